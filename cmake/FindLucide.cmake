@@ -1,0 +1,10 @@
+# Finds the Lucide icon font that scripts/setup unpacks into its cache folder.
+set(_lucide_hints "${VADAVUV_LUCIDE_DIR}" "$ENV{VADAVUV_LUCIDE_DIR}")
+if(DEFINED ENV{XDG_CACHE_HOME})
+  list(APPEND _lucide_hints "$ENV{XDG_CACHE_HOME}/vadavuv/lucide-1.87.0")
+endif()
+list(APPEND _lucide_hints "$ENV{HOME}/.cache/vadavuv/lucide-1.87.0")
+find_file(Lucide_FONT lucide.ttf HINTS ${_lucide_hints} NO_DEFAULT_PATH)
+find_file(Lucide_CODEPOINTS codepoints.json HINTS ${_lucide_hints} NO_DEFAULT_PATH)
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(Lucide REQUIRED_VARS Lucide_FONT)

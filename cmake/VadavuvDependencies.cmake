@@ -1,0 +1,32 @@
+# Third-party libraries; every module links the interface target below.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Concurrent Svg HttpServer PrintSupport)
+find_package(QCustomPlotQt6 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+# libzip's own CMake package refers to tools Debian ships elsewhere; pkg-config is reliable.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+find_package(DuckDB REQUIRED)
+find_package(Lucide REQUIRED)
+find_package(GTest REQUIRED)
+
+find_path(GeographicLib_INCLUDE_DIR GeographicLib/Geodesic.hpp REQUIRED)
+find_library(GeographicLib_LIBRARY NAMES Geographic GeographicLib REQUIRED)
+find_path(UUID_INCLUDE_DIR uuid/uuid.h REQUIRED)
+find_library(UUID_LIBRARY uuid REQUIRED)
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
+
+add_library(vadavuv_thirdparty INTERFACE)
+target_link_libraries(vadavuv_thirdparty INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent Qt6::Svg Qt6::HttpServer
+  QCustomPlotQt6::QCustomPlotQt6 SQLite::SQLite3 nlohmann_json::nlohmann_json PkgConfig::LIBZIP
+  DuckDB::DuckDB ${GeographicLib_LIBRARY} ${UUID_LIBRARY})
+target_include_directories(vadavuv_thirdparty INTERFACE ${GeographicLib_INCLUDE_DIR} ${UUID_INCLUDE_DIR})
+target_compile_definitions(vadavuv_thirdparty INTERFACE
+  QT_NO_KEYWORDS
+  VADAVUV_LUCIDE_FONT_PATH="${Lucide_FONT}")
+
+add_library(vadavuv_warnings INTERFACE)
+target_compile_options(vadavuv_warnings INTERFACE -Wall -Wextra)

@@ -1,0 +1,38 @@
+#include "dependency_injection/service_registry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace vadavuv {
+
+ServiceRegistry& ServiceRegistry::instance() {
+  static ServiceRegistry registry;
+  return registry;
+}
+
+void ServiceRegistry::reset() { entries_.clear(); }
+
+std::shared_ptr<void> ServiceRegistry::resolve(const Key& key, Entry& entry) {
+  if (!entry.object && entry.builder) {
+    auto builder = std::move(entry.builder);
+    entry.builder = nullptr;
+    auto built = builder();
+    // The builder may itself have looked up other entries; write back through the key.
+    entries_[key].object = built;
+    return built;
+  }
+  return entry.object;
+}
+
+void ServiceRegistry::throwNotFound(const char* typeName, const QString& tag) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
+  std::string name = (status == 0 && demangled) ? demangled : typeName;
+  std::free(demangled);
+  std::string message = "Service not registered: " + name;
+  if (!tag.isEmpty()) message += " (tag \"" + tag.toStdString() + "\")";
+  throw ServiceNotFoundError(message);
+}
+
+}  // namespace vadavuv
