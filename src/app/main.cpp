@@ -1,14 +1,3 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "vadavuv_app/app_bootstrap.h"
 
-#include "vadavuv_logger/log_manager.h"
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  vadavuv::LogManager::initialize(false);
-  QMainWindow window;
-  window.setWindowTitle("Vadavuv");
-  window.setMinimumSize(860, 800);
-  window.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return vadavuv::app::runVadavuv(argc, argv); }

@@ -17,8 +17,16 @@ std::shared_ptr<void> ServiceRegistry::resolve(const Key& key, Entry& entry) {
   if (!entry.object && entry.builder) {
     auto builder = std::move(entry.builder);
     entry.builder = nullptr;
-    auto built = builder();
-    // The builder may itself have looked up other entries; write back through the key.
+    std::shared_ptr<void> built;
+    try {
+      built = builder();
+    } catch (...) {
+      // Keep the builder so a later lookup retries instead of handing out an empty object.
+      auto it = entries_.find(key);
+      if (it != entries_.end() && !it->second.object) it->second.builder = std::move(builder);
+      throw;
+    }
+    // The builder may itself have registered other entries; write back through the key.
     entries_[key].object = built;
     return built;
   }

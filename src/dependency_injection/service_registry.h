@@ -67,6 +67,12 @@ class ServiceRegistry {
     return put<T>(std::move(object));
   }
 
+  // Removes the entry of the type and tag; false when there was none.
+  template <class T>
+  bool remove(const QString& tag = {}) {
+    return entries_.erase(Key{std::type_index(typeid(T)), tag}) > 0;
+  }
+
   // Drops every entry; for tests that need a fresh registry.
   void reset();
 

@@ -1,40 +1,136 @@
 #include "vadavuv_logger/log_manager.h"
 
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/directories.h"
+#include "vadavuv_config/storage_names.h"
+#include "vadavuv_logger/file_logger.h"
+#include "vadavuv_logger/log_event.h"
 
 namespace vadavuv {
 namespace {
 
-class ConsoleLogger : public Logger {
- public:
-  void log(LogLevel level, const QString& message, const QString& error, const QString&) override {
-#ifdef NDEBUG
-    (void)level; (void)message; (void)error;
-#else
-    if (level < LogLevel::debug) return;
-    std::fprintf(stderr, "%s%s%s\n", qPrintable(message), error.isEmpty() ? "" : " Error: ",
-                 qPrintable(error));
-#endif
-  }
+struct State {
+  std::mutex mutex;
+  std::function<QString()> directoryProvider;
+  std::function<void(const QString&)> consoleSink;
+  QString logFilePath;
+  // Loggers are kept for the process: another thread may still hold a reference to an old one.
+  std::vector<std::unique_ptr<Logger>> retired;
 };
 
-Logger* g_logger = nullptr;
-bool g_initialized = false;
+State& state() {
+  static State* s = new State;  // never destroyed: worker threads may log during exit
+  return *s;
+}
+
+std::atomic<Logger*> g_logger{nullptr};
+std::atomic<bool> g_initialized{false};
+
+void writeConsole(const QString& text) {
+  std::function<void(const QString&)> sink;
+  {
+    std::lock_guard lock(state().mutex);
+    sink = state().consoleSink;
+  }
+  if (sink) {
+    sink(text);
+    return;
+  }
+  const QByteArray bytes = text.toUtf8();
+  std::fprintf(stderr, "%s\n", bytes.constData());
+}
+
+QString defaultApplicationDirectory() {
+  const QString documents = platform::documentsDirectory();
+  if (documents.isEmpty()) return {};
+  return documents + QLatin1Char('/') + vadavuvStorageDirectoryName();
+}
+
+void install(std::unique_ptr<Logger> logger, const QString& path) {
+  std::lock_guard lock(state().mutex);
+  g_logger.store(logger.get());
+  state().logFilePath = path;
+  state().retired.push_back(std::move(logger));
+}
 
 }  // namespace
 
 Logger& LogManager::logger() {
-  if (g_initialized && g_logger) return *g_logger;
-  static thread_local ConsoleLogger console;
+  if (g_initialized.load()) {
+    if (Logger* logger = g_logger.load()) return *logger;
+  }
+  static thread_local ConsoleLogger console(writeConsole);
   return console;
 }
 
-void LogManager::initialize(bool /*isSecondaryWindow*/) {
-  static ConsoleLogger console;
-  g_logger = &console;
-  g_initialized = true;
+void LogManager::initialize(bool isSecondaryWindow) {
+  if (isSecondaryWindow) {
+    initialize(true, QString());
+    return;
+  }
+  std::function<QString()> provider;
+  {
+    std::lock_guard lock(state().mutex);
+    provider = state().directoryProvider;
+  }
+  initialize(false, provider ? provider() : defaultApplicationDirectory());
 }
 
-bool LogManager::isInitialized() { return g_initialized; }
+void LogManager::initialize(bool isSecondaryWindow, const QString& applicationDirectory) {
+  if (isSecondaryWindow || applicationDirectory.isEmpty()) {
+    install(std::make_unique<ConsoleLogger>(writeConsole), QString());
+    g_initialized.store(true);
+    if (!isSecondaryWindow) writeConsole(QStringLiteral("No application directory; logging to the console only"));
+    return;
+  }
+  // The date is fixed here: a run past midnight keeps the file of the day it started.
+  const QString path = applicationDirectory + QStringLiteral("/logs/vadavuv_logs_") +
+                       QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
+  install(std::make_unique<FileLogger>(path, logStream(), writeConsole), path);
+  g_initialized.store(true);
+}
+
+bool LogManager::isInitialized() { return g_initialized.load(); }
+
+void LogManager::setApplicationDirectoryProvider(std::function<QString()> provider) {
+  std::lock_guard lock(state().mutex);
+  state().directoryProvider = std::move(provider);
+}
+
+QString LogManager::logFilePath() {
+  std::lock_guard lock(state().mutex);
+  return state().logFilePath;
+}
+
+LogStream* LogManager::logStream() {
+  static LogStream* stream = [] {
+    qRegisterMetaType<LogEvent>();
+    auto* created = new LogStream;
+    if (QCoreApplication::instance()) created->moveToThread(QCoreApplication::instance()->thread());
+    return created;
+  }();
+  return stream;
+}
+
+void LogManager::setConsoleSink(std::function<void(const QString&)> sink) {
+  std::lock_guard lock(state().mutex);
+  state().consoleSink = std::move(sink);
+}
+
+void LogManager::resetForTesting() {
+  g_initialized.store(false);
+  std::lock_guard lock(state().mutex);
+  g_logger.store(nullptr);
+  state().logFilePath.clear();
+}
 
 }  // namespace vadavuv

@@ -2,11 +2,16 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vadavuv {
 
 enum class LogLevel { trace = 1000, debug = 2000, info = 3000, warning = 4000, error = 5000, fatal = 6000 };
 
+class LogStream;
+
 // The process's one logger. `error` is the caught error's text, `stackTrace` its trace.
+// Safe to call from any thread.
 class Logger {
  public:
   virtual ~Logger() = default;
@@ -31,9 +36,29 @@ class LogManager {
  public:
   // The file logger once initialised (main window), a console logger otherwise.
   static Logger& logger();
-  // Main window: daily file in the app directory's logs folder. Secondary window: console.
+  // Main window: daily file in the app directory's logs folder, the directory taken from the
+  // provider below. Secondary window: console.
   static void initialize(bool isSecondaryWindow);
+  // As above with the application directory given. An empty directory gives the console logger
+  // (with a warning), so nothing is ever written under "/".
+  static void initialize(bool isSecondaryWindow, const QString& applicationDirectory);
   static bool isInitialized();
+
+  // Where initialize(bool) finds the application directory; start-up sets it. Without one,
+  // the documents folder joined with the storage folder name.
+  static void setApplicationDirectoryProvider(std::function<QString()> provider);
+
+  // The path of the log file, empty without file logging.
+  static QString logFilePath();
+
+  // Emits every entry written to the file (created on first use; lives for the process).
+  static LogStream* logStream();
+
+  // Receives console text instead of standard error (tests); nullptr restores standard error.
+  static void setConsoleSink(std::function<void(const QString&)> sink);
+
+  // Back to the uninitialised state (tests).
+  static void resetForTesting();
 };
 
 inline Logger& getLogger() { return LogManager::logger(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -31,6 +32,14 @@ class Result {
  public:
   Result(Success<T> s) : v_(std::move(s)) {}  // NOLINT: implicit by design
   Result(Failure<E> f) : v_(std::move(f)) {}  // NOLINT
+
+  // Success{"text"} or Failure{"text"} deduce const char*; accept any payload convertible to
+  // the declared one.
+  template <class U, std::enable_if_t<!std::is_void_v<T> && !std::is_same_v<U, T> &&
+                                          std::is_convertible_v<U, T>, int> = 0>
+  Result(Success<U> s) : v_(Success<T>{T(std::move(s.value))}) {}  // NOLINT
+  template <class F, std::enable_if_t<!std::is_same_v<F, E> && std::is_convertible_v<F, E>, int> = 0>
+  Result(Failure<F> f) : v_(Failure<E>{E(std::move(f.error))}) {}  // NOLINT
 
   bool isSuccess() const { return v_.index() == 0; }
   bool isFailure() const { return v_.index() == 1; }

@@ -1,0 +1,98 @@
+#include "utils/date_time.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <functional>
+
+namespace vadavuv {
+
+namespace {
+
+QDateTime toQt(qint64 us, bool utc) {
+  // Floor division so instants before the epoch keep their sub-millisecond part positive.
+  qint64 ms = us / 1000;
+  if (us % 1000 < 0) --ms;
+  return QDateTime::fromMSecsSinceEpoch(ms, utc ? Qt::UTC : Qt::LocalTime);
+}
+
+int subMillisecondMicros(qint64 us) {
+  int r = static_cast<int>(us % 1000);
+  return r < 0 ? r + 1000 : r;
+}
+
+QString format(qint64 us, bool utc, QChar separator) {
+  const QDateTime q = toQt(us, utc);
+  const QDate d = q.date();
+  const QTime t = q.time();
+  const int y = d.year();
+  QString year = y >= 0 ? QString::number(y).rightJustified(4, QLatin1Char('0'))
+                        : QStringLiteral("-") + QString::number(-y).rightJustified(4, QLatin1Char('0'));
+  QString text = QStringLiteral("%1-%2-%3%4%5:%6:%7.%8")
+                     .arg(year)
+                     .arg(d.month(), 2, 10, QLatin1Char('0'))
+                     .arg(d.day(), 2, 10, QLatin1Char('0'))
+                     .arg(separator)
+                     .arg(t.hour(), 2, 10, QLatin1Char('0'))
+                     .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                     .arg(t.second(), 2, 10, QLatin1Char('0'))
+                     .arg(t.msec(), 3, 10, QLatin1Char('0'));
+  const int micros = subMillisecondMicros(us);
+  if (micros != 0) text += QStringLiteral("%1").arg(micros, 3, 10, QLatin1Char('0'));
+  if (utc) text += QLatin1Char('Z');
+  return text;
+}
+
+}  // namespace
+
+std::optional<DateTime> DateTime::tryFromMilliseconds(qint64 ms, bool isUtc) {
+  if (ms > maxMilliseconds || ms < -maxMilliseconds) return std::nullopt;
+  return DateTime(ms * 1000, isUtc);
+}
+
+DateTime DateTime::fromQDateTime(const QDateTime& value) {
+  return DateTime(value.toMSecsSinceEpoch() * 1000, value.timeSpec() == Qt::UTC);
+}
+
+DateTime DateTime::now() { return DateTime(QDateTime::currentMSecsSinceEpoch() * 1000, false); }
+
+DateTime DateTime::localMidnight(int year, int month, int day) {
+  const QDateTime q(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
+  return DateTime(q.toMSecsSinceEpoch() * 1000, false);
+}
+
+QDateTime DateTime::toQDateTime() const { return toQt(us_, utc_); }
+int DateTime::year() const { return toQt(us_, utc_).date().year(); }
+int DateTime::month() const { return toQt(us_, utc_).date().month(); }
+int DateTime::day() const { return toQt(us_, utc_).date().day(); }
+
+DateTime DateTime::dateOnly() const {
+  const QDate d = toQt(us_, utc_).date();
+  return localMidnight(d.year(), d.month(), d.day());
+}
+
+QString DateTime::toString() const { return format(us_, utc_, QLatin1Char(' ')); }
+QString DateTime::toIso8601String() const { return format(us_, utc_, QLatin1Char('T')); }
+
+std::size_t DateTime::hash() const { return std::hash<qint64>{}(us_) ^ (utc_ ? 0x9e3779b9u : 0u); }
+
+QString durationToString(Duration d) {
+  qint64 us = d.count();
+  const bool negative = us < 0;
+  // Magnitude as unsigned so the smallest value does not overflow.
+  quint64 m = negative ? quint64(0) - quint64(us) : quint64(us);
+  const quint64 hours = m / 3'600'000'000ULL;
+  m %= 3'600'000'000ULL;
+  const quint64 minutes = m / 60'000'000ULL;
+  m %= 60'000'000ULL;
+  const quint64 secs = m / 1'000'000ULL;
+  const quint64 micros = m % 1'000'000ULL;
+  return QStringLiteral("%1%2:%3:%4.%5")
+      .arg(negative ? QStringLiteral("-") : QString())
+      .arg(hours)
+      .arg(minutes, 2, 10, QLatin1Char('0'))
+      .arg(secs, 2, 10, QLatin1Char('0'))
+      .arg(micros, 6, 10, QLatin1Char('0'));
+}
+
+}  // namespace vadavuv

@@ -1,0 +1,142 @@
+#include "vadavuv_app/app_bootstrap.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <mutex>
+
+#include "dependency_injection/initialize_dependencies.h"
+#include "platform/crash_reporter.h"
+#include "platform/directories.h"
+#include "platform/global_hot_keys.h"
+#include "platform/window_chrome.h"
+#include "vadavuv_app/app_bootstrap_guard.h"
+#include "vadavuv_config/storage_names.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::app {
+namespace {
+
+std::mutex& providerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::function<QString()>& directoryProvider() {
+  static std::function<QString()> provider;
+  return provider;
+}
+
+std::optional<QString> jsonText(const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return std::nullopt;
+  return QString::fromStdString(it->get<std::string>());
+}
+
+}  // namespace
+
+StartupArguments parseStartupArguments(const QStringList& arguments) {
+  StartupArguments result;
+  result.isSecondaryWindow = arguments.contains(QStringLiteral("multi_window"));
+  if (!result.isSecondaryWindow) return result;
+  const QString raw = arguments.size() > 2 ? arguments.at(2) : QString();
+  if (raw.isEmpty()) return result;
+  const QByteArray bytes = raw.toUtf8();
+  Json decoded = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+  if (!decoded.is_object()) {
+    getLogger().warning("Window argument is not a JSON object; opening an empty window");
+    return result;
+  }
+  result.windowArguments = std::move(decoded);
+  // Only text values name a window; "header" stands in when "id" is not a text.
+  if (auto id = jsonText(result.windowArguments, "id")) {
+    result.windowId = id;
+  } else if (auto header = jsonText(result.windowArguments, "header")) {
+    result.windowId = header;
+  }
+  return result;
+}
+
+void setUpWindowChrome(platform::WindowChrome& chrome) {
+  chrome.initialize();
+  chrome.hideTitle();
+  chrome.makeTitleBarTransparent();
+  chrome.enableFullSizeContentView();
+  chrome.setMinimumSize(QSize(860, 800));
+  chrome.center();
+}
+
+void clearGlobalHotKeys(platform::GlobalHotKeys& hotKeys) {
+  try {
+    hotKeys.unregisterAll();
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Hotkey manager not available: ") + QString::fromUtf8(e.what()));
+  } catch (...) {
+    getLogger().warning(QStringLiteral("Hotkey manager not available: unknown error"));
+  }
+}
+
+QString startupApplicationDirectory() {
+  std::function<QString()> provider;
+  {
+    std::lock_guard lock(providerMutex());
+    provider = directoryProvider();
+  }
+  if (provider) return provider();
+  const QString documents = platform::documentsDirectory();
+  if (documents.isEmpty()) return {};
+  return documents + QLatin1Char('/') + vadavuvStorageDirectoryName();
+}
+
+void setStartupApplicationDirectoryProvider(std::function<QString()> provider) {
+  std::lock_guard lock(providerMutex());
+  directoryProvider() = std::move(provider);
+}
+
+void initializeApp() {
+  Logger& log = getLogger();
+  log.info("Starting app initialization...");
+  try {
+    initializeDependencies();
+    log.info("Dependencies initialized");
+    log.info("App initialization completed successfully");
+  } catch (const std::exception& e) {
+    log.error("Critical error during app initialization", QString::fromUtf8(e.what()));
+    log.warning("Using default initialization data due to error");
+  } catch (...) {
+    log.error("Critical error during app initialization", "unknown error");
+    log.warning("Using default initialization data due to error");
+  }
+}
+
+int runVadavuv(int argc, char** argv) {
+  platform::CrashReporter crashReporter(platform::CrashReporterOptions{
+      qEnvironmentVariable("VADAVUV_CRASH_REPORT_ENDPOINT"), startupApplicationDirectory});
+  crashReporter.installTerminateHandler();
+
+  return crashReporter.run([&] {
+    GuardedApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Vadavuv"));
+    LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
+
+    const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
+    platform::QtWindowChrome chrome;
+    platform::NoOpGlobalHotKeys hotKeys;
+    std::unique_ptr<QMainWindow> window;
+
+    const bool started = runGuarded([&] {
+      setUpWindowChrome(chrome);
+      LogManager::initialize(startup.isSecondaryWindow);
+      if (!startup.isSecondaryWindow) clearGlobalHotKeys(hotKeys);
+
+      window = std::make_unique<QMainWindow>();
+      window->setWindowTitle(QStringLiteral("Vadavuv"));
+      chrome.applyTo(*window);
+      window->show();
+      initializeApp();
+    });
+    if (!started && !window) return 1;
+    return application.exec();
+  });
+}
+
+}  // namespace vadavuv::app

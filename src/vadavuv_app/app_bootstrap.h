@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "utils/json.h"
+
+namespace vadavuv::platform {
+class GlobalHotKeys;
+class WindowChrome;
+}  // namespace vadavuv::platform
+
+namespace vadavuv::app {
+
+// What the process arguments (without the program name) say about this window.
+struct StartupArguments {
+  // "multi_window" is among the arguments.
+  bool isSecondaryWindow = false;
+  // The JSON argument's "id", or else its "header"; absent in the main window.
+  std::optional<QString> windowId;
+  // The decoded third argument; an empty object when it is missing, empty or not an object.
+  Json windowArguments = Json::object();
+};
+StartupArguments parseStartupArguments(const QStringList& arguments);
+
+// Window chrome in its fixed order: initialise, hide the title, transparent title bar,
+// full-size content, minimum size 860 x 800, centre.
+void setUpWindowChrome(platform::WindowChrome& chrome);
+
+// Unregisters the global hot keys; a failure is logged as a warning and start-up goes on.
+void clearGlobalHotKeys(platform::GlobalHotKeys& hotKeys);
+
+// The application directory as start-up knows it (logs and crash reports go there). Until the
+// settings decide it, the documents folder joined with the storage folder name.
+QString startupApplicationDirectory();
+void setStartupApplicationDirectoryProvider(std::function<QString()> provider);
+
+// The initialisation that runs once the window is up: the service registrations. Never throws;
+// a failure is logged and start-up goes on with what was registered.
+void initializeApp();
+
+// The whole process: crash reporter around a guarded start-up body, then the event loop.
+int runVadavuv(int argc, char** argv);
+
+}  // namespace vadavuv::app

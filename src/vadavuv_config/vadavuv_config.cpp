@@ -1,0 +1,73 @@
+#include "vadavuv_config/vadavuv_config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "utils/json.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv {
+namespace {
+
+void overrideFromEnvironment(QString& field, const char* variable) {
+  if (qEnvironmentVariableIsSet(variable)) field = qEnvironmentVariable(variable);
+}
+
+void overrideFromJson(QString& field, const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it != object.end() && it->is_string()) field = QString::fromStdString(it->get<std::string>());
+}
+
+}  // namespace
+
+VadavuvConfig VadavuvConfig::defaults() {
+  // The .invalid domain never resolves, so an unconfigured build cannot reach anything.
+  return VadavuvConfig{
+      QStringLiteral("https://api.vadavuv.invalid"),
+      QStringLiteral("https://vadavuv.invalid"),
+      QStringLiteral("https://auth.vadavuv.invalid"),
+      QString(),
+  };
+}
+
+QString VadavuvConfig::defaultConfigFilePath() {
+  if (qEnvironmentVariableIsSet("VADAVUV_CONFIG_FILE")) return qEnvironmentVariable("VADAVUV_CONFIG_FILE");
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) return {};
+  return base + QStringLiteral("/vadavuv/config.json");
+}
+
+VadavuvConfig VadavuvConfig::load(const QString& configFilePath) {
+  VadavuvConfig config = defaults();
+  if (!configFilePath.isEmpty() && QFileInfo::exists(configFilePath)) {
+    QFile file(configFilePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+      getLogger().warning("Could not read configuration file " + configFilePath, file.errorString());
+    } else {
+      const QByteArray bytes = file.readAll();
+      Json object = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+      if (!object.is_object()) {
+        getLogger().warning("Ignoring configuration file " + configFilePath + ": not a JSON object");
+      } else {
+        overrideFromJson(config.apiBaseUrl, object, "apiBaseUrl");
+        overrideFromJson(config.webBaseUrl, object, "webBaseUrl");
+        overrideFromJson(config.authServiceUrl, object, "authServiceUrl");
+        overrideFromJson(config.authServiceAnonKey, object, "authServiceAnonKey");
+      }
+    }
+  }
+  overrideFromEnvironment(config.apiBaseUrl, "VADAVUV_API_BASE_URL");
+  overrideFromEnvironment(config.webBaseUrl, "VADAVUV_WEB_BASE_URL");
+  overrideFromEnvironment(config.authServiceUrl, "VADAVUV_AUTH_SERVICE_URL");
+  overrideFromEnvironment(config.authServiceAnonKey, "VADAVUV_AUTH_SERVICE_ANON_KEY");
+  return config;
+}
+
+const VadavuvConfig& VadavuvConfig::beta() {
+  static const VadavuvConfig config = load(defaultConfigFilePath());
+  return config;
+}
+
+}  // namespace vadavuv

@@ -1,0 +1,81 @@
+#include "vadavuv_logger/file_logger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "vadavuv_logger/log_event.h"
+
+namespace vadavuv {
+
+FileLogger::FileLogger(QString filePath, LogStream* stream, std::function<void(const QString&)> console)
+    : filePath_(std::move(filePath)), stream_(stream), console_(std::move(console)) {}
+
+void FileLogger::log(LogLevel level, const QString& message, const QString& error, const QString& stackTrace) {
+  if (level < LogLevel::debug) return;
+  try {
+    LogEvent event{level, message, error, stackTrace, currentTimeMicroseconds()};
+    const QStringList lines = printerLines(event);
+    const QString prefix = logTimeText(event.timeMicroseconds) + QLatin1Char(' ') + levelName(level).toUpper() +
+                           QLatin1Char(' ') + levelEmoji(level) + QLatin1Char(' ');
+
+    if (level >= LogLevel::warning) {
+      QStringList consoleLines;
+      for (const QString& line : lines) consoleLines << prefix + line;
+      console_(consoleLines.join(QLatin1Char('\n')));
+    }
+    if (level < LogLevel::info) return;
+
+    const QString line = prefix + fileText(lines);
+    QString failure;
+    if (!append(line, failure)) {
+      console_(QStringLiteral("Failed to write log file: ") + failure);
+      return;
+    }
+    if (stream_) {
+      LogEvent published{level, line, {}, {}, event.timeMicroseconds};
+      Q_EMIT stream_->logged(published);
+    }
+  } catch (const std::exception& e) {
+    console_(QStringLiteral("Logger failed: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+bool FileLogger::append(const QString& line, QString& failure) {
+  std::lock_guard lock(mutex_);
+  const QString folder = QFileInfo(filePath_).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    failure = QStringLiteral("could not create ") + folder;
+    return false;
+  }
+  QFile file(filePath_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    failure = file.errorString();
+    return false;
+  }
+  const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+  if (file.write(bytes) != bytes.size()) {
+    failure = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+void ConsoleLogger::log(LogLevel level, const QString& message, const QString& error, const QString& stackTrace) {
+#ifdef NDEBUG
+  (void)level;
+  (void)message;
+  (void)error;
+  (void)stackTrace;
+#else
+  if (level < LogLevel::debug) return;
+  QStringList lines;
+  lines << levelName(level).toUpper() + QStringLiteral(": ") + message;
+  if (!error.isEmpty()) lines << QStringLiteral("Error: ") + error;
+  // One frame is enough on the console.
+  if (!stackTrace.isEmpty()) lines << stackTrace.section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty);
+  console_(lines.join(QLatin1Char('\n')));
+#endif
+}
+
+}  // namespace vadavuv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <mutex>
+
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv {
+
+class LogStream;
+
+// Appends one line per entry of level info and above to one file; echoes warnings and errors
+// to the console. Appends are serialised, so entries from several threads never interleave.
+class FileLogger : public Logger {
+ public:
+  FileLogger(QString filePath, LogStream* stream, std::function<void(const QString&)> console);
+
+  void log(LogLevel level, const QString& message, const QString& error = {},
+           const QString& stackTrace = {}) override;
+
+  const QString& filePath() const { return filePath_; }
+
+ private:
+  bool append(const QString& line, QString& failure);
+
+  QString filePath_;
+  LogStream* stream_;
+  std::function<void(const QString&)> console_;
+  std::mutex mutex_;
+};
+
+// Console only; writes in a debugging build and nothing in a release build.
+class ConsoleLogger : public Logger {
+ public:
+  explicit ConsoleLogger(std::function<void(const QString&)> console) : console_(std::move(console)) {}
+  void log(LogLevel level, const QString& message, const QString& error = {},
+           const QString& stackTrace = {}) override;
+
+ private:
+  std::function<void(const QString&)> console_;
+};
+
+}  // namespace vadavuv
