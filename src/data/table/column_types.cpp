@@ -1,0 +1,82 @@
+#include "data/table/column_types.h"
+
+#include "data/table/database_error.h"
+#include "data/table/row.h"
+
+namespace vadavuv::db {
+
+namespace {
+[[noreturn]] void wrongType(const char* expected, const SqlValue& v) {
+  throw DatabaseException(QStringLiteral("Expected %1, got %2").arg(QLatin1String(expected), sqlValueToString(v)));
+}
+}  // namespace
+
+QString sqlValueToString(const SqlValue& v) {
+  return std::visit(
+      [](const auto& x) -> QString {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return QStringLiteral("null");
+        else if constexpr (std::is_same_v<T, qint64>) return QString::number(x);
+        else if constexpr (std::is_same_v<T, double>) return QString::number(x, 'g', 17);
+        else if constexpr (std::is_same_v<T, QString>) return x;
+        else return QStringLiteral("<%1 bytes>").arg(x.size());
+      },
+      v);
+}
+
+qint64 Integer::fromSql(const SqlValue& v) {
+  if (const auto* i = std::get_if<qint64>(&v)) return *i;
+  if (const auto* d = std::get_if<double>(&v)) return qint64(*d);
+  wrongType("an integer", v);
+}
+
+double Real::fromSql(const SqlValue& v) {
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  if (const auto* i = std::get_if<qint64>(&v)) return double(*i);
+  wrongType("a real number", v);
+}
+
+QString Text::fromSql(const SqlValue& v) {
+  if (const auto* s = std::get_if<QString>(&v)) return *s;
+  if (const auto* i = std::get_if<qint64>(&v)) return QString::number(*i);
+  if (const auto* d = std::get_if<double>(&v)) return QString::number(*d, 'g', 17);
+  wrongType("a text", v);
+}
+
+QByteArray Blob::fromSql(const SqlValue& v) {
+  if (const auto* b = std::get_if<QByteArray>(&v)) return *b;
+  if (const auto* s = std::get_if<QString>(&v)) return s->toUtf8();
+  wrongType("bytes", v);
+}
+
+QDateTime DateTime::fromSql(const SqlValue& v) {
+  return QDateTime::fromMSecsSinceEpoch(Integer::fromSql(v) * 1000).toLocalTime();
+}
+
+bool Bool::fromSql(const SqlValue& v) { return Integer::fromSql(v) != 0; }
+
+const SqlValue* Row::find(QStringView name) const {
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] == name) return &values_[i];
+  }
+  return nullptr;
+}
+
+const SqlValue* Row::find(QStringView prefix, QStringView name) const {
+  if (prefix.isEmpty()) return find(name);
+  for (size_t i = 0; i < names_.size(); ++i) {
+    const QString& n = names_[i];
+    if (n.size() == prefix.size() + 1 + name.size() && n.startsWith(prefix) && n.at(prefix.size()) == QLatin1Char('.') &&
+        QStringView(n).mid(prefix.size() + 1) == name) {
+      return &values_[i];
+    }
+  }
+  return nullptr;
+}
+
+SqlValue Row::value(QStringView name) const {
+  const auto* v = find(name);
+  return v ? *v : SqlValue{};
+}
+
+}  // namespace vadavuv::db

@@ -1,0 +1,329 @@
+#include "data/table/database.h"
+
+#include "data/table/sqlite_connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vadavuv::db {
+
+Database::Database(QString filePath) : Database(std::move(filePath), Options{}) {}
+
+Database::Database(QString filePath, Options options)
+    : Database([p = std::move(filePath)] { return p; }, options) {}
+
+Database::Database(PathProvider pathProvider, Options options)
+    : pathProvider_(std::move(pathProvider)), options_(options), watcher_(new TableWatcher) {}
+
+Database::~Database() {
+  close();
+  // The watcher may have queued announcements; deleteLater drops them safely on its own thread.
+  watcher_->deleteLater();
+}
+
+QString Database::filePath() const {
+  std::lock_guard lock(openMutex_);
+  return path_;
+}
+
+void Database::open() {
+  const State s = state_.load();
+  if (s == State::open) return;
+  std::lock_guard lock(openMutex_);
+  switch (state_.load()) {
+    case State::open:
+      return;
+    case State::failed:
+      std::rethrow_exception(failure_);
+    case State::closed:
+      throw DatabaseException(QStringLiteral("The database is closed"));
+    case State::notOpened:
+      break;
+  }
+  try {
+    doOpen();
+    state_ = State::open;
+  } catch (...) {
+    failure_ = std::current_exception();
+    {
+      std::lock_guard wl(writerMutex_);
+      writer_.reset();
+    }
+    readers_.clear();
+    idleReaders_.clear();
+    state_ = State::failed;
+    throw;
+  }
+}
+
+void Database::doOpen() {
+  path_ = pathProvider_();
+  if (path_.isEmpty()) throw DatabaseException(QStringLiteral("No database file path"));
+  prepareFile(path_);
+  {
+    std::lock_guard wl(writerMutex_);
+    writer_ = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::readWriteCreate,
+                                                 options_.statementCacheSize);
+    onWriterOpened(*writer_);
+  }
+  std::lock_guard rl(readerMutex_);
+  for (int i = 0; i < options_.readerCount; ++i) {
+    auto reader = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::readWrite, options_.statementCacheSize);
+    reader->execute(QStringLiteral("PRAGMA query_only = 1"));
+    idleReaders_.push_back(reader.get());
+    readers_.push_back(std::move(reader));
+  }
+}
+
+void Database::close() {
+  std::lock_guard lock(openMutex_);
+  if (state_.load() == State::closed) return;
+  {
+    std::lock_guard wl(writerMutex_);
+    writer_.reset();
+  }
+  {
+    std::unique_lock rl(readerMutex_);
+    state_ = State::closed;
+    readerAvailable_.notify_all();
+    readerAvailable_.wait(rl, [this] { return readersInUse_ == 0; });
+    idleReaders_.clear();
+    readers_.clear();
+  }
+}
+
+void Database::prepareFile(const QString& path) {
+  const QString dir = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(dir)) throw DatabaseException(QStringLiteral("Cannot create the folder %1").arg(dir));
+}
+
+void Database::onWriterOpened(SqliteConnection& writer) { writer.execute(QStringLiteral("PRAGMA foreign_keys = ON")); }
+
+std::vector<std::pair<QString, ChangeKind>> Database::widenChange(const QString&, ChangeKind) const { return {}; }
+
+SqliteConnection& Database::writerLocked() {
+  if (!writer_) throw DatabaseException(QStringLiteral("The database is closed"));
+  return *writer_;
+}
+
+SqliteConnection* Database::acquireReader() {
+  std::unique_lock lock(readerMutex_);
+  const quint64 ticket = nextTicket_++;
+  readerAvailable_.wait(lock, [&] {
+    return state_.load() == State::closed || (ticket == servingTicket_ && !idleReaders_.empty());
+  });
+  if (state_.load() == State::closed) {
+    ++servingTicket_;
+    readerAvailable_.notify_all();
+    throw DatabaseException(QStringLiteral("The database is closed"));
+  }
+  ++servingTicket_;
+  SqliteConnection* reader = idleReaders_.front();  // idle longest
+  idleReaders_.pop_front();
+  ++readersInUse_;
+  readerAvailable_.notify_all();
+  return reader;
+}
+
+void Database::releaseReader(SqliteConnection* reader) {
+  std::lock_guard lock(readerMutex_);
+  idleReaders_.push_back(reader);
+  --readersInUse_;
+  readerAvailable_.notify_all();
+}
+
+std::vector<Row> Database::select(const QString& sql, const SqlArgs& args) {
+  open();
+  const bool onWriter = options_.readerCount == 0 || transactionOwner_.load() == std::this_thread::get_id() ||
+                        sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
+  if (onWriter) {
+    std::lock_guard wl(writerMutex_);
+    return writerLocked().query(sql, args);
+  }
+  SqliteConnection* reader = acquireReader();
+  struct Release {
+    Database* db;
+    SqliteConnection* r;
+    ~Release() { db->releaseReader(r); }
+  } release{this, reader};
+  return reader->query(sql, args);
+}
+
+qint64 Database::execute(const QString& sql, const SqlArgs& args, const QStringList& changedTables, ChangeKind kind) {
+  open();
+  qint64 changes = 0;
+  {
+    std::lock_guard wl(writerMutex_);
+    changes = writerLocked().execute(sql, args);
+    for (const auto& t : changedTables) notifyChanged(t, kind);
+  }
+  return changes;
+}
+
+namespace {
+
+QString joinedColumns(const Record& record, QStringList* marks) {
+  QStringList cols;
+  for (const auto& cv : record) {
+    cols << (cv.column == QLatin1String("rowid") ? QStringLiteral("rowid") : quoteIdentifier(cv.column));
+    if (marks) *marks << QStringLiteral("?");
+  }
+  return cols.join(QStringLiteral(", "));
+}
+
+SqlArgs valuesOf(const Record& record) {
+  SqlArgs args;
+  args.reserve(record.size());
+  for (const auto& cv : record) args.push_back(cv.value);
+  return args;
+}
+
+}  // namespace
+
+qint64 Database::insert(const TableDescription& table, const Record& record, InsertMode mode) {
+  requireIntegrity(table, record, true);
+  QString verb = QStringLiteral("INSERT");
+  if (mode == InsertMode::orReplace) verb += QStringLiteral(" OR REPLACE");
+  if (mode == InsertMode::orIgnore) verb += QStringLiteral(" OR IGNORE");
+  QString sql = verb + QStringLiteral(" INTO ") + quoteIdentifier(table.name);
+  if (record.empty()) {
+    sql += QStringLiteral(" DEFAULT VALUES");
+  } else {
+    QStringList marks;
+    const QString cols = joinedColumns(record, &marks);
+    sql += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+  open();
+  std::lock_guard wl(writerMutex_);
+  auto& w = writerLocked();
+  const qint64 changed = w.execute(sql, valuesOf(record));
+  if (changed == 0) return 0;
+  notifyChanged(table.name, ChangeKind::insert);
+  return w.lastInsertRowId();
+}
+
+qint64 Database::upsert(const TableDescription& table, const Record& record, const QStringList& conflictColumns) {
+  requireIntegrity(table, record, true);
+  if (record.empty()) throw InvalidDataException(QStringLiteral("Empty upsert into %1").arg(table.name));
+  QStringList keys;
+  for (const auto& k : conflictColumns) keys << quoteIdentifier(table.requireColumn(k).name);
+  QStringList sets;
+  for (const auto& cv : record) {
+    if (conflictColumns.contains(cv.column) || cv.column == QLatin1String("rowid")) continue;
+    const QString q = quoteIdentifier(cv.column);
+    sets << q + QStringLiteral(" = excluded.") + q;
+  }
+  QStringList marks;
+  const QString cols = joinedColumns(record, &marks);
+  QString sql = QStringLiteral("INSERT INTO ") + quoteIdentifier(table.name) + QStringLiteral(" (") + cols +
+                QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (") +
+                keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+  sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING") : QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+  open();
+  std::lock_guard wl(writerMutex_);
+  auto& w = writerLocked();
+  const qint64 changed = w.execute(sql, valuesOf(record));
+  if (changed == 0) return 0;
+  notifyChanged(table.name, ChangeKind::insert);
+  return w.lastInsertRowId();
+}
+
+qint64 Database::update(const TableDescription& table, const Record& record, const Where& where) {
+  requireIntegrity(table, record, false);
+  if (record.empty()) return 0;
+  QStringList sets;
+  for (const auto& cv : record) sets << quoteIdentifier(cv.column) + QStringLiteral(" = ?");
+  SqlArgs args = valuesOf(record);
+  const QString sql = QStringLiteral("UPDATE ") + quoteIdentifier(table.name) + QStringLiteral(" SET ") +
+                      sets.join(QStringLiteral(", ")) + where.sql(table, args);
+  return execute(sql, args, {table.name}, ChangeKind::update);
+}
+
+qint64 Database::remove(const TableDescription& table, const Where& where) {
+  SqlArgs args;
+  const QString sql = QStringLiteral("DELETE FROM ") + quoteIdentifier(table.name) + where.sql(table, args);
+  return execute(sql, args, {table.name}, ChangeKind::remove);
+}
+
+void Database::notifyChanged(const QString& table, ChangeKind kind) {
+  std::lock_guard wl(writerMutex_);
+  std::vector<std::pair<QString, ChangeKind>> changes{{table, kind}};
+  for (auto& extra : widenChange(table, kind)) changes.push_back(std::move(extra));
+  if (transactionDepth_ > 0) {
+    pendingChanges_.insert(pendingChanges_.end(), changes.begin(), changes.end());
+  } else {
+    flushChanges(changes);
+  }
+}
+
+void Database::flushChanges(const std::vector<std::pair<QString, ChangeKind>>& changes) {
+  for (const auto& [table, kind] : changes) watcher_->post(table, kind);
+}
+
+void Database::beginTransaction() {
+  auto& w = writerLocked();
+  if (transactionDepth_ == 0) {
+    w.execute(QStringLiteral("BEGIN"));
+    transactionOwner_ = std::this_thread::get_id();
+  } else {
+    w.execute(QStringLiteral("SAVEPOINT s%1").arg(transactionDepth_));
+  }
+  ++transactionDepth_;
+}
+
+void Database::endTransaction(bool commit) {
+  auto& w = writerLocked();
+  --transactionDepth_;
+  if (transactionDepth_ == 0) {
+    transactionOwner_ = std::thread::id{};
+    auto changes = std::move(pendingChanges_);
+    pendingChanges_.clear();
+    if (commit) {
+      try {
+        w.execute(QStringLiteral("COMMIT"));
+      } catch (...) {
+        try {
+          w.execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+      }
+      flushChanges(changes);
+    } else {
+      w.execute(QStringLiteral("ROLLBACK"));
+    }
+  } else {
+    const QString name = QStringLiteral("s%1").arg(transactionDepth_);
+    if (!commit) w.execute(QStringLiteral("ROLLBACK TO ") + name);
+    w.execute(QStringLiteral("RELEASE ") + name);
+  }
+}
+
+Database::TransactionScope::TransactionScope(Database& db) : db_(db) {
+  db_.open();
+  lock_ = std::unique_lock(db_.writerMutex_);
+  db_.beginTransaction();
+}
+
+Database::TransactionScope::~TransactionScope() {
+  if (done_) return;
+  try {
+    db_.endTransaction(false);
+  } catch (...) {
+    // The rollback error must not replace the error that ended the transaction.
+  }
+}
+
+void Database::TransactionScope::commit() {
+  done_ = true;
+  db_.endTransaction(true);
+}
+
+std::unique_ptr<SqliteConnection> Database::openReadOnlyConnection() {
+  open();
+  auto c = std::make_unique<SqliteConnection>(filePath(), SqliteConnection::Mode::readOnly, options_.statementCacheSize);
+  c->execute(QStringLiteral("PRAGMA query_only = 1"));
+  return c;
+}
+
+}  // namespace vadavuv::db

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/table/row.h"
+#include "data/table/sql_value.h"
+
+#include <QString>
+
+#include <list>
+#include <memory>
+#include <map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vadavuv::db {
+
+// One SQLite connection with a cache of prepared statements keyed by SQL text.
+// Not thread-safe: the owner uses it from one thread at a time.
+class SqliteConnection {
+ public:
+  enum class Mode { readWrite, readWriteCreate, readOnly };
+
+  // Throws DatabaseException when the file cannot be opened.
+  SqliteConnection(const QString& path, Mode mode, int statementCacheSize = 64);
+  ~SqliteConnection();
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // Runs one statement with bound arguments; returns its rows (empty for non-queries).
+  std::vector<Row> query(const QString& sql, const SqlArgs& args = {});
+  // Runs one statement with bound arguments, discarding rows; returns the number of changed rows.
+  qint64 execute(const QString& sql, const SqlArgs& args = {});
+  // Runs a script of statements without arguments (schema texts, pragmas).
+  void executeScript(const QString& sql);
+
+  qint64 lastInsertRowId() const;
+  int userVersion();
+  sqlite3* handle() const { return db_; }
+  const QString& path() const { return path_; }
+
+ private:
+  struct CachedStatement;
+  sqlite3_stmt* prepare(const QString& sql, bool& cached);
+  [[noreturn]] void fail(const QString& what, int code) const;
+
+  QString path_;
+  sqlite3* db_ = nullptr;
+  int cacheSize_;
+  std::list<std::pair<QString, sqlite3_stmt*>> lru_;  // front = most recently used
+  std::map<QString, std::list<std::pair<QString, sqlite3_stmt*>>::iterator> cache_;
+};
+
+}  // namespace vadavuv::db

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/table/column_types.h"
+#include "data/table/sql_value.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vadavuv::db {
+
+// One column as a table declares it.
+struct ColumnDescription {
+  QString name;  // SQL name
+  ValueType type = ValueType::text;
+  bool nullable = false;
+  // When set, written in place of everything after the SQL type (NULL/NOT NULL, default, constraint).
+  std::optional<QString> customConstraint;
+  QString defaultExpression;  // SQL expression for DEFAULT; empty for none
+  QString constraint;         // written verbatim after NULL / NOT NULL (REFERENCES, CHECK, ...)
+  bool autoIncrement = false;
+  QString fieldName;  // the row record's field name, used in integrity reports
+
+  bool hasDefault() const { return !defaultExpression.isEmpty(); }
+  // An insert must carry this column: NOT NULL, no default, not auto-incrementing.
+  bool requiredOnInsert() const { return !nullable && !hasDefault() && !autoIncrement; }
+};
+
+// One table: columns in declared order, keys and verbatim table constraints.
+struct TableDescription {
+  QString name;
+  std::vector<ColumnDescription> columns;
+  QStringList primaryKey;
+  std::vector<QStringList> uniqueKeys;
+  QStringList tableConstraints;
+
+  const ColumnDescription* column(QStringView sqlName) const;
+  // Throws DatabaseException when the table has no such column (names come only from here).
+  const ColumnDescription& requireColumn(QStringView sqlName) const;
+  QStringList columnNames() const;
+};
+
+QString quoteIdentifier(QStringView name);
+
+// SQL forms: "name" TYPE NULL|NOT NULL [DEFAULT x] [constraint], or "name" TYPE custom.
+QString columnDefinitionSql(const ColumnDescription& column);
+QString createTableSql(const TableDescription& table);
+QString addColumnSql(const QString& table, const ColumnDescription& column);
+QString dropTableSql(const QString& table);
+
+// Problems of a record against its table (empty when fine). For inserts also every required
+// column the record lacks, named by field name.
+QStringList validateIntegrity(const TableDescription& table, const Record& record, bool isInsert);
+
+// Raises InvalidDataException listing the problems, if any.
+void requireIntegrity(const TableDescription& table, const Record& record, bool isInsert);
+
+}  // namespace vadavuv::db

@@ -1,0 +1,172 @@
+#pragma once
+
+// Declaring a table: one X-macro lists the columns once; the macros below turn it into the row
+// record, the insert record ("companion") and the column descriptions.
+//
+//   #define EXAMPLE_NOTES_COLUMNS(C)   (each line ends with a backslash)
+//     C(id,        "id",         ::vadavuv::db::Integer,  NotNull | AutoIncrement, "", "PRIMARY KEY AUTOINCREMENT")
+//     C(title,     "title",      ::vadavuv::db::Text,     NotNull,  "",  "")
+//     C(createdAt, "created_at", ::vadavuv::db::DateTime, NotNull,  "CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)", "")
+//     C(deviceId,  "device_id",  ::vadavuv::db::Integer,  Nullable, "",  "REFERENCES devices (id)")
+//
+//   VADAVUV_DB_ROW(ExampleNote, EXAMPLE_NOTES_COLUMNS)                  // in the header
+//   VADAVUV_DB_COMPANION(ExampleNotesCompanion, ExampleNote, EXAMPLE_NOTES_COLUMNS)
+//
+//   // in the .cpp: name, keys and table constraints
+//   const vadavuv::db::TableDescription& ExampleNote::table() {
+//     static const auto t = vadavuv::db::describeTable("example_notes", columnDescriptions(), {"id"});
+//     return t;
+//   }
+//
+// Column entry: C(field, "sql_name", Trait, flags, "default expression", "constraint text").
+// Trait is Integer, Real, Text, Blob, DateTime, Bool or a custom trait with the same members
+// (Cpp, valueType, toSql, fromSql, toJson). Flags: NotNull or Nullable, optionally | AutoIncrement.
+// The generated structs bring the flag names into scope, so the bare names work in any namespace.
+// A Bool column without constraint text gets CHECK ("name" IN (0, 1)).
+//
+// Generated row record R: one field per column (std::optional where Nullable), plus
+//   R::map(row, prefix)   read a result row by SQL name (under "prefix." when given); throws on
+//                         a missing or NULL value of a NOT NULL column
+//   r.toColumns()         insert values: every NOT NULL field, and NULL fields only when set
+//   r.toJson(), r.toString(), ==
+// Generated companion C: one Value<T> slot per column, then rowid; c.toColumns() writes present
+// slots only; C::fromRow(r) sets every slot.
+
+#include "data/table/column_types.h"
+#include "data/table/row.h"
+#include "data/table/table_description.h"
+#include "data/table/value.h"
+#include "data/table/database_error.h"
+
+#include <QStringList>
+
+namespace vadavuv::db {
+
+TableDescription describeTable(const QString& name, std::vector<ColumnDescription> columns,
+                               QStringList primaryKey = {}, std::vector<QStringList> uniqueKeys = {},
+                               QStringList tableConstraints = {});
+
+ColumnDescription makeColumn(const char* field, const char* sqlName, ValueType type, int flags,
+                             const char* defaultExpression, const char* constraint);
+
+// Reads one column of a row for a record; throws when a NOT NULL column is missing or NULL.
+template <class Trait, int Flags>
+FieldType<Trait, Flags> readField(const Row& row, const QString& prefix, const char* table, const char* sqlName) {
+  const SqlValue* v = row.find(prefix, QString::fromLatin1(sqlName));
+  if constexpr ((Flags & Nullable) != 0) {
+    if (!v || isNull(*v)) return std::nullopt;
+    return Trait::fromSql(*v);
+  } else {
+    if (!v || isNull(*v)) {
+      throw DatabaseException(QStringLiteral("Missing value for the NOT NULL column %1 of %2")
+                                  .arg(QLatin1String(sqlName), QLatin1String(table)));
+    }
+    return Trait::fromSql(*v);
+  }
+}
+
+template <class Trait, class T>
+void appendIfSet(Record& out, const char* sqlName, const T& field, bool nullable) {
+  if constexpr (std::is_same_v<T, std::optional<typename Trait::Cpp>>) {
+    if (!field && nullable) return;
+  }
+  out.push_back({QLatin1String(sqlName), fieldToSql<Trait>(field)});
+}
+
+template <class Trait>
+void appendSlot(Record& out, const char* sqlName, const Value<typename Trait::Cpp>& slot) {
+  if (!slot.isPresent()) return;
+  out.push_back({QLatin1String(sqlName), slot.hasValue() ? Trait::toSql(slot.value()) : SqlValue{}});
+}
+
+template <class Trait, class T>
+QString fieldText(const T& field) {
+  return sqlValueToString(fieldToSql<Trait>(field));
+}
+
+template <class Trait>
+QString slotText(const Value<typename Trait::Cpp>& slot) {
+  if (!slot.isPresent()) return QStringLiteral("Value.absent()");
+  return QStringLiteral("Value(%1)").arg(slot.hasValue() ? sqlValueToString(Trait::toSql(slot.value())) : QStringLiteral("null"));
+}
+
+}  // namespace vadavuv::db
+
+#define VADAVUV_DB_FLAGS(flags) (int(flags))
+
+#define VADAVUV_DB_FIELD_(field, sql, Trait, flags, def, cons) \
+  ::vadavuv::db::FieldType<Trait, VADAVUV_DB_FLAGS(flags)> field{};
+#define VADAVUV_DB_COLDESC_(field, sql, Trait, flags, def, cons) \
+  ::vadavuv::db::makeColumn(#field, sql, Trait::valueType, VADAVUV_DB_FLAGS(flags), def, cons),
+#define VADAVUV_DB_READ_(field, sql, Trait, flags, def, cons) \
+  r.field = ::vadavuv::db::readField<Trait, VADAVUV_DB_FLAGS(flags)>(row, prefix, tableName_, sql);
+#define VADAVUV_DB_TOCOLS_(field, sql, Trait, flags, def, cons) \
+  ::vadavuv::db::appendIfSet<Trait>(out, sql, field, (VADAVUV_DB_FLAGS(flags) & ::vadavuv::db::Nullable) != 0);
+#define VADAVUV_DB_JSON_(field, sql, Trait, flags, def, cons) j[#field] = ::vadavuv::db::fieldToJson<Trait>(field);
+#define VADAVUV_DB_TEXT_(field, sql, Trait, flags, def, cons) \
+  parts << QStringLiteral(#field ": ") + ::vadavuv::db::fieldText<Trait>(field);
+#define VADAVUV_DB_SLOT_(field, sql, Trait, flags, def, cons) ::vadavuv::db::Value<typename Trait::Cpp> field;
+#define VADAVUV_DB_SLOTCOLS_(field, sql, Trait, flags, def, cons) ::vadavuv::db::appendSlot<Trait>(out, sql, field);
+#define VADAVUV_DB_SLOTTEXT_(field, sql, Trait, flags, def, cons) \
+  parts << QStringLiteral(#field ": ") + ::vadavuv::db::slotText<Trait>(field);
+#define VADAVUV_DB_FROMROW_(field, sql, Trait, flags, def, cons) c.field = r.field;
+
+#define VADAVUV_DB_ROW(RowName, COLUMNS)                                                            \
+  struct RowName {                                                                                  \
+    using enum ::vadavuv::db::ColumnFlag;                                                           \
+    COLUMNS(VADAVUV_DB_FIELD_)                                                                      \
+    static const ::vadavuv::db::TableDescription& table();                                          \
+    static std::vector<::vadavuv::db::ColumnDescription> columnDescriptions() {                     \
+      return {COLUMNS(VADAVUV_DB_COLDESC_)};                                                        \
+    }                                                                                               \
+    static RowName map(const ::vadavuv::db::Row& row, const QString& prefix = {}) {                \
+      static const QByteArray tableNameBytes = table().name.toUtf8();                               \
+      const char* tableName_ = tableNameBytes.constData();                                          \
+      RowName r;                                                                                    \
+      COLUMNS(VADAVUV_DB_READ_)                                                                     \
+      return r;                                                                                     \
+    }                                                                                               \
+    ::vadavuv::db::Record toColumns() const {                                                       \
+      ::vadavuv::db::Record out;                                                                    \
+      COLUMNS(VADAVUV_DB_TOCOLS_)                                                                   \
+      return out;                                                                                   \
+    }                                                                                               \
+    ::vadavuv::Json toJson() const {                                                                \
+      ::vadavuv::Json j = ::vadavuv::Json::object();                                                \
+      COLUMNS(VADAVUV_DB_JSON_)                                                                     \
+      return j;                                                                                     \
+    }                                                                                               \
+    QString toString() const {                                                                      \
+      QStringList parts;                                                                            \
+      COLUMNS(VADAVUV_DB_TEXT_)                                                                     \
+      return QStringLiteral(#RowName "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');    \
+    }                                                                                               \
+    bool operator==(const RowName&) const = default;                                                \
+  };
+
+#define VADAVUV_DB_COMPANION(Name, RowName, COLUMNS)                                                \
+  struct Name {                                                                                     \
+    using enum ::vadavuv::db::ColumnFlag;                                                           \
+    COLUMNS(VADAVUV_DB_SLOT_)                                                                       \
+    ::vadavuv::db::Value<qint64> rowid;                                                             \
+    using RowType = RowName;                                                                        \
+    static const ::vadavuv::db::TableDescription& table() { return RowName::table(); }              \
+    static Name fromRow(const RowName& r) {                                                         \
+      Name c;                                                                                       \
+      COLUMNS(VADAVUV_DB_FROMROW_)                                                                  \
+      return c;                                                                                     \
+    }                                                                                               \
+    ::vadavuv::db::Record toColumns() const {                                                       \
+      ::vadavuv::db::Record out;                                                                    \
+      COLUMNS(VADAVUV_DB_SLOTCOLS_)                                                                 \
+      ::vadavuv::db::appendSlot<::vadavuv::db::Integer>(out, "rowid", rowid);                      \
+      return out;                                                                                   \
+    }                                                                                               \
+    QString toString() const {                                                                      \
+      QStringList parts;                                                                            \
+      COLUMNS(VADAVUV_DB_SLOTTEXT_)                                                                 \
+      parts << QStringLiteral("rowid: ") + ::vadavuv::db::slotText<::vadavuv::db::Integer>(rowid); \
+      return QStringLiteral(#Name "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');       \
+    }                                                                                               \
+    bool operator==(const Name&) const = default;                                                   \
+  };

@@ -1,0 +1,280 @@
+#include "data/table/database.h"
+#include "data/table/example_tables.h"
+#include "data/table/sqlite_connection.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vadavuv::db::testing {
+namespace {
+
+class ExampleDatabase : public Database {
+ public:
+  explicit ExampleDatabase(const QString& path) : Database(path) {}
+
+ protected:
+  void onWriterOpened(SqliteConnection& writer) override {
+    Database::onWriterOpened(writer);
+    writer.execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    writer.executeScript(createTableSql(ExampleOwner::table()));
+    writer.executeScript(createTableSql(ExampleNote::table()));
+  }
+};
+
+class TableLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    db = std::make_unique<ExampleDatabase>(dir.filePath(QStringLiteral("example.sqlite")));
+  }
+  ExampleNotesCompanion note(const QString& id, const QString& title) {
+    ExampleNotesCompanion c;
+    c.id = id;
+    c.title = title;
+    c.writtenAt = QDateTime::fromMSecsSinceEpoch(1'700'000'000'999, Qt::UTC);
+    return c;
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<ExampleDatabase> db;
+};
+
+TEST(TableDescriptionTest, WritesCreateTextFromTheDeclaration) {
+  EXPECT_EQ(createTableSql(ExampleNote::table()),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"example_notes\" (\"id\" TEXT NOT NULL, \"title\" TEXT NOT NULL, "
+                           "\"body\" TEXT NULL, \"pinned\" INTEGER NOT NULL DEFAULT 0 CHECK (\"pinned\" IN (0, 1)), "
+                           "\"score\" REAL NULL, \"written_at\" INTEGER NOT NULL, \"created_at\" INTEGER NOT NULL "
+                           "DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), \"owner_id\" INTEGER NULL "
+                           "REFERENCES example_owners (id), PRIMARY KEY (\"id\"), UNIQUE (\"owner_id\", \"title\"));"));
+  // An auto-incrementing key carries its own PRIMARY KEY; no key clause is added.
+  EXPECT_EQ(createTableSql(ExampleOwner::table()),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"example_owners\" (\"id\" INTEGER NOT NULL PRIMARY KEY "
+                           "AUTOINCREMENT, \"name\" TEXT NOT NULL);"));
+  EXPECT_EQ(ExampleNote::table().columnNames().join(','),
+            QStringLiteral("id,title,body,pinned,score,written_at,created_at,owner_id"));
+}
+
+TEST(TableDescriptionTest, CustomConstraintReplacesEverythingAfterTheType) {
+  ColumnDescription c{QStringLiteral("notes"), ValueType::text, true, std::nullopt, {}, {}, false, {}};
+  EXPECT_EQ(columnDefinitionSql(c), QStringLiteral("\"notes\" TEXT NULL"));
+  c.customConstraint = QStringLiteral("NULL");
+  EXPECT_EQ(columnDefinitionSql(c), QStringLiteral("\"notes\" TEXT NULL"));
+  c.customConstraint = QString();
+  EXPECT_EQ(columnDefinitionSql(c), QStringLiteral("\"notes\" TEXT"));
+  EXPECT_EQ(addColumnSql(QStringLiteral("t"), c), QStringLiteral("ALTER TABLE \"t\" ADD COLUMN \"notes\" TEXT;"));
+  EXPECT_EQ(dropTableSql(QStringLiteral("t")), QStringLiteral("DROP TABLE IF EXISTS \"t\";"));
+}
+
+TEST(TableDescriptionTest, IntegrityNamesMissingRequiredFieldsAndBadValues) {
+  ExampleNotesCompanion c;
+  c.title = QStringLiteral("t");
+  c.body = std::nullopt;  // NULL is fine for a nullable column
+  const QStringList problems = validateIntegrity(ExampleNote::table(), c.toColumns(), true);
+  EXPECT_EQ(problems, (QStringList{QStringLiteral("id: is required"), QStringLiteral("writtenAt: is required")}));
+  // Updates need no full record, but NULL in a NOT NULL column is still refused.
+  ExampleNotesCompanion u;
+  u.title = std::nullopt;
+  EXPECT_EQ(validateIntegrity(ExampleNote::table(), u.toColumns(), false),
+            QStringList{QStringLiteral("title: must not be null")});
+  Record wrong{{QStringLiteral("score"), QStringLiteral("high")}, {QStringLiteral("nope"), qint64(1)}};
+  EXPECT_EQ(validateIntegrity(ExampleNote::table(), wrong, false).size(), 2);
+}
+
+TEST(ColumnTypesTest, DateTimesAreWholeSecondsTruncatedTowardZero) {
+  EXPECT_EQ(DateTime::toSql(QDateTime::fromMSecsSinceEpoch(1999, Qt::UTC)), SqlValue(qint64(1)));
+  EXPECT_EQ(DateTime::toSql(QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC)), SqlValue(qint64(-1)));
+  const QDateTime back = DateTime::fromSql(qint64(1));
+  EXPECT_EQ(back.toMSecsSinceEpoch(), 1000);
+  EXPECT_EQ(back.timeSpec(), Qt::LocalTime);
+  EXPECT_TRUE(Bool::fromSql(qint64(7)));
+  EXPECT_FALSE(Bool::fromSql(qint64(0)));
+}
+
+TEST(RowRecordTest, MapReadsByNameAndPrefixAndRefusesMissingRequiredValues) {
+  Row row({QStringLiteral("n.id"), QStringLiteral("n.title"), QStringLiteral("n.pinned"), QStringLiteral("n.written_at"),
+           QStringLiteral("n.created_at"), QStringLiteral("n.score")},
+          {QStringLiteral("a"), QStringLiteral("T"), qint64(2), qint64(10), qint64(11), qint64(3)});
+  const ExampleNote n = ExampleNote::map(row, QStringLiteral("n"));
+  EXPECT_EQ(n.id, QStringLiteral("a"));
+  EXPECT_TRUE(n.pinned);
+  EXPECT_EQ(n.score, 3.0);
+  EXPECT_FALSE(n.body.has_value());
+  EXPECT_EQ(n.writtenAt.toMSecsSinceEpoch(), 10000);
+  EXPECT_THROW(ExampleNote::map(row), DatabaseException);  // no bare names
+  // Null fields are left out of the insert values.
+  EXPECT_EQ(n.toColumns().size(), 6u);
+  EXPECT_EQ(n.toJson()["writtenAt"], 10000);
+  EXPECT_TRUE(n.toJson()["body"].is_null());
+  EXPECT_TRUE(n.toString().startsWith(QStringLiteral("ExampleNote(id: a, title: T, body: null")));
+}
+
+TEST_F(TableLayerTest, ConstructionTouchesNoFile) {
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("example.sqlite"))));
+  EXPECT_FALSE(db->isOpen());
+}
+
+TEST_F(TableLayerTest, InsertReturnsRowIdAndTypedQueryReadsBack) {
+  ExampleOwnersCompanion owner;
+  owner.name = QStringLiteral("Ann");
+  const qint64 ownerId = db->insert(owner);
+  EXPECT_EQ(ownerId, 1);
+  EXPECT_EQ(db->insert(owner), 2);
+
+  auto a = note(QStringLiteral("a"), QStringLiteral("first"));
+  a.ownerId = ownerId;
+  a.pinned = true;
+  db->insert(a);
+  db->insert(note(QStringLiteral("b"), QStringLiteral("second")));
+
+  auto rows = db->from<ExampleNote>().orderBy(QStringLiteral("title"), SortOrder::descending).get();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].id, QStringLiteral("b"));
+  EXPECT_EQ(rows[1].ownerId, ownerId);
+  EXPECT_TRUE(rows[1].pinned);
+  EXPECT_FALSE(rows[0].pinned);  // column default
+  EXPECT_EQ(rows[1].writtenAt.toMSecsSinceEpoch(), 1'700'000'000'000);
+  EXPECT_GT(rows[1].createdAt.toSecsSinceEpoch(), 1'600'000'000);
+
+  auto one = db->from<ExampleNote>().where(QStringLiteral("id"), QStringLiteral("a")).getSingleOrNull();
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(one->title, QStringLiteral("first"));
+  EXPECT_EQ(db->from<ExampleNote>().limit(1, 1).get().size(), 1u);
+  EXPECT_EQ(db->from<ExampleNote>().whereNull(QStringLiteral("owner_id")).count(), 1);
+  // Column names come from the description only.
+  EXPECT_THROW(db->from<ExampleNote>().where(QStringLiteral("id; DROP TABLE x"), qint64(1)).get(), DatabaseException);
+  // A value that looks like SQL is only ever a bound value.
+  EXPECT_TRUE(db->from<ExampleNote>().where(QStringLiteral("id"), QStringLiteral("' OR 1=1 --")).get().empty());
+}
+
+TEST_F(TableLayerTest, InvalidRecordFailsBeforeSql) {
+  ExampleNotesCompanion c;
+  c.title = QStringLiteral("no id");
+  EXPECT_THROW(db->insert(c), InvalidDataException);
+  EXPECT_EQ(db->from<ExampleNote>().count(), 0);
+}
+
+TEST_F(TableLayerTest, ReplaceIgnoreAndUpsertOnKey) {
+  db->insert(note(QStringLiteral("a"), QStringLiteral("one")));
+  EXPECT_THROW(db->insert(note(QStringLiteral("a"), QStringLiteral("dup"))), DatabaseException);
+  EXPECT_EQ(db->insert(note(QStringLiteral("a"), QStringLiteral("dup")), InsertMode::orIgnore), 0);
+  db->insert(note(QStringLiteral("a"), QStringLiteral("replaced")), InsertMode::orReplace);
+  EXPECT_EQ(db->from<ExampleNote>().getSingleOrNull()->title, QStringLiteral("replaced"));
+
+  auto up = note(QStringLiteral("a"), QStringLiteral("upserted"));
+  up.body = QStringLiteral("text");
+  db->upsert(up, {QStringLiteral("id")});
+  auto n = db->from<ExampleNote>().getSingleOrNull();
+  EXPECT_EQ(n->title, QStringLiteral("upserted"));
+  EXPECT_EQ(n->body, QStringLiteral("text"));
+  EXPECT_EQ(db->from<ExampleNote>().count(), 1);
+
+  ExampleNotesCompanion change;
+  change.body = std::nullopt;
+  EXPECT_EQ(db->update(change, Where().eq(QStringLiteral("id"), QStringLiteral("a"))), 1);
+  EXPECT_FALSE(db->from<ExampleNote>().getSingleOrNull()->body.has_value());
+  EXPECT_EQ(db->from<ExampleNote>().where(QStringLiteral("id"), QStringLiteral("a")).remove(), 1);
+}
+
+TEST_F(TableLayerTest, TransactionsCommitTogetherAndNestThroughSavepoints) {
+  EXPECT_THROW(db->transaction([&] {
+    db->insert(note(QStringLiteral("a"), QStringLiteral("x")));
+    throw std::runtime_error("abort");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(db->from<ExampleNote>().count(), 0);
+
+  db->transaction([&] {
+    db->insert(note(QStringLiteral("a"), QStringLiteral("kept")));
+    try {
+      db->transaction([&] {
+        db->insert(note(QStringLiteral("b"), QStringLiteral("dropped")));
+        // Reads inside a transaction see its own writes.
+        EXPECT_EQ(db->from<ExampleNote>().count(), 2);
+        throw std::runtime_error("inner");
+      });
+    } catch (const std::runtime_error&) {
+    }
+    const int n = db->transaction([&] { return int(db->from<ExampleNote>().count()); });
+    EXPECT_EQ(n, 1);
+  });
+  auto rows = db->from<ExampleNote>().get();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].id, QStringLiteral("a"));
+}
+
+TEST_F(TableLayerTest, WritersOnOtherThreadsWaitForTheTransaction) {
+  db->open();
+  std::thread other;
+  db->transaction([&] {
+    db->insert(note(QStringLiteral("a"), QStringLiteral("x")));
+    other = std::thread([&] { db->insert(note(QStringLiteral("b"), QStringLiteral("y"))); });
+    QThread::msleep(50);
+    EXPECT_EQ(db->from<ExampleNote>().count(), 1);
+  });
+  other.join();
+  EXPECT_EQ(db->from<ExampleNote>().count(), 2);
+}
+
+TEST_F(TableLayerTest, JoinedRowsAreReadByAliasPrefix) {
+  ExampleOwnersCompanion owner;
+  owner.name = QStringLiteral("Ann");
+  const qint64 ownerId = db->insert(owner);
+  auto a = note(QStringLiteral("a"), QStringLiteral("x"));
+  a.ownerId = ownerId;
+  db->insert(a);
+  const QString sql = QStringLiteral("SELECT %1, %2 FROM example_notes n JOIN example_owners o ON o.id = n.owner_id")
+                          .arg(aliasedColumns(ExampleNote::table(), QStringLiteral("n")),
+                               aliasedColumns(ExampleOwner::table(), QStringLiteral("o")));
+  const auto rows = db->select(sql);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(ExampleNote::map(rows[0], QStringLiteral("n")).id, QStringLiteral("a"));
+  EXPECT_EQ(ExampleOwner::map(rows[0], QStringLiteral("o")).name, QStringLiteral("Ann"));
+}
+
+TEST_F(TableLayerTest, ChangesAreAnnouncedOnTheUiThreadAfterCommit) {
+  QStringList spy;
+  QObject::connect(db->watcher(), &TableWatcher::tableChanged, db->watcher(), [&](const QString& t) {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    spy << t;
+  });
+  std::thread worker([&] { db->insert(note(QStringLiteral("a"), QStringLiteral("x"))); });
+  worker.join();
+  EXPECT_EQ(spy.count(), 0);  // queued, not delivered on the worker
+  QCoreApplication::processEvents();
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0), QStringLiteral("example_notes"));
+
+  spy.clear();
+  try {
+    db->transaction([&] {
+      db->insert(note(QStringLiteral("b"), QStringLiteral("y")));
+      throw std::runtime_error("abort");
+    });
+  } catch (const std::runtime_error&) {
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(spy.count(), 0);  // rolled back: nothing changed
+}
+
+TEST_F(TableLayerTest, ReadOnlyConnectionCannotWrite) {
+  db->insert(note(QStringLiteral("a"), QStringLiteral("x")));
+  auto ro = db->openReadOnlyConnection();
+  EXPECT_EQ(ro->query(QStringLiteral("SELECT COUNT(*) AS n FROM example_notes")).front().value(u"n"), SqlValue(qint64(1)));
+  EXPECT_THROW(ro->execute(QStringLiteral("DELETE FROM example_notes")), DatabaseException);
+  EXPECT_THROW(ro->execute(QStringLiteral("SELECT 1; DELETE FROM example_notes")), DatabaseException);
+  EXPECT_EQ(db->from<ExampleNote>().count(), 1);
+}
+
+TEST_F(TableLayerTest, ClosedDatabaseFailsOperations) {
+  db->open();
+  db->close();
+  EXPECT_TRUE(db->isClosed());
+  EXPECT_THROW(db->select(QStringLiteral("SELECT 1")), DatabaseException);
+}
+
+}  // namespace
+}  // namespace vadavuv::db::testing
