@@ -1,0 +1,83 @@
+#include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
+
+#include <array>
+
+namespace vadavuv::ui {
+
+using Q = VadavuvTimeRangeQuickSelection;
+
+QString quickSelectionLabel(Q selection) {
+  switch (selection) {
+    case Q::currentCalendarWeek: return QStringLiteral("Current Week");
+    case Q::previousCalendarWeek: return QStringLiteral("Previous Week");
+    case Q::previousYearCurrentCalendarWeek: return QStringLiteral("Previous Year - Current Week");
+    case Q::pastRolling7days: return QStringLiteral("Last 7 Days");
+    case Q::currentCalendarMonth: return QStringLiteral("Current Month");
+    case Q::previousCalendarMonth: return QStringLiteral("Previous Month");
+    case Q::previousYearCurrentCalendarMonth: return QStringLiteral("Previous Year - Current Month");
+    case Q::pastRolling28Days: return QStringLiteral("Last 28 Days");
+    case Q::pastRolling6Months: return QStringLiteral("Last 6 Months");
+    case Q::previousYearPastRolling6Months: return QStringLiteral("Previous Year - Last 6 Months");
+    case Q::currentCalendarYear: return QStringLiteral("Current Year");
+    case Q::currentCalendarYearToDate: return QStringLiteral("Year to date");
+    case Q::previousCalendarYear: return QStringLiteral("Previous Year");
+    case Q::pastRolling365Days: return QStringLiteral("Last 365 Days");
+    case Q::allTime: return QStringLiteral("All Time");
+    case Q::customDynamicFromCurrentDate: return QStringLiteral("Custom (Dynamic)");
+    case Q::custom: return QStringLiteral("Custom");
+  }
+  return {};
+}
+
+const std::vector<Q>& allQuickSelections() {
+  static const std::vector<Q> all = [] {
+    std::vector<Q> v;
+    for (int i = 0; i < kQuickSelectionCount; ++i) v.push_back(static_cast<Q>(i));
+    return v;
+  }();
+  return all;
+}
+
+const std::vector<Q>& quickMenuSelections() {
+  static const std::vector<Q> menu = {
+      Q::pastRolling7days,     Q::currentCalendarWeek,        Q::previousCalendarWeek,
+      Q::pastRolling28Days,    Q::currentCalendarMonth,       Q::previousCalendarMonth,
+      Q::pastRolling6Months,   Q::pastRolling365Days,         Q::currentCalendarYear,
+      Q::currentCalendarYearToDate, Q::previousCalendarYear,  Q::previousYearCurrentCalendarWeek,
+      Q::previousYearCurrentCalendarMonth, Q::previousYearPastRolling6Months, Q::allTime,
+  };
+  return menu;
+}
+
+VadavuvTimeRange rangeForQuickSelection(Q selection, const QDateTime& now) {
+  const DateTimeRange r = vadavuvWidgetTimeRangeFromQuickSelection(selection).toDateTimeRangeAt(now);
+  return VadavuvTimeRange{r.start, r.end, selection};
+}
+
+std::optional<QDate> parseDateText(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  static const std::array<QString, 5> patterns = {
+      QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("MM/dd/yyyy"),
+      QStringLiteral("dd.MM.yyyy"), QStringLiteral("MM.dd.yyyy")};
+  for (const QString& p : patterns) {
+    QDate d = QDate::fromString(t, p);
+    // Single-digit days and months are accepted too.
+    if (!d.isValid()) {
+      QString loose = p;
+      loose.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
+      d = QDate::fromString(t, loose);
+    }
+    if (d.isValid()) return d;
+  }
+  return std::nullopt;
+}
+
+QString formatDateRangeLabel(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
+                             const QString& pattern, const QDateTime& now) {
+  const QDateTime s = start.value_or(now).toLocalTime();
+  const QDateTime e = end.value_or(now).toLocalTime();
+  return s.toString(pattern) + QStringLiteral(" - ") + e.toString(pattern);
+}
+
+}  // namespace vadavuv::ui

@@ -1,0 +1,323 @@
+#include "vadavuv_ui_library/utils/formatters.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace vadavuv::ui {
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::seconds;
+
+// Dart's DateTime range: +-100,000,000 days around the epoch.
+constexpr double kMaxEpochMs = 8.64e15;
+
+QString nonFiniteText(double x) {
+  if (std::isnan(x)) return QStringLiteral("NaN");
+  return x > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+}
+
+QString twoDigits(qint64 n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
+
+const QString& timeOfDayFormat() {
+  static const QString format = QStringLiteral("HH:mm");
+  return format;
+}
+
+bool isInteger(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isReal(const QVariant& v) {
+  return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// A number as a real, or nothing for any other kind of value.
+std::optional<double> asNumber(const QVariant& v) {
+  if (isInteger(v) || isReal(v)) return v.toDouble();
+  return std::nullopt;
+}
+
+// A number cut to whole; nothing for non-numbers and for values that have no whole form.
+std::optional<qint64> asWhole(const QVariant& v) {
+  if (isInteger(v)) return v.toLongLong();
+  if (isReal(v)) {
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
+    return static_cast<qint64>(std::trunc(d));
+  }
+  return std::nullopt;
+}
+
+QString metricName(const QString& key) {
+  const QStringList parts = key.split(QLatin1Char('.'));
+  switch (parts.size()) {
+    case 2:
+      return parts[1];
+    case 3:
+      return parts[2];
+    case 4:
+      for (const char* end : {".average", ".sum", ".max", ".min"}) {
+        if (key.endsWith(QLatin1String(end))) return parts[2];
+      }
+      return key;
+    case 5:
+      return key.endsWith(QLatin1String(".average")) ? parts[2] : key;
+    default:
+      return key;
+  }
+}
+
+QString hoursAndMinutes(qint64 totalSeconds) {
+  const qint64 h = totalSeconds / 3600;
+  const qint64 m = totalSeconds / 60 - h * 60;
+  return QStringLiteral("%1h %2m").arg(h).arg(m);
+}
+
+QString distance(double d, bool imperial) {
+  if (imperial) {
+    const double miles = d * 0.000621371;
+    if (miles >= 1) return toFixed(miles, 1) + QStringLiteral(" mi");
+    return QString::number(static_cast<qint64>(std::round(d * 3.28084))) + QStringLiteral(" ft");
+  }
+  return DataFormatters::formatDistance(d);
+}
+
+QString timeOfDayAfterMidnight(qint64 secondsAfterMidnight) {
+  const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+  return base.addSecs(secondsAfterMidnight).toString(timeOfDayFormat());
+}
+
+enum class Group { distance, clockTime, hours, minutes, seconds, duration, hm, stressHm, speed };
+
+std::optional<Group> groupOf(const QString& name) {
+  static const std::set<QString> durationNames = [] {
+    std::set<QString> s;
+    for (int i = 1; i <= 8; ++i) s.insert(QStringLiteral("hr_zone_%1").arg(i));
+    for (int i = 1; i <= 5; ++i) s.insert(QStringLiteral("pace_zone_%1").arg(i));
+    for (const char* n : {"duration", "awake_duration", "deep_sleep_duration", "light_sleep_duration",
+                          "rem_sleep_duration", "medium_activity_time", "high_activity_time",
+                          "low_activity_time", "sedentary_time", "non_wear_time"}) {
+      s.insert(QString::fromLatin1(n));
+    }
+    return s;
+  }();
+  auto is = [&](std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      if (name == QLatin1String(n)) return true;
+    }
+    return false;
+  };
+  if (is({"distance", "total_distance"})) return Group::distance;
+  if (is({"start_time", "end_time"})) return Group::clockTime;
+  if (is({"start_time_from_midnight_hours", "end_time_from_midnight_hours"})) return Group::hours;
+  if (is({"start_time_from_midnight_minutes", "end_time_from_midnight_minutes"})) return Group::minutes;
+  if (is({"start_time_from_midnight_seconds", "end_time_from_midnight_seconds"})) return Group::seconds;
+  if (durationNames.count(name)) return Group::duration;
+  if (is({"recovery_high", "latency"})) return Group::hm;
+  if (is({"stress_high"})) return Group::stressHm;
+  if (is({"speed_avg", "speed_average", "speed_max"})) return Group::speed;
+  return std::nullopt;
+}
+
+// The formatted text, or nothing when the value does not suit the format.
+std::optional<QString> format(Group group, const QVariant& value, bool imperial) {
+  switch (group) {
+    case Group::distance: {
+      const auto d = asNumber(value);
+      if (!d || !std::isfinite(*d)) return std::nullopt;
+      return distance(*d, imperial);
+    }
+    case Group::clockTime: {
+      if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = value.toDateTime();
+        if (!t.isValid()) return std::nullopt;
+        return t.toLocalTime().toString(timeOfDayFormat());
+      }
+      std::optional<qint64> ms = asWhole(value);
+      if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 parsed = value.toString().trimmed().toLongLong(&ok, 10);
+        if (ok) ms = parsed;
+      }
+      if (!ms || std::fabs(static_cast<double>(*ms)) > kMaxEpochMs) return std::nullopt;
+      return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime().toString(timeOfDayFormat());
+    }
+    case Group::hours: {
+      const auto x = asNumber(value);
+      if (!x || !std::isfinite(*x) || std::fabs(*x) > 1e12) return std::nullopt;
+      const qint64 wholeHours = static_cast<qint64>(std::trunc(*x));
+      double frac = std::fmod(*x, 1.0);
+      if (frac < 0) frac += 1.0;
+      const qint64 mins = static_cast<qint64>(std::round(frac * 60));
+      return timeOfDayAfterMidnight(wholeHours * 3600 + mins * 60);
+    }
+    case Group::minutes: {
+      const auto x = asWhole(value);
+      if (!x || std::llabs(*x) > 1'000'000'000'000LL) return std::nullopt;
+      return timeOfDayAfterMidnight(*x * 60);
+    }
+    case Group::seconds: {
+      const auto x = asWhole(value);
+      if (!x) return std::nullopt;
+      return timeOfDayAfterMidnight(*x);
+    }
+    case Group::duration: {
+      const auto s = asWhole(value);
+      if (!s || std::llabs(*s) > 9'000'000'000'000LL) return std::nullopt;
+      return printDuration(seconds(*s));
+    }
+    case Group::hm: {
+      const auto s = asWhole(value);
+      if (!s) return std::nullopt;
+      return hoursAndMinutes(*s);
+    }
+    case Group::stressHm: {
+      const auto m = asWhole(value);
+      if (!m || std::llabs(*m) > 1'000'000'000'000LL) return std::nullopt;
+      return hoursAndMinutes(*m * 60);
+    }
+    case Group::speed: {
+      const auto v = asNumber(value);
+      if (!v) return std::nullopt;
+      return imperial ? toFixed(*v * 2.23694, 1) + QStringLiteral(" mph")
+                      : toFixed(*v * 3.6, 1) + QStringLiteral(" km/h");
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString toFixed(double x, int decimals) {
+  if (!std::isfinite(x)) return nonFiniteText(x);
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = x * scale;
+  // Beyond 2^53 there is no fraction left to round.
+  const double rounded = std::fabs(scaled) < 9.0e15 ? std::round(scaled) / scale : x;
+  return QString::number(rounded, 'f', decimals);
+}
+
+QString plainText(const QVariant& value) {
+  if (!value.isValid() || value.isNull()) {
+    if (value.typeId() == QMetaType::QString) return value.toString();
+    return QStringLiteral("null");
+  }
+  if (isInteger(value)) return value.toString();
+  if (isReal(value)) {
+    const double d = value.toDouble();
+    if (!std::isfinite(d)) return nonFiniteText(d);
+    if (d == std::trunc(d) && std::fabs(d) < 1e21) return QString::number(d, 'f', 1);
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+  }
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::QDateTime:
+      return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QVariantList: {
+      QStringList parts;
+      for (const QVariant& v : value.toList()) parts << plainText(v);
+      return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+    }
+    case QMetaType::QVariantMap: {
+      QStringList parts;
+      const QVariantMap map = value.toMap();
+      for (auto it = map.begin(); it != map.end(); ++it) parts << it.key() + QStringLiteral(": ") + plainText(*it);
+      return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
+    default:
+      return value.toString();
+  }
+}
+
+QString attemptToFormatVariableData(const QString& key, const QVariant& value, bool useImperialUnits) {
+  const auto group = groupOf(metricName(key));
+  if (!group) {
+    if (isReal(value)) return toFixed(value.toDouble(), 2);
+    return plainText(value);
+  }
+  if (auto text = format(*group, value, useImperialUnits)) return *text;
+  return plainText(value);
+}
+
+QString printDuration(Duration d) {
+  const bool negative = d.count() < 0;
+  const qint64 us = negative ? -d.count() : d.count();
+  const qint64 totalSeconds = us / 1'000'000;
+  const qint64 h = totalSeconds / 3600;
+  const qint64 m = (totalSeconds / 60) % 60;
+  const qint64 s = totalSeconds % 60;
+  return (negative ? QStringLiteral("-") : QString()) + twoDigits(h) + QLatin1Char(':') + twoDigits(m) +
+         QLatin1Char(':') + twoDigits(s);
+}
+
+QString prettyFormat(Duration d) {
+  const bool negative = d.count() < 0;
+  const qint64 us = negative ? -d.count() : d.count();
+  const qint64 totalSeconds = us / 1'000'000;
+  const QString text = (negative ? QStringLiteral("-") : QString()) + QString::number(totalSeconds / 3600) +
+                       QLatin1Char(':') + twoDigits((totalSeconds / 60) % 60) + QLatin1Char(':') +
+                       twoDigits(totalSeconds % 60);
+  return text.rightJustified(8, QLatin1Char('0'));
+}
+
+QString cap(const QString& text) {
+  if (text.isEmpty()) return text;
+  return text.left(1).toUpper() + text.mid(1).toLower();
+}
+
+QString getVariableFieldName(const QString& key) {
+  const QStringList parts = key.split(QLatin1Char('.'));
+  const QString name = parts.size() == 1 ? parts[0] : parts.size() == 2 ? parts[1] : parts[2];
+  return cap(name);
+}
+
+QString formatPercentage(double fraction) {
+  const double p = fraction * 100;
+  if (!std::isfinite(p)) return nonFiniteText(p) + QLatin1Char('%');
+  return QString::number(std::round(p), 'f', 0) + QLatin1Char('%');
+}
+
+QString formatProgressValue(double x) {
+  if (x >= 1000) return toFixed(x / 1000, 1) + QLatin1Char('k');
+  if (!std::isfinite(x) || x != std::trunc(x)) return toFixed(x, 1);
+  return QString::number(x, 'f', 0);
+}
+
+QString DataFormatters::formatDuration(Duration d) {
+  const qint64 h = duration_cast<hours>(d).count();
+  const qint64 totalMinutes = duration_cast<minutes>(d).count();
+  const qint64 m = totalMinutes - 60 * h;
+  const qint64 s = duration_cast<seconds>(d).count() - 60 * totalMinutes;
+  if (h >= 1) return QStringLiteral("%1h %2m").arg(h).arg(m);
+  if (m >= 1) return QStringLiteral("%1m").arg(m);
+  return QStringLiteral("%1s").arg(s);
+}
+
+QString DataFormatters::formatDistance(double meters) {
+  if (meters >= 1000) return toFixed(meters / 1000, 1) + QStringLiteral(" km");
+  if (!std::isfinite(meters)) return nonFiniteText(meters) + QStringLiteral(" m");
+  return QString::number(std::round(meters), 'f', 0) + QStringLiteral(" m");
+}
+
+}  // namespace vadavuv::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <chrono>
+
+namespace vadavuv::ui {
+
+using Duration = std::chrono::microseconds;
+
+// Writes a metric value in the unit its metric name implies; never throws.
+// `value` may be a number, a QDateTime, a text or null.
+QString attemptToFormatVariableData(const QString& key, const QVariant& value,
+                                    bool useImperialUnits = false);
+
+// [-]HH:MM:SS, hours growing past two digits when needed.
+QString printDuration(Duration d);
+// [-]H:MM:SS padded on the left with "0" to eight characters.
+QString prettyFormat(Duration d);
+// First character upper-cased, the rest lower-cased.
+QString cap(const QString& text);
+
+// Display name of a metric key's metric part ("training.avg_hr" -> "Avg_hr").
+QString getVariableFieldName(const QString& key);
+// 0.456 -> "46%".
+QString formatPercentage(double fraction);
+// 12345 -> "12.3k", 7.26 -> "7.3", 42 -> "42".
+QString formatProgressValue(double x);
+
+struct DataFormatters {
+  // 1h 5m, 5m or 45s.
+  static QString formatDuration(Duration d);
+  // km from 1000 m up, else whole metres.
+  static QString formatDistance(double meters);
+};
+
+// Number rounded half away from zero and written with exactly `decimals` decimals.
+QString toFixed(double x, int decimals);
+// A value's plain text form as the formatters fall back to it.
+QString plainText(const QVariant& value);
+
+}  // namespace vadavuv::ui
