@@ -44,16 +44,16 @@ struct HttpServerSettings {
 
 // Fields copyWith may change; absent means "keep".
 struct SettingsChanges {
-  std::optional<StorageLocation> storageLocation;
-  std::optional<QString> customDirectoryPath;
-  std::optional<ICloudBackupFrequency> backupFrequency;
-  std::optional<IsoDateTime> lastICloudBackup;
-  std::optional<IsoDateTime> lastICloudRestore;
-  std::optional<BackupLocation> backupLocation;
-  std::optional<IsoDateTime> lastCloudBackup;
-  std::optional<bool> hasSeenWelcomeDialog;
-  std::optional<bool> allowAiToolCallsByDefault;
-  std::optional<bool> aiFeaturesEnabled;
+  std::optional<StorageLocation> storageLocation = std::nullopt;
+  std::optional<QString> customDirectoryPath = std::nullopt;
+  std::optional<ICloudBackupFrequency> backupFrequency = std::nullopt;
+  std::optional<IsoDateTime> lastICloudBackup = std::nullopt;
+  std::optional<IsoDateTime> lastICloudRestore = std::nullopt;
+  std::optional<BackupLocation> backupLocation = std::nullopt;
+  std::optional<IsoDateTime> lastCloudBackup = std::nullopt;
+  std::optional<bool> hasSeenWelcomeDialog = std::nullopt;
+  std::optional<bool> allowAiToolCallsByDefault = std::nullopt;
+  std::optional<bool> aiFeaturesEnabled = std::nullopt;
 };
 
 // The application settings record; a value type.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include "settings/settings_model/settings_model.h"
+
+namespace vadavuv::settings {
+
+// Reads and writes the one settings record. No operation raises to its caller.
+class AbstractSettingsRepository {
+ public:
+  virtual ~AbstractSettingsRepository() = default;
+  virtual SettingsModel loadSettings() = 0;
+  virtual void saveSettings(const SettingsModel& settings) = 0;
+  virtual bool validateDirectory(const QString& path) = 0;
+};
+
+}  // namespace vadavuv::settings

@@ -1,0 +1,135 @@
+#include "settings/repository/file_settings_repository.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "dependency_injection/service_registry.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "platform/secure_credential_store.h"
+#include "vadavuv_config/storage_names.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::settings {
+namespace {
+
+class SettingsStoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+bool jsonHasPassword(const Json& map) {
+  auto http = map.find("httpServer");
+  if (http == map.end() || !http->is_object()) return false;
+  auto pw = http->find("password");
+  return pw != http->end() && !pw->is_null();
+}
+
+}  // namespace
+
+QString settingsPreferenceKey() { return namespacedStorageName(QStringLiteral("app_settings")); }
+
+QString httpApiPasswordCredentialKey() {
+  return namespacedStorageName(QStringLiteral("local_http_api_password"));
+}
+
+std::shared_ptr<platform::SecureCredentialStore> processCredentialStore() {
+  auto& registry = ServiceRegistry::instance();
+  if (auto store = registry.tryFind<platform::SecureCredentialStore>()) return store;
+  return registry.put<platform::SecureCredentialStore>(
+      platform::createDefaultCredentialStore(platform::processRunner()));
+}
+
+FileSettingsRepository::FileSettingsRepository(std::shared_ptr<platform::PreferencesStore> preferences,
+                                               std::shared_ptr<platform::SecureCredentialStore> credentials,
+                                               std::shared_ptr<platform::ProcessRunner> runner)
+    : preferences_(preferences ? std::move(preferences) : platform::preferencesStore()),
+      credentials_(credentials ? std::move(credentials) : processCredentialStore()),
+      runner_(runner ? std::move(runner) : platform::processRunner()) {}
+
+FileSettingsRepository::~FileSettingsRepository() = default;
+
+SettingsModel FileSettingsRepository::loadSettings() {
+  if (cached_) return *cached_;
+  try {
+    const auto text = preferences_->getString(settingsPreferenceKey());
+    if (!text) {
+      SettingsModel defaults;
+      saveSettings(defaults);
+      return cached_.value_or(defaults);
+    }
+    Json decoded;
+    try {
+      decoded = Json::parse(text->toStdString());
+    } catch (const Json::exception& e) {
+      throw SettingsFormatError(std::string("settings text is not JSON: ") + e.what());
+    }
+    if (!decoded.is_object()) throw SettingsFormatError("settings text is not a JSON object");
+    SettingsModel settings = SettingsModel::fromMap(decoded);
+    if (!jsonHasPassword(decoded)) {
+      const auto read = credentials_->read(httpApiPasswordCredentialKey());
+      if (read.isSuccess()) {
+        settings.httpServer.password = read.value();
+        passwordUnreadable_ = false;
+      } else {
+        // The rest of the settings is still good; only the password is missing this run.
+        passwordUnreadable_ = true;
+        getLogger().error(QStringLiteral("Error reading the local HTTP API password"), read.error());
+      }
+    }
+    settings = settings.normalizedCloudLocationSettings();
+    cached_ = settings;
+    saveSettings(settings);
+    return settings;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error loading settings: ") + QString::fromUtf8(e.what()),
+                      QString::fromUtf8(e.what()));
+    cached_ = SettingsModel();
+    return *cached_;
+  }
+}
+
+void FileSettingsRepository::saveSettings(const SettingsModel& record) {
+  try {
+    const SettingsModel settings = record.normalizedCloudLocationSettings();
+    if (!preferences_->setString(settingsPreferenceKey(), settings.toJson())) {
+      throw SettingsStoreError("the preferences store did not accept the settings");
+    }
+    if (settings.httpServer.password) {
+      const auto written = credentials_->write(httpApiPasswordCredentialKey(), *settings.httpServer.password);
+      if (written.isFailure()) throw SettingsStoreError(written.error().toStdString());
+      passwordUnreadable_ = false;
+    } else if (!passwordUnreadable_) {
+      const auto removed = credentials_->remove(httpApiPasswordCredentialKey());
+      if (removed.isFailure()) throw SettingsStoreError(removed.error().toStdString());
+    }
+    cached_ = settings;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error saving settings: ") + QString::fromUtf8(e.what()),
+                      QString::fromUtf8(e.what()));
+  }
+}
+
+bool FileSettingsRepository::validateDirectory(const QString& path) {
+  if (path.isEmpty()) {
+    getLogger().error(QStringLiteral("Error validating directory: empty path"));
+    return false;
+  }
+  if (!QFileInfo(path).isDir()) {
+    getLogger().debug(QStringLiteral("Directory does not exist, attempting to create: ") + path);
+    if (!QDir().mkpath(path)) {
+      getLogger().error(QStringLiteral("Error validating directory: could not create ") + path);
+      return false;
+    }
+  }
+  const auto result = runner_->run(QStringLiteral("ls"), {QStringLiteral("-la"), path});
+  if (result.finished) {
+    getLogger().debug(QStringLiteral("Directory permissions: ") + result.standardOutput);
+  } else {
+    getLogger().error(QStringLiteral("Could not check directory permissions: ") + result.errorText,
+                      result.errorText);
+  }
+  return true;
+}
+
+}  // namespace vadavuv::settings
