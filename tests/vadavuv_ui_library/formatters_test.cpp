@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         VariableCase{"p.training.distance.x", 2000, false, "2000"},
         VariableCase{"p.training.distance.x.average", 2000, false, "2.0 km"},
         VariableCase{"p.training.distance.x.sum", 2000, false, "2000"},
-        VariableCase{"distance", 2000, false, "2000"}));
+        VariableCase{"distance", 2000, false, "2.0 km"}));
 
 TEST(AttemptToFormatVariableDataClock, StartTimeIsTheLocalTimeOfDay) {
   // 2024-07-01 09:15 UTC is 12:15 in Helsinki (EEST); the test runs under TZ=Europe/Helsinki.

@@ -30,7 +30,8 @@ TEST(VadavuvTimeRange, PresetsResolveAgainstNow) {
       {Q::previousCalendarMonth, now, local(2024, 4, 1), local(2024, 4, 30)},
       {Q::previousYearCurrentCalendarMonth, now, local(2023, 5, 1), local(2023, 5, 31)},
       {Q::pastRolling28Days, now, local(2024, 4, 17, 10, 30), now},
-      {Q::pastRolling6Months, now, local(2023, 11, 17, 10, 30), now},
+      // Across the autumn change: 180 × 24 h back is 09:30 on the local clock in Helsinki.
+      {Q::pastRolling6Months, now, now.addSecs(-180LL * 86400), now},
       {Q::previousYearPastRolling6Months, now, local(2023, 5, 15).addSecs(-180LL * 86400), local(2023, 5, 15)},
       // 29 February one year earlier rolls over to 1 March.
       {Q::previousYearPastRolling6Months, leapNow, local(2023, 3, 1).addSecs(-180LL * 86400), local(2023, 3, 1)},
