@@ -1,0 +1,33 @@
+#pragma once
+
+#include "features/training/model/sample_series.h"
+#include "utils/date_time.h"
+
+namespace vadavuv::training {
+
+// The nine sample series of one whole session as the analytical store gives them.
+struct TrainingSamplesData {
+  IntSeries hrSamples;
+  RealSeries altitudeSamples;
+  PositionSeries positionSamples;
+  RealSeries distanceSamples;
+  RealSeries speedSamples;
+  IntSeries stepSamples;
+  RealSeries activeEnergySamples;
+  RealSeries cadenceSamples;
+  RealSeries powerSamples;
+
+  // Takes the analytical store's record (any type with the nine same-named series) unchanged.
+  template <class LapSamplesData>
+  static TrainingSamplesData fromDuckDB(const LapSamplesData& d) {
+    return TrainingSamplesData{d.hrSamples,    d.altitudeSamples, d.positionSamples,
+                               d.distanceSamples, d.speedSamples, d.stepSamples,
+                               d.activeEnergySamples, d.cadenceSamples, d.powerSamples};
+  }
+
+  // Samples with start <= time <= end (instants), both ends included.
+  TrainingSamplesData filterByTimeRange(const DateTime& start, const DateTime& end) const;
+  bool isEmpty() const;
+};
+
+}  // namespace vadavuv::training
