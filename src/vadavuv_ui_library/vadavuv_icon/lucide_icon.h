@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <span>
+
+class QPainter;
+class QRectF;
+
+namespace vadavuv::ui {
+
+// The one table from icon name to Lucide code point (lucide-static 1.87.0): identifier,
+// code point, the font's own glyph name.
+#define VADAVUV_LUCIDE_ICONS(X)                \
+  X(activity, 0xE038, "activity")              \
+  X(arrowDown, 0xE042, "arrow-down")           \
+  X(arrowUp, 0xE04A, "arrow-up")               \
+  X(arrowUpDown, 0xE37D, "arrow-up-down")      \
+  X(bed, 0xE2C1, "bed")                        \
+  X(bike, 0xE1D2, "bike")                      \
+  X(calendar, 0xE063, "calendar")              \
+  X(check, 0xE06C, "check")                    \
+  X(chevronDown, 0xE06D, "chevron-down")       \
+  X(chevronLeft, 0xE06E, "chevron-left")       \
+  X(chevronRight, 0xE06F, "chevron-right")     \
+  X(chevronUp, 0xE070, "chevron-up")           \
+  X(circleAlert, 0xE077, "circle-alert")       \
+  X(circleCheck, 0xE226, "circle-check")       \
+  X(circleHelp, 0xE082, "circle-help")         \
+  X(clock, 0xE087, "clock")                    \
+  X(copy, 0xE09E, "copy")                      \
+  X(dumbbell, 0xE3A1, "dumbbell")              \
+  X(ellipsis, 0xE0B6, "ellipsis")              \
+  X(externalLink, 0xE0B9, "external-link")     \
+  X(eye, 0xE0BA, "eye")                        \
+  X(eyeOff, 0xE0BB, "eye-off")                 \
+  X(filter, 0xE0DC, "filter")                  \
+  X(flower, 0xE2D3, "flower")                  \
+  X(folderOpen, 0xE247, "folder-open")         \
+  X(footprints, 0xE3B9, "footprints")          \
+  X(gripVertical, 0xE0EB, "grip-vertical")     \
+  X(info, 0xE0F9, "info")                      \
+  X(listFilter, 0xE460, "list-filter")         \
+  X(loaderCircle, 0xE10A, "loader-circle")     \
+  X(lock, 0xE10B, "lock")                      \
+  X(minus, 0xE11C, "minus")                    \
+  X(moon, 0xE11E, "moon")                      \
+  X(mountain, 0xE231, "mountain")              \
+  X(pencil, 0xE1F9, "pencil")                  \
+  X(plus, 0xE13D, "plus")                      \
+  X(refreshCw, 0xE145, "refresh-cw")           \
+  X(save, 0xE14D, "save")                      \
+  X(search, 0xE151, "search")                  \
+  X(settings, 0xE154, "settings")              \
+  X(snowflake, 0xE165, "snowflake")            \
+  X(sun, 0xE178, "sun")                        \
+  X(tag, 0xE17F, "tag")                        \
+  X(target, 0xE180, "target")                  \
+  X(trash, 0xE18E, "trash-2")                  \
+  X(triangleAlert, 0xE193, "triangle-alert")   \
+  X(waves, 0xE283, "waves")                    \
+  X(x, 0xE1B2, "x")                            \
+  X(zap, 0xE1B4, "zap")
+
+enum class LucideIcon : char16_t {
+  none = 0,
+#define VADAVUV_LUCIDE_ENUM(id, cp, name) id = cp,
+  VADAVUV_LUCIDE_ICONS(VADAVUV_LUCIDE_ENUM)
+#undef VADAVUV_LUCIDE_ENUM
+};
+
+struct LucideIconEntry {
+  LucideIcon icon;
+  const char* lucideName;
+};
+
+// Every named icon with the font's glyph name (for checking against the font's table).
+std::span<const LucideIconEntry> lucideIconTable();
+
+constexpr char16_t codePoint(LucideIcon icon) { return static_cast<char16_t>(icon); }
+// The glyph as a one-character text in the icon font; empty for `none`.
+QString lucideGlyph(LucideIcon icon);
+
+// Family name of the loaded icon font (loaded from VADAVUV_LUCIDE_FONT_PATH on first use);
+// empty when the font could not be loaded.
+QString lucideFontFamily();
+QFont lucideFont(qreal pixelSize);
+
+// Draws the glyph centred in `rect` at `pixelSize`.
+void paintLucideIcon(QPainter& painter, const QRectF& rect, LucideIcon icon, const QColor& color,
+                     qreal pixelSize);
+
+}  // namespace vadavuv::ui
