@@ -1,0 +1,332 @@
+#include "data/duckdb/duckdb_connection.h"
+
+#include "data/duckdb/duckdb_worker.h"
+
+#include <duckdb.h>
+
+#include <QByteArray>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace vadavuv::duck {
+
+namespace {
+
+duckdb_connection raw(void* p) { return static_cast<duckdb_connection>(p); }
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+[[noreturn]] void raiseResult(duckdb_result& result) {
+  const char* msg = duckdb_result_error(&result);
+  std::string text = msg ? msg : "unknown DuckDB error";
+  duckdb_destroy_result(&result);
+  throw DuckDBError(text);
+}
+
+double decimalToDouble(int64_t unscaled, uint8_t scale) {
+  double d = static_cast<double>(unscaled);
+  for (uint8_t i = 0; i < scale; ++i) d /= 10.0;
+  return d;
+}
+
+int64_t hugeToInt(const duckdb_hugeint& h, bool* fits) {
+  // Fits in int64 when the upper word is the sign extension of the lower word.
+  const int64_t lower = static_cast<int64_t>(h.lower);
+  *fits = (h.upper == 0 && lower >= 0) || (h.upper == -1 && lower < 0);
+  return lower;
+}
+
+DuckValue readCell(duckdb_type type, duckdb_logical_type logical, void* data, idx_t row) {
+  switch (type) {
+    case DUCKDB_TYPE_BOOLEAN: return static_cast<bool*>(data)[row];
+    case DUCKDB_TYPE_TINYINT: return static_cast<int64_t>(static_cast<int8_t*>(data)[row]);
+    case DUCKDB_TYPE_SMALLINT: return static_cast<int64_t>(static_cast<int16_t*>(data)[row]);
+    case DUCKDB_TYPE_INTEGER: return static_cast<int64_t>(static_cast<int32_t*>(data)[row]);
+    case DUCKDB_TYPE_BIGINT: return static_cast<int64_t*>(data)[row];
+    case DUCKDB_TYPE_UTINYINT: return static_cast<int64_t>(static_cast<uint8_t*>(data)[row]);
+    case DUCKDB_TYPE_USMALLINT: return static_cast<int64_t>(static_cast<uint16_t*>(data)[row]);
+    case DUCKDB_TYPE_UINTEGER: return static_cast<int64_t>(static_cast<uint32_t*>(data)[row]);
+    case DUCKDB_TYPE_UBIGINT: {
+      const uint64_t v = static_cast<uint64_t*>(data)[row];
+      if (v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return static_cast<double>(v);
+      return static_cast<int64_t>(v);
+    }
+    case DUCKDB_TYPE_FLOAT: return static_cast<double>(static_cast<float*>(data)[row]);
+    case DUCKDB_TYPE_DOUBLE: return static_cast<double*>(data)[row];
+    case DUCKDB_TYPE_VARCHAR: {
+      auto* s = &static_cast<duckdb_string_t*>(data)[row];
+      return QString::fromUtf8(duckdb_string_t_data(s), static_cast<qsizetype>(duckdb_string_t_length(*s)));
+    }
+    case DUCKDB_TYPE_TIMESTAMP:
+    case DUCKDB_TYPE_TIMESTAMP_TZ: return DuckTimestamp{static_cast<duckdb_timestamp*>(data)[row].micros};
+    case DUCKDB_TYPE_TIMESTAMP_S: return DuckTimestamp{static_cast<int64_t*>(data)[row] * 1000000};
+    case DUCKDB_TYPE_TIMESTAMP_MS: return DuckTimestamp{static_cast<int64_t*>(data)[row] * 1000};
+    case DUCKDB_TYPE_TIMESTAMP_NS: return DuckTimestamp{static_cast<int64_t*>(data)[row] / 1000};
+    case DUCKDB_TYPE_DATE:
+      return DuckTimestamp{static_cast<int64_t>(static_cast<duckdb_date*>(data)[row].days) * 86400LL * 1000000LL};
+    case DUCKDB_TYPE_HUGEINT: {
+      const auto& h = static_cast<duckdb_hugeint*>(data)[row];
+      bool fits = false;
+      const int64_t v = hugeToInt(h, &fits);
+      if (fits) return v;
+      return duckdb_hugeint_to_double(h);
+    }
+    case DUCKDB_TYPE_DECIMAL: {
+      const uint8_t scale = duckdb_decimal_scale(logical);
+      switch (duckdb_decimal_internal_type(logical)) {
+        case DUCKDB_TYPE_SMALLINT: return decimalToDouble(static_cast<int16_t*>(data)[row], scale);
+        case DUCKDB_TYPE_INTEGER: return decimalToDouble(static_cast<int32_t*>(data)[row], scale);
+        case DUCKDB_TYPE_BIGINT: return decimalToDouble(static_cast<int64_t*>(data)[row], scale);
+        case DUCKDB_TYPE_HUGEINT: {
+          double d = duckdb_hugeint_to_double(static_cast<duckdb_hugeint*>(data)[row]);
+          for (uint8_t i = 0; i < scale; ++i) d /= 10.0;
+          return d;
+        }
+        default: break;
+      }
+      break;
+    }
+    default: break;
+  }
+  throw DuckDBError("Unsupported DuckDB result column type " + std::to_string(static_cast<int>(type)));
+}
+
+DuckResult fetchAll(duckdb_result& result) {
+  DuckResult out;
+  const idx_t columnCount = duckdb_column_count(&result);
+  std::vector<duckdb_type> types(columnCount);
+  std::vector<duckdb_logical_type> logical(columnCount);
+  for (idx_t c = 0; c < columnCount; ++c) {
+    out.columns.push_back(QString::fromUtf8(duckdb_column_name(&result, c)));
+    types[c] = duckdb_column_type(&result, c);
+    logical[c] = duckdb_column_logical_type(&result, c);
+  }
+  auto cleanup = [&] {
+    for (auto& l : logical) duckdb_destroy_logical_type(&l);
+    duckdb_destroy_result(&result);
+  };
+  try {
+    for (;;) {
+      duckdb_data_chunk chunk = duckdb_fetch_chunk(result);
+      if (!chunk) break;
+      const idx_t n = duckdb_data_chunk_get_size(chunk);
+      if (n == 0) {
+        duckdb_destroy_data_chunk(&chunk);
+        break;
+      }
+      const std::size_t first = out.rows.size();
+      out.rows.resize(first + n, DuckRow(columnCount));
+      for (idx_t c = 0; c < columnCount; ++c) {
+        duckdb_vector vec = duckdb_data_chunk_get_vector(chunk, c);
+        void* data = duckdb_vector_get_data(vec);
+        uint64_t* validity = duckdb_vector_get_validity(vec);
+        for (idx_t r = 0; r < n; ++r) {
+          if (validity && !duckdb_validity_row_is_valid(validity, r)) continue;
+          out.rows[first + r][c] = readCell(types[c], logical[c], data, r);
+        }
+      }
+      duckdb_destroy_data_chunk(&chunk);
+    }
+  } catch (...) {
+    cleanup();
+    throw;
+  }
+  cleanup();
+  return out;
+}
+
+void bindAll(duckdb_prepared_statement stmt, const std::vector<DuckValue>& params) {
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const idx_t index = i + 1;
+    const DuckValue& v = params[i];
+    duckdb_state st = DuckDBSuccess;
+    if (isNull(v)) {
+      st = duckdb_bind_null(stmt, index);
+    } else if (auto b = std::get_if<bool>(&v)) {
+      st = duckdb_bind_boolean(stmt, index, *b);
+    } else if (auto n = std::get_if<int64_t>(&v)) {
+      st = duckdb_bind_int64(stmt, index, *n);
+    } else if (auto d = std::get_if<double>(&v)) {
+      st = std::isfinite(*d) ? duckdb_bind_double(stmt, index, *d) : duckdb_bind_null(stmt, index);
+    } else if (auto s = std::get_if<QString>(&v)) {
+      const QByteArray bytes = s->toUtf8();
+      st = duckdb_bind_varchar_length(stmt, index, bytes.constData(), static_cast<idx_t>(bytes.size()));
+    } else if (auto t = std::get_if<DuckTimestamp>(&v)) {
+      st = duckdb_bind_timestamp(stmt, index, duckdb_timestamp{t->micros});
+    }
+    if (st != DuckDBSuccess) {
+      const char* msg = duckdb_prepare_error(stmt);
+      throw DuckDBError(std::string("Failed to bind parameter ") + std::to_string(index) + ": " +
+                        (msg ? msg : "unknown error"));
+    }
+  }
+}
+
+duckdb_result runPrepared(duckdb_connection conn, const QString& sql, const std::vector<DuckValue>& params) {
+  duckdb_prepared_statement stmt = nullptr;
+  const std::string text = utf8(sql);
+  if (duckdb_prepare(conn, text.c_str(), &stmt) != DuckDBSuccess) {
+    const char* msg = duckdb_prepare_error(stmt);
+    std::string error = msg ? msg : "unknown error";
+    duckdb_destroy_prepare(&stmt);
+    throw DuckDBError(error);
+  }
+  duckdb_result result;
+  try {
+    bindAll(stmt, params);
+  } catch (...) {
+    duckdb_destroy_prepare(&stmt);
+    throw;
+  }
+  const duckdb_state st = duckdb_execute_prepared(stmt, &result);
+  duckdb_destroy_prepare(&stmt);
+  if (st != DuckDBSuccess) raiseResult(result);
+  return result;
+}
+
+duckdb_state appendValue(duckdb_appender app, const DuckValue& v) {
+  if (isNull(v)) return duckdb_append_null(app);
+  if (auto b = std::get_if<bool>(&v)) return duckdb_append_bool(app, *b);
+  if (auto n = std::get_if<int64_t>(&v)) return duckdb_append_int64(app, *n);
+  if (auto d = std::get_if<double>(&v)) return std::isfinite(*d) ? duckdb_append_double(app, *d) : duckdb_append_null(app);
+  if (auto s = std::get_if<QString>(&v)) {
+    const QByteArray bytes = s->toUtf8();
+    return duckdb_append_varchar_length(app, bytes.constData(), static_cast<idx_t>(bytes.size()));
+  }
+  if (auto t = std::get_if<DuckTimestamp>(&v)) return duckdb_append_timestamp(app, duckdb_timestamp{t->micros});
+  return duckdb_append_null(app);
+}
+
+[[noreturn]] void raiseAppender(duckdb_appender& app, const char* fallback) {
+  if (!app) throw DuckDBError(fallback);
+  duckdb_error_data err = duckdb_appender_error_data(app);
+  std::string text = fallback;
+  if (err) {
+    const char* msg = duckdb_error_data_message(err);
+    if (msg && *msg) text = msg;
+    duckdb_destroy_error_data(&err);
+  }
+  duckdb_appender_destroy(&app);
+  throw DuckDBError(text);
+}
+
+void appendAll(duckdb_appender& app, const std::vector<DuckRow>& rows) {
+  for (const DuckRow& row : rows) {
+    for (const DuckValue& v : row) {
+      if (appendValue(app, v) != DuckDBSuccess) raiseAppender(app, "Failed to append value");
+    }
+    if (duckdb_appender_end_row(app) != DuckDBSuccess) raiseAppender(app, "Failed to append row");
+  }
+  if (duckdb_appender_flush(app) != DuckDBSuccess) raiseAppender(app, "Failed to flush appender");
+  duckdb_appender_destroy(&app);
+}
+
+duckdb_type toDuckType(DuckColumnType t) {
+  switch (t) {
+    case DuckColumnType::utinyint: return DUCKDB_TYPE_UTINYINT;
+    case DuckColumnType::usmallint: return DUCKDB_TYPE_USMALLINT;
+    case DuckColumnType::integer: return DUCKDB_TYPE_INTEGER;
+    case DuckColumnType::bigint: return DUCKDB_TYPE_BIGINT;
+    case DuckColumnType::real: return DUCKDB_TYPE_FLOAT;
+    case DuckColumnType::doubleType: return DUCKDB_TYPE_DOUBLE;
+    case DuckColumnType::varchar: return DUCKDB_TYPE_VARCHAR;
+    case DuckColumnType::timestamp: return DUCKDB_TYPE_TIMESTAMP;
+  }
+  return DUCKDB_TYPE_VARCHAR;
+}
+
+}  // namespace
+
+DuckDBConnection::DuckDBConnection(std::shared_ptr<DuckDBWorker> worker, void* rawConnection)
+    : worker_(std::move(worker)), connection_(rawConnection) {}
+
+DuckDBConnection::~DuckDBConnection() { disconnect(); }
+
+template <class F>
+void DuckDBConnection::onWorker(F&& f) {
+  worker_->run([&] {
+    void* current = connection_.load();
+    if (!current) throw DuckDBStateError("DuckDB connection not initialized");
+    f(raw(current));
+  });
+}
+
+void DuckDBConnection::execute(const QString& sql) {
+  onWorker([&](duckdb_connection conn) {
+    duckdb_result result;
+    const std::string text = utf8(sql);
+    if (duckdb_query(conn, text.c_str(), &result) != DuckDBSuccess) raiseResult(result);
+    duckdb_destroy_result(&result);
+  });
+}
+
+void DuckDBConnection::execute(const QString& sql, const std::vector<DuckValue>& params) {
+  onWorker([&](duckdb_connection conn) {
+    duckdb_result result = runPrepared(conn, sql, params);
+    duckdb_destroy_result(&result);
+  });
+}
+
+DuckResult DuckDBConnection::query(const QString& sql) {
+  DuckResult out;
+  onWorker([&](duckdb_connection conn) {
+    duckdb_result result;
+    const std::string text = utf8(sql);
+    if (duckdb_query(conn, text.c_str(), &result) != DuckDBSuccess) raiseResult(result);
+    out = fetchAll(result);
+  });
+  return out;
+}
+
+DuckResult DuckDBConnection::query(const QString& sql, const std::vector<DuckValue>& params) {
+  DuckResult out;
+  onWorker([&](duckdb_connection conn) {
+    duckdb_result result = runPrepared(conn, sql, params);
+    out = fetchAll(result);
+  });
+  return out;
+}
+
+void DuckDBConnection::appendRows(const QString& table, const std::vector<DuckRow>& rows) {
+  if (rows.empty()) return;
+  onWorker([&](duckdb_connection conn) {
+    duckdb_appender app = nullptr;
+    const std::string name = utf8(table);
+    if (duckdb_appender_create_ext(conn, nullptr, nullptr, name.c_str(), &app) != DuckDBSuccess) {
+      raiseAppender(app, "Failed to create appender");
+    }
+    appendAll(app, rows);
+  });
+}
+
+void DuckDBConnection::appendWithQuery(const QString& sql, const std::vector<DuckColumnType>& types,
+                                       const std::vector<DuckRow>& rows) {
+  if (rows.empty()) return;
+  onWorker([&](duckdb_connection conn) {
+    std::vector<duckdb_logical_type> logical;
+    for (DuckColumnType t : types) logical.push_back(duckdb_create_logical_type(toDuckType(t)));
+    duckdb_appender app = nullptr;
+    const std::string text = utf8(sql);
+    const duckdb_state st = duckdb_appender_create_query(conn, text.c_str(), logical.size(), logical.data(),
+                                                         nullptr, nullptr, &app);
+    for (auto& l : logical) duckdb_destroy_logical_type(&l);
+    if (st != DuckDBSuccess) raiseAppender(app, "Failed to create query appender");
+    appendAll(app, rows);
+  });
+}
+
+bool DuckDBConnection::isOpen() const { return connection_ != nullptr; }
+
+void DuckDBConnection::disconnect() {
+  if (!worker_) return;
+  worker_->run([this] {
+    void* current = connection_.exchange(nullptr);
+    if (!current) return;
+    duckdb_connection conn = raw(current);
+    duckdb_disconnect(&conn);
+  });
+}
+
+}  // namespace vadavuv::duck

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/duckdb/duckdb_value.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace vadavuv::duck {
+
+class DuckDBWorker;
+
+// Column types for bulk appends through a query (upserts).
+enum class DuckColumnType { utinyint, usmallint, integer, bigint, real, doubleType, varchar, timestamp };
+
+// The one connection of the analytical database. Every method runs on the service's worker:
+// called from another thread it is queued behind the statements issued before it; called
+// from inside an action already running on the worker it runs at once.
+class DuckDBConnection {
+ public:
+  DuckDBConnection(std::shared_ptr<DuckDBWorker> worker, void* rawConnection);
+  ~DuckDBConnection();
+  DuckDBConnection(const DuckDBConnection&) = delete;
+  DuckDBConnection& operator=(const DuckDBConnection&) = delete;
+
+  // Runs one or more statements separated by semicolons; raises DuckDBError on failure.
+  void execute(const QString& sql);
+  // Runs one statement with bound parameters ($1, $2 ... or ?).
+  void execute(const QString& sql, const std::vector<DuckValue>& params);
+  DuckResult query(const QString& sql);
+  DuckResult query(const QString& sql, const std::vector<DuckValue>& params);
+
+  // Appends rows to a table, every column in table order.
+  void appendRows(const QString& table, const std::vector<DuckRow>& rows);
+  // Appends rows to a virtual table "appended_data" (columns col1, col2, ...) and runs `sql`
+  // over it once; the way to upsert many rows without putting values into SQL text.
+  void appendWithQuery(const QString& sql, const std::vector<DuckColumnType>& types,
+                       const std::vector<DuckRow>& rows);
+
+  bool isOpen() const;
+  // Releases the handle; later statements raise DuckDBStateError.
+  void disconnect();
+
+ private:
+  template <class F>
+  void onWorker(F&& f);
+
+  std::shared_ptr<DuckDBWorker> worker_;
+  std::atomic<void*> connection_;  // duckdb_connection
+};
+
+}  // namespace vadavuv::duck

@@ -1,0 +1,197 @@
+#include "data/duckdb/duckdb_service.h"
+
+#include "data/duckdb/duckdb_worker.h"
+#include "data/duckdb/migrations.h"
+#include "dependency_injection/service_registry.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <duckdb.h>
+
+#include <QDir>
+
+#include <exception>
+#include <string>
+
+namespace vadavuv::duck {
+
+namespace {
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+}  // namespace
+
+DuckDBService::DuckDBService(QString appDirectory, QString fileName)
+    : appDirectory_(std::move(appDirectory)),
+      fileName_(std::move(fileName)),
+      worker_(std::make_shared<DuckDBWorker>()) {}
+
+DuckDBService::~DuckDBService() { close(); }
+
+QString DuckDBService::resolvePath() const {
+  QDir dir(appDirectory_);
+  if (!dir.exists() && !QDir().mkpath(appDirectory_)) {
+    getLogger().error(QStringLiteral("Failed to create database directory"), appDirectory_);
+    throw DuckDBError("Failed to create database directory: " + appDirectory_.toStdString());
+  }
+  return dir.filePath(fileName_);
+}
+
+QString DuckDBService::getDatabasePath() const { return resolvePath(); }
+
+bool DuckDBService::isInitialized() const {
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  return connection_ && connection_->isOpen() && initialized_.load();
+}
+
+void DuckDBService::initialize() {
+  try {
+    worker_->run([this] {
+      const QString path = resolvePath();
+      duckdb_database db = nullptr;
+      char* error = nullptr;
+      duckdb_config config = nullptr;
+      duckdb_create_config(&config);
+      const std::string file = path.toStdString();
+      const duckdb_state st = duckdb_open_ext(file.c_str(), &db, config, &error);
+      duckdb_destroy_config(&config);
+      if (st != DuckDBSuccess) {
+        std::string text = error ? error : "failed to open DuckDB database";
+        if (error) duckdb_free(error);
+        throw DuckDBError(text);
+      }
+      // A repeated initialize releases what the earlier one held before taking the new file.
+      {
+        std::shared_ptr<DuckDBConnection> old;
+        {
+          std::lock_guard<std::mutex> lock(stateMutex_);
+          old = std::move(connection_);
+          initialized_ = false;
+        }
+        if (old) old->disconnect();
+        if (database_) {
+          auto previous = static_cast<duckdb_database>(database_);
+          duckdb_close(&previous);
+        }
+      }
+      database_ = db;
+      auto connection = ensureConnection();
+      configureDatabase();
+      runMigrations(*connection);
+      getLogger().info(QStringLiteral("🦆 DuckDB migrations OK at: ") + path);
+    });
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("❌ Failed to initialize DuckDB"), what(e));
+    throw;
+  }
+}
+
+std::shared_ptr<DuckDBConnection> DuckDBService::ensureConnection() {
+  if (!database_) {
+    getLogger().error(QStringLiteral("❌ Cannot establish connection - database not initialized"));
+    throw DuckDBStateError("Database not initialized");
+  }
+  std::shared_ptr<DuckDBConnection> stale;
+  {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    if (connection_ && connection_->isOpen() && initialized_) return connection_;
+    stale = std::move(connection_);
+  }
+  if (stale) stale->disconnect();
+  duckdb_connection raw = nullptr;
+  if (duckdb_connect(static_cast<duckdb_database>(database_), &raw) != DuckDBSuccess) {
+    initialized_ = false;
+    getLogger().error(QStringLiteral("❌ Failed to create DuckDB connection"), QStringLiteral("duckdb_connect failed"));
+    throw DuckDBError("Failed to create DuckDB connection");
+  }
+  auto connection = std::make_shared<DuckDBConnection>(worker_, raw);
+  std::lock_guard<std::mutex> lock(stateMutex_);
+  connection_ = connection;
+  initialized_ = true;
+  return connection;
+}
+
+void DuckDBService::configureDatabase() {
+  std::shared_ptr<DuckDBConnection> connection;
+  {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    connection = connection_;
+  }
+  if (!connection) throw DuckDBStateError("DuckDB connection not initialized");
+  try {
+    connection->execute(QStringLiteral("PRAGMA force_compression='Auto';"));
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Failed to configure DuckDB settings"), what(e));
+  }
+}
+
+std::shared_ptr<DuckDBConnection> DuckDBService::getConnection() {
+  std::shared_ptr<DuckDBConnection> out;
+  worker_->run([&] { out = ensureConnection(); });
+  return out;
+}
+
+void DuckDBService::runJob(const std::function<void(DuckDBConnection&)>& action, bool transaction) {
+  // Connecting, the action and (for a transaction) BEGIN/COMMIT/ROLLBACK form one job, so no
+  // statement of another caller lands in between.
+  worker_->run([&] {
+    std::shared_ptr<DuckDBConnection> connection = ensureConnection();
+    if (!transaction) {
+      try {
+        action(*connection);
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("❌ DuckDB operation failed"), what(e));
+        throw;
+      }
+      return;
+    }
+    try {
+      connection->execute(QStringLiteral("BEGIN TRANSACTION"));
+      action(*connection);
+      connection->execute(QStringLiteral("COMMIT"));
+    } catch (const std::exception& e) {
+      try {
+        connection->execute(QStringLiteral("ROLLBACK"));
+      } catch (...) {
+        // The rollback's own failure changes nothing for the caller.
+      }
+      getLogger().error(QStringLiteral("❌ DuckDB transaction failed"), what(e));
+      throw;
+    }
+  });
+}
+
+void DuckDBService::checkpoint() {
+  try {
+    getConnection()->execute(QStringLiteral("CHECKPOINT;"));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error checkpointing DuckDB"), what(e));
+    throw;
+  }
+}
+
+void DuckDBService::close() {
+  try {
+    worker_->run([this] {
+      std::shared_ptr<DuckDBConnection> connection;
+      {
+        std::lock_guard<std::mutex> lock(stateMutex_);
+        connection = std::move(connection_);
+        initialized_ = false;
+      }
+      if (connection) connection->disconnect();
+      if (database_) {
+        auto db = static_cast<duckdb_database>(database_);
+        duckdb_close(&db);
+        database_ = nullptr;
+      }
+    });
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error closing DuckDB connection"), what(e));
+  }
+}
+
+std::shared_ptr<DuckDBService> initializedDuckDBService() {
+  auto service = ServiceRegistry::instance().tryFind<DuckDBService>();
+  if (!service || !service->isInitialized()) return nullptr;
+  return service;
+}
+
+}  // namespace vadavuv::duck

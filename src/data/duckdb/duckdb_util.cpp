@@ -1,0 +1,31 @@
+#include "data/duckdb/duckdb_util.h"
+
+#include <array>
+
+namespace vadavuv::duck {
+
+namespace {
+const std::array<const char*, 6> kNames = {"polar", "oura", "garmin", "vadavuv", "apple_health", "intervals"};
+}
+
+QString escapeSql(const QString& text) {
+  QString out = text;
+  out.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return out;
+}
+
+int sourceToInt(const QString& integration) {
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (integration == QLatin1String(kNames[i])) return static_cast<int>(i);
+  }
+  return 6;
+}
+
+QString formatSourceInt(const QString& integration) { return QString::number(sourceToInt(integration)); }
+
+QString intToSource(int code) {
+  if (code >= 0 && code < static_cast<int>(kNames.size())) return QString::fromLatin1(kNames[code]);
+  return QStringLiteral("unknown");
+}
+
+}  // namespace vadavuv::duck

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace vadavuv::duck {
+
+// The one thread on which every analytical statement runs. Jobs run one at a time in the
+// order they were posted; `run` waits for its job and rethrows what it threw.
+class DuckDBWorker {
+ public:
+  DuckDBWorker();
+  ~DuckDBWorker();
+  DuckDBWorker(const DuckDBWorker&) = delete;
+  DuckDBWorker& operator=(const DuckDBWorker&) = delete;
+
+  // A job posted from the worker itself (a statement inside a running action) runs at once,
+  // so an action never waits for itself.
+  void run(const std::function<void()>& job);
+  bool onWorkerThread() const;
+
+ private:
+  void loop();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace vadavuv::duck

@@ -1,0 +1,177 @@
+#include "duckdb_test_support.h"
+
+#include "data/duckdb/duckdb_profiler.h"
+#include "data/duckdb/duckdb_util.h"
+#include "data/duckdb/migrations.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace vadavuv::duck::testing {
+namespace {
+
+TEST(DuckDBServiceTest, FreshDirectoryIsCreatedAndMigratedToVersion5) {
+  QTemporaryDir root;
+  const QString appDir = root.filePath(QStringLiteral("nested/app"));
+  DuckDBService service(appDir, QString::fromLatin1(kTestDuckFileName));
+  service.initialize();
+  EXPECT_TRUE(service.isInitialized());
+  EXPECT_TRUE(QFileInfo::exists(QDir(appDir).filePath(QString::fromLatin1(kTestDuckFileName))));
+  EXPECT_EQ(service.getDatabasePath(), QDir(appDir).filePath(QString::fromLatin1(kTestDuckFileName)));
+  auto connection = service.getConnection();
+  EXPECT_EQ(currentSchemaVersion(*connection), 5);
+  auto versions = connection->query(QStringLiteral("SELECT version FROM schema_migrations ORDER BY version"));
+  ASSERT_EQ(versions.size(), 4u);
+  EXPECT_EQ(toInt(versions.rows[0][0]), 1);
+  EXPECT_EQ(toInt(versions.rows[1][0]), 3);
+  EXPECT_EQ(toInt(versions.rows[3][0]), 5);
+  service.close();
+}
+
+TEST_F(DuckDBFixture, TrainingSamplesHas25ColumnsInOrder) {
+  auto r = service_->getConnection()->query(QStringLiteral(
+      "SELECT column_name FROM information_schema.columns WHERE table_name = 'training_samples' ORDER BY ordinal_position"));
+  ASSERT_EQ(r.size(), 25u);
+  EXPECT_EQ(toText(r.rows[0][0]), QStringLiteral("duckdb_session_id"));
+  EXPECT_EQ(toText(r.rows[10][0]), QStringLiteral("rr_interval"));
+  EXPECT_EQ(toText(r.rows[15][0]), QStringLiteral("running_stride_length"));
+  EXPECT_EQ(toText(r.rows[24][0]), QStringLiteral("right_pedal_smoothness"));
+}
+
+TEST_F(DuckDBFixture, MigrationsAreIdempotentAndKeepData) {
+  auto connection = service_->getConnection();
+  connection->execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:00:00', 60)"));
+  // Re-running every migration's statements changes nothing; re-opening runs nothing.
+  for (const auto& m : duckDBMigrations()) connection->execute(m.statements);
+  service_->close();
+  service_->initialize();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM schema_migrations")), 4);
+}
+
+TEST_F(DuckDBFixture, VersionOneDatabaseGetsTheLaterMigrations) {
+  auto connection = service_->getConnection();
+  connection->execute(QStringLiteral("DELETE FROM schema_migrations WHERE version > 1"));
+  connection->execute(QStringLiteral("DROP TABLE route_points"));
+  runMigrations(*connection);
+  EXPECT_EQ(currentSchemaVersion(*connection), 5);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = 'route_points'")), 1);
+}
+
+TEST_F(DuckDBFixture, MissingLowerVersionIsNotAppliedLater) {
+  auto connection = service_->getConnection();
+  connection->execute(QStringLiteral("DELETE FROM schema_migrations WHERE version = 3"));
+  connection->execute(QStringLiteral("DROP TABLE route_points"));
+  runMigrations(*connection);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_name = 'route_points'")), 0);
+}
+
+TEST_F(DuckDBFixture, GetConnectionReusesTheConnection) {
+  EXPECT_EQ(service_->getConnection().get(), service_->getConnection().get());
+}
+
+TEST_F(DuckDBFixture, AfterCloseConnectionIsRefused) {
+  service_->close();
+  EXPECT_FALSE(service_->isInitialized());
+  try {
+    service_->getConnection();
+    FAIL() << "expected a state error";
+  } catch (const DuckDBStateError& e) {
+    EXPECT_STREQ(e.what(), "Database not initialized");
+  }
+}
+
+TEST_F(DuckDBFixture, FailedTransactionLeavesNoWrites) {
+  EXPECT_THROW(service_->executeInTransaction([](DuckDBConnection& c) {
+    c.execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:00:00', 60)"));
+    c.appendRows(QStringLiteral("hr_samples"), {{int64_t{0}, DuckTimestamp{1}, int64_t{61}}});
+    c.execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:01:00', 300)"));
+  }),
+               std::exception);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 0);
+  // The connection is usable again and a good transaction commits.
+  const int n = service_->executeInTransaction([](DuckDBConnection& c) {
+    c.execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:00:00', 60)"));
+    return 1;
+  });
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1);
+}
+
+TEST_F(DuckDBFixture, OtherCallersNeverLandInsideATransaction) {
+  // A second thread keeps inserting while a transaction writes and then fails; none of the
+  // other thread's rows may be rolled back with it and none of the transaction's may stay.
+  std::atomic<bool> inside{false};
+  std::atomic<bool> stop{false};
+  std::atomic<int> written{0};
+  std::thread other([&] {
+    auto c = service_->getConnection();
+    int i = 0;
+    while (!stop) {
+      c->execute(QStringLiteral("INSERT INTO met_samples VALUES (1, $1, 1.0)"), {DuckValue{DuckTimestamp{++i * 1000000LL}}});
+      ++written;
+    }
+  });
+  while (written < 5) std::this_thread::yield();
+  EXPECT_THROW(service_->executeInTransaction([&](DuckDBConnection& c) {
+    inside = true;
+    for (int i = 0; i < 50; ++i) {
+      c.execute(QStringLiteral("INSERT INTO met_samples VALUES (2, $1, 2.0)"), {DuckValue{DuckTimestamp{i * 1000000LL}}});
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    throw DuckDBError("boom");
+  }),
+               DuckDBError);
+  stop = true;
+  other.join();
+  EXPECT_TRUE(inside);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM met_samples WHERE integration = 2")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM met_samples WHERE integration = 1")), written.load());
+}
+
+TEST_F(DuckDBFixture, ResultsComeBackAsTypedValues) {
+  auto r = service_->getConnection()->query(QStringLiteral(
+      "SELECT 1::UTINYINT, 2.5::REAL, 'it''s', TIMESTAMP '2024-03-01 01:30:00', NULL, 1.25, 10::HUGEINT"));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(std::get<int64_t>(r.rows[0][0]), 1);
+  EXPECT_DOUBLE_EQ(std::get<double>(r.rows[0][1]), 2.5);
+  EXPECT_EQ(std::get<QString>(r.rows[0][2]), QStringLiteral("it's"));
+  EXPECT_EQ(std::get<DuckTimestamp>(r.rows[0][3]).toUtc(),
+            QDateTime(QDate(2024, 3, 1), QTime(1, 30), Qt::UTC));
+  EXPECT_TRUE(isNull(r.rows[0][4]));
+  EXPECT_DOUBLE_EQ(toDouble(r.rows[0][5]).value(), 1.25);
+  EXPECT_EQ(toInt(r.rows[0][6]), 10);
+}
+
+TEST_F(DuckDBFixture, CheckpointCompletes) { EXPECT_NO_THROW(service_->checkpoint()); }
+
+TEST(DuckDBUtilTest, IntegrationCodes) {
+  EXPECT_EQ(sourceToInt(QStringLiteral("oura")), 1);
+  EXPECT_EQ(sourceToInt(QStringLiteral("strava")), 6);
+  EXPECT_EQ(intToSource(6), QStringLiteral("unknown"));
+  EXPECT_EQ(intToSource(3), QStringLiteral("vadavuv"));
+  EXPECT_EQ(formatSourceInt(QStringLiteral("intervals")), QStringLiteral("5"));
+  EXPECT_EQ(escapeSql(QStringLiteral("O'Brien")), QStringLiteral("O''Brien"));
+  EXPECT_EQ(escapeSql(QStringLiteral("plain")), QStringLiteral("plain"));
+}
+
+TEST_F(DuckDBFixture, ProfilerPrintsZeroRowsForEmptyResult) {
+  QStringList lines;
+  DuckDBProfiler::setConsoleSink([&](const QString& l) { lines << l; });
+  auto connection = service_->getConnection();
+  const int n = DuckDBProfiler::profileQuery<int>(
+      QStringLiteral("empty"), [&] { return connection->query(QStringLiteral("SELECT * FROM hr_samples")); },
+      [](const std::vector<DuckRow>& rows) { return static_cast<int>(rows.size()) + 7; });
+  DuckDBProfiler::setConsoleSink(nullptr);
+  EXPECT_EQ(n, 7);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("⏱️  [empty] Query: ")));
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(", Rows: 0")));
+}
+
+}  // namespace
+}  // namespace vadavuv::duck::testing
