@@ -1,0 +1,34 @@
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
+
+namespace vadavuv::fit {
+
+namespace {
+
+constexpr std::int64_t kFavero[] = {263};
+constexpr std::int64_t kGarmin[] = {1, 15, 13, 89};
+constexpr SubFieldReference kFaveroRefs[] = {{1, kFavero}};
+constexpr SubFieldReference kGarminRefs[] = {{1, kGarmin}};
+constexpr SubField kProductSubFields[] = {
+    {"favero_product", BaseType::UINT16, 1, 0, kFaveroRefs},
+    {"garmin_product", BaseType::UINT16, 1, 0, kGarminRefs},
+};
+
+constexpr FieldDescriptor kFields[] = {
+    {0, "type", BaseType::ENUM},
+    {1, "manufacturer", BaseType::UINT16},
+    {2, "product", BaseType::UINT16, 1, 0, "", "", kProductSubFields},
+    {3, "serial_number", BaseType::UINT32Z},
+    {4, "time_created", BaseType::UINT32, 0.001, -631065600000.0, "ms", "date_time"},
+    {5, "number", BaseType::UINT16},
+    {8, "product_name", BaseType::STRING},
+};
+
+constexpr MessageDescriptor kDescriptor{FileIdMessage::kGlobalId, "file_id", kFields};
+
+}  // namespace
+
+const MessageDescriptor& FileIdMessage::descriptor() { return kDescriptor; }
+
+FileIdMessage::FileIdMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+
+}  // namespace vadavuv::fit
