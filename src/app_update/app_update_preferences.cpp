@@ -1,0 +1,15 @@
+#include "app_update/app_update_preferences.h"
+
+#include "platform/preferences_store.h"
+
+namespace vadavuv::app_update {
+
+bool AppUpdatePreferences::isAutoCheckEnabled() {
+  return platform::preferencesStore()->getBool(kAutoCheckKey).value_or(true);
+}
+
+void AppUpdatePreferences::setAutoCheckEnabled(bool enabled) {
+  platform::preferencesStore()->setBool(kAutoCheckKey, enabled);
+}
+
+}  // namespace vadavuv::app_update

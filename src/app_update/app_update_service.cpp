@@ -1,0 +1,295 @@
+#include "app_update/app_update_service.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include "app_update/app_update_preferences.h"
+#include "app_update/update_http_client.h"
+#include "app_update/version_compare.h"
+#include "common_components/notifications/notification_controller.h"
+#include "platform/directories.h"
+#include "platform/process_runner.h"
+#include "utils/json.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::app_update {
+namespace {
+
+QString defaultOpener() {
+#ifdef Q_OS_MACOS
+  return QStringLiteral("open");
+#else
+  return QStringLiteral("xdg-open");
+#endif
+}
+
+bool isConnectionError(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+AppUpdateService::AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient, QObject* parent)
+    : QObject(parent),
+      http_(std::move(httpClient)),
+      runner_(platform::processRunner()),
+      versionSource_([] { return QCoreApplication::applicationVersion(); }),
+      opener_(defaultOpener()) {}
+
+AppUpdateService::~AppUpdateService() { onClose(); }
+
+void AppUpdateService::setTimings(int initialDelayMs, int intervalMs, int exitDelayMs) {
+  initialDelayMs_ = initialDelayMs;
+  intervalMs_ = intervalMs;
+  exitDelayMs_ = exitDelayMs;
+}
+
+bool AppUpdateService::hasPeriodicTimer() const { return timer_ && timer_->isActive(); }
+
+AppUpdateService& AppUpdateService::init() {
+  scheduleUpdateChecks();
+  return *this;
+}
+
+void AppUpdateService::onClose() {
+  if (timer_) {
+    timer_->stop();
+    timer_->deleteLater();
+    timer_ = nullptr;
+  }
+  if (download_) {
+    cancelledByUser_ = true;
+    download_->abort();
+  }
+}
+
+void AppUpdateService::scheduleUpdateChecks() {
+  if (!AppUpdatePreferences::isAutoCheckEnabled()) return;
+  QTimer::singleShot(initialDelayMs_, this, &AppUpdateService::checkForUpdates);
+  if (timer_) {
+    timer_->stop();
+    timer_->deleteLater();
+  }
+  timer_ = new QTimer(this);
+  timer_->setInterval(intervalMs_);
+  connect(timer_, &QTimer::timeout, this, &AppUpdateService::checkForUpdates);
+  timer_->start();
+}
+
+void AppUpdateService::setAutoCheckEnabled(bool enabled) {
+  AppUpdatePreferences::setAutoCheckEnabled(enabled);
+  if (enabled) {
+    scheduleUpdateChecks();
+  } else {
+    if (timer_) {
+      timer_->stop();
+      timer_->deleteLater();
+      timer_ = nullptr;
+    }
+    getLogger().debug(QStringLiteral("Auto-update checking disabled, timer cancelled"));
+  }
+}
+
+void AppUpdateService::checkForUpdates() {
+  if (isChecking_ || !updatePromptsEnabled_) return;
+  isChecking_ = true;
+  Q_EMIT changed();
+  try {
+    getLogger().debug(QStringLiteral("Current version: ") + versionSource_());
+    QNetworkReply* reply = http_->get(QStringLiteral("/latest-app-versions"));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { handleCheckReply(reply); });
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error checking for updates"), QString::fromUtf8(e.what()));
+    isChecking_ = false;
+    Q_EMIT changed();
+    Q_EMIT checkFinished();
+  }
+}
+
+void AppUpdateService::handleCheckReply(QNetworkReply* reply) {
+  reply->deleteLater();
+  try {
+    if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
+    const Json body = Json::parse(reply->readAll().toStdString());
+    if (!body.is_object()) throw std::runtime_error("the answer is not a JSON object");
+    auto version = body.find("version");
+    if (version != body.end() && !version->is_null()) {
+      if (!version->is_string()) throw std::runtime_error("\"version\" is not a string");
+      const QString latest = QString::fromStdString(version->get<std::string>());
+      if (isNewerVersion(versionSource_(), latest)) {
+        auto url = body.find("downloadUrlMac");
+        if (url == body.end() || !url->is_string()) throw std::runtime_error("\"downloadUrlMac\" is missing");
+        showUpdateNotification(downloadUrlFromResponse(QString::fromStdString(url->get<std::string>())), latest);
+      }
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error checking for updates"), QString::fromUtf8(e.what()));
+  }
+  isChecking_ = false;
+  Q_EMIT changed();
+  Q_EMIT checkFinished();
+}
+
+QUrl AppUpdateService::downloadUrlFromResponse(const QString& downloadUrlMac) const {
+  const QUrl absolute(downloadUrlMac, QUrl::StrictMode);
+  if (absolute.isValid() && !absolute.isRelative()) {
+    if (absolute.scheme() != QLatin1String("https") && absolute.scheme() != QLatin1String("http")) {
+      throw std::runtime_error("unsupported download address: " + downloadUrlMac.toStdString());
+    }
+    return absolute;
+  }
+  QString base = http_->baseUrl().toString();
+  return QUrl(base + downloadUrlMac);
+}
+
+void AppUpdateService::showUpdateNotification(const QUrl& address, const QString& version) {
+  auto controller = notifications::NotificationController::to();
+  QPointer<AppUpdateService> self(this);
+  controller->show(QStringLiteral("A new version (") + version + QStringLiteral(") is available."),
+                   {{QStringLiteral("Update Now"),
+                     [self, address] {
+                       if (self) self->downloadAndInstall(address);
+                     }},
+                    {QStringLiteral("Later"), [self] {
+                       notifications::NotificationController::to()->dismissAll();
+                       if (self) {
+                         self->updatePromptsEnabled_ = false;
+                         Q_EMIT self->changed();
+                       }
+                     }}});
+}
+
+void AppUpdateService::downloadAndInstall(const QUrl& address) {
+  if (isDownloading_) return;
+  notifications::NotificationController::to()->dismissAll();
+  isDownloading_ = true;
+  downloadProgress_ = 0;
+  downloadStatus_ = QStringLiteral("Starting download...");
+  cancelledByUser_ = false;
+  progressDialogOpen_ = true;
+  Q_EMIT changed();
+  Q_EMIT progressDialogShown();
+
+  const QString temp = platform::temporaryDirectory();
+  if (temp.isEmpty()) {
+    failDownload(QStringLiteral("Failed to download update. Please try again later."),
+                 QStringLiteral("no temporary folder"));
+    return;
+  }
+  target_ = std::make_unique<QFile>(temp + QStringLiteral("/update") + QStringLiteral(".dmg"));
+  if (!target_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    failDownload(QStringLiteral("Failed to download update. Please try again later."), target_->errorString());
+    return;
+  }
+  downloadStatus_ = QStringLiteral("Downloading update...");
+  Q_EMIT changed();
+  download_ = http_->getUrl(address);
+  QNetworkReply* reply = download_;
+  connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+    if (target_) target_->write(reply->readAll());
+  });
+  connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+    if (!isDownloading_) return;
+    if (total <= 0) {
+      downloadStatus_ = QStringLiteral("Downloading: ") + formatFileSize(received);
+    } else {
+      downloadProgress_ = static_cast<double>(received) / static_cast<double>(total);
+      downloadStatus_ = QStringLiteral("Downloading: ") + formatFileSize(received) + QStringLiteral(" / ") +
+                        formatFileSize(total);
+    }
+    Q_EMIT changed();
+  });
+  connect(reply, &QNetworkReply::finished, this, [this, reply] { finishDownload(reply); });
+}
+
+void AppUpdateService::finishDownload(QNetworkReply* reply) {
+  reply->deleteLater();
+  download_ = nullptr;
+  const auto error = reply->error();
+  if (error != QNetworkReply::NoError) {
+    QString message;
+    if (cancelledByUser_) {
+      message = QStringLiteral("Download cancelled.");
+    } else if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError) {
+      message = QStringLiteral("Download timed out. Please check your internet connection.");
+    } else if (isConnectionError(error)) {
+      message = QStringLiteral("Connection error. Please check your internet connection.");
+    } else {
+      message = QStringLiteral("Failed to download update. Please try again later.");
+    }
+    if (target_) target_->remove();
+    failDownload(message, reply->errorString());
+    return;
+  }
+  if (target_) {
+    target_->write(reply->readAll());
+    target_->close();
+  }
+  const QString path = target_ ? target_->fileName() : QString();
+  target_.reset();
+  closeProgressDialog();
+  downloadStatus_ = QStringLiteral("Preparing installation...");
+  Q_EMIT changed();
+  downloadStatus_ = QStringLiteral("Opening installer...");
+  Q_EMIT changed();
+  const auto result = runner_->run(opener_, {path});
+  if (!result.finished) {
+    failDownload(QStringLiteral("Failed to download update. Please try again later."), result.errorText);
+    return;
+  }
+  Q_EMIT updateReadyShown(QStringLiteral("Update Ready"),
+                          QStringLiteral("The installer is opening. Please drag Vadavuv to your Applications folder "
+                                         "to complete the update. The current app will now close."));
+  QTimer::singleShot(exitDelayMs_, this, &AppUpdateService::exitNow);
+  resetDownloadState();
+  Q_EMIT downloadFinished(true);
+}
+
+void AppUpdateService::failDownload(const QString& message, const QString& error) {
+  closeProgressDialog();
+  target_.reset();
+  getLogger().error(QStringLiteral("Error downloading update"), error);
+  Q_EMIT snackbarRequested(QStringLiteral("Update Error"), message);
+  resetDownloadState();
+  Q_EMIT downloadFinished(false);
+}
+
+void AppUpdateService::cancelDownload() {
+  if (!download_) return;
+  cancelledByUser_ = true;
+  closeProgressDialog();
+  resetDownloadState();
+  download_->abort();  // ends in finishDownload with "Download cancelled."
+}
+
+void AppUpdateService::resetDownloadState() {
+  isDownloading_ = false;
+  downloadProgress_ = 0;
+  downloadStatus_.clear();
+  Q_EMIT changed();
+}
+
+void AppUpdateService::closeProgressDialog() {
+  if (!progressDialogOpen_) return;
+  progressDialogOpen_ = false;
+  Q_EMIT progressDialogClosed();
+}
+
+void AppUpdateService::exitNow() { platform::exitProcess(0); }
+
+}  // namespace vadavuv::app_update

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QNetworkReply;
+class QFile;
+
+namespace vadavuv::platform {
+class ProcessRunner;
+}
+
+namespace vadavuv::app_update {
+
+class UpdateHttpClient;
+
+// Checks the backend for a newer version (5 s after start, then hourly while automatic checks
+// are on), announces it as an in-app notification and downloads and opens the installer.
+// Dialogs are requested through signals; the screens show them with the UI kit.
+class AppUpdateService : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient, QObject* parent = nullptr);
+  ~AppUpdateService() override;
+
+  // Schedules the checks; returns the service itself.
+  AppUpdateService& init();
+  // Stops the timer and the running download.
+  void onClose();
+
+  void scheduleUpdateChecks();
+  void setAutoCheckEnabled(bool enabled);
+  void checkForUpdates();
+  // Called by the progress dialog's "Cancel".
+  void cancelDownload();
+
+  bool isChecking() const { return isChecking_; }
+  bool isDownloading() const { return isDownloading_; }
+  double downloadProgress() const { return downloadProgress_; }
+  QString downloadStatus() const { return downloadStatus_; }
+  bool updatePromptsEnabled() const { return updatePromptsEnabled_; }
+  bool hasPeriodicTimer() const;
+
+  // Test and platform seams.
+  void setVersionSource(std::function<QString()> source) { versionSource_ = std::move(source); }
+  void setProcessRunner(std::shared_ptr<platform::ProcessRunner> runner) { runner_ = std::move(runner); }
+  void setInstallerOpener(const QString& program) { opener_ = program; }
+  void setTimings(int initialDelayMs, int intervalMs, int exitDelayMs);
+
+  // The announced address: the "downloadUrlMac" text after the backend base URL; an absolute
+  // http(s) address is taken as it is.
+  QUrl downloadUrlFromResponse(const QString& downloadUrlMac) const;
+  // Starts the download of the announced address ("Update Now").
+  void downloadAndInstall(const QUrl& address);
+
+ Q_SIGNALS:
+  void changed();
+  void checkFinished();
+  void downloadFinished(bool succeeded);
+  void progressDialogShown();
+  void progressDialogClosed();
+  // "Update Ready": the screen shows the text with a "Continue" button that calls exitNow().
+  void updateReadyShown(const QString& title, const QString& text);
+  void snackbarRequested(const QString& title, const QString& message);
+
+ public Q_SLOTS:
+  void exitNow();
+
+ private:
+  void handleCheckReply(QNetworkReply* reply);
+  void showUpdateNotification(const QUrl& address, const QString& version);
+  void finishDownload(QNetworkReply* reply);
+  void failDownload(const QString& message, const QString& error);
+  void resetDownloadState();
+  void closeProgressDialog();
+
+  std::shared_ptr<UpdateHttpClient> http_;
+  std::shared_ptr<platform::ProcessRunner> runner_;
+  std::function<QString()> versionSource_;
+  QString opener_;
+  QTimer* timer_ = nullptr;
+  int initialDelayMs_ = 5000;
+  int intervalMs_ = 3600 * 1000;
+  int exitDelayMs_ = 3000;
+
+  bool isChecking_ = false;
+  bool isDownloading_ = false;
+  double downloadProgress_ = 0;
+  QString downloadStatus_;
+  bool updatePromptsEnabled_ = true;
+
+  QPointer<QNetworkReply> download_;
+  std::unique_ptr<QFile> target_;
+  bool cancelledByUser_ = false;
+  bool progressDialogOpen_ = false;
+};
+
+}  // namespace vadavuv::app_update

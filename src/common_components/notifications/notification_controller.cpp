@@ -1,0 +1,44 @@
+#include "common_components/notifications/notification_controller.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+#include "dependency_injection/service_registry.h"
+
+namespace vadavuv::notifications {
+
+NotificationController::NotificationController(QObject* parent)
+    : QObject(parent), nowMs_([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
+
+std::shared_ptr<NotificationController> NotificationController::to() {
+  auto& registry = ServiceRegistry::instance();
+  if (auto controller = registry.tryFind<NotificationController>()) return controller;
+  return registry.put<NotificationController>(std::make_shared<NotificationController>());
+}
+
+void NotificationController::show(const QString& message, std::vector<NotificationAction> actions) {
+  NotificationItem item;
+  item.id = QString::number(nowMs_());
+  item.title = QStringLiteral("Update Available");
+  item.message = message;
+  item.type = NotificationType::update;
+  item.actions = std::move(actions);
+  notifications_.push_back(std::move(item));
+  Q_EMIT changed();
+}
+
+void NotificationController::dismiss(const QString& id) {
+  const auto before = notifications_.size();
+  notifications_.erase(std::remove_if(notifications_.begin(), notifications_.end(),
+                                      [&id](const NotificationItem& item) { return item.id == id; }),
+                       notifications_.end());
+  if (notifications_.size() != before) Q_EMIT changed();
+}
+
+void NotificationController::dismissAll() {
+  if (notifications_.empty()) return;
+  notifications_.clear();
+  Q_EMIT changed();
+}
+
+}  // namespace vadavuv::notifications

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vadavuv::notifications {
+
+enum class NotificationType { info, success, warning, error, update };
+
+struct NotificationAction {
+  QString label;
+  std::function<void()> onPressed;
+};
+
+struct NotificationItem {
+  QString id;  // creation time in whole milliseconds since the epoch
+  QString title;
+  QString message;
+  NotificationType type = NotificationType::update;
+  std::vector<NotificationAction> actions;
+};
+
+// The open in-app notifications, oldest first; they stay until dismissed.
+class NotificationController : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit NotificationController(QObject* parent = nullptr);
+
+  // The registered controller (registered on first use when nothing is).
+  static std::shared_ptr<NotificationController> to();
+
+  const std::vector<NotificationItem>& notifications() const { return notifications_; }
+
+  // Appends an "Update Available" notification of type update.
+  void show(const QString& message, std::vector<NotificationAction> actions);
+  // Removes every item with the id; nothing when none matches.
+  void dismiss(const QString& id);
+  void dismissAll();
+
+  // Milliseconds source for ids; tests pin it.
+  void setClock(std::function<qint64()> nowMs) { nowMs_ = std::move(nowMs); }
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  std::vector<NotificationItem> notifications_;
+  std::function<qint64()> nowMs_;
+};
+
+}  // namespace vadavuv::notifications

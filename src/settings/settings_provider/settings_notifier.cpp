@@ -1,0 +1,284 @@
+#include "settings/settings_provider/settings_notifier.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "app_update/app_update_preferences.h"
+#include "app_update/app_update_service.h"
+#include "dependency_injection/service_registry.h"
+#include "platform/cloud_drive_locator.h"
+#include "platform/directories.h"
+#include "platform/preferences_store.h"
+#include "settings/repository/macos_bookmark_service.h"
+#include "settings/repository/storage_directories.h"
+#include "settings/settings_provider/icloud_database_backup.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::settings {
+namespace {
+
+std::optional<QString> localVadavuvFolder() {
+  const QString documents = platform::documentsDirectory();
+  if (documents.isEmpty()) return std::nullopt;
+  return QDir::cleanPath(documents + QStringLiteral("/vadavuv"));
+}
+
+bool hasCustomPath(const SettingsModel& s) {
+  return s.storageLocation == StorageLocation::custom && s.customDirectoryPath && !s.customDirectoryPath->isEmpty();
+}
+
+bool ensureFolder(const QString& path) { return QFileInfo(path).isDir() || QDir().mkpath(path); }
+
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+}  // namespace
+
+SettingsNotifier::SettingsNotifier(const SettingsModel& settings,
+                                   std::shared_ptr<AbstractSettingsRepository> repository, QObject* parent)
+    : QObject(parent), settings_(settings.normalizedCloudLocationSettings()), repository_(std::move(repository)) {
+  computeAppDirectory();
+  computeSettingsDirectory();
+}
+
+SettingsNotifier::~SettingsNotifier() { MacOSBookmarkService::instance().stopAccessingCurrentResource(); }
+
+void SettingsNotifier::toast(const QString& title, const QString& message, SnackbarKind kind) {
+  Q_EMIT snackbarRequested(title, message, kind);
+}
+
+std::optional<QString> SettingsNotifier::notifierAppDirectoryOf(const SettingsModel& s) {
+  if (hasCustomPath(s)) {
+    if (!ensureFolder(*s.customDirectoryPath)) {
+      throw std::runtime_error("could not create " + s.customDirectoryPath->toStdString());
+    }
+    return *s.customDirectoryPath;
+  }
+  auto local = localVadavuvFolder();
+  if (!local) throw std::runtime_error("the documents folder is not available");
+  return local;
+}
+
+std::optional<QString> SettingsNotifier::notifierSettingsDirectoryOf(const SettingsModel& s) {
+  if (hasCustomPath(s)) {
+    if (!ensureFolder(*s.customDirectoryPath)) {
+      throw std::runtime_error("could not create " + s.customDirectoryPath->toStdString());
+    }
+    return *s.customDirectoryPath;
+  }
+  if (s.storageLocation == StorageLocation::iCloudDrive) {
+    try {
+      auto locator = ServiceRegistry::instance().tryFind<platform::CloudDriveLocator>();
+      if (!locator) locator = std::make_shared<platform::ConfiguredCloudDriveLocator>(platform::preferencesStore());
+      if (const auto cloud = locator->documentsPath()) {
+        if (!ensureFolder(*cloud)) throw std::runtime_error("could not create " + cloud->toStdString());
+        return *cloud;
+      }
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Failed to get iCloud path, falling back to local"), what(e));
+    }
+  }
+  auto local = localVadavuvFolder();
+  if (!local) throw std::runtime_error("the documents folder is not available");
+  return local;
+}
+
+void SettingsNotifier::computeAppDirectory() {
+  try {
+    appDirectory_ = notifierAppDirectoryOf(settings_);
+    if (settings_.storageLocation == StorageLocation::custom) runCustomFolderCheck();
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to compute app directory"), what(e));
+    appDirectory_ = localVadavuvFolder();
+  }
+}
+
+void SettingsNotifier::computeSettingsDirectory() {
+  try {
+    notifierSettingsDirectoryOf(settings_);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to compute settings directory"), what(e));
+  }
+}
+
+void SettingsNotifier::runCustomFolderCheck() {
+  if (!settings_.customDirectoryPath || settings_.customDirectoryPath->isEmpty()) return;
+  const QString path = *settings_.customDirectoryPath;
+  auto& bookmarks = MacOSBookmarkService::instance();
+  if (settings_.customDirectoryBookmark) {
+    if (bookmarks.activateBookmark(*settings_.customDirectoryBookmark, path)) {
+      if (repository_->validateDirectory(path)) return;
+      bookmarks.stopAccessingCurrentResource();
+    }
+  }
+  repository_->validateDirectory(path);
+}
+
+void SettingsNotifier::updateSettings(const SettingsModel& record) {
+  const SettingsModel normal = record.normalizedCloudLocationSettings();
+  if (normal == settings_) return;
+  settings_ = normal;
+  computeAppDirectory();
+  computeSettingsDirectory();
+  Q_EMIT changed();
+}
+
+void SettingsNotifier::saveSettings(const SettingsModel& record) {
+  try {
+    const SettingsModel normal = record.normalizedCloudLocationSettings();
+    const BackupLocation previous = settings_.backupLocation;
+    repository_->saveSettings(normal);
+    settings_ = normal;
+    computeAppDirectory();
+    computeSettingsDirectory();
+    loadDatabasePath();
+    Q_EMIT changed();
+    if (normal.backupLocation != previous &&
+        (normal.backupLocation == BackupLocation::iCloud || normal.backupLocation == BackupLocation::vadavuvProCloud)) {
+      const BackupLocation location = normal.backupLocation;
+      QTimer::singleShot(0, this, [this, location] { Q_EMIT restoreBackupOffered(location); });
+    }
+    toast(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), SnackbarKind::success);
+  } catch (const std::exception& e) {
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to save settings: ") + what(e), SnackbarKind::error);
+  }
+}
+
+void SettingsNotifier::loadDatabasePath() {
+  databaseLocation_ = getVadavuvAppDirectory();
+  Q_EMIT changed();
+}
+
+void SettingsNotifier::loadAutoUpdatePreference() {
+  autoCheckUpdatesEnabled_ = app_update::AppUpdatePreferences::isAutoCheckEnabled();
+  Q_EMIT changed();
+}
+
+void SettingsNotifier::toggleAutoCheckUpdates(bool enabled) {
+  try {
+    autoCheckUpdatesEnabled_ = enabled;
+    Q_EMIT changed();
+    bool stored = false;
+    try {
+      if (auto service = ServiceRegistry::instance().tryFind<app_update::AppUpdateService>()) {
+        service->setAutoCheckEnabled(enabled);
+        stored = true;
+      }
+    } catch (const std::exception&) {
+      stored = false;
+    }
+    if (!stored) app_update::AppUpdatePreferences::setAutoCheckEnabled(enabled);
+    if (enabled) {
+      toast(QStringLiteral("Auto-update Enabled"), QStringLiteral("The app will automatically check for updates"),
+            SnackbarKind::success);
+    } else {
+      toast(QStringLiteral("Auto-update Disabled"), QStringLiteral("Automatic update checking is disabled"),
+            SnackbarKind::success);
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error toggling auto-update: ") + what(e), what(e));
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to update auto-update setting: ") + what(e),
+          SnackbarKind::error);
+  }
+}
+
+void SettingsNotifier::setAiFeaturesEnabled(bool enabled) {
+  SettingsChanges c;
+  c.aiFeaturesEnabled = enabled;
+  saveSettings(settings_.copyWith(c));
+}
+
+void SettingsNotifier::updateBackupFrequency(ICloudBackupFrequency frequency) {
+  SettingsChanges c;
+  c.backupFrequency = frequency;
+  saveSettings(settings_.copyWith(c));
+}
+
+void SettingsNotifier::performManualBackup() {
+  isBackingUp_ = true;
+  backupStatus_ = QStringLiteral("Starting backup...");
+  Q_EMIT changed();
+  try {
+    switch (settings_.backupLocation) {
+      case BackupLocation::iCloud: runICloudBackup(); break;
+      case BackupLocation::vadavuvProCloud:
+        toast(QStringLiteral("Not available"),
+              QStringLiteral("Vadavuv Pro cloud backup is only enabled in debug builds for now."), SnackbarKind::info);
+        break;
+      case BackupLocation::none:
+        toast(QStringLiteral("No Backup Location"), QStringLiteral("Please select a backup location first"),
+              SnackbarKind::error);
+        break;
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error performing manual backup: ") + what(e), what(e));
+    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create backup: ") + what(e), SnackbarKind::error);
+  }
+  isBackingUp_ = false;
+  Q_EMIT changed();
+}
+
+void SettingsNotifier::runICloudBackup() {
+  backupStatus_ = QStringLiteral("Creating iCloud backup...");
+  Q_EMIT changed();
+  toast(QStringLiteral("Backing up..."), QStringLiteral("Creating iCloud backup"), SnackbarKind::info);
+  try {
+    auto backup = ServiceRegistry::instance().tryFind<ICloudDatabaseBackup>();
+    if (!backup) throw std::runtime_error("the iCloud backup service is not available");
+    if (backup->backupDatabaseToICloud()) {
+      SettingsChanges c;
+      c.lastICloudBackup = IsoDateTime::now();
+      saveSettings(settings_.copyWith(c));
+      backupStatus_ = QStringLiteral("Backup complete");
+      toast(QStringLiteral("Backup Complete"), QStringLiteral("Database backed up to iCloud successfully"),
+            SnackbarKind::success);
+    } else {
+      backupStatus_ = QStringLiteral("Backup failed");
+      toast(QStringLiteral("Backup Failed"), QStringLiteral("Failed to backup database to iCloud"), SnackbarKind::error);
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + what(e), what(e));
+    backupStatus_ = QStringLiteral("Backup error: ") + what(e);
+    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + what(e),
+          SnackbarKind::error);
+  }
+}
+
+void SettingsNotifier::markStorageLocationChanged() {
+  if (storageLocationChanged_) return;
+  storageLocationChanged_ = true;
+  Q_EMIT changed();
+}
+
+std::shared_ptr<SettingsNotifier> loadSettingsNotifier() {
+  QElapsedTimer stopwatch;
+  stopwatch.start();
+  struct LogTime {
+    QElapsedTimer& timer;
+    ~LogTime() {
+      getLogger().info(QStringLiteral("Time taken to load settings: ") + QString::number(timer.elapsed()) +
+                       QStringLiteral("ms"));
+    }
+  } logTime{stopwatch};
+  auto& registry = ServiceRegistry::instance();
+  auto build = [&registry](const SettingsModel& settings, std::shared_ptr<AbstractSettingsRepository> repository) {
+    auto notifier = std::make_shared<SettingsNotifier>(settings, std::move(repository));
+    notifier->computeAppDirectory();
+    notifier->computeSettingsDirectory();
+    notifier->loadDatabasePath();
+    notifier->loadAutoUpdatePreference();
+    return registry.put<SettingsNotifier>(notifier);
+  };
+  std::shared_ptr<AbstractSettingsRepository> repository;
+  try {
+    repository = registry.find<AbstractSettingsRepository>();
+    return build(repository->loadSettings(), repository);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to load settings"), what(e));
+    if (!repository) throw;
+    return build(SettingsModel(), repository);
+  }
+}
+
+}  // namespace vadavuv::settings

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "settings/repository/abstract_settings_repository.h"
+
+namespace vadavuv::settings {
+
+// Kinds of the toasts the notifier asks the screen to show.
+enum class SnackbarKind { success, error, info };
+
+// The application's current settings with the values derived from them. Operations that
+// report to the user emit snackbarRequested; the screen shows it with the UI kit's snack bar.
+class SettingsNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  SettingsNotifier(const SettingsModel& settings, std::shared_ptr<AbstractSettingsRepository> repository,
+                   QObject* parent = nullptr);
+  ~SettingsNotifier() override;
+
+  const SettingsModel& settings() const { return settings_; }
+  std::optional<QString> appDirectory() const { return appDirectory_; }
+  bool isBackingUp() const { return isBackingUp_; }
+  QString backupStatus() const { return backupStatus_; }
+  QString databaseLocation() const { return databaseLocation_; }
+  bool storageLocationChanged() const { return storageLocationChanged_; }
+  bool autoCheckUpdatesEnabled() const { return autoCheckUpdatesEnabled_; }
+  AbstractSettingsRepository& repository() const { return *repository_; }
+
+  // For this run only; notifies when the record changes.
+  void updateSettings(const SettingsModel& settings);
+  // Persists, recomputes the folders and reports the outcome.
+  void saveSettings(const SettingsModel& settings);
+
+  void loadDatabasePath();
+  void loadAutoUpdatePreference();
+  void toggleAutoCheckUpdates(bool enabled);
+  void setAiFeaturesEnabled(bool enabled);
+  void updateBackupFrequency(ICloudBackupFrequency frequency);
+  void performManualBackup();
+
+  void computeAppDirectory();
+  void computeSettingsDirectory();
+  // The notifier's folders have no storage prefix: documents + "/vadavuv", or the chosen folder.
+  static std::optional<QString> notifierAppDirectoryOf(const SettingsModel& settings);
+  static std::optional<QString> notifierSettingsDirectoryOf(const SettingsModel& settings);
+
+  // Marks a saved storage switch; the settings page then shows its restart notice.
+  void markStorageLocationChanged();
+
+ Q_SIGNALS:
+  void changed();
+  void snackbarRequested(const QString& title, const QString& message, vadavuv::settings::SnackbarKind kind);
+  // The backup location changed to a cloud one: the screen offers the restore dialog.
+  void restoreBackupOffered(vadavuv::settings::BackupLocation location);
+
+ private:
+  void runCustomFolderCheck();
+  void runICloudBackup();
+  void toast(const QString& title, const QString& message, SnackbarKind kind);
+
+  SettingsModel settings_;
+  std::shared_ptr<AbstractSettingsRepository> repository_;
+  std::optional<QString> appDirectory_;
+  bool isBackingUp_ = false;
+  QString backupStatus_;
+  QString databaseLocation_;
+  bool storageLocationChanged_ = false;
+  bool autoCheckUpdatesEnabled_ = false;
+};
+
+// The start-up loader: the registered store's record, folders computed, notifier registered.
+std::shared_ptr<SettingsNotifier> loadSettingsNotifier();
+
+}  // namespace vadavuv::settings

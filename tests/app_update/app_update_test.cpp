@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app_update/app_update_preferences.h"
+#include "app_update/app_update_service.h"
+#include "app_update/update_http_client.h"
+#include "app_update/version_compare.h"
+#include "common_components/notifications/notification_controller.h"
+#include "dependency_injection/service_registry.h"
+#include "platform/directories.h"
+#include "platform/process_runner.h"
+#include "platform/settings_preferences_store.h"
+#include "support/fake_http_server.h"
+
+namespace vadavuv::app_update {
+namespace {
+
+using notifications::NotificationController;
+using test::FakeHttpResponse;
+using test::FakeHttpServer;
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+struct VersionCase {
+  const char* current;
+  const char* latest;
+  bool newer;
+};
+
+TEST(IsNewerVersion, ComparesFirstThreeNumbers) {
+  for (const auto& c : {VersionCase{"1.4.0", "1.4", false}, VersionCase{"1.4.0", "1.4.1", true},
+                        VersionCase{"1.9.9", "1.10.0", true}, VersionCase{"2.0.0", "2.0.0.1", false},
+                        VersionCase{"2.0.0", "1.99.99", false}, VersionCase{"1.4.0", "1.4.0", false}}) {
+    EXPECT_EQ(isNewerVersion(c.current, c.latest), c.newer) << c.current << " vs " << c.latest;
+  }
+  EXPECT_THROW(isNewerVersion("1.0.0", "1.3+12"), VersionFormatError);
+  EXPECT_THROW(isNewerVersion("1.0.0", "1.x"), VersionFormatError);
+}
+
+TEST(FormatFileSize, UnitBoundaries) {
+  EXPECT_EQ(formatFileSize(1023), "1023 B");
+  EXPECT_EQ(formatFileSize(1536), "1.5 KB");
+  EXPECT_EQ(formatFileSize(1048576), "1.0 MB");
+  EXPECT_EQ(formatFileSize(1073741824), "1.0 GB");
+}
+
+class RecordingRunner : public platform::ProcessRunner {
+ public:
+  platform::ProcessResult run(const QString& program, const QStringList& arguments, const QByteArray&,
+                              int) override {
+    calls.push_back(QStringList{program} + arguments);
+    platform::ProcessResult r;
+    r.finished = true;
+    r.exitCode = 0;
+    return r;
+  }
+  bool startDetached(const QString&, const QStringList&) override { return false; }
+  bool isAvailable(const QString&) const override { return true; }
+  std::vector<QStringList> calls;
+};
+
+class UpdateServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp.isValid());
+    ServiceRegistry::instance().reset();
+    platform::setPreferencesStore(std::make_shared<platform::InMemoryPreferencesStore>());
+    platform::setTemporaryDirectoryOverride(temp.path());
+    platform::setExitHandler([this](int code) { exitCodes.push_back(code); });
+    ASSERT_TRUE(backend.start());
+    http = std::make_shared<UpdateHttpClient>(backend.baseUrl(), [] { return std::optional<QString>("tok-123"); });
+    http->setTimeoutMs(400);
+    service = std::make_unique<AppUpdateService>(http);
+    service->setVersionSource([] { return QStringLiteral("1.4.0"); });
+    service->setProcessRunner(runner);
+    service->setTimings(10, 60000, 50);
+  }
+  void TearDown() override {
+    service.reset();
+    platform::setExitHandler({});
+    platform::setPreferencesStore(nullptr);
+    platform::setTemporaryDirectoryOverride({});
+    ServiceRegistry::instance().reset();
+  }
+  void announce(const QByteArray& body, int status = 200) {
+    backend.route("/latest-app-versions", FakeHttpResponse{status, body});
+  }
+  void checkAndWait() {
+    service->checkForUpdates();
+    ASSERT_TRUE(waitFor([this] { return !service->isChecking(); }));
+  }
+  const std::vector<notifications::NotificationItem>& items() { return NotificationController::to()->notifications(); }
+  void press(const char* label) {
+    ASSERT_FALSE(items().empty());
+    for (const auto& action : items().back().actions) {
+      if (action.label == QLatin1String(label)) {
+        auto callback = action.onPressed;  // the action may dismiss its own notification
+        callback();
+        return;
+      }
+    }
+    FAIL() << "no action " << label;
+  }
+
+  QTemporaryDir temp;
+  FakeHttpServer backend;
+  std::shared_ptr<UpdateHttpClient> http;
+  std::shared_ptr<RecordingRunner> runner = std::make_shared<RecordingRunner>();
+  std::unique_ptr<AppUpdateService> service;
+  std::vector<int> exitCodes;
+};
+
+TEST_F(UpdateServiceTest, NewerVersionIsAnnouncedWithTokenToBackend) {
+  announce(R"({"version":"1.4.1","downloadUrlMac":"/downloads/vadavuv.dmg"})");
+  checkAndWait();
+  ASSERT_EQ(items().size(), 1u);
+  EXPECT_EQ(items()[0].title, "Update Available");
+  EXPECT_EQ(items()[0].message, "A new version (1.4.1) is available.");
+  EXPECT_EQ(items()[0].type, notifications::NotificationType::update);
+  ASSERT_EQ(items()[0].actions.size(), 2u);
+  EXPECT_EQ(items()[0].actions[0].label, "Update Now");
+  EXPECT_EQ(items()[0].actions[1].label, "Later");
+  ASSERT_EQ(backend.requestsTo("/latest-app-versions").size(), 1u);
+  EXPECT_EQ(backend.requestsTo("/latest-app-versions")[0].headers.value("authorization"), "Bearer tok-123");
+  EXPECT_EQ(service->downloadUrlFromResponse("/downloads/vadavuv.dmg").toString(),
+            backend.baseUrl().toString() + "/downloads/vadavuv.dmg");
+}
+
+TEST_F(UpdateServiceTest, SameOrOlderVersionAndBadAnswersAreSilent) {
+  struct Case {
+    QByteArray body;
+    int status;
+  };
+  for (const auto& c : {Case{R"({"version":"1.4.0","downloadUrlMac":"/x.dmg"})", 200},
+                        Case{R"({"version":"1.3.9","downloadUrlMac":"/x.dmg"})", 200},
+                        Case{R"({"downloadUrlMac":"/x.dmg"})", 200},
+                        Case{R"({"version":"1.5+3","downloadUrlMac":"/x.dmg"})", 200},
+                        Case{R"([1,2])", 200}, Case{R"(not json)", 200},
+                        Case{R"({"version":"9.0.0","downloadUrlMac":"/x.dmg"})", 500}}) {
+    announce(c.body, c.status);
+    checkAndWait();
+    EXPECT_TRUE(items().empty()) << c.body.constData();
+  }
+}
+
+TEST_F(UpdateServiceTest, TimeOutEndsTheCheck) {
+  backend.route("/latest-app-versions", FakeHttpResponse{200, {}, "application/json", true});
+  checkAndWait();
+  EXPECT_TRUE(items().empty());
+  EXPECT_FALSE(service->isChecking());
+}
+
+TEST_F(UpdateServiceTest, DownloadGoesToForeignHostWithoutTokenAndOpensInstaller) {
+  FakeHttpServer cdn;
+  ASSERT_TRUE(cdn.start());
+  cdn.route("/files/update.dmg", FakeHttpResponse{200, QByteArray(5000, 'x'), "application/octet-stream"});
+  const QString foreign = cdn.baseUrl().toString() + "/files/update.dmg";
+  announce(QByteArray(R"({"version":"2.0.0","downloadUrlMac":")") + foreign.toUtf8() + "\"}");
+  checkAndWait();
+  ASSERT_EQ(items().size(), 1u);
+
+  QStringList shown;
+  QObject::connect(service.get(), &AppUpdateService::updateReadyShown, [&](const QString& title, const QString&) {
+    shown << title;
+  });
+  press("Update Now");
+  EXPECT_TRUE(items().empty());
+  EXPECT_TRUE(service->isDownloading());
+  // A second "Update Now" while downloading does nothing.
+  service->downloadAndInstall(QUrl(foreign));
+  ASSERT_TRUE(waitFor([&] { return !shown.isEmpty(); }));
+
+  ASSERT_EQ(cdn.requests().size(), 1u);
+  EXPECT_FALSE(cdn.requests()[0].headers.contains("authorization"));
+  const QString target = temp.filePath("update.dmg");
+  EXPECT_EQ(QFile(target).size(), 5000);
+  ASSERT_EQ(runner->calls.size(), 1u);
+  EXPECT_EQ(runner->calls[0].mid(1), QStringList{target});
+  EXPECT_EQ(shown, QStringList{"Update Ready"});
+  EXPECT_FALSE(service->isDownloading());
+  ASSERT_TRUE(waitFor([&] { return !exitCodes.empty(); }));
+  EXPECT_EQ(exitCodes[0], 0);
+}
+
+TEST_F(UpdateServiceTest, LaterStopsPromptsForThisRun) {
+  announce(R"({"version":"1.5.0","downloadUrlMac":"/x.dmg"})");
+  checkAndWait();
+  press("Later");
+  EXPECT_TRUE(items().empty());
+  EXPECT_FALSE(service->updatePromptsEnabled());
+  service->checkForUpdates();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(backend.requestsTo("/latest-app-versions").size(), 1u);
+}
+
+TEST_F(UpdateServiceTest, FailedAndCancelledDownloadsReportByKind) {
+  QStringList messages;
+  QObject::connect(service.get(), &AppUpdateService::snackbarRequested,
+          [&](const QString& title, const QString& message) { messages << title + ": " + message; });
+  backend.route("/missing.dmg", FakeHttpResponse{404, "nope"});
+  service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/missing.dmg"));
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 1; }));
+  EXPECT_EQ(messages[0], "Update Error: Failed to download update. Please try again later.");
+
+  backend.route("/slow.dmg", FakeHttpResponse{200, {}, "application/octet-stream", true});
+  service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/slow.dmg"));
+  ASSERT_TRUE(waitFor([&] { return !backend.requestsTo("/slow.dmg").empty(); }));
+  service->cancelDownload();
+  EXPECT_FALSE(service->isDownloading());
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 2; }));
+  EXPECT_EQ(messages[1], "Update Error: Download cancelled.");
+
+  service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/slow.dmg"));
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 3; }));
+  EXPECT_EQ(messages[2], "Update Error: Download timed out. Please check your internet connection.");
+
+  const quint16 closedPort = [] {
+    FakeHttpServer probe;
+    probe.start();
+    return probe.port();
+  }();
+  service->downloadAndInstall(QUrl(QStringLiteral("http://127.0.0.1:%1/x.dmg").arg(closedPort)));
+  ASSERT_TRUE(waitFor([&] { return messages.size() == 4; }));
+  EXPECT_EQ(messages[3], "Update Error: Connection error. Please check your internet connection.");
+  EXPECT_TRUE(runner->calls.empty());
+}
+
+TEST_F(UpdateServiceTest, SchedulingFollowsThePreference) {
+  AppUpdatePreferences::setAutoCheckEnabled(false);
+  service->init();
+  EXPECT_FALSE(service->hasPeriodicTimer());
+  service->setAutoCheckEnabled(true);
+  EXPECT_TRUE(service->hasPeriodicTimer());
+  EXPECT_TRUE(AppUpdatePreferences::isAutoCheckEnabled());
+  announce(R"({"version":"1.4.0"})");
+  // The one-off check runs after the initial delay.
+  ASSERT_TRUE(waitFor([&] { return !backend.requestsTo("/latest-app-versions").empty(); }));
+  service->setAutoCheckEnabled(false);
+  EXPECT_FALSE(service->hasPeriodicTimer());
+}
+
+TEST(UpdatePreferences, MissingMeansOn) {
+  platform::setPreferencesStore(std::make_shared<platform::InMemoryPreferencesStore>());
+  EXPECT_TRUE(AppUpdatePreferences::isAutoCheckEnabled());
+  AppUpdatePreferences::setAutoCheckEnabled(false);
+  EXPECT_FALSE(AppUpdatePreferences::isAutoCheckEnabled());
+  platform::setPreferencesStore(nullptr);
+}
+
+}  // namespace
+}  // namespace vadavuv::app_update
