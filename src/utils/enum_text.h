@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,7 @@ int matchEnumText(const QString& value, const QStringList& fullTexts);
 // "."): `values` in order, `toText` gives each value's full text.
 template <class E, class ToText>
 std::optional<E> attemptToParseEnum(const QString& value, const std::vector<E>& values, ToText&& toText,
-                                    std::optional<E> defaultValue = std::nullopt) {
+                                    std::type_identity_t<std::optional<E>> defaultValue = std::nullopt) {
   QStringList texts;
   texts.reserve(static_cast<qsizetype>(values.size()));
   for (const E& v : values) texts << toText(v);
