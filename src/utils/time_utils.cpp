@@ -13,6 +13,8 @@ QString getWeekDayString(const QDateTime& date) {
   return english.toString(date.date(), QStringLiteral("dddd"));
 }
 
+QString sleepDateFormat(const QDateTime& date) { return date.date().toString(QStringLiteral("yyyy-MM-dd")); }
+
 std::chrono::milliseconds parseDuration(const QString& input) {
   if (input.isEmpty()) return std::chrono::milliseconds(0);
   QString text = input;

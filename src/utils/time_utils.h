@@ -13,6 +13,9 @@ namespace vadavuv {
 // Full English weekday name ("Monday") of the date as the value holds it.
 QString getWeekDayString(const QDateTime& date);
 
+// The shared "yyyy-MM-dd" form of the date as the value holds it (the key of Polar sleep dates).
+QString sleepDateFormat(const QDateTime& date);
+
 // ISO-8601 time duration as Polar writes it ("PT1H30M", "PT45.5S", "-PT5M"): hours, minutes and
 // seconds only, seconds rounded to whole milliseconds. Days are not read; no match gives zero.
 std::chrono::milliseconds parseDuration(const QString& text);

@@ -61,5 +61,10 @@ TEST(GetWeekDayString, EnglishFullNames) {
   EXPECT_EQ(getWeekDayString(local(3, 10)), "Sunday");
 }
 
+TEST(SleepDateFormat, DateAsHeldWithPadding) {
+  EXPECT_EQ(sleepDateFormat(local(3, 4, 23, 59)), "2024-03-04");
+  EXPECT_EQ(sleepDateFormat(QDateTime(QDate(2024, 1, 9), QTime(23, 30), Qt::UTC)), "2024-01-09");
+}
+
 }  // namespace
 }  // namespace vadavuv
