@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+
+#include "features/settings/models/athlete_settings.h"
+
+namespace vadavuv::athlete {
+
+// Where the athlete settings are stored. `saved` carries every record written, so the shared
+// in-memory copy can follow writes made by the form or the zone imports.
+class AbstractAthleteSettingsRepository : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+  ~AbstractAthleteSettingsRepository() override = default;
+
+  // Throws on a damaged file or an I/O error.
+  virtual AthleteSettings loadAthleteSettings() = 0;
+  // Returns the record as written (with its version times); throws on an I/O error.
+  virtual AthleteSettings saveAthleteSettings(const AthleteSettings& settings) = 0;
+
+ Q_SIGNALS:
+  void saved(const vadavuv::athlete::AthleteSettings& settings);
+};
+
+}  // namespace vadavuv::athlete

@@ -1,0 +1,119 @@
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::athlete {
+
+bool FileAthleteSettingsRepository::defaultBypass() { return isTestEnvironment(); }
+
+FileAthleteSettingsRepository::FileAthleteSettingsRepository(QString settingsDirectory, bool bypassDiskInTests,
+                                                             QObject* parent)
+    : AbstractAthleteSettingsRepository(parent), settingsDirectory_(std::move(settingsDirectory)),
+      bypassDisk_(bypassDiskInTests) {}
+
+QString FileAthleteSettingsRepository::folderPath() const { return settingsDirectory_ + QStringLiteral("/settings"); }
+
+QString FileAthleteSettingsRepository::filePath() const {
+  return folderPath() + QStringLiteral("/athlete_settings.json");
+}
+
+AthleteSettings FileAthleteSettingsRepository::readFile() const {
+  QFile file(filePath());
+  if (!file.exists()) return AthleteSettings::defaultSettings();
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw AthleteSettingsStoreError("could not read " + filePath().toStdString() + ": " +
+                                    file.errorString().toStdString());
+  }
+  const QByteArray text = file.readAll();
+  if (text.isEmpty()) return AthleteSettings::defaultSettings();
+  Json decoded;
+  try {
+    decoded = Json::parse(text.toStdString());
+  } catch (const Json::exception& e) {
+    throw AthleteSettingsFormatError(std::string("athlete settings file is not JSON: ") + e.what());
+  }
+  if (!decoded.is_object()) throw AthleteSettingsFormatError("athlete settings file does not hold a JSON object");
+  return AthleteSettings::fromMap(decoded);
+}
+
+AthleteSettings FileAthleteSettingsRepository::loadAthleteSettings() {
+  if (bypassDisk_) return AthleteSettings::defaultSettings();
+  if (!QFileInfo(folderPath()).isDir() && !QDir().mkpath(folderPath())) {
+    throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
+  }
+  return readFile();
+}
+
+AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const AthleteSettings& settings) {
+  if (!QFileInfo(folderPath()).isDir() && !QDir().mkpath(folderPath())) {
+    throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
+  }
+  std::optional<IsoDateTime> storedCreatedAt;
+  if (QFileInfo::exists(filePath())) {
+    try {
+      storedCreatedAt = readFile().createdAt();
+    } catch (const std::exception& e) {
+      // Saving must stay possible over a damaged file, without losing what it held.
+      const QString aside = filePath() + QStringLiteral(".damaged");
+      QFile::remove(aside);
+      if (!QFile::copy(filePath(), aside)) {
+        throw AthleteSettingsStoreError("could not keep a copy of the damaged file " + filePath().toStdString());
+      }
+      getLogger().error(QStringLiteral("Replacing damaged athlete settings; the old file is kept as ") + aside,
+                        QString::fromUtf8(e.what()));
+    }
+  }
+  const IsoDateTime now = IsoDateTime::now();
+  AthleteSettingsChanges changes;
+  changes.updatedAt = now;
+  changes.createdAt = settings.createdAt() ? settings.createdAt() : storedCreatedAt ? storedCreatedAt : now;
+  const AthleteSettings stamped = settings.copyWith(changes);
+
+  QSaveFile file(filePath());
+  if (!file.open(QIODevice::WriteOnly)) {
+    throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " +
+                                    file.errorString().toStdString());
+  }
+  file.write(QByteArray::fromStdString(stamped.toMap().dump()));
+  if (!file.commit()) {
+    throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " +
+                                    file.errorString().toStdString());
+  }
+  Q_EMIT saved(stamped);
+  return stamped;
+}
+
+AthleteSettings FileAthleteSettingsRepository::updatePowerZonesFromGarmin(const ZonesBySport<PowerZone>& zonesBySport,
+                                                                         std::int64_t ftp) {
+  const AthleteSettings loaded = loadAthleteSettings();
+  if (zonesBySport.empty()) throw AthleteSettingsStoreError("no power zones to import");
+  const std::vector<PowerZone>* main = &zonesBySport.front().second;
+  for (const auto& [sport, zones] : zonesBySport) {
+    if (sport == QLatin1String("cycling")) {
+      main = &zones;
+      break;
+    }
+  }
+  AthleteSettingsChanges changes;
+  changes.powerZones = *main;
+  changes.ftp = ftp;
+  changes.sessionSpecificPowerZones = zonesBySport;
+  return saveAthleteSettings(loaded.copyWith(changes));
+}
+
+AthleteSettings FileAthleteSettingsRepository::updateHeartRateZonesFromGarmin(const std::vector<HeartRateZone>& zones,
+                                                                             std::int64_t maxHeartRate) {
+  const AthleteSettings loaded = loadAthleteSettings();
+  AthleteSettingsChanges changes;
+  changes.heartRateZones = zones;
+  changes.maxHeartRate = maxHeartRate;
+  return saveAthleteSettings(loaded.copyWith(changes));
+}
+
+}  // namespace vadavuv::athlete

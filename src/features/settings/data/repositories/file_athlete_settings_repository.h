@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+
+namespace vadavuv::athlete {
+
+class AthleteSettingsStoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "athlete_settings.json" in the folder "settings" of the settings directory.
+class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
+  Q_OBJECT
+
+ public:
+  // With `bypassDiskInTests` (the default under the test runner) loads give the defaults
+  // without touching the disk.
+  explicit FileAthleteSettingsRepository(QString settingsDirectory, bool bypassDiskInTests = defaultBypass(),
+                                         QObject* parent = nullptr);
+
+  QString settingsDirectory() const { return settingsDirectory_; }
+  QString folderPath() const;
+  QString filePath() const;
+
+  // Missing or empty file: the defaults (nothing written). Damaged file: throws.
+  AthleteSettings loadAthleteSettings() override;
+  // Stamps updatedAt (now) and createdAt (given, else stored, else now) and replaces the file
+  // atomically. A damaged stored file is kept aside as "athlete_settings.json.damaged" first.
+  AthleteSettings saveAthleteSettings(const AthleteSettings& settings) override;
+
+  // Garmin zone imports. The main power zones are the "cycling" list, else the first one;
+  // an empty map throws.
+  AthleteSettings updatePowerZonesFromGarmin(const ZonesBySport<PowerZone>& zonesBySport, std::int64_t ftp);
+  AthleteSettings updateHeartRateZonesFromGarmin(const std::vector<HeartRateZone>& zones, std::int64_t maxHeartRate);
+
+ private:
+  static bool defaultBypass();
+  AthleteSettings readFile() const;
+
+  QString settingsDirectory_;
+  bool bypassDisk_;
+};
+
+}  // namespace vadavuv::athlete
