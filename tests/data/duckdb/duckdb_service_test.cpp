@@ -38,7 +38,7 @@ TEST_F(DuckDBFixture, TrainingSamplesHas25ColumnsInOrder) {
   ASSERT_EQ(r.size(), 25u);
   EXPECT_EQ(toText(r.rows[0][0]), QStringLiteral("duckdb_session_id"));
   EXPECT_EQ(toText(r.rows[10][0]), QStringLiteral("rr_interval"));
-  EXPECT_EQ(toText(r.rows[15][0]), QStringLiteral("running_stride_length"));
+  EXPECT_EQ(toText(r.rows[16][0]), QStringLiteral("running_stride_length"));
   EXPECT_EQ(toText(r.rows[24][0]), QStringLiteral("right_pedal_smoothness"));
 }
 

@@ -1,0 +1,208 @@
+#include "duckdb_test_support.h"
+
+#include "data/duckdb/training/training_sample_reader.h"
+#include "data/duckdb/training/training_sample_writer.h"
+#include "data/duckdb/duckdb_profiler.h"
+#include "dependency_injection/service_registry.h"
+#include "features/training/model/session_model.h"
+
+namespace vadavuv::duck::testing {
+namespace {
+
+using training::Lap;
+using training::Position;
+using training::TrainingSession;
+using training::TrainingSubSession;
+
+constexpr qint64 kStart = 1714804200;  // 2024-05-04 06:30:00 UTC
+
+DateTime at(qint64 offsetSeconds) { return DateTime::utcFromSeconds(kStart + offsetSeconds); }
+
+Lap lapWithSamples(qint64 from, qint64 to, double base) {
+  Lap lap;
+  lap.id = QStringLiteral("lap-%1").arg(from);
+  lap.startTime = at(from);
+  lap.endTime = at(to);
+  for (qint64 s = from; s <= to; ++s) {
+    const double x = base + static_cast<double>(s);
+    lap.hrSamples.insert(at(s), 100 + s % 50);
+    lap.altitudeSamples.insert(at(s), 10.5 + x);
+    lap.positionSamples.insert(at(s), Position{60.1 + x * 1e-5, 24.9 + x * 1e-5});
+    lap.distanceSamples.insert(at(s), 3.0 * static_cast<double>(s));
+    lap.speedSamples.insert(at(s), 3.25);
+    lap.stepSamples.insert(at(s), s);
+    lap.activeEnergySamples.insert(at(s), 0.5);
+    lap.cadenceSamples.insert(at(s), 85.0);
+    lap.powerSamples.insert(at(s), 200.0 + static_cast<double>(s % 7));
+    lap.effortScoreSamples.insert(at(s), 1.5);
+    lap.estimatedEffortScoreSamples.insert(at(s), 2.5);
+    lap.physicalEffortSamples.insert(at(s), 3.5);
+    lap.runningStrideLengthSamples.insert(at(s), 1.25);
+    lap.runningGroundContactTimeSamples.insert(at(s), 250.0);
+    lap.runningVerticalOscillationSamples.insert(at(s), 8.5);
+    lap.stanceTimeBalanceSamples.insert(at(s), 50.5);
+    lap.leftRightBalanceSamples.insert(at(s), 49.5);
+    lap.leftTorqueEffectivenessSamples.insert(at(s), 70.0);
+    lap.rightTorqueEffectivenessSamples.insert(at(s), 71.0);
+    lap.leftPedalSmoothnessSamples.insert(at(s), 20.0);
+    lap.rightPedalSmoothnessSamples.insert(at(s), 21.0);
+  }
+  return lap;
+}
+
+TrainingSession sessionWith(const QString& id, std::vector<Lap> laps) {
+  TrainingSession s;
+  s.id = id;
+  TrainingSubSession sub;
+  sub.id = id + QStringLiteral("-sub");
+  sub.laps = std::move(laps);
+  s.sessions.push_back(sub);
+  return s;
+}
+
+class TrainingSamplesTest : public RegisteredDuckDBFixture {};
+
+TEST_F(TrainingSamplesTest, RoundTripSampleForSampleInEverySeries) {
+  // Two laps that share the boundary second 10; the earlier lap's values win there.
+  TrainingSession s = sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 10, 0.0), lapWithSamples(10, 20, 1000.0)});
+  saveTrainingSessionSamplesToDuckDB(*service_, s);
+  const auto all = getFullTrainingSamples(QStringList{QStringLiteral("s1")});
+  ASSERT_TRUE(all.contains(QStringLiteral("s1")));
+  const LapSamplesData& d = all[QStringLiteral("s1")];
+  EXPECT_EQ(d.hrSamples.size(), 21u);
+
+  const Lap& a = s.sessions[0].laps[0];
+  const Lap& b = s.sessions[0].laps[1];
+  auto merged = [](auto first, const auto& second) {
+    for (const auto& e : second) {
+      if (!first.valueAt(second.timeOf(e))) first.insert(second.timeOf(e), e.value);
+    }
+    return first;
+  };
+  EXPECT_EQ(d.hrSamples, merged(a.hrSamples, b.hrSamples));
+  EXPECT_EQ(d.positionSamples, merged(a.positionSamples, b.positionSamples));
+  EXPECT_EQ(d.stepSamples, merged(a.stepSamples, b.stepSamples));
+  EXPECT_EQ(d.cadenceSamples, merged(a.cadenceSamples, b.cadenceSamples));
+  EXPECT_EQ(d.powerSamples, merged(a.powerSamples, b.powerSamples));
+  EXPECT_EQ(d.rightPedalSmoothnessSamples, merged(a.rightPedalSmoothnessSamples, b.rightPedalSmoothnessSamples));
+  // REAL columns hold 32-bit floats; values exact in float come back unchanged.
+  EXPECT_EQ(d.speedSamples, merged(a.speedSamples, b.speedSamples));
+  EXPECT_EQ(d.runningVerticalOscillationSamples,
+            merged(a.runningVerticalOscillationSamples, b.runningVerticalOscillationSamples));
+  EXPECT_DOUBLE_EQ(*d.altitudeSamples.valueAt(at(10)), 20.5);  // earlier lap at the shared time
+  EXPECT_TRUE(d.hrSamples.isUtc());
+
+  const auto nine = getTrainingSamples(QStringList{QStringLiteral("s1")});
+  EXPECT_EQ(nine[QStringLiteral("s1")].hrSamples, d.hrSamples);
+  EXPECT_EQ(nine[QStringLiteral("s1")].positionSamples, d.positionSamples);
+}
+
+TEST_F(TrainingSamplesTest, SecondSaveReplacesRowsUnderTheSameId) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 100, 0)}));
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(200, 209, 0)}));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 10);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_mapping")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT MIN(duckdb_session_id) FROM training_samples")), 1);
+}
+
+TEST_F(TrainingSamplesTest, SessionWithoutSamplesClearsOldRowsAndKeepsMapping) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 5, 0)}));
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {Lap{}}));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM session_mapping")), 1);
+}
+
+TEST_F(TrainingSamplesTest, PositionOnlyTimeGivesRowWithOnlyPosition) {
+  Lap lap;
+  lap.positionSamples.insert(at(0), Position{60.5, 25.5});
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lap}));
+  auto r = service_->getConnection()->query(QStringLiteral("SELECT latitude, longitude, hr, speed FROM training_samples"));
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_DOUBLE_EQ(*toDouble(r.rows[0][0]), 60.5);
+  EXPECT_DOUBLE_EQ(*toDouble(r.rows[0][1]), 25.5);
+  EXPECT_TRUE(isNull(r.rows[0][2]));
+  EXPECT_TRUE(isNull(r.rows[0][3]));
+}
+
+TEST_F(TrainingSamplesTest, OutOfRangeHeartRateFailsWholeWriteAndKeepsPreviousSamples) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 9, 0)}));
+  Lap bad = lapWithSamples(0, 4, 0);
+  bad.hrSamples.insert(at(2), 300);
+  EXPECT_ANY_THROW(saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {bad})));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 10);
+}
+
+TEST_F(TrainingSamplesTest, NonFiniteValuesAreStoredEmpty) {
+  Lap lap;
+  lap.speedSamples.insert(at(0), std::numeric_limits<double>::quiet_NaN());
+  lap.hrSamples.insert(at(0), 90);
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lap}));
+  auto d = getFullTrainingSamples(QStringList{QStringLiteral("s1")})[QStringLiteral("s1")];
+  EXPECT_TRUE(d.speedSamples.isEmpty());
+  EXPECT_EQ(d.hrSamples.size(), 1u);
+}
+
+TEST_F(TrainingSamplesTest, QuotedIdIsStoredAndFound) {
+  const QString id = QStringLiteral("it's'); DROP TABLE training_samples; --");
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(id, {lapWithSamples(0, 2, 0)}));
+  auto r = service_->getConnection()->query(QStringLiteral("SELECT sqlite_session_id FROM session_mapping"));
+  EXPECT_EQ(toText(r.rows.at(0).at(0)), id);
+  EXPECT_EQ(getTrainingSamples(QStringList{id})[id].hrSamples.size(), 3u);
+}
+
+TEST_F(TrainingSamplesTest, EveryRequestedIdHasAnEntryAndOnlyRequestedColumnsAreRead) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("a"), {lapWithSamples(0, 2, 0)}));
+  QStringList lines;
+  DuckDBProfiler::setConsoleSink([&](const QString& l) { lines << l; });
+  auto d = getSessionSamplesFromDuckDB(*service_, {QStringLiteral("a"), QStringLiteral("b")},
+                                       {SampleColumn::steps, SampleColumn::activeEnergy});
+  DuckDBProfiler::setConsoleSink(nullptr);
+  ASSERT_EQ(d.size(), 2);
+  EXPECT_TRUE(d[QStringLiteral("b")].isEmpty());
+  EXPECT_TRUE(d[QStringLiteral("a")].hrSamples.isEmpty());
+  EXPECT_EQ(d[QStringLiteral("a")].stepSamples.size(), 3u);
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("⏱️  [Multiple Session Samples (2 sessions, 2 columns)]")));
+  // The loaders' nine series: steps come through, the second session is empty.
+  auto nine = getTrainingSamples({QStringLiteral("a"), QStringLiteral("b")}, {SampleColumn::steps});
+  EXPECT_EQ(nine[QStringLiteral("a")].stepSamples.size(), 3u);
+  EXPECT_TRUE(nine[QStringLiteral("b")].isEmpty());
+}
+
+TEST_F(TrainingSamplesTest, LatitudeWithoutLongitudeGivesNoPosition) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("a"), {lapWithSamples(0, 1, 0)}));
+  service_->getConnection()->execute(QStringLiteral("UPDATE training_samples SET longitude = NULL"));
+  auto d = getSessionSamplesFromDuckDB(*service_, {QStringLiteral("a")}, {SampleColumn::position});
+  EXPECT_TRUE(d[QStringLiteral("a")].positionSamples.isEmpty());
+}
+
+TEST_F(TrainingSamplesTest, ByVariablePaceAndSpeedShareTheSeries) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("a"), {lapWithSamples(0, 3, 0)}));
+  auto vars = getSessionSamplesByVariable(QStringLiteral("a"),
+                                          {QStringLiteral("pace"), QStringLiteral("speed"), QStringLiteral("latitude")});
+  ASSERT_EQ(vars.size(), 3u);
+  EXPECT_EQ(std::get<training::RealSeries>(vars[QStringLiteral("pace")]),
+            std::get<training::RealSeries>(vars[QStringLiteral("speed")]));
+  EXPECT_EQ(std::get<training::RealSeries>(vars[QStringLiteral("latitude")]).size(), 4u);
+  EXPECT_TRUE(getMultipleSessionsSamplesByVariable({QStringLiteral("a")}, {QStringLiteral("bogus")}).isEmpty());
+}
+
+TEST(TrainingSamplesWithoutServiceTest, EmptyMapWithoutRegisteredService) {
+  ServiceRegistry::instance().remove<DuckDBService>();
+  EXPECT_TRUE(getTrainingSamples(QStringList{QStringLiteral("x")}).isEmpty());
+  EXPECT_TRUE(getTrainingSamples(QStringList{}).isEmpty());
+}
+
+TEST(TrainingSamplesWithoutServiceTest, WriterRefusesUninitializedService) {
+  QTemporaryDir dir;
+  DuckDBService service(dir.path(), QString::fromLatin1(kTestDuckFileName));
+  try {
+    saveTrainingSessionSamplesToDuckDB(service, sessionWith(QStringLiteral("s"), {}));
+    FAIL();
+  } catch (const DuckDBStateError& e) {
+    EXPECT_STREQ(e.what(), "DuckDB is not initialized");
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::duck::testing
