@@ -1,0 +1,225 @@
+#include "features/training/model/session_lap_model_mapper.h"
+
+#include "features/training/model/sample_statistics.h"
+#include "features/training/training_utils/training_utils.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace vadavuv::training {
+
+DateTime rowInstant(const QDateTime& rowTime) { return DateTime::fromQDateTime(rowTime).toUtc(); }
+
+DateTime toLocalSessionTime(const DateTime& time, qint64 offsetSeconds) { return time.plusSeconds(offsetSeconds); }
+
+namespace {
+
+const HeartRateZoneBounds& lowestZone(const std::vector<HeartRateZoneBounds>& zones) {
+  const HeartRateZoneBounds* best = &zones.front();
+  for (const auto& z : zones)
+    if (z.lowerBound <= best->lowerBound) best = &z;
+  return *best;
+}
+
+const HeartRateZoneBounds& highestZone(const std::vector<HeartRateZoneBounds>& zones) {
+  const HeartRateZoneBounds* best = &zones.front();
+  for (const auto& z : zones)
+    if (z.upperBound >= best->upperBound) best = &z;
+  return *best;
+}
+
+void creditHeartRate(const IntSeries& hr, const std::vector<HeartRateZoneBounds>& zones, ZoneDurations& out) {
+  const auto& lowest = lowestZone(zones);
+  const auto& highest = highestZone(zones);
+  const IntSeries::Entry* prev = nullptr;
+  for (const auto& e : hr) {
+    if (prev) {
+      const Duration span(e.us - prev->us);
+      const qint64 h = prev->value;
+      const HeartRateZoneBounds* zone = nullptr;
+      if (h < lowest.lowerBound) {
+        zone = &lowest;
+      } else if (h > highest.upperBound) {
+        zone = &highest;
+      } else {
+        for (const auto& z : zones)
+          if (z.lowerBound <= h && h <= z.upperBound) {
+            zone = &z;
+            break;
+          }
+      }
+      if (zone) out.add(zone->name, span);
+    }
+    prev = &e;
+  }
+}
+
+void creditPace(const RealSeries& pace, const std::vector<PaceZoneBounds>& zones, ZoneDurations& out) {
+  const RealSeries::Entry* prev = nullptr;
+  for (const auto& e : pace) {
+    if (prev) {
+      const double p = prev->value;
+      for (const auto& z : zones) {
+        const double lo = std::min(z.lowerBound, z.upperBound);
+        const double hi = std::max(z.lowerBound, z.upperBound);
+        if (lo <= p && p <= hi) {
+          out.add(z.name, Duration(e.us - prev->us));
+          break;
+        }
+      }
+    }
+    prev = &e;
+  }
+}
+
+bool absentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
+
+void warnFilteredOut(const LapRowFields& row, const TrainingSamplesData& all, const TrainingSamplesData& cut,
+                     const DateTime& start, const DateTime& end) {
+  std::optional<qint64> lo, hi;
+  auto widen = [&](auto const& series) {
+    if (series.isEmpty()) return;
+    lo = lo ? std::min(*lo, series.firstTime().microseconds()) : series.firstTime().microseconds();
+    hi = hi ? std::max(*hi, series.lastTime().microseconds()) : series.lastTime().microseconds();
+  };
+  widen(all.positionSamples);
+  widen(all.hrSamples);
+  widen(all.distanceSamples);
+  auto when = [](const std::optional<qint64>& us) {
+    return us ? DateTime::fromMicroseconds(*us, true).toString() : QStringLiteral("null");
+  };
+  getLogger().warning(QStringLiteral("\u26A0\uFE0F [fromEntityLap] Samples filtered out by time range. lapId=") + row.id +
+                      QStringLiteral(", sessionId=") + row.sessionId + QStringLiteral(", lapStartUtc=") +
+                      start.toUtc().toString() + QStringLiteral(", lapEndUtc=") + end.toUtc().toString() +
+                      QStringLiteral(", samplesMinUtc=") + when(lo) + QStringLiteral(", samplesMaxUtc=") + when(hi) +
+                      QStringLiteral(", counts(before): pos=") + QString::number(all.positionSamples.size()) +
+                      QStringLiteral(", hr=") + QString::number(all.hrSamples.size()) + QStringLiteral(", dist=") +
+                      QString::number(all.distanceSamples.size()) + QStringLiteral(" counts(after): pos=") +
+                      QString::number(cut.positionSamples.size()) + QStringLiteral(", hr=") +
+                      QString::number(cut.hrSamples.size()) + QStringLiteral(", dist=") +
+                      QString::number(cut.distanceSamples.size()));
+}
+
+template <class T>
+SampleSeries<T> utcBase(const SampleSeries<T>& s) {
+  if (s.isEmpty() || s.isUtc()) return s;
+  SampleSeries<T> out;
+  for (const auto& e : s) out.insert(DateTime::fromMicroseconds(e.us, true), e.value);
+  return out;
+}
+
+}  // namespace
+
+Lap fromEntityLap(const LapRowFields& row, const std::vector<HeartRateZoneBounds>& hrZones,
+                  const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool miles,
+                  qint64 offset) {
+  Lap lap;
+  for (const auto& z : hrZones) lap.hrDurationInZones.set(z.name, Duration(0));
+  for (const auto& z : paceZones) lap.paceDurationInZones.set(z.name, Duration(0));
+  double paceMax = 0.0;
+
+  if (samples && !samples->isEmpty() && row.startTime && row.endTime) {
+    const DateTime start = rowInstant(*row.startTime);
+    const DateTime end = rowInstant(*row.endTime);
+    const TrainingSamplesData cut = samples->filterByTimeRange(start, end);
+    if (cut.positionSamples.isEmpty() &&
+        (!samples->positionSamples.isEmpty() || !samples->hrSamples.isEmpty() || !samples->distanceSamples.isEmpty()))
+      warnFilteredOut(row, *samples, cut, start, end);
+    // One time base per session: the lap window's.
+    lap.hrSamples = utcBase(cut.hrSamples);
+    lap.altitudeSamples = utcBase(cut.altitudeSamples);
+    lap.positionSamples = utcBase(cut.positionSamples);
+    lap.distanceSamples = utcBase(cut.distanceSamples);
+    lap.speedSamples = utcBase(cut.speedSamples);
+    lap.stepSamples = utcBase(cut.stepSamples);
+    lap.activeEnergySamples = utcBase(cut.activeEnergySamples);
+    lap.cadenceSamples = utcBase(cut.cadenceSamples);
+    lap.powerSamples = utcBase(cut.powerSamples);
+
+    if (miles) lap.speedSamples = lap.speedSamples.transformed([](double v) { return convertValueToMiles(v); });
+    lap.paceSamples = lap.speedSamples.transformed([](double v) { return v > 0 ? 60.0 / v : 0.0; });
+    for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
+    if (miles) lap.distanceSamples = lap.distanceSamples.transformed([](double v) { return convertValueToMiles(v); });
+  }
+
+  if (!lap.hrSamples.isEmpty() && !hrZones.empty()) creditHeartRate(lap.hrSamples, hrZones, lap.hrDurationInZones);
+  if (!lap.paceSamples.isEmpty() && !paceZones.empty()) creditPace(lap.paceSamples, paceZones, lap.paceDurationInZones);
+
+  // Figures: from the row unless the row lacks them and the samples have them.
+  lap.cadenceAverage = row.cadenceAverage.value_or(0.0);
+  lap.cadenceMax = row.cadenceMax.value_or(0.0);
+  if (absentOrZero(row.cadenceAverage) && !lap.cadenceSamples.isEmpty()) {
+    const auto v = lap.cadenceSamples.values();
+    lap.cadenceAverage = stats::average(v);
+    lap.cadenceMax = stats::maximum(v);
+  }
+  lap.powerAverage = row.powerAverage.value_or(0.0);
+  lap.powerMax = row.powerMax.value_or(0.0);
+  if (absentOrZero(row.powerAverage) && !lap.powerSamples.isEmpty()) {
+    const auto v = lap.powerSamples.values();
+    lap.powerAverage = stats::average(v);
+    lap.powerMax = stats::maximum(v);
+  }
+  bool paceFromRow = true, speedMaxFromRow = true;
+  lap.paceAverage = row.paceAverage.value_or(0.0);
+  if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {
+    lap.paceAverage = stats::average(lap.paceSamples.values());
+    paceFromRow = false;
+  }
+  lap.speedMax = row.speedMax.value_or(0.0);
+  if (absentOrZero(row.speedMax) && !lap.speedSamples.isEmpty()) {
+    lap.speedMax = stats::maximum(lap.speedSamples.values());
+    speedMaxFromRow = false;
+  }
+  lap.paceMax = paceMax;
+  lap.paceMin = 0.0;
+  lap.totalDistance = row.totalDistance.value_or(0.0);
+  lap.speedAvg = row.speedAvg.value_or(0.0);
+
+  if (miles) {
+    lap.totalDistance = metresToMiles(lap.totalDistance);
+    lap.speedAvg = convertValueToMiles(lap.speedAvg);
+    if (speedMaxFromRow) lap.speedMax = convertValueToMiles(lap.speedMax);
+    if (paceFromRow && lap.paceAverage > 0) lap.paceAverage *= kKilometresPerMile;
+  }
+  lap.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
+
+  if (offset != 0) {
+    lap.hrSamples = convertSamplesToLocalTime(lap.hrSamples, offset);
+    lap.altitudeSamples = convertSamplesToLocalTime(lap.altitudeSamples, offset);
+    lap.distanceSamples = convertSamplesToLocalTime(lap.distanceSamples, offset);
+    lap.speedSamples = convertSamplesToLocalTime(lap.speedSamples, offset);
+    lap.stepSamples = convertSamplesToLocalTime(lap.stepSamples, offset);
+    lap.activeEnergySamples = convertSamplesToLocalTime(lap.activeEnergySamples, offset);
+    lap.cadenceSamples = convertSamplesToLocalTime(lap.cadenceSamples, offset);
+    lap.powerSamples = convertSamplesToLocalTime(lap.powerSamples, offset);
+    lap.paceSamples = convertSamplesToLocalTime(lap.paceSamples, offset);
+    lap.positionSamples = convertSamplesToLocalTime(lap.positionSamples, offset);
+  }
+
+  lap.id = row.id;
+  lap.sessionId = row.sessionId;
+  lap.subSessionId = row.subSessionId;
+  if (row.startTime) lap.startTime = toLocalSessionTime(rowInstant(*row.startTime), offset);
+  if (row.endTime) lap.endTime = toLocalSessionTime(rowInstant(*row.endTime), offset);
+  lap.duration = seconds(row.durationSeconds.value_or(0));
+  lap.type = row.type.value_or(QString()).toLower();
+  lap.notes = row.notes.value_or(QString());
+  lap.triggerMethod = row.triggerMethod.value_or(QString());
+  lap.caloriesTotal = row.caloriesTotal.value_or(0);
+  lap.hrAverage = row.hrAverage.value_or(0);
+  lap.hrMax = row.hrMax.value_or(0);
+  lap.stepsTotal = row.stepsTotal.value_or(0);
+  lap.stridesTotal = row.stridesTotal.value_or(0);
+  lap.altitudeAverage = row.altitudeAverage.value_or(0.0);
+  lap.altitudeMax = row.altitudeMax.value_or(0.0);
+  lap.altitudeMin = row.altitudeMin.value_or(0.0);
+  lap.ascentTotal = row.ascentTotal.value_or(0.0);
+  lap.descentTotal = row.descentTotal.value_or(0.0);
+  lap.strideLengthAverage = row.strideLengthAverage.value_or(0.0);
+  return lap;
+}
+
+}  // namespace vadavuv::training

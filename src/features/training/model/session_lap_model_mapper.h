@@ -1,0 +1,48 @@
+#pragma once
+
+#include "features/training/model/lap_model.h"
+#include "features/training/model/sample_series.h"
+#include "features/training/model/session_row_fields.h"
+#include "features/training/model/training_samples_data.h"
+#include "utils/date_time.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vadavuv::training {
+
+// The bounds of one athlete heart-rate zone (beats per minute; h is in the zone when
+// lowerBound <= h <= upperBound).
+struct HeartRateZoneBounds {
+  QString name;
+  qint64 lowerBound = 0;
+  qint64 upperBound = 0;
+};
+
+// The bounds of one athlete pace zone, in the athlete's unit; either bound may be the larger.
+struct PaceZoneBounds {
+  QString name;
+  double lowerBound = 0.0;
+  double upperBound = 0.0;
+};
+
+// A row time as the UTC instant it stores.
+DateTime rowInstant(const QDateTime& rowTime);
+
+// The wall clock of a session: the time plus the session's UTC offset, same time base.
+DateTime toLocalSessionTime(const DateTime& time, qint64 offsetSeconds);
+
+template <class T>
+SampleSeries<T> convertSamplesToLocalTime(const SampleSeries<T>& series, qint64 offsetSeconds) {
+  return series.isEmpty() ? series : series.shifted(offsetSeconds);
+}
+
+// Builds one lap from its row and the session's whole sample set (cut to the lap's window).
+// The row must have a start and an end time (callers check; a lap without them is skipped).
+Lap fromEntityLap(const LapRowFields& row, const std::vector<HeartRateZoneBounds>& hrZones,
+                  const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool miles,
+                  qint64 offsetSeconds);
+
+}  // namespace vadavuv::training

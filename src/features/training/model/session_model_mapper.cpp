@@ -1,0 +1,348 @@
+#include "features/training/model/session_model_mapper.h"
+
+#include "features/training/model/sample_statistics.h"
+#include "features/training/training_utils/training_utils.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vadavuv::training {
+
+namespace {
+
+// Rows without a start time sort first.
+qint64 sortKey(const std::optional<QDateTime>& t) {
+  return t ? t->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+bool absentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
+bool absentOrZero(const std::optional<qint64>& v) { return !v || *v == 0; }
+
+template <class T>
+void mergeInto(SampleSeries<T>& target, const SampleSeries<T>& source) {
+  for (const auto& e : source) target.insert(source.timeOf(e), e.value);
+}
+
+struct Merged {
+  RealSeries speed, cadence, power, pace;
+  IntSeries hr;
+};
+
+Merged mergeLaps(const std::vector<Lap>& laps, bool withPace) {
+  Merged m;
+  for (const auto& l : laps) {
+    mergeInto(m.speed, l.speedSamples);
+    mergeInto(m.cadence, l.cadenceSamples);
+    mergeInto(m.power, l.powerSamples);
+    mergeInto(m.hr, l.hrSamples);
+    if (withPace) mergeInto(m.pace, l.paceSamples);
+  }
+  return m;
+}
+
+// Paces 60 / speed of the speeds above 0.
+std::vector<double> pacesFromSpeeds(const RealSeries& speed) {
+  std::vector<double> out;
+  for (const auto& e : speed)
+    if (e.value > 0) out.push_back(60.0 / e.value);
+  return out;
+}
+
+double finiteOrZero(double v) { return std::isinf(v) && v > 0 ? 0.0 : v; }
+
+// Figures shared by sub-sessions and sessions, taken from the row or from the merged series.
+struct Figures {
+  double speedAvg = 0, speedMax = 0, cadenceAverage = 0, cadenceMax = 0, powerAverage = 0, powerMax = 0;
+  qint64 hrAverage = 0, hrMax = 0;
+  double paceAverage = 0, paceMax = 0;
+  bool speedAvgFromRow = true, speedMaxFromRow = true, paceFromRow = true;
+};
+
+template <class Row>
+Figures commonFigures(const Row& row, const Merged& m) {
+  Figures f;
+  f.speedAvg = row.speedAvg.value_or(0.0);
+  f.speedMax = row.speedMax.value_or(0.0);
+  f.cadenceAverage = row.cadenceAverage.value_or(0.0);
+  f.cadenceMax = row.cadenceMax.value_or(0.0);
+  if (absentOrZero(row.cadenceAverage) && !m.cadence.isEmpty()) {
+    const auto v = m.cadence.values();
+    f.cadenceAverage = stats::average(v);
+    f.cadenceMax = stats::maximum(v);
+  }
+  f.powerAverage = row.powerAverage.value_or(0.0);
+  f.powerMax = row.powerMax.value_or(0.0);
+  if (absentOrZero(row.powerAverage) && !m.power.isEmpty()) {
+    const auto v = m.power.values();
+    f.powerAverage = stats::average(v);
+    f.powerMax = stats::maximum(v);
+  }
+  f.hrAverage = row.hrAverage.value_or(0);
+  f.hrMax = row.hrMax.value_or(0);
+  if (absentOrZero(row.hrAverage) && !m.hr.isEmpty()) {
+    const auto v = m.hr.values();
+    f.hrAverage = static_cast<qint64>(std::trunc(stats::average(v)));
+    f.hrMax = stats::maximum(v);
+  }
+  f.paceAverage = row.paceAverage.value_or(0.0);
+  return f;
+}
+
+// Row figures in the athlete's unit; figures from converted samples stay as they are.
+template <class Row>
+void applyMiles(Figures& f, double& totalDistance, const Row& row) {
+  (void)row;
+  totalDistance = metresToMiles(totalDistance);
+  if (f.speedAvgFromRow) f.speedAvg = convertValueToMiles(f.speedAvg);
+  if (f.speedMaxFromRow) f.speedMax = convertValueToMiles(f.speedMax);
+  if (f.paceFromRow && f.paceAverage > 0) f.paceAverage *= kKilometresPerMile;
+}
+
+void sumZones(ZoneDurations& into, const ZoneDurations& from) {
+  for (const auto& [name, d] : from) into.add(name, d);
+}
+
+std::optional<qint64> zoneSeconds(const ZoneDurations& zones, const QString& name) {
+  auto v = zones.value(name);
+  return v ? std::optional<qint64>(wholeSeconds(*v)) : std::nullopt;
+}
+
+}  // namespace
+
+TrainingSubSession mapSubSessionFromEntity(const SubSessionRowFields& row, std::vector<LapRowFields>& lapRows,
+                                           const std::vector<HeartRateZoneBounds>& hrZones,
+                                           const std::vector<PaceZoneBounds>& paceZones,
+                                           const SamplesBySession* samplesMap, const QString& sessionId, bool miles,
+                                           qint64 offset) {
+  std::sort(lapRows.begin(), lapRows.end(),
+            [](const LapRowFields& a, const LapRowFields& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
+  const TrainingSamplesData* samples = nullptr;
+  if (samplesMap) {
+    auto it = samplesMap->constFind(sessionId);
+    if (it != samplesMap->constEnd()) samples = &it.value();
+  }
+  TrainingSubSession sub;
+  for (const auto& lr : lapRows) {
+    if (lr.subSessionId != row.id) continue;
+    if (!lr.startTime || !lr.endTime) {
+      getLogger().warning(QStringLiteral("Skipping lap %1 of session %2: no start or end time").arg(lr.id, lr.sessionId));
+      continue;
+    }
+    sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, miles, offset));
+  }
+
+  const Merged m = mergeLaps(sub.laps, false);
+  Figures f = commonFigures(row, m);
+  if (absentOrZero(row.speedAvg) && !m.speed.isEmpty()) {
+    const auto v = m.speed.values();
+    f.speedAvg = stats::average(v);
+    f.speedMax = stats::maximum(v);
+    f.speedAvgFromRow = f.speedMaxFromRow = false;
+  }
+  if (absentOrZero(row.paceAverage) && !m.speed.isEmpty()) {
+    const auto paces = pacesFromSpeeds(m.speed);
+    if (!paces.empty()) {
+      f.paceAverage = stats::average(paces);
+      f.paceMax = stats::maximum(paces);
+      f.paceFromRow = false;
+    }
+  }
+  double totalDistance = row.totalDistance.value_or(0.0);
+  if (miles) applyMiles(f, totalDistance, row);
+
+  for (const auto& l : sub.laps) {
+    sumZones(sub.hrDurationInZones, l.hrDurationInZones);
+    sumZones(sub.paceDurationInZones, l.paceDurationInZones);
+  }
+
+  sub.id = row.id;
+  sub.sessionId = row.sessionId;
+  sub.type = row.type.toLower();
+  sub.startTime = toLocalSessionTime(row.startTime ? rowInstant(*row.startTime) : DateTime::now().toUtc(), offset);
+  sub.endTime = toLocalSessionTime(row.endTime ? rowInstant(*row.endTime) : DateTime::now().toUtc(), offset);
+  sub.duration = seconds(row.durationSeconds.value_or(0));
+  sub.caloriesTotal = row.caloriesTotal.value_or(0);
+  sub.stepsTotal = row.stepsTotal.value_or(0);
+  sub.totalDistance = totalDistance;
+  sub.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
+  sub.speedAvg = f.speedAvg;
+  sub.speedMax = f.speedMax;
+  sub.cadenceAverage = f.cadenceAverage;
+  sub.cadenceMax = f.cadenceMax;
+  sub.powerAverage = f.powerAverage;
+  sub.powerMax = f.powerMax;
+  sub.hrAverage = f.hrAverage;
+  sub.hrMax = f.hrMax;
+  sub.paceAverage = f.paceAverage;
+  sub.paceMax = f.paceMax;
+  sub.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
+  sub.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
+  sub.exerciseLoad = row.exerciseLoad.value_or(0.0);
+  sub.altitudeAverage = row.altitudeAverage.value_or(0.0);
+  sub.altitudeMax = row.altitudeMax.value_or(0.0);
+  sub.altitudeMin = row.altitudeMin.value_or(0.0);
+  sub.ascentTotal = row.ascentTotal.value_or(0.0);
+  sub.descentTotal = row.descentTotal.value_or(0.0);
+  sub.primaryBenefit = row.primaryBenefit.value_or(QString());
+  sub.notes = row.notes.value_or(QString());
+  sub.triggerMethod = row.triggerMethod.value_or(QString());
+  return sub;
+}
+
+vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
+    const SessionRowFields& row, std::vector<SubSessionRowFields>& subRows, std::vector<LapRowFields>& lapRows,
+    const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
+    const std::vector<PaceZoneBounds>& paceZones, bool miles, const SamplesBySession* samplesMap) {
+  QStringList missing;
+  if (!row.startTime) missing << QStringLiteral("start_time");
+  if (!row.endTime) missing << QStringLiteral("end_time");
+  if (!row.durationSeconds) missing << QStringLiteral("duration_seconds");
+  if (!missing.isEmpty())
+    return Failure{SessionBuildError{row.id, QStringLiteral("Training session %1 has no %2")
+                                                 .arg(row.id, missing.join(QStringLiteral(", ")))}};
+
+  const qint64 offset = row.startTimeUtcOffset.value_or(0);
+  std::sort(lapRows.begin(), lapRows.end(),
+            [](const LapRowFields& a, const LapRowFields& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
+  std::sort(subRows.begin(), subRows.end(), [](const SubSessionRowFields& a, const SubSessionRowFields& b) {
+    return sortKey(a.startTime) < sortKey(b.startTime);
+  });
+
+  TrainingSession s;
+  for (const auto& subRow : subRows) {
+    std::vector<LapRowFields> laps = lapRows;
+    if (subRows.size() == 1)
+      for (auto& l : laps)
+        if (l.subSessionId.isEmpty()) l.subSessionId = row.id;
+    std::vector<LapRowFields> own;
+    for (auto& l : laps)
+      if (l.subSessionId == subRow.id) own.push_back(std::move(l));
+    s.sessions.push_back(mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, miles, offset));
+  }
+  for (auto& sub : s.sessions)
+    std::sort(sub.laps.begin(), sub.laps.end(),
+              [](const Lap& a, const Lap& b) { return a.startTime.isBefore(b.startTime); });
+
+  std::vector<Lap> allLaps;
+  for (const auto& sub : s.sessions) allLaps.insert(allLaps.end(), sub.laps.begin(), sub.laps.end());
+  const Merged m = mergeLaps(allLaps, true);
+
+  Figures f = commonFigures(row, m);
+  if (absentOrZero(row.speedAvg) && !m.speed.isEmpty()) {
+    f.speedAvg = stats::average(m.speed.values());
+    f.speedAvgFromRow = false;
+  }
+  if (absentOrZero(row.speedMax) && !m.speed.isEmpty()) {
+    f.speedMax = stats::maximum(m.speed.values());
+    f.speedMaxFromRow = false;
+  }
+  if (!m.pace.isEmpty()) {
+    const auto v = m.pace.values();
+    f.paceAverage = finiteOrZero(stats::average(v));
+    f.paceMax = stats::minimumNonZero(v);
+    f.paceFromRow = false;
+  } else if (absentOrZero(row.paceAverage) && !m.speed.isEmpty()) {
+    const auto paces = pacesFromSpeeds(m.speed);
+    if (!paces.empty()) {
+      f.paceAverage = stats::average(paces);
+      f.paceMax = stats::minimumNonZero(paces);
+      f.paceFromRow = false;
+    }
+  }
+  double totalDistance = row.totalDistance.value_or(0.0);
+  if (miles) applyMiles(f, totalDistance, row);
+
+  for (const auto& sub : s.sessions) {
+    sumZones(s.hrDurationInZones, sub.hrDurationInZones);
+    sumZones(s.paceDurationInZones, sub.paceDurationInZones);
+  }
+  qint64 paceTotal = 0;
+  for (const auto& [name, d] : s.paceDurationInZones) paceTotal += wholeSeconds(d);
+  if (paceTotal >= 1)
+    for (const auto& [name, d] : s.paceDurationInZones)
+      s.pacePercentageInZones.set(name, double(wholeSeconds(d)) / double(paceTotal));
+
+  auto zoneName = [](const auto& zones, int k) {
+    return k < int(zones.size()) ? zones[k].name : QStringLiteral("Zone %1").arg(k + 1);
+  };
+  std::optional<qint64>* hr[] = {&s.hrZone1, &s.hrZone2, &s.hrZone3, &s.hrZone4,
+                                 &s.hrZone5, &s.hrZone6, &s.hrZone7, &s.hrZone8};
+  for (int k = 0; k < 8; ++k) *hr[k] = zoneSeconds(s.hrDurationInZones, zoneName(hrZones, k));
+  std::optional<qint64>* pace[] = {&s.paceZone1, &s.paceZone2, &s.paceZone3, &s.paceZone4, &s.paceZone5};
+  for (int k = 0; k < 5; ++k) *pace[k] = zoneSeconds(s.paceDurationInZones, zoneName(paceZones, k));
+
+  s.id = row.id;
+  s.type = row.type.toLower();
+  s.integration = row.integration;
+  s.startTimeUtcOffset = offset;
+  s.startTime = toLocalSessionTime(rowInstant(*row.startTime), offset);
+  s.endTime = toLocalSessionTime(rowInstant(*row.endTime), offset);
+  s.date = s.startTime.dateOnly();
+  s.duration = seconds(*row.durationSeconds);
+  s.caloriesTotal = row.caloriesTotal.value_or(0);
+  s.stepsTotal = row.stepsTotal.value_or(0);
+  s.totalDistance = totalDistance;
+  s.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
+  s.durationUnits = QStringLiteral("seconds");
+  s.speedAvg = f.speedAvg;
+  s.speedMax = f.speedMax;
+  s.cadenceAverage = f.cadenceAverage;
+  s.cadenceMax = f.cadenceMax;
+  s.powerAverage = f.powerAverage;
+  s.powerMax = f.powerMax;
+  s.hrAverage = f.hrAverage;
+  s.hrMax = f.hrMax;
+  s.paceAverage = f.paceAverage;
+  s.paceMax = f.paceMax;
+  s.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
+  s.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
+  s.exerciseLoad = row.exerciseLoad.value_or(0.0);
+  s.altitudeAverage = row.altitudeAverage.value_or(0.0);
+  s.altitudeMax = row.altitudeMax.value_or(0.0);
+  s.altitudeMin = row.altitudeMin.value_or(0.0);
+  s.ascentTotal = row.ascentTotal.value_or(0.0);
+  s.descentTotal = row.descentTotal.value_or(0.0);
+  s.primaryBenefit = row.primaryBenefit.value_or(QString());
+  s.notes = row.notes.value_or(QString());
+  s.triggerMethod = row.triggerMethod.value_or(QString());
+  s.polarCardioLoad = row.polarCardioLoad;
+  s.polarMuscleLoad = row.polarMuscleLoad;
+  s.polarPerceivedLoad = row.polarPerceivedLoad;
+  s.polarCardioLoadInterpretation = row.polarCardioLoadInterpretation;
+  s.polarMuscleLoadInterpretation = row.polarMuscleLoadInterpretation;
+  s.polarPerceivedLoadInterpretation = row.polarPerceivedLoadInterpretation;
+  s.userRpe = row.userRpe;
+  s.runningIndex = row.runningIndex;
+  auto truncated = [](const std::optional<double>& v) {
+    return v && std::isfinite(*v) ? std::optional<qint64>(static_cast<qint64>(std::trunc(*v))) : std::nullopt;
+  };
+  s.proteinPercentage = truncated(row.proteinPercentage);
+  s.fatPercentage = truncated(row.fatPercentage);
+  s.carbsPercentage = truncated(row.carbsPercentage);
+  s.device = device;
+  if (device && device->id) s.deviceId = QString::number(*device->id);
+  return Success{std::move(s)};
+}
+
+std::vector<TrainingSession> mapTrainingSessionsFromEntities(std::vector<StoredSessionRows>& rows,
+                                                             const std::vector<HeartRateZoneBounds>& hrZones,
+                                                             const std::vector<PaceZoneBounds>& paceZones, bool miles,
+                                                             const SamplesBySession* samplesMap) {
+  std::vector<TrainingSession> out;
+  out.reserve(rows.size());
+  for (auto& r : rows) {
+    auto built = mapTrainingSessionFromEntities(r.session, r.subSessions, r.laps, r.device, hrZones, paceZones, miles,
+                                                samplesMap);
+    if (built.isFailure()) {
+      getLogger().warning(QStringLiteral("Skipping stored training session: ") + built.error().message);
+      continue;
+    }
+    out.push_back(std::move(built.value()));
+  }
+  return out;
+}
+
+}  // namespace vadavuv::training

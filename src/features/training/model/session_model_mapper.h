@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/training/model/session_lap_model_mapper.h"
+#include "features/training/model/session_model.h"
+#include "features/training/model/session_row_fields.h"
+#include "features/training/model/sub_session_model.h"
+#include "features/training/model/training_samples_data.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Rebuilding a stored session from its rows and samples.
+//
+// Times: rows store UTC instants. The session, its sub-sessions, laps and every sample come back
+// in the session's own wall clock: UTC values shifted by the row's start_time_utc_offset, so
+// their UTC calendar fields read as the local time where the session was recorded, whatever the
+// machine's zone. `date` is local midnight (machine zone) of that wall-clock day.
+//
+// Distances: stored totals are metres. Without the miles flag totals stay metres ("m"); with it
+// they become miles ("mi"); distanceUnits labels the session, its sub-sessions and laps alike.
+// Speeds become mph (x 0.621371), paces min/mi (x 1.60934); the cumulative distance series
+// follows the same x 0.621371 as the speeds.
+namespace vadavuv::training {
+
+using SamplesBySession = QHash<QString, TrainingSamplesData>;
+
+// What a session row lacks for building (start, end or duration).
+struct SessionBuildError {
+  QString sessionId;
+  QString message;
+};
+
+// One session. Sorts the given sub-session and lap rows in place. Lap rows without start or end
+// are logged and left out.
+vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
+    const SessionRowFields& session, std::vector<SubSessionRowFields>& subSessions, std::vector<LapRowFields>& laps,
+    const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
+    const std::vector<PaceZoneBounds>& paceZones, bool miles, const SamplesBySession* samplesMap = nullptr);
+
+TrainingSubSession mapSubSessionFromEntity(const SubSessionRowFields& row, std::vector<LapRowFields>& laps,
+                                           const std::vector<HeartRateZoneBounds>& hrZones,
+                                           const std::vector<PaceZoneBounds>& paceZones,
+                                           const SamplesBySession* samplesMap, const QString& sessionId, bool miles,
+                                           qint64 offsetSeconds);
+
+// The rows of one stored session, as the storage's readers join them.
+struct StoredSessionRows {
+  SessionRowFields session;
+  std::vector<SubSessionRowFields> subSessions;
+  std::vector<LapRowFields> laps;
+  std::optional<Device> device;
+};
+
+// Every session that can be built, in the given order; a session whose row lacks start, end or
+// duration is logged as a warning and skipped.
+std::vector<TrainingSession> mapTrainingSessionsFromEntities(std::vector<StoredSessionRows>& rows,
+                                                             const std::vector<HeartRateZoneBounds>& hrZones,
+                                                             const std::vector<PaceZoneBounds>& paceZones, bool miles,
+                                                             const SamplesBySession* samplesMap = nullptr);
+
+}  // namespace vadavuv::training

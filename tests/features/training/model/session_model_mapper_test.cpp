@@ -1,0 +1,299 @@
+#include "features/training/model/session_model_mapper.h"
+#include "support/training_session_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTimeZone>
+
+using namespace vadavuv;
+using namespace vadavuv::training;
+
+namespace {
+
+// 2024-05-04 22:30:00 UTC: already 5 May in Helsinki, still 4 May in most of the west.
+constexpr qint64 kStart = 1714861800;
+
+QDateTime rowTime(qint64 utcSeconds) {
+  // Rows read back local date-times (machine zone) of the stored instant.
+  return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::LocalTime);
+}
+
+SessionRowFields sessionRow(qint64 offset = 0) {
+  SessionRowFields r;
+  r.id = QStringLiteral("s-1");
+  r.type = QStringLiteral("Cycling");
+  r.integration = QStringLiteral("garmin");
+  r.startTime = rowTime(kStart);
+  r.endTime = rowTime(kStart + 420);
+  r.durationSeconds = 420;
+  r.startTimeUtcOffset = offset;
+  r.totalDistance = 10000.0;
+  return r;
+}
+
+SubSessionRowFields subRow(const QString& id, qint64 from, qint64 to, const QString& type = QStringLiteral("Cycling")) {
+  SubSessionRowFields r;
+  r.id = id;
+  r.sessionId = QStringLiteral("s-1");
+  r.type = type;
+  r.startTime = rowTime(kStart + from);
+  r.endTime = rowTime(kStart + to);
+  r.durationSeconds = to - from;
+  return r;
+}
+
+LapRowFields lapRow(const QString& id, const QString& sub, qint64 from, qint64 to) {
+  LapRowFields r;
+  r.id = id;
+  r.sessionId = QStringLiteral("s-1");
+  r.subSessionId = sub;
+  r.startTime = rowTime(kStart + from);
+  r.endTime = rowTime(kStart + to);
+  r.durationSeconds = to - from;
+  return r;
+}
+
+struct Built {
+  TrainingSession session;
+};
+
+TrainingSession build(const SessionRowFields& row, std::vector<SubSessionRowFields> subs, std::vector<LapRowFields> laps,
+                      bool miles = false, const SamplesBySession* samples = nullptr,
+                      const std::vector<HeartRateZoneBounds>& hr = {}, const std::vector<PaceZoneBounds>& pace = {}) {
+  auto r = mapTrainingSessionFromEntities(row, subs, laps, std::nullopt, hr, pace, miles, samples);
+  if (r.isFailure()) {
+    ADD_FAILURE() << r.error().message.toStdString();
+    return {};
+  }
+  return r.value();
+}
+
+// A ride of two laps and a run of one lap, rows given out of order.
+TrainingSession brick(qint64 offset, bool miles, const SamplesBySession* samples) {
+  return build(sessionRow(offset),
+               {subRow(QStringLiteral("run"), 300, 420, QStringLiteral("Running")), subRow(QStringLiteral("ride"), 0, 240)},
+               {lapRow(QStringLiteral("l3"), QStringLiteral("run"), 300, 420),
+                lapRow(QStringLiteral("l2"), QStringLiteral("ride"), 120, 240),
+                lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 120)},
+               miles, samples);
+}
+
+}  // namespace
+
+// The session's wall clock is its UTC instant plus its own offset, never the machine zone
+// (these tests run under Europe/Helsinki).
+TEST(SessionModelMapper, LocalWallClockUsesTheSessionsOwnOffset) {
+  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kStart, 420)}};
+  struct Case {
+    qint64 offset;
+    const char* wallClock;  // of the start, as UTC fields
+    int day;                // calendar day of `date`
+  };
+  const Case cases[] = {
+      {0, "2024-05-04 22:30:00.000Z", 4},      {-5 * 3600, "2024-05-04 17:30:00.000Z", 4},
+      {7200, "2024-05-05 00:30:00.000Z", 5},   {19800, "2024-05-05 04:00:00.000Z", 5},
+      {-36000, "2024-05-04 12:30:00.000Z", 4}, {3 * 3600, "2024-05-05 01:30:00.000Z", 5},
+  };
+  for (const auto& c : cases) {
+    const TrainingSession s = brick(c.offset, false, &samples);
+    EXPECT_EQ(s.startTime.toString(), QString::fromLatin1(c.wallClock)) << c.offset;
+    EXPECT_EQ(s.startTimeUtcOffset, c.offset);
+    EXPECT_EQ(s.endTime.difference(s.startTime), seconds(420));
+    EXPECT_EQ(s.date.day(), c.day) << c.offset;
+    EXPECT_EQ(s.date.month(), 5);
+    EXPECT_FALSE(s.date.isUtc());
+    EXPECT_EQ(s.date.toQDateTime().time(), QTime(0, 0));
+    // Sub-sessions, laps and samples share the shifted clock; the cut used the stored instants.
+    ASSERT_EQ(s.sessions.size(), 2u);
+    const Lap& first = s.sessions[0].laps[0];
+    EXPECT_EQ(first.startTime, s.startTime);
+    EXPECT_EQ(s.sessions[1].startTime, s.startTime.plusSeconds(300));
+    EXPECT_EQ(first.hrSamples.size(), 13u);
+    EXPECT_EQ(first.hrSamples.firstTime(), s.startTime);
+    EXPECT_EQ(s.sessions[1].laps[0].positionSamples.lastTime(), s.endTime);
+  }
+}
+
+TEST(SessionModelMapper, SeriesAreCutIntoLapWindowsBothEndsIncluded) {
+  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kStart, 420)}};
+  const TrainingSession s = brick(0, false, &samples);
+  ASSERT_EQ(s.getLaps().size(), 3u);
+  const auto laps = s.getLaps();
+  EXPECT_EQ(laps[0].id, QStringLiteral("l1"));
+  EXPECT_EQ(laps[1].id, QStringLiteral("l2"));
+  EXPECT_EQ(laps[2].id, QStringLiteral("l3"));
+  for (const auto& l : laps) {
+    EXPECT_EQ(l.hrSamples.size(), 13u) << l.id.toStdString();
+    EXPECT_EQ(l.speedSamples.size(), 13u);
+    EXPECT_EQ(l.paceSamples.size(), 13u);
+    EXPECT_DOUBLE_EQ(l.paceSamples.begin()->value, 60.0 / 18.0);
+  }
+  // The sample at 120 s ends lap 1 and starts lap 2.
+  const DateTime boundary = s.startTime.plusSeconds(120);
+  EXPECT_TRUE(laps[0].hrSamples.valueAt(boundary).has_value());
+  EXPECT_TRUE(laps[1].hrSamples.valueAt(boundary).has_value());
+  EXPECT_EQ(s.sessions[0].type, QStringLiteral("cycling"));
+  EXPECT_EQ(s.sessions[1].type, QStringLiteral("running"));
+  EXPECT_EQ(s.type, QStringLiteral("cycling"));
+  // Figures the rows lack come from the samples.
+  EXPECT_DOUBLE_EQ(s.speedAvg, 18.0);
+  EXPECT_DOUBLE_EQ(s.paceAverage, 60.0 / 18.0);
+  EXPECT_DOUBLE_EQ(s.paceMax, 60.0 / 18.0);
+  EXPECT_DOUBLE_EQ(s.sessions[0].cadenceAverage, 80.0);
+  EXPECT_GT(s.hrAverage, 0);
+}
+
+TEST(SessionModelMapper, DistanceValuesAndUnitLabelsAgree) {
+  struct Case {
+    bool miles;
+    const char* label;
+    double distance;
+  };
+  const Case cases[] = {{false, "m", 10000.0}, {true, "mi", 10000.0 / 1609.344}};
+  for (const auto& c : cases) {
+    SessionRowFields row = sessionRow();
+    row.paceAverage = 5.0;
+    auto sub = subRow(QStringLiteral("ride"), 0, 420);
+    sub.totalDistance = 10000.0;
+    auto lap = lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420);
+    lap.totalDistance = 10000.0;
+    const TrainingSession s = build(row, {sub}, {lap}, c.miles);
+    EXPECT_EQ(s.distanceUnits, QString::fromLatin1(c.label));
+    EXPECT_EQ(s.durationUnits, QStringLiteral("seconds"));
+    EXPECT_DOUBLE_EQ(s.totalDistance, c.distance);
+    EXPECT_EQ(s.sessions[0].distanceUnits, QString::fromLatin1(c.label));
+    EXPECT_DOUBLE_EQ(s.sessions[0].totalDistance, c.distance);
+    EXPECT_EQ(s.sessions[0].laps[0].distanceUnits, QString::fromLatin1(c.label));
+    EXPECT_DOUBLE_EQ(s.sessions[0].laps[0].totalDistance, c.distance);
+    EXPECT_NEAR(s.paceAverage, c.miles ? 8.0467 : 5.0, 1e-9);
+  }
+}
+
+TEST(SessionModelMapper, MilesConvertSpeedSamplesOnce) {
+  TrainingSamplesData d;
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 10.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 10), 0.0);
+  const SamplesBySession samples{{QStringLiteral("s-1"), d}};
+  const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
+                                  {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, true, &samples);
+  const Lap& lap = s.sessions[0].laps[0];
+  EXPECT_NEAR(lap.speedSamples.begin()->value, 6.21371, 1e-12);
+  EXPECT_NEAR(lap.paceSamples.begin()->value, 60.0 / 6.21371, 1e-12);
+  EXPECT_NEAR(lap.speedMax, 6.21371, 1e-12);
+  EXPECT_NEAR(lap.paceMax, 60.0 / 6.21371, 1e-12);
+  // The zero speed gives a zero pace: it lowers the session average but is never its paceMax.
+  EXPECT_NEAR(s.paceAverage, (60.0 / 6.21371) / 2.0, 1e-9);
+  EXPECT_NEAR(s.paceMax, 60.0 / 6.21371, 1e-9);
+  EXPECT_NEAR(s.sessions[0].paceAverage, 60.0 / 6.21371, 1e-9);
+}
+
+TEST(SessionModelMapper, HeartRateZoneTime) {
+  TrainingSamplesData d;
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart), 140);
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 5), 160);
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 15), 100);  // below every zone: lowest
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 35), 200);  // above every zone: highest
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 45), 175);  // in a gap: none
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 60), 150);
+  const SamplesBySession samples{{QStringLiteral("s-1"), d}};
+  const std::vector<HeartRateZoneBounds> zones = {{QStringLiteral("Easy"), 120, 150},
+                                                  {QStringLiteral("Hard"), 151, 170},
+                                                  {QStringLiteral("Max"), 180, 190},
+                                                  {QStringLiteral("Zone 4"), 191, 195},
+                                                  {QStringLiteral("Five"), 196, 199}};
+  const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
+                                  {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, false, &samples, zones);
+  const Lap& lap = s.sessions[0].laps[0];
+  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Easy")), seconds(5 + 20));
+  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Hard")), seconds(10));
+  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Five")), seconds(10));
+  EXPECT_EQ(lap.hrDurationInZones.value(QStringLiteral("Max")), seconds(0));
+  EXPECT_EQ(s.hrZone1, 25);
+  EXPECT_EQ(s.hrZone2, 10);
+  EXPECT_EQ(s.hrZone3, 0);
+  EXPECT_EQ(s.hrZone4, 0);  // settings name "Zone 4"
+  EXPECT_EQ(s.hrZone5, 10);
+  EXPECT_FALSE(s.hrZone6.has_value());  // looks up "Zone 6"
+  EXPECT_EQ(s.hrAverage, (140 + 160 + 100 + 200 + 175 + 150) / 6);
+  EXPECT_EQ(s.hrMax, 200);
+}
+
+TEST(SessionModelMapper, PaceZonesAndShares) {
+  TrainingSamplesData d;
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 12.0);       // 5:00 min/km
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 30), 10.0);  // 6:00
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 40), 0.0);   // pace 0: no zone
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 50), 10.0);
+  const SamplesBySession samples{{QStringLiteral("s-1"), d}};
+  const std::vector<PaceZoneBounds> zones = {{QStringLiteral("Z1"), 7.0, 5.5}, {QStringLiteral("Z2"), 4.0, 5.49}};
+  const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
+                                  {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, false, &samples, {},
+                                  zones);
+  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z2")), seconds(30));
+  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z1")), seconds(10));
+  EXPECT_DOUBLE_EQ(*s.pacePercentageInZones.value(QStringLiteral("Z2")), 0.75);
+  EXPECT_EQ(s.paceZone1, 10);
+  EXPECT_EQ(s.paceZone2, 30);
+  EXPECT_FALSE(s.paceZone3.has_value());
+}
+
+TEST(SessionModelMapper, RowsWithoutTimesOrDurationAreLoggedAndSkipped) {
+  std::vector<StoredSessionRows> rows(4);
+  for (int i = 0; i < 4; ++i) {
+    rows[i].session = sessionRow();
+    rows[i].session.id = QStringLiteral("s-%1").arg(i);
+    rows[i].subSessions = {subRow(QStringLiteral("ride"), 0, 420)};
+    rows[i].laps = {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420),
+                    lapRow(QStringLiteral("l2"), QStringLiteral("ride"), 420, 500)};
+  }
+  rows[0].session.endTime.reset();
+  rows[2].session.durationSeconds.reset();
+  rows[3].session.startTime.reset();
+  rows[1].laps[1].startTime.reset();  // only this lap is left out
+  const auto sessions = mapTrainingSessionsFromEntities(rows, {}, {}, false);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].id, QStringLiteral("s-1"));
+  ASSERT_EQ(sessions[0].sessions.size(), 1u);
+  EXPECT_EQ(sessions[0].sessions[0].laps.size(), 1u);
+
+  std::vector<SubSessionRowFields> subs;
+  std::vector<LapRowFields> laps;
+  auto r = mapTrainingSessionFromEntities(rows[2].session, subs, laps, std::nullopt, {}, {}, false);
+  ASSERT_TRUE(r.isFailure());
+  EXPECT_TRUE(r.error().message.contains(QStringLiteral("duration_seconds")));
+}
+
+TEST(SessionModelMapper, SessionWithoutSubSessionRowsAndLapAssignment) {
+  SessionRowFields row = sessionRow();
+  row.speedAvg = 22.0;
+  row.proteinPercentage = 12.9;
+  const TrainingSession bare = build(row, {}, {lapRow(QStringLiteral("l1"), QStringLiteral("x"), 0, 60)});
+  EXPECT_TRUE(bare.sessions.empty());
+  EXPECT_TRUE(bare.hrDurationInZones.isEmpty());
+  EXPECT_TRUE(bare.pacePercentageInZones.isEmpty());
+  EXPECT_FALSE(bare.hrZone1.has_value());
+  EXPECT_EQ(bare.paceMax, 0.0);
+  EXPECT_EQ(bare.speedAvg, 22.0);
+  EXPECT_EQ(bare.proteinPercentage, 12);
+  EXPECT_FALSE(bare.fatPercentage.has_value());
+
+  // A lap without sub-session id joins the only sub-session when that one has the session's id.
+  const auto orphan = lapRow(QStringLiteral("l1"), QString(), 0, 60);
+  EXPECT_EQ(build(row, {subRow(QStringLiteral("s-1"), 0, 420)}, {orphan}).getLaps().size(), 1u);
+  EXPECT_EQ(build(row, {subRow(QStringLiteral("ride"), 0, 420)}, {orphan}).getLaps().size(), 0u);
+  EXPECT_EQ(build(row, {subRow(QStringLiteral("s-1"), 0, 200), subRow(QStringLiteral("b"), 200, 420)}, {orphan})
+                .getLaps()
+                .size(),
+            0u);
+}
+
+TEST(SessionModelMapper, WithoutSamplesEveryConfiguredZoneIsZero) {
+  const std::vector<HeartRateZoneBounds> zones = {{QStringLiteral("Zone 1"), 100, 130}, {QStringLiteral("Zone 2"), 131, 160}};
+  const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
+                                  {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, false, nullptr, zones);
+  EXPECT_EQ(s.hrZone1, 0);
+  EXPECT_EQ(s.hrZone2, 0);
+  EXPECT_FALSE(s.hrZone3.has_value());
+  EXPECT_TRUE(s.sessions[0].laps[0].hrSamples.isEmpty());
+}
