@@ -8,15 +8,19 @@ namespace {
 
 constexpr MessageDescriptor kGenericDescriptor{0, "generic", {}};
 
-int globalIdOf(const MessageInit& init) {
+// Checked before the init is handed on (argument order is unspecified).
+MessageInit checked(MessageInit&& init) {
   if (!init.definition) throw FitError(FitErrorKind::state, "DefinitionMessage cannot be null.");
-  return init.definition->globalId();
+  return std::move(init);
 }
 
 }  // namespace
 
 const MessageDescriptor& GenericMessage::descriptor() { return kGenericDescriptor; }
 
-GenericMessage::GenericMessage(MessageInit init) : DataMessage(kGenericDescriptor, globalIdOf(init), std::move(init)) {}
+GenericMessage::GenericMessage(MessageInit init) : GenericMessage(checked(std::move(init)), 0) {}
+
+GenericMessage::GenericMessage(MessageInit&& init, int)
+    : DataMessage(kGenericDescriptor, init.definition->globalId(), MessageInit{init.definition, std::move(init.developerFields), init.layout}) {}
 
 }  // namespace vadavuv::fit

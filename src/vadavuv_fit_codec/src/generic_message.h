@@ -10,6 +10,9 @@ class GenericMessage final : public DataMessage {
  public:
   explicit GenericMessage(MessageInit init);
   static const MessageDescriptor& descriptor();
+
+ private:
+  GenericMessage(MessageInit&& init, int);
 };
 
 }  // namespace vadavuv::fit

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "features/training/fit/fit_codec/src/fit_file_header.h"
+#include "vadavuv_fit_codec/src/fit_record.h"
+
+namespace vadavuv::fit::codec {
+
+// A whole FIT file of the codec that decodes and encodes.
+class FitFile {
+ public:
+  FitFile(FitFileHeader header, std::vector<FitRecord> records, std::uint16_t crc)
+      : header_(std::move(header)), records_(std::move(records)), crc_(crc) {}
+
+  // Decodes a complete file with its CRC verified; throws FitError (the CRC error states both
+  // values in hexadecimal). A header whose data type is not ".FIT" is logged and decoding goes on.
+  static FitFile fromBytes(std::span<const std::uint8_t> bytes);
+
+  const FitFileHeader& header() const { return header_; }
+  const std::vector<FitRecord>& records() const { return records_; }
+  std::uint16_t crc() const { return crc_; }
+
+  // Header, records and CRC. FitError(crc) when a non-zero stored CRC differs from the content's;
+  // a stored 0 writes the content's CRC.
+  std::vector<std::uint8_t> toBytes() const;
+
+ private:
+  FitFileHeader header_;
+  std::vector<FitRecord> records_;
+  std::uint16_t crc_ = 0;
+};
+
+}  // namespace vadavuv::fit::codec

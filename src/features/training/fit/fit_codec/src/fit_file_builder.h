@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "features/training/fit/fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/data_message.h"
+
+namespace vadavuv::fit::codec {
+
+// Builds a file from data messages: every record under local type 0, a definition record
+// written whenever the one in force cannot carry the next message.
+class FitFileBuilder {
+ public:
+  FitFileBuilder() = default;
+
+  void add(std::shared_ptr<DataMessage> message);
+  FitFile build() const;
+
+  const std::vector<FitRecord>& records() const { return records_; }
+
+ private:
+  std::vector<FitRecord> records_;
+  std::shared_ptr<DefinitionMessage> inForce_;  // local type 0
+};
+
+}  // namespace vadavuv::fit::codec
