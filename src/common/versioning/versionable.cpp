@@ -29,7 +29,8 @@ Json Versionable::versionToMap() const {
 }
 
 void Versionable::appendVersionTo(Json& map) const {
-  for (auto& [key, value] : versionToMap().items()) map[key] = value;
+  const Json version = versionToMap();
+  for (auto it = version.begin(); it != version.end(); ++it) map[it.key()] = *it;
 }
 
 VersionFields Versionable::parseVersion(const Json& map) {
