@@ -1,0 +1,31 @@
+#pragma once
+
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+
+#include <QPushButton>
+
+namespace vadavuv::ui {
+
+// Action button of the kit's dialogs: outlined (cancel), filled (primary) or red (destructive) on
+// desktop; plain text buttons on phones, red text for destructive ones.
+class DialogActionButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  DialogActionButton(const QString& label, VadavuvDialogActionStyle style, bool phone, QWidget* parent = nullptr);
+  VadavuvDialogActionStyle style() const { return style_; }
+  bool isTextButton() const { return phone_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  VadavuvDialogActionStyle style_;
+  bool phone_;
+  bool hovered_ = false;
+};
+
+}  // namespace vadavuv::ui

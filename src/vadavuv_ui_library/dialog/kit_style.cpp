@@ -1,0 +1,39 @@
+#include "vadavuv_ui_library/dialog/kit_style.h"
+
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace vadavuv::ui::kit {
+namespace {
+
+const ColorScheme& scheme() { return ThemeController::instance().theme().colorScheme; }
+
+}  // namespace
+
+bool isCompactWindow(const QWidget* context) {
+  const QWidget* window = context ? context->window() : QApplication::activeWindow();
+  return window && isMobileSize(window);
+}
+
+QColor primary(const QWidget*) { return scheme().primary; }
+QColor surface(const QWidget*) { return scheme().surface; }
+QColor onSurface(const QWidget*) { return scheme().onSurface; }
+QColor outline(const QWidget*) { return scheme().outline; }
+QColor errorRed() { return getRed(); }
+
+QColor withOpacity(QColor c, double opacity) {
+  c.setAlphaF(static_cast<float>(opacity));
+  return c;
+}
+
+bool isDark(const QWidget*) { return scheme().dark; }
+
+QFont iconFont(int pixelSize) { return lucideFont(pixelSize); }
+
+QString glyph(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }
+
+}  // namespace vadavuv::ui::kit

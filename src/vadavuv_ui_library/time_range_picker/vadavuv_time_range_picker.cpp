@@ -1,0 +1,409 @@
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/kit_style.h"
+#include "vadavuv_ui_library/time_range_picker/range_calendar_popup.h"
+#include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vadavuv::ui {
+namespace {
+
+// Outlined 30 px button with a calendar glyph and the range label, elided on one line.
+class CalendarRangeButton : public QPushButton {
+ public:
+  explicit CalendarRangeButton(QWidget* parent) : QPushButton(parent) {
+    setFixedHeight(30);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+  }
+  QSize sizeHint() const override { return {220, 30}; }
+  QSize minimumSizeHint() const override { return {60, 30}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kit::withOpacity(kit::onSurface(this), underMouse() ? 0.35 : 0.2), 1));
+    p.setBrush(underMouse() ? kit::withOpacity(kit::onSurface(this), 0.05) : Qt::transparent);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.setPen(kit::onSurface(this));
+    p.setFont(kit::iconFont(14));
+    p.drawText(QRect(8, 0, 16, height()), Qt::AlignCenter, kit::glyph(kit::kGlyphCalendar));
+    p.setFont(font());
+    const QRect textRect(30, 0, width() - 38, height());
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textRect.width()));
+  }
+};
+
+QDateTime startOfDay(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+
+}  // namespace
+
+VadavuvTimeRangePicker::VadavuvTimeRangePicker(const VadavuvTimeRange& timeRange, bool compactLayout,
+                                               std::function<QString()> getDateFormat, QWidget* parent)
+    : QWidget(parent),
+      input_(timeRange),
+      timeRange_(timeRange),
+      lastNotified_(timeRange),
+      selected_(timeRange.type.value_or(VadavuvTimeRangeQuickSelection::customDynamicFromCurrentDate)),
+      compactLayout_(compactLayout),
+      getDateFormat_(getDateFormat ? std::move(getDateFormat) : [] { return QStringLiteral("yyyy-MM-dd"); }) {
+  buildUi();
+  // Focus on either date field marks the fields as being edited.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!startField_) return;
+    editing_ = now && (now == startField_->lineEdit() || now == endField_->lineEdit());
+  });
+  new WindowWidthWatcher(this, [this] { refreshLayout(); });
+  updateTextControllers();
+  refreshLabels();
+  refreshLayout();
+}
+
+VadavuvTimeRangePicker::~VadavuvTimeRangePicker() = default;
+
+QDateTime VadavuvTimeRangePicker::now() const { return now_ ? now_() : QDateTime::currentDateTime(); }
+
+void VadavuvTimeRangePicker::buildUi() {
+  select_ = new QComboBox();
+  select_->setObjectName(QStringLiteral("quickSelectionSelect"));
+  for (auto s : allQuickSelections()) select_->addItem(quickSelectionLabel(s), static_cast<int>(s));
+  connect(select_, &QComboBox::activated, this, [this](int index) {
+    if (syncingSelect_ || index < 0) return;  // a change without a value is ignored
+    chooseQuickSelection(static_cast<VadavuvTimeRangeQuickSelection>(select_->itemData(index).toInt()));
+  });
+
+  calendarButton_ = new CalendarRangeButton(this);
+  calendarButton_->setObjectName(QStringLiteral("calendarButton"));
+  connect(calendarButton_, &QPushButton::clicked, this, &VadavuvTimeRangePicker::openCalendarPopup);
+
+  calendarPopup_ = new RangeCalendarPopup(this);
+  connect(calendarPopup_, &RangeCalendarPopup::rangeChanged, this,
+          [this](std::optional<QDate> s, std::optional<QDate> e) {
+            applyCalendarRange(s ? std::optional<QDateTime>(startOfDay(*s)) : std::nullopt,
+                               e ? std::optional<QDateTime>(startOfDay(*e)) : std::nullopt);
+          });
+  connect(calendarPopup_, &RangeCalendarPopup::closed, this, &VadavuvTimeRangePicker::onCalendarPopupClosed);
+
+  auto* outer = new QVBoxLayout(this);
+  if (!compactLayout_) {
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(16);
+    row->addWidget(select_, 1, Qt::AlignTop);
+    row->addWidget(calendarButton_, 1, Qt::AlignTop);
+    outer->addLayout(row);
+    return;
+  }
+  outer->setContentsMargins(1, 1, 1, 1);
+  outer->setSpacing(0);
+  calendarPopup_->headerLayout()->addWidget(select_);
+
+  textRow_ = new QWidget(this);
+  textRow_->setObjectName(QStringLiteral("textEntryRow"));
+  auto* text = new QHBoxLayout(textRow_);
+  text->setContentsMargins(12, 8, 12, 8);
+  text->setSpacing(0);
+  startField_ = new VadavuvDateTextField(QStringLiteral("Start Date"), textRow_);
+  endField_ = new VadavuvDateTextField(QStringLiteral("End Date"), textRow_);
+  auto* dash = new QLabel(QStringLiteral("-"), textRow_);
+  saveButton_ = new VadavuvIconButton(LucideIcon::check, 16, false, textRow_);
+  saveButton_->setTooltipText(QStringLiteral("Save changes"));
+  cancelButton_ = new VadavuvIconButton(LucideIcon::x, 16, false, textRow_);
+  cancelButton_->setTooltipText(QStringLiteral("Cancel"));
+  text->addWidget(startField_, 1);
+  text->addSpacing(8);
+  text->addWidget(dash);
+  text->addSpacing(8);
+  text->addWidget(endField_, 1);
+  text->addSpacing(8);
+  text->addWidget(saveButton_);
+  text->addSpacing(4);
+  text->addWidget(cancelButton_);
+  connect(startField_, &VadavuvDateTextField::edited, this, [this] { updateTimeRangeFromTextFields(); });
+  connect(endField_, &VadavuvDateTextField::edited, this, [this] { updateTimeRangeFromTextFields(); });
+  connect(startField_, &VadavuvDateTextField::submitted, this, &VadavuvTimeRangePicker::submitStartField);
+  connect(endField_, &VadavuvDateTextField::submitted, this, &VadavuvTimeRangePicker::submitEndField);
+  connect(saveButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::saveTextInputChanges);
+  connect(cancelButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::cancelTextInputChanges);
+  outer->addWidget(textRow_);
+
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(2);
+  row->addWidget(calendarButton_, 1);
+  toggleButton_ = new VadavuvIconButton(LucideIcon::chevronDown, 16, true, this);
+  toggleButton_->setObjectName(QStringLiteral("textRowToggle"));
+  connect(toggleButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::toggleTextRow);
+  row->addWidget(toggleButton_);
+  // The icon table has no vertical-dots glyph yet, so this one draws the font glyph itself.
+  moreButton_ = new QPushButton(kit::glyph(kit::kGlyphMoreVertical), this);
+  moreButton_->setObjectName(QStringLiteral("quickMenuButton"));
+  moreButton_->setFlat(true);
+  moreButton_->setFont(kit::iconFont(16));
+  moreButton_->setFixedSize(26, 26);
+  moreButton_->setCursor(Qt::PointingHandCursor);
+  connect(moreButton_, &QPushButton::clicked, this, [this] { isQuickMenuOpen() ? closeQuickMenu() : openQuickMenu(); });
+  row->addWidget(moreButton_);
+  outer->addLayout(row);
+
+  quickMenu_ = new QFrame(this, Qt::Popup);
+  quickMenu_->setObjectName(QStringLiteral("quickMenu"));
+  quickMenu_->setFrameShape(QFrame::StyledPanel);
+  quickMenu_->setFixedWidth(280);
+  auto* menu = new QVBoxLayout(quickMenu_);
+  menu->setContentsMargins(4, 4, 4, 4);
+  menu->setSpacing(0);
+  for (auto s : quickMenuSelections()) {
+    auto* b = new QPushButton(quickSelectionLabel(s), quickMenu_);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    QFont f = b->font();
+    f.setPixelSize(12);
+    b->setFont(f);
+    b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 10px;"));
+    connect(b, &QPushButton::clicked, this, [this, s] { chooseFromQuickMenu(s); });
+    menu->addWidget(b);
+  }
+}
+
+bool VadavuvTimeRangePicker::showsTextEntryControls() const { return compactLayout_ && !isMobileSize(this); }
+
+void VadavuvTimeRangePicker::refreshLayout() {
+  if (!compactLayout_) return;
+  const bool desktop = showsTextEntryControls();
+  textRow_->setVisible(desktop && rowOpen_);
+  toggleButton_->setVisible(desktop);
+  toggleButton_->setIcon(rowOpen_ ? LucideIcon::chevronUp : LucideIcon::chevronDown);
+  saveButton_->setVisible(pending_);
+  cancelButton_->setVisible(pending_);
+  const bool phone = !desktop;
+  startField_->setCompact(phone);
+  endField_->setCompact(phone);
+  update();
+}
+
+void VadavuvTimeRangePicker::paintEvent(QPaintEvent*) {
+  if (!compactLayout_) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(kit::withOpacity(kit::onSurface(this), 0.2), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+  if (textRow_ && textRow_->isVisible()) {
+    const int y = textRow_->geometry().bottom();
+    p.setPen(QPen(kit::withOpacity(kit::onSurface(this), 0.1), 1));
+    p.drawLine(QPointF(1, y + 0.5), QPointF(width() - 1, y + 0.5));
+  }
+}
+
+void VadavuvTimeRangePicker::notifyChangeIfNeeded(const VadavuvTimeRange& range) {
+  if (range == lastNotified_) return;
+  lastNotified_ = range;
+  if (onChanged_) onChanged_(range);
+  Q_EMIT changed(range);
+}
+
+void VadavuvTimeRangePicker::updateTextControllers() {
+  if (editing_ || !startField_) return;
+  const QString pattern = getDateFormat_();
+  if (timeRange_.start) startField_->setText(timeRange_.start->toLocalTime().toString(pattern));
+  if (timeRange_.end) endField_->setText(timeRange_.end->toLocalTime().toString(pattern));
+}
+
+void VadavuvTimeRangePicker::refreshLabels() {
+  syncingSelect_ = true;
+  select_->setCurrentIndex(select_->findData(static_cast<int>(selected_)));
+  syncingSelect_ = false;
+  const QString label = dateRangeLabel();
+  calendarButton_->setText(label);
+  calendarButton_->setToolTip(label);
+}
+
+QString VadavuvTimeRangePicker::dateRangeLabel() const {
+  // Always from the resolved range, so a preset shows its dates as of now.
+  const QDateTime n = now();
+  const DateTimeRange r = timeRange_.toDateTimeRangeAt(n);
+  return formatDateRangeLabel(r.start, r.end, getDateFormat_(), n);
+}
+
+QString VadavuvTimeRangePicker::startText() const { return startField_ ? startField_->text() : QString(); }
+QString VadavuvTimeRangePicker::endText() const { return endField_ ? endField_->text() : QString(); }
+
+void VadavuvTimeRangePicker::setRange(const VadavuvTimeRange& range, VadavuvTimeRangeQuickSelection selected) {
+  timeRange_ = range;
+  selected_ = selected;
+  updateTextControllers();
+  refreshLabels();
+}
+
+void VadavuvTimeRangePicker::chooseQuickSelection(VadavuvTimeRangeQuickSelection selection) {
+  const VadavuvTimeRange range = rangeForQuickSelection(selection, now());
+  setRange(range, selection);
+  notifyChangeIfNeeded(range);
+}
+
+void VadavuvTimeRangePicker::chooseFromQuickMenu(VadavuvTimeRangeQuickSelection selection) {
+  chooseQuickSelection(selection);
+  closeQuickMenu();
+}
+
+void VadavuvTimeRangePicker::applyCalendarRange(const std::optional<QDateTime>& start,
+                                                const std::optional<QDateTime>& end) {
+  const QDateTime n = now();
+  const VadavuvTimeRange range{start.value_or(n), end.value_or(n), VadavuvTimeRangeQuickSelection::custom};
+  setRange(range, VadavuvTimeRangeQuickSelection::custom);
+  notifyChangeIfNeeded(range);
+}
+
+void VadavuvTimeRangePicker::onCalendarPopupClosed() {
+  // Reported at once (pending typed dates included); the fields refresh after this event.
+  QTimer::singleShot(0, this, [this] {
+    editing_ = false;
+    updateTextControllers();
+  });
+  notifyChangeIfNeeded(timeRange_);
+}
+
+void VadavuvTimeRangePicker::updateTimeRangeFromTextFields() {
+  editing_ = true;
+  const auto s = parseDateText(startText());
+  const auto e = parseDateText(endText());
+  if (!s && !e) return;
+  const QDateTime start = s ? startOfDay(*s) : timeRange_.start.value_or(now());
+  const QDateTime end = e ? startOfDay(*e) : timeRange_.end.value_or(now());
+  timeRange_ = VadavuvTimeRange{start, end, VadavuvTimeRangeQuickSelection::custom};
+  selected_ = VadavuvTimeRangeQuickSelection::custom;
+  pending_ = true;
+  refreshLabels();
+  refreshLayout();
+}
+
+void VadavuvTimeRangePicker::setStartText(const QString& text) {
+  if (!startField_) return;
+  startField_->setText(text);
+  updateTimeRangeFromTextFields();
+}
+
+void VadavuvTimeRangePicker::setEndText(const QString& text) {
+  if (!endField_) return;
+  endField_->setText(text);
+  updateTimeRangeFromTextFields();
+}
+
+void VadavuvTimeRangePicker::submitStartField() {
+  updateTimeRangeFromTextFields();
+  if (endField_) endField_->lineEdit()->setFocus();
+}
+
+void VadavuvTimeRangePicker::submitEndField() {
+  updateTimeRangeFromTextFields();
+  if (endField_) endField_->lineEdit()->clearFocus();
+}
+
+void VadavuvTimeRangePicker::saveTextInputChanges() {
+  notifyChangeIfNeeded(timeRange_);
+  pending_ = false;
+  rowOpen_ = false;
+  refreshLayout();
+}
+
+void VadavuvTimeRangePicker::cancelTextInputChanges() {
+  // The typed dates stay the picker's range, unreported; the next popup close reports them.
+  pending_ = false;
+  rowOpen_ = false;
+  editing_ = false;
+  updateTextControllers();
+  refreshLayout();
+}
+
+void VadavuvTimeRangePicker::toggleTextRow() {
+  rowOpen_ = !rowOpen_;
+  refreshLayout();
+}
+
+void VadavuvTimeRangePicker::setTimeRange(const VadavuvTimeRange& range) {
+  if (range == input_) return;
+  input_ = range;
+  setRange(range, range.type.value_or(VadavuvTimeRangeQuickSelection::customDynamicFromCurrentDate));
+}
+
+void VadavuvTimeRangePicker::openCalendarPopup() {
+  const DateTimeRange r = timeRange_.toDateTimeRangeAt(now());
+  calendarPopup_->setRange(r.start.date(), r.end.date());
+  calendarPopup_->adjustSize();
+  calendarPopup_->move(mapToGlobal(QPoint(0, height() + 4)));
+  calendarPopup_->show();
+}
+
+void VadavuvTimeRangePicker::openQuickMenu() {
+  if (!quickMenu_) return;
+  quickMenu_->adjustSize();
+  quickMenu_->move(mapToGlobal(QPoint(width() - 280, height() + 4)));
+  quickMenu_->show();
+}
+
+void VadavuvTimeRangePicker::closeQuickMenu() {
+  if (quickMenu_) quickMenu_->hide();
+}
+
+bool VadavuvTimeRangePicker::isQuickMenuOpen() const { return quickMenu_ && quickMenu_->isVisible(); }
+
+namespace {
+
+std::function<QString()>& themeDateFormatSource() {
+  static std::function<QString()> source;
+  return source;
+}
+
+// Keeps the date part of a date-time pattern: everything before the first time field.
+QString dateOnlyFormat(const QString& pattern) {
+  int cut = static_cast<int>(pattern.size());
+  for (int i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (c == QLatin1Char('H') || c == QLatin1Char('h') || c == QLatin1Char('m') || c == QLatin1Char('s') ||
+        c == QLatin1Char('a')) {
+      cut = i;
+      break;
+    }
+  }
+  QString date = pattern.left(cut).trimmed();
+  while (!date.isEmpty() && !date.back().isLetter()) date.chop(1);
+  return date;
+}
+
+}  // namespace
+
+VadavuvWidgetTimeRangePickerWithSettings::VadavuvWidgetTimeRangePickerWithSettings(const VadavuvTimeRange& timeRange,
+                                                                                   bool compactLayout, QWidget* parent)
+    : VadavuvTimeRangePicker(timeRange, compactLayout, &VadavuvWidgetTimeRangePickerWithSettings::dateFormat, parent) {}
+
+void VadavuvWidgetTimeRangePickerWithSettings::setDateFormatSource(std::function<QString()> source) {
+  themeDateFormatSource() = std::move(source);
+}
+
+QString VadavuvWidgetTimeRangePickerWithSettings::dateFormat() {
+  QString pattern = themeDateFormatSource() ? themeDateFormatSource()() : QString();
+  if (pattern.isEmpty()) pattern = QStringLiteral("yyyy-MM-dd");
+  const QString date = dateOnlyFormat(pattern);
+  return date.isEmpty() ? QStringLiteral("yyyy-MM-dd") : date;
+}
+
+}  // namespace vadavuv::ui

@@ -1,0 +1,191 @@
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace vadavuv::ui {
+namespace {
+
+// Runs `act` on the kit dialog once its modal loop is running.
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(1000, 800);
+    window.show();
+  }
+  void TearDown() override { VadavuvDialog::setOpenHookForTesting(nullptr); }
+  void onOpen(std::function<void(QDialog*)> act) { VadavuvDialog::setOpenHookForTesting(std::move(act)); }
+  static VadavuvDialog* kit(QDialog* d) { return qobject_cast<VadavuvDialog*>(d); }
+
+  QWidget window;
+};
+
+TEST_F(DialogTest, ConfirmReturnsTheChosenActionOrNothing) {
+  VadavuvDialogForm seen{};
+  onOpen([&](QDialog* d) {
+    seen = kit(d)->form();
+    ASSERT_EQ(kit(d)->actionButtons().size(), 2);
+    EXPECT_EQ(kit(d)->actionButtons()[0]->text(), "Cancel");
+    kit(d)->actionButtons()[1]->click();
+  });
+  EXPECT_EQ(VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title"), std::optional<bool>(true));
+  EXPECT_EQ(seen, VadavuvDialogForm::desktopAlert);
+
+  onOpen([&](QDialog* d) { kit(d)->actionButtons()[0]->click(); });
+  EXPECT_EQ(VadavuvDialog::confirmDestructive(&window, "Delete it?", "Delete"), std::optional<bool>(false));
+
+  onOpen([&](QDialog* d) { kit(d)->tapBarrier(); });
+  EXPECT_EQ(VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title"), std::nullopt);
+
+  onOpen([&](QDialog* d) { d->reject(); });  // Escape / back
+  EXPECT_EQ(VadavuvDialog::confirmDestructive(&window, "Delete it?", "Delete"), std::nullopt);
+}
+
+TEST_F(DialogTest, BarrierTapOutsideThePanelHonoursDismissible) {
+  VadavuvDialogOptions<int> options;
+  options.title = "T";
+  options.actions = std::vector<VadavuvDialogAction<int>>{{"OK", 7, VadavuvDialogActionStyle::primary}};
+  options.barrierDismissible = false;
+  bool stayedOpen = false;
+  onOpen([&](QDialog* d) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(d, &press);
+    stayedOpen = d->isVisible();
+    kit(d)->chooseAction(0);
+  });
+  EXPECT_EQ(VadavuvDialog::show<int>(&window, nullptr, options), 7);
+  EXPECT_TRUE(stayedOpen);
+}
+
+TEST_F(DialogTest, FormsFollowWindowSizeAndContent) {
+  struct Case {
+    int width;
+    bool content;
+    bool actions;
+    bool styled;
+    bool sheet;
+    VadavuvDialogForm form;
+  };
+  const Case cases[] = {
+      {1000, false, true, true, false, VadavuvDialogForm::desktopAlert},
+      {1000, true, true, true, false, VadavuvDialogForm::desktopStyled},
+      {1000, true, true, false, false, VadavuvDialogForm::desktopPlain},
+      {600, true, false, true, true, VadavuvDialogForm::desktopStyled},  // exactly 600 is desktop
+      {599, true, true, true, true, VadavuvDialogForm::phoneBottomSheet},
+      {400, false, true, true, false, VadavuvDialogForm::phoneAlert},
+      {400, true, true, true, false, VadavuvDialogForm::phoneDialog},
+  };
+  for (const auto& c : cases) {
+    window.resize(c.width, 800);
+    VadavuvDialogConfig config;
+    config.title = "Title";
+    config.message = "Message";
+    if (c.actions) config.actions = std::vector<VadavuvDialogButtonSpec>{{"OK", VadavuvDialogActionStyle::primary}};
+    config.useStyledDialog = c.styled;
+    config.useBottomSheet = c.sheet;
+    config.barrierColor = QColor(255, 0, 0, 50);
+    VadavuvDialog dialog(&window, c.content ? new QLabel("body") : nullptr, config);
+    EXPECT_EQ(dialog.form(), c.form) << c.width;
+    switch (c.form) {
+      case VadavuvDialogForm::desktopStyled:
+        EXPECT_EQ(dialog.barrierColor(), QColor(0, 0, 0, 102));  // ignores the caller's colour
+        EXPECT_TRUE(dialog.showsMessage());
+        break;
+      case VadavuvDialogForm::desktopPlain:
+        EXPECT_FALSE(dialog.showsTitle());
+        EXPECT_FALSE(dialog.showsMessage());
+        EXPECT_TRUE(dialog.actionButtons().isEmpty());
+        EXPECT_EQ(dialog.barrierColor(), QColor(255, 0, 0, 50));
+        break;
+      case VadavuvDialogForm::phoneBottomSheet:
+        EXPECT_FALSE(dialog.showsMessage());
+        EXPECT_TRUE(dialog.actionButtons().isEmpty());
+        EXPECT_TRUE(dialog.showsTitle());
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+TEST_F(DialogTest, StyledFormRespectsMaxWidth) {
+  VadavuvDialogConfig config;
+  config.maxWidth = 500;
+  auto* wide = new QWidget();
+  wide->setMinimumWidth(900);
+  VadavuvDialog dialog(&window, wide, config);
+  EXPECT_LE(dialog.panel()->width(), 500);
+}
+
+TEST_F(DialogTest, NumberPickerClampsAndValidates) {
+  QStringList steps;
+  onOpen([&](QDialog* d) {
+    auto* field = d->findChild<QLineEdit*>("numberField");
+    steps << field->text() << d->findChild<QLabel*>("numberLabel")->text()
+          << d->findChild<QLabel*>("numberRange")->text();
+    for (const char* bad : {"1a", "", "11"}) {
+      field->setText(bad);
+      kit(d)->chooseAction(1);
+      if (!d->isVisible()) steps << "closed";
+    }
+    field->setText("4");
+    kit(d)->chooseAction(1);
+  });
+  EXPECT_EQ(VadavuvDialog::showNumberPicker(&window, 50, 10, 1, "", "Pick"), 4);
+  EXPECT_EQ(steps, (QStringList{"10", "Value", "Range: 1 - 10"}));
+
+  onOpen([&](QDialog* d) { kit(d)->chooseAction(0); });
+  EXPECT_EQ(VadavuvDialog::showNumberPicker(&window, 5, 10, 1, "kg", "Pick"), std::nullopt);
+}
+
+TEST_F(DialogTest, PickersReturnTheTappedItem) {
+  onOpen([&](QDialog* d) { kit(d)->pick(1); });
+  const std::vector<QString> items = {"km", "mi"};
+  auto chosen = VadavuvDialog::showPicker<QString>(&window, items, QString("km"),
+                                                   [](const QString& s) { return new QLabel(s); });
+  EXPECT_EQ(chosen, QString("mi"));
+
+  onOpen([&](QDialog* d) {
+    EXPECT_EQ(kit(d)->form(), VadavuvDialogForm::phoneBottomSheet);
+    kit(d)->tapBarrier();
+  });
+  auto none = VadavuvDialog::showPickerWithLabel<int>(&window, {1, 2, 3}, 2, QString("Axis"),
+                                                      [](const int& i) { return QString::number(i); });
+  EXPECT_EQ(none, std::nullopt);
+}
+
+TEST_F(DialogTest, PageSheetHeaderAndValue) {
+  bool hadHeader = true;
+  onOpen([&](QDialog* d) {
+    hadHeader = d->findChild<QWidget*>("sheetHeader") != nullptr;
+    VadavuvDialog::closeSheetWith(d, 42);
+  });
+  VadavuvPageSheetOptions options;
+  options.showCloseButton = false;
+  auto value = VadavuvDialog::showPageSheet(&window, [](QDialog*, QScrollArea*) { return new QLabel("x"); }, options);
+  EXPECT_FALSE(hadHeader);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->toInt(), 42);
+
+  bool spacer = false, close = true;
+  onOpen([&](QDialog* d) {
+    spacer = d->findChild<QWidget*>("leadingSpacer") != nullptr;
+    close = d->findChild<QWidget*>("sheetClose") != nullptr;
+    d->reject();
+  });
+  VadavuvPageSheetOptions withTrailing;
+  withTrailing.trailing = new QLabel("t");
+  EXPECT_FALSE(VadavuvDialog::showPageSheet(&window, [](QDialog*, QScrollArea*) { return nullptr; }, withTrailing));
+  EXPECT_TRUE(spacer);
+  EXPECT_FALSE(close);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
