@@ -1,0 +1,308 @@
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/mapping/duckdb_mapping.h"
+#include "data/duckdb/sleep/sleep_samples.h"
+#include "utils/json.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace vadavuv::duck {
+
+namespace {
+
+enum Col { kHr, kHrv, kBreathing, kPhase, kSpo2, kStress, kMovement, kColCount };
+using Rows = std::map<int64_t, std::array<DuckValue, kColCount>>;  // UTC microseconds
+
+constexpr int64_t kMaxMillis = 8'640'000'000'000'000LL;
+
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+int64_t micros(const QDateTime& t) { return t.toMSecsSinceEpoch() * 1000; }
+
+void put(Rows& rows, int64_t us, Col col, DuckValue v) { rows[us][col] = std::move(v); }
+
+std::optional<int64_t> parseMillisKey(const std::string& key) {
+  bool ok = false;
+  const qlonglong ms = QString::fromStdString(key).trimmed().toLongLong(&ok);
+  if (!ok || ms > kMaxMillis || ms < -kMaxMillis) return std::nullopt;
+  return ms;
+}
+
+std::optional<int64_t> parseIntValue(const Json& v) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_string()) {
+    bool ok = false;
+    const qlonglong n = QString::fromStdString(v.get<std::string>()).trimmed().toLongLong(&ok);
+    if (ok) return n;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> parseRealValue(const Json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    bool ok = false;
+    const double d = QString::fromStdString(v.get<std::string>()).trimmed().toDouble(&ok);
+    if (ok && std::isfinite(d)) return d;
+  }
+  return std::nullopt;
+}
+
+QString dumpValue(const Json& v) { return QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump()); }
+
+// A JSON object keyed by epoch milliseconds. Entries that fail are logged and skipped; a
+// failing decode leaves the series empty.
+template <class Parse>
+void parseMillisObject(const QString& text, const QString& decodeError, const QString& entryError, Rows& rows,
+                       Col col, Parse parseValue) {
+  Json object;
+  try {
+    object = Json::parse(text.toStdString());
+    if (!object.is_object()) throw std::runtime_error("not a JSON object");
+  } catch (const std::exception& e) {
+    getLogger().debug(decodeError + what(e));
+    return;
+  }
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    const auto ms = parseMillisKey(it.key());
+    const auto value = parseValue(it.value());
+    if (!ms || !value) {
+      getLogger().debug(entryError + QString::fromStdString(it.key()) + QStringLiteral("->") + dumpValue(it.value()));
+      continue;
+    }
+    put(rows, *ms * 1000, col, DuckValue{*value});
+  }
+}
+
+bool skippedGarminJson(const std::optional<QString>& t) {
+  return !t || t->trimmed().isEmpty() || t->trimmed() == QLatin1String("{}");
+}
+
+// Polar series: "ms;value" items joined by ","; the data-export callers pass a JSON object.
+template <class Parse>
+void parsePolarSeries(const std::optional<QString>& text, const QString& sampleError, const QString& seriesError,
+                      Rows& rows, Col col, Parse parseText, std::function<std::optional<DuckValue>(const Json&)> fromJson) {
+  if (!text || text->trimmed().isEmpty()) return;
+  const QString trimmed = text->trimmed();
+  if (trimmed.startsWith(QLatin1Char('{'))) {
+    parseMillisObject(trimmed, seriesError, sampleError, rows, col, fromJson);
+    return;
+  }
+  for (const QString& item : trimmed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList parts = item.split(QLatin1Char(';'));
+    if (parts.size() != 2) continue;
+    bool ok = false;
+    const qlonglong ms = parts[0].trimmed().toLongLong(&ok);
+    const auto value = ok && ms <= kMaxMillis && ms >= -kMaxMillis ? parseText(parts[1].trimmed()) : std::nullopt;
+    if (!value) {
+      getLogger().debug(sampleError + item);
+      continue;
+    }
+    put(rows, ms * 1000, col, *value);
+  }
+}
+
+std::optional<DuckValue> intText(const QString& s) {
+  bool ok = false;
+  const qlonglong n = s.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return DuckValue{int64_t{n}};
+}
+
+std::optional<DuckValue> realText(const QString& s) {
+  bool ok = false;
+  const double d = s.toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return std::nullopt;
+  return DuckValue{d};
+}
+
+// Oura: item i at start + trunc(i * interval) seconds; a failing item keeps its index.
+template <class Parse>
+void parseOuraSeries(const QString& text, const QDateTime& start, double interval, const QString& error, Rows& rows,
+                     Col col, Parse parse) {
+  const QStringList items = text.split(QLatin1Char(','));
+  const int64_t startUs = micros(start);
+  for (int i = 0; i < items.size(); ++i) {
+    const auto value = parse(items[i].trimmed());
+    if (!value) {
+      getLogger().debug(error + QString::number(i) + QStringLiteral(": ") + items[i]);
+      continue;
+    }
+    const auto offsetSeconds = static_cast<int64_t>(std::trunc(static_cast<double>(i) * interval));
+    put(rows, startUs + offsetSeconds * 1'000'000, col, *value);
+  }
+}
+
+// Replaces the night's rows. Returns the number of rows written; raises on a store failure.
+std::optional<std::size_t> storeNight(const QString& sourceName, const QString& sleepKey, const Rows& rows) {
+  std::shared_ptr<DuckDBService> service;
+  try {
+    service = initializedDuckDBService();
+    if (service) service->getConnection();
+  } catch (const std::exception& e) {
+    getLogger().debug(QStringLiteral("DuckDB service not available: ") + what(e));
+    return std::nullopt;
+  }
+  if (!service) return std::nullopt;
+  const int id = service->executeWithConnection(
+      [&](DuckDBConnection& c) { return getOrCreateDuckDbSleepId(c, sourceName, sleepKey); });
+  std::vector<DuckRow> table;
+  table.reserve(rows.size());
+  for (const auto& [us, values] : rows) {
+    DuckRow row{DuckValue{int64_t{id}}, DuckValue{DuckTimestamp{us}}};
+    row.insert(row.end(), values.begin(), values.end());
+    table.push_back(std::move(row));
+  }
+  service->executeInTransaction([&](DuckDBConnection& c) {
+    c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id = $1"), {DuckValue{int64_t{id}}});
+    c.appendRows(QStringLiteral("sleep_samples"), table);
+  });
+  return rows.size();
+}
+
+void runWriter(const QString& provider, const QString& sourceName, const QString& key,
+               const std::function<Rows()>& parse, bool logSaved) {
+  try {
+    const Rows rows = parse();
+    try {
+      const auto written = storeNight(sourceName, key, rows);
+      if (written && *written > 0 && logSaved) {
+        getLogger().debug(QStringLiteral("Saved %1 %2 sleep sample rows to DuckDB").arg(*written).arg(provider));
+      }
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Failed to write %1 sleep samples to DuckDB: %2").arg(provider, what(e)),
+                        what(e));
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error saving %1 sleep samples to DuckDB").arg(provider), what(e));
+  }
+}
+
+}  // namespace
+
+bool SleepSamplesData::isEmpty() const {
+  return hrSamples.empty() && hrvSamples.empty() && breathingSamples.empty() && sleepPhaseSamples.empty() &&
+         spo2Samples.empty() && stressSamples.empty() && movementSamples.empty();
+}
+
+int appleHealthPhaseCode(SleepPhase phase) {
+  switch (phase) {
+    case SleepPhase::rem: return 1;
+    case SleepPhase::light: return 2;
+    case SleepPhase::deep: return 4;
+    case SleepPhase::awake: return 0;
+  }
+  return 0;
+}
+
+SleepPhase phaseFromCode(int code, const QString& sourceName) {
+  if (sourceName == QLatin1String("garmin") || sourceName == QLatin1String("polar")) {
+    switch (code) {
+      case 1: return SleepPhase::light;
+      case 2: return SleepPhase::deep;
+      case 3: return SleepPhase::rem;
+      default: return SleepPhase::awake;
+    }
+  }
+  switch (code) {
+    case 1: return SleepPhase::rem;
+    case 2:
+    case 3: return SleepPhase::light;
+    case 4: return SleepPhase::deep;
+    default: return SleepPhase::awake;
+  }
+}
+
+void saveAppleHealthSleepSamples(const QString& sleepId, const std::vector<PhaseSample>& phases,
+                                 const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
+                                 const std::vector<IntSample>& hrv) {
+  runWriter(QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
+    Rows rows;
+    for (const auto& p : phases) {
+      if (p.phase < 0 || p.phase > 3) continue;  // not a SleepPhase position
+      put(rows, micros(p.timestamp), kPhase, DuckValue{int64_t{appleHealthPhaseCode(static_cast<SleepPhase>(p.phase))}});
+    }
+    for (const auto& s : heartRate) put(rows, micros(s.timestamp), kHr, DuckValue{int64_t{s.value}});
+    for (const auto& s : hrv) put(rows, micros(s.timestamp), kHrv, DuckValue{int64_t{s.value}});
+    for (const auto& s : breathing) put(rows, micros(s.timestamp), kBreathing, finiteOrNull(s.value));
+    return rows;
+  }, false);
+}
+
+void saveGarminSleepSamples(const QString& summaryId, const std::optional<QString>& hrvJson,
+                            const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
+                            const std::optional<QString>& sleepLevelsJson) {
+  runWriter(QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
+    Rows rows;
+    struct Series {
+      const std::optional<QString>& text;
+      const char* decode;
+      const char* entry;
+      Col col;
+    };
+    const Series series[] = {
+        {heartRateJson, "Failed to parse Garmin heart rate samples: ", "Failed to parse Garmin HR sample: ", kHr},
+        {hrvJson, "Failed to parse Garmin HRV samples: ", "Failed to parse Garmin HRV sample: ", kHrv},
+        {stressJson, "Failed to parse Garmin stress samples: ", "Failed to parse Garmin stress sample: ", kStress},
+        {sleepLevelsJson, "Failed to parse Garmin sleep levels: ", "Failed to parse Garmin sleep level: ", kPhase},
+    };
+    for (const Series& s : series) {
+      if (skippedGarminJson(s.text)) continue;
+      parseMillisObject(*s.text, QString::fromUtf8(s.decode), QString::fromUtf8(s.entry), rows, s.col, parseIntValue);
+    }
+    return rows;
+  }, true);
+}
+
+void savePolarSleepSamples(const QString& nightDate, const std::optional<QString>& heartRate,
+                           const std::optional<QString>& hrv, const std::optional<QString>& breathing,
+                           const std::optional<QString>& hypnogramJson) {
+  runWriter(QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
+    Rows rows;
+    auto jsonInt = [](const Json& v) -> std::optional<DuckValue> {
+      if (auto n = parseIntValue(v)) return DuckValue{*n};
+      return std::nullopt;
+    };
+    auto jsonReal = [](const Json& v) -> std::optional<DuckValue> {
+      if (auto d = parseRealValue(v)) return DuckValue{*d};
+      return std::nullopt;
+    };
+    parsePolarSeries(heartRate, QStringLiteral("Failed to parse Polar HR sample: "),
+                     QStringLiteral("Failed to parse Polar heart rate samples: "), rows, kHr, intText, jsonInt);
+    parsePolarSeries(hrv, QStringLiteral("Failed to parse Polar HRV sample: "),
+                     QStringLiteral("Failed to parse Polar HRV samples: "), rows, kHrv, intText, jsonInt);
+    parsePolarSeries(breathing, QStringLiteral("Failed to parse Polar breathing sample: "),
+                     QStringLiteral("Failed to parse Polar breathing samples: "), rows, kBreathing, realText, jsonReal);
+    if (!skippedGarminJson(hypnogramJson)) {
+      parseMillisObject(*hypnogramJson, QStringLiteral("Failed to parse Polar hypnogram: "),
+                        QStringLiteral("Failed to parse hypnogram entry: "), rows, kPhase, parseIntValue);
+    }
+    return rows;
+  }, true);
+}
+
+void saveOuraSleepSamples(const QString& sleepId, const std::optional<QString>& heartRate,
+                          const std::optional<QString>& hrv, const std::optional<QString>& movement,
+                          const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
+                          const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval) {
+  runWriter(QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
+    Rows rows;
+    if (heartRate && !heartRate->trimmed().isEmpty() && heartRateStart && heartRateInterval) {
+      parseOuraSeries(*heartRate, *heartRateStart, *heartRateInterval,
+                      QStringLiteral("Failed to parse Oura HR sample at index "), rows, kHr, intText);
+    }
+    if (hrv && !hrv->trimmed().isEmpty() && hrvStart && hrvInterval) {
+      parseOuraSeries(*hrv, *hrvStart, *hrvInterval, QStringLiteral("Failed to parse Oura HRV sample at index "), rows,
+                      kHrv, intText);
+    }
+    if (movement && !movement->trimmed().isEmpty() && heartRateStart) {
+      parseOuraSeries(*movement, *heartRateStart, 30.0, QStringLiteral("Failed to parse Oura movement sample at index "),
+                      rows, kMovement, realText);
+    }
+    return rows;
+  }, true);
+}
+
+}  // namespace vadavuv::duck

@@ -1,0 +1,122 @@
+#include "duckdb_test_support.h"
+
+#include "data/duckdb/sleep/sleep_samples.h"
+#include "dependency_injection/service_registry.h"
+
+namespace vadavuv::duck::testing {
+namespace {
+
+constexpr qint64 kNightMs = 1714780800000;  // 2024-05-04 00:00:00 UTC
+
+QDateTime utcMs(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
+
+class SleepSamplesTest : public RegisteredDuckDBFixture {
+ protected:
+  SleepSamplesData read(const QString& id) { return getMultipleSleepSamplesFromDuckDB(*service_, {id})[id]; }
+};
+
+TEST_F(SleepSamplesTest, AppleHealthPhasesRoundTrip) {
+  std::vector<PhaseSample> phases;
+  const SleepPhase all[] = {SleepPhase::rem, SleepPhase::deep, SleepPhase::light, SleepPhase::awake};
+  for (int i = 0; i < 4; ++i) phases.push_back({static_cast<int>(all[i]), utcMs(kNightMs + i * 60000)});
+  saveAppleHealthSleepSamples(QStringLiteral("ah-1"), phases, {{14.5, utcMs(kNightMs)}}, {{55, utcMs(kNightMs)}},
+                              {{40, utcMs(kNightMs + 60000)}});
+  const auto d = read(QStringLiteral("ah-1"));
+  ASSERT_EQ(d.sleepPhaseSamples.size(), 4u);
+  int i = 0;
+  for (const auto& [t, phase] : d.sleepPhaseSamples) {
+    EXPECT_EQ(phase, all[i]) << i;
+    EXPECT_EQ(t.toMSecsSinceEpoch(), kNightMs + i * 60000);
+    EXPECT_EQ(t.timeSpec(), Qt::LocalTime);
+    ++i;
+  }
+  // A heart-rate pair and a phase pair at the same time share one row.
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_samples")), 4);
+  EXPECT_EQ(d.hrSamples.at(utcMs(kNightMs).toLocalTime()), 55);
+  EXPECT_DOUBLE_EQ(d.breathingSamples.at(utcMs(kNightMs).toLocalTime()), 14.5);
+}
+
+TEST(SleepPhaseCodeTest, ReaderDecodesBySource) {
+  struct Case {
+    int code;
+    const char* source;
+    SleepPhase phase;
+  } cases[] = {{3, "garmin", SleepPhase::rem},       {1, "polar", SleepPhase::light},
+               {4, "apple_health", SleepPhase::deep}, {4, "oura", SleepPhase::deep},
+               {0, "garmin", SleepPhase::awake},      {0, "apple_health", SleepPhase::awake},
+               {2, "apple_health", SleepPhase::light}};
+  for (const auto& c : cases) EXPECT_EQ(phaseFromCode(c.code, QString::fromLatin1(c.source)), c.phase) << c.code << c.source;
+}
+
+TEST_F(SleepSamplesTest, GarminSeriesMergeAndSecondSaveReplaces) {
+  const QString t0 = QString::number(kNightMs);
+  const QString t1 = QString::number(kNightMs + 60000);
+  saveGarminSleepSamples(QStringLiteral("g-1"), QStringLiteral("{\"%1\": 45}").arg(t0),
+                         QStringLiteral("{\"%1\": \"20\", \"bad\": 3}").arg(t1),
+                         QStringLiteral("{\"%1\": 50, \"%2\": 52}").arg(t0, t1), QStringLiteral("{\"%1\": 3}").arg(t0));
+  auto d = read(QStringLiteral("g-1"));
+  EXPECT_EQ(d.hrSamples.size(), 2u);
+  EXPECT_EQ(d.stressSamples.begin()->second, 20);
+  EXPECT_EQ(d.sleepPhaseSamples.begin()->second, SleepPhase::rem);
+  EXPECT_EQ(d.hrvSamples.begin()->second, 45);
+
+  // "{}" and empty texts add nothing, but the night's rows still go.
+  saveGarminSleepSamples(QStringLiteral("g-1"), QStringLiteral("{}"), QString(), std::nullopt, QStringLiteral("{}"));
+  EXPECT_TRUE(read(QStringLiteral("g-1")).isEmpty());
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_mapping")), 1);
+}
+
+TEST_F(SleepSamplesTest, PolarAcceptsBothSeriesEncodings) {
+  const QString t0 = QString::number(kNightMs);
+  const QString t1 = QString::number(kNightMs + 300000);
+  // Text form: a three-part item is skipped; a bad time is skipped.
+  savePolarSleepSamples(QStringLiteral("2024-05-04"), QStringLiteral("%1;50,%2;51;9,x;52").arg(t0, t1),
+                        QStringLiteral("{\"%1\": 30, \"%2\": \"31\"}").arg(t0, t1),
+                        QStringLiteral("%1;13.5").arg(t0), QStringLiteral("{\"%1\": 2}").arg(t1));
+  auto d = read(QStringLiteral("2024-05-04"));
+  ASSERT_EQ(d.hrSamples.size(), 1u);
+  EXPECT_EQ(d.hrSamples.begin()->second, 50);
+  ASSERT_EQ(d.hrvSamples.size(), 2u);
+  EXPECT_EQ(d.hrvSamples.rbegin()->second, 31);
+  EXPECT_DOUBLE_EQ(d.breathingSamples.begin()->second, 13.5);
+  EXPECT_EQ(d.sleepPhaseSamples.begin()->second, SleepPhase::deep);
+}
+
+TEST_F(SleepSamplesTest, OuraExpandsByIntervalAndKeepsIndexes) {
+  const QDateTime start = utcMs(kNightMs);
+  saveOuraSleepSamples(QStringLiteral("o'1"), QStringLiteral("50,x,52"), QStringLiteral("20,21"),
+                       QStringLiteral("1.5,2.5"), start, start, 300.0, std::nullopt);
+  auto d = read(QStringLiteral("o'1"));
+  ASSERT_EQ(d.hrSamples.size(), 2u);
+  EXPECT_EQ(d.hrSamples.begin()->first.toMSecsSinceEpoch(), kNightMs);
+  EXPECT_EQ(d.hrSamples.rbegin()->first.toMSecsSinceEpoch(), kNightMs + 600000);
+  EXPECT_TRUE(d.hrvSamples.empty());  // no HRV interval
+  ASSERT_EQ(d.movementSamples.size(), 2u);
+  EXPECT_EQ(d.movementSamples.rbegin()->first.toMSecsSinceEpoch(), kNightMs + 30000);
+}
+
+TEST_F(SleepSamplesTest, FailedWriteKeepsThePreviousNight) {
+  const QString t0 = QString::number(kNightMs);
+  saveGarminSleepSamples(QStringLiteral("g-2"), std::nullopt, std::nullopt, QStringLiteral("{\"%1\": 50}").arg(t0),
+                         std::nullopt);
+  // A heart rate that does not fit its column fails the write; the old night stays.
+  saveGarminSleepSamples(QStringLiteral("g-2"), std::nullopt, std::nullopt, QStringLiteral("{\"%1\": 500}").arg(t0),
+                         std::nullopt);
+  EXPECT_EQ(read(QStringLiteral("g-2")).hrSamples.begin()->second, 50);
+}
+
+TEST_F(SleepSamplesTest, ReaderGivesEntriesForEveryIdAndNothingForNone) {
+  EXPECT_TRUE(getMultipleSleepSamplesFromDuckDB(*service_, {}).isEmpty());
+  auto r = getMultipleSleepSamplesFromDuckDB(*service_, {QStringLiteral("none")});
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_TRUE(r[QStringLiteral("none")].isEmpty());
+}
+
+TEST(SleepSamplesWithoutServiceTest, WritersDoNothingWithoutService) {
+  ServiceRegistry::instance().remove<DuckDBService>();
+  EXPECT_NO_THROW(saveGarminSleepSamples(QStringLiteral("x"), std::nullopt, std::nullopt,
+                                         QStringLiteral("{\"1\": 50}"), std::nullopt));
+}
+
+}  // namespace
+}  // namespace vadavuv::duck::testing
