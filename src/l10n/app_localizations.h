@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+#include <QDateTime>
+class QObject;
+
+namespace vadavuv::l10n {
+
+class UnsupportedLocaleError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The application's texts in one language. English and Finnish implement it.
+class AppLocalizations {
+ public:
+  virtual ~AppLocalizations() = default;
+
+  // "en" or "fi".
+  virtual QString localeName() const = 0;
+
+  virtual QString premadeWidgetTotalCyclingDistanceThisMonth() const = 0;
+  virtual QString premadeWidgetTotalCyclingDistanceThisYear() const = 0;
+  virtual QString premadeWidgetCyclingEfficiencyTrend() const = 0;
+  virtual QString premadeWidgetRunningEfficiencyTrend() const = 0;
+  virtual QString premadeWidgetRunningHrZonesYear() const = 0;
+  virtual QString premadeWidgetCyclingHrZonesYear() const = 0;
+  virtual QString premadeWidgetRunningPaceDistribution() const = 0;
+  virtual QString premadeWidgetCyclingPowerDistribution() const = 0;
+  virtual QString premadeWidgetWeeklyRecovery() const = 0;
+  virtual QString premadeWidgetWeeklyRunningGoal() const = 0;
+  virtual QString premadeWidgetWeeklyCyclingGoal() const = 0;
+  virtual QString premadeWidgetWeeklyCyclingDistanceWithExerciseLoad() const = 0;
+  virtual QString premadeWidgetWeeklyRunningDistanceAndLoad() const = 0;
+  virtual QString premadeWidgetAverageSleepScore() const = 0;
+  virtual QString premadeWidgetSleepQualityCalendar() const = 0;
+  virtual QString premadeWidgetRecentSleep() const = 0;
+  virtual QString premadeWidgetSleepDuration() const = 0;
+  virtual QString premadeWidgetRecentRides() const = 0;
+  virtual QString premadeWidgetRecentRidesMap() const = 0;
+  virtual QString premadeWidgetRecentRuns() const = 0;
+  virtual QString premadeWidgetRecentRunsMap() const = 0;
+  virtual QString premadeMetricNameHrPowerFactor() const = 0;
+  virtual QString premadeMetricNameLoad() const = 0;
+  virtual QString premadeMetricNameDistance() const = 0;
+
+  // Footer of the similar-sessions tagging dialog.
+  virtual QString similarSessionsAssignSummary(int tagCount, int sessionCount) const = 0;
+
+  // Relative-time pieces used by formatPastRelativeTime.
+  virtual QString justNow() const = 0;
+  virtual QString minutesAgo(qint64 minutes) const = 0;
+  virtual QString hoursAgo(qint64 hours) const = 0;
+  virtual QString daysAgo(qint64 days) const = 0;
+  virtual QString moreThanAWeekAgo() const = 0;
+
+  // Text of an accessor by its name, for callers that hold keys as data; empty when unknown.
+  QString text(const QString& key) const;
+
+  // The localisation in effect for the application (the context is accepted for symmetry with
+  // screens that pass themselves); nothing before the application has chosen its locale.
+  static const AppLocalizations* of(const QObject* context = nullptr);
+  // Makes the language of `code` current ("en" or "fi"); throws UnsupportedLocaleError.
+  static void setCurrentLocale(const QString& code);
+  static void clearCurrent();
+};
+
+// "en" gives English, "fi" Finnish (by language code); other codes throw UnsupportedLocaleError.
+const AppLocalizations& lookupAppLocalizations(const QString& localeCode);
+bool isSupportedLocale(const QString& localeCode);
+
+// Chosen locale when given; else the system language when supported; else English.
+QString resolveLocaleCode(const std::optional<QString>& chosen, const QString& systemLocaleName);
+
+// "just now", "5 minutes ago", "2 hours ago", "3 days ago"; older than 6 days the callback's
+// text, or "More than a week ago".
+QString formatPastRelativeTime(const AppLocalizations& localizations, const QDateTime& time,
+                               const std::function<QString(const QDateTime&)>& olderThanOrEqualWeek = {},
+                               const std::optional<QDateTime>& now = std::nullopt);
+
+}  // namespace vadavuv::l10n

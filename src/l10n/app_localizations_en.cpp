@@ -1,0 +1,49 @@
+#include "l10n/app_localizations_en.h"
+
+namespace vadavuv::l10n {
+
+QString AppLocalizationsEn::premadeWidgetTotalCyclingDistanceThisMonth() const { return QStringLiteral("Total Cycling distance this month"); }
+QString AppLocalizationsEn::premadeWidgetTotalCyclingDistanceThisYear() const { return QStringLiteral("Total Cycling distance this year"); }
+QString AppLocalizationsEn::premadeWidgetCyclingEfficiencyTrend() const { return QStringLiteral("Cycling Efficiency Trend"); }
+QString AppLocalizationsEn::premadeWidgetRunningEfficiencyTrend() const { return QStringLiteral("Running Efficiency Trend"); }
+QString AppLocalizationsEn::premadeWidgetRunningHrZonesYear() const { return QStringLiteral("Running HR Zones (Year)"); }
+QString AppLocalizationsEn::premadeWidgetCyclingHrZonesYear() const { return QStringLiteral("Cycling HR Zones (Year)"); }
+QString AppLocalizationsEn::premadeWidgetRunningPaceDistribution() const { return QStringLiteral("Running Pace Distribution"); }
+QString AppLocalizationsEn::premadeWidgetCyclingPowerDistribution() const { return QStringLiteral("Cycling Power Distribution"); }
+QString AppLocalizationsEn::premadeWidgetWeeklyRecovery() const { return QStringLiteral("Weekly Recovery"); }
+QString AppLocalizationsEn::premadeWidgetWeeklyRunningGoal() const { return QStringLiteral("Weekly Running Goal"); }
+QString AppLocalizationsEn::premadeWidgetWeeklyCyclingGoal() const { return QStringLiteral("Weekly Cycling Goal"); }
+QString AppLocalizationsEn::premadeWidgetWeeklyCyclingDistanceWithExerciseLoad() const { return QStringLiteral("Weekly Cycling Distance with exercise load"); }
+QString AppLocalizationsEn::premadeWidgetWeeklyRunningDistanceAndLoad() const { return QStringLiteral("Weekly Running Distance and load"); }
+QString AppLocalizationsEn::premadeWidgetAverageSleepScore() const { return QStringLiteral("Average Sleep Score"); }
+QString AppLocalizationsEn::premadeWidgetSleepQualityCalendar() const { return QStringLiteral("Sleep Quality Calendar"); }
+QString AppLocalizationsEn::premadeWidgetRecentSleep() const { return QStringLiteral("Recent Sleep"); }
+QString AppLocalizationsEn::premadeWidgetSleepDuration() const { return QStringLiteral("Sleep Duration"); }
+QString AppLocalizationsEn::premadeWidgetRecentRides() const { return QStringLiteral("Recent Rides"); }
+QString AppLocalizationsEn::premadeWidgetRecentRidesMap() const { return QStringLiteral("Recent Rides Map"); }
+QString AppLocalizationsEn::premadeWidgetRecentRuns() const { return QStringLiteral("Recent Runs"); }
+QString AppLocalizationsEn::premadeWidgetRecentRunsMap() const { return QStringLiteral("Recent Runs Map"); }
+QString AppLocalizationsEn::premadeMetricNameHrPowerFactor() const { return QStringLiteral("HR-Power Factor"); }
+QString AppLocalizationsEn::premadeMetricNameLoad() const { return QStringLiteral("Load"); }
+QString AppLocalizationsEn::premadeMetricNameDistance() const { return QStringLiteral("Distance"); }
+
+QString AppLocalizationsEn::similarSessionsAssignSummary(int tags, int sessions) const {
+  const QString tagText = tags == 1 ? QStringLiteral("1 tag") : QString::number(tags) + QStringLiteral(" tags");
+  const QString sessionText =
+      sessions == 1 ? QStringLiteral("1 session") : QString::number(sessions) + QStringLiteral(" sessions");
+  return QStringLiteral("Assign ") + tagText + QStringLiteral(" to ") + sessionText;
+}
+
+QString AppLocalizationsEn::justNow() const { return QStringLiteral("just now"); }
+QString AppLocalizationsEn::minutesAgo(qint64 m) const {
+  return m == 1 ? QStringLiteral("1 minute ago") : QString::number(m) + QStringLiteral(" minutes ago");
+}
+QString AppLocalizationsEn::hoursAgo(qint64 h) const {
+  return h == 1 ? QStringLiteral("1 hour ago") : QString::number(h) + QStringLiteral(" hours ago");
+}
+QString AppLocalizationsEn::daysAgo(qint64 d) const {
+  return d == 1 ? QStringLiteral("1 day ago") : QString::number(d) + QStringLiteral(" days ago");
+}
+QString AppLocalizationsEn::moreThanAWeekAgo() const { return QStringLiteral("More than a week ago"); }
+
+}  // namespace vadavuv::l10n

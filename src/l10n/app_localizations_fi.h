@@ -1,0 +1,42 @@
+#pragma once
+
+#include "l10n/app_localizations.h"
+
+namespace vadavuv::l10n {
+
+class AppLocalizationsFi : public AppLocalizations {
+ public:
+  QString localeName() const override { return QStringLiteral("fi"); }
+  QString premadeWidgetTotalCyclingDistanceThisMonth() const override;
+  QString premadeWidgetTotalCyclingDistanceThisYear() const override;
+  QString premadeWidgetCyclingEfficiencyTrend() const override;
+  QString premadeWidgetRunningEfficiencyTrend() const override;
+  QString premadeWidgetRunningHrZonesYear() const override;
+  QString premadeWidgetCyclingHrZonesYear() const override;
+  QString premadeWidgetRunningPaceDistribution() const override;
+  QString premadeWidgetCyclingPowerDistribution() const override;
+  QString premadeWidgetWeeklyRecovery() const override;
+  QString premadeWidgetWeeklyRunningGoal() const override;
+  QString premadeWidgetWeeklyCyclingGoal() const override;
+  QString premadeWidgetWeeklyCyclingDistanceWithExerciseLoad() const override;
+  QString premadeWidgetWeeklyRunningDistanceAndLoad() const override;
+  QString premadeWidgetAverageSleepScore() const override;
+  QString premadeWidgetSleepQualityCalendar() const override;
+  QString premadeWidgetRecentSleep() const override;
+  QString premadeWidgetSleepDuration() const override;
+  QString premadeWidgetRecentRides() const override;
+  QString premadeWidgetRecentRidesMap() const override;
+  QString premadeWidgetRecentRuns() const override;
+  QString premadeWidgetRecentRunsMap() const override;
+  QString premadeMetricNameHrPowerFactor() const override;
+  QString premadeMetricNameLoad() const override;
+  QString premadeMetricNameDistance() const override;
+  QString similarSessionsAssignSummary(int tagCount, int sessionCount) const override;
+  QString justNow() const override;
+  QString minutesAgo(qint64 minutes) const override;
+  QString hoursAgo(qint64 hours) const override;
+  QString daysAgo(qint64 days) const override;
+  QString moreThanAWeekAgo() const override;
+};
+
+}  // namespace vadavuv::l10n

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "l10n/app_localizations.h"
+#include "l10n/locale_provider.h"
+#include "platform/settings_preferences_store.h"
+
+namespace vadavuv::l10n {
+namespace {
+
+struct RelativeCase {
+  qint64 secondsAgo;
+  const char* english;
+  const char* finnish;
+};
+
+TEST(FormatPastRelativeTime, TruncatesToWholeUnitsInBothLanguages) {
+  const auto& en = lookupAppLocalizations("en");
+  const auto& fi = lookupAppLocalizations("fi");
+  // A fixed "now" in summer time, so local times cross no zone change by accident.
+  const QDateTime now(QDate(2025, 7, 15), QTime(12, 0), Qt::LocalTime);
+  for (const auto& c : {RelativeCase{59, "just now", "juuri nyt"}, RelativeCase{-300, "just now", "juuri nyt"},
+                        RelativeCase{61, "1 minute ago", "minuutti sitten"},
+                        RelativeCase{59 * 60 + 59, "59 minutes ago", "59 minuuttia sitten"},
+                        RelativeCase{90 * 60, "1 hour ago", "tunti sitten"},
+                        RelativeCase{23 * 3600 + 59 * 60, "23 hours ago", "23 tuntia sitten"},
+                        RelativeCase{24 * 3600, "1 day ago", "päivä sitten"},
+                        RelativeCase{6 * 86400 + 23 * 3600, "6 days ago", "6 päivää sitten"},
+                        RelativeCase{7 * 86400, "More than a week ago", "Yli viikko sitten"}}) {
+    const QDateTime time = now.addSecs(-c.secondsAgo);
+    EXPECT_EQ(formatPastRelativeTime(en, time, {}, now), QString::fromUtf8(c.english)) << c.secondsAgo;
+    EXPECT_EQ(formatPastRelativeTime(fi, time, {}, now), QString::fromUtf8(c.finnish)) << c.secondsAgo;
+  }
+  const auto older = [](const QDateTime& t) { return t.toString("yyyy-MM-dd"); };
+  EXPECT_EQ(formatPastRelativeTime(en, now.addDays(-7), older, now), "2025-07-08");
+  EXPECT_EQ(formatPastRelativeTime(en, now.addDays(-3), older, now), "3 days ago");
+}
+
+TEST(FormatPastRelativeTime, UtcAndLocalInstantsCompareAsInstants) {
+  const QDateTime now(QDate(2025, 1, 15), QTime(12, 0), Qt::LocalTime);  // 10:00 UTC in Helsinki
+  const QDateTime utc(QDate(2025, 1, 15), QTime(9, 0), Qt::UTC);
+  EXPECT_EQ(formatPastRelativeTime(lookupAppLocalizations("en"), utc, {}, now), "1 hour ago");
+}
+
+TEST(AppLocalizations, TextsSwitchWithTheLocale) {
+  AppLocalizations::clearCurrent();
+  EXPECT_EQ(AppLocalizations::of(), nullptr);
+  AppLocalizations::setCurrentLocale("en");
+  EXPECT_EQ(AppLocalizations::of()->premadeWidgetRecentRuns(), "Recent Runs");
+  AppLocalizations::setCurrentLocale("fi_SE");
+  EXPECT_EQ(AppLocalizations::of()->localeName(), "fi");
+  EXPECT_EQ(AppLocalizations::of()->premadeWidgetRecentRuns(), QString::fromUtf8("Viimeaikaiset juoksut"));
+  EXPECT_EQ(AppLocalizations::of()->premadeMetricNameHrPowerFactor(), QString::fromUtf8("Syke–tehosuhde"));
+  EXPECT_EQ(AppLocalizations::of()->text("premadeMetricNameLoad"), "Kuormitus");
+  EXPECT_TRUE(AppLocalizations::of()->text("noSuchKey").isEmpty());
+  EXPECT_THROW(lookupAppLocalizations("sv"), UnsupportedLocaleError);
+  AppLocalizations::clearCurrent();
+}
+
+TEST(AppLocalizations, AssignSummaryPlurals) {
+  const auto& en = lookupAppLocalizations("en");
+  const auto& fi = lookupAppLocalizations("fi");
+  EXPECT_EQ(en.similarSessionsAssignSummary(0, 1), "Assign 0 tags to 1 session");
+  EXPECT_EQ(en.similarSessionsAssignSummary(1, 3), "Assign 1 tag to 3 sessions");
+  EXPECT_EQ(fi.similarSessionsAssignSummary(1, 3), QString::fromUtf8("Määritä 1 tunniste kohteeseen 3 harjoitusta"));
+  EXPECT_EQ(fi.similarSessionsAssignSummary(2, 1), QString::fromUtf8("Määritä 2 tunnistetta kohteeseen 1 harjoitus"));
+}
+
+TEST(LocaleProvider, StoresAndClearsTheChoice) {
+  auto prefs = std::make_shared<platform::InMemoryPreferencesStore>();
+  LocaleProvider provider(prefs);
+  EXPECT_FALSE(provider.locale().has_value());
+  EXPECT_EQ(provider.effectiveLocaleCode("fi_SE"), "fi");
+  EXPECT_EQ(provider.effectiveLocaleCode("de_DE"), "en");
+  EXPECT_EQ(provider.effectiveLocaleCode("en_GB"), "en");
+
+  provider.applyToApplication("de_DE");
+  EXPECT_EQ(AppLocalizations::of()->localeName(), "en");
+  int changes = 0;
+  QObject::connect(&provider, &LocaleProvider::changed, [&] { ++changes; });
+  provider.setLocaleCode(QStringLiteral("fi"));
+  EXPECT_EQ(prefs->getString("locale_code"), QStringLiteral("fi"));
+  EXPECT_EQ(AppLocalizations::of()->localeName(), "fi");  // at once
+  EXPECT_EQ(LocaleProvider(prefs).locale(), QStringLiteral("fi"));
+
+  provider.setLocaleCode(QString());
+  EXPECT_FALSE(prefs->contains("locale_code"));
+  EXPECT_FALSE(provider.locale().has_value());
+  EXPECT_EQ(AppLocalizations::of()->localeName(), "en");
+  provider.setLocaleCode(std::nullopt);
+  EXPECT_EQ(changes, 3);
+  AppLocalizations::clearCurrent();
+}
+
+}  // namespace
+}  // namespace vadavuv::l10n
