@@ -100,6 +100,30 @@ const Json& columnToVariableMap() {
   return map;
 }
 
+const Json& trainingSessionsColumnTypes() {
+  static const Json map = [] {
+    Json m = Json::object();
+    for (const char* c : {"id", "type", "integration", "notes", "trigger_method", "polar_cardio_load_interpretation",
+                          "polar_muscle_load_interpretation", "polar_perceived_load_interpretation", "user_rpe",
+                          "primary_benefit"})
+      m[c] = kTypeString;
+    for (const char* c : {"start_time", "end_time"}) m[c] = kTypeDateTime;
+    for (const char* c : {"start_time_utc_offset", "device_id", "duration_seconds", "calories_total", "steps_total",
+                          "hr_average", "hr_max", "polar_rpe", "running_index", "hr_zone1", "hr_zone2", "hr_zone3",
+                          "hr_zone4", "hr_zone5", "hr_zone6", "hr_zone7", "hr_zone8"})
+      m[c] = kTypeInt;
+    for (const char* c : {"total_distance", "pace_average", "altitude_average", "altitude_max", "altitude_min",
+                          "ascent_total", "descent_total", "cadence_average", "cadence_max", "speed_max", "speed_avg",
+                          "power_average", "power_max", "polar_cardio_load", "polar_muscle_load",
+                          "polar_perceived_load", "exercise_load", "anaerobic_training_effect",
+                          "aerobic_training_effect", "protein_percentage", "fat_percentage", "carbs_percentage",
+                          "hr_pace_factor", "hr_power_factor", "decoupling", "running_economy"})
+      m[c] = kTypeDouble;
+    return m;
+  }();
+  return map;
+}
+
 std::optional<ColumnEntry> columnForVariable(const QString& variable) {
   const Json& m = variableToColumnMap();
   auto it = m.find(variable.toStdString());

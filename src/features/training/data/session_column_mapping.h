@@ -37,6 +37,10 @@ std::optional<ColumnEntry> columnForVariable(const QString& variable);
 // The variable name of a column, or the column itself when the map has none.
 QString variableForColumn(const QString& column);
 
+// Column name -> value type of the 55 training_sessions columns that readers select by name
+// (every column but day and vo2_max, hr_zone1..8 included). Built once.
+const Json& trainingSessionsColumnTypes();
+
 // The value type of a column of the given training_sessions table, by its declared type;
 // "String" when the table has no such column. Logs the search at debug level.
 QString getColumnType(const db::TableDescription& trainingSessions, const QString& column);
