@@ -1,0 +1,13 @@
+#pragma once
+
+#include "data/duckdb/continuous_hr/continuous_hr_data.h"
+
+#include <vector>
+
+namespace vadavuv::duck {
+
+// Upserts every point into hr_samples; skips without an initialized service; raises on a
+// failed write (logged).
+void saveContinuousHrSamples(const std::vector<ContinuousHrData>& list);
+
+}  // namespace vadavuv::duck

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/duckdb/continuous_hr/continuous_hr_data.h"
+#include "data/duckdb/series_upsert.h"
+
+#include <vector>
+
+namespace vadavuv::duck {
+
+std::vector<SeriesPoint> toSeriesPoints(const std::vector<ContinuousHrData>& list);
+
+// Upserts the points into hr_samples. A failing service lookup or write is raised.
+void saveHrSamples(const std::vector<ContinuousHrData>& list);
+
+// One integration's heart rate with from <= time < to; empty without the analytical database
+// or on a failed query (logged).
+std::vector<SeriesRow> getHrSamplesForRange(const QDateTime& from, const QDateTime& to, const QString& integration);
+
+}  // namespace vadavuv::duck

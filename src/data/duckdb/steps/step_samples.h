@@ -1,0 +1,15 @@
+#pragma once
+
+#include "data/duckdb/series_upsert.h"
+
+#include <vector>
+
+namespace vadavuv::duck {
+
+// Upserts the points; a failed write is logged as a warning and the call goes on.
+void saveStepSamples(const std::vector<SeriesPoint>& points);
+
+// Polar points with from <= time < to; empty without the analytical database or on failure.
+std::vector<SeriesRow> getStepSamplesForRange(const QDateTime& from, const QDateTime& to);
+
+}  // namespace vadavuv::duck

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "generic_period/generic_period_entity.h"
+
+#include <vector>
+
+namespace vadavuv::generic_period {
+
+// Routes the samples to the heart-rate (grouped per integration and local day), MET and step
+// stores, in that order. A failure is logged and raised.
+void saveGenericPeriod(const std::vector<GenericPeriodEntity>& samples);
+
+}  // namespace vadavuv::generic_period
