@@ -1,3 +1,5 @@
+#include "features/training/data/entity/training_session_tables.h"
+#include "features/training/model/session_entity_mapper.h"
 #include "features/training/model/session_model_mapper.h"
 #include "support/training_session_fixtures.h"
 
@@ -53,10 +55,6 @@ LapRowFields lapRow(const QString& id, const QString& sub, qint64 from, qint64 t
   r.durationSeconds = to - from;
   return r;
 }
-
-struct Built {
-  TrainingSession session;
-};
 
 TrainingSession build(const SessionRowFields& row, std::vector<SubSessionRowFields> subs, std::vector<LapRowFields> laps,
                       bool miles = false, const SamplesBySession* samples = nullptr,
@@ -296,4 +294,41 @@ TEST(SessionModelMapper, WithoutSamplesEveryConfiguredZoneIsZero) {
   EXPECT_EQ(s.hrZone2, 0);
   EXPECT_FALSE(s.hrZone3.has_value());
   EXPECT_TRUE(s.sessions[0].laps[0].hrSamples.isEmpty());
+}
+
+TEST(SessionModelMapper, BuildsFromGeneratedRows) {
+  db::TrainingSessionEntity row;
+  row.id = QStringLiteral("s-1");
+  row.type = QStringLiteral("Running");
+  row.integration = QStringLiteral("polar");
+  row.startTime = rowTime(kStart);
+  row.endTime = rowTime(kStart + 420);
+  row.durationSeconds = 420;
+  row.startTimeUtcOffset = -4 * 3600;
+  row.totalDistance = 4200.0;
+  db::TrainingSessionSessionEntity sub;
+  sub.id = QStringLiteral("sub");
+  sub.sessionId = QStringLiteral("s-1");
+  sub.type = QStringLiteral("Running");
+  sub.startTime = rowTime(kStart);
+  sub.endTime = rowTime(kStart + 420);
+  db::SessionLap lap;
+  lap.id = QStringLiteral("l1");
+  lap.sessionId = QStringLiteral("s-1");
+  lap.subSessionId = QStringLiteral("sub");
+  lap.startTime = rowTime(kStart);
+  lap.endTime = rowTime(kStart + 420);
+  const SamplesBySession samples{{QStringLiteral("s-1"), fixtures::sessionSamples(kStart, 420)}};
+  const Device device{3, QStringLiteral("SN"), std::nullopt, QStringLiteral("Polar"), QStringLiteral("Vantage"), QStringLiteral("watch")};
+  auto r = mapTrainingSessionFromEntities(row, {sub}, {lap}, device, {}, {}, false, &samples);
+  ASSERT_TRUE(r.isSuccess());
+  const TrainingSession& s = r.value();
+  EXPECT_EQ(s.startTime.toString(), QStringLiteral("2024-05-04 18:30:00.000Z"));
+  EXPECT_EQ(s.deviceId, QStringLiteral("3"));
+  EXPECT_EQ(s.distanceUnits, QStringLiteral("m"));
+  EXPECT_EQ(s.getLaps().at(0).hrSamples.size(), 43u);
+  // The rebuilt session survives its own plain map (a secondary window's arguments).
+  auto back = TrainingSession::fromMap(Json::parse(s.toMap().dump()));
+  ASSERT_TRUE(back.isSuccess());
+  EXPECT_EQ(back.value(), s);
 }
