@@ -27,6 +27,11 @@ QString sqlValueToString(const SqlValue& v) {
 qint64 Integer::fromSql(const SqlValue& v) {
   if (const auto* i = std::get_if<qint64>(&v)) return *i;
   if (const auto* d = std::get_if<double>(&v)) return qint64(*d);
+  if (const auto* t = std::get_if<QString>(&v)) {
+    bool ok = false;
+    const qint64 n = t->trimmed().toLongLong(&ok, 10);
+    if (ok) return n;
+  }
   wrongType("an integer", v);
 }
 

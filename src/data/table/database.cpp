@@ -180,8 +180,8 @@ SqlArgs valuesOf(const Record& record) {
 
 }  // namespace
 
-qint64 Database::insert(const TableDescription& table, const Record& record, InsertMode mode) {
-  requireIntegrity(table, record, true);
+qint64 Database::insert(const TableDescription& table, const Record& record, InsertMode mode, const QString& objectText) {
+  requireIntegrity(table, record, true, objectText);
   QString verb = QStringLiteral("INSERT");
   if (mode == InsertMode::orReplace) verb += QStringLiteral(" OR REPLACE");
   if (mode == InsertMode::orIgnore) verb += QStringLiteral(" OR IGNORE");
@@ -202,8 +202,10 @@ qint64 Database::insert(const TableDescription& table, const Record& record, Ins
   return w.lastInsertRowId();
 }
 
-qint64 Database::upsert(const TableDescription& table, const Record& record, const QStringList& conflictColumns) {
-  requireIntegrity(table, record, true);
+qint64 Database::upsert(const TableDescription& table, const Record& record, const QStringList& conflictColumns,
+                        const QString& objectText) {
+  // The update half of an upsert is a partial update: only the insert needs every required column.
+  requireIntegrity(table, record, true, objectText);
   if (record.empty()) throw InvalidDataException(QStringLiteral("Empty upsert into %1").arg(table.name));
   QStringList keys;
   for (const auto& k : conflictColumns) keys << quoteIdentifier(table.requireColumn(k).name);
@@ -228,8 +230,9 @@ qint64 Database::upsert(const TableDescription& table, const Record& record, con
   return w.lastInsertRowId();
 }
 
-qint64 Database::update(const TableDescription& table, const Record& record, const Where& where) {
-  requireIntegrity(table, record, false);
+qint64 Database::update(const TableDescription& table, const Record& record, const Where& where,
+                        const QString& objectText) {
+  requireIntegrity(table, record, false, objectText);
   if (record.empty()) return 0;
   QStringList sets;
   for (const auto& cv : record) sets << quoteIdentifier(cv.column) + QStringLiteral(" = ?");

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vadavuv::db {
 
 const char* sqlTypeName(ValueType type) {
@@ -132,37 +134,38 @@ QString displayName(const ColumnDescription& c) { return c.fieldName.isEmpty() ?
 
 QStringList validateIntegrity(const TableDescription& t, const Record& record, bool isInsert) {
   QStringList problems;
+  // Values that name no column, or the wrong kind of value, are refused as well.
   for (const auto& cv : record) {
     if (cv.column == QLatin1String("rowid")) {
       if (!isNull(cv.value) && !std::holds_alternative<qint64>(cv.value)) problems << QStringLiteral("rowid: not an integer");
       continue;
     }
-    const auto* c = t.column(cv.column);
-    if (!c) {
-      problems << QStringLiteral("%1: not a column of %2").arg(cv.column, t.name);
-      continue;
-    }
-    if (isNull(cv.value)) {
-      if (!c->nullable && !c->autoIncrement) problems << QStringLiteral("%1: must not be null").arg(displayName(*c));
-    } else if (!valueFits(c->type, cv.value)) {
-      problems << QStringLiteral("%1: wrong value type").arg(displayName(*c));
-    }
+    if (!t.column(cv.column)) problems << QStringLiteral("%1: not a column of %2").arg(cv.column, t.name);
   }
-  if (isInsert) {
-    for (const auto& c : t.columns) {
-      if (!c.requiredOnInsert()) continue;
-      const bool given = std::any_of(record.begin(), record.end(), [&](const ColumnValue& cv) { return cv.column == c.name; });
-      if (!given) problems << QStringLiteral("%1: is required").arg(displayName(c));
+  for (const auto& c : t.columns) {
+    if (c.hasConverter) continue;
+    const auto it = std::find_if(record.begin(), record.end(), [&](const ColumnValue& cv) { return cv.column == c.name; });
+    if (it != record.end()) {
+      if (isNull(it->value)) {
+        if (!c.nullable && !c.autoIncrement)
+          problems << displayName(c) + QStringLiteral(": ") + QLatin1String(kNotNullableMessage);
+      } else if (!valueFits(c.type, it->value)) {
+        problems << displayName(c) + QStringLiteral(": wrong value type");
+      }
+    } else if (isInsert && c.requiredOnInsert()) {
+      problems << displayName(c) + QStringLiteral(": ") + QLatin1String(kRequiredMessage);
     }
   }
   return problems;
 }
 
-void requireIntegrity(const TableDescription& t, const Record& record, bool isInsert) {
+void requireIntegrity(const TableDescription& t, const Record& record, bool isInsert, const QString& objectText) {
   const QStringList problems = validateIntegrity(t, record, isInsert);
-  if (!problems.isEmpty()) {
-    throw InvalidDataException(QStringLiteral("Invalid data for %1: %2").arg(t.name, problems.join(QStringLiteral("; "))));
-  }
+  if (problems.isEmpty()) return;
+  QString message = QStringLiteral("Sorry, ") + (objectText.isEmpty() ? t.name : objectText) +
+                    QStringLiteral(" cannot be used for that because: \n");
+  for (const auto& p : problems) message += QStringLiteral("\u2022 ") + p + QLatin1Char('\n');
+  throw InvalidDataException(message);
 }
 
 }  // namespace vadavuv::db

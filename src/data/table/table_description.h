@@ -22,6 +22,7 @@ struct ColumnDescription {
   QString constraint;         // written verbatim after NULL / NOT NULL (REFERENCES, CHECK, ...)
   bool autoIncrement = false;
   QString fieldName;  // the row record's field name, used in integrity reports
+  bool hasConverter = false;  // stored through a converter: never judged by the integrity check
 
   bool hasDefault() const { return !defaultExpression.isEmpty(); }
   // An insert must carry this column: NOT NULL, no default, not auto-incrementing.
@@ -50,11 +51,17 @@ QString createTableSql(const TableDescription& table);
 QString addColumnSql(const QString& table, const ColumnDescription& column);
 QString dropTableSql(const QString& table);
 
-// Problems of a record against its table (empty when fine). For inserts also every required
-// column the record lacks, named by field name.
+inline constexpr const char* kNotNullableMessage =
+    "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.";
+inline constexpr const char* kRequiredMessage = "This value was required, but isn't present";
+
+// Problems of a record against its table (empty when fine), one "field: message" entry per
+// failing column in field order. For inserts also every required column the record lacks.
 QStringList validateIntegrity(const TableDescription& table, const Record& record, bool isInsert);
 
-// Raises InvalidDataException listing the problems, if any.
-void requireIntegrity(const TableDescription& table, const Record& record, bool isInsert);
+// Raises InvalidDataException listing the problems, if any. `objectText` is the text form of
+// the record under check, quoted in the message.
+void requireIntegrity(const TableDescription& table, const Record& record, bool isInsert,
+                      const QString& objectText = {});
 
 }  // namespace vadavuv::db

@@ -34,6 +34,7 @@
 
 #include "data/table/column_types.h"
 #include "data/table/row.h"
+#include "data/table/row_support.h"
 #include "data/table/table_description.h"
 #include "data/table/value.h"
 #include "data/table/database_error.h"
@@ -66,9 +67,9 @@ FieldType<Trait, Flags> readField(const Row& row, const QString& prefix, const c
 }
 
 template <class Trait, class T>
-void appendIfSet(Record& out, const char* sqlName, const T& field, bool nullable) {
+void appendIfSet(Record& out, const char* sqlName, const T& field, bool nullable, bool leaveOutAbsent = true) {
   if constexpr (std::is_same_v<T, std::optional<typename Trait::Cpp>>) {
-    if (!field && nullable) return;
+    if (!field && nullable && leaveOutAbsent) return;
   }
   out.push_back({QLatin1String(sqlName), fieldToSql<Trait>(field)});
 }
@@ -79,15 +80,43 @@ void appendSlot(Record& out, const char* sqlName, const Value<typename Trait::Cp
   out.push_back({QLatin1String(sqlName), slot.hasValue() ? Trait::toSql(slot.value()) : SqlValue{}});
 }
 
+// Text form of one value: reals as shortest round trip, date-times as local wall clock,
+// booleans as true/false, converter values by their own trait.
+template <class Trait>
+QString valueText(const typename Trait::Cpp& v) {
+  if constexpr (requires { Trait::toText(v); }) {
+    return Trait::toText(v);
+  } else if constexpr (std::is_same_v<Trait, Real>) {
+    return doubleText(v);
+  } else if constexpr (std::is_same_v<Trait, DateTime>) {
+    return dateTimeText(v);
+  } else if constexpr (std::is_same_v<Trait, Bool>) {
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+  } else {
+    return sqlValueToString(Trait::toSql(v));
+  }
+}
+
 template <class Trait, class T>
 QString fieldText(const T& field) {
-  return sqlValueToString(fieldToSql<Trait>(field));
+  if constexpr (std::is_same_v<T, std::optional<typename Trait::Cpp>>) {
+    return field ? valueText<Trait>(*field) : QStringLiteral("null");
+  } else {
+    return valueText<Trait>(field);
+  }
 }
 
 template <class Trait>
 QString slotText(const Value<typename Trait::Cpp>& slot) {
   if (!slot.isPresent()) return QStringLiteral("Value.absent()");
-  return QStringLiteral("Value(%1)").arg(slot.hasValue() ? sqlValueToString(Trait::toSql(slot.value())) : QStringLiteral("null"));
+  return QStringLiteral("Value(%1)").arg(slot.hasValue() ? valueText<Trait>(slot.value()) : QStringLiteral("null"));
+}
+
+// Marks the description of a column whose trait converts program values (never judged).
+template <class Trait>
+ColumnDescription describedColumn(ColumnDescription c) {
+  if constexpr (requires { Trait::isConverter; }) c.hasConverter = Trait::isConverter;
+  return c;
 }
 
 }  // namespace vadavuv::db
@@ -97,11 +126,15 @@ QString slotText(const Value<typename Trait::Cpp>& slot) {
 #define VADAVUV_DB_FIELD_(field, sql, Trait, flags, def, cons) \
   ::vadavuv::db::FieldType<Trait, VADAVUV_DB_FLAGS(flags)> field{};
 #define VADAVUV_DB_COLDESC_(field, sql, Trait, flags, def, cons) \
-  ::vadavuv::db::makeColumn(#field, sql, Trait::valueType, VADAVUV_DB_FLAGS(flags), def, cons),
+  ::vadavuv::db::describedColumn<Trait>(                                                      \
+      ::vadavuv::db::makeColumn(#field, sql, Trait::valueType, VADAVUV_DB_FLAGS(flags), def, cons)),
 #define VADAVUV_DB_READ_(field, sql, Trait, flags, def, cons) \
   r.field = ::vadavuv::db::readField<Trait, VADAVUV_DB_FLAGS(flags)>(row, prefix, tableName_, sql);
 #define VADAVUV_DB_TOCOLS_(field, sql, Trait, flags, def, cons) \
-  ::vadavuv::db::appendIfSet<Trait>(out, sql, field, (VADAVUV_DB_FLAGS(flags) & ::vadavuv::db::Nullable) != 0);
+  ::vadavuv::db::appendIfSet<Trait>(out, sql, field, (VADAVUV_DB_FLAGS(flags) & ::vadavuv::db::Nullable) != 0, \
+                                    leaveOutAbsent);
+#define VADAVUV_DB_HASH_(field, sql, Trait, flags, def, cons) \
+  h = ::vadavuv::db::hashCombine(h, ::vadavuv::db::hashOf(field));
 #define VADAVUV_DB_JSON_(field, sql, Trait, flags, def, cons) j[#field] = ::vadavuv::db::fieldToJson<Trait>(field);
 #define VADAVUV_DB_TEXT_(field, sql, Trait, flags, def, cons) \
   parts << QStringLiteral(#field ": ") + ::vadavuv::db::fieldText<Trait>(field);
@@ -111,7 +144,7 @@ QString slotText(const Value<typename Trait::Cpp>& slot) {
   parts << QStringLiteral(#field ": ") + ::vadavuv::db::slotText<Trait>(field);
 #define VADAVUV_DB_FROMROW_(field, sql, Trait, flags, def, cons) c.field = r.field;
 
-#define VADAVUV_DB_ROW(RowName, COLUMNS)                                                            \
+#define VADAVUV_DB_ROW_EX(RowName, COLUMNS, ...)                                                          \
   struct RowName {                                                                                  \
     using enum ::vadavuv::db::ColumnFlag;                                                           \
     COLUMNS(VADAVUV_DB_FIELD_)                                                                      \
@@ -126,10 +159,16 @@ QString slotText(const Value<typename Trait::Cpp>& slot) {
       COLUMNS(VADAVUV_DB_READ_)                                                                     \
       return r;                                                                                     \
     }                                                                                               \
-    ::vadavuv::db::Record toColumns() const {                                                       \
+    /* With leaveOutAbsent false, absent optional fields are written as NULL (whole-row replace). */ \
+    ::vadavuv::db::Record toColumns(bool leaveOutAbsent = true) const {                             \
       ::vadavuv::db::Record out;                                                                    \
       COLUMNS(VADAVUV_DB_TOCOLS_)                                                                   \
       return out;                                                                                   \
+    }                                                                                               \
+    std::size_t hash() const {                                                                      \
+      std::size_t h = 0x345678;                                                                     \
+      COLUMNS(VADAVUV_DB_HASH_)                                                                     \
+      return h;                                                                                     \
     }                                                                                               \
     ::vadavuv::Json toJson() const {                                                                \
       ::vadavuv::Json j = ::vadavuv::Json::object();                                                \
@@ -142,9 +181,12 @@ QString slotText(const Value<typename Trait::Cpp>& slot) {
       return QStringLiteral(#RowName "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');    \
     }                                                                                               \
     bool operator==(const RowName&) const = default;                                                \
+    __VA_ARGS__                                                                                     \
   };
 
-#define VADAVUV_DB_COMPANION(Name, RowName, COLUMNS)                                                \
+#define VADAVUV_DB_ROW(RowName, COLUMNS) VADAVUV_DB_ROW_EX(RowName, COLUMNS)
+
+#define VADAVUV_DB_COMPANION_EX(Name, RowName, COLUMNS, ...)                                              \
   struct Name {                                                                                     \
     using enum ::vadavuv::db::ColumnFlag;                                                           \
     COLUMNS(VADAVUV_DB_SLOT_)                                                                       \
@@ -169,4 +211,7 @@ QString slotText(const Value<typename Trait::Cpp>& slot) {
       return QStringLiteral(#Name "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');       \
     }                                                                                               \
     bool operator==(const Name&) const = default;                                                   \
+    __VA_ARGS__                                                                                     \
   };
+
+#define VADAVUV_DB_COMPANION(Name, RowName, COLUMNS) VADAVUV_DB_COMPANION_EX(Name, RowName, COLUMNS)

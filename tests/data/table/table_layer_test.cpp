@@ -74,12 +74,14 @@ TEST(TableDescriptionTest, IntegrityNamesMissingRequiredFieldsAndBadValues) {
   c.title = QStringLiteral("t");
   c.body = std::nullopt;  // NULL is fine for a nullable column
   const QStringList problems = validateIntegrity(ExampleNote::table(), c.toColumns(), true);
-  EXPECT_EQ(problems, (QStringList{QStringLiteral("id: is required"), QStringLiteral("writtenAt: is required")}));
+  EXPECT_EQ(problems, (QStringList{QStringLiteral("id: This value was required, but isn't present"),
+                                   QStringLiteral("writtenAt: This value was required, but isn't present")}));
   // Updates need no full record, but NULL in a NOT NULL column is still refused.
   ExampleNotesCompanion u;
   u.title = std::nullopt;
   EXPECT_EQ(validateIntegrity(ExampleNote::table(), u.toColumns(), false),
-            QStringList{QStringLiteral("title: must not be null")});
+            QStringList{QStringLiteral("title: This column is not nullable and doesn't have a default value. "
+                                       "Null fields thus can't be inserted.")});
   Record wrong{{QStringLiteral("score"), QStringLiteral("high")}, {QStringLiteral("nope"), qint64(1)}};
   EXPECT_EQ(validateIntegrity(ExampleNote::table(), wrong, false).size(), 2);
 }

@@ -1,0 +1,54 @@
+#include "data/vadavuv_database.h"
+
+#include "data/database/database_opener.h"
+#include "data/schema/current_tables.h"
+#include "data/schema/schema_history.h"
+#include "data/schema/schema_migration.h"
+#include "dependency_injection/service_registry.h"
+
+namespace vadavuv::db {
+
+static_assert(VadavuvDatabase::schemaVersion == schema::currentSchemaVersion);
+
+VadavuvDatabase::VadavuvDatabase(QString filePath, Options options) : Database(std::move(filePath), options) {}
+
+VadavuvDatabase::VadavuvDatabase(PathProvider pathProvider, Options options)
+    : Database(std::move(pathProvider), options) {}
+
+std::shared_ptr<VadavuvDatabase> VadavuvDatabase::createDefault() {
+  return std::make_shared<VadavuvDatabase>(PathProvider([] { return defaultDatabasePath(); }), Options{});
+}
+
+std::shared_ptr<VadavuvDatabase> VadavuvDatabase::registerDefault() {
+  auto& registry = ServiceRegistry::instance();
+  if (auto existing = registry.tryFind<VadavuvDatabase>()) return existing;
+  return registry.put<VadavuvDatabase>(createDefault());
+}
+
+#define VADAVUV_DB_ACCESSOR_(accessor, sql)                                \
+  const TableDescription& VadavuvDatabase::accessor() const {              \
+    static const TableDescription& t = schema::currentTableDescription(QStringLiteral(sql)); \
+    return t;                                                              \
+  }
+VADAVUV_DB_TABLES(VADAVUV_DB_ACCESSOR_)
+#undef VADAVUV_DB_ACCESSOR_
+
+const std::vector<TableDescription>& VadavuvDatabase::allTables() const { return schema::currentTables(); }
+
+void VadavuvDatabase::prepareFile(const QString& path) { prepareDatabaseFile(path); }
+
+void VadavuvDatabase::onWriterOpened(SqliteConnection& writer) {
+  schema::runOpeningSequence(writer, schema::currentTables());
+}
+
+std::vector<std::pair<QString, ChangeKind>> VadavuvDatabase::widenChange(const QString& table, ChangeKind kind) const {
+  // The foreign-key actions of a session deletion: cascades and a set-null.
+  if (table == QLatin1String("training_sessions") && kind == ChangeKind::remove) {
+    return {{QStringLiteral("training_session_devices"), ChangeKind::remove},
+            {QStringLiteral("power_best_efforts"), ChangeKind::remove},
+            {QStringLiteral("capacity_estimates"), ChangeKind::update}};
+  }
+  return {};
+}
+
+}  // namespace vadavuv::db
