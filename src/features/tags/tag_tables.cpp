@@ -1,0 +1,20 @@
+#include "features/tags/tag_tables.h"
+
+namespace vadavuv::db {
+
+const TableDescription& AbstractTag::table() {
+  static const auto t = describeTable(QStringLiteral("abstract_tags"), columnDescriptions(), {QStringLiteral("id")});
+  return t;
+}
+
+const TableDescription& Tag::table() {
+  static const auto t = describeTable(QStringLiteral("tags"), columnDescriptions(), {QStringLiteral("id")});
+  return t;
+}
+
+const TableDescription& TemplateTag::table() {
+  static const auto t = describeTable(QStringLiteral("template_tags"), columnDescriptions(), {QStringLiteral("id")});
+  return t;
+}
+
+}  // namespace vadavuv::db

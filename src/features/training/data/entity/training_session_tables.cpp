@@ -1,0 +1,31 @@
+#include "features/training/data/entity/training_session_tables.h"
+
+namespace vadavuv::db {
+
+const TableDescription& TrainingSessionEntity::table() {
+  static const auto t = describeTable(QStringLiteral("training_sessions"), columnDescriptions(), {QStringLiteral("id")});
+  return t;
+}
+
+const TableDescription& TrainingSessionSessionEntity::table() {
+  static const auto t = describeTable(QStringLiteral("training_session_sessions"), columnDescriptions(), {QStringLiteral("id")});
+  return t;
+}
+
+const TableDescription& SessionLap::table() {
+  static const auto t = describeTable(QStringLiteral("training_session_laps"), columnDescriptions(), {QStringLiteral("id")});
+  return t;
+}
+
+const TableDescription& TrainingSessionDeviceEntity::table() {
+  static const auto t = describeTable(QStringLiteral("training_session_devices"), columnDescriptions(), {QStringLiteral("session_id"), QStringLiteral("device_id")});
+  return t;
+}
+
+SessionLap SessionLap::copyWith(const QString& newSubSessionId) const {
+  SessionLap copy = *this;
+  copy.subSessionId = newSubSessionId;
+  return copy;
+}
+
+}  // namespace vadavuv::db
