@@ -1,6 +1,7 @@
 #include "features/training/data/entity/training_session_tables.h"
 #include "features/training/model/session_entity_mapper.h"
 #include "features/training/model/session_model_mapper.h"
+#include "vadavuv_logger/log_manager.h"
 #include "support/training_session_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -331,4 +332,38 @@ TEST(SessionModelMapper, BuildsFromGeneratedRows) {
   auto back = TrainingSession::fromMap(Json::parse(s.toMap().dump()));
   ASSERT_TRUE(back.isSuccess());
   EXPECT_EQ(back.value(), s);
+}
+
+namespace {
+
+struct ConsoleCapture {
+  QStringList lines;
+  ConsoleCapture() {
+    LogManager::setConsoleSink([this](const QString& line) { lines << line; });
+  }
+  ~ConsoleCapture() { LogManager::setConsoleSink(nullptr); }
+  int count(const QString& needle) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.count(needle);
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(SessionModelMapper, WarnsOncePerLapWhoseWindowMissesThePositions) {
+  ConsoleCapture capture;
+  TrainingSamplesData d;
+  d.hrSamples.insert(DateTime::utcFromSeconds(kStart + 10), 120);
+  const SamplesBySession samples{{QStringLiteral("s-1"), d}};
+  auto noEnd = lapRow(QStringLiteral("l3"), QStringLiteral("ride"), 300, 420);
+  noEnd.endTime.reset();
+  build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
+        {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 120), lapRow(QStringLiteral("l2"), QStringLiteral("ride"), 120, 240),
+         noEnd},
+        false, &samples);
+  EXPECT_EQ(capture.count(QStringLiteral("[fromEntityLap] Samples filtered out by time range.")), 2);
+  EXPECT_EQ(capture.count(QStringLiteral("lapId=l2, sessionId=s-1, lapStartUtc=2024-05-04 22:32:00.000Z")), 1);
+  EXPECT_EQ(capture.count(QStringLiteral("counts(before): pos=0, hr=1, dist=0 counts(after): pos=0, hr=0, dist=0")), 1);
+  EXPECT_EQ(capture.count(QStringLiteral("Skipping lap l3")), 1);
 }
