@@ -1,0 +1,55 @@
+#pragma once
+
+#include "vadavuv_ui_library/common/models/order_type.h"
+#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTimer;
+
+namespace vadavuv::ui {
+
+class VadavuvDenseTextField;
+class VadavuvDropdownButton;
+
+// Row limit, ordering metric and direction of a table widget's editor. Row-limit edits reach
+// the owner 500 ms after the last keystroke.
+class OrderingSelector : public QWidget {
+  Q_OBJECT
+
+ public:
+  OrderingSelector(std::optional<int> maxItems, std::optional<QString> orderBy,
+                   std::vector<VadavuvQuerableMetric> metrics, std::optional<OrderType> orderType,
+                   QWidget* parent = nullptr);
+  ~OrderingSelector() override;
+
+  void setOnMaxItemsChanged(std::function<void(std::optional<qint64>)> f) { onMaxItemsChanged_ = std::move(f); }
+  void setOnOrderByChanged(std::function<void(const QString&)> f) { onOrderByChanged_ = std::move(f); }
+  void setOnOrderTypeChanged(std::function<void(OrderType)> f) { onOrderTypeChanged_ = std::move(f); }
+
+  VadavuvDenseTextField* maxItemsField() const { return maxItems_; }
+  VadavuvDropdownButton* metricPicker() const { return metricPicker_; }
+  VadavuvDropdownButton* orderTypeDropdown() const { return orderType_; }
+  // Index of `orderBy` in the metrics, -1 for none.
+  int selectedMetricIndex() const { return selectedMetric_; }
+
+ private:
+  void onMaxItemsTextChanged(const QString& text);
+
+  std::vector<VadavuvQuerableMetric> metrics_;
+  int selectedMetric_ = -1;
+  VadavuvDenseTextField* maxItems_;
+  VadavuvDropdownButton* metricPicker_;
+  VadavuvDropdownButton* orderType_;
+  QTimer* debounce_;
+  QString pendingText_;
+  std::function<void(std::optional<qint64>)> onMaxItemsChanged_;
+  std::function<void(const QString&)> onOrderByChanged_;
+  std::function<void(OrderType)> onOrderTypeChanged_;
+};
+
+}  // namespace vadavuv::ui
