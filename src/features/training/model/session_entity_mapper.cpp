@@ -1,8 +1,21 @@
 #include "features/training/model/session_entity_mapper.h"
 
+#include "features/settings/models/zones.h"
 #include "features/training/data/entity/training_session_tables.h"
 
 namespace vadavuv::training {
+
+std::vector<HeartRateZoneBounds> zoneBounds(const std::vector<athlete::HeartRateZone>& zones) {
+  std::vector<HeartRateZoneBounds> out;
+  for (const auto& z : zones) out.push_back({z.name, z.lowerBound, z.upperBound});
+  return out;
+}
+
+std::vector<PaceZoneBounds> zoneBounds(const std::vector<athlete::PaceZone>& zones) {
+  std::vector<PaceZoneBounds> out;
+  for (const auto& z : zones) out.push_back({z.name, z.lowerBound, z.upperBound});
+  return out;
+}
 
 StoredSessionRows storedSessionRows(const db::TrainingSessionEntity& session,
                                     const std::vector<db::TrainingSessionSessionEntity>& subSessions,

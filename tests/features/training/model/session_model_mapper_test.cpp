@@ -1,3 +1,4 @@
+#include "features/settings/models/zones.h"
 #include "features/training/data/entity/training_session_tables.h"
 #include "features/training/model/session_entity_mapper.h"
 #include "features/training/model/session_model_mapper.h"
@@ -366,4 +367,15 @@ TEST(SessionModelMapper, WarnsOncePerLapWhoseWindowMissesThePositions) {
   EXPECT_EQ(capture.count(QStringLiteral("lapId=l2, sessionId=s-1, lapStartUtc=2024-05-04 22:32:00.000Z")), 1);
   EXPECT_EQ(capture.count(QStringLiteral("counts(before): pos=0, hr=1, dist=0 counts(after): pos=0, hr=0, dist=0")), 1);
   EXPECT_EQ(capture.count(QStringLiteral("Skipping lap l3")), 1);
+}
+
+TEST(SessionModelMapper, AthleteZonesConvertToBounds) {
+  const std::vector<athlete::HeartRateZone> hr = {{QStringLiteral("Zone 1"), 100, 130}};
+  const std::vector<athlete::PaceZone> pace = {athlete::PaceZone(QStringLiteral("Zone 1"), 7.5, 6.0)};
+  const auto h = zoneBounds(hr);
+  const auto p = zoneBounds(pace);
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0].upperBound, 130);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].lowerBound, 7.5);
 }
