@@ -1,0 +1,33 @@
+// The feature code's table declarations must create exactly the tables the schema history gives
+// for version 36.
+#include "data/schema/schema_history.h"
+#include "features/devices/device_table.h"
+#include "features/metrics/custom_metrics/manually_inputable/manual_value_table.h"
+#include "features/planning/session_links/session_link_table.h"
+#include "features/tags/tag_tables.h"
+#include "features/training/capacity/data/entity/capacity_estimate_table.h"
+#include "features/training/data/entity/training_session_tables.h"
+#include "features/training/power_curve/data/entity/power_best_effort_table.h"
+#include "routes/data/route_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::db::testing {
+namespace {
+
+TEST(FeatureTablesTest, DeclarationsMatchTheCurrentSchema) {
+  const std::vector<const TableDescription*> declared = {
+      &DeviceEntity::table(),          &TrainingSessionEntity::table(),     &TrainingSessionSessionEntity::table(),
+      &SessionLap::table(),            &TrainingSessionDeviceEntity::table(), &PowerBestEffort::table(),
+      &CapacityEstimate::table(),      &Tag::table(),                       &AbstractTag::table(),
+      &TemplateTag::table(),           &SessionLinkEntity::table(),         &CustomMetricManualInputValue::table(),
+      &SavedRoute::table(),            &RouteSection::table(),              &SectionEffort::table(),
+      &RouteSessionMatch::table()};
+  for (const auto* t : declared) {
+    const TableDescription expected = schema::SchemaHistory::instance().currentTable(t->name);
+    EXPECT_EQ(createTableSql(*t), createTableSql(expected)) << t->name.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::db::testing
