@@ -26,11 +26,32 @@ std::shared_ptr<void> ServiceRegistry::resolve(const Key& key, Entry& entry) {
       if (it != entries_.end() && !it->second.object) it->second.builder = std::move(builder);
       throw;
     }
-    // The builder may itself have registered other entries; write back through the key.
-    entries_[key].object = built;
-    return built;
+    // The builder may itself have registered other entries; look the entry up again.
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return built;
+    it->second.object = built;
   }
-  return entry.object;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  Entry& current = it->second;
+  std::shared_ptr<void> object = current.object;
+  if (object && !current.initialized) {
+    current.initialized = true;
+    if (current.onInit) {
+      Hook onInit = current.onInit;
+      onInit(object);
+    }
+  }
+  return object;
+}
+
+bool ServiceRegistry::removeEntry(const Key& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return false;
+  Entry entry = std::move(it->second);
+  entries_.erase(it);
+  if (entry.initialized && entry.onClose && entry.object) entry.onClose(entry.object);
+  return true;
 }
 
 void ServiceRegistry::throwNotFound(const char* typeName, const QString& tag) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 
@@ -15,6 +16,15 @@ namespace vadavuv {
 class ServiceNotFoundError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// Optional hooks of a registered object: onInit runs once, on the first lookup (at once for
+// eager entries); onClose runs when the entry is removed.
+class ServiceLifecycle {
+ public:
+  virtual ~ServiceLifecycle() = default;
+  virtual void onInit() {}
+  virtual void onClose() {}
 };
 
 // Process-wide registry of long-lived objects, keyed by type and an optional tag.
@@ -29,15 +39,21 @@ class ServiceRegistry {
     Key key{std::type_index(typeid(T)), tag};
     auto it = entries_.find(key);
     if (it != entries_.end()) return std::static_pointer_cast<T>(resolve(key, it->second));
-    entries_[key] = Entry{std::static_pointer_cast<void>(std::move(object)), {}};
-    return std::static_pointer_cast<T>(entries_[key].object);
+    Entry entry;
+    entry.object = std::static_pointer_cast<void>(std::move(object));
+    attachLifecycle<T>(entry);
+    auto inserted = entries_.emplace(key, std::move(entry)).first;
+    return std::static_pointer_cast<T>(resolve(key, inserted->second));
   }
 
   template <class T>
   void lazyPut(std::function<std::shared_ptr<T>()> builder, const QString& tag = {}) {
     Key key{std::type_index(typeid(T)), tag};
     if (entries_.count(key)) return;
-    entries_[key] = Entry{nullptr, [b = std::move(builder)]() { return std::static_pointer_cast<void>(b()); }};
+    Entry entry;
+    entry.builder = [b = std::move(builder)]() { return std::static_pointer_cast<void>(b()); };
+    attachLifecycle<T>(entry);
+    entries_.emplace(key, std::move(entry));
   }
 
   template <class T>
@@ -63,14 +79,15 @@ class ServiceRegistry {
   // Removes the untagged entry of the type and registers the new object.
   template <class T>
   std::shared_ptr<T> replace(std::shared_ptr<T> object) {
-    entries_.erase(Key{std::type_index(typeid(T)), QString()});
+    removeEntry(Key{std::type_index(typeid(T)), QString()});
     return put<T>(std::move(object));
   }
 
-  // Removes the entry of the type and tag; false when there was none.
+  // Removes the entry of the type and tag, running its close hook when it was initialised;
+  // false when there was none.
   template <class T>
   bool remove(const QString& tag = {}) {
-    return entries_.erase(Key{std::type_index(typeid(T)), tag}) > 0;
+    return removeEntry(Key{std::type_index(typeid(T)), tag});
   }
 
   // Drops every entry; for tests that need a fresh registry.
@@ -85,12 +102,25 @@ class ServiceRegistry {
       return tag < o.tag;
     }
   };
+  using Hook = std::function<void(const std::shared_ptr<void>&)>;
   struct Entry {
     std::shared_ptr<void> object;
     std::function<std::shared_ptr<void>()> builder;
+    Hook onInit;
+    Hook onClose;
+    bool initialized = false;
   };
 
+  template <class T>
+  static void attachLifecycle(Entry& entry) {
+    if constexpr (std::is_base_of_v<ServiceLifecycle, T>) {
+      entry.onInit = [](const std::shared_ptr<void>& o) { static_cast<T*>(o.get())->onInit(); };
+      entry.onClose = [](const std::shared_ptr<void>& o) { static_cast<T*>(o.get())->onClose(); };
+    }
+  }
+
   std::shared_ptr<void> resolve(const Key& key, Entry& entry);
+  bool removeEntry(const Key& key);
   [[noreturn]] static void throwNotFound(const char* typeName, const QString& tag);
 
   std::map<Key, Entry> entries_;
