@@ -21,6 +21,13 @@ Database::~Database() {
   watcher_->deleteLater();
 }
 
+QMetaObject::Connection Database::watch(const QStringList& tables, QObject* context, std::function<void()> onChange) {
+  return QObject::connect(watcher_, &TableWatcher::tableChanged, context,
+                          [tables, f = std::move(onChange)](const QString& table) {
+                            if (tables.contains(table)) f();
+                          });
+}
+
 QString Database::filePath() const {
   std::lock_guard lock(openMutex_);
   return path_;

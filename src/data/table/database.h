@@ -67,6 +67,9 @@ class Database {
   QString filePath() const;
 
   TableWatcher* watcher() const { return watcher_; }
+  // A watched query: calls onChange (on context's thread, after commit) whenever one of the
+  // tables changes, until context is destroyed or the connection is disconnected.
+  QMetaObject::Connection watch(const QStringList& tables, QObject* context, std::function<void()> onChange);
 
   // Rows of a query with bound arguments. Runs on a reader unless the calling thread is inside a
   // transaction or the SQL contains RETURNING.

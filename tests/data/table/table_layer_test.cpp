@@ -280,3 +280,58 @@ TEST_F(TableLayerTest, ClosedDatabaseFailsOperations) {
 
 }  // namespace
 }  // namespace vadavuv::db::testing
+
+namespace vadavuv::db::testing {
+namespace {
+
+TEST_F(TableLayerTest, WatchedQueriesRunAgainOnlyForTheirTables) {
+  QObject context;
+  int runs = 0;
+  db->watch({QStringLiteral("example_owners")}, &context, [&] { ++runs; });
+  db->insert(note(QStringLiteral("a"), QStringLiteral("x")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0);
+  ExampleOwnersCompanion owner;
+  owner.name = QStringLiteral("Ann");
+  db->insert(owner);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(DatabaseOpeningTest, ConcurrentFirstRequestsOpenOnce) {
+  QTemporaryDir dir;
+  std::atomic<int> resolved{0};
+  ExampleDatabase::Options options;
+  class Counting : public Database {
+   public:
+    Counting(PathProvider p, Options o) : Database(std::move(p), o) {}
+  };
+  Counting db(
+      [&] {
+        ++resolved;
+        QThread::msleep(30);
+        return dir.filePath(QStringLiteral("x.sqlite"));
+      },
+      options);
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int i = 0; i < 6; ++i) {
+    threads.emplace_back([&] {
+      if (db.select(QStringLiteral("SELECT 1 AS one")).front().value(u"one") == SqlValue(qint64(1))) ++ok;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(resolved.load(), 1);
+  EXPECT_EQ(ok.load(), 6);
+}
+
+TEST(DatabaseOpeningTest, FailedOpeningIsNotRetried) {
+  int resolved = 0;
+  Database db([&] { ++resolved; return QString(); }, Database::Options{});
+  EXPECT_THROW(db.open(), DatabaseException);
+  EXPECT_THROW(db.select(QStringLiteral("SELECT 1")), DatabaseException);
+  EXPECT_EQ(resolved, 1);
+}
+
+}  // namespace
+}  // namespace vadavuv::db::testing
