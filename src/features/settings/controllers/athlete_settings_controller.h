@@ -17,6 +17,7 @@ struct ZoneRowTexts {
   QString name;
   QString lower;
   QString upper;
+  bool operator==(const ZoneRowTexts&) const = default;
 };
 
 // Text forms of the athlete form.

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "features/settings/controllers/athlete_settings_controller.h"
+
+class QVBoxLayout;
+class QAbstractButton;
+
+namespace vadavuv::ui {
+class OutlinedTextFieldBase;
+class VadavuvOutlinedButton;
+}  // namespace vadavuv::ui
+
+namespace vadavuv::athlete {
+
+
+// The athlete section of the desktop settings page: heart rate, power, speed unit, pace and
+// thresholds in one card, bound to the registered controller.
+class AthleteSettingsView : public QFrame {
+  Q_OBJECT
+
+ public:
+  // Null takes the registered controller (made on first use).
+  explicit AthleteSettingsView(std::shared_ptr<AthleteSettingsController> controller = nullptr,
+                               QWidget* parent = nullptr);
+
+  AthleteSettingsController& controller() const { return *controller_; }
+  ui::OutlinedTextFieldBase* maxHeartRateField() const { return maxHeartRate_; }
+  ui::OutlinedTextFieldBase* ftpField() const { return ftp_; }
+  ui::VadavuvOutlinedButton* calculateZonesButton() const { return calculateZones_; }
+  ui::VadavuvOutlinedButton* calculatePowerZonesButton() const { return calculatePowerZones_; }
+  QAbstractButton* kilometreSegment() const { return km_; }
+  QAbstractButton* mileSegment() const { return mi_; }
+  int heartRateRowCount() const;
+  int paceRowCount() const;
+  int powerRowCount() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void syncFromController();
+  void rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTexts>& rows, std::vector<ZoneRowTexts>& shown, const QString& namePattern,
+                   const QString& lowerLabel, const QString& lowerHint, const QString& upperLabel,
+                   const QString& upperHint, int keyboard, const std::function<void(int)>& remove);
+
+  std::shared_ptr<AthleteSettingsController> controller_;
+  bool syncing_ = false;
+  ui::OutlinedTextFieldBase* maxHeartRate_ = nullptr;
+  ui::OutlinedTextFieldBase* ftp_ = nullptr;
+  ui::OutlinedTextFieldBase* weight_ = nullptr;
+  ui::OutlinedTextFieldBase* ftpa_ = nullptr;
+  ui::OutlinedTextFieldBase* lthr_ = nullptr;
+  ui::OutlinedTextFieldBase* vo2max_ = nullptr;
+  ui::VadavuvOutlinedButton* calculateZones_ = nullptr;
+  ui::VadavuvOutlinedButton* calculatePowerZones_ = nullptr;
+  QAbstractButton* km_ = nullptr;
+  QAbstractButton* mi_ = nullptr;
+  QVBoxLayout* hrRows_ = nullptr;
+  QVBoxLayout* powerRows_ = nullptr;
+  QVBoxLayout* paceRows_ = nullptr;
+  // What the row widgets show; rows are rebuilt only when the controller's rows differ.
+  std::vector<ZoneRowTexts> hrShown_, powerShown_, paceShown_;
+};
+
+}  // namespace vadavuv::athlete

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+
+#include "dependency_injection/service_registry.h"
+#include "features/settings/controllers/athlete_settings_controller.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/settings/screens/athlete_settings_view.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+namespace vadavuv::athlete {
+namespace {
+
+TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ServiceRegistry::instance().reset();
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  ServiceRegistry::instance().put<AbstractAthleteSettingsRepository>(repo);
+  {
+    AthleteSettingsView view;
+    view.resize(1000, 1400);
+    view.show();  // loads the stored record
+    auto& c = view.controller();
+    EXPECT_EQ(view.maxHeartRateField()->text(), "180");
+    EXPECT_EQ(view.heartRateRowCount(), 5);
+    EXPECT_EQ(view.powerRowCount(), 8);
+    EXPECT_EQ(view.paceRowCount(), 5);
+    EXPECT_TRUE(view.kilometreSegment()->isChecked());
+
+    view.maxHeartRateField()->setText("abc");
+    EXPECT_EQ(c.maxHeartRateText, "abc");
+    EXPECT_FALSE(view.calculateZonesButton()->isEnabled());
+    view.maxHeartRateField()->setText("150");
+    EXPECT_TRUE(view.calculateZonesButton()->isEnabled());
+    view.calculateZonesButton()->click();
+    EXPECT_EQ(c.heartRateRows[4].upper, "150");
+
+    c.addNewZone();
+    EXPECT_EQ(view.heartRateRowCount(), 6);
+    c.removeZone(5);
+    EXPECT_EQ(view.heartRateRowCount(), 5);
+
+    view.ftpField()->setText("0");
+    EXPECT_FALSE(view.calculatePowerZonesButton()->isEnabled());
+
+    view.mileSegment()->click();
+    EXPECT_EQ(repo->loadAthleteSettings().speedUnit, SpeedUnit::miles);
+    EXPECT_TRUE(view.mileSegment()->isChecked());
+  }
+  ServiceRegistry::instance().reset();
+}
+
+}  // namespace
+}  // namespace vadavuv::athlete
