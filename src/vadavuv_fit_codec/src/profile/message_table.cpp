@@ -2,6 +2,24 @@
 
 #include "vadavuv_fit_codec/src/profile/messages/field_description_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/session_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/event_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/hr_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/hrv_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/segment_lap_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/length_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/device_info_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/activity_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/totals_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/jump_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/split_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/split_summary_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/time_in_zone_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/set_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/gps_metadata_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/climb_pro_message.h"
 
 namespace vadavuv::fit {
 
@@ -24,19 +42,19 @@ const MessageClassEntry kRows[] = {
     {10, "met_zone", nullptr, nullptr},
     {12, "sport", nullptr, nullptr},
     {15, "goal", nullptr, nullptr},
-    {18, "session", nullptr, nullptr},
-    {19, "lap", nullptr, nullptr},
-    {20, "record", nullptr, nullptr},
-    {21, "event", nullptr, nullptr},
-    {23, "device_info", nullptr, nullptr},
+    {18, "session", &createMessage<SessionMessage>, &SessionMessage::descriptor},
+    {19, "lap", &createMessage<LapMessage>, &LapMessage::descriptor},
+    {20, "record", &createMessage<RecordMessage>, &RecordMessage::descriptor},
+    {21, "event", &createMessage<EventMessage>, &EventMessage::descriptor},
+    {23, "device_info", &createMessage<DeviceInfoMessage>, &DeviceInfoMessage::descriptor},
     {26, "workout", nullptr, nullptr},
     {27, "workout_step", nullptr, nullptr},
     {28, "schedule", nullptr, nullptr},
     {30, "weight_scale", nullptr, nullptr},
     {31, "course", nullptr, nullptr},
     {32, "course_point", nullptr, nullptr},
-    {33, "totals", nullptr, nullptr},
-    {34, "activity", nullptr, nullptr},
+    {33, "totals", &createMessage<TotalsMessage>, &TotalsMessage::descriptor},
+    {34, "activity", &createMessage<ActivityMessage>, &ActivityMessage::descriptor},
     {35, "software", nullptr, nullptr},
     {37, "file_capabilities", nullptr, nullptr},
     {38, "mesg_capabilities", nullptr, nullptr},
@@ -46,19 +64,19 @@ const MessageClassEntry kRows[] = {
     {53, "speed_zone", nullptr, nullptr},
     {55, "monitoring", nullptr, nullptr},
     {72, "training_file", nullptr, nullptr},
-    {78, "hrv", nullptr, nullptr},
+    {78, "hrv", &createMessage<HrvMessage>, &HrvMessage::descriptor},
     {80, "ant_rx", nullptr, nullptr},
     {81, "ant_tx", nullptr, nullptr},
     {82, "ant_channel_id", nullptr, nullptr},
-    {101, "length", nullptr, nullptr},
+    {101, "length", &createMessage<LengthMessage>, &LengthMessage::descriptor},
     {103, "monitoring_info", nullptr, nullptr},
     {106, "slave_device", nullptr, nullptr},
     {127, "connectivity", nullptr, nullptr},
     {128, "weather_conditions", nullptr, nullptr},
     {129, "weather_alert", nullptr, nullptr},
     {131, "cadence_zone", nullptr, nullptr},
-    {132, "hr", nullptr, nullptr},
-    {142, "segment_lap", nullptr, nullptr},
+    {132, "hr", &createMessage<HrMessage>, &HrMessage::descriptor},
+    {142, "segment_lap", &createMessage<SegmentLapMessage>, &SegmentLapMessage::descriptor},
     {145, "memo_glob", nullptr, nullptr},
     {148, "segment_id", nullptr, nullptr},
     {149, "segment_leaderboard_entry", nullptr, nullptr},
@@ -66,7 +84,7 @@ const MessageClassEntry kRows[] = {
     {151, "segment_file", nullptr, nullptr},
     {158, "workout_session", nullptr, nullptr},
     {159, "watchface_settings", nullptr, nullptr},
-    {160, "gps_metadata", nullptr, nullptr},
+    {160, "gps_metadata", &createMessage<GpsMetadataMessage>, &GpsMetadataMessage::descriptor},
     {161, "camera_event", nullptr, nullptr},
     {162, "timestamp_correlation", nullptr, nullptr},
     {164, "gyroscope_data", nullptr, nullptr},
@@ -90,8 +108,8 @@ const MessageClassEntry kRows[] = {
     {209, "barometer_data", nullptr, nullptr},
     {210, "one_d_sensor_calibration", nullptr, nullptr},
     {211, "monitoring_hr_data", nullptr, nullptr},
-    {216, "time_in_zone", nullptr, nullptr},
-    {225, "set", nullptr, nullptr},
+    {216, "time_in_zone", &createMessage<TimeInZoneMessage>, &TimeInZoneMessage::descriptor},
+    {225, "set", &createMessage<SetMessage>, &SetMessage::descriptor},
     {227, "stress_level", nullptr, nullptr},
     {229, "max_met_data", nullptr, nullptr},
     {258, "dive_settings", nullptr, nullptr},
@@ -101,7 +119,7 @@ const MessageClassEntry kRows[] = {
     {268, "dive_summary", nullptr, nullptr},
     {269, "spo2_data", nullptr, nullptr},
     {275, "sleep_level", nullptr, nullptr},
-    {285, "jump", nullptr, nullptr},
+    {285, "jump", &createMessage<JumpMessage>, &JumpMessage::descriptor},
     {289, "aad_accel_features", nullptr, nullptr},
     {290, "beat_intervals", nullptr, nullptr},
     {297, "respiration_rate", nullptr, nullptr},
@@ -111,11 +129,11 @@ const MessageClassEntry kRows[] = {
     {306, "hsa_stress_data", nullptr, nullptr},
     {307, "hsa_respiration_data", nullptr, nullptr},
     {308, "hsa_heart_rate_data", nullptr, nullptr},
-    {312, "split", nullptr, nullptr},
-    {313, "split_summary", nullptr, nullptr},
+    {312, "split", &createMessage<SplitMessage>, &SplitMessage::descriptor},
+    {313, "split_summary", &createMessage<SplitSummaryMessage>, &SplitSummaryMessage::descriptor},
     {314, "hsa_body_battery_data", nullptr, nullptr},
     {315, "hsa_event", nullptr, nullptr},
-    {317, "climb_pro", nullptr, nullptr},
+    {317, "climb_pro", &createMessage<ClimbProMessage>, &ClimbProMessage::descriptor},
     {319, "tank_update", nullptr, nullptr},
     {323, "tank_summary", nullptr, nullptr},
     {346, "sleep_assessment", nullptr, nullptr},
