@@ -41,4 +41,9 @@ class FixedCloudDriveLocator : public CloudDriveLocator {
   std::optional<QString> path_;
 };
 
+// The process's locator, a ConfiguredCloudDriveLocator over preferencesStore() on first use.
+std::shared_ptr<CloudDriveLocator> cloudDriveLocator();
+// Replaces the process's locator (tests); nullptr goes back to the default.
+void setCloudDriveLocator(std::shared_ptr<CloudDriveLocator> locator);
+
 }  // namespace vadavuv::platform

@@ -82,4 +82,29 @@ std::shared_ptr<SecureCredentialStore> createDefaultCredentialStore(std::shared_
   return std::make_shared<InMemoryCredentialStore>(!isTestEnvironment());
 }
 
+namespace {
+
+std::mutex& storeMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::shared_ptr<SecureCredentialStore>& currentStore() {
+  static std::shared_ptr<SecureCredentialStore> store;
+  return store;
+}
+
+}  // namespace
+
+std::shared_ptr<SecureCredentialStore> secureCredentialStore() {
+  std::lock_guard lock(storeMutex());
+  auto& store = currentStore();
+  if (!store) store = createDefaultCredentialStore(processRunner());
+  return store;
+}
+
+void setSecureCredentialStore(std::shared_ptr<SecureCredentialStore> store) {
+  std::lock_guard lock(storeMutex());
+  currentStore() = std::move(store);
+}
+
 }  // namespace vadavuv::platform

@@ -60,4 +60,9 @@ class InMemoryCredentialStore : public SecureCredentialStore {
 // in-memory store with a warning.
 std::shared_ptr<SecureCredentialStore> createDefaultCredentialStore(std::shared_ptr<ProcessRunner> runner);
 
+// The process's store, createDefaultCredentialStore over processRunner() on first use.
+std::shared_ptr<SecureCredentialStore> secureCredentialStore();
+// Replaces the process's store (tests); nullptr goes back to the default.
+void setSecureCredentialStore(std::shared_ptr<SecureCredentialStore> store);
+
 }  // namespace vadavuv::platform

@@ -76,5 +76,14 @@ TEST(DefaultCredentialStore, TestRunnerNeverUsesTheKeyring) {
   EXPECT_NE(dynamic_cast<InMemoryCredentialStore*>(store.get()), nullptr);
 }
 
+TEST(SecureCredentialStoreAccess, ProcessStoreCanBeReplaced) {
+  auto memory = std::make_shared<InMemoryCredentialStore>(false);
+  setSecureCredentialStore(memory);
+  EXPECT_EQ(secureCredentialStore(), memory);
+  setSecureCredentialStore(nullptr);
+  EXPECT_NE(secureCredentialStore(), memory);
+  EXPECT_NE(dynamic_cast<InMemoryCredentialStore*>(secureCredentialStore().get()), nullptr);
+}
+
 }  // namespace
 }  // namespace vadavuv::platform
