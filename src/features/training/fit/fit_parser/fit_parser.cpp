@@ -1,0 +1,262 @@
+#include "features/training/fit/fit_parser/fit_parser.h"
+
+#include "features/training/fit/fit_codec/src/fit_file.h"
+#include "features/training/fit/fit_codec/src/profile/profile_type.h"
+#include "features/training/fit/fit_parser/fit_message_mapping.h"
+#include "features/training/util/parsing_helpers/parsing_helpers.h"
+#include "features/training/util/parsing_helpers/training_file_error.h"
+#include "vadavuv_fit_codec/src/fit_error.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/session_message.h"
+#include "vadavuv_ui_library/utils/number_statistics.h"
+
+#include <QCryptographicHash>
+
+#include <cmath>
+
+namespace vadavuv::training::fitparser {
+
+namespace {
+
+using fit::codec::FileType;
+using fit::codec::Manufacturer;
+
+const fit::FileIdMessage* firstFileId(const fit::codec::FitFile& file) {
+  for (const auto& r : file.records())
+    if (const auto* m = r.as<fit::FileIdMessage>()) return m;
+  return nullptr;
+}
+
+Manufacturer manufacturerOf(const fit::FileIdMessage& m) {
+  const auto n = m.manufacturer();
+  return n ? fit::codec::ManufacturerExt::fromValue(*n) : Manufacturer::unknown;
+}
+
+QString manufacturerText(Manufacturer m) {
+  if (m == Manufacturer::garmin) return QStringLiteral("garmin");
+  if (m == Manufacturer::polarElectro) return QStringLiteral("polar");
+  return QStringLiteral("unknown");
+}
+
+// time_created, else the first record's timestamp, else the file's content hash.
+QString creationKey(const fit::codec::FitFile& file, const fit::FileIdMessage& id, std::span<const std::uint8_t> bytes) {
+  if (const auto t = id.timeCreated()) return QString::number(*t);
+  for (const auto& r : file.records())
+    if (const auto* rec = r.as<fit::RecordMessage>())
+      if (const auto t = rec->timestamp()) return QString::number(*t);
+  const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(32));
+}
+
+template <class Get>
+std::vector<double> lapSamples(const std::vector<TrainingSubSession>& subs, Get get) {
+  std::vector<double> out;
+  for (const auto& s : subs)
+    for (const auto& l : s.laps)
+      for (const auto& e : get(l)) out.push_back(static_cast<double>(e.value));
+  return out;
+}
+
+}  // namespace
+
+bool isValidFile(std::optional<std::int64_t> fileType) {
+  if (!fileType) return false;
+  try {
+    const FileType t = fit::codec::FileTypeExt::fromValue(*fileType);
+    return t == FileType::activity || t == FileType::workout;
+  } catch (const fit::FitError&) {
+    return false;
+  }
+}
+
+QString parseProductName(std::int64_t product, std::optional<std::int64_t> manufacturer) {
+  if (manufacturer && fit::codec::ManufacturerExt::fromValue(*manufacturer) == Manufacturer::garmin)
+    return QString::fromStdString(fit::codec::GarminProductExt::toString(fit::codec::GarminProductExt::fromValue(product)));
+  return QStringLiteral("unknown");
+}
+
+Device parseDevice(const fit::codec::FitFile& file) {
+  Device d;
+  d.serialNumber = QString::number(-1);
+  d.deviceType = QStringLiteral("unknown");
+  const auto* id = firstFileId(file);
+  if (!id) {
+    d.manufacturer = QStringLiteral("unknown");
+    d.product = QStringLiteral("unknown");
+    return d;
+  }
+  d.manufacturer = manufacturerText(manufacturerOf(*id));
+  if (const auto name = id->productName())
+    d.product = QString::fromStdString(*name);
+  else
+    d.product = parseProductName(id->product().value_or(-1), id->manufacturer());
+  return d;
+}
+
+std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file,
+                                                 const std::vector<TrainingSubSession>& subSessions,
+                                                 std::span<const std::uint8_t> bytes) {
+  const auto* id = firstFileId(file);
+  if (!id) return std::nullopt;
+  const Manufacturer m = manufacturerOf(*id);
+  if (m == Manufacturer::garmin) return creationKey(file, *id, bytes);
+  if (m == Manufacturer::polarElectro) {
+    if (subSessions.empty()) throw TrainingFileError("no activity in file");
+    return subSessions.front().type + QLatin1Char('_') + QString::number(subSessions.front().startTime.milliseconds());
+  }
+  const auto serial = id->serialNumber();
+  const QString second = serial ? QString::number(*serial) : QString::number(id->type().value_or(-1));
+  return creationKey(file, *id, bytes) + QLatin1Char('_') + second;
+}
+
+std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, const FitParseOptions& options) {
+  const fit::codec::FitFile file = fit::codec::FitFile::fromBytes(bytes);
+  const auto* fileId = firstFileId(file);
+  if (!fileId || !isValidFile(fileId->type())) return std::nullopt;
+
+  const Device device = parseDevice(file);
+  const QString integration = options.integration.value_or(device.manufacturer);
+
+  std::vector<TrainingSubSession> subs;
+  std::vector<Lap> laps;
+  std::vector<const fit::RecordMessage*> records;
+  for (const auto& r : file.records()) {
+    if (const auto* rec = r.as<fit::RecordMessage>())
+      records.push_back(rec);
+    else if (const auto* s = r.as<fit::SessionMessage>())
+      subs.push_back(fromSessionMessage(*s, integration));
+  }
+  if (subs.empty()) throw TrainingFileError("no activity in file");
+
+  const std::optional<QString> id =
+      options.idFromIntegration ? options.idFromIntegration : createIdFromFileIdMessage(file, subs, bytes);
+  if (!id) return std::nullopt;
+
+  for (const auto& r : file.records())
+    if (const auto* l = r.as<fit::LapMessage>()) laps.push_back(fromLapMessage(*l));
+
+  if (integration == QLatin1String("polar") && !laps.empty()) {
+    const Lap& last = laps.back();
+    const qint64 gap = wholeSeconds(subs.back().endTime.difference(last.endTime));
+    if (gap > 2) {
+      Lap closing;
+      closing.id = QString::number(last.endTime.milliseconds());
+      closing.startTime = last.endTime;
+      closing.endTime = subs.back().endTime;
+      closing.duration = vadavuv::seconds(gap);
+      laps.push_back(std::move(closing));
+    }
+  }
+  if (laps.empty()) {
+    const TrainingSubSession& s = subs.front();
+    Lap lap;
+    lap.id = s.id;
+    lap.startTime = s.startTime;
+    lap.endTime = s.endTime;
+    lap.duration = s.duration;
+    // Laps keep their speeds in m/s.
+    lap.speedMax = s.speedMax / kKmhPerMs;
+    lap.speedAvg = s.speedAvg / kKmhPerMs;
+    lap.totalDistance = s.totalDistance;
+    lap.caloriesTotal = s.caloriesTotal;
+    lap.ascentTotal = s.ascentTotal;
+    lap.descentTotal = s.descentTotal;
+    lap.altitudeAverage = s.altitudeAverage;
+    lap.altitudeMax = s.altitudeMax;
+    lap.altitudeMin = s.altitudeMin;
+    lap.hrAverage = s.hrAverage;
+    lap.hrMax = s.hrMax;
+    lap.powerAverage = s.powerAverage;
+    lap.powerMax = s.powerMax;
+    lap.triggerMethod = s.triggerMethod;
+    lap.type = s.type.toLower();
+    laps.push_back(std::move(lap));
+  }
+  // Two lap messages with the same start would share an id; the later one gets a suffix.
+  for (std::size_t i = 1; i < laps.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (laps[j].id == laps[i].id) {
+        laps[i].id += QStringLiteral("_") + QString::number(i);
+        break;
+      }
+
+  const auto assignment = assignRecordsToLaps(laps, records);
+  std::vector<Lap> filled;
+  filled.reserve(laps.size());
+  for (std::size_t i = 0; i < laps.size(); ++i) filled.push_back(fillLap(laps[i], records, assignment[i]));
+  const std::vector<TrainingSubSession> withLaps = attachLaps(subs, filled);
+
+  TrainingSession session;
+  session.id = *id;
+  session.integration = integration;
+  session.type = subs.size() == 1 ? parseFitSport(subs.front().type) : QStringLiteral("multisport");
+  session.startTime = subs.front().startTime;
+  session.endTime = subs.back().endTime;
+  session.duration = session.endTime.difference(session.startTime);
+  session.date = session.startTime.dateOnly();
+  session.startTimeUtcOffset = 0;
+  session.device = device;
+  session.exerciseLoad = 0.0;
+
+  if (subs.size() == 1) {
+    const TrainingSubSession& read = subs.front();
+    const TrainingSubSession& s = withLaps.front();
+    session.totalDistance = read.totalDistance;
+    session.ascentTotal = read.ascentTotal;
+    session.descentTotal = read.descentTotal;
+    session.caloriesTotal = read.caloriesTotal;
+    session.powerAverage = s.powerAverage;
+    session.powerMax = s.powerMax;
+    session.cadenceAverage = s.cadenceAverage;
+    session.cadenceMax = s.cadenceMax;
+    session.speedAvg = s.speedAvg;
+    session.speedMax = s.speedMax;
+    session.hrAverage = s.hrAverage;
+    session.hrMax = s.hrMax;
+    session.altitudeAverage = s.altitudeAverage;
+    session.altitudeMax = s.altitudeMax;
+    session.altitudeMin = s.altitudeMin;
+    session.paceAverage = s.speedAvg > 0 ? 60.0 / s.speedAvg : 0.0;
+    session.paceMax = s.speedMax > 0 ? 60.0 / s.speedMax : 0.0;
+  } else {
+    session.totalDistance = sum(subs, [](const TrainingSubSession& s) { return s.totalDistance; });
+    session.ascentTotal = sum(subs, [](const TrainingSubSession& s) { return s.ascentTotal; });
+    session.descentTotal = sum(subs, [](const TrainingSubSession& s) { return s.descentTotal; });
+    session.caloriesTotal = sum(subs, [](const TrainingSubSession& s) { return s.caloriesTotal; });
+    const auto power = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.powerSamples; });
+    const auto cadence = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.cadenceSamples; });
+    const auto speed = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.speedSamples; });
+    const auto hr = lapSamples(withLaps, [](const Lap& l) -> const IntSeries& { return l.hrSamples; });
+    const auto alt = lapSamples(withLaps, [](const Lap& l) -> const RealSeries& { return l.altitudeSamples; });
+    session.powerAverage = ui::getAverageForNumberList(power);
+    session.powerMax = ui::getMaxForNumberList(power);
+    session.cadenceAverage = ui::getAverageForNumberList(cadence);
+    session.cadenceMax = ui::getMaxForNumberList(cadence);
+    session.speedAvg = ui::getAverageForNumberList(speed);
+    session.speedMax = ui::getMaxForNumberList(speed);
+    session.hrAverage = static_cast<qint64>(std::trunc(ui::getAverageForNumberList(hr)));
+    session.hrMax = static_cast<qint64>(ui::getMaxForNumberList(hr));
+    session.altitudeAverage = ui::getAverageForNumberList(alt);
+    session.altitudeMax = ui::getMaxForNumberList(alt);
+    session.altitudeMin = ui::getMinForNumberList(alt);
+    std::vector<double> paceAvg, paceMax;
+    for (const auto& s : withLaps)
+      for (const auto& l : s.laps) {
+        if (l.paceAverage > 0) paceAvg.push_back(l.paceAverage);
+        if (l.paceMax > 0) paceMax.push_back(l.paceMax);
+      }
+    session.paceAverage = ui::getAverageForNumberList(paceAvg);
+    session.paceMax = ui::getMaxForNumberList(paceMax);
+  }
+  if (integration == QLatin1String("garmin")) {
+    session.exerciseLoad = sum(subs, [](const TrainingSubSession& s) { return s.exerciseLoad; });
+    session.aerobicTrainingEffect = sum(subs, [](const TrainingSubSession& s) { return s.aerobicTrainingEffect; });
+    session.anaerobicTrainingEffect = sum(subs, [](const TrainingSubSession& s) { return s.anaerobicTrainingEffect; });
+  }
+  session.sessions = withLaps;
+  return session;
+}
+
+}  // namespace vadavuv::training::fitparser
