@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 
 #include <cxxabi.h>
+#include <execinfo.h>
 
 #include <atomic>
 #include <cstdio>
@@ -28,10 +30,22 @@ QString demangle(const char* name) {
   return result;
 }
 
+// The frames of the calling thread, one per line.
+QString currentStackTrace() {
+  void* frames[64];
+  const int count = backtrace(frames, 64);
+  char** symbols = backtrace_symbols(frames, count);
+  if (!symbols) return {};
+  QStringList lines;
+  for (int i = 0; i < count; ++i) lines << QStringLiteral("#%1 %2").arg(i).arg(QString::fromLocal8Bit(symbols[i]));
+  std::free(symbols);
+  return lines.join(QLatin1Char('\n'));
+}
+
 void onTerminate() {
   if (CrashReporter* reporter = g_current.load()) {
     if (std::exception_ptr error = std::current_exception()) {
-      const QString path = reporter->writeReport(error);
+      const QString path = reporter->writeReport(error, currentStackTrace());
       std::fprintf(stderr, "Uncaught exception; crash report: %s\n", qPrintable(path));
     }
   }

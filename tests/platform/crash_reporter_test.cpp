@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <thread>
 
 namespace vadavuv::platform {
 namespace {
@@ -48,6 +49,29 @@ TEST(CrashReporter, NoApplicationDirectoryMeansNoReportAnywhere) {
   EXPECT_TRUE(reporter.reportDirectory().isEmpty());
   EXPECT_TRUE(reporter.writeReport("T", "m").isEmpty());
   EXPECT_EQ(reporter.run([]() -> int { throw 42; }), 1);
+}
+
+TEST(CrashReporterDeathTest, ExceptionThatEndsTheProcessIsReportedWithItsStack) {
+  QTemporaryDir dir;
+  const QString path = dir.path();
+  EXPECT_DEATH(
+      {
+        CrashReporter reporter({{}, [&] { return path; }});
+        reporter.installTerminateHandler();
+        reporter.run([] {
+          std::thread worker([] { throw std::runtime_error("worker died"); });
+          worker.join();
+          return 0;
+        });
+      },
+      "crash report");
+  const QStringList files = reports(path);
+  ASSERT_EQ(files.size(), 1);
+  QFile file(path + "/crash_reports/" + files[0]);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains("message: worker died"));
+  EXPECT_TRUE(text.contains("stack trace:\n#0 "));
 }
 
 TEST(DescribeException, TypesOfStandardAndOtherExceptions) {
