@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "vadavuv_config/vadavuv_config.h"
+
 namespace vadavuv::app_update {
 
 UpdateHttpClient::UpdateHttpClient(QUrl baseUrl, TokenProvider bearerToken, QObject* parent)
@@ -11,6 +13,10 @@ UpdateHttpClient::UpdateHttpClient(QUrl baseUrl, TokenProvider bearerToken, QObj
       network_(new QNetworkAccessManager(this)) {}
 
 UpdateHttpClient::~UpdateHttpClient() = default;
+
+std::shared_ptr<UpdateHttpClient> UpdateHttpClient::fromConfig(TokenProvider bearerToken) {
+  return std::make_shared<UpdateHttpClient>(QUrl(VadavuvConfig::beta().apiBaseUrl), std::move(bearerToken));
+}
 
 bool UpdateHttpClient::isBackendOrigin(const QUrl& url) const {
   return url.scheme().compare(baseUrl_.scheme(), Qt::CaseInsensitive) == 0 &&
@@ -28,13 +34,18 @@ QNetworkReply* UpdateHttpClient::get(const QString& path) {
 QNetworkReply* UpdateHttpClient::getUrl(const QUrl& url) {
   QNetworkRequest request(url);
   request.setTransferTimeout(timeoutMs_);
-  // Redirects could carry the token elsewhere; only follow those that stay on the same origin.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  bool withToken = false;
   if (bearerToken_ && isBackendOrigin(url)) {
     if (const auto token = bearerToken_(); token && !token->isEmpty()) {
       request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+      withToken = true;
     }
   }
+  // A redirect keeps the request's headers, so a request with the token follows only redirects
+  // that stay on the backend's origin; others (downloads) may move on but never to plain http.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       withToken ? QNetworkRequest::SameOriginRedirectPolicy
+                                 : QNetworkRequest::NoLessSafeRedirectPolicy);
   return network_->get(request);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -20,6 +21,8 @@ class UpdateHttpClient : public QObject {
   using TokenProvider = std::function<std::optional<QString>()>;
 
   explicit UpdateHttpClient(QUrl baseUrl, TokenProvider bearerToken = {}, QObject* parent = nullptr);
+  // Over the build's backend address (VadavuvConfig::beta().apiBaseUrl).
+  static std::shared_ptr<UpdateHttpClient> fromConfig(TokenProvider bearerToken = {});
   ~UpdateHttpClient() override;
 
   const QUrl& baseUrl() const { return baseUrl_; }

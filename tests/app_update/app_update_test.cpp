@@ -196,6 +196,23 @@ TEST_F(UpdateServiceTest, DownloadGoesToForeignHostWithoutTokenAndOpensInstaller
   EXPECT_EQ(exitCodes[0], 0);
 }
 
+TEST_F(UpdateServiceTest, TokenNeverFollowsARedirectToAnotherHost) {
+  FakeHttpServer cdn;
+  ASSERT_TRUE(cdn.start());
+  cdn.route("/u.dmg", FakeHttpResponse{200, "data", "application/octet-stream"});
+  FakeHttpResponse redirect{302, {}, "text/plain"};
+  redirect.headers = {{"Location", (cdn.baseUrl().toString() + "/u.dmg").toUtf8()}};
+  backend.route("/downloads/u.dmg", redirect);
+  QStringList messages;
+  QObject::connect(service.get(), &AppUpdateService::snackbarRequested,
+                   [&](const QString&, const QString& message) { messages << message; });
+  service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/downloads/u.dmg"));
+  ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+  EXPECT_EQ(backend.requestsTo("/downloads/u.dmg")[0].headers.value("authorization"), "Bearer tok-123");
+  for (const auto& request : cdn.requests()) EXPECT_FALSE(request.headers.contains("authorization"));
+  EXPECT_TRUE(runner->calls.empty());
+}
+
 TEST_F(UpdateServiceTest, LaterStopsPromptsForThisRun) {
   announce(R"({"version":"1.5.0","downloadUrlMac":"/x.dmg"})");
   checkAndWait();

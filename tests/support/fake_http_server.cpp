@@ -86,6 +86,7 @@ void FakeHttpServer::onReadyRead(QTcpSocket* socket) {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
     out += "Connection: keep-alive\r\n\r\n";
     out += response.body;
     socket->write(out);

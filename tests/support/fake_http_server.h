@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -28,6 +30,8 @@ struct FakeHttpResponse {
   bool hang = false;
   // Close the connection without any answer.
   bool dropConnection = false;
+  // Extra response headers, such as Location for a redirect.
+  QList<QPair<QByteArray, QByteArray>> headers = {};
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1 with a free port, answering by route. Requests are
