@@ -13,6 +13,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/macos_bookmark_service.h"
 #include "settings/repository/storage_directories.h"
+#include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -89,6 +90,20 @@ TEST_F(SettingsStoreTest, UnreadableTextGivesDefaultsAndStaysUntilSave) {
     EXPECT_EQ(*stored(), changed.toJson());
   }
 }
+
+#ifndef NDEBUG  // the console logger is silent in release builds
+TEST_F(SettingsStoreTest, UnreadableTextIsLogged) {
+  QStringList lines;
+  LogManager::resetForTesting();
+  LogManager::setConsoleSink([&](const QString& line) { lines << line; });
+  prefs->setString(settingsPreferenceKey(), R"({"storageLocation":"StorageLocation.moon"})");
+  makeRepo().loadSettings();
+  getVadavuvAppDirectory();
+  LogManager::setConsoleSink(nullptr);
+  EXPECT_TRUE(lines.join('\n').contains("Error loading settings: ")) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines.join('\n').contains("Error in getVadavuvAppDirectory"));
+}
+#endif
 
 TEST_F(SettingsStoreTest, PasswordMovesFromJsonIntoSecureStore) {
   prefs->setString(settingsPreferenceKey(), R"({"httpServer":{"enabled":true,"port":19002,"password":"pw1"}})");
