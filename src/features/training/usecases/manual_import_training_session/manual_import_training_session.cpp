@@ -1,0 +1,127 @@
+#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+
+#include "dependency_injection/service_registry.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace vadavuv::training {
+
+ManualImportTrainingSession::ManualImportTrainingSession(FilePicker picker, std::shared_ptr<TrainingSessionSaver> saver,
+                                                         std::shared_ptr<ImportNotices> notices,
+                                                         SessionOpener openSession, QObject* parent)
+    : QObject(parent),
+      picker_(std::move(picker)),
+      saver_(std::move(saver)),
+      notices_(std::move(notices)),
+      openSession_(std::move(openSession)) {}
+
+ManualImportTrainingSession::~ManualImportTrainingSession() = default;
+
+void ManualImportTrainingSession::run() {
+  const QStringList paths = picker_ ? picker_() : QStringList();
+  if (paths.isEmpty()) return;  // cancelled
+  importFiles(paths);
+}
+
+void ManualImportTrainingSession::importFiles(const QStringList& paths) {
+  if (paths.isEmpty()) {
+    Q_EMIT finished();
+    return;
+  }
+  if (notices_) notices_->showInfo(QStringLiteral("Importing"), QStringLiteral("Importing your session"));
+  queue_ += paths;
+  if (running_) return;  // the run under way takes the new files too
+  running_ = true;
+  startNext();
+}
+
+void ManualImportTrainingSession::startNext() {
+  if (queue_.isEmpty()) {
+    running_ = false;
+    Q_EMIT finished();
+    return;
+  }
+  const QString path = queue_.takeFirst();
+  auto* watcher = new QFutureWatcher<ParsedTrainingFile>(this);
+  connect(watcher, &QFutureWatcher<ParsedTrainingFile>::finished, this, [this, watcher] {
+    ParsedTrainingFile parsed = watcher->result();
+    watcher->deleteLater();
+    handleParsed(std::move(parsed));
+  });
+  watcher->setFuture(QtConcurrent::run([path] { return readTrainingFile(path); }));
+}
+
+void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
+  ImportedFileResult result;
+  result.path = parsed.path;
+  result.parseMilliseconds = parsed.parseMilliseconds;
+  const QString fileName = QFileInfo(parsed.path).fileName();
+
+  if (!parsed.error.isEmpty()) {
+    result.outcome = ImportedFileResult::Outcome::failed;
+    result.error = parsed.error;
+  } else if (parsed.session) {
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      if (!saver_) throw std::runtime_error("session storage is not available");
+      SaveTrainingSessionOptions options;
+      // A FIT id comes from the file, so importing it again replaces the stored session.
+      options.shouldOverride = parsed.kind == TrainingFileKind::fit;
+      saver_->save(*parsed.session, options);
+      result.outcome = ImportedFileResult::Outcome::imported;
+      result.session = std::move(parsed.session);
+    } catch (const std::exception& e) {
+      result.outcome = ImportedFileResult::Outcome::failed;
+      result.error = QStringLiteral("could not be saved: %1").arg(QString::fromUtf8(e.what()));
+    }
+    result.saveMilliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  }
+
+  if (result.outcome == ImportedFileResult::Outcome::failed) {
+    getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
+    if (notices_) notices_->showError(QStringLiteral("Error"), QStringLiteral("%1: %2").arg(fileName, result.error));
+  } else if (result.outcome == ImportedFileResult::Outcome::imported && notices_) {
+    const TrainingSession session = *result.session;
+    SessionOpener open = openSession_;
+    notices_->showSuccess(QStringLiteral("Imported"), QStringLiteral("Session imported successfully"),
+                          QStringLiteral("View Session"), [open, session] {
+                            if (open) open(session);
+                          });
+  }
+  Q_EMIT fileHandled(result);
+  startNext();
+}
+
+QStringList pickTrainingFiles() {
+  const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                                    QStringLiteral("Training files (*.tcx *.fit *.TCX *.FIT)"));
+  return path.isEmpty() ? QStringList() : QStringList{path};
+}
+
+void manualImportTrainingSession() {
+  auto& registry = ServiceRegistry::instance();
+  auto saver = registry.tryFind<TrainingSessionSaver>();
+  if (!saver) {
+    getLogger().warning(QStringLiteral("Training file import: session storage is not registered"));
+    return;
+  }
+  auto notices = registry.tryFind<ImportNotices>();
+  auto opener = registry.tryFind<ManualImportTrainingSession::SessionOpener>();
+  auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, saver, notices,
+                                                  opener ? *opener : ManualImportTrainingSession::SessionOpener{},
+                                                  qApp);
+  QObject::connect(useCase, &ManualImportTrainingSession::finished, useCase, &QObject::deleteLater);
+  useCase->run();
+  if (!useCase->isRunning()) useCase->deleteLater();
+}
+
+}  // namespace vadavuv::training
