@@ -8,7 +8,10 @@
 
 #include "app_update/app_update_preferences.h"
 #include "app_update/app_update_service.h"
+#include "app_update/update_dialogs.h"
 #include "app_update/update_http_client.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include <QWidget>
 #include "app_update/version_compare.h"
 #include "common_components/notifications/notification_controller.h"
 #include "dependency_injection/service_registry.h"
@@ -211,6 +214,37 @@ TEST_F(UpdateServiceTest, TokenNeverFollowsARedirectToAnotherHost) {
   EXPECT_EQ(backend.requestsTo("/downloads/u.dmg")[0].headers.value("authorization"), "Bearer tok-123");
   for (const auto& request : cdn.requests()) EXPECT_FALSE(request.headers.contains("authorization"));
   EXPECT_TRUE(runner->calls.empty());
+}
+
+TEST_F(UpdateServiceTest, ProgressDialogFollowsTheDownloadAndCancels) {
+  QWidget window;
+  window.resize(1000, 800);
+  window.show();
+  UpdateDialogs dialogs(service.get(), &window);
+  QStringList messages;
+  QObject::connect(service.get(), &AppUpdateService::snackbarRequested,
+                   [&](const QString&, const QString& message) { messages << message; });
+  backend.route("/slow.dmg", FakeHttpResponse{200, {}, "application/octet-stream", true});
+  service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/slow.dmg"));
+  ASSERT_NE(dialogs.progressDialog(), nullptr);
+  EXPECT_TRUE(dialogs.progressDialog()->isVisible());
+  EXPECT_EQ(dialogs.statusText(), "Downloading update...");
+  EXPECT_EQ(dialogs.percentText(), "0.0%");
+  ASSERT_TRUE(waitFor([&] { return !backend.requestsTo("/slow.dmg").empty(); }));
+  dialogs.progressDialog()->tapBarrier();  // not dismissible
+  EXPECT_TRUE(dialogs.progressDialog()->isVisible());
+  dialogs.progressDialog()->chooseAction(0);  // "Cancel"
+  EXPECT_FALSE(service->isDownloading());
+  ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+  EXPECT_EQ(messages[0], "Download cancelled.");
+
+  backend.route("/ok.dmg", FakeHttpResponse{200, "bytes", "application/octet-stream"});
+  service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/ok.dmg"));
+  ASSERT_TRUE(waitFor([&] { return dialogs.readyDialog() != nullptr; }));
+  EXPECT_TRUE(waitFor([&] { return dialogs.progressDialog() == nullptr; }));
+  dialogs.readyDialog()->chooseAction(0);  // "Continue"
+  ASSERT_FALSE(exitCodes.empty());
+  EXPECT_EQ(exitCodes[0], 0);
 }
 
 TEST_F(UpdateServiceTest, LaterStopsPromptsForThisRun) {
