@@ -21,7 +21,9 @@ TEST(ParseColor, Forms) {
   for (const Case& c : cases) {
     const auto parsed = parseColor(QString::fromLatin1(c.text));
     ASSERT_EQ(parsed.has_value(), c.argb.has_value()) << c.text;
-    if (parsed) EXPECT_EQ(parsed->rgba(), *c.argb) << c.text;
+    if (parsed) {
+      EXPECT_EQ(parsed->rgba(), *c.argb) << c.text;
+    }
   }
 }
 

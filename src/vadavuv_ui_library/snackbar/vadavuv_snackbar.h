@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+class QTimer;
+
+namespace vadavuv::ui {
+
+enum class SnackbarType { error, success, info };
+
+// Border colour of a notice: error colour, success green, or the primary colour.
+QColor snackbarBorderColor(SnackbarType type);
+
+// One notice: title, message, an optional action widget, a 1-px border in the type's colour.
+class VadavuvToast : public QWidget {
+  Q_OBJECT
+
+ public:
+  VadavuvToast(const QString& title, const QString& message, SnackbarType type,
+               QWidget* action = nullptr, QWidget* parent = nullptr);
+
+  QString title() const { return title_; }
+  QString message() const { return message_; }
+  SnackbarType type() const { return type_; }
+  QWidget* action() const { return action_; }
+  QColor borderColor() const { return snackbarBorderColor(type_); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString title_;
+  QString message_;
+  SnackbarType type_;
+  QWidget* action_;
+};
+
+// The toaster host of a window: shows one toast at a time, bottom right; a new toast
+// replaces the one on screen and restarts the timer.
+class VadavuvToaster : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDefaultDurationMs = 5000;
+
+  // Creates the toaster of `host` (once; later calls give the same one).
+  static VadavuvToaster* install(QWidget* host);
+  // The nearest toaster above `context` (its window or an ancestor), or null.
+  static VadavuvToaster* of(const QWidget* context);
+
+  void show(const QString& title, const QString& message, SnackbarType type,
+            QWidget* action = nullptr);
+  // The toast on screen, null when none.
+  VadavuvToast* currentToast() const { return current_; }
+  void hideToast();
+
+  void setDurationMs(int ms) { durationMs_ = ms; }
+  int durationMs() const { return durationMs_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  explicit VadavuvToaster(QWidget* host);
+  void place();
+
+  QWidget* host_;
+  QPointer<VadavuvToast> current_;
+  QTimer* timer_;
+  int durationMs_ = kDefaultDurationMs;
+};
+
+// The snack-bar operations. They hand the toast to the toaster above `context` and give
+// false (logging why) when there is none. Only the general one takes an action widget,
+// which the toast then owns.
+bool showVadavuvSnackbar(const QWidget* context, const QString& title, const QString& message,
+                         SnackbarType type, QWidget* action = nullptr);
+bool showVadavuvErrorSnackbar(const QWidget* context, const QString& title, const QString& message);
+bool showVadavuvSuccessSnackbar(const QWidget* context, const QString& title,
+                                const QString& message);
+bool showVadavuvInfoSnackbar(const QWidget* context, const QString& title, const QString& message);
+
+}  // namespace vadavuv::ui

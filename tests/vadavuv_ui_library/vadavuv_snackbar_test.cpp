@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/widget_test_helpers.h"
+
+namespace vadavuv::ui {
+namespace {
+
+class SnackbarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(900, 600);
+    child = new QWidget(&window);
+    toaster = VadavuvToaster::install(&window);
+    window.show();
+  }
+  QWidget window;
+  QWidget* child = nullptr;
+  VadavuvToaster* toaster = nullptr;
+};
+
+TEST_F(SnackbarTest, InstallGivesOneToasterFoundFromDescendants) {
+  EXPECT_EQ(VadavuvToaster::install(&window), toaster);
+  auto* grandChild = new QWidget(child);
+  EXPECT_EQ(VadavuvToaster::of(grandChild), toaster);
+  QWidget orphan;
+  EXPECT_EQ(VadavuvToaster::of(&orphan), nullptr);
+  EXPECT_FALSE(showVadavuvInfoSnackbar(&orphan, "Copied", "Path copied to clipboard"));
+}
+
+TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {
+  toaster->setDurationMs(150);
+  ASSERT_TRUE(showVadavuvSuccessSnackbar(child, "Success", "Saved"));
+  QPointer<VadavuvToast> first = toaster->currentToast();
+  ASSERT_TRUE(first);
+  testing::processFor(100);
+  ASSERT_TRUE(showVadavuvErrorSnackbar(child, "Error", "Could not save"));
+  VadavuvToast* second = toaster->currentToast();
+  ASSERT_NE(second, first.data());
+  EXPECT_EQ(second->title(), "Error");
+  EXPECT_EQ(second->message(), "Could not save");
+  testing::processFor(10);
+  EXPECT_TRUE(first.isNull() || first->isHidden());
+  // 100 ms into the second toast: the first one's timer would have fired by now.
+  testing::processFor(90);
+  EXPECT_EQ(toaster->currentToast(), second);
+  EXPECT_TRUE(testing::waitUntil([&] { return toaster->currentToast() == nullptr; }, 1000));
+}
+
+TEST_F(SnackbarTest, DefaultDurationIsFiveSeconds) {
+  EXPECT_EQ(toaster->durationMs(), 5000);
+}
+
+TEST_F(SnackbarTest, BorderColourByType) {
+  for (bool dark : {false, true}) {
+    ThemeController::instance().setDarkMode(dark);
+    EXPECT_EQ(snackbarBorderColor(SnackbarType::info), currentTheme().colorScheme.primary);
+    EXPECT_EQ(snackbarBorderColor(SnackbarType::success), getGreen());
+    EXPECT_EQ(snackbarBorderColor(SnackbarType::error), currentTheme().colorScheme.error);
+  }
+  ThemeController::instance().setDarkMode(true);
+  showVadavuvSnackbar(child, "Imported", "Session imported successfully", SnackbarType::success);
+  EXPECT_EQ(toaster->currentToast()->borderColor().rgba(), 0xFF69F0AEu);
+}
+
+TEST_F(SnackbarTest, ActionButtonRunsItsAction) {
+  auto* view = new VadavuvTextButton("View Session");
+  int opened = 0;
+  view->setOnPressed([&] { ++opened; });
+  showVadavuvSnackbar(child, "Imported", "Session imported successfully", SnackbarType::success,
+                      view);
+  ASSERT_EQ(toaster->currentToast()->action(), view);
+  EXPECT_EQ(view->parentWidget(), toaster->currentToast());
+  testing::sendClick(view);
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(SnackbarTest, ToastSitsInsideTheWindow) {
+  showVadavuvInfoSnackbar(child, "Info", "Something happened");
+  const QRect r = toaster->currentToast()->geometry();
+  EXPECT_TRUE(window.rect().contains(r));
+  window.resize(300, 400);
+  EXPECT_TRUE(window.rect().contains(toaster->currentToast()->geometry()));
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
