@@ -169,3 +169,28 @@ TEST_F(ControllerTest, DamagedFileShowsErrorAndKeepsTexts) {
 
 }  // namespace
 }  // namespace vadavuv::athlete
+
+#include "features/settings/athlete_settings_registrations.h"
+#include "features/settings/use_cases/update_athlete_settings_use_case.h"
+
+namespace vadavuv::athlete {
+namespace {
+
+TEST(AthleteSettingsRegistrations, OneStoreBehindEveryEntry) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ServiceRegistry::instance().reset();
+  registerAthleteSettingsServices(dir.path());
+  auto store = ServiceRegistry::instance().find<AbstractAthleteSettingsRepository>();
+  auto file = std::dynamic_pointer_cast<FileAthleteSettingsRepository>(store);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->settingsDirectory(), dir.path());
+  EXPECT_NE(ServiceRegistry::instance().find<UpdateAthleteSettingsUseCase>(), nullptr);
+  auto controller = ServiceRegistry::instance().find<AthleteSettingsController>();
+  EXPECT_EQ(controller, ServiceRegistry::instance().find<AthleteSettingsController>());
+  EXPECT_EQ(controller->maxHeartRateText, "180");  // loaded at creation
+  ServiceRegistry::instance().reset();
+}
+
+}  // namespace
+}  // namespace vadavuv::athlete

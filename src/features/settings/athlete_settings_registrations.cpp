@@ -1,0 +1,23 @@
+#include "features/settings/athlete_settings_registrations.h"
+
+#include "dependency_injection/service_registry.h"
+#include "features/settings/controllers/athlete_settings_controller.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/settings/use_cases/update_athlete_settings_use_case.h"
+
+namespace vadavuv::athlete {
+
+void registerAthleteSettingsServices(const QString& settingsDirectory) {
+  auto& registry = ServiceRegistry::instance();
+  auto store = std::make_shared<FileAthleteSettingsRepository>(settingsDirectory);
+  registry.lazyPut<AbstractAthleteSettingsRepository>([store] { return store; });
+  registry.lazyPut<UpdateAthleteSettingsUseCase>(
+      [store] { return std::make_shared<UpdateAthleteSettingsUseCase>(store, store); });
+  registry.lazyPut<AthleteSettingsController>([] {
+    auto controller = std::make_shared<AthleteSettingsController>();
+    controller->onInit();
+    return controller;
+  });
+}
+
+}  // namespace vadavuv::athlete

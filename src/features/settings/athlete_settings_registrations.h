@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace vadavuv::athlete {
+
+// The athlete-settings entries of the service registry, in their order: the file store over
+// `settingsDirectory` (made now), the zone update use case over it (lazy) and the form
+// controller (lazy). Keys already registered keep their first object.
+void registerAthleteSettingsServices(const QString& settingsDirectory);
+
+}  // namespace vadavuv::athlete
