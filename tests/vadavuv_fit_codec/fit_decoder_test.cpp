@@ -102,7 +102,7 @@ TEST(FitDecoder, UnknownFieldsAreSkipped) {
 }
 
 TEST(FitDecoder, MessagesWithoutClassAreGeneric) {
-  for (int global : {105, 410, 20}) {
+  for (int global : {105, 410, 65000}) {
     FitBytes b;
     define(b, 0, global, {3, 1, 0x02, 3, 1, 0x02}).add({0x00, 1, 2});
     const DecodedFile f = decode(b.finish());

@@ -53,21 +53,6 @@ BaseType BaseTypeExtension::fromValue(int number) {
   return static_cast<BaseType>(number);
 }
 
-int BaseTypeExtension::width(BaseType type) {
-  switch (type) {
-    case BaseType::ENUM: case BaseType::SINT8: case BaseType::UINT8: case BaseType::STRING:
-    case BaseType::UINT8Z: case BaseType::BYTE:
-      return 1;
-    case BaseType::SINT16: case BaseType::UINT16: case BaseType::UINT16Z:
-      return 2;
-    case BaseType::SINT32: case BaseType::UINT32: case BaseType::FLOAT32: case BaseType::UINT32Z:
-      return 4;
-    case BaseType::FLOAT64: case BaseType::SINT64: case BaseType::UINT64: case BaseType::UINT64Z:
-      return 8;
-  }
-  return 1;
-}
-
 bool BaseTypeExtension::isSigned(BaseType type) {
   return type == BaseType::SINT8 || type == BaseType::SINT16 || type == BaseType::SINT32 ||
          type == BaseType::SINT64;

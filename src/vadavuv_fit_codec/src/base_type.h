@@ -39,7 +39,15 @@ struct BaseTypeExtension {
   static bool isValidNumber(int number);
   static int number(BaseType type) { return static_cast<int>(type); }
   // Bytes of one value (1 for STRING: one byte per character).
-  static int width(BaseType type);
+  static int width(BaseType type) {
+    // The high bit marks multi-byte types; the low five bits are the type's index.
+    switch (static_cast<std::uint8_t>(type) & 0x1F) {
+      case 0x03: case 0x04: case 0x0B: return 2;
+      case 0x05: case 0x06: case 0x08: case 0x0C: return 4;
+      case 0x09: case 0x0E: case 0x0F: case 0x10: return 8;
+      default: return 1;
+    }
+  }
   // The invalid raw value, in the form raw values of this type are held (empty for STRING).
   static RawValue invalidRawValue(BaseType type);
   static bool isFloat(BaseType type) { return type == BaseType::FLOAT32 || type == BaseType::FLOAT64; }

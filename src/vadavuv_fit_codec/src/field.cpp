@@ -68,26 +68,85 @@ int Field::getLengthFromSize(BaseType type, int size) {
   return size / width;
 }
 
-RawValue& Field::slot(std::size_t index) { return index == 0 ? first_ : rest_[index - 1]; }
-const RawValue& Field::slot(std::size_t index) const { return index == 0 ? first_ : rest_[index - 1]; }
+Field::Field(const Field& other)
+    : descriptor_(other.descriptor_),
+      size_(other.size_),
+      length_(other.length_),
+      id_(other.id_),
+      growable_(other.growable_),
+      first_(other.first_),
+      extra_(other.extra_ ? std::make_unique<Extra>(*other.extra_) : nullptr) {}
+
+Field& Field::operator=(const Field& other) {
+  if (this != &other) *this = Field(other);
+  return *this;
+}
+
+Field::Slot& Field::slot(std::size_t index) { return index == 0 ? first_ : extra_->rest[index - 1]; }
+const Field::Slot& Field::slot(std::size_t index) const { return index == 0 ? first_ : extra_->rest[index - 1]; }
+
+Field::Extra& Field::extra() {
+  if (!extra_) extra_ = std::make_unique<Extra>();
+  return *extra_;
+}
 
 void Field::resizeSlots(std::size_t count) {
   length_ = static_cast<std::uint32_t>(count);
-  first_ = std::monostate{};
-  rest_.clear();
-  if (count > 1) rest_.resize(count - 1);
+  first_ = Slot{};
+  if (extra_) {
+    extra_->rest.clear();
+    extra_->texts.clear();
+  }
+  if (count > 1) extra().rest.resize(count - 1);
 }
 
-const RawValue& Field::encodedValue(int index) const {
-  static const RawValue kEmpty;
-  if (index < 0 || static_cast<std::uint32_t>(index) >= length_) return kEmpty;
-  return slot(static_cast<std::size_t>(index));
+RawValue Field::toRaw(const Slot& s) const {
+  switch (s.kind) {
+    case Slot::Kind::empty: return std::monostate{};
+    case Slot::Kind::signedInt: return s.i;
+    case Slot::Kind::unsignedInt: return s.u;
+    case Slot::Kind::real: return s.d;
+    case Slot::Kind::text: return extra_->texts[static_cast<std::size_t>(s.i)];
+  }
+  return std::monostate{};
+}
+
+void Field::store(Slot& s, RawValue&& raw) {
+  if (auto* text = std::get_if<std::string>(&raw)) {
+    Extra& e = extra();
+    if (s.kind == Slot::Kind::text) {
+      e.texts[static_cast<std::size_t>(s.i)] = std::move(*text);
+    } else {
+      e.texts.push_back(std::move(*text));
+      s.kind = Slot::Kind::text;
+      s.i = static_cast<std::int64_t>(e.texts.size() - 1);
+    }
+    return;
+  }
+  if (const auto* i = std::get_if<std::int64_t>(&raw)) {
+    s.kind = Slot::Kind::signedInt;
+    s.i = *i;
+  } else if (const auto* u = std::get_if<std::uint64_t>(&raw)) {
+    s.kind = Slot::Kind::unsignedInt;
+    s.u = *u;
+  } else if (const auto* d = std::get_if<double>(&raw)) {
+    s.kind = Slot::Kind::real;
+    s.d = *d;
+  } else {
+    s.kind = Slot::Kind::empty;
+    s.i = 0;
+  }
+}
+
+RawValue Field::encodedValue(int index) const {
+  if (index < 0 || static_cast<std::uint32_t>(index) >= length_) return std::monostate{};
+  return toRaw(slot(static_cast<std::size_t>(index)));
 }
 
 std::vector<RawValue> Field::encodedValues() const {
   std::vector<RawValue> out;
   out.reserve(length_);
-  for (std::size_t i = 0; i < length_; ++i) out.push_back(slot(i));
+  for (std::size_t i = 0; i < length_; ++i) out.push_back(toRaw(slot(i)));
   return out;
 }
 
@@ -110,7 +169,7 @@ bool Field::isInvalidRaw(const RawValue& raw) const {
 
 Value Field::getValue(const SubField* subField) const {
   if (length_ == 0) return std::monostate{};
-  const RawValue& raw = first_;
+  const RawValue raw = toRaw(first_);
   if (isInvalidRaw(raw)) return std::monostate{};
   return decodeValue(raw, subField);
 }
@@ -118,7 +177,7 @@ Value Field::getValue(const SubField* subField) const {
 std::vector<Value> Field::getValues() const {
   std::vector<Value> out;
   out.reserve(length_);
-  for (std::size_t i = 0; i < length_; ++i) out.push_back(decodeValue(slot(i), nullptr));
+  for (std::size_t i = 0; i < length_; ++i) out.push_back(decodeValue(toRaw(slot(i)), nullptr));
   return out;
 }
 
@@ -154,9 +213,7 @@ void Field::readAllFromBytes(std::span<const std::uint8_t> bytes, Endian endian)
     return;
   }
   const auto width = static_cast<std::size_t>(BaseTypeExtension::width(type()));
-  for (std::size_t i = 0; i < length_; ++i) {
-    slot(i) = getEncodedValueFromBytes(bytes.subspan(i * width, width), endian);
-  }
+  for (std::size_t i = 0; i < length_; ++i) slot(i) = readSlot(bytes.data() + i * width, endian);
 }
 
 void Field::readStringsFromBytes(std::span<const std::uint8_t> bytes) {
@@ -171,31 +228,40 @@ void Field::readStringsFromBytes(std::span<const std::uint8_t> bytes) {
     }
   }
   resizeSlots(pieces.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i) slot(i) = std::move(pieces[i]);
+  for (std::size_t i = 0; i < pieces.size(); ++i) store(slot(i), std::move(pieces[i]));
+}
+
+Field::Slot Field::readSlot(const std::uint8_t* p, Endian endian) const {
+  const BaseType t = type();
+  const std::uint64_t u = readUnsigned(p, BaseTypeExtension::width(t), endian);
+  Slot s;
+  s.kind = Slot::Kind::signedInt;
+  switch (t) {
+    case BaseType::SINT8: s.i = static_cast<std::int8_t>(u); break;
+    case BaseType::SINT16: s.i = static_cast<std::int16_t>(u); break;
+    case BaseType::SINT32: s.i = static_cast<std::int32_t>(u); break;
+    case BaseType::SINT64: s.i = static_cast<std::int64_t>(u); break;
+    case BaseType::UINT64: case BaseType::UINT64Z: s.kind = Slot::Kind::unsignedInt; s.u = u; break;
+    case BaseType::FLOAT32:
+      s.kind = Slot::Kind::real;
+      s.d = static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(u)));
+      break;
+    case BaseType::FLOAT64: s.kind = Slot::Kind::real; s.d = std::bit_cast<double>(u); break;
+    default: s.i = static_cast<std::int64_t>(u); break;
+  }
+  return s;
 }
 
 RawValue Field::getEncodedValueFromBytes(std::span<const std::uint8_t> bytes, Endian endian) const {
-  const BaseType t = type();
-  const int width = BaseTypeExtension::width(t);
+  const int width = BaseTypeExtension::width(type());
   if (bytes.size() < static_cast<std::size_t>(width)) {
     throw FitError(FitErrorKind::range, "Value of field " + std::string(name()) + " needs " +
                                             std::to_string(width) + " bytes");
   }
-  const std::uint64_t u = readUnsigned(bytes.data(), width, endian);
-  switch (t) {
-    case BaseType::SINT8: return static_cast<std::int64_t>(static_cast<std::int8_t>(u));
-    case BaseType::SINT16: return static_cast<std::int64_t>(static_cast<std::int16_t>(u));
-    case BaseType::SINT32: return static_cast<std::int64_t>(static_cast<std::int32_t>(u));
-    case BaseType::SINT64: return static_cast<std::int64_t>(u);
-    case BaseType::UINT64: case BaseType::UINT64Z: return u;
-    case BaseType::FLOAT32: return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(u)));
-    case BaseType::FLOAT64: return std::bit_cast<double>(u);
-    case BaseType::STRING: {
-      const auto* p = reinterpret_cast<const char*>(bytes.data());
-      return sanitizeUtf8(std::string_view(p, 1));
-    }
-    default: return static_cast<std::int64_t>(u);
+  if (type() == BaseType::STRING) {
+    return sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), 1));
   }
+  return toRaw(readSlot(bytes.data(), endian));
 }
 
 void Field::setEncodedValue(int index, RawValue raw) {
@@ -208,12 +274,12 @@ void Field::setEncodedValue(int index, RawValue raw) {
     }
     // Appending keeps the values already stored.
     while (length_ <= target) {
-      if (length_ > 0) rest_.emplace_back();
+      if (length_ > 0) extra().rest.emplace_back();
       ++length_;
     }
     appended = true;
   }
-  slot(target) = std::move(raw);
+  store(slot(target), std::move(raw));
   if (appended || type() == BaseType::STRING) {
     const int needed = calculateSize();
     if (size_ >= needed) return;
@@ -230,7 +296,8 @@ int Field::calculateSize() const {
   if (type() == BaseType::STRING) {
     int total = 0;
     for (std::size_t i = 0; i < length_; ++i) {
-      if (const auto* s = std::get_if<std::string>(&slot(i))) total += static_cast<int>(s->size()) + 1;
+      const Slot& s = slot(i);
+      if (s.kind == Slot::Kind::text) total += static_cast<int>(extra_->texts[static_cast<std::size_t>(s.i)].size()) + 1;
     }
     return total;
   }

@@ -44,7 +44,8 @@ class Field {
   bool growable() const { return growable_; }
   int length() const { return static_cast<int>(length_); }
 
-  const RawValue& encodedValue(int index) const;
+  // Empty for an index without a slot.
+  RawValue encodedValue(int index) const;
   std::vector<RawValue> encodedValues() const;
 
   // The decoded first value, or null (no slot, empty slot or the type's invalid raw value).
@@ -69,18 +70,43 @@ class Field {
   // Used by the encoder when a message takes a definition.
   void setSize(int size) { size_ = size; }
 
+  Field(const Field& other);
+  Field& operator=(const Field& other);
+  Field(Field&&) noexcept = default;
+  Field& operator=(Field&&) noexcept = default;
+  ~Field() = default;
+
  private:
-  RawValue& slot(std::size_t index);
-  const RawValue& slot(std::size_t index) const;
+  // One raw value in 16 bytes; texts live in the extra storage and a slot holds their index.
+  struct Slot {
+    enum class Kind : std::uint8_t { empty, signedInt, unsignedInt, real, text };
+    Kind kind = Kind::empty;
+    union {
+      std::int64_t i = 0;
+      std::uint64_t u;
+      double d;
+    };
+  };
+  struct Extra {
+    std::vector<Slot> rest;  // slots 1 .. length_-1
+    std::vector<std::string> texts;
+  };
+
+  Slot& slot(std::size_t index);
+  const Slot& slot(std::size_t index) const;
+  Extra& extra();
   void resizeSlots(std::size_t count);
+  RawValue toRaw(const Slot& s) const;
+  void store(Slot& s, RawValue&& raw);
+  Slot readSlot(const std::uint8_t* p, Endian endian) const;
 
   const FieldDescriptor* descriptor_;
   int size_ = 0;
   std::uint32_t length_ = 0;
   std::uint8_t id_ = 0;
   bool growable_ = false;
-  RawValue first_;
-  std::vector<RawValue> rest_;  // slots 1 .. length_-1
+  Slot first_;
+  std::unique_ptr<Extra> extra_;
 };
 
 // What a field_description message registers: the meaning of one developer field.
