@@ -7,6 +7,7 @@
 
 #include "app_update/app_update_service.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::app_update {
 
@@ -16,6 +17,9 @@ UpdateDialogs::UpdateDialogs(AppUpdateService* service, QWidget* context, QObjec
   connect(service, &AppUpdateService::progressDialogClosed, this, &UpdateDialogs::closeProgress);
   connect(service, &AppUpdateService::changed, this, &UpdateDialogs::refresh);
   connect(service, &AppUpdateService::updateReadyShown, this, &UpdateDialogs::showReady);
+  connect(service, &AppUpdateService::snackbarRequested, this, [this](const QString& title, const QString& message) {
+    if (context_) ui::showVadavuvErrorSnackbar(context_, title, message);
+  });
 }
 
 UpdateDialogs::~UpdateDialogs() {

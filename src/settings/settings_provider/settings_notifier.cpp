@@ -15,6 +15,7 @@
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/icloud_database_backup.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -249,6 +250,16 @@ void SettingsNotifier::markStorageLocationChanged() {
   if (storageLocationChanged_) return;
   storageLocationChanged_ = true;
   Q_EMIT changed();
+}
+
+void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context) {
+  QObject::connect(&notifier, &SettingsNotifier::snackbarRequested, context,
+                   [context](const QString& title, const QString& message, SnackbarKind kind) {
+                     const auto type = kind == SnackbarKind::error     ? ui::SnackbarType::error
+                                       : kind == SnackbarKind::success ? ui::SnackbarType::success
+                                                                       : ui::SnackbarType::info;
+                     ui::showVadavuvSnackbar(context, title, message, type);
+                   });
 }
 
 std::shared_ptr<SettingsNotifier> loadSettingsNotifier() {

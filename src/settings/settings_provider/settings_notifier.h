@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+
+class QWidget;
 #include <memory>
 #include <optional>
 
@@ -72,6 +74,10 @@ class SettingsNotifier : public QObject {
   bool storageLocationChanged_ = false;
   bool autoCheckUpdatesEnabled_ = false;
 };
+
+// Shows the notifier's toasts with the UI kit's snack bars over `context` for as long as
+// `context` lives.
+void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context);
 
 // The start-up loader: the registered store's record, folders computed, notifier registered.
 std::shared_ptr<SettingsNotifier> loadSettingsNotifier();

@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::athlete {
@@ -189,6 +190,10 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
     if (!syncing_) c->vo2maxText = t;
   });
   connect(c, &AthleteSettingsController::updated, this, &AthleteSettingsView::syncFromController);
+  connect(c, &AthleteSettingsController::snackbarRequested, this,
+          [this](const QString& title, const QString& message, bool isError) {
+            ui::showVadavuvSnackbar(this, title, message, isError ? ui::SnackbarType::error : ui::SnackbarType::success);
+          });
   syncFromController();
 }
 
