@@ -1,0 +1,14 @@
+#include "common_components/card/vadavuv_platform_card.h"
+
+namespace vadavuv::components {
+
+VadavuvPlatformCard::VadavuvPlatformCard(QWidget* child, int padding, int margin,
+                                         bool hoverHighlight, QWidget* parent)
+    : ui::VadavuvCard(child, parent) {
+  setPadding(padding);
+  setMargin(margin);
+  setHoverHighlight(hoverHighlight);
+  setSelected(false);
+}
+
+}  // namespace vadavuv::components

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMargins>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+
+namespace vadavuv::ui {
+
+// A rounded settings group with an upper-case header, hairline separators and a footer.
+class IosSettingsSection : public QWidget {
+  Q_OBJECT
+
+ public:
+  IosSettingsSection(const QString& header, const std::vector<QWidget*>& children,
+                     const QString& footer = {}, QWidget* parent = nullptr);
+
+  void setSectionMargin(const QMargins& margin);
+  QString headerText() const;  // as shown (upper case), empty without a header
+  int separatorCount() const;
+  QWidget* group() const { return group_; }
+
+ private:
+  QLabel* header_ = nullptr;
+  QWidget* group_ = nullptr;
+  int separators_ = 0;
+};
+
+}  // namespace vadavuv::ui

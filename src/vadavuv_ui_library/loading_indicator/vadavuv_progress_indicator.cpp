@@ -1,0 +1,59 @@
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "vadavuv_ui_library/theme/theme_controller.h"
+
+namespace vadavuv::ui {
+
+VadavuvProgressIndicator::VadavuvProgressIndicator(const QString& label, double value,
+                                                   QWidget* parent)
+    : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addSpacing(16);
+  label_ = new QLabel(label, this);
+  column->addWidget(label_, 0, Qt::AlignLeft);
+  column->addSpacing(8);
+  bar_ = new QProgressBar(this);
+  bar_->setTextVisible(false);
+  bar_->setFixedHeight(4);
+  column->addWidget(bar_);
+  setValue(value);
+  applyTheme();
+  connect(&ThemeController::instance(), &ThemeController::changed, this,
+          &VadavuvProgressIndicator::applyTheme);
+}
+
+void VadavuvProgressIndicator::setLabel(const QString& label) { label_->setText(label); }
+
+void VadavuvProgressIndicator::setValue(double fraction) {
+  if (std::isnan(fraction) || fraction <= 0) {
+    bar_->setRange(0, 0);  // indeterminate
+    return;
+  }
+  bar_->setRange(0, 1000);
+  bar_->setValue(int(std::lround(std::min(1.0, fraction) * 1000)));
+}
+
+bool VadavuvProgressIndicator::isIndeterminate() const { return bar_->maximum() == 0; }
+
+void VadavuvProgressIndicator::applyTheme() {
+  const VadavuvThemeData& t = currentTheme();
+  label_->setFont(t.labelSmall.font());
+  QPalette p = label_->palette();
+  p.setColor(QPalette::WindowText, t.labelSmall.color);
+  label_->setPalette(p);
+  QPalette bp = bar_->palette();
+  bp.setColor(QPalette::Highlight, t.colorScheme.primary);
+  bp.setColor(QPalette::Base, currentComponentKit().colors.muted);
+  bp.setColor(QPalette::Window, currentComponentKit().colors.muted);
+  bar_->setPalette(bp);
+}
+
+}  // namespace vadavuv::ui
