@@ -1,0 +1,51 @@
+#include "fit_fixture.h"
+
+#include "features/training/fit/fit_codec/src/field_encoder.h"
+#include "features/training/fit/fit_codec/src/fit_file_builder.h"
+#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/session_message.h"
+
+#include <QDateTime>
+
+namespace vadavuv::training::testing {
+
+FitFixture& FitFixture::fileId(FitFields f) {
+  messages_.emplace_back(Kind::fileId, std::move(f));
+  return *this;
+}
+FitFixture& FitFixture::session(FitFields f) {
+  messages_.emplace_back(Kind::session, std::move(f));
+  return *this;
+}
+FitFixture& FitFixture::lap(FitFields f) {
+  messages_.emplace_back(Kind::lap, std::move(f));
+  return *this;
+}
+FitFixture& FitFixture::record(FitFields f) {
+  messages_.emplace_back(Kind::record, std::move(f));
+  return *this;
+}
+
+std::vector<std::uint8_t> FitFixture::bytes() const {
+  fit::codec::FitFileBuilder builder;
+  for (const auto& [kind, fields] : messages_) {
+    std::shared_ptr<fit::DataMessage> m;
+    switch (kind) {
+      case Kind::fileId: m = std::make_shared<fit::codec::FileIdMessage>(); break;
+      case Kind::session: m = std::make_shared<fit::SessionMessage>(); break;
+      case Kind::lap: m = std::make_shared<fit::LapMessage>(); break;
+      case Kind::record: m = std::make_shared<fit::RecordMessage>(); break;
+    }
+    for (const auto& [id, value] : fields) fit::codec::setFieldValue(*m, id, value);
+    builder.add(m);
+  }
+  return builder.build().toBytes();
+}
+
+std::int64_t utcMs(const char* iso) {
+  return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
+
+}  // namespace vadavuv::training::testing

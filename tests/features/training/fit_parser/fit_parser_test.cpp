@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include "features/training/fit/fit_parser/fit_parser.h"
+#include "features/training/util/parsing_helpers/training_file_error.h"
+#include "fit_fixture.h"
+#include "vadavuv_fit_codec/src/fit_error.h"
+
+#include <cmath>
+
+namespace vadavuv::training {
+namespace {
+
+using namespace testing;
+using fitparser::parseFit;
+
+const std::int64_t kStart = utcMs("2024-03-10T10:00:00Z");
+constexpr std::int64_t kMin = 60'000;
+
+FitFields garminId(std::int64_t created = utcMs("2024-03-10T12:00:00Z")) {
+  return {{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(created)}};
+}
+
+FitFields runSession(std::int64_t start, double seconds, FitFields extra = {}) {
+  FitFields f{{ses::startTime, i(start)}, {ses::totalElapsedTime, r(seconds)}, {ses::sport, i(1)},
+              {ses::sportProfileName, s("Run")}};
+  f.insert(f.end(), extra.begin(), extra.end());
+  return f;
+}
+
+FitFields lapAt(std::int64_t start, double seconds, FitFields extra = {}) {
+  FitFields f{{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(seconds)}};
+  f.insert(f.end(), extra.begin(), extra.end());
+  return f;
+}
+
+FitFields recordAt(std::int64_t ms, FitFields extra = {}) {
+  FitFields f{{rec::timestamp, i(ms)}};
+  f.insert(f.end(), extra.begin(), extra.end());
+  return f;
+}
+
+TrainingSession parsed(const FitFixture& fixture, fitparser::FitParseOptions options = {}) {
+  const auto bytes = fixture.bytes();
+  auto session = parseFit(bytes, options);
+  EXPECT_TRUE(session.has_value());
+  return session.value_or(TrainingSession{});
+}
+
+std::string errorOf(const FitFixture& fixture) {
+  try {
+    parseFit(fixture.bytes());
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(FitParserFileType, OnlyActivityAndWorkoutAreAccepted) {
+  const struct {
+    std::optional<std::int64_t> type;
+    bool valid;
+  } cases[] = {{std::nullopt, false}, {4, true}, {5, true}, {6, false}, {2, false}, {1, false}, {200, false}};
+  for (const auto& c : cases) EXPECT_EQ(fitparser::isValidFile(c.type), c.valid) << c.type.value_or(-1);
+}
+
+TEST(FitParserFileType, OtherFilesGiveNothingAndRaiseNothing) {
+  for (std::int64_t type : {6, 2, 200}) {
+    FitFixture f;
+    f.fileId({{fid::type, i(type)}, {fid::manufacturer, i(1)}}).session(runSession(kStart, 60));
+    EXPECT_FALSE(parseFit(f.bytes()).has_value()) << type;
+  }
+  FitFixture noFileId;
+  noFileId.session(runSession(kStart, 60));
+  EXPECT_FALSE(parseFit(noFileId.bytes()).has_value());
+}
+
+TEST(FitParserErrors, WorkoutWithoutSessionSaysNoActivity) {
+  FitFixture f;
+  f.fileId({{fid::type, i(5)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kStart)}});
+  EXPECT_EQ(errorOf(f), "no activity in file");
+}
+
+TEST(FitParserErrors, DamagedBytesAndMissingTimesRaise) {
+  auto bytes = FitFixture().fileId(garminId()).session(runSession(kStart, 60)).bytes();
+  bytes[bytes.size() / 2] ^= 0x5A;
+  EXPECT_THROW(parseFit(bytes), fit::FitError);
+  const std::vector<std::uint8_t> junk = {'n', 'o', 't', ' ', 'f', 'i', 't'};
+  EXPECT_THROW(parseFit(junk), fit::FitError);
+
+  FitFixture noStart;
+  noStart.fileId(garminId()).session({{ses::totalElapsedTime, r(60)}});
+  EXPECT_THROW(parseFit(noStart.bytes()), TrainingFileError);
+  FitFixture lapWithoutElapsed;
+  lapWithoutElapsed.fileId(garminId()).session(runSession(kStart, 60)).lap({{lapf::startTime, i(kStart)}});
+  EXPECT_THROW(parseFit(lapWithoutElapsed.bytes()), TrainingFileError);
+}
+
+TEST(FitParserIds, FromTheFileIdByManufacturer) {
+  const std::int64_t created = utcMs("2024-03-10T12:00:00Z");
+  const struct {
+    FitFields fileId;
+    QString id;
+    QString integration;
+  } cases[] = {
+      {garminId(created), QString::number(created), "garmin"},
+      {{{fid::type, i(4)}, {fid::manufacturer, i(123)}, {fid::timeCreated, i(created)}},
+       QStringLiteral("run_%1").arg(kStart), "polar"},
+      {{{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(created)}, {fid::serialNumber, i(777)}},
+       QStringLiteral("%1_777").arg(created), "unknown"},
+      {{{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(created)}},
+       QStringLiteral("%1_4").arg(created), "unknown"},
+      // Without time_created the first record's timestamp stands in.
+      {{{fid::type, i(4)}, {fid::manufacturer, i(263)}}, QStringLiteral("%1_4").arg(kStart + 1000), "unknown"},
+  };
+  for (const auto& c : cases) {
+    FitFixture f;
+    f.fileId(c.fileId).session(runSession(kStart, 60)).record(recordAt(kStart + 1000, {{rec::heartRate, i(100)}}));
+    const TrainingSession session = parsed(f);
+    EXPECT_EQ(session.id, c.id);
+    EXPECT_EQ(session.integration, c.integration);
+  }
+  FitFixture given;
+  given.fileId(garminId()).session(runSession(kStart, 60));
+  EXPECT_EQ(parsed(given, {QStringLiteral("export-42"), QStringLiteral("garmin")}).id, "export-42");
+}
+
+TEST(FitParserIds, FilesWithoutAnyTimeGetDistinctIds) {
+  // No time_created, no serial, no record: two different rides must not share an id.
+  auto make = [](double seconds) {
+    FitFixture f;
+    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}}).session(runSession(kStart, seconds));
+    return parsed(f).id;
+  };
+  const QString a = make(60), b = make(61);
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(a.contains("null"));
+  EXPECT_EQ(a, make(60));  // the same file keeps its id, so a re-import replaces it
+}
+
+TEST(FitParserDevice, ProductAndManufacturer) {
+  FitFixture garmin;
+  garmin.fileId(garminId()).session(runSession(kStart, 60));
+  Device d = parsed(garmin).device.value();
+  EXPECT_EQ(d.manufacturer, "garmin");
+  EXPECT_EQ(d.product, "GarminProduct.fr945");
+  EXPECT_EQ(d.serialNumber, "-1");
+  EXPECT_EQ(d.deviceType, "unknown");
+  EXPECT_FALSE(d.id.has_value());
+
+  FitFields named = garminId();
+  named.push_back({fid::productName, s("Forerunner X")});
+  FitFixture withName;
+  withName.fileId(named).session(runSession(kStart, 60));
+  EXPECT_EQ(parsed(withName).device->product, "Forerunner X");
+
+  FitFixture other;
+  other.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(kStart)}})
+      .session(runSession(kStart, 60));
+  EXPECT_EQ(parsed(other).device->manufacturer, "unknown");
+  EXPECT_EQ(parsed(other).device->product, "unknown");
+}
+
+TEST(FitParserSession, TimesDateTypeAndDuration) {
+  const std::int64_t lateStart = utcMs("2024-03-10T23:30:00Z");
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(lateStart, 90.9, {{ses::sportProfileName, s("Trail Run")}}));
+  const TrainingSession session = parsed(f);
+  EXPECT_EQ(session.type, "trail run");
+  EXPECT_EQ(session.startTime, DateTime::utcFromMilliseconds(lateStart));
+  EXPECT_EQ(session.duration, vadavuv::seconds(90));
+  EXPECT_EQ(session.endTime, DateTime::utcFromMilliseconds(lateStart + 90'000));
+  EXPECT_EQ(session.date, DateTime::localMidnight(2024, 3, 10));  // in Helsinki it is already the 11th
+  EXPECT_EQ(session.startTimeUtcOffset, 0);
+  EXPECT_EQ(session.sessions.front().id, QStringLiteral("trail run_%1").arg(lateStart));
+
+  FitFixture noSport;
+  noSport.fileId(garminId()).session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(60)}});
+  const TrainingSession unknown = parsed(noSport);
+  EXPECT_EQ(unknown.sessions.front().type, "unknown");
+  EXPECT_EQ(unknown.sessions.front().id, QStringLiteral("Unknown_%1").arg(kStart));
+}
+
+TEST(FitParserSession, GarminSumsEffectsOthersDoNot) {
+  FitFixture garmin;
+  garmin.fileId(garminId())
+      .session(runSession(kStart, 600, {{ses::totalTrainingEffect, r(3.0)}, {ses::totalCalories, i(300)}}))
+      .session(runSession(kStart + 600'000, 600, {{ses::totalTrainingEffect, r(2.5)}, {ses::totalCalories, i(200)}}));
+  const TrainingSession g = parsed(garmin);
+  EXPECT_EQ(g.type, "multisport");
+  EXPECT_NEAR(g.aerobicTrainingEffect, 5.5, 1e-9);
+  EXPECT_EQ(g.caloriesTotal, 500);
+  EXPECT_EQ(g.duration, vadavuv::seconds(1200));
+
+  FitFixture other;
+  other.fileId({{fid::type, i(4)}, {fid::manufacturer, i(263)}, {fid::timeCreated, i(kStart)}})
+      .session(runSession(kStart, 600, {{ses::totalTrainingEffect, r(3.2)}}));
+  const TrainingSession o = parsed(other);
+  EXPECT_EQ(o.aerobicTrainingEffect, 0.0);
+  EXPECT_NEAR(o.sessions.front().aerobicTrainingEffect, 3.2, 1e-9);
+}
+
+TEST(FitParserLaps, RecordsGoToExactlyOneLap) {
+  // Laps 10:00-10:05 and 10:05-10:10, then a third after a 60 s gap.
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, 1000));
+  f.lap(lapAt(kStart, 300)).lap(lapAt(kStart + 5 * kMin, 300)).lap(lapAt(kStart + 11 * kMin, 300));
+  const std::int64_t times[] = {kStart,                       // start of the first lap, no earlier lap
+                                kStart + 5 * kMin,            // shared boundary: the first lap only
+                                kStart + 7 * kMin,            // inside the second
+                                kStart + 10 * kMin + 10'000,  // 10 s after the second, 50 s before the third
+                                kStart + 10 * kMin + 30'000,  // halfway between the second and the third
+                                kStart + 12 * kMin};
+  for (std::int64_t t : times) f.record(recordAt(t, {{rec::heartRate, i(120)}}));
+  const TrainingSession session = parsed(f);
+  ASSERT_EQ(session.sessions.size(), 1u);
+  const auto& laps = session.sessions.front().laps;
+  ASSERT_EQ(laps.size(), 3u);
+  EXPECT_EQ(laps[0].hrSamples.size(), 2u);
+  EXPECT_EQ(laps[1].hrSamples.size(), 3u);  // includes both out-of-lap records, the tie to the earlier lap
+  EXPECT_EQ(laps[2].hrSamples.size(), 1u);
+  EXPECT_TRUE(laps[0].hrSamples.valueAt(DateTime::utcFromMilliseconds(kStart + 5 * kMin)).has_value());
+  std::size_t total = 0;
+  for (const auto& l : laps) total += l.hrSamples.size();
+  EXPECT_EQ(total, std::size(times));
+}
+
+TEST(FitParserLaps, OverlappingLapsShareNoSample) {
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, 600));
+  f.lap(lapAt(kStart, 300)).lap(lapAt(kStart + 200'000, 300));
+  for (int k = 1; k <= 50; ++k) f.record(recordAt(kStart + k * 10'000, {{rec::heartRate, i(100 + k)}}));
+  const auto& laps = parsed(f).sessions.front().laps;
+  EXPECT_EQ(laps[0].hrSamples.size() + laps[1].hrSamples.size(), 50u);
+}
+
+TEST(FitParserLaps, AttachmentToOneSubSession) {
+  // Two sub-sessions; lap ends 4.9 s after the first sub-session's end (belongs), another lap starts
+  // 1 s before the second (belongs to neither).
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, 600)).session(runSession(kStart + 600'000, 600));
+  f.lap(lapAt(kStart, 604.9)).lap(lapAt(kStart + 599'000, 100)).lap(lapAt(kStart + 700'000, 300));
+  const TrainingSession session = parsed(f);
+  ASSERT_EQ(session.sessions.size(), 2u);
+  ASSERT_EQ(session.sessions[0].laps.size(), 1u);
+  EXPECT_EQ(session.sessions[0].laps[0].subSessionId, session.sessions[0].id);
+  ASSERT_EQ(session.sessions[1].laps.size(), 1u);
+  EXPECT_EQ(session.sessions[1].laps[0].id, QString::number(kStart + 700'000));
+
+  FitFixture late;
+  late.fileId(garminId()).session(runSession(kStart, 600)).lap(lapAt(kStart, 605));
+  EXPECT_TRUE(parsed(late).sessions[0].laps.empty());
+}
+
+TEST(FitParserLaps, SameLapInTwoSubSessionsIsAttachedOnce) {
+  // Two session messages over the same span: the lap goes to the first only.
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, 600)).session(runSession(kStart, 600));
+  f.lap(lapAt(kStart, 600)).record(recordAt(kStart + 1000, {{rec::heartRate, i(100)}}));
+  const TrainingSession session = parsed(f);
+  EXPECT_EQ(session.sessions[0].laps.size(), 1u);
+  EXPECT_TRUE(session.sessions[1].laps.empty());
+  EXPECT_EQ(session.getLaps().size(), 1u);
+}
+
+TEST(FitParserLaps, WithoutLapMessagesTheFirstSubSessionBecomesOneLap) {
+  FitFixture f;
+  f.fileId(garminId())
+      .session(runSession(kStart, 600, {{ses::enhancedAvgSpeed, r(3.0)}, {ses::totalDistance, r(1800)},
+                                        {ses::totalCalories, i(80)}}))
+      .record(recordAt(kStart + 1000, {{rec::heartRate, i(100)}}));
+  const TrainingSession session = parsed(f);
+  const auto& laps = session.sessions.front().laps;
+  ASSERT_EQ(laps.size(), 1u);
+  EXPECT_EQ(laps[0].id, session.sessions.front().id);
+  EXPECT_EQ(laps[0].type, "run");
+  EXPECT_NEAR(laps[0].speedAvg, 3.0, 1e-9);  // laps keep m/s
+  EXPECT_EQ(laps[0].totalDistance, 1800);
+  EXPECT_EQ(laps[0].hrSamples.size(), 1u);
+}
+
+TEST(FitParserLaps, PolarClosingLap) {
+  auto make = [](double lapSeconds) {
+    FitFixture f;
+    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(123)}, {fid::timeCreated, i(kStart)}})
+        .session(runSession(kStart, 600))
+        .lap(lapAt(kStart, lapSeconds));
+    return parsed(f).sessions.front().laps;
+  };
+  const auto closed = make(590);
+  ASSERT_EQ(closed.size(), 2u);
+  EXPECT_EQ(closed[1].id, QString::number(kStart + 590'000));
+  EXPECT_EQ(closed[1].duration, vadavuv::seconds(10));
+  EXPECT_EQ(make(598.9).size(), 1u);  // whole seconds: a 2 s gap
+}
+
+TEST(FitParserSamples, ConversionsAndUnits) {
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, 600, {{ses::enhancedAvgSpeed, r(3.0)}}));
+  f.lap(lapAt(kStart, 600, {{lapf::avgSpeed, r(2.5)}, {lapf::sport, i(1)}, {lapf::lapTrigger, i(7)}}));
+  f.record(recordAt(kStart + 1000, {{rec::speed, r(2.0)}, {rec::enhancedSpeed, r(2.5)}, {rec::stepLength, r(1200)},
+                                    {rec::leftTorqueEffectiveness, r(85)}, {rec::stanceTimeBalance, r(51.2)}}));
+  f.record(recordAt(kStart + 2000, {{rec::speed, r(0.0)}, {rec::positionLat, r(60.1699)}}));
+  const TrainingSession session = parsed(f);
+  const TrainingSubSession& sub = session.sessions.front();
+  EXPECT_NEAR(sub.speedAvg, 10.8, 1e-9);
+  EXPECT_NEAR(session.paceAverage, 60.0 / 10.8, 1e-9);
+  const Lap& lap = sub.laps.front();
+  EXPECT_EQ(lap.type, "1");
+  EXPECT_EQ(lap.triggerMethod, "7");
+  EXPECT_NEAR(lap.speedAvg, 2.5, 1e-9);
+  EXPECT_NEAR(lap.paceAverage, 60.0 / 9.0, 1e-9);
+  const DateTime t1 = DateTime::utcFromMilliseconds(kStart + 1000);
+  const DateTime t2 = DateTime::utcFromMilliseconds(kStart + 2000);
+  EXPECT_NEAR(*lap.speedSamples.valueAt(t1), 9.0, 1e-6);
+  EXPECT_NEAR(*lap.paceSamples.valueAt(t1), 60.0 / 9.0, 1e-5);
+  EXPECT_EQ(*lap.speedSamples.valueAt(t2), 0.0);
+  EXPECT_FALSE(lap.paceSamples.valueAt(t2).has_value());  // no infinite pace is stored
+  EXPECT_NEAR(lap.paceMin, 60.0 / 9.0, 1e-5);
+  EXPECT_NEAR(*lap.runningStrideLengthSamples.valueAt(t1), 1.2, 1e-9);
+  EXPECT_NEAR(*lap.leftTorqueEffectivenessSamples.valueAt(t1), 0.85, 1e-9);
+  EXPECT_NEAR(*lap.stanceTimeBalanceSamples.valueAt(t1), 51.2, 1e-9);
+  EXPECT_TRUE(lap.positionSamples.isEmpty());  // latitude without longitude
+}
+
+TEST(FitParserSamples, GarminAndOtherMakersStoreTheSameFigures) {
+  auto make = [](int manufacturer) {
+    FitFixture f;
+    f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::timeCreated, i(kStart)},
+              {fid::serialNumber, i(5)}})
+        .session(runSession(kStart, 120, {{ses::avgSpeed, r(2.5)}, {ses::maxSpeed, r(3.0)}}))
+        .lap(lapAt(kStart, 120, {{lapf::avgSpeed, r(2.5)}, {lapf::maxSpeed, r(3.0)}}));
+    for (int k = 1; k <= 3; ++k) f.record(recordAt(kStart + k * 1000, {{rec::speed, r(2.0 + k * 0.25)}}));
+    return parsed(f);
+  };
+  const TrainingSession garmin = make(1), other = make(263);
+  EXPECT_EQ(other.integration, "unknown");
+  EXPECT_DOUBLE_EQ(garmin.speedAvg, other.speedAvg);
+  EXPECT_DOUBLE_EQ(garmin.speedMax, other.speedMax);
+  EXPECT_DOUBLE_EQ(garmin.paceAverage, other.paceAverage);
+  EXPECT_NEAR(other.speedAvg, 9.0, 1e-9);
+  const Lap& g = garmin.sessions[0].laps[0];
+  const Lap& o = other.sessions[0].laps[0];
+  EXPECT_EQ(g.speedSamples, o.speedSamples);
+  EXPECT_EQ(g.paceSamples, o.paceSamples);
+  EXPECT_DOUBLE_EQ(g.paceAverage, o.paceAverage);
+  EXPECT_DOUBLE_EQ(g.speedAvg, o.speedAvg);
+}
+
+TEST(FitParserSamples, SubSessionFillsFromLaps) {
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, 600, {{ses::totalCalories, i(0)}}));
+  f.lap(lapAt(kStart, 300, {{lapf::totalCalories, i(120)}})).lap(lapAt(kStart + 300'000, 300, {{lapf::totalCalories, i(80)}}));
+  f.record(recordAt(kStart + 1000, {{rec::altitude, r(100)}})).record(recordAt(kStart + 301'000, {{rec::altitude, r(140)}}));
+  const TrainingSession session = parsed(f);
+  EXPECT_EQ(session.sessions[0].caloriesTotal, 200);
+  EXPECT_EQ(session.caloriesTotal, 0);  // the session keeps the figure as read
+  EXPECT_NEAR(session.sessions[0].altitudeAverage, 120, 1e-6);
+  EXPECT_NEAR(session.sessions[0].altitudeMax, 140, 1e-6);
+  EXPECT_NEAR(session.sessions[0].altitudeMin, 100, 1e-6);
+}
+
+}  // namespace
+}  // namespace vadavuv::training
