@@ -1,0 +1,99 @@
+#include "features/training/data/queries/session_queries.h"
+
+#include "data/duckdb/training/training_sample_reader.h"
+#include "data/table/database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/devices/device_table.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/entity/training_session_tables.h"
+#include "features/training/model/session_entity_mapper.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::training {
+
+namespace {
+
+struct LoadedRows {
+  db::TrainingSessionEntity session;
+  std::vector<db::TrainingSessionSessionEntity> subSessions;
+  std::vector<db::SessionLap> laps;
+  std::optional<Device> device;
+};
+
+std::optional<LoadedRows> readRows(db::Database& database, const QString& id) {
+  const auto sessions = database.select(QStringLiteral("SELECT * FROM training_sessions WHERE id = ?"), {id});
+  if (sessions.empty()) return std::nullopt;
+  LoadedRows out{db::TrainingSessionEntity::map(sessions.front()), {}, {}, std::nullopt};
+  const auto devices =
+      database.select(QStringLiteral("SELECT * FROM devices WHERE id = ?"), {out.session.deviceId});
+  if (!devices.empty()) {
+    const auto d = db::DeviceEntity::map(devices.front());
+    out.device = Device{d.id, d.serialNumber, d.manufacturerId, d.manufacturer, d.product, d.deviceType};
+  }
+  for (const auto& row : database.select(QStringLiteral("SELECT * FROM training_session_sessions WHERE session_id = ?"), {id})) {
+    out.subSessions.push_back(db::TrainingSessionSessionEntity::map(row));
+  }
+  if (!out.subSessions.empty()) {
+    for (const auto& row : database.select(QStringLiteral("SELECT * FROM training_session_laps WHERE session_id = ?"), {id})) {
+      out.laps.push_back(db::SessionLap::map(row));
+    }
+  }
+  return out;
+}
+
+std::vector<TrainingSession> build(std::vector<LoadedRows>& rows, const SamplesBySession* samples) {
+  const auto settings = ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>()->loadAthleteSettings();
+  const auto hrZones = zoneBounds(settings.heartRateZones);
+  const auto paceZones = zoneBounds(settings.paceZones);
+  const bool miles = settings.speedUnit == athlete::SpeedUnit::miles;
+  std::vector<TrainingSession> out;
+  for (auto& r : rows) {
+    auto built = mapTrainingSessionFromEntities(r.session, r.subSessions, r.laps, r.device, hrZones, paceZones, miles, samples);
+    if (built.isSuccess()) {
+      out.push_back(std::move(built.value()));
+    } else {
+      getLogger().warning(QStringLiteral("Session ") + built.error().sessionId + QStringLiteral(" cannot be built: ") +
+                          built.error().message);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Database& database, const QString& sessionId) {
+  return [&database, sessionId]() -> std::optional<TrainingSession> {
+    auto rows = readRows(database, sessionId);
+    if (!rows) return std::nullopt;
+    std::vector<LoadedRows> list{std::move(*rows)};
+    const SamplesBySession samples = duck::getTrainingSamples(QStringList{sessionId});
+    if (!samples.contains(sessionId) || samples.value(sessionId).isEmpty()) {
+      getLogger().warning(QStringLiteral("⚠️ [getTrainingSessionById] No samples loaded for session %1. Graphs and maps "
+                                         "will be missing. deviceId=%2")
+                              .arg(sessionId)
+                              .arg(list.front().session.deviceId));
+    }
+    auto built = build(list, &samples);
+    if (built.empty()) return std::nullopt;
+    return std::move(built.front());
+  };
+}
+
+std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const QStringList& ids) {
+  return [&database, ids]() -> std::vector<TrainingSession> {
+    if (ids.isEmpty()) return {};
+    std::vector<LoadedRows> list;
+    QStringList found;
+    for (const QString& id : ids) {
+      if (auto rows = readRows(database, id)) {
+        list.push_back(std::move(*rows));
+        found << id;
+      }
+    }
+    if (list.empty()) return {};
+    const SamplesBySession samples = duck::getTrainingSamples(found);
+    return build(list, &samples);
+  };
+}
+
+}  // namespace vadavuv::training

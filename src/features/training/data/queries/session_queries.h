@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/training/model/session_model.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::db {
+class Database;
+}
+
+namespace vadavuv::training {
+
+// One session with its sub-sessions, laps, device and samples, read table by table; none when
+// no session has the id. Sample loading never fails the read (the laps then carry no samples).
+std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Database& database, const QString& sessionId);
+
+// The sessions with these ids, in the given order (unknown ids left out), samples loaded in one read.
+std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const QStringList& ids);
+
+}  // namespace vadavuv::training

@@ -1,0 +1,255 @@
+#include "features/training/data/save_session.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/training_sample_writer.h"
+#include "data/table/database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/devices/device_table.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/session_row_mapping.h"
+#include "features/training/data/session_save_hooks.h"
+#include "features/training/model/session_model.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDateTime>
+
+namespace vadavuv::training {
+
+TrainingSession SessionSaveHooks::calculateEffort(const TrainingSession& session) { return session; }
+
+namespace {
+
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+SessionSaveHooks& hooks() {
+  static SessionSaveHooks defaults;
+  auto registered = ServiceRegistry::instance().tryFind<SessionSaveHooks>();
+  return registered ? *registered : defaults;
+}
+
+// One devices row per manufacturer, product and type; the serial number plays no part.
+qint64 resolveDevice(db::Database& database, const Device& device) {
+  const auto rows = database.select(
+      QStringLiteral("SELECT id FROM devices WHERE manufacturer = ? AND product = ? AND device_type = ? LIMIT 1"),
+      {device.manufacturer, device.product, device.deviceType});
+  if (!rows.empty()) {
+    const db::SqlValue v = rows.front().value(u"id");
+    if (auto id = std::get_if<qint64>(&v)) return *id;
+  }
+  const QString serial = device.serialNumber.isEmpty() ? QStringLiteral("unknown") : device.serialNumber;
+  return database.insert(db::DevicesCompanion::insert(serial, device.manufacturer, device.product, device.deviceType));
+}
+
+// Sessions without a stored device refer to this row so the device_id reference holds.
+qint64 unknownDeviceId(db::Database& database) {
+  Device unknown;
+  unknown.serialNumber = QStringLiteral("unknown");
+  unknown.manufacturer = QStringLiteral("unknown");
+  unknown.product = QStringLiteral("unknown");
+  unknown.deviceType = QStringLiteral("unknown");
+  return resolveDevice(database, unknown);
+}
+
+void writeRelationalRows(db::Database& database, const TrainingSession& session, qint64 deviceId, bool shouldOverride) {
+  db::TrainingSessionEntity row = fromModelSession(session);
+  row.deviceId = deviceId;
+  std::vector<db::TrainingSessionSessionEntity> subRows;
+  std::vector<db::SessionLap> lapRows;
+  for (const auto& sub : session.sessions) {
+    subRows.push_back(fromModelSubSession(sub, session.id));
+    for (const auto& lap : sub.laps) lapRows.push_back(fromModelLap(session.id, lap));
+  }
+  const auto mode = shouldOverride ? db::InsertMode::orReplace : db::InsertMode::orIgnore;
+  database.transaction([&] {
+    // Earlier estimates go with the old row, so a new save does not leave them behind.
+    database.execute(QStringLiteral("DELETE FROM capacity_estimates WHERE session_id = ?"), {session.id},
+                     {QStringLiteral("capacity_estimates")}, db::ChangeKind::remove);
+    database.execute(QStringLiteral("DELETE FROM training_sessions WHERE id = ?"), {session.id},
+                     {QStringLiteral("training_sessions")}, db::ChangeKind::remove);
+    database.execute(QStringLiteral("DELETE FROM training_session_sessions WHERE session_id = ?"), {session.id},
+                     {QStringLiteral("training_session_sessions")}, db::ChangeKind::remove);
+    database.execute(QStringLiteral("DELETE FROM training_session_laps WHERE session_id = ?"), {session.id},
+                     {QStringLiteral("training_session_laps")}, db::ChangeKind::remove);
+    database.insert(row, mode);
+    for (const auto& r : subRows) database.insert(r, mode);
+    for (const auto& r : lapRows) database.insert(r, mode);
+  });
+}
+
+void writeSessionDevices(db::Database& database, const TrainingSession& session) {
+  if (!session.sessionDevices || session.sessionDevices->empty()) return;
+  std::vector<SessionDevice> entries;
+  for (const SessionDevice& entry : *session.sessionDevices) {
+    if (entry.device.id) {
+      entries.push_back(entry);
+      continue;
+    }
+    SessionDevice resolved = entry;
+    const qint64 id = resolveDevice(database, entry.device);
+    resolved.deviceId = id;
+    resolved.device = entry.device.copyWith(id);
+    entries.push_back(resolved);
+  }
+  database.execute(QStringLiteral("DELETE FROM training_session_devices WHERE session_id = ?"), {session.id},
+                   {QStringLiteral("training_session_devices")}, db::ChangeKind::remove);
+  for (const SessionDevice& e : entries) {
+    db::TrainingSessionDeviceEntity row;
+    row.sessionId = e.sessionId;
+    row.deviceId = e.deviceId;
+    row.deviceRole = storageName(e.role);
+    row.sourceDeviceName = e.sourceDeviceName;
+    row.sourceDeviceSerial = e.sourceDeviceSerial;
+    database.insert(row, db::InsertMode::orIgnore);
+  }
+}
+
+void matchRoutes(db::Database& database, duck::DuckDBService* service, const TrainingSession& session) {
+  if (!service || !service->isInitialized()) {
+    getLogger().debug(QStringLiteral("DuckDB not initialized, skipping route matching"));
+    return;
+  }
+  try {
+    hooks().matchRoutes(database, *service, session);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to match session %1 to routes").arg(session.id), what(e));
+  }
+}
+
+}  // namespace
+
+SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
+  return [&database](const TrainingSession& input, SaveTrainingSessionOptions options) {
+    Logger& log = getLogger();
+    SessionSaveHooks& h = hooks();
+    TrainingSession session = input;
+
+    // 1-2: derived figures.
+    if (auto figures = h.computeEfficiency(session)) {
+      session.hrPaceFactor = figures->hrPaceFactor;
+      session.hrPowerFactor = figures->hrPowerFactor;
+      session.decoupling = figures->decoupling;
+      session.runningEconomy = figures->runningEconomy;
+    }
+    session = h.calculateEffort(session);
+
+    // 3: the session's device, or the shared "unknown" row.
+    qint64 deviceId = 0;
+    if (session.device && session.device->id) {
+      deviceId = *session.device->id;
+    } else if (session.device) {
+      deviceId = resolveDevice(database, *session.device);
+      session.device = session.device->copyWith(deviceId);
+    } else {
+      deviceId = unknownDeviceId(database);
+    }
+
+    // 4-5: rows, then session devices.
+    writeRelationalRows(database, session, deviceId, options.shouldOverride);
+    writeSessionDevices(database, session);
+
+    // 6-7: analyses that tolerate failure.
+    try {
+      h.upsertPowerBestEfforts(database, session);
+    } catch (const std::exception& e) {
+      log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, what(e));
+    }
+    if (ServiceRegistry::instance().isRegistered<athlete::AbstractAthleteSettingsRepository>()) {
+      try {
+        h.estimateCapacity(database, session);
+      } catch (const std::exception& e) {
+        log.error(QStringLiteral("Capacity estimation failed for ") + session.id, what(e));
+      }
+    }
+
+    // 8: the analytical service, created on demand only when samples are required.
+    auto service = ServiceRegistry::instance().tryFind<duck::DuckDBService>();
+    if (!service && options.requireDuckDbSamples) {
+      try {
+        auto created = h.createAnalyticalService();
+        if (!created) throw duck::DuckDBStateError("no analytical database available");
+        created->initialize();
+        if (created->isInitialized()) {
+          ServiceRegistry::instance().put<duck::DuckDBService>(created);
+          service = created;
+          log.info(QStringLiteral("🦆 DuckDB initialized on-demand for required samples (session %1)").arg(session.id));
+        }
+      } catch (const std::exception& e) {
+        log.error(QStringLiteral("❌ DuckDB initialization failed (required for session %1)").arg(session.id), what(e));
+      }
+    }
+
+    // 9: samples and routes.
+    if (!service) {
+      matchRoutes(database, nullptr, session);
+      return;
+    }
+    if (!service->isInitialized()) {
+      if (options.requireDuckDbSamples) {
+        throw duck::DuckDBStateError(
+            ("DuckDB is not initialized but samples are required for session " + session.id).toStdString());
+      }
+      return;
+    }
+    try {
+      duck::saveTrainingSessionSamplesToDuckDB(*service, session);
+      matchRoutes(database, service.get(), session);
+    } catch (const std::exception& e) {
+      log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
+      if (options.requireDuckDbSamples) throw;
+    }
+  };
+}
+
+std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionWithId(db::Database& database) {
+  return [&database](const TrainingSession& session, const QString& newId) {
+    TrainingSession copy = session;
+    copy.id = newId;
+    for (auto& sub : copy.sessions) {
+      sub.id = QStringLiteral("%1_%2").arg(sub.startTime.milliseconds()).arg(QDateTime::currentMSecsSinceEpoch());
+      sub.sessionId = newId;
+      for (auto& lap : sub.laps) {
+        lap.id = QStringLiteral("%1_%2").arg(lap.startTime.toString()).arg(QDateTime::currentMSecsSinceEpoch());
+        lap.sessionId = newId;
+        lap.subSessionId = sub.id;
+      }
+    }
+    if (copy.device) copy.device = copy.device->copyWith();
+    saveTrainingSession(database)(copy, SaveTrainingSessionOptions{});
+  };
+}
+
+std::function<void(const QString&)> deleteTrainingSession(db::Database& database) {
+  return [&database](const QString& id) {
+    database.transaction([&] {
+      const struct {
+        const char* sql;
+        const char* table;
+      } statements[] = {
+          {"DELETE FROM training_sessions WHERE id = ?", "training_sessions"},
+          {"DELETE FROM training_session_sessions WHERE session_id = ?", "training_session_sessions"},
+          {"DELETE FROM training_session_laps WHERE session_id = ?", "training_session_laps"},
+          {"DELETE FROM route_session_matches WHERE session_id = ?", "route_session_matches"},
+          {"DELETE FROM section_efforts WHERE session_id = ?", "section_efforts"},
+          {"DELETE FROM tags WHERE session_id = ?", "tags"},
+          {"DELETE FROM session_links WHERE training_session_id = ?", "session_links"},
+      };
+      for (const auto& s : statements) {
+        database.execute(QString::fromLatin1(s.sql), {id}, {QString::fromLatin1(s.table)}, db::ChangeKind::remove);
+      }
+    });
+    // The mapping id stays for good; the samples go.
+    if (auto service = duck::initializedDuckDBService()) {
+      try {
+        service->executeWithConnection([&](duck::DuckDBConnection& c) {
+          c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id IN "
+                                   "(SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = $1)"),
+                    {duck::DuckValue{id}});
+        });
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Failed to delete samples of session ") + id, what(e));
+      }
+    }
+  };
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace vadavuv::db {
+class Database;
+}
+
+namespace vadavuv::training {
+
+struct TrainingSession;
+
+struct SaveTrainingSessionOptions {
+  bool shouldOverride = false;        // INSERT OR REPLACE instead of INSERT OR IGNORE
+  bool requireDuckDbSamples = false;  // the samples must reach the analytical store
+};
+
+using SaveTrainingSessionFunction = std::function<void(const TrainingSession&, SaveTrainingSessionOptions)>;
+
+// Saves a session as relational rows plus analytical samples; a second save of the same id
+// replaces it. Raises on failure (see the steps in the source).
+SaveTrainingSessionFunction saveTrainingSession(db::Database& database);
+// Gives the session, its sub-sessions and laps new ids and saves the copy.
+std::function<void(const TrainingSession&, const QString& newId)> saveTrainingSessionWithId(db::Database& database);
+// Deletes the session's rows with everything that refers to it (samples, route matches, section
+// efforts, tag links, session links) in one relational transaction; the samples after it.
+std::function<void(const QString& sessionId)> deleteTrainingSession(db::Database& database);
+
+}  // namespace vadavuv::training

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+namespace vadavuv::db {
+class Database;
+}
+namespace vadavuv::duck {
+class DuckDBService;
+}
+
+namespace vadavuv::training {
+
+struct TrainingSession;
+
+struct EfficiencyFigures {
+  std::optional<double> hrPaceFactor, hrPowerFactor, decoupling, runningEconomy;
+};
+
+// The analyses that follow a save, filled by the analytics and routes code. Every default does
+// nothing. The save looks the hooks up in the service registry (SessionSaveHooks) and falls
+// back to these defaults.
+class SessionSaveHooks {
+ public:
+  virtual ~SessionSaveHooks() = default;
+  // Raises to fail the save; nothing is written then.
+  virtual std::optional<EfficiencyFigures> computeEfficiency(const TrainingSession&) { return std::nullopt; }
+  // Effort-score series for every lap; returns the session unchanged on failure.
+  virtual TrainingSession calculateEffort(const TrainingSession& session);
+  virtual void upsertPowerBestEfforts(db::Database&, const TrainingSession&) {}
+  // Runs only when athlete settings are available; the save has removed the session's earlier estimates.
+  virtual void estimateCapacity(db::Database&, const TrainingSession&) {}
+  // Matching against saved routes and section efforts, with an initialized analytical service.
+  virtual void matchRoutes(db::Database&, duck::DuckDBService&, const TrainingSession&) {}
+  // The analytical service to create when samples are required and none is registered.
+  virtual std::shared_ptr<duck::DuckDBService> createAnalyticalService() { return nullptr; }
+};
+
+}  // namespace vadavuv::training

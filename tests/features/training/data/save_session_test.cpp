@@ -1,0 +1,161 @@
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/training_sample_reader.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/session_row_mapping.h"
+#include "support/training_session_fixtures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::training {
+namespace {
+
+class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+};
+
+class SaveSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
+    duck_ = std::make_shared<duck::DuckDBService>(dir_.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+    duck_->initialize();
+    auto& r = ServiceRegistry::instance();
+    r.remove<duck::DuckDBService>();
+    r.remove<athlete::AbstractAthleteSettingsRepository>();
+    r.put<duck::DuckDBService>(duck_);
+    r.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<DefaultSettingsRepository>());
+  }
+  void TearDown() override {
+    auto& r = ServiceRegistry::instance();
+    r.remove<duck::DuckDBService>();
+    r.remove<athlete::AbstractAthleteSettingsRepository>();
+    duck_->close();
+    db_->close();
+  }
+  qint64 count(const QString& sql, const db::SqlArgs& args = {}) {
+    const auto rows = db_->select(sql, args);
+    return std::get<qint64>(rows.front().values().front());
+  }
+  static TrainingSession fixture() {
+    TrainingSession s = fixtures::multiSportSession();
+    s.device = s.device->copyWith();  // not stored yet
+    s.device->id.reset();
+    for (auto& d : *s.sessionDevices) d.device.id.reset();
+    return s;
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<db::VadavuvDatabase> db_;
+  std::shared_ptr<duck::DuckDBService> duck_;
+};
+
+TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
+  const TrainingSession s = fixture();
+  saveTrainingSession(*db_)(s, {});
+  auto loaded = getTrainingSessionById(*db_, s.id)();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->id, s.id);
+  EXPECT_EQ(loaded->sessions.size(), s.sessions.size());
+  ASSERT_TRUE(loaded->device.has_value());
+  EXPECT_EQ(loaded->device->product, s.device->product);
+  // Every stored series comes back exactly from the analytical store.
+  const auto full = duck::getFullTrainingSamples(QStringList{s.id})[s.id];
+  std::size_t hr = 0;
+  for (const auto& sub : s.sessions)
+    for (const auto& lap : sub.laps) hr += lap.hrSamples.size();
+  EXPECT_LE(full.hrSamples.size(), hr);  // a time shared by two laps is one row
+  for (std::size_t i = 0; i < s.sessions.size(); ++i) {
+    for (std::size_t j = 0; j < s.sessions[i].laps.size(); ++j) {
+      const Lap& a = s.sessions[i].laps[j];
+      const Lap& b = loaded->sessions[i].laps[j];
+      EXPECT_EQ(a.hrSamples, b.hrSamples) << i << "/" << j << " sizes " << a.hrSamples.size() << " "
+                                          << b.hrSamples.size() << " first " << a.hrSamples.begin()->us << " "
+                                          << (b.hrSamples.isEmpty() ? 0 : b.hrSamples.begin()->us) << " utc "
+                                          << a.hrSamples.isUtc() << b.hrSamples.isUtc();
+      EXPECT_EQ(a.positionSamples, b.positionSamples) << i << "/" << j;
+      EXPECT_EQ(a.powerSamples, b.powerSamples) << i << "/" << j;
+    }
+  }
+  EXPECT_EQ(*loaded, s) << loaded->toString().toStdString() << "\n" << s.toString().toStdString();
+}
+
+TEST_F(SaveSessionTest, SessionWithoutDeviceRefersToUnknownDeviceRow) {
+  TrainingSession s = fixture();
+  s.device.reset();
+  s.sessionDevices.reset();
+  saveTrainingSession(*db_)(s, {});
+  TrainingSession other = s;
+  other.id = QStringLiteral("s-2");
+  saveTrainingSession(*db_)(other, {});
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE manufacturer = 'unknown'")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE device_id IN (SELECT id FROM devices)")), 2);
+}
+
+TEST_F(SaveSessionTest, DevicesAreSharedByManufacturerProductAndType) {
+  TrainingSession s = fixture();
+  saveTrainingSession(*db_)(s, {});
+  TrainingSession other = fixture();
+  other.id = QStringLiteral("s-2");
+  other.device->serialNumber.clear();
+  other.sessionDevices.reset();
+  saveTrainingSession(*db_)(other, {});
+  // The recording device and the power meter; the second session reuses the first row.
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT device_id) FROM training_sessions")), 1);
+}
+
+TEST_F(SaveSessionTest, SavingAgainReplacesRowsAndSamples) {
+  TrainingSession s = fixture();
+  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
+  std::size_t laps = 0;
+  for (const auto& sub : s.sessions) laps += sub.laps.size();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_laps")), static_cast<qint64>(laps));
+  auto r = duck_->getConnection()->query(QStringLiteral("SELECT COUNT(DISTINCT duckdb_session_id) FROM training_samples"));
+  EXPECT_EQ(duck::toInt(r.rows[0][0]), 1);
+}
+
+TEST_F(SaveSessionTest, DeleteRemovesRowsLinksAndSamples) {
+  TrainingSession s = fixture();
+  saveTrainingSession(*db_)(s, {});
+  deleteTrainingSession(*db_)(s.id);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_laps")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM route_session_matches")), 0);
+  EXPECT_TRUE(duck::getFullTrainingSamples(QStringList{s.id})[s.id].isEmpty());
+  EXPECT_FALSE(getTrainingSessionById(*db_, s.id)().has_value());
+}
+
+TEST(SessionRowMappingTest, Conversions) {
+  TrainingSession s;
+  s.id = QStringLiteral("x");
+  s.type = QStringLiteral("Running");
+  s.duration = std::chrono::milliseconds(59900);
+  s.proteinPercentage = 20;
+  EXPECT_EQ(fromModelSession(s).deviceId, -1);
+  EXPECT_EQ(fromModelSession(s).type, QStringLiteral("running"));
+  EXPECT_EQ(fromModelSession(s).durationSeconds, 59);
+  EXPECT_EQ(fromModelSession(s).proteinPercentage, 20.0);
+  EXPECT_FALSE(fromModelSession(s).fatPercentage.has_value());
+  TrainingSubSession sub;
+  sub.type = QStringLiteral("Cycling");
+  EXPECT_EQ(fromModelSubSession(sub, QStringLiteral("x")).type, QStringLiteral("Cycling"));
+  Lap lap;
+  lap.sessionId = QStringLiteral("other");
+  lap.type = QStringLiteral("AUTO");
+  EXPECT_EQ(fromModelLap(QStringLiteral("x"), lap).sessionId, QStringLiteral("x"));
+  EXPECT_EQ(fromModelLap(QStringLiteral("x"), lap).type, QStringLiteral("auto"));
+}
+
+}  // namespace
+}  // namespace vadavuv::training
