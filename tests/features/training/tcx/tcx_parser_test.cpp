@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "features/training/tcx/tcx_parser/tcx_parser.h"
+#include "features/training/util/parsing_helpers/training_file_error.h"
+#include "tcx_fixture.h"
+
+#include <QDateTime>
+
+namespace vadavuv::training {
+namespace {
+
+using namespace testing;
+using tcxparser::parseTcx;
+
+QString point(const char* time, const char* body) {
+  return tcxTrackpoint(QString::fromLatin1(time), QString::fromLatin1(body));
+}
+
+const QString kFullPoint = QStringLiteral(
+    "<Position><LatitudeDegrees>60.1</LatitudeDegrees><LongitudeDegrees>24.9</LongitudeDegrees></Position>"
+    "<AltitudeMeters>12.5</AltitudeMeters><DistanceMeters>10</DistanceMeters>"
+    "<HeartRateBpm><Value>140</Value></HeartRateBpm>"
+    "<Extensions><ns3:TPX><ns3:Speed>2.5</ns3:Speed><ns3:RunCadence>88</ns3:RunCadence>"
+    "<ns3:Watts>250</ns3:Watts></ns3:TPX></Extensions>");
+
+QString twoLaps() {
+  const QString lap1 = tcxLap(
+      "2024-03-10T10:00:00Z",
+      "<TotalTimeSeconds>59.9</TotalTimeSeconds><DistanceMeters>150</DistanceMeters><MaximumSpeed>3.0</MaximumSpeed>"
+      "<Calories>10</Calories><AverageHeartRateBpm><Value>150</Value></AverageHeartRateBpm>"
+      "<MaximumHeartRateBpm><Value>160</Value></MaximumHeartRateBpm><TriggerMethod>Manual</TriggerMethod>",
+      tcxTrackpoint("2024-03-10T10:00:01Z", kFullPoint) + point("2024-03-10T10:01:00Z", ""));
+  const QString lap2 = tcxLap(
+      "2024-03-10T10:01:00Z",
+      "<TotalTimeSeconds>60</TotalTimeSeconds><DistanceMeters>160</DistanceMeters><MaximumSpeed>3.5</MaximumSpeed>"
+      "<Calories>12</Calories><AverageHeartRateBpm><Value>155</Value></AverageHeartRateBpm>"
+      "<MaximumHeartRateBpm><Value>170</Value></MaximumHeartRateBpm>",
+      point("2024-03-10T10:01:30Z", "<Cadence>0</Cadence><Extensions><ns3:TPX><ns3:RunCadence>90</ns3:RunCadence>"
+                                    "</ns3:TPX></Extensions>") +
+          point("2024-03-10T10:02:00Z", "<Extensions><TPX><Speed>9</Speed></TPX></Extensions>"));
+  return lap1 + lap2;
+}
+
+std::string errorOf(const QString& text) {
+  try {
+    parseTcx(text);
+  } catch (const TrainingFileError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(TcxParser, SessionLapsAndSamples) {
+  const auto session = parseTcx(tcxDocument(twoLaps()));
+  ASSERT_TRUE(session.has_value());
+  const qint64 start = DateTime::fromQDateTime(QDateTime::fromString("2024-03-10T10:00:00Z", Qt::ISODate)).milliseconds();
+  EXPECT_EQ(session->id, QString::number(start));
+  EXPECT_EQ(session->type, "Running");
+  EXPECT_EQ(session->duration, vadavuv::seconds(120));
+  EXPECT_EQ(session->date, DateTime::localMidnight(2024, 3, 10));
+  EXPECT_EQ(session->totalDistance, 310);
+  EXPECT_EQ(session->caloriesTotal, 22);
+  EXPECT_EQ(session->hrAverage, 152);
+  EXPECT_EQ(session->hrMax, 170);
+  EXPECT_NEAR(session->speedMax, 3.5 * 3.6, 1e-9);  // km/h like every session
+  EXPECT_EQ(session->device->product, "Forerunner 945");
+  EXPECT_EQ(session->device->serialNumber, "3991234567");
+  ASSERT_EQ(session->sessions.size(), 1u);
+  const auto& laps = session->sessions[0].laps;
+  ASSERT_EQ(laps.size(), 2u);
+  EXPECT_EQ(laps[0].duration, vadavuv::seconds(59));
+  EXPECT_EQ(laps[0].subSessionId, session->sessions[0].id);
+  EXPECT_EQ(laps[0].triggerMethod, "Manual");
+  EXPECT_NEAR(laps[0].speedMax, 3.0, 1e-9);  // laps keep m/s
+  const DateTime t = DateTime::utcFromMilliseconds(start + 1000);
+  EXPECT_EQ(*laps[0].hrSamples.valueAt(t), 140);
+  EXPECT_NEAR(*laps[0].speedSamples.valueAt(t), 9.0, 1e-9);
+  EXPECT_NEAR(*laps[0].paceSamples.valueAt(t), 60.0 / 9.0, 1e-9);
+  EXPECT_EQ(*laps[0].cadenceSamples.valueAt(t), 88);
+  EXPECT_EQ(*laps[0].powerSamples.valueAt(t), 250);
+  EXPECT_EQ(laps[0].positionSamples.valueAt(t)->lat, 60.1);
+  EXPECT_EQ(laps[0].hrSamples.size(), 1u);  // a time-only trackpoint adds nothing
+  // Cadence 0 is an entry and RunCadence is then not read; a speed without the ns3 prefix is not found.
+  EXPECT_EQ(laps[1].cadenceSamples.values(), std::vector<double>{0.0});
+  EXPECT_TRUE(laps[1].speedSamples.isEmpty());
+}
+
+TEST(TcxParser, LapsAreSortedByStartTime) {
+  const QString a = tcxLap("2024-03-10T10:05:00Z", "", point("2024-03-10T10:06:00Z", ""));
+  const QString b = tcxLap("2024-03-10T10:00:00Z", "", point("2024-03-10T10:01:00Z", ""));
+  const auto session = parseTcx(tcxDocument(a + b));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->duration, vadavuv::seconds(360));
+  EXPECT_TRUE(session->sessions[0].laps[0].startTime.isBefore(session->sessions[0].laps[1].startTime));
+  EXPECT_EQ(session->id, session->sessions[0].laps[0].id);
+}
+
+TEST(TcxParser, LapsWithoutTrackAreSkipped) {
+  const QString noTrack = QStringLiteral("<Lap StartTime=\"2024-03-10T09:00:00Z\"></Lap>");
+  const QString second = tcxLap("2024-03-10T10:00:00Z", "", point("2024-03-10T10:01:00Z", ""));
+  const auto session = parseTcx(tcxDocument(noTrack + second + noTrack));
+  ASSERT_TRUE(session);
+  ASSERT_EQ(session->sessions[0].laps.size(), 1u);
+  EXPECT_EQ(session->id, session->sessions[0].laps[0].id);
+}
+
+TEST(TcxParser, NotATrainingDocumentGivesNothing) {
+  EXPECT_FALSE(parseTcx("<gpx><trk/></gpx>"));
+  EXPECT_FALSE(parseTcx("<TrainingCenterDatabase><Courses/></TrainingCenterDatabase>"));
+}
+
+TEST(TcxParser, FailuresAreClearErrors) {
+  const struct {
+    QString text;
+    std::string contains;
+  } cases[] = {
+      {"<TrainingCenterDatabase><Activities></Activities></TrainingCenterDatabase>", "no activity"},
+      {tcxDocument(""), "no lap"},
+      {tcxDocument("<Lap StartTime=\"2024-03-10T10:00:00Z\"><Track></Track></Lap>"), "no points"},
+      {tcxDocument(tcxLap("yesterday", "", point("2024-03-10T10:01:00Z", ""))), "yesterday"},
+      {tcxDocument(tcxLap("2024-03-10T10:00:00Z", "<Calories>1.5</Calories>", point("2024-03-10T10:01:00Z", ""))),
+       "1.5"},
+      {tcxDocument(tcxLap("2024-03-10T10:00:00Z", "",
+                          point("2024-03-10T10:01:00Z", "<Position><LatitudeDegrees>60</LatitudeDegrees></Position>"))),
+       "Invalid number"},
+      {"<TrainingCenterDatabase><Activities>", "Malformed XML"},
+      {"<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY big \"aaaa\">]><TrainingCenterDatabase>&big;"
+       "</TrainingCenterDatabase>",
+       "document type"},
+      {"<TrainingCenterDatabase>&unknown;</TrainingCenterDatabase>", "XML"},
+  };
+  for (const auto& c : cases) EXPECT_NE(errorOf(c.text).find(c.contains), std::string::npos) << errorOf(c.text);
+}
+
+TEST(TcxParser, ManufacturerFromAuthorAndCreator) {
+  EXPECT_EQ(tcxparser::parseManufacturer("", "POLAR Vantage"), "polar");
+  EXPECT_EQ(tcxparser::parseManufacturer("Connect Api", "Polar H10"), "garmin");
+  EXPECT_EQ(tcxparser::parseManufacturer("Polar Flow Mobile Viewer", "x"), "polar");
+  EXPECT_EQ(tcxparser::parseManufacturer("Someone", "Edge"), "unknown");
+  const QString lap = tcxLap("2024-03-10T10:00:00Z", "", point("2024-03-10T10:01:00Z", ""));
+  const auto session = parseTcx(tcxDocument(lap, "Biking", "<Creator><Name>Edge</Name></Creator>",
+                                            "<Author><Name>Connect Api</Name></Author>"));
+  EXPECT_EQ(session->integration, "garmin");
+  EXPECT_EQ(session->device->serialNumber, "");
+}
+
+}  // namespace
+}  // namespace vadavuv::training
