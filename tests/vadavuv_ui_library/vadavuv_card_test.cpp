@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "vadavuv_ui_library/card/vadavuv_card.h"
+#include "vadavuv_ui_library/form/form_row.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
+#include "vadavuv_ui_library/form/ios_settings_section.h"
+#include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_constrained_frame.h"
+#include "vadavuv_ui_library/utils/layout_list_tile.h"
+#include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+#include "vadavuv_ui_library/widget_test_helpers.h"
+
+namespace vadavuv::ui {
+namespace {
+
+void hover(QWidget* w, bool in) {
+  if (in) {
+    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
+    QApplication::sendEvent(w, &e);
+  } else {
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(w, &e);
+  }
+}
+
+TEST(VadavuvCard, BorderColourBySelectionAndHover) {
+  QWidget window;
+  window.resize(900, 400);
+  auto* card = new VadavuvCard(new QLabel("x"), &window);
+  const QColor kitBorder = currentComponentKit().colors.border;
+  const QColor primary = currentTheme().colorScheme.primary;
+  EXPECT_EQ(card->borderColor(), kitBorder);
+  card->setSelected(true);
+  hover(card, true);
+  EXPECT_EQ(card->borderColor(), primary);  // hover highlight off: selection stays
+  card->setHoverHighlight(true);
+  EXPECT_EQ(card->borderColor(), currentTheme().colorScheme.outlineVariant);
+  hover(card, false);
+  EXPECT_EQ(card->borderColor(), primary);
+  EXPECT_EQ(card->borderWidth(), 1);
+  window.resize(500, 400);
+  EXPECT_EQ(card->borderWidth(), 2);
+}
+
+TEST(IosSettingsSection, SeparatorsBetweenChildrenAndUpperCaseHeader) {
+  IosSettingsSection one("General", {new QLabel("a")});
+  EXPECT_EQ(one.separatorCount(), 0);
+  EXPECT_EQ(one.headerText(), "GENERAL");
+  IosSettingsSection three("", {new QLabel("a"), new QLabel("b"), new QLabel("c")}, "Footer");
+  EXPECT_EQ(three.separatorCount(), 2);
+  EXPECT_TRUE(three.headerText().isEmpty());
+  IosSettingsSection none("x", {});
+  EXPECT_EQ(none.separatorCount(), 0);
+}
+
+TEST(IosSettingsListTile, TrailingPartByType) {
+  IosSettingsListTile::Options toggle;
+  toggle.title = "Sync";
+  toggle.type = IosSettingsListTileType::toggle;
+  std::vector<bool> reported;
+  toggle.onSwitchChanged = [&](bool v) { reported.push_back(v); };
+  IosSettingsListTile t(toggle);
+  ASSERT_NE(t.switchWidget(), nullptr);
+  EXPECT_FALSE(t.switchWidget()->isChecked());  // no value counts as off
+  testing::sendClick(t.switchWidget());
+  EXPECT_EQ(reported, std::vector<bool>{true});
+
+  IosSettingsListTile::Options info;
+  info.type = IosSettingsListTileType::info;
+  EXPECT_FALSE(IosSettingsListTile(info).hasTrailing());
+  info.valueText = "1.0";
+  EXPECT_TRUE(IosSettingsListTile(info).hasTrailing());
+
+  IosSettingsListTile::Options nav;
+  nav.type = IosSettingsListTileType::navigation;
+  IosSettingsListTile chevronOnly(nav);
+  EXPECT_TRUE(chevronOnly.hasChevron());
+  EXPECT_EQ(chevronOnly.valueLabel(), nullptr);
+  int taps = 0;
+  nav.onTap = [&] { ++taps; };
+  nav.valueText = "English";
+  IosSettingsListTile withValue(nav);
+  withValue.resize(300, 44);
+  EXPECT_EQ(withValue.valueLabel()->text(), "English");
+  testing::sendClick(&withValue, QPoint(5, 5));
+  EXPECT_EQ(taps, 1);
+  EXPECT_GE(withValue.minimumHeight(), 44);
+}
+
+TEST(FormRow, LabelStaysAtStartWithoutControl) {
+  FormRow row(new QLabel("Name"), nullptr);
+  row.resize(400, 44);
+  row.show();
+  auto* label = row.findChild<QLabel*>();
+  EXPECT_EQ(label->x(), 16);
+  EXPECT_LT(label->width(), 200);
+}
+
+TEST(VadavuvConstrainedFrame, LimitsChildTo800AndPads8) {
+  struct Case {
+    int width;
+    int childWidth;
+  };
+  for (const Case& c : {Case{1200, 800}, Case{500, 484}}) {
+    auto* child = new QLabel("content");
+    VadavuvConstrainedFrame frame(child);
+    frame.resize(c.width, 600);
+    frame.show();
+    testing::processFor(10);
+    EXPECT_EQ(child->width(), c.childWidth) << c.width;
+    const int left = child->mapTo(&frame, QPoint(0, 0)).x();
+    EXPECT_EQ(left, (c.width - c.childWidth) / 2) << c.width;
+  }
+}
+
+TEST(VadavuvListTile, HoverAndSelectedColours) {
+  VadavuvListTile tile("Garmin", "Connected");
+  EXPECT_EQ(tile.effectiveHoverColor(), currentTheme().hoverColor);
+  hover(&tile, true);
+  EXPECT_EQ(tile.backgroundColor(), currentTheme().hoverColor);
+  tile.setHoverColor(QColor(Qt::red));
+  EXPECT_EQ(tile.backgroundColor(), QColor(Qt::red));
+  tile.setSelectedTileColor(QColor(Qt::blue));
+  tile.setSelected(true);
+  EXPECT_EQ(tile.backgroundColor(), QColor(Qt::blue));
+}
+
+TEST(VadavuvTextInfoBox, TextAloneWithoutTitle) {
+  VadavuvTextInfoBox plain("", "Read-only");
+  EXPECT_EQ(plain.titleLabel(), nullptr);
+  plain.resize(300, 100);
+  plain.show();
+  EXPECT_EQ(plain.textLabel()->y(), 12);  // padding only, no gap above
+  VadavuvTextInfoBox titled("Note", "Read-only");
+  ASSERT_NE(titled.titleLabel(), nullptr);
+  EXPECT_EQ(titled.titleLabel()->font().weight(), QFont::Bold);
+}
+
+TEST(VadavuvProgressIndicator, ZeroOrNaNIsIndeterminate) {
+  VadavuvProgressIndicator p("Backing up", 0);
+  EXPECT_TRUE(p.isIndeterminate());
+  p.setValue(0.5);
+  EXPECT_FALSE(p.isIndeterminate());
+  EXPECT_EQ(p.bar()->value(), p.bar()->maximum() / 2);
+  p.setValue(std::nan(""));
+  EXPECT_TRUE(p.isIndeterminate());
+}
+
+TEST(SportTypeIcon, GlyphsAndColours) {
+  EXPECT_EQ(SportTypeIcon::glyphFor(WorkoutType::rowing), SportTypeIcon::glyphFor(WorkoutType::swim));
+  EXPECT_NE(SportTypeIcon::getDefaultColor(WorkoutType::rowing),
+            SportTypeIcon::getDefaultColor(WorkoutType::swim));
+  EXPECT_EQ(codePoint(SportTypeIcon::glyphFor(WorkoutType::run)), 0xE1B4);
+  EXPECT_EQ(codePoint(SportTypeIcon::glyphFor(WorkoutType::xcSki)), 0xE165);
+  EXPECT_EQ(codePoint(SportTypeIcon::glyphFor(WorkoutType::xTrain)), 0xE180);
+  EXPECT_EQ(SportTypeIcon::getDefaultColor(WorkoutType::walk).rgba(), 0xFF43A047u);
+  EXPECT_EQ(SportTypeIcon::getDefaultColor(WorkoutType::other).rgba(), 0xFF757575u);
+}
+
+TEST(VadavuvIconSvg, AssetsByBrightness) {
+  const VadavuvSvgAsset darkAi = svgAssetFor(VadavuvSvgVariant::aiAssistant, true);
+  EXPECT_EQ(darkAi.path, "assets/icons/ai_assistant_white.svg");
+  EXPECT_EQ(darkAi.tint->rgba(), 0xFFFECACAu);
+  const VadavuvSvgAsset lightAi = svgAssetFor(VadavuvSvgVariant::aiAssistant, false);
+  EXPECT_EQ(lightAi.path, "assets/icons/ai_assistant.svg");
+  EXPECT_EQ(lightAi.tint->rgba(), 0xFFC2185Bu);
+  EXPECT_EQ(svgAssetFor(VadavuvSvgVariant::sleep, true).path,
+            svgAssetFor(VadavuvSvgVariant::sleep, false).path);
+  EXPECT_FALSE(svgAssetFor(VadavuvSvgVariant::bike, true).tint.has_value());
+}
+
+TEST(VadavuvIconSvgBouncySpinAnimated, RemovedIconStartsNoFurtherCycle) {
+  auto* icon = new VadavuvIconSvgBouncySpinAnimated();
+  EXPECT_EQ(icon->cyclesStarted(), 1);
+  delete icon;  // pending pause timers die with it
+  testing::processFor(20);
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
