@@ -1,7 +1,12 @@
 #include "dependency_injection/initialize_dependencies.h"
 
+#include "common_components/notifications/notification_controller.h"
 #include "data/data_frame/data_frame.h"
+#include "data/integration_type_converter.h"
 #include "dependency_injection/service_registry.h"
+#include "features/settings/athlete_settings_registrations.h"
+#include "settings/repository/file_settings_repository.h"
+#include "settings/repository/storage_directories.h"
 #include "utils/uuid.h"
 
 namespace vadavuv {
@@ -10,6 +15,24 @@ namespace {
 // Each step registers one group; add new steps where their place in the order is.
 
 void registerIdentifierGenerator(ServiceRegistry& registry) { registry.put(std::make_shared<Uuid>()); }
+
+void registerNotificationController(ServiceRegistry& registry) {
+  registry.put(std::make_shared<notifications::NotificationController>());
+}
+
+// Registers the settings store and returns the settings directory of its settings.
+QString registerSettingsRepository(ServiceRegistry& registry) {
+  auto repository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<settings::FileSettingsRepository>());
+  return settings::getVadavuvSettingsDirectory(repository->loadSettings());
+}
+
+// The settings directory again, now that the settings are loaded, and the application folder
+// (resolved so its checks and logs run; the value is not needed here).
+QString resolveDirectories() {
+  const QString settingsDirectory = settings::getVadavuvSettingsDirectory();
+  (void)settings::getVadavuvAppDirectory();
+  return settingsDirectory;
+}
 
 void registerSharedDataFrame(ServiceRegistry& registry) {
   // The one process-wide instance; the registry must not delete it.
@@ -20,8 +43,18 @@ void registerSharedDataFrame(ServiceRegistry& registry) {
 
 void initializeDependencies(ServiceRegistry& registry) {
   registerIdentifierGenerator(registry);
-  // notifications, chart hover bus, settings repository and the settings-directory stores go here
+  registerNotificationController(registry);
+  // chart hover bus
+  registerSettingsRepository(registry);
+  // dashboards
+  const QString settingsDirectory = resolveDirectories();
+  // custom metrics, filters, scripts, saved views, templates, planned sessions
+  athlete::registerAthleteSettingsServices(settingsDirectory);
+  // session links, metric evaluators
   registerSharedDataFrame(registry);
+  // commands, Apple workouts, suggestions, assistant services, page controllers, integrations
+  db::IntegrationTypeConverter::registerService();
+  // window manager, integration info controllers, deep links, sync function
 }
 
 void initializeDependencies() { initializeDependencies(ServiceRegistry::instance()); }

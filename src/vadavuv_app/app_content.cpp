@@ -1,0 +1,73 @@
+#include "vadavuv_app/app_content.h"
+
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common_components/notifications/floating_notifications.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
+
+namespace vadavuv::app {
+
+bool isOnboardingDue(athlete::AthleteSettingsNotifier& notifier) {
+  if (!notifier.isLoaded()) return false;
+  const athlete::AthleteSettings& current = notifier.settings();
+  const athlete::AthleteSettings defaults = athlete::AthleteSettings::defaultSettings();
+  const bool customised = current.maxHeartRate != defaults.maxHeartRate || current.ftp != defaults.ftp ||
+                          current.speedUnit != defaults.speedUnit;
+  return !current.onboardingCompleted && !customised;
+}
+
+AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget* parent)
+    : QWidget(parent), data_(data), page_(page), toastHost_(new QWidget), stack_(new QStackedLayout(this)) {
+  setObjectName(QStringLiteral("appContent"));
+  stack_->setContentsMargins(0, 0, 0, 0);
+
+  auto* hostLayout = new QVBoxLayout(toastHost_);
+  hostLayout->setContentsMargins(0, 0, 0, 0);
+  if (page_) hostLayout->addWidget(page_);
+  ui::VadavuvToaster::install(toastHost_);
+  main_ = new notifications::FloatingNotifications(toastHost_);
+  stack_->addWidget(main_);
+
+  if (data_.themeNotifier) ui::VadavuvThemeProvider::instance().follow(data_.themeNotifier.get());
+  if (data_.athleteSettingsNotifier) {
+    connect(data_.athleteSettingsNotifier.get(), &athlete::AthleteSettingsNotifier::changed, this, &AppContent::rebuild);
+  }
+  rebuild();
+}
+
+bool AppContent::isShowingOnboarding() const { return onboarding_ && stack_->currentWidget() == onboarding_; }
+
+void AppContent::rebuild() {
+  bool onboarding = data_.athleteSettingsNotifier && isOnboardingDue(*data_.athleteSettingsNotifier);
+  if (onboarding && !onboarding_) {
+    auto pages = ServiceRegistry::instance().tryFind<AppPages>();
+    if (QWidget* wizard = pages ? pages->onboardingPage() : nullptr) {
+      onboarding_ = wizard;
+      stack_->addWidget(wizard);
+    }
+  }
+  onboarding = onboarding && onboarding_;
+  stack_->setCurrentWidget(onboarding ? onboarding_.data() : main_);
+  if (!onboarding && onboarding_) {
+    // Onboarding is over; the wizard is not needed again.
+    onboarding_->deleteLater();
+    onboarding_ = nullptr;
+  }
+  scheduleAuthenticationNotice();
+}
+
+void AppContent::scheduleAuthenticationNotice() {
+  if (data_.authNotifier) return;
+  QTimer::singleShot(0, this, [this] {
+    ui::showVadavuvErrorSnackbar(toastHost_, QStringLiteral("Authentication Error"),
+                             QStringLiteral("Failed to check sign-in state. Running in local-only mode."));
+  });
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "vadavuv_app/app_initialization.h"
+
+class QStackedLayout;
+
+namespace vadavuv::app {
+
+// True when the athlete settings are loaded, onboarding is not completed and the maximum
+// heart rate, FTP and speed unit are all still at their defaults.
+bool isOnboardingDue(athlete::AthleteSettingsNotifier& notifier);
+
+// The application content around the page: the onboarding wizard while it is due, else the
+// page inside the toast host inside the floating notifications. Without an authentication
+// notifier it shows the "Authentication Error" snack bar after each build.
+class AppContent : public QWidget {
+  Q_OBJECT
+
+ public:
+  AppContent(const AppInitializationData& data, QWidget* page, QWidget* parent = nullptr);
+
+  QWidget* page() const { return page_; }
+  QWidget* toastHost() const { return toastHost_; }
+  // The onboarding wizard is on screen.
+  bool isShowingOnboarding() const;
+
+  void rebuild();
+
+ private:
+  void scheduleAuthenticationNotice();
+
+  AppInitializationData data_;
+  QPointer<QWidget> page_;
+  QWidget* toastHost_;
+  QWidget* main_;
+  QPointer<QWidget> onboarding_;
+  QStackedLayout* stack_;
+};
+
+}  // namespace vadavuv::app

@@ -1,0 +1,233 @@
+#include "vadavuv_app/app_initialization.h"
+
+#include <exception>
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/initialize_dependencies.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
+#include "settings/repository/file_settings_repository.h"
+#include "settings/repository/storage_directories.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/worker_pool.h"
+#include "vadavuv_config/storage_names.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+namespace vadavuv::app {
+namespace {
+
+QString describe(const std::exception_ptr& error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+  }
+  return QStringLiteral("unknown error");
+}
+
+// Runs `step`; an exception is logged at error level as `message` and swallowed.
+template <class F>
+bool guarded(const QString& message, F&& step) {
+  try {
+    step();
+    return true;
+  } catch (...) {
+    getLogger().error(message, describe(std::current_exception()));
+    return false;
+  }
+}
+
+// The analytical store of this build, in the application folder.
+class DuckDBOpener : public AnalyticalDatabaseOpener {
+ public:
+  bool open() override {
+    service_ = std::make_shared<duck::DuckDBService>(settings::getVadavuvAppDirectory(),
+                                                     namespacedStorageName(duck::kDuckDBBaseFileName));
+    service_->initialize();
+    return service_->getConnection() != nullptr && service_->isInitialized();
+  }
+  void registerOpened() override { ServiceRegistry::instance().put<duck::DuckDBService>(service_); }
+
+ private:
+  std::shared_ptr<duck::DuckDBService> service_;
+};
+
+void restoreBackupIfNewer(ServiceRegistry& registry) {
+  guarded(QStringLiteral("Error checking for iCloud restore"), [&] {
+    settings::FileSettingsRepository repository;
+    const settings::SettingsModel stored = repository.loadSettings();
+    if (stored.storageLocation != settings::StorageLocation::iCloudDrive) return;
+    if (registry.find<LaunchBackupRestore>()->restoreFromICloudIfNewer()) {
+      getLogger().info("Database restored from iCloud backup on launch");
+    }
+  });
+}
+
+void registerRelationalDatabase(ServiceRegistry& registry) {
+  if (!registry.isRegistered<db::VadavuvDatabase>()) registry.put(db::VadavuvDatabase::createDefault());
+  getLogger().info("SQLite database initialized");
+}
+
+void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry) {
+  guarded(QStringLiteral("❌ Error initializing DuckDB - service will not be registered"), [&] {
+    std::shared_ptr<AnalyticalDatabaseOpener> opener = registry.tryFind<AnalyticalDatabaseOpener>();
+    if (!opener) opener = std::make_shared<DuckDBOpener>();
+    if (opener->open()) {
+      opener->registerOpened();
+      getLogger().info(QStringLiteral("🦆 DuckDB initialized successfully - isInitialized: true"));
+    } else {
+      getLogger().warning(
+          QStringLiteral("🦆 DuckDB not initialized (platform not supported) - skipping service registration"));
+    }
+    auto pool = std::make_shared<WorkerPool>();
+    pool->start();
+    registry.put<WorkerPool>(pool);
+    getLogger().info("Computer isolate pool initialized");
+  });
+}
+
+std::shared_ptr<QObject> createCustomMetricsNotifier(ServiceRegistry& registry) {
+  auto startup = registry.tryFind<CustomMetricsStartup>();
+  if (!startup) {
+    getLogger().debug("Custom metrics not available, skipping");
+    return nullptr;
+  }
+  return startup->createNotifier();
+}
+
+std::shared_ptr<QObject> createAndStartTagController(ServiceRegistry& registry) {
+  const QString failure = QStringLiteral("Error initializing tag controller");
+  auto startup = registry.tryFind<TagsStartup>();
+  if (!startup) {
+    getLogger().debug("Tags not available, skipping");
+    return nullptr;
+  }
+  auto controller = startup->createController();
+  guarded(failure, [&] {
+    startup->initialize(controller, [failure](const QString& error) { getLogger().error(failure, error); });
+  });
+  return controller;
+}
+
+std::shared_ptr<QObject> lookUpAppleWorkoutKit(ServiceRegistry& registry) {
+  try {
+    auto notifier = registry.find<AppleWorkoutKitStartup>()->notifier();
+    getLogger().info("Apple WorkoutKit notifier created (lazy initialization)");
+    return notifier;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<QObject> initializeAuthentication(ServiceRegistry& registry,
+                                                  settings::SettingsNotifier& settingsNotifier) {
+  std::shared_ptr<QObject> notifier;
+  guarded(QStringLiteral("Error initializing authentication"), [&] {
+    notifier = registry.find<AuthenticationStartup>()->initializeAuthNotifier();
+    getLogger().info("Authentication initialized successfully");
+  });
+  // The settings notifier has no authentication hand-over yet; it reads the registry.
+  (void)settingsNotifier;
+  return notifier;
+}
+
+void startHttpApi(ServiceRegistry& registry) {
+  guarded(QStringLiteral("Error starting HTTP API server"), [&] {
+    const settings::SettingsModel current = registry.find<settings::AbstractSettingsRepository>()->loadSettings();
+    if (!current.httpServer.enabled) {
+      getLogger().info("HTTP API server is disabled in settings");
+      return;
+    }
+    registry.find<HttpApiStartup>()->startFromSettings(current.httpServer);
+  });
+}
+
+void initializeAssistantTools(ServiceRegistry& registry) {
+  auto startup = registry.tryFind<AssistantToolsStartup>();
+  if (!startup) {
+    getLogger().debug("Assistant tools not available, skipping");
+    return;
+  }
+  try {
+    startup->initializeTools();
+  } catch (...) {
+    getLogger().error("Failed to initialize MCP system", describe(std::current_exception()));
+    throw;
+  }
+}
+
+std::shared_ptr<l10n::LocaleProvider> createLocaleProvider() {
+  std::shared_ptr<platform::PreferencesStore> store;
+  try {
+    store = platform::preferencesStore();
+  } catch (...) {
+    store = platform::preferencesStore();
+  }
+  return std::make_shared<l10n::LocaleProvider>(store);
+}
+
+}  // namespace
+
+AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
+  AppInitializationData data;
+  data.usedFallback = true;
+  std::shared_ptr<settings::AbstractSettingsRepository> repository =
+      registry.tryFind<settings::AbstractSettingsRepository>();
+  if (!repository) {
+    repository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<settings::FileSettingsRepository>());
+  }
+  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), repository);
+  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
+  if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
+  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
+  if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();
+  data.localeProvider = createLocaleProvider();
+  return data;
+}
+
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry) {
+  Logger& log = getLogger();
+  log.info("Starting app initialization...");
+  try {
+    if (!windowId) restoreBackupIfNewer(registry);
+    registerRelationalDatabase(registry);
+    openAnalyticalDatabaseAndWorkers(registry);
+
+    initializeDependencies(registry);
+    log.info("Dependencies initialized");
+
+    AppInitializationData data;
+    data.settingsNotifier = settings::loadSettingsNotifier();
+    data.themeNotifier = std::shared_ptr<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
+
+    data.customMetricsNotifier = createCustomMetricsNotifier(registry);
+    data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
+    data.athleteSettingsNotifier->initialize();
+    data.tagController = createAndStartTagController(registry);
+
+    data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(registry);
+    data.authNotifier = initializeAuthentication(registry, *data.settingsNotifier);
+    startHttpApi(registry);
+    initializeAssistantTools(registry);
+    data.localeProvider = createLocaleProvider();
+
+    log.info("App initialization completed successfully");
+    return data;
+  } catch (...) {
+    log.error("Critical error during app initialization", describe(std::current_exception()));
+    log.warning("Using default initialization data due to error");
+    return defaultInitializationData(registry);
+  }
+}
+
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId) {
+  return runAppInitialization(windowId, ServiceRegistry::instance());
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::settings {
+class SettingsNotifier;
+}
+namespace vadavuv::ui {
+class VadavuvThemeNotifier;
+}
+namespace vadavuv::athlete {
+class AthleteSettingsNotifier;
+}
+namespace vadavuv::l10n {
+class LocaleProvider;
+}
+
+namespace vadavuv::app {
+
+// What the initialisation hands the root; held for the life of the process. The notifiers
+// whose subsystems are not part of every build are plain objects here.
+struct AppInitializationData {
+  std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
+  std::shared_ptr<ui::VadavuvThemeNotifier> themeNotifier;
+  std::shared_ptr<QObject> authNotifier;  // absent when authentication failed
+  std::shared_ptr<QObject> customMetricsNotifier;
+  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
+  std::shared_ptr<QObject> tagController;
+  std::shared_ptr<QObject> appleWorkoutKitNotifier;  // absent when it could not be made
+  std::shared_ptr<l10n::LocaleProvider> localeProvider;
+  // True when a step failed and the defaults below were used instead.
+  bool usedFallback = false;
+};
+
+// The initialisation sequence of the root. `windowId` is absent in the main window. Never
+// raises: a failure of a step without its own guard is logged as "Critical error during app
+// initialization" and the defaults are returned; the registrations made so far stay.
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry);
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId);
+
+// The defaults used when the sequence fails.
+AppInitializationData defaultInitializationData(ServiceRegistry& registry);
+
+}  // namespace vadavuv::app

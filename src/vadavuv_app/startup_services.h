@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "utils/json.h"
+
+class QDate;
+class QWidget;
+
+namespace vadavuv::settings {
+struct HttpServerSettings;
+}
+
+namespace vadavuv::app {
+
+// Start-up drives a few services that their own subsystems provide. Each subsystem registers
+// its implementation of one of these in the ServiceRegistry; a step whose service is not
+// registered is skipped (guarded steps log their own failure line).
+
+// Backup: restores the newest iCloud backup when it is newer than the local database.
+class LaunchBackupRestore {
+ public:
+  virtual ~LaunchBackupRestore() = default;
+  // True when a backup was restored. Runs before the relational database object exists.
+  virtual bool restoreFromICloudIfNewer() = 0;
+};
+
+// Analytical database: opens the store; start-up registers it only when it opened.
+class AnalyticalDatabaseOpener {
+ public:
+  virtual ~AnalyticalDatabaseOpener() = default;
+  // Opens and migrates; raises on failure. False when it opened without a usable connection.
+  virtual bool open() = 0;
+  // Registers the opened store.
+  virtual void registerOpened() = 0;
+};
+
+// Authentication: creates the notifier over the registered authentication repository,
+// initialises it and registers it (replacing an earlier one). Raises on failure.
+class AuthenticationStartup {
+ public:
+  virtual ~AuthenticationStartup() = default;
+  virtual std::shared_ptr<QObject> initializeAuthNotifier() = 0;
+};
+
+// Custom metrics: the notifier over the registered custom-metric repository; it loads on first use.
+class CustomMetricsStartup {
+ public:
+  virtual ~CustomMetricsStartup() = default;
+  virtual std::shared_ptr<QObject> createNotifier() = 0;
+};
+
+// Tags: a new tag controller; initialize() runs in the background, failures are reported by
+// the callback on the UI thread.
+class TagsStartup {
+ public:
+  virtual ~TagsStartup() = default;
+  virtual std::shared_ptr<QObject> createController() = 0;
+  virtual void initialize(const std::shared_ptr<QObject>& controller,
+                          std::function<void(const QString& error)> onFailure) = 0;
+};
+
+// Apple WorkoutKit: the notifier, made on first lookup. Raises when it cannot be made.
+class AppleWorkoutKitStartup {
+ public:
+  virtual ~AppleWorkoutKitStartup() = default;
+  virtual std::shared_ptr<QObject> notifier() = 0;
+};
+
+// Local HTTP API: starts the server when the settings enable it, else logs
+// "HTTP API server is disabled in settings". Raises when the start fails.
+class HttpApiStartup {
+ public:
+  virtual ~HttpApiStartup() = default;
+  virtual void startFromSettings(const settings::HttpServerSettings& settings) = 0;
+};
+
+// Assistant: builds the tool registry and registers it with its service. Raises on failure.
+class AssistantToolsStartup {
+ public:
+  virtual ~AssistantToolsStartup() = default;
+  virtual void initializeTools() = 0;
+};
+
+// Pages of other subsystems that the root shows. The caller owns the returned widgets.
+class AppPages {
+ public:
+  virtual ~AppPages() = default;
+  // The main window's home page (navigation shell).
+  virtual QWidget* mainPage() = 0;
+  // The onboarding wizard; null when there is none.
+  virtual QWidget* onboardingPage() { return nullptr; }
+};
+
+// Detail pages a secondary window shows for one record.
+class SubWindowPages {
+ public:
+  virtual ~SubWindowPages() = default;
+  // From the session's map form; the page is not opened directly.
+  virtual QWidget* trainingSessionDetails(const Json& data) = 0;
+  virtual QWidget* dailyActivityDetails(const QDate& day) = 0;
+};
+
+}  // namespace vadavuv::app

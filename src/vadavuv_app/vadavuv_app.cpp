@@ -1,0 +1,110 @@
+#include "vadavuv_app/vadavuv_app.h"
+
+#include <QLocale>
+#include <QStackedLayout>
+#include <QTimer>
+
+#include "dependency_injection/service_registry.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/locale_provider.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/app_content.h"
+#include "vadavuv_app/app_loading_placeholder.h"
+#include "vadavuv_app/main_placeholder_page.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/sub_window_page.h"
+#include "vadavuv_logger/application_log_provider.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+namespace vadavuv::app {
+namespace {
+
+// Registers the process's theme controller; the first registration wins, so every root keeps
+// the same one (and with it the dark/light choice of this run).
+ui::ThemeController& registeredThemeController() {
+  auto controller = ServiceRegistry::instance().put<ui::ThemeController>(
+      std::shared_ptr<ui::ThemeController>(&ui::ThemeController::instance(), [](ui::ThemeController*) {}));
+  return *controller;
+}
+
+}  // namespace
+
+VadavuvApp::VadavuvApp(std::optional<QString> windowId, std::optional<Json> windowArguments, Initializer initializer,
+                       QWidget* parent)
+    : QWidget(parent),
+      windowId_(std::move(windowId)),
+      windowArguments_(std::move(windowArguments)),
+      initializer_(std::move(initializer)),
+      stack_(new QStackedLayout(this)),
+      placeholder_(new AppLoadingPlaceholder(AppLoadingPlaceholder::kSyncingText)) {
+  setObjectName(QStringLiteral("vadavuvApp"));
+  setWindowTitle(QStringLiteral("Vadavuv"));
+  setAutoFillBackground(true);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  stack_->addWidget(placeholder_);
+  ui::ThemeController& theme = registeredThemeController();
+  connect(&theme, &ui::ThemeController::changed, this, &VadavuvApp::applyTheme);
+  applyTheme();
+}
+
+VadavuvApp::~VadavuvApp() = default;
+
+void VadavuvApp::start() {
+  if (started_) return;
+  started_ = true;
+  QTimer::singleShot(0, this, [this] {
+    // Let the placeholder reach the screen before the sequence occupies the event loop.
+    if (isVisible()) repaint();
+    Initializer run = initializer_ ? initializer_ : Initializer([](const std::optional<QString>& id) {
+      return runAppInitialization(id);
+    });
+    AppInitializationData data;
+    try {
+      data = run(windowId_);
+    } catch (...) {
+      // The sequence never raises; a custom initializer might.
+      getLogger().error("Critical error during app initialization", "initializer raised");
+      data = defaultInitializationData(ServiceRegistry::instance());
+    }
+    finishInitialization(std::move(data));
+  });
+}
+
+void VadavuvApp::finishInitialization(AppInitializationData data) {
+  data_ = std::move(data);
+  offerNotifiers(*data_);
+  if (data_->localeProvider) data_->localeProvider->applyToApplication(QLocale::system().name());
+  content_ = new AppContent(*data_, buildHomePage());
+  stack_->addWidget(content_);
+  stack_->setCurrentWidget(content_);
+  Q_EMIT initialized();
+}
+
+void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
+  auto& registry = ServiceRegistry::instance();
+  if (data.localeProvider) registry.put<l10n::LocaleProvider>(data.localeProvider);
+  if (data.settingsNotifier) registry.put<settings::SettingsNotifier>(data.settingsNotifier);
+  if (data.themeNotifier) registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
+  registry.lazyPut<ApplicationLogProvider>([] { return std::make_shared<ApplicationLogProvider>(); });
+  if (data.athleteSettingsNotifier) registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
+}
+
+QWidget* VadavuvApp::buildHomePage() {
+  if (!windowId_) {
+    if (auto pages = ServiceRegistry::instance().tryFind<AppPages>()) {
+      if (QWidget* page = pages->mainPage()) return page;
+    }
+    return new MainPlaceholderPage;
+  }
+  return buildSubWindow(windowArguments_ ? &*windowArguments_ : nullptr, windowId_);
+}
+
+void VadavuvApp::applyTheme() {
+  QPalette p = palette();
+  p.setColor(QPalette::Window, ui::currentTheme().pageBackground);
+  setPalette(p);
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,71 @@
+#include "vadavuv_app/vadavuv_main.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "app_update/app_update_service.h"
+#include "app_update/update_http_client.h"
+#include "dependency_injection/service_registry.h"
+#include "platform/crash_reporter.h"
+#include "platform/global_hot_keys.h"
+#include "platform/window_chrome.h"
+#include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/app_bootstrap_guard.h"
+#include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::app {
+namespace {
+
+void registerUpdateService() {
+  auto service = std::make_shared<app_update::AppUpdateService>(app_update::UpdateHttpClient::fromConfig());
+  service->init();
+  ServiceRegistry::instance().put<app_update::AppUpdateService>(service);
+}
+
+}  // namespace
+
+int runVadavuvApp(int argc, char** argv) {
+  platform::CrashReporter crashReporter(platform::CrashReporterOptions{
+      qEnvironmentVariable("VADAVUV_CRASH_REPORT_ENDPOINT"), startupApplicationDirectory});
+  crashReporter.installTerminateHandler();
+
+  return crashReporter.run([&] {
+    GuardedApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Vadavuv"));
+    LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
+
+    const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
+    platform::QtWindowChrome chrome;
+    platform::NoOpGlobalHotKeys hotKeys;
+    std::unique_ptr<QMainWindow> window;
+
+    const bool started = runGuarded([&] {
+      setUpWindowChrome(chrome);
+      LogManager::initialize(startup.isSecondaryWindow);
+      // The request log, the hosted sign-in client and the authenticated backend client are
+      // registered here once the integration framework provides them.
+
+      VadavuvApp* root = nullptr;
+      if (startup.isSecondaryWindow) {
+        root = new VadavuvApp(startup.windowId, startup.windowArguments);
+      } else {
+        registerUpdateService();
+        clearGlobalHotKeys(hotKeys);
+        // The backup lifecycle observer joins here once backups exist.
+        root = new VadavuvApp();
+      }
+      window = std::make_unique<QMainWindow>();
+      window->setWindowTitle(QStringLiteral("Vadavuv"));
+      window->setCentralWidget(root);
+      chrome.applyTo(*window);
+      window->show();
+      root->start();
+    });
+    if (!started && !window) return 1;
+    return application.exec();
+  });
+}
+
+}  // namespace vadavuv::app
