@@ -1,0 +1,229 @@
+#include "vadavuv_app/app_initialization.h"
+
+#include <gtest/gtest.h>
+
+#include "common_components/notifications/notification_controller.h"
+#include "data/vadavuv_database.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/locale_provider.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/startup_fakes.h"
+#include "utils/uuid.h"
+#include "vadavuv_app/worker_pool.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+namespace vadavuv::app {
+namespace {
+
+using namespace vadavuv::app::testing;
+
+// Every start-up service replaced by a fake that records its calls in one list.
+class AppInitializationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& registry = ServiceRegistry::instance();
+    settingsRepository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<FakeSettingsRepository>(calls));
+    restore = registry.put<LaunchBackupRestore>(std::make_shared<FakeRestore>(calls));
+    analytical = registry.put<AnalyticalDatabaseOpener>(std::make_shared<FakeAnalyticalOpener>(
+        calls, [] { return ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>(); }));
+    auth = registry.put<AuthenticationStartup>(std::make_shared<FakeAuthentication>(calls));
+    metrics = registry.put<CustomMetricsStartup>(std::make_shared<FakeCustomMetrics>(calls));
+    tags = registry.put<TagsStartup>(std::make_shared<FakeTags>(calls));
+    apple = registry.put<AppleWorkoutKitStartup>(std::make_shared<FakeAppleWorkoutKit>(calls));
+    httpApi = registry.put<HttpApiStartup>(std::make_shared<FakeHttpApi>(calls));
+    assistant = registry.put<AssistantToolsStartup>(std::make_shared<FakeAssistantTools>(calls));
+  }
+
+  std::shared_ptr<FakeSettingsRepository> fakeSettings() {
+    return std::static_pointer_cast<FakeSettingsRepository>(settingsRepository);
+  }
+
+  StartupEnvironment env;
+  QStringList calls;
+  std::shared_ptr<settings::AbstractSettingsRepository> settingsRepository;
+  std::shared_ptr<LaunchBackupRestore> restore;
+  std::shared_ptr<AnalyticalDatabaseOpener> analytical;
+  std::shared_ptr<AuthenticationStartup> auth;
+  std::shared_ptr<CustomMetricsStartup> metrics;
+  std::shared_ptr<TagsStartup> tags;
+  std::shared_ptr<AppleWorkoutKitStartup> apple;
+  std::shared_ptr<HttpApiStartup> httpApi;
+  std::shared_ptr<AssistantToolsStartup> assistant;
+};
+
+TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
+  settings::SettingsModel iCloud;
+  iCloud.storageLocation = settings::StorageLocation::iCloudDrive;
+  env.storeSettings(iCloud);
+  fakeSettings()->model.httpServer.enabled = true;
+  fakeSettings()->model.httpServer.port = 19002;
+
+  const AppInitializationData data = runAppInitialization(std::nullopt);
+
+  const QStringList expected = {
+      "restore",
+      "analytical.open after relational",
+      "analytical.register",
+      "settings.load",  // registry row of the settings store
+      "settings.load",  // settings notifier
+      "customMetrics.create",
+      "tags.create",
+      "tags.initialize",
+      "appleWorkoutKit.lookup",
+      "auth.initialize",
+      "settings.load",  // HTTP API settings
+      "httpApi.start 19002",
+      "assistant.initialize",
+  };
+  EXPECT_EQ(calls, expected);
+  EXPECT_FALSE(data.usedFallback);
+  EXPECT_TRUE(data.settingsNotifier && data.themeNotifier && data.athleteSettingsNotifier && data.localeProvider);
+  EXPECT_TRUE(data.authNotifier && data.customMetricsNotifier && data.tagController && data.appleWorkoutKitNotifier);
+  EXPECT_TRUE(env.logged("Database restored from iCloud backup on launch"));
+  EXPECT_TRUE(env.logged("SQLite database initialized"));
+  EXPECT_TRUE(env.logged("DuckDB initialized successfully - isInitialized: true"));
+  EXPECT_TRUE(env.logged("Computer isolate pool initialized"));
+  EXPECT_TRUE(env.logged("Dependencies initialized"));
+  EXPECT_TRUE(env.logged("Authentication initialized successfully"));
+  EXPECT_TRUE(env.logged("App initialization completed successfully"));
+
+  auto& registry = ServiceRegistry::instance();
+  EXPECT_TRUE(registry.isRegistered<db::VadavuvDatabase>());
+  ASSERT_TRUE(registry.isRegistered<WorkerPool>());
+  EXPECT_EQ(registry.find<WorkerPool>()->workerCount(), 4);
+  EXPECT_TRUE(registry.isRegistered<Uuid>());
+  EXPECT_TRUE(registry.isRegistered<notifications::NotificationController>());
+  // The store registered first stays the registry's store.
+  EXPECT_EQ(registry.find<settings::AbstractSettingsRepository>(), settingsRepository);
+  EXPECT_EQ(registry.find<settings::SettingsNotifier>(), data.settingsNotifier);
+}
+
+TEST_F(AppInitializationTest, RestoreCheckOnlyInMainWindowWithICloudStorage) {
+  struct Case {
+    std::optional<QString> windowId;
+    settings::StorageLocation stored;
+    bool restores;
+  };
+  const Case cases[] = {
+      {std::nullopt, settings::StorageLocation::iCloudDrive, true},
+      {std::nullopt, settings::StorageLocation::defaultLocation, false},
+      {QString("w-1"), settings::StorageLocation::iCloudDrive, false},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    settings::SettingsModel stored;
+    stored.storageLocation = c.stored;
+    env.storeSettings(stored);
+    runAppInitialization(c.windowId);
+    EXPECT_EQ(calls.contains("restore"), c.restores) << static_cast<int>(c.stored);
+  }
+}
+
+TEST_F(AppInitializationTest, FailingStoreFallsBackToDefaultsAndKeepsEarlierRegistrations) {
+  fakeSettings()->failLoad = true;
+  fakeSettings()->model.httpServer.enabled = true;
+
+  const AppInitializationData data = runAppInitialization(std::nullopt);
+
+  EXPECT_TRUE(data.usedFallback);
+  EXPECT_TRUE(env.logged("Critical error during app initialization"));
+  EXPECT_TRUE(env.logged("Using default initialization data due to error"));
+  EXPECT_FALSE(env.logged("App initialization completed successfully"));
+  // Defaults: the settings record of a first start over the registered store, empty themes.
+  ASSERT_TRUE(data.settingsNotifier);
+  EXPECT_EQ(data.settingsNotifier->settings(), settings::SettingsModel());
+  EXPECT_EQ(&data.settingsNotifier->repository(), settingsRepository.get());
+  ASSERT_TRUE(data.themeNotifier);
+  EXPECT_TRUE(data.themeNotifier->themes().empty());
+  EXPECT_TRUE(data.athleteSettingsNotifier && data.localeProvider);
+  EXPECT_FALSE(data.authNotifier);
+  EXPECT_FALSE(data.appleWorkoutKitNotifier);
+  // Steps after the failure did not run; registrations before it stay.
+  EXPECT_FALSE(calls.contains("auth.initialize"));
+  EXPECT_FALSE(calls.contains("assistant.initialize"));
+  EXPECT_TRUE(ServiceRegistry::instance().isRegistered<Uuid>());
+  EXPECT_TRUE(ServiceRegistry::instance().isRegistered<db::VadavuvDatabase>());
+}
+
+TEST_F(AppInitializationTest, FallbackRegistersASettingsStoreWhenNoneIs) {
+  ServiceRegistry::instance().reset();
+  const AppInitializationData data = defaultInitializationData(ServiceRegistry::instance());
+  EXPECT_TRUE(ServiceRegistry::instance().isRegistered<settings::AbstractSettingsRepository>());
+  EXPECT_TRUE(data.settingsNotifier);
+  EXPECT_FALSE(data.customMetricsNotifier);  // no custom-metric service in this registry
+}
+
+TEST_F(AppInitializationTest, AnalyticalDatabaseOutcomes) {
+  struct Case {
+    FakeAnalyticalOpener::Outcome outcome;
+    bool registered;
+    bool poolRegistered;
+    const char* line;
+  };
+  const Case cases[] = {
+      {FakeAnalyticalOpener::Outcome::opened, true, true, "DuckDB initialized successfully"},
+      {FakeAnalyticalOpener::Outcome::noConnection, false, true,
+       "🦆 DuckDB not initialized (platform not supported) - skipping service registration"},
+      {FakeAnalyticalOpener::Outcome::raises, false, false,
+       "❌ Error initializing DuckDB - service will not be registered"},
+  };
+  for (const Case& c : cases) {
+    ServiceRegistry::instance().remove<WorkerPool>();
+    env.log.clear();
+    auto opener = std::static_pointer_cast<FakeAnalyticalOpener>(analytical);
+    opener->outcome = c.outcome;
+    opener->registered = false;
+    const AppInitializationData data = runAppInitialization(std::nullopt);
+    EXPECT_EQ(opener->registered, c.registered) << c.line;
+    EXPECT_EQ(ServiceRegistry::instance().isRegistered<WorkerPool>(), c.poolRegistered) << c.line;
+    EXPECT_TRUE(env.logged(QString::fromUtf8(c.line))) << c.line;
+    EXPECT_FALSE(data.usedFallback) << c.line;
+  }
+}
+
+TEST_F(AppInitializationTest, GuardedStepsLogTheirFailureAndGoOn) {
+  std::static_pointer_cast<FakeAuthentication>(auth)->fail = true;
+  std::static_pointer_cast<FakeTags>(tags)->fail = true;
+  std::static_pointer_cast<FakeHttpApi>(httpApi)->fail = true;
+  fakeSettings()->model.httpServer.enabled = true;
+
+  const AppInitializationData data = runAppInitialization(std::nullopt);
+
+  EXPECT_FALSE(data.usedFallback);
+  EXPECT_FALSE(data.authNotifier);
+  EXPECT_TRUE(data.tagController);
+  EXPECT_TRUE(env.logged("Error initializing authentication"));
+  EXPECT_TRUE(env.logged("Error initializing tag controller"));
+  EXPECT_TRUE(env.logged("Error starting HTTP API server"));
+  EXPECT_TRUE(calls.contains("assistant.initialize"));
+  EXPECT_TRUE(env.logged("App initialization completed successfully"));
+}
+
+TEST_F(AppInitializationTest, HttpApiDisabledIsNotStarted) {
+  const AppInitializationData data = runAppInitialization(std::nullopt);
+  EXPECT_TRUE(env.logged("HTTP API server is disabled in settings"));
+  for (const QString& call : calls) EXPECT_FALSE(call.startsWith("httpApi.start"));
+  EXPECT_FALSE(data.usedFallback);
+}
+
+TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
+  StartupEnvironment env;
+  // Only the analytical store is faked so the test does not open a real one.
+  QStringList calls;
+  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
+      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+
+  const AppInitializationData data = runAppInitialization(std::nullopt);
+
+  EXPECT_FALSE(data.usedFallback);
+  EXPECT_FALSE(data.authNotifier);
+  EXPECT_FALSE(data.customMetricsNotifier);
+  EXPECT_FALSE(data.tagController);
+  EXPECT_FALSE(data.appleWorkoutKitNotifier);
+  EXPECT_TRUE(data.settingsNotifier && data.athleteSettingsNotifier && data.localeProvider);
+  EXPECT_TRUE(env.logged("Error initializing authentication"));
+  EXPECT_TRUE(env.logged("App initialization completed successfully"));
+}
+
+}  // namespace
+}  // namespace vadavuv::app
