@@ -32,9 +32,9 @@ class RecordingNotices : public ImportNotices {
   std::vector<Notice> notices;
 };
 
-class RecordingSaver : public TrainingSessionSaver {
+class RecordingSaver {
  public:
-  void save(const TrainingSession& session, const SaveTrainingSessionOptions& options) override {
+  void save(const TrainingSession& session, const SaveTrainingSessionOptions& options) {
     if (session.id == failId) throw std::runtime_error("disk full");
     saved.emplace_back(session, options.shouldOverride);
   }
@@ -97,7 +97,11 @@ class ManualImportTest : public ::testing::Test {
     return write(name, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
   }
   std::vector<ImportedFileResult> import(const QStringList& paths) {
-    ManualImportTrainingSession useCase([paths] { return paths; }, saver, notices,
+    SaveTrainingSessionFunction save = saveFunction ? saveFunction
+                                                    : [this](const TrainingSession& s, SaveTrainingSessionOptions o) {
+                                                        saver->save(s, o);
+                                                      };
+    ManualImportTrainingSession useCase([paths] { return paths; }, save, notices,
                                         [this](const TrainingSession& s) { opened.push_back(s); });
     std::vector<ImportedFileResult> results;
     QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled,
@@ -112,6 +116,7 @@ class ManualImportTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::shared_ptr<RecordingSaver> saver = std::make_shared<RecordingSaver>();
+  SaveTrainingSessionFunction saveFunction;
   std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
   std::vector<TrainingSession> opened;
 };

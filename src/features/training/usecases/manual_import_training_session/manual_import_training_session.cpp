@@ -1,5 +1,6 @@
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -14,12 +15,12 @@
 
 namespace vadavuv::training {
 
-ManualImportTrainingSession::ManualImportTrainingSession(FilePicker picker, std::shared_ptr<TrainingSessionSaver> saver,
+ManualImportTrainingSession::ManualImportTrainingSession(FilePicker picker, SaveTrainingSessionFunction save,
                                                          std::shared_ptr<ImportNotices> notices,
                                                          SessionOpener openSession, QObject* parent)
     : QObject(parent),
       picker_(std::move(picker)),
-      saver_(std::move(saver)),
+      save_(std::move(save)),
       notices_(std::move(notices)),
       openSession_(std::move(openSession)) {}
 
@@ -72,11 +73,11 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
     QElapsedTimer timer;
     timer.start();
     try {
-      if (!saver_) throw std::runtime_error("session storage is not available");
+      if (!save_) throw std::runtime_error("session storage is not available");
       SaveTrainingSessionOptions options;
       // A FIT id comes from the file, so importing it again replaces the stored session.
       options.shouldOverride = parsed.kind == TrainingFileKind::fit;
-      saver_->save(*parsed.session, options);
+      save_(*parsed.session, options);
       result.outcome = ImportedFileResult::Outcome::imported;
       result.session = std::move(parsed.session);
     } catch (const std::exception& e) {
@@ -109,14 +110,19 @@ QStringList pickTrainingFiles() {
 
 void manualImportTrainingSession() {
   auto& registry = ServiceRegistry::instance();
-  auto saver = registry.tryFind<TrainingSessionSaver>();
-  if (!saver) {
-    getLogger().warning(QStringLiteral("Training file import: session storage is not registered"));
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  if (!database) {
+    getLogger().warning(QStringLiteral("Training file import: the database is not registered"));
     return;
   }
+  // The bound save keeps the database alive for the run.
+  SaveTrainingSessionFunction bound = saveTrainingSession(*database);
+  SaveTrainingSessionFunction save = [database, bound](const TrainingSession& s, SaveTrainingSessionOptions o) {
+    bound(s, o);
+  };
   auto notices = registry.tryFind<ImportNotices>();
   auto opener = registry.tryFind<ManualImportTrainingSession::SessionOpener>();
-  auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, saver, notices,
+  auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, save, notices,
                                                   opener ? *opener : ManualImportTrainingSession::SessionOpener{},
                                                   qApp);
   QObject::connect(useCase, &ManualImportTrainingSession::finished, useCase, &QObject::deleteLater);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/training/data/save_session.h"
 #include "features/training/usecases/manual_import_training_session/import_notices.h"
 #include "features/training/usecases/manual_import_training_session/training_file_reader.h"
-#include "features/training/usecases/manual_import_training_session/training_session_saver.h"
 
 #include <QObject>
 #include <QStringList>
@@ -33,7 +33,7 @@ class ManualImportTrainingSession : public QObject {
   using FilePicker = std::function<QStringList()>;
   using SessionOpener = std::function<void(const TrainingSession&)>;
 
-  ManualImportTrainingSession(FilePicker picker, std::shared_ptr<TrainingSessionSaver> saver,
+  ManualImportTrainingSession(FilePicker picker, SaveTrainingSessionFunction save,
                               std::shared_ptr<ImportNotices> notices, SessionOpener openSession,
                               QObject* parent = nullptr);
   ~ManualImportTrainingSession() override;
@@ -53,7 +53,7 @@ class ManualImportTrainingSession : public QObject {
   void handleParsed(ParsedTrainingFile parsed);
 
   FilePicker picker_;
-  std::shared_ptr<TrainingSessionSaver> saver_;
+  SaveTrainingSessionFunction save_;
   std::shared_ptr<ImportNotices> notices_;
   SessionOpener openSession_;
   QStringList queue_;
@@ -63,8 +63,8 @@ class ManualImportTrainingSession : public QObject {
 // The file picker of the palette entry and the menu item: one ".fit" or ".tcx" file.
 QStringList pickTrainingFiles();
 
-// The entry of the palette and the menu: the saver and notices from the service registry.
-// Without a registered saver it only logs that storage is not ready.
+// The entry of the palette and the menu: the relational database (VadavuvDatabase), the notices
+// and the session opener from the service registry. Without a database it only logs.
 void manualImportTrainingSession();
 
 }  // namespace vadavuv::training

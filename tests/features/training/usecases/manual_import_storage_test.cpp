@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/tcx/tcx_fixture.h"
+#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace vadavuv::training {
+namespace {
+
+using namespace testing;
+
+const std::int64_t kStart = utcMs("2024-03-10T10:00:00Z");
+
+class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+};
+
+// Imports through the use case into a database and analytical store of a temporary app folder.
+class ManualImportStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+    duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+    duck->initialize();
+    ServiceRegistry::instance().remove<duck::DuckDBService>();
+    ServiceRegistry::instance().put<duck::DuckDBService>(duck);
+    ServiceRegistry::instance().remove<athlete::AbstractAthleteSettingsRepository>();
+    ServiceRegistry::instance().put<athlete::AbstractAthleteSettingsRepository>(
+        std::make_shared<DefaultSettingsRepository>());
+  }
+  void TearDown() override {
+    ServiceRegistry::instance().remove<duck::DuckDBService>();
+    ServiceRegistry::instance().remove<athlete::AbstractAthleteSettingsRepository>();
+    duck->close();
+    database->close();
+  }
+  QString write(const QString& name, const QByteArray& data) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    return f.fileName();
+  }
+  QString writeFit(const QString& name, const std::vector<std::uint8_t>& b) {
+    return write(name, QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())));
+  }
+  std::vector<ImportedFileResult> import(const QStringList& paths) {
+    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database), nullptr, {});
+    std::vector<ImportedFileResult> results;
+    QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled,
+                     [&](const ImportedFileResult& r) { results.push_back(r); });
+    QEventLoop loop;
+    QObject::connect(&useCase, &ManualImportTrainingSession::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    useCase.run();
+    if (useCase.isRunning()) loop.exec();
+    return results;
+  }
+  qint64 sessionRows() {
+    return std::get<qint64>(database->select(QStringLiteral("SELECT COUNT(*) FROM training_sessions"), {})
+                                .front()
+                                .values()
+                                .front());
+  }
+
+  QTemporaryDir dir;
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> duck;
+};
+
+std::vector<std::uint8_t> twoSportFit() {
+  FitFixture f;
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(kStart)}});
+  f.session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(120)}, {ses::sport, i(1)},
+             {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(300)}, {ses::enhancedAvgSpeed, r(2.5)},
+             {ses::totalCalories, i(30)}, {ses::avgHeartRate, i(140)}});
+  f.session({{ses::startTime, i(kStart + 120'000)}, {ses::totalElapsedTime, r(120)}, {ses::sport, i(2)},
+             {ses::sportProfileName, s("Bike")}, {ses::totalDistance, r(600)}, {ses::totalCalories, i(20)}});
+  f.lap({{lapf::startTime, i(kStart)}, {lapf::totalElapsedTime, r(60)}, {lapf::totalDistance, r(150)}});
+  f.lap({{lapf::startTime, i(kStart + 60'000)}, {lapf::totalElapsedTime, r(60)}, {lapf::totalDistance, r(150)}});
+  f.lap({{lapf::startTime, i(kStart + 120'000)}, {lapf::totalElapsedTime, r(120)}, {lapf::totalDistance, r(600)}});
+  for (int k = 1; k <= 240; k += 10)
+    f.record({{rec::timestamp, i(kStart + k * 1000)}, {rec::heartRate, i(120 + k % 30)}, {rec::speed, r(2.5)},
+              {rec::distance, r(k * 3.0)}});
+  return f.bytes();
+}
+
+TEST_F(ManualImportStorageTest, ImportedFitLoadsBackWithSubSessionsLapsSamplesAndDevice) {
+  const auto results = import({writeFit("ride.fit", twoSportFit())});
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(results[0].outcome, ImportedFileResult::Outcome::imported) << results[0].error.toStdString();
+  const TrainingSession& parsed = *results[0].session;
+
+  const auto loaded = getTrainingSessionById(*database, parsed.id)();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->type, "multisport");
+  EXPECT_EQ(loaded->integration, "garmin");
+  EXPECT_EQ(loaded->duration, vadavuv::seconds(240));
+  EXPECT_DOUBLE_EQ(loaded->totalDistance, 900);
+  EXPECT_EQ(loaded->caloriesTotal, 50);
+  ASSERT_EQ(loaded->sessions.size(), 2u);
+  EXPECT_EQ(loaded->sessions[0].laps.size(), 2u);
+  EXPECT_EQ(loaded->sessions[1].laps.size(), 1u);
+  EXPECT_NEAR(loaded->sessions[0].speedAvg, 9.0, 1e-6);
+  ASSERT_TRUE(loaded->device.has_value());
+  EXPECT_EQ(loaded->device->product, "GarminProduct.fr945");
+  std::size_t hr = 0;
+  for (const auto& l : loaded->getLaps()) hr += l.hrSamples.size();
+  EXPECT_EQ(hr, 24u);
+}
+
+TEST_F(ManualImportStorageTest, BadFilesChangeNothingStored) {
+  import({writeFit("ride.fit", twoSportFit())});
+  ASSERT_EQ(sessionRows(), 1);
+  auto broken = twoSportFit();
+  broken.resize(broken.size() / 2);
+  const auto results =
+      import({writeFit("broken.fit", broken), write("broken.tcx", "<TrainingCenterDatabase><Activities><Activity>"),
+              write("empty.tcx", tcxDocument(QString()).toUtf8())});
+  for (const auto& r : results) EXPECT_EQ(r.outcome, ImportedFileResult::Outcome::failed);
+  EXPECT_EQ(sessionRows(), 1);
+  // A second import of the same FIT file replaces the stored session.
+  import({writeFit("again.fit", twoSportFit())});
+  EXPECT_EQ(sessionRows(), 1);
+}
+
+TEST_F(ManualImportStorageTest, ImportedTcxLoadsBack) {
+  const QString points = tcxTrackpoint("2024-03-10T10:00:01Z", "<HeartRateBpm><Value>130</Value></HeartRateBpm>") +
+                         tcxTrackpoint("2024-03-10T10:01:00Z", "<HeartRateBpm><Value>135</Value></HeartRateBpm>");
+  const auto results = import({write("run.TCX", tcxDocument(tcxLap("2024-03-10T10:00:00Z",
+                                                                   "<DistanceMeters>200</DistanceMeters>", points))
+                                                    .toUtf8())});
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(results[0].outcome, ImportedFileResult::Outcome::imported) << results[0].error.toStdString();
+  const auto loaded = getTrainingSessionById(*database, results[0].session->id)();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->sessions.size(), 1u);
+  EXPECT_EQ(loaded->getLaps().size(), 1u);
+  EXPECT_EQ(loaded->getLaps()[0].hrSamples.size(), 2u);
+  EXPECT_EQ(loaded->device->product, "Forerunner 945");
+}
+
+}  // namespace
+}  // namespace vadavuv::training
