@@ -3,8 +3,11 @@
 // arguments it generates a 10-hour 1 Hz FIT file (Garmin and another maker) and a 1-hour TCX file.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/training_sample_reader.h"
-#include "data/duckdb/training/training_sample_writer.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
 #include "features/training/fit/fit_codec/src/field_encoder.h"
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
@@ -28,7 +31,11 @@ using namespace vadavuv::training;
 
 namespace {
 
-constexpr std::int64_t kStartMs = 1714804200000;  // 2024-05-04 06:30 UTC
+constexpr std::int64_t kFirstStartMs = 1714804200000;  // 2024-05-04 06:30 UTC
+constexpr std::int64_t kDayMs = 86'400'000;
+// Each generated ride starts on its own day: lap ids are start instants, and rides that share
+// one would share lap rows.
+std::int64_t kStartMs = kFirstStartMs;
 
 void set(fit::DataMessage& m, int id, fit::Value v) { fit::codec::setFieldValue(m, id, std::move(v)); }
 
@@ -114,17 +121,10 @@ QByteArray generatedTcx(int seconds, int lapSeconds) {
   return out.toUtf8();
 }
 
-// Stores the samples in the analytical store of the temporary app directory. The relational rows
-// join when the storage's session save is available to this program.
-class SampleStoreSaver : public TrainingSessionSaver {
+class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
  public:
-  explicit SampleStoreSaver(duck::DuckDBService& service) : service_(service) {}
-  void save(const TrainingSession& session, const SaveTrainingSessionOptions&) override {
-    duck::saveTrainingSessionSamplesToDuckDB(service_, session);
-  }
-
- private:
-  duck::DuckDBService& service_;
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
 };
 
 }  // namespace
@@ -132,9 +132,13 @@ class SampleStoreSaver : public TrainingSessionSaver {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  duck::DuckDBService service(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
-  service.initialize();
+  auto service = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+  service->initialize();
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
+  auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+  ServiceRegistry::instance().put<duck::DuckDBService>(service);
+  ServiceRegistry::instance().put<athlete::AbstractAthleteSettingsRepository>(
+      std::make_shared<DefaultSettingsRepository>());
 
   QStringList paths;
   for (int i = 1; i < argc; ++i) paths << QString::fromLocal8Bit(argv[i]);
@@ -147,12 +151,13 @@ int main(int argc, char** argv) {
       std::printf("generated %s (%lld bytes)\n", qPrintable(name), static_cast<long long>(data.size()));
     };
     write(QStringLiteral("ride-10h-garmin.fit"), generatedFit(36000, 1000, 1));
+    kStartMs += kDayMs;
     write(QStringLiteral("ride-10h-other.fit"), generatedFit(36000, 1000, 263));
+    kStartMs += kDayMs;
     write(QStringLiteral("ride-1h.tcx"), generatedTcx(3600, 600));
   }
 
-  auto saver = std::make_shared<SampleStoreSaver>(service);
-  ManualImportTrainingSession useCase([paths] { return paths; }, saver, nullptr, {});
+  ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database), nullptr, {});
   int failures = 0;
   QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled, [&](const ImportedFileResult& r) {
     const QString name = QFileInfo(r.path).fileName();
@@ -162,12 +167,21 @@ int main(int argc, char** argv) {
                   r.outcome == ImportedFileResult::Outcome::failed ? "failed:" : "skipped", qPrintable(r.error));
       return;
     }
-    const TrainingSession& s = *r.session;
-    const auto stored = duck::getSessionSamplesFromDuckDB(service, {s.id}, duck::allSampleColumns());
-    const std::size_t samples = stored.value(s.id).hrSamples.size();
-    std::printf("%s: parse %.1f ms, save %.1f ms, total %.1f ms\n", qPrintable(name), r.parseMilliseconds,
-                r.saveMilliseconds, r.parseMilliseconds + r.saveMilliseconds);
-    std::printf("  %s, start %s, duration %llds, distance %.0f m, speed %.2f km/h, %zu laps, %zu samples stored\n",
+    QElapsedTimer loadTimer;
+    loadTimer.start();
+    const auto stored = getTrainingSessionById(*database, r.session->id)();
+    const double loadMs = static_cast<double>(loadTimer.nsecsElapsed()) / 1e6;
+    if (!stored) {
+      ++failures;
+      std::printf("%s: stored session not found\n", qPrintable(name));
+      return;
+    }
+    const TrainingSession& s = *stored;
+    std::size_t samples = 0;
+    for (const auto& l : s.getLaps()) samples += l.hrSamples.size();
+    std::printf("%s: parse %.1f ms, save %.1f ms, import total %.1f ms (load back %.1f ms)\n", qPrintable(name),
+                r.parseMilliseconds, r.saveMilliseconds, r.parseMilliseconds + r.saveMilliseconds, loadMs);
+    std::printf("  %s, start %s, duration %llds, distance %.0f m, speed %.2f km/h, %zu laps, %zu heart-rate samples stored\n",
                 qPrintable(s.type), qPrintable(s.startTime.toIso8601String()),
                 static_cast<long long>(wholeSeconds(s.duration)), s.totalDistance, s.speedAvg, s.getLaps().size(),
                 samples);
@@ -179,6 +193,7 @@ int main(int argc, char** argv) {
   useCase.run();
   if (useCase.isRunning()) loop.exec();
   std::printf("all files: %lld ms\n", static_cast<long long>(wall.elapsed()));
-  service.close();
+  service->close();
+  database->close();
   return failures == 0 ? 0 : 1;
 }
