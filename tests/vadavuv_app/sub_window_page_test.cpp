@@ -1,0 +1,95 @@
+#include "vadavuv_app/sub_window_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <memory>
+
+#include "data/vadavuv_database.h"
+#include "vadavuv_app/startup_fakes.h"
+
+namespace vadavuv::app {
+namespace {
+
+using namespace vadavuv::app::testing;
+
+QStringList visibleTexts(const QWidget* page) {
+  QStringList texts;
+  if (auto* self = qobject_cast<const QLabel*>(page)) texts << self->text();
+  for (const QLabel* label : page->findChildren<QLabel*>()) {
+    if (!label->isHidden()) texts << label->text();
+  }
+  return texts;
+}
+
+TEST(SubWindowPage, ArgumentsChooseTheContent) {
+  StartupEnvironment env;
+  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  struct Case {
+    const char* arguments;  // null: no arguments at all
+    const char* text;
+  };
+  const Case cases[] = {
+      {nullptr, "Window arguments not found"},
+      {R"({})", "Error loading window content"},
+      {R"({"id": "w", "header": "Run"})", "Error loading window content"},
+      {R"({"domainType": "DomainType.training", "header": "Run"})", "Error loading window content"},
+      {R"({"id": "w", "domainType": "DomainType.training"})", "Training session data is required"},
+      // Without the enum prefix the value names no domain, so the training path is taken.
+      {R"({"id": "w", "domainType": "activity"})", "Training session data is required"},
+      {R"({"id": "w", "domainType": "DomainType.activity"})", "Activity data is required"},
+      {R"({"id": "w", "domainType": "DomainType.sleep"})", "Sleep details not implemented"},
+      {R"({"id": "w", "domainType": "DomainType.sensing"})", "Sensing details not implemented"},
+      {R"({"id": "w", "domainType": "DomainType.stress"})", "Stress details not implemented"},
+  };
+  for (const Case& c : cases) {
+    std::optional<Json> arguments;
+    if (c.arguments) arguments = Json::parse(c.arguments);
+    std::unique_ptr<QWidget> page(buildSubWindow(arguments ? &*arguments : nullptr, QString("w")));
+    EXPECT_TRUE(visibleTexts(page.get()).contains(c.text))
+        << (c.arguments ? c.arguments : "none") << " -> " << visibleTexts(page.get()).join(" | ").toStdString();
+  }
+}
+
+TEST(SubWindowPage, TitleIsTheHeaderOrTheDefault) {
+  StartupEnvironment env;
+  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  SubWindowContent withHeader(DomainType::sleep, std::nullopt, QString("Night of 3 May"));
+  SubWindowContent withoutHeader(DomainType::sleep, std::nullopt, std::nullopt);
+  EXPECT_EQ(withHeader.title(), "Night of 3 May");
+  EXPECT_EQ(withoutHeader.title(), "Vadavuv Window");
+  EXPECT_TRUE(visibleTexts(&withHeader).contains("Night of 3 May"));
+}
+
+TEST(SubWindowPage, WaitsForTheRelationalDatabase) {
+  StartupEnvironment env;
+  SubWindowContent page(DomainType::stress, std::nullopt, std::nullopt);
+  EXPECT_FALSE(page.isInitialized());
+  EXPECT_TRUE(visibleTexts(&page).contains("Loading..."));
+  waitUntil([] { return false; }, 250);  // still polling, still loading
+  EXPECT_FALSE(page.isInitialized());
+
+  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  ASSERT_TRUE(waitUntil([&] { return page.isInitialized(); }));
+  EXPECT_TRUE(visibleTexts(&page).contains("Stress details not implemented"));
+  EXPECT_FALSE(visibleTexts(&page).contains("Loading..."));
+}
+
+TEST(SubWindowPage, DomainTypeNeedsTheFullEnumText) {
+  struct Case {
+    const char* arguments;
+    DomainType expected;
+  };
+  const Case cases[] = {
+      {R"({"domainType": "DomainType.sensing"})", DomainType::sensing},
+      {R"({"domainType": "sensing"})", DomainType::training},
+      {R"({"domainType": "DomainType.unknown"})", DomainType::training},
+      {R"({"domainType": 3})", DomainType::training},
+      {R"({})", DomainType::training},
+  };
+  for (const Case& c : cases) EXPECT_EQ(subWindowDomainType(Json::parse(c.arguments)), c.expected) << c.arguments;
+}
+
+}  // namespace
+}  // namespace vadavuv::app

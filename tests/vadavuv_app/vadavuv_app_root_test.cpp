@@ -1,0 +1,168 @@
+#include "vadavuv_app/vadavuv_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStackedLayout>
+
+#include "data/vadavuv_database.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/locale_provider.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/app_content.h"
+#include "vadavuv_app/app_loading_placeholder.h"
+#include "vadavuv_app/main_placeholder_page.h"
+#include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_app/sub_window_page.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+namespace vadavuv::app {
+namespace {
+
+using namespace vadavuv::app::testing;
+
+bool showsText(const QWidget* root, const QString& text) {
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (label->text() == text && label->isVisibleTo(root->window())) return true;
+  }
+  return false;
+}
+
+// Initialisation data as the sequence would return it, without running it.
+AppInitializationData minimalData(bool withAuth) {
+  AppInitializationData data;
+  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
+      settings::SettingsModel(), std::make_shared<settings::FileSettingsRepository>());
+  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
+  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
+  data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
+  if (withAuth) data.authNotifier = std::make_shared<QObject>();
+  return data;
+}
+
+TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
+  StartupEnvironment env;
+  bool placeholderShownDuringInit = false;
+  VadavuvApp* rootPtr = nullptr;
+  VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>& windowId) {
+    EXPECT_FALSE(windowId);
+    placeholderShownDuringInit = rootPtr->findChild<QStackedLayout*>()->currentWidget() == rootPtr->placeholder() &&
+                                 rootPtr->placeholder()->text() == "Syncing your data...";
+    return minimalData(true);
+  });
+  rootPtr = &root;
+  root.resize(900, 820);
+  root.show();
+  EXPECT_TRUE(showsText(&root, "Syncing your data..."));
+  EXPECT_FALSE(root.isInitialized());
+
+  root.start();
+  root.start();  // a second start does not run the sequence again
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  EXPECT_TRUE(placeholderShownDuringInit);
+  ASSERT_TRUE(root.content());
+  EXPECT_EQ(root.findChild<QStackedLayout*>()->currentWidget(), root.content());
+  EXPECT_TRUE(root.content()->findChild<MainPlaceholderPage*>());
+  EXPECT_FALSE(showsText(&root, "Syncing your data..."));
+  // The root offers its notifiers through the registry.
+  auto& registry = ServiceRegistry::instance();
+  EXPECT_EQ(registry.find<l10n::LocaleProvider>(), root.initializationData()->localeProvider);
+  EXPECT_EQ(registry.find<athlete::AthleteSettingsNotifier>(), root.initializationData()->athleteSettingsNotifier);
+  EXPECT_TRUE(registry.isRegistered<ui::ThemeController>());
+}
+
+TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
+  StartupEnvironment env;
+  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  const Json arguments = Json::parse(R"({"id": "w-2", "header": "Night", "domainType": "DomainType.sleep"})");
+  VadavuvApp root(QString("w-2"), arguments, [](const std::optional<QString>&) { return minimalData(true); });
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto* page = root.content()->findChild<SubWindowContent*>();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->domainType(), DomainType::sleep);
+  EXPECT_EQ(page->title(), "Night");
+  EXPECT_TRUE(showsText(&root, "Sleep details not implemented"));
+  EXPECT_FALSE(root.content()->findChild<MainPlaceholderPage*>());
+}
+
+TEST(VadavuvAppRoot, WithoutAuthenticationShowsTheLocalOnlySnackBar) {
+  StartupEnvironment env;
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(false); });
+  root.resize(900, 820);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto* toaster = ui::VadavuvToaster::of(root.content()->toastHost());
+  ASSERT_TRUE(toaster);
+  ASSERT_TRUE(waitUntil([&] { return toaster->currentToast() != nullptr; }));
+  EXPECT_EQ(toaster->currentToast()->title(), "Authentication Error");
+  EXPECT_EQ(toaster->currentToast()->message(), "Failed to check sign-in state. Running in local-only mode.");
+  EXPECT_EQ(toaster->currentToast()->type(), ui::SnackbarType::error);
+
+  // Each rebuild of the content while there is no sign-in shows it again.
+  toaster->hideToast();
+  ASSERT_EQ(toaster->currentToast(), nullptr);
+  root.content()->rebuild();
+  EXPECT_TRUE(waitUntil([&] { return toaster->currentToast() != nullptr; }));
+}
+
+TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
+  StartupEnvironment env;
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(true); });
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui::VadavuvToaster::of(root.content()->toastHost())->currentToast(), nullptr);
+}
+
+TEST(OnboardingDue, OnlyWhileNotCompletedAndNotCustomised) {
+  StartupEnvironment env;
+  ServiceRegistry::instance().put<athlete::AbstractAthleteSettingsRepository>(
+      std::make_shared<athlete::FileAthleteSettingsRepository>(env.dir.filePath("settings-dir")));
+  auto notifier = athlete::AthleteSettingsNotifier::withDefaults();
+  EXPECT_FALSE(isOnboardingDue(*notifier));  // not loaded yet
+  notifier->initialize();
+  ASSERT_TRUE(notifier->isLoaded());
+  EXPECT_TRUE(isOnboardingDue(*notifier));
+
+  struct Case {
+    const char* name;
+    std::function<void(athlete::AthleteSettings&)> change;
+  };
+  const Case cases[] = {
+      {"max heart rate", [](athlete::AthleteSettings& s) { s.maxHeartRate = 190; }},
+      {"ftp", [](athlete::AthleteSettings& s) { s.ftp = 260; }},
+      {"speed unit", [](athlete::AthleteSettings& s) { s.speedUnit = athlete::SpeedUnit::miles; }},
+      {"onboarding completed", [](athlete::AthleteSettings& s) { s.onboardingCompleted = true; }},
+  };
+  const athlete::AthleteSettings original = notifier->settings();
+  for (const Case& c : cases) {
+    athlete::AthleteSettings changed = original;
+    c.change(changed);
+    notifier->updateSettings(changed);
+    EXPECT_FALSE(isOnboardingDue(*notifier)) << c.name;
+    notifier->updateSettings(original);
+    EXPECT_TRUE(isOnboardingDue(*notifier)) << c.name;
+  }
+}
+
+TEST(ThemeControllerOfRoot, EveryRootSharesOneControllerStartingDark) {
+  StartupEnvironment env;
+  VadavuvApp first;
+  VadavuvApp second;
+  auto controller = ServiceRegistry::instance().find<ui::ThemeController>();
+  EXPECT_EQ(controller.get(), &ui::ThemeController::instance());
+  EXPECT_TRUE(controller->isDarkMode());
+  controller->toggleDarkMode();
+  controller->toggleDarkMode();
+  EXPECT_TRUE(controller->isDarkMode());
+}
+
+}  // namespace
+}  // namespace vadavuv::app
