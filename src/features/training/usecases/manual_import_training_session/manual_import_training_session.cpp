@@ -2,6 +2,7 @@
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/training/usecases/manual_import_training_session/snackbar_import_notices.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QApplication>
@@ -120,7 +121,8 @@ void manualImportTrainingSession() {
   SaveTrainingSessionFunction save = [database, bound](const TrainingSession& s, SaveTrainingSessionOptions o) {
     bound(s, o);
   };
-  auto notices = registry.tryFind<ImportNotices>();
+  std::shared_ptr<ImportNotices> notices = registry.tryFind<ImportNotices>();
+  if (!notices) notices = std::make_shared<SnackbarImportNotices>();
   auto opener = registry.tryFind<ManualImportTrainingSession::SessionOpener>();
   auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, save, notices,
                                                   opener ? *opener : ManualImportTrainingSession::SessionOpener{},
