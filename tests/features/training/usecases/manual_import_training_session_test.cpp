@@ -110,6 +110,8 @@ class ManualImportTest : public ::testing::Test {
     QObject::connect(&useCase, &ManualImportTrainingSession::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     useCase.run();
+    // The files are parsed on a worker: run() comes back before any file is handled.
+    handledBeforeLoop = results.size();
     if (useCase.isRunning()) loop.exec();
     return results;
   }
@@ -117,6 +119,7 @@ class ManualImportTest : public ::testing::Test {
   QTemporaryDir dir;
   std::shared_ptr<RecordingSaver> saver = std::make_shared<RecordingSaver>();
   SaveTrainingSessionFunction saveFunction;
+  std::size_t handledBeforeLoop = 0;
   std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
   std::vector<TrainingSession> opened;
 };
@@ -131,6 +134,7 @@ TEST_F(ManualImportTest, BadFilesGetAnErrorAndTheOthersGoOn) {
                              write("ride.tcx", rideTcx().toUtf8())};
   const auto results = import(paths);
   ASSERT_EQ(results.size(), 5u);
+  EXPECT_EQ(handledBeforeLoop, 0u);
   using O = ImportedFileResult::Outcome;
   EXPECT_EQ(results[0].outcome, O::imported);
   EXPECT_EQ(results[1].outcome, O::failed);
