@@ -1,3 +1,3 @@
-#include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/vadavuv_main.h"
 
-int main(int argc, char** argv) { return vadavuv::app::runVadavuv(argc, argv); }
+int main(int argc, char** argv) { return vadavuv::app::runVadavuvApp(argc, argv); }
