@@ -6,8 +6,8 @@
 
 namespace vadavuv::ui {
 
-// Action button of the kit's dialogs: outlined (cancel), filled (primary) or red (destructive) on
-// desktop; plain text buttons on phones, red text for destructive ones.
+// Text action button of the phone dialogs (red text for destructive actions); the desktop forms
+// use the kit's outlined, filled and destructive buttons.
 class DialogActionButton : public QPushButton {
   Q_OBJECT
 

@@ -1,5 +1,8 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
+#include "vadavuv_ui_library/button/button_base.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/dialog_button.h"
 #include "vadavuv_ui_library/dialog/dialog_panel.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
@@ -102,9 +105,22 @@ void VadavuvDialog::build(QWidget* content) {
     if (!config_.actions) return;
     int index = 0;
     for (const auto& spec : *config_.actions) {
-      auto* button = new DialogActionButton(spec.label, spec.style, phone, panel);
+      QAbstractButton* button = nullptr;
+      if (phone) {
+        button = new DialogActionButton(spec.label, spec.style, true, panel);
+      } else if (spec.style == VadavuvDialogActionStyle::cancel) {
+        button = new VadavuvOutlinedButton(spec.label, panel);
+      } else if (spec.style == VadavuvDialogActionStyle::primary) {
+        button = new VadavuvButton(spec.label, panel);
+      } else {
+        button = new VadavuvButtonDestructive(spec.label, panel);
+      }
       buttons_ << button;
-      connect(button, &QPushButton::clicked, this, [this, index] { chooseAction(index); });
+      if (auto* kitButton = qobject_cast<ButtonBase*>(button)) {
+        kitButton->setOnPressed([this, index] { chooseAction(index); });
+      } else {
+        connect(button, &QAbstractButton::clicked, this, [this, index] { chooseAction(index); });
+      }
       row->addWidget(button);
       ++index;
     }
