@@ -4,9 +4,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app_update/app_update_service.h"
+#include "app_update/update_dialogs.h"
 #include "common_components/notifications/floating_notifications.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
+#include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
@@ -35,6 +38,11 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   stack_->addWidget(main_);
 
   if (data_.themeNotifier) ui::VadavuvThemeProvider::instance().follow(data_.themeNotifier.get());
+  // Application-wide notices appear over the page.
+  if (data_.settingsNotifier) settings::showSettingsSnackbars(*data_.settingsNotifier, toastHost_);
+  if (auto updates = ServiceRegistry::instance().tryFind<app_update::AppUpdateService>()) {
+    new app_update::UpdateDialogs(updates.get(), toastHost_, this);
+  }
   if (data_.athleteSettingsNotifier) {
     connect(data_.athleteSettingsNotifier.get(), &athlete::AthleteSettingsNotifier::changed, this, &AppContent::rebuild);
   }

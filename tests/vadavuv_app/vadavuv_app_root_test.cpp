@@ -121,6 +121,20 @@ TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
   EXPECT_EQ(ui::VadavuvToaster::of(root.content()->toastHost())->currentToast(), nullptr);
 }
 
+TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
+  StartupEnvironment env;
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(true); });
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  Q_EMIT root.initializationData()->settingsNotifier->snackbarRequested("Backup", "Backup completed",
+                                                                         settings::SnackbarKind::success);
+  auto* toast = ui::VadavuvToaster::of(root.content()->toastHost())->currentToast();
+  ASSERT_TRUE(toast);
+  EXPECT_EQ(toast->message(), "Backup completed");
+  EXPECT_EQ(toast->type(), ui::SnackbarType::success);
+}
+
 TEST(OnboardingDue, OnlyWhileNotCompletedAndNotCustomised) {
   StartupEnvironment env;
   ServiceRegistry::instance().put<athlete::AbstractAthleteSettingsRepository>(
