@@ -1,5 +1,6 @@
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "common_components/json_highlighted_widget/json_tokens.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,17 @@ TEST(JsonHighlightedWidget, NonJsonTextIsShownUnchanged) {
   EXPECT_EQ(view.shownText(), "hello");
   EXPECT_TRUE(view.isHighlighted());
   EXPECT_NE(view.colorAt(0), QColor::fromRgba(0xFF388E3C));
+}
+
+TEST(JsonHighlightedWidget, PlainTextFollowsLiveThemeSwitch) {
+  auto& theme = ThemeController::instance();
+  const bool wasDark = theme.isDarkMode();
+  JsonHighlightedWidget view(QVariant(QStringLiteral("{\"a\": 1}")));
+  EXPECT_EQ(view.colorAt(0), theme.theme().colorScheme.onSurface);
+  theme.setDarkMode(!wasDark);
+  EXPECT_EQ(view.colorAt(0), theme.theme().colorScheme.onSurface);
+  EXPECT_EQ(view.colorAt(5), QColor::fromRgba(0xFF1976D2));
+  theme.setDarkMode(wasDark);
 }
 
 TEST(JsonHighlightedWidget, DateTimeFallsBackUncolouredWithIsoText) {

@@ -131,6 +131,7 @@ void JsonHighlightedWidget::build(int maxHeight) {
   column->addWidget(view_);
   setMaximumHeight(maxHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  kit::followTheme(this, [this] { show(view_->toPlainText(), highlighted_); });
 }
 
 void JsonHighlightedWidget::show(const QString& text, bool colour) {

@@ -42,6 +42,7 @@ VadavuvClickablePath::VadavuvClickablePath(const QString& label, const QString& 
   setToolTip(QStringLiteral("Click to open in file explorer"));
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  kit::followTheme(this);
 }
 
 void VadavuvClickablePath::setNoticeSink(

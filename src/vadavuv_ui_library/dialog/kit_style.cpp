@@ -32,6 +32,13 @@ QColor withOpacity(QColor c, double opacity) {
 
 bool isDark(const QWidget*) { return scheme().dark; }
 
+void followTheme(QWidget* widget, std::function<void()> reapply) {
+  QObject::connect(&ThemeController::instance(), &ThemeController::changed, widget, [widget, reapply] {
+    if (reapply) reapply();
+    widget->update();
+  });
+}
+
 QFont iconFont(int pixelSize) { return lucideFont(pixelSize); }
 
 QString glyph(char32_t codePoint) { return QString::fromUcs4(&codePoint, 1); }

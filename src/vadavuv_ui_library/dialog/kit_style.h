@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vadavuv::ui::kit {
@@ -19,6 +21,9 @@ QColor outline(const QWidget* w = nullptr);
 QColor errorRed();
 QColor withOpacity(QColor c, double opacity);
 bool isDark(const QWidget* w = nullptr);
+
+// Repaints `widget` (after `reapply`, for colours it caches) whenever the theme changes.
+void followTheme(QWidget* widget, std::function<void()> reapply = {});
 
 // The Lucide icon font at a pixel size, and one of its glyphs as text.
 QFont iconFont(int pixelSize);

@@ -50,6 +50,7 @@ VadavuvChipWithDropdown::VadavuvChipWithDropdown(const QString& label, bool isCh
   }
   row->addSpacing(2);
   setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  kit::followTheme(this);
 }
 
 void VadavuvChipWithDropdown::setOnChanged(std::function<void(int)> action) {
@@ -77,6 +78,7 @@ VadavuvTextFilterChip::VadavuvTextFilterChip(const QString& label, bool selected
   if (selected_) animation_->setCurrentTime(animation_->duration());
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  kit::followTheme(this);
 }
 
 void VadavuvTextFilterChip::setSelected(bool selected) {

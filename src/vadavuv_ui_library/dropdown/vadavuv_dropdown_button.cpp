@@ -49,6 +49,7 @@ VadavuvDropdownButton::VadavuvDropdownButton(QStringList itemLabels, int current
   if (width_) setFixedWidth(*width_);
   setSizePolicy(width_ ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
   new WindowWidthWatcher(this, [this] { refresh(); });
+  kit::followTheme(this, [this] { refresh(); });
   refresh();
 }
 

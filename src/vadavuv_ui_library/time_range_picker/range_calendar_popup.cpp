@@ -32,6 +32,7 @@ RangeCalendarPopup::RangeCalendarPopup(QWidget* parent)
     second_->setCurrentPage(next.year(), next.month());
   });
   column->addLayout(months);
+  kit::followTheme(this, [this] { paintSelection(); });
 }
 
 void RangeCalendarPopup::setRange(const std::optional<QDate>& start, const std::optional<QDate>& end) {

@@ -72,6 +72,7 @@ VadavuvTimeRangePicker::VadavuvTimeRangePicker(const VadavuvTimeRange& timeRange
     editing_ = now && (now == startField_->lineEdit() || now == endField_->lineEdit());
   });
   new WindowWidthWatcher(this, [this] { refreshLayout(); });
+  kit::followTheme(this, [this] { refreshLayout(); });
   updateTextControllers();
   refreshLabels();
   refreshLayout();

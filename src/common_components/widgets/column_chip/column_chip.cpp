@@ -55,6 +55,7 @@ ColumnChip::ColumnChip(const QString& label, std::function<void()> onRemove, boo
     if (onRemove_) onRemove_();
   });
   entry_->start();
+  kit::followTheme(this);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
