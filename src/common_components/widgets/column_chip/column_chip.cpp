@@ -38,7 +38,10 @@ ColumnChip::ColumnChip(const QString& label, std::function<void()> onRemove, boo
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4 + 6, 2, 4 + 6 + 2, 2);  // 2 px margin on the right
   row->setSpacing(0);
-  row->addSpacing(fontMetrics().horizontalAdvance(label_) + 2);
+  QFont labelFont = font();
+  labelFont.setPixelSize(11);
+  labelFont.setWeight(QFont::Medium);
+  row->addSpacing(QFontMetrics(labelFont).horizontalAdvance(label_) + 4);
   if (onRemove_) {
     row->addSpacing(4);
     remove_ = new VadavuvIconButton(LucideIcon::x, 10, true, this);
