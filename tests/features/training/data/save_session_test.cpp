@@ -6,6 +6,7 @@
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/data/session_row_mapping.h"
+#include "features/training/data/similarity/database_candidate_source.h"
 #include "support/training_session_fixtures.h"
 
 #include <QTemporaryDir>
@@ -50,6 +51,22 @@ class SaveSessionTest : public ::testing::Test {
     s.device = s.device->copyWith();  // not stored yet
     s.device->id.reset();
     for (auto& d : *s.sessionDevices) d.device.id.reset();
+    return s;
+  }
+
+  // The fixture under another id, its sub-session and lap ids made unique too.
+  static TrainingSession copyAs(const QString& id) {
+    TrainingSession s = fixture();
+    s.id = id;
+    for (auto& sub : s.sessions) {
+      sub.id = id + QLatin1Char('-') + sub.id;
+      sub.sessionId = id;
+      for (auto& lap : sub.laps) {
+        lap.id = id + QLatin1Char('-') + lap.id;
+        lap.sessionId = id;
+        lap.subSessionId = sub.id;
+      }
+    }
     return s;
   }
 
@@ -151,6 +168,27 @@ TEST_F(SaveSessionTest, DeleteRemovesRowsLinksAndSamples) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM route_session_matches")), 0);
   EXPECT_TRUE(duck::getFullTrainingSamples(QStringList{s.id})[s.id].isEmpty());
   EXPECT_FALSE(getTrainingSessionById(*db_, s.id)().has_value());
+}
+
+TEST_F(SaveSessionTest, SimilarSessionsFromTheStorePreFilteredInSql) {
+  const TrainingSession s = fixture();
+  saveTrainingSession(*db_)(s, {});
+  TrainingSession near = copyAs(QStringLiteral("near"));
+  saveTrainingSession(*db_)(near, {});
+  TrainingSession longer = copyAs(QStringLiteral("longer"));
+  longer.duration = s.duration * 2;
+  saveTrainingSession(*db_)(longer, {});
+  TrainingSession other = copyAs(QStringLiteral("other-type"));
+  other.type = QStringLiteral("yoga");
+  saveTrainingSession(*db_)(other, {});
+
+  similarity::DatabaseSimilarityCandidateSource source(*db_);
+  const auto r = similarity::getSimilarSessions(source, s.id);
+  ASSERT_EQ(r.sessions.size(), 1u);
+  EXPECT_EQ(r.sessions[0].trainingSession.id, QStringLiteral("near"));
+  EXPECT_DOUBLE_EQ(r.scores.value(QStringLiteral("near")), 1.0);
+  EXPECT_FALSE(r.scores.contains(QStringLiteral("longer")));
+  EXPECT_THROW(similarity::getSimilarSessions(source, QStringLiteral("missing")), similarity::SessionNotFoundError);
 }
 
 TEST(SessionRowMappingTest, Conversions) {

@@ -80,20 +80,23 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
 }
 
 std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const QStringList& ids) {
-  return [&database, ids]() -> std::vector<TrainingSession> {
-    if (ids.isEmpty()) return {};
-    std::vector<LoadedRows> list;
-    QStringList found;
-    for (const QString& id : ids) {
-      if (auto rows = readRows(database, id)) {
-        list.push_back(std::move(*rows));
-        found << id;
-      }
+  return [&database, ids]() { return loadTrainingSessionsByIds(database, ids, duck::allSampleColumns()); };
+}
+
+std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const QStringList& ids,
+                                                       const duck::SampleColumnSet& columns) {
+  if (ids.isEmpty()) return {};
+  std::vector<LoadedRows> list;
+  QStringList found;
+  for (const QString& id : ids) {
+    if (auto rows = readRows(database, id)) {
+      list.push_back(std::move(*rows));
+      found << id;
     }
-    if (list.empty()) return {};
-    const SamplesBySession samples = duck::getTrainingSamples(found);
-    return build(list, &samples);
-  };
+  }
+  if (list.empty()) return {};
+  const SamplesBySession samples = duck::getTrainingSamples(found, columns);
+  return build(list, &samples);
 }
 
 }  // namespace vadavuv::training

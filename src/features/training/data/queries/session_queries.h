@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/duckdb/training/sample_column.h"
 #include "features/training/model/session_model.h"
 
 #include <QStringList>
@@ -20,5 +21,8 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
 
 // The sessions with these ids, in the given order (unknown ids left out), samples loaded in one read.
 std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const QStringList& ids);
+// As above with only the given sample series read (the other series stay empty).
+std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const QStringList& ids,
+                                                       const duck::SampleColumnSet& columns);
 
 }  // namespace vadavuv::training

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/training/data/similarity/similar_sessions.h"
+
+#include <functional>
+
+namespace vadavuv::db {
+class Database;
+}
+
+namespace vadavuv::training::similarity {
+
+// Candidates from the relational store: type, distance and duration narrowed in SQL with bound
+// values, newest first, loaded with their position series only.
+class DatabaseSimilarityCandidateSource : public SimilarityCandidateSource {
+ public:
+  using TagReader = std::function<std::vector<TagModel>(const QStringList&)>;
+  // `tags`: the tag read of the search-and-tags code; without one no tags are attached.
+  explicit DatabaseSimilarityCandidateSource(db::Database& database, TagReader tags = {});
+
+  std::optional<TrainingSession> loadTarget(const QString& sessionId) override;
+  std::vector<TrainingSession> loadCandidates(const TrainingSession& target, const std::optional<QString>& type,
+                                              const GenericSimilarityOptions& options) override;
+  std::vector<TagModel> tagsForSessions(const QStringList& sessionIds) override;
+
+ private:
+  db::Database& database_;
+  TagReader tags_;
+};
+
+}  // namespace vadavuv::training::similarity
