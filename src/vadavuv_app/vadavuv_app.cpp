@@ -1,5 +1,7 @@
 #include "vadavuv_app/vadavuv_app.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QStackedLayout>
 #include <QTimer>
@@ -75,7 +77,14 @@ void VadavuvApp::start() {
 void VadavuvApp::finishInitialization(AppInitializationData data) {
   data_ = std::move(data);
   offerNotifiers(*data_);
-  if (data_->localeProvider) data_->localeProvider->applyToApplication(QLocale::system().name());
+  if (data_->localeProvider) {
+    data_->localeProvider->applyToApplication(QLocale::system().name());
+    // Screens re-read their texts on a language change event, which reaches every window.
+    connect(data_->localeProvider.get(), &l10n::LocaleProvider::changed, this, [] {
+      QEvent event(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(qApp, &event);
+    });
+  }
   content_ = new AppContent(*data_, buildHomePage());
   stack_->addWidget(content_);
   stack_->setCurrentWidget(content_);

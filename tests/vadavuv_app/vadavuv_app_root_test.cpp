@@ -8,6 +8,7 @@
 #include "data/vadavuv_database.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/app_content.h"
@@ -133,6 +134,35 @@ TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->message(), "Backup completed");
   EXPECT_EQ(toast->type(), ui::SnackbarType::success);
+}
+
+// Counts the language change events it receives.
+class LanguageProbe : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int changes = 0;
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::LanguageChange) ++changes;
+    QWidget::changeEvent(event);
+  }
+};
+
+TEST(VadavuvAppRoot, ChoosingALanguageReachesTheScreens) {
+  StartupEnvironment env;
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(true); });
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto* probe = new LanguageProbe(root.content()->page());
+  probe->show();
+  const int before = probe->changes;
+  root.initializationData()->localeProvider->setLocaleCode(QString("fi"));
+  EXPECT_TRUE(waitUntil([&] { return probe->changes > before; }));
+  ASSERT_TRUE(l10n::AppLocalizations::of());
+  EXPECT_EQ(l10n::AppLocalizations::of()->localeName(), "fi");
+  l10n::AppLocalizations::clearCurrent();
 }
 
 TEST(OnboardingDue, OnlyWhileNotCompletedAndNotCustomised) {
