@@ -4,6 +4,7 @@
 #include "platform/process_runner.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTextLayout>
-#include <QToolTip>
 
 namespace vadavuv::ui {
 namespace {
@@ -53,8 +53,10 @@ void VadavuvClickablePath::setNoticeSink(
 void VadavuvClickablePath::notice(PathNoticeKind kind, const QString& title, const QString& message) {
   if (noticeSink()) {
     noticeSink()(kind, title, message);
+  } else if (kind == PathNoticeKind::error) {
+    showVadavuvErrorSnackbar(this, title, message);
   } else {
-    QToolTip::showText(mapToGlobal(rect().bottomLeft()), title + QStringLiteral(": ") + message, this);
+    showVadavuvSuccessSnackbar(this, title, message);
   }
 }
 

@@ -31,7 +31,7 @@ class VadavuvClickablePath : public QWidget {
   // The two-entry menu of a secondary click (caller owns it).
   QMenu* buildContextMenu();
 
-  // Where notices go (the snack bars once they are registered); tests capture them.
+  // Replaces the snack bars as the notices' destination (tests capture them); null restores them.
   static void setNoticeSink(std::function<void(PathNoticeKind, const QString& title, const QString& message)> sink);
 
  protected:
