@@ -191,6 +191,20 @@ TEST_F(SaveSessionTest, SimilarSessionsFromTheStorePreFilteredInSql) {
   EXPECT_THROW(similarity::getSimilarSessions(source, QStringLiteral("missing")), similarity::SessionNotFoundError);
 }
 
+TEST_F(SaveSessionTest, RangeIncludesSessionsStartingUpTo24HoursAfterTheEnd) {
+  const TrainingSession s = fixture();
+  saveTrainingSession(*db_)(s, {});
+  const QDateTime start = s.startTime.toQDateTime();
+  auto range = getTrainingSessionsForRange(*db_);
+  EXPECT_EQ(range(start, start, std::nullopt).size(), 1u);                  // exactly at the start
+  EXPECT_EQ(range(start.addSecs(-86400), start.addSecs(-86400), std::nullopt).size(), 1u);  // end + 24 h
+  EXPECT_EQ(range(start.addSecs(-86401), start.addSecs(-86401), std::nullopt).size(), 0u);
+  EXPECT_EQ(range(start, start, QStringLiteral("polar")).size(), 0u);
+  const auto all = readSessions(*db_)();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_TRUE(all[0].sessions.front().laps.front().hrSamples.isEmpty());  // no samples read
+}
+
 TEST(SessionRowMappingTest, Conversions) {
   TrainingSession s;
   s.id = QStringLiteral("x");

@@ -99,4 +99,40 @@ std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, c
   return build(list, &samples);
 }
 
+namespace {
+QStringList selectIds(db::Database& database, const QString& sql, const db::SqlArgs& args) {
+  QStringList ids;
+  for (const auto& row : database.select(sql, args)) {
+    const db::SqlValue v = row.value(u"id");
+    if (auto id = std::get_if<QString>(&v)) ids << *id;
+  }
+  return ids;
+}
+}  // namespace
+
+std::function<std::vector<TrainingSession>(const QDateTime&, const QDateTime&, const std::optional<QString>&)>
+getTrainingSessionsForRange(db::Database& database) {
+  return [&database](const QDateTime& start, const QDateTime& end, const std::optional<QString>& integration) {
+    QString sql = QStringLiteral("SELECT id FROM training_sessions WHERE start_time BETWEEN ? AND ?");
+    db::SqlArgs args{db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86400))};
+    if (integration) {
+      sql += QStringLiteral(" AND integration = ?");
+      args.emplace_back(*integration);
+    }
+    return loadTrainingSessionsByIds(database, selectIds(database, sql, args), duck::allSampleColumns());
+  };
+}
+
+std::function<std::vector<TrainingSession>()> readSessions(db::Database& database) {
+  return [&database]() {
+    const QStringList ids =
+        selectIds(database, QStringLiteral("SELECT id FROM training_sessions ORDER BY start_time DESC"), {});
+    std::vector<LoadedRows> list;
+    for (const QString& id : ids) {
+      if (auto rows = readRows(database, id)) list.push_back(std::move(*rows));
+    }
+    return build(list, nullptr);
+  };
+}
+
 }  // namespace vadavuv::training

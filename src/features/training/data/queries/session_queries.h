@@ -3,6 +3,7 @@
 #include "data/duckdb/training/sample_column.h"
 #include "features/training/model/session_model.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
@@ -21,6 +22,14 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
 
 // The sessions with these ids, in the given order (unknown ids left out), samples loaded in one read.
 std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const QStringList& ids);
+// Sessions starting between start and end + 24 h (both included), optionally of one integration
+// (its stored name), with every sample series.
+std::function<std::vector<TrainingSession>(const QDateTime& start, const QDateTime& end,
+                                           const std::optional<QString>& integration)>
+getTrainingSessionsForRange(db::Database& database);
+// Every session, newest first, without samples.
+std::function<std::vector<TrainingSession>()> readSessions(db::Database& database);
+
 // As above with only the given sample series read (the other series stay empty).
 std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const QStringList& ids,
                                                        const duck::SampleColumnSet& columns);
