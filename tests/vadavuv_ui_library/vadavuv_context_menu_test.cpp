@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
 #include <QMenu>
 
 namespace vadavuv::ui {
@@ -122,6 +123,10 @@ TEST_F(ContextMenuTest, BottomSheetExpandsSubmenusInPlace) {
     auto sections = w->findChildren<ExpandableMenuSection*>();
     ASSERT_EQ(sections.size(), 2);  // the disabled submenu is expandable too
     collapsedAtFirst = !sections[0]->isExpanded();
+    // Rows enter one after another: the last row has not started fading in yet.
+    auto* lastEffect = qobject_cast<QGraphicsOpacityEffect*>(sections[1]->graphicsEffect());
+    ASSERT_NE(lastEffect, nullptr);
+    EXPECT_LT(lastEffect->opacity(), 1.0);
     sections[0]->toggleExpansion();
     for (auto* row : w->findChildren<MenuSheetRow*>()) {
       if (row->label() == "Red") row->tap();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace vadavuv::ui {
 namespace {
@@ -91,7 +92,21 @@ ExpandableMenuSection::ExpandableMenuSection(const VadavuvMenuItem& item, int in
 
 void ExpandableMenuSection::toggleExpansion() {
   expanded_ = !expanded_;
-  body_->setVisible(expanded_);
+  // The sub-rows unfold over 250 ms from the top.
+  auto* unfold = new QVariantAnimation(this);
+  unfold->setDuration(250);
+  unfold->setEasingCurve(QEasingCurve::InOutCubic);
+  const int full = body_->sizeHint().height();
+  unfold->setStartValue(expanded_ ? 0 : body_->height());
+  unfold->setEndValue(expanded_ ? full : 0);
+  body_->setMaximumHeight(expanded_ ? 0 : body_->height());
+  body_->setVisible(true);
+  connect(unfold, &QVariantAnimation::valueChanged, body_, [this](const QVariant& v) { body_->setMaximumHeight(v.toInt()); });
+  connect(unfold, &QVariantAnimation::finished, body_, [this] {
+    body_->setMaximumHeight(QWIDGETSIZE_MAX);
+    body_->setVisible(expanded_);
+  });
+  unfold->start(QAbstractAnimation::DeleteWhenStopped);
   // A quarter turn of the chevron when open.
   if (chevron_) chevron_->setText(kit::glyph(expanded_ ? kit::kGlyphChevronUp : kit::kGlyphChevronDown));
 }

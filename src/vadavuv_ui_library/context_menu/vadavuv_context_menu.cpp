@@ -5,7 +5,9 @@
 #include "vadavuv_ui_library/context_menu/menu_sheet_rows.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QVariantAnimation>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -215,6 +217,32 @@ void showActionSheet(QWidget* context, const std::vector<VadavuvMenuItem>& items
   }
 }
 
+// Row i fades in over the slice 0.05·i … 0.05·i + 0.3 of a 400 ms run, eased out with overshoot.
+void startStaggeredEntrance(QWidget* content, const std::vector<QWidget*>& rows) {
+  std::vector<QGraphicsOpacityEffect*> effects;
+  for (QWidget* row : rows) {
+    auto* effect = new QGraphicsOpacityEffect(row);
+    effect->setOpacity(0);
+    row->setGraphicsEffect(effect);
+    effects.push_back(effect);
+  }
+  auto* run = new QVariantAnimation(content);
+  run->setDuration(400);
+  run->setStartValue(0.0);
+  run->setEndValue(1.0);
+  QObject::connect(run, &QVariantAnimation::valueChanged, content, [effects](const QVariant& v) {
+    const double t = v.toDouble();
+    const QEasingCurve curve(QEasingCurve::OutBack);
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+      const double begin = std::min(1.0, 0.05 * static_cast<double>(i));
+      const double end = std::min(1.0, begin + 0.3);
+      const double local = end > begin ? std::clamp((t - begin) / (end - begin), 0.0, 1.0) : (t >= 1.0 ? 1.0 : 0.0);
+      effects[i]->setOpacity(std::clamp(curve.valueForProgress(local), 0.0, 1.0));
+    }
+  });
+  run->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void showBottomSheet(QWidget* context, const std::vector<VadavuvMenuItem>& items) {
   std::vector<const VadavuvMenuItem*> leaves;
   auto* content = new QWidget();
@@ -222,8 +250,13 @@ void showBottomSheet(QWidget* context, const std::vector<VadavuvMenuItem>& items
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(0);
   column->addSpacing(16);
-  for (const auto& item : items) column->addWidget(buildSheetRow(item, 0, content, leaves));
+  std::vector<QWidget*> rows;
+  for (const auto& item : items) {
+    rows.push_back(buildSheetRow(item, 0, content, leaves));
+    column->addWidget(rows.back());
+  }
   column->addSpacing(16);
+  startStaggeredEntrance(content, rows);
   const int chosen = runSheet(context, content, VadavuvDialogForm::phoneBottomSheet, false);
   if (chosen >= 0 && chosen < static_cast<int>(leaves.size()) && leaves[static_cast<std::size_t>(chosen)]->onTap) {
     leaves[static_cast<std::size_t>(chosen)]->onTap();
