@@ -104,16 +104,16 @@ void VadavuvDialog::build(QWidget* content) {
   auto addButtons = [&](QBoxLayout* row) {
     if (!config_.actions) return;
     int index = 0;
-    for (const auto& spec : *config_.actions) {
+    for (const auto& action : *config_.actions) {
       QAbstractButton* button = nullptr;
       if (phone) {
-        button = new DialogActionButton(spec.label, spec.style, true, panel);
-      } else if (spec.style == VadavuvDialogActionStyle::cancel) {
-        button = new VadavuvOutlinedButton(spec.label, panel);
-      } else if (spec.style == VadavuvDialogActionStyle::primary) {
-        button = new VadavuvButton(spec.label, panel);
+        button = new DialogActionButton(action.label, action.style, true, panel);
+      } else if (action.style == VadavuvDialogActionStyle::cancel) {
+        button = new VadavuvOutlinedButton(action.label, panel);
+      } else if (action.style == VadavuvDialogActionStyle::primary) {
+        button = new VadavuvButton(action.label, panel);
       } else {
-        button = new VadavuvButtonDestructive(spec.label, panel);
+        button = new VadavuvButtonDestructive(action.label, panel);
       }
       buttons_ << button;
       if (auto* kitButton = qobject_cast<ButtonBase*>(button)) {
