@@ -57,6 +57,9 @@ struct MessageCase {
   std::function<void()> check;
 };
 
+// Printed by name in test listings instead of as raw bytes.
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
 class ActivityMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(ActivityMessageTest, EncodesAndDecodesThroughTypedAccessors) { GetParam().check(); }

@@ -81,9 +81,9 @@ class ManualImportStorageTest : public ::testing::Test {
   std::shared_ptr<duck::DuckDBService> duck;
 };
 
-std::vector<std::uint8_t> twoSportFit() {
+std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1) {
   FitFixture f;
-  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)}, {fid::timeCreated, i(kStart)}});
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::product, i(3113)}, {fid::timeCreated, i(kStart)}});
   f.session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(120)}, {ses::sport, i(1)},
              {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(300)}, {ses::enhancedAvgSpeed, r(2.5)},
              {ses::totalCalories, i(30)}, {ses::avgHeartRate, i(140)}});
@@ -151,6 +151,24 @@ TEST_F(ManualImportStorageTest, ImportedTcxLoadsBack) {
   EXPECT_EQ(loaded->getLaps().size(), 1u);
   EXPECT_EQ(loaded->getLaps()[0].hrSamples.size(), 2u);
   EXPECT_EQ(loaded->device->product, "Forerunner 945");
+}
+
+TEST_F(ManualImportStorageTest, TwoFilesOfOneRideKeepTheirOwnLaps) {
+  // A TCX file and another maker's FIT file of the same ride: the sessions get different ids,
+  // while their laps start at the same instants.
+  const QString points = tcxTrackpoint("2024-03-10T10:00:01Z", "<HeartRateBpm><Value>130</Value></HeartRateBpm>");
+  const QString tcx = tcxDocument(tcxLap("2024-03-10T10:00:00Z", "<DistanceMeters>150</DistanceMeters>", points) +
+                                  tcxLap("2024-03-10T10:01:00Z", "<DistanceMeters>150</DistanceMeters>", points));
+  const auto results = import({write("ride.tcx", tcx.toUtf8()), writeFit("ride.fit", twoSportFit(32))});
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& r : results) ASSERT_EQ(r.outcome, ImportedFileResult::Outcome::imported) << r.error.toStdString();
+  const auto tcxSession = getTrainingSessionById(*database, results[0].session->id)();
+  const auto fitSession = getTrainingSessionById(*database, results[1].session->id)();
+  ASSERT_TRUE(tcxSession && fitSession);
+  ASSERT_NE(tcxSession->id, fitSession->id);
+  EXPECT_EQ(tcxSession->getLaps().size(), 2u);
+  EXPECT_EQ(fitSession->getLaps().size(), 3u);
+  for (const auto& lap : fitSession->getLaps()) EXPECT_TRUE(lap.id.startsWith(fitSession->id + "_"));
 }
 
 }  // namespace

@@ -196,7 +196,8 @@ TEST_F(ManualImportTest, GarminFitOtherFitAndTcxOfOneRideStoreTheSameFigures) {
     EXPECT_NEAR(o.paceMax, g.paceMax, 1e-9);
     const Lap& lo = o.sessions[0].laps.at(0);
     const Lap& lg = g.sessions[0].laps.at(0);
-    EXPECT_EQ(lo.id, lg.id);
+    // Lap ids carry their session's id; the part after it comes from the lap's start.
+    EXPECT_EQ(lo.id.mid(o.id.size() + 1), lg.id.mid(g.id.size() + 1));
     EXPECT_NEAR(lo.speedMax, lg.speedMax, 1e-9);
     EXPECT_NEAR(lo.paceMax, lg.paceMax, 1e-9);
     EXPECT_NEAR(lo.altitudeAverage, lg.altitudeAverage, 1e-6);

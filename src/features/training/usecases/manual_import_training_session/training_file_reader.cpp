@@ -2,6 +2,7 @@
 
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
+#include "features/training/util/parsing_helpers/session_child_ids.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -47,6 +48,7 @@ ParsedTrainingFile readTrainingFile(const QString& path) {
       }
       out.session = tcxparser::parseTcx(text);
     }
+    if (out.session) scopeChildIdsToSession(*out.session);
   } catch (const std::exception& e) {
     out.session.reset();
     out.error = QString::fromUtf8(e.what());
