@@ -1,5 +1,7 @@
 #include "features/training/data/save_session.h"
 
+#include "features/training/model/session_lap_model_mapper.h"
+
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/training/training_sample_writer.h"
 #include "data/table/database.h"
@@ -121,7 +123,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
   return [&database](const TrainingSession& input, SaveTrainingSessionOptions options) {
     Logger& log = getLogger();
     SessionSaveHooks& h = hooks();
-    TrainingSession session = input;
+    TrainingSession session = toStoredInstants(input);
 
     // 1-2: derived figures.
     if (auto figures = h.computeEfficiency(session)) {

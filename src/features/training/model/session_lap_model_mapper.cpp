@@ -14,6 +14,35 @@ DateTime rowInstant(const QDateTime& rowTime) { return DateTime::fromQDateTime(r
 
 DateTime toLocalSessionTime(const DateTime& time, qint64 offsetSeconds) { return time.plusSeconds(offsetSeconds); }
 
+TrainingSession toStoredInstants(const TrainingSession& session) {
+  const qint64 offset = session.startTimeUtcOffset;
+  if (offset == 0) return session;
+  TrainingSession out = session;
+  const qint64 back = -offset;
+  out.startTime = out.startTime.plusSeconds(back);
+  out.endTime = out.endTime.plusSeconds(back);
+  for (auto& sub : out.sessions) {
+    sub.startTime = sub.startTime.plusSeconds(back);
+    sub.endTime = sub.endTime.plusSeconds(back);
+    for (auto& lap : sub.laps) {
+      lap.startTime = lap.startTime.plusSeconds(back);
+      lap.endTime = lap.endTime.plusSeconds(back);
+      for (auto* series : {&lap.altitudeSamples, &lap.distanceSamples, &lap.speedSamples, &lap.activeEnergySamples,
+                           &lap.cadenceSamples, &lap.powerSamples, &lap.paceSamples, &lap.effortScoreSamples,
+                           &lap.estimatedEffortScoreSamples, &lap.physicalEffortSamples, &lap.runningStrideLengthSamples,
+                           &lap.runningGroundContactTimeSamples, &lap.runningVerticalOscillationSamples,
+                           &lap.stanceTimeBalanceSamples, &lap.leftRightBalanceSamples,
+                           &lap.leftTorqueEffectivenessSamples, &lap.rightTorqueEffectivenessSamples,
+                           &lap.leftPedalSmoothnessSamples, &lap.rightPedalSmoothnessSamples})
+        *series = convertSamplesToLocalTime(*series, back);
+      for (auto* series : {&lap.hrSamples, &lap.stepSamples, &lap.timeSamples})
+        *series = convertSamplesToLocalTime(*series, back);
+      lap.positionSamples = convertSamplesToLocalTime(lap.positionSamples, back);
+    }
+  }
+  return out;
+}
+
 namespace {
 
 const HeartRateZoneBounds& lowestZone(const std::vector<HeartRateZoneBounds>& zones) {

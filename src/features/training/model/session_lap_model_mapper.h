@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/training/model/session_model.h"
+
 #include "features/training/model/lap_model.h"
 #include "features/training/model/sample_series.h"
 #include "features/training/model/session_row_fields.h"
@@ -33,6 +35,11 @@ DateTime rowInstant(const QDateTime& rowTime);
 
 // The wall clock of a session: the time plus the session's UTC offset, same time base.
 DateTime toLocalSessionTime(const DateTime& time, qint64 offsetSeconds);
+
+// Loaded sessions hold their times (and sample times) as the session's wall clock: the stored
+// instant plus the session's own UTC offset. This undoes that before a save, so that saving a
+// loaded session again stores the same instants instead of shifting them once more.
+TrainingSession toStoredInstants(const TrainingSession& session);
 
 template <class T>
 SampleSeries<T> convertSamplesToLocalTime(const SampleSeries<T>& series, qint64 offsetSeconds) {

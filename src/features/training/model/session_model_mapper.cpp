@@ -316,6 +316,12 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   s.polarPerceivedLoadInterpretation = row.polarPerceivedLoadInterpretation;
   s.userRpe = row.userRpe;
   s.runningIndex = row.runningIndex;
+  // Stored by the save; reading them back keeps a re-save from dropping them.
+  s.hrPaceFactor = row.hrPaceFactor;
+  s.hrPowerFactor = row.hrPowerFactor;
+  s.decoupling = row.decoupling;
+  s.runningEconomy = row.runningEconomy;
+  s.vo2Max = row.vo2Max;
   auto truncated = [](const std::optional<double>& v) {
     return v && std::isfinite(*v) ? std::optional<qint64>(static_cast<qint64>(std::trunc(*v))) : std::nullopt;
   };

@@ -34,6 +34,7 @@ struct SessionRowFields {
   std::optional<double> anaerobicTrainingEffect, aerobicTrainingEffect;
   std::optional<double> proteinPercentage, fatPercentage, carbsPercentage;
   std::optional<qint64> runningIndex;
+  std::optional<double> hrPaceFactor, hrPowerFactor, decoupling, runningEconomy, vo2Max;
 };
 
 struct SubSessionRowFields {
@@ -88,6 +89,8 @@ SessionRowFields toSessionRowFields(const R& row) {
   VADAVUV_COPY_ROW_FIELD(anaerobicTrainingEffect) VADAVUV_COPY_ROW_FIELD(aerobicTrainingEffect)
   VADAVUV_COPY_ROW_FIELD(proteinPercentage) VADAVUV_COPY_ROW_FIELD(fatPercentage)
   VADAVUV_COPY_ROW_FIELD(carbsPercentage) VADAVUV_COPY_ROW_FIELD(runningIndex)
+  VADAVUV_COPY_ROW_FIELD(hrPaceFactor) VADAVUV_COPY_ROW_FIELD(hrPowerFactor) VADAVUV_COPY_ROW_FIELD(decoupling)
+  VADAVUV_COPY_ROW_FIELD(runningEconomy) VADAVUV_COPY_ROW_FIELD(vo2Max)
   return out;
 }
 

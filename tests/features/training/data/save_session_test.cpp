@@ -90,7 +90,8 @@ TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
   EXPECT_DOUBLE_EQ(loaded->totalDistance, s.totalDistance);
   EXPECT_EQ(loaded->hrAverage, s.hrAverage);
   EXPECT_EQ(loaded->notes, s.notes);
-  // The efficiency figures are stored; building the model from rows does not read them yet.
+  EXPECT_EQ(loaded->hrPaceFactor, s.hrPaceFactor);
+  EXPECT_EQ(loaded->decoupling, s.decoupling);
   const auto factor = db_->select(QStringLiteral("SELECT hr_pace_factor FROM training_sessions WHERE id = ?"), {s.id});
   EXPECT_EQ(std::get<double>(factor.front().values().front()), *s.hrPaceFactor);
   EXPECT_EQ(loaded->userRpe, s.userRpe);
@@ -120,6 +121,26 @@ TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
       EXPECT_EQ(b.hrSamples.size(), a.hrSamples.size());
     }
   }
+}
+
+TEST_F(SaveSessionTest, SessionWithAnOffsetStoresItsInstantsAndSavesAgainUnchanged) {
+  // Loaded sessions hold the session's wall clock; saving one again must not shift it twice.
+  TrainingSession s = fixture();
+  s.startTimeUtcOffset = 3 * 3600;
+  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  const auto stored = db_->select(QStringLiteral("SELECT start_time FROM training_sessions WHERE id = ?"), {s.id});
+  EXPECT_EQ(std::get<qint64>(stored.front().values().front()), s.startTime.milliseconds() / 1000 - 3 * 3600);
+  const auto first = getTrainingSessionById(*db_, s.id)();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->startTime, s.startTime);
+  saveTrainingSession(*db_)(*first, {.shouldOverride = true});
+  const auto second = getTrainingSessionById(*db_, s.id)();
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->startTime, first->startTime);
+  EXPECT_EQ(second->endTime, first->endTime);
+  ASSERT_FALSE(second->getLaps().empty());
+  EXPECT_EQ(second->getLaps().front().startTime, first->getLaps().front().startTime);
+  EXPECT_EQ(second->getLaps().front().hrSamples, first->getLaps().front().hrSamples);
 }
 
 TEST_F(SaveSessionTest, SessionWithoutDeviceRefersToUnknownDeviceRow) {
