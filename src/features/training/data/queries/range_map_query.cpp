@@ -1,0 +1,280 @@
+#include "features/training/data/queries/range_map_query.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/training/training_sample_reader.h"
+#include "data/table/database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/devices/device_table.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/entity/training_session_tables.h"
+#include "features/training/data/queries/range_sample_columns.h"
+#include "features/training/data/queries/range_zone_durations.h"
+#include "features/training/data/queries/session_split_source.h"
+#include "features/training/data/session_column_mapping.h"
+#include "features/training/model/session_entity_mapper.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vadavuv::training {
+
+namespace {
+
+constexpr double kMilesPerKm = 0.621371;
+constexpr double kKmPerMile = 1.60934;
+
+struct Selection {
+  QStringList columns{QStringLiteral("id"),          QStringLiteral("start_time"), QStringLiteral("end_time"),
+                      QStringLiteral("integration"), QStringLiteral("device_id"),  QStringLiteral("type")};
+  QHash<QString, QString> types;
+  bool hr = false, speed = false, paceMax = false, position = false, splits = false;
+};
+
+Selection select(db::Database& database, const std::optional<QStringList>& variables) {
+  Selection s;
+  for (const auto& [column, type] : trainingSessionsColumnTypes().items()) {
+    s.types.insert(QString::fromStdString(column), QString::fromStdString(type.get<std::string>()));
+  }
+  if (!variables) return s;
+  const db::TableDescription& table = db::TrainingSessionEntity::table();
+  const Json& map = variableToColumnMap();
+  for (const QString& variable : *variables) {
+    const QStringList parts = variable.split(QLatin1Char('.'));
+    const QString lookup = parts.size() > 1 ? parts.mid(1).join(QLatin1Char('.')) : variable;
+    const QString last = parts.back();
+    if (variable.contains(QLatin1String("split_type")) || variable.contains(QLatin1String("split_difference")))
+      s.splits = true;
+    auto it = map.find(lookup.toStdString());
+    if (it != map.end()) {
+      const QString column = QString::fromStdString((*it)["column"].get<std::string>());
+      const bool sampleSeries = column.endsWith(QLatin1String("_samples"));
+      if (it->value("calculated", false)) {
+        if (column == QLatin1String("pace_max")) s.paceMax = s.speed = true;
+      } else if (!sampleSeries && table.column(column) && !s.columns.contains(column)) {
+        // Only a column the table declares reaches the SQL text.
+        s.columns << column;
+        if (!s.types.contains(column)) s.types.insert(column, getColumnType(database, column));
+      }
+    }
+    if (lookup == QLatin1String("hr_samples")) s.hr = true;
+    if (lookup == QLatin1String("speed_samples")) s.speed = true;
+    if (lookup == QLatin1String("position_samples")) s.position = true;
+    if (last.startsWith(QLatin1String("pace_zone"))) s.speed = true;
+    if (last.startsWith(QLatin1String("hr_zone"))) s.hr = true;
+  }
+  return s;
+}
+
+// A stored value in the form its declared type gives; null stays null.
+Json readValue(const db::SqlValue& v, const QString& type) {
+  if (db::isNull(v)) return nullptr;
+  const auto* i = std::get_if<qint64>(&v);
+  const auto* d = std::get_if<double>(&v);
+  const auto* t = std::get_if<QString>(&v);
+  if (type == QLatin1String(kTypeInt)) {
+    if (i) return *i;
+    if (d) return qint64(*d);
+    bool ok = false;
+    const qint64 n = t ? t->toLongLong(&ok) : 0;
+    return ok ? Json(n) : Json(nullptr);
+  }
+  if (type == QLatin1String(kTypeDouble)) {
+    if (d) return *d;
+    if (i) return double(*i);
+    bool ok = false;
+    const double n = t ? t->toDouble(&ok) : 0.0;
+    return ok ? Json(n) : Json(nullptr);
+  }
+  if (type == QLatin1String(kTypeDateTime)) {
+    if (i) return *i * 1000;  // stored as whole seconds
+    if (d) return qint64(*d * 1000.0);
+    const QDateTime parsed = t ? QDateTime::fromString(*t, Qt::ISODate) : QDateTime();
+    return parsed.isValid() ? Json(parsed.toMSecsSinceEpoch()) : Json(nullptr);
+  }
+  if (type == QLatin1String(kTypeBool)) {
+    if (i) return *i != 0;
+    if (d) return *d != 0.0;
+    return nullptr;
+  }
+  if (t) return t->toStdString();
+  return db::sqlValueToString(v).toStdString();
+}
+
+QString variablesText(const QStringList& variables) {
+  if (variables.size() <= 15) return variables.join(QStringLiteral(", "));
+  return variables.mid(0, 15).join(QStringLiteral(", ")) + QStringLiteral(" ... +") +
+         QString::number(variables.size() - 15);
+}
+
+athlete::AthleteSettings settingsFor(const RangeMapOptions& options) {
+  if (options.athleteSettings) return *options.athleteSettings;
+  if (auto repo = ServiceRegistry::instance().tryFind<athlete::AbstractAthleteSettingsRepository>())
+    return repo->loadAthleteSettings();
+  getLogger().warning(QStringLiteral("[getTrainingSessionsForRangeMap] AbstractAthleteSettingsRepository not "
+                                     "registered; using default athlete settings"));
+  return athlete::AthleteSettings::defaultSettings();
+}
+
+QHash<QString, Device> readDevices(db::Database& database, const std::vector<db::Row>& rows) {
+  std::set<qint64> ids;
+  for (const auto& row : rows) {
+    const db::SqlValue v = row.value(u"device_id");
+    if (const auto* id = std::get_if<qint64>(&v); id && *id >= 1) ids.insert(*id);
+  }
+  QHash<QString, Device> out;
+  if (ids.empty()) return out;
+  QStringList marks;
+  db::SqlArgs args;
+  for (qint64 id : ids) {
+    marks << QStringLiteral("?");
+    args.emplace_back(id);
+  }
+  const QString sql = QStringLiteral("SELECT * FROM devices WHERE id IN (") + marks.join(QLatin1Char(',')) +
+                      QLatin1Char(')');
+  for (const auto& row : database.select(sql, args)) {
+    const auto d = db::DeviceEntity::map(row);
+    out.insert(QString::number(d.id),
+               Device{d.id, d.serialNumber, d.manufacturerId, d.manufacturer, d.product, d.deviceType});
+  }
+  return out;
+}
+
+}  // namespace
+
+QString getColumnType(db::Database&, const QString& column) {
+  return getColumnType(db::TrainingSessionEntity::table(), column);
+}
+
+TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database) {
+  return [&database](const QDateTime& start, const QDateTime& end, const RangeMapOptions& options) {
+    const Selection sel = select(database, options.variables);
+    const QStringList integrations = options.integrations.value_or(QStringList{});
+
+    QString sql = QStringLiteral("SELECT ") + sel.columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM training_sessions WHERE start_time BETWEEN ? AND ?");
+    db::SqlArgs args{db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86400))};
+    if (!integrations.isEmpty()) {
+      QStringList marks;
+      for (const QString& name : integrations) {
+        marks << QStringLiteral("?");
+        args.emplace_back(name);
+      }
+      sql += QStringLiteral(" AND integration IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY start_time DESC");
+    const std::vector<db::Row> rows = database.select(sql, args);
+    if (rows.empty()) return std::vector<Json>{};
+
+    QStringList ids;
+    for (const auto& row : rows) {
+      const db::SqlValue v = row.value(u"id");
+      if (const auto* id = std::get_if<QString>(&v)) ids << *id;
+    }
+
+    SamplesBySession samples;
+    const auto sampleColumns = trainingSampleColumnsForRangeQuery(options.variables, sel.hr, sel.position, sel.speed);
+    if (sampleColumns && !sampleColumns->empty()) {
+      getLogger().debug(QStringLiteral("[getTrainingSessionsForRangeMap] DuckDB training_samples: %1 sessions, "
+                                       "sampleColumns=%2, variables=[%3]")
+                            .arg(ids.size())
+                            .arg(duck::toString(*sampleColumns), variablesText(options.variables.value_or(QStringList{}))));
+      samples = duck::getTrainingSamples(ids, *sampleColumns);
+    }
+
+    QHash<QString, SessionSplit> splits;
+    if (sel.splits && !ids.isEmpty()) {
+      ServiceRegistry::instance().find<duck::DuckDBService>();  // a missing analytical service is an error
+      if (auto source = ServiceRegistry::instance().tryFind<AbstractSessionSplitSource>())
+        splits = source->getSplitsForSessions(ids);
+    }
+
+    const QHash<QString, Device> devices = readDevices(database, rows);
+    const athlete::AthleteSettings settings = settingsFor(options);
+    const auto hrZones = zoneBounds(settings.heartRateZones);
+    const auto paceZones = zoneBounds(settings.paceZones);
+    const bool imperial = settings.speedUnit == athlete::SpeedUnit::miles;
+
+    std::vector<Json> out;
+    out.reserve(rows.size());
+    try {
+      for (const auto& row : rows) {
+        Json m = Json::object();
+        for (const QString& column : sel.columns) {
+          const QString type = sel.types.value(column, QString::fromLatin1(kTypeString));
+          Json value = readValue(row.value(column), type);
+          if (value.is_null()) continue;
+          const QString variable = variableForColumn(column);
+          if (imperial && type == QLatin1String(kTypeDouble)) {
+            if (variable == QLatin1String("speed_average") || variable == QLatin1String("speed_max"))
+              value = value.get<double>() * kMilesPerKm;
+            else if (variable == QLatin1String("distance"))
+              value = value.get<double>() / 1000.0 * kMilesPerKm;
+            else if (variable == QLatin1String("pace_average"))
+              value = value.get<double>() * kKmPerMile;
+          }
+          m["training." + variable.toStdString()] = std::move(value);
+        }
+        const QString id = QString::fromStdString(m.value("training.id", std::string()));
+        const db::SqlValue deviceId = row.value(u"device_id");
+        if (const auto* d = std::get_if<qint64>(&deviceId)) {
+          const auto it = devices.constFind(QString::number(*d));
+          if (it != devices.cend()) {
+            m["training.device_name"] = it->product.toStdString();
+            m["training.device_type"] = it->deviceType.toStdString();
+            m["training.device_manufacturer"] = it->manufacturer.toStdString();
+          }
+        }
+        if (sel.splits) {
+          const auto it = splits.constFind(id);
+          if (it != splits.cend()) {
+            m["training.split_type"] = it->splitType.toStdString();
+            m["training.split_difference_percent"] = it->differencePercent;
+          }
+        }
+        const auto sit = samples.constFind(id);
+        if (sit != samples.cend()) {
+          const TrainingSamplesData& data = *sit;
+          if (sel.hr && !data.hrSamples.isEmpty()) {
+            const auto seconds = calculateHrZoneDurations(data.hrSamples, hrZones);
+            for (std::size_t i = 0; i < seconds.size(); ++i)
+              m["training.hr_zone_" + std::to_string(i + 1)] = seconds[i];
+          }
+          if (sel.speed && !data.speedSamples.isEmpty()) {
+            if (sel.paceMax) {
+              double best = 0.0;
+              for (const auto& e : data.speedSamples)
+                if (e.value > 0.0) best = std::max(best, 60.0 / e.value);
+              m["training.pace_max"] = best;
+            }
+            const auto seconds = calculatePaceZoneDurations(data.speedSamples, paceZones, imperial);
+            for (std::size_t i = 0; i < seconds.size(); ++i)
+              m["training.pace_zone_" + std::to_string(i + 1)] = seconds[i];
+          }
+          if (sel.position && !data.positionSamples.isEmpty()) {
+            Json trail = Json::array();
+            for (const auto& e : data.positionSamples) {
+              trail.push_back(Json{{"latitude", e.value.lat},
+                                   {"longitude", e.value.lng},
+                                   {"timestamp", e.us / 1000}});
+            }
+            m["crumbTrailLocations"] = std::move(trail);
+          }
+        }
+        if (!m.contains("crumbTrailLocations")) m["crumbTrailLocations"] = Json::array();
+        m["id"] = id.toStdString();
+        m["integration"] = readValue(row.value(u"integration"), QString::fromLatin1(kTypeString));
+        m["domainType"] = "training";
+        out.push_back(std::move(m));
+      }
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("[getTrainingSessionsForRangeMap] Error mapping rows: ") +
+                            QString::fromUtf8(e.what()),
+                        QString::fromUtf8(e.what()), QString());
+      throw;
+    }
+    return out;
+  };
+}
+
+}  // namespace vadavuv::training
