@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace vadavuv::ui {
@@ -20,7 +21,15 @@ class DialogTest : public ::testing::Test {
     window.show();
   }
   void TearDown() override { VadavuvDialog::setOpenHookForTesting(nullptr); }
-  void onOpen(std::function<void(QDialog*)> act) { VadavuvDialog::setOpenHookForTesting(std::move(act)); }
+  // A dialog the action leaves open is rejected after a while, so a failing check cannot hang the run.
+  void onOpen(std::function<void(QDialog*)> act) {
+    VadavuvDialog::setOpenHookForTesting([act = std::move(act)](QDialog* d) {
+      QTimer::singleShot(5000, d, [d] {
+        if (d->isVisible()) d->reject();
+      });
+      act(d);
+    });
+  }
   static VadavuvDialog* kit(QDialog* d) { return qobject_cast<VadavuvDialog*>(d); }
 
   QWidget window;
