@@ -1,0 +1,68 @@
+#include "features/training/data/queries/read_sessions_with_samples.h"
+
+#include "data/duckdb/training/training_sample_reader.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/model/session_entity_mapper.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace vadavuv::training {
+
+const QStringList& allowedSampleSeriesNames() {
+  static const QStringList names{"altitudeSamples", "positionSamples", "distanceSamples", "speedSamples",
+                                 "cadenceSamples",  "powerSamples",    "hrSamples",       "rrSamples"};
+  return names;
+}
+
+void checkSampleSeriesNames(const QStringList& names) {
+  for (const QString& name : names) {
+    if (!allowedSampleSeriesNames().contains(name))
+      throw std::invalid_argument(("Invalid sample column: " + name).toStdString());
+  }
+}
+
+std::vector<TrainingSession> buildJoinedSessions(const JoinedSessions& joined, const SamplesBySession* samples) {
+  const auto settings =
+      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>()->loadAthleteSettings();
+  const auto hrZones = zoneBounds(settings.heartRateZones);
+  const auto paceZones = zoneBounds(settings.paceZones);
+  const bool miles = settings.speedUnit == athlete::SpeedUnit::miles;
+  std::vector<TrainingSession> out;
+  out.reserve(joined.sessions.size());
+  for (const JoinedSession& s : joined.sessions) {
+    auto built = mapTrainingSessionFromEntities(s.session, s.subSessions, s.laps, joined.deviceOf(s.session), hrZones,
+                                                paceZones, miles, samples);
+    if (built.isSuccess()) {
+      out.push_back(std::move(built.value()));
+    } else {
+      getLogger().warning(QStringLiteral("Session ") + built.error().sessionId + QStringLiteral(" cannot be built: ") +
+                          built.error().message);
+    }
+  }
+  return out;
+}
+
+std::function<std::vector<TrainingSession>()> readSessionsWithSamples(db::Database& database,
+                                                                      const QStringList& sampleColumns) {
+  return [&database, sampleColumns]() {
+    checkSampleSeriesNames(sampleColumns);
+    const JoinedSessions joined = readJoinedSessions(database, {}, {}, QStringLiteral("s.start_time DESC"));
+    SamplesBySession samples;
+    const QStringList ids = joined.ids();
+    if (!ids.isEmpty()) {
+      try {
+        samples = duck::getTrainingSamples(ids);
+      } catch (const std::exception& e) {
+        std::printf("[readSessionsWithSamples] Warning: DuckDB sample loading failed, will use SQLite fallback: %s\n",
+                    e.what());
+        std::fflush(stdout);
+      }
+    }
+    return buildJoinedSessions(joined, &samples);
+  };
+}
+
+}  // namespace vadavuv::training
