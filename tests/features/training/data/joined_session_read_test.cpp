@@ -1,0 +1,155 @@
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/joined_session_read.h"
+#include "features/training/data/queries/read_sessions_with_samples.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "support/training_session_fixtures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vadavuv::training {
+namespace {
+
+class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+};
+
+class JoinedSessionReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
+    duck_ = std::make_shared<duck::DuckDBService>(dir_.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+    duck_->initialize();
+    auto& r = ServiceRegistry::instance();
+    r.remove<duck::DuckDBService>();
+    r.remove<athlete::AbstractAthleteSettingsRepository>();
+    r.put<duck::DuckDBService>(duck_);
+    r.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<DefaultSettingsRepository>());
+  }
+  void TearDown() override {
+    auto& r = ServiceRegistry::instance();
+    r.remove<duck::DuckDBService>();
+    r.remove<athlete::AbstractAthleteSettingsRepository>();
+    duck_->close();
+    db_->close();
+  }
+
+  // The fixture session under another id, shifted by whole hours.
+  void save(const QString& id, qint64 shiftHours = 0) {
+    TrainingSession s = fixtures::multiSportSession();
+    s.id = id;
+    s.device = s.device->copyWith();
+    s.device->id.reset();
+    for (auto& d : *s.sessionDevices) {
+      d.device.id.reset();
+      d.sessionId = id;
+    }
+    for (auto& sub : s.sessions) {
+      sub.id = id + QLatin1Char('-') + sub.id;
+      sub.sessionId = id;
+      for (auto& lap : sub.laps) {
+        lap.id = id + QLatin1Char('-') + lap.id;
+        lap.sessionId = id;
+        lap.subSessionId = sub.id;
+      }
+    }
+    saveTrainingSession(*db_)(s, {});
+    if (shiftHours != 0) {
+      db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = start_time + ? WHERE id = ?"),
+                   {shiftHours * 3600, id});
+    }
+  }
+  static std::size_t lapCount(const TrainingSession& s) {
+    std::size_t n = 0;
+    for (const auto& sub : s.sessions) n += sub.laps.size();
+    return n;
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<db::VadavuvDatabase> db_;
+  std::shared_ptr<duck::DuckDBService> duck_;
+};
+
+TEST_F(JoinedSessionReadTest, GroupsEverySubSessionAndLapOnceWithTheSessionsDevice) {
+  save(QStringLiteral("a"));
+  save(QStringLiteral("b"), 2);
+  const JoinedSessions joined = readJoinedSessions(*db_, {}, {}, QStringLiteral("s.start_time DESC"));
+  ASSERT_EQ(joined.sessions.size(), 2u);
+  EXPECT_EQ(joined.ids(), (QStringList{"b", "a"}));
+  for (const auto& s : joined.sessions) {
+    SCOPED_TRACE(s.session.id.toStdString());
+    EXPECT_EQ(s.subSessions.size(), 2u);  // two sub-sessions x three laps joined: six rows
+    EXPECT_EQ(s.laps.size(), 3u);
+    const auto device = joined.deviceOf(s.session);
+    ASSERT_TRUE(device.has_value());
+    EXPECT_EQ(device->id, s.session.deviceId);
+    EXPECT_EQ(device->product, "Edge 540");
+  }
+}
+
+TEST_F(JoinedSessionReadTest, SessionWithoutSubSessionRowsComesBackWithoutLaps) {
+  save(QStringLiteral("a"));
+  db_->execute(QStringLiteral("DELETE FROM training_session_sessions WHERE session_id = ?"), {QStringLiteral("a")});
+  const JoinedSessions joined = readJoinedSessions(*db_, {}, {}, {});
+  ASSERT_EQ(joined.sessions.size(), 1u);
+  EXPECT_TRUE(joined.sessions[0].subSessions.empty());
+  EXPECT_TRUE(joined.sessions[0].laps.empty());
+  const auto sessions = readSessionsWithSamples(*db_, {})();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_TRUE(sessions[0].sessions.empty());
+}
+
+TEST_F(JoinedSessionReadTest, InnerJoinsDropSessionsWithoutSubSessionRows) {
+  save(QStringLiteral("a"));
+  save(QStringLiteral("b"));
+  db_->execute(QStringLiteral("DELETE FROM training_session_sessions WHERE session_id = ?"), {QStringLiteral("a")});
+  EXPECT_EQ(readJoinedSessions(*db_, {}, {}, {}, true).ids(), QStringList{"b"});
+}
+
+TEST_F(JoinedSessionReadTest, SessionsWithSamplesMatchTheSingleSessionLoaderNewestFirst) {
+  save(QStringLiteral("a"));
+  save(QStringLiteral("b"), 3);
+  const auto sessions = readSessionsWithSamples(*db_, {QStringLiteral("positionSamples"), QStringLiteral("hrSamples")})();
+  ASSERT_EQ(sessions.size(), 2u);
+  EXPECT_EQ(sessions[0].id, "b");
+  EXPECT_EQ(sessions[1].id, "a");
+  const auto single = getTrainingSessionById(*db_, QStringLiteral("a"))();
+  ASSERT_TRUE(single.has_value());
+  EXPECT_EQ(sessions[1], *single);
+  EXPECT_EQ(lapCount(sessions[1]), 3u);
+  EXPECT_TRUE(sessions[1].hasPositionSamples());
+  EXPECT_TRUE(sessions[1].hasHrSamples());
+}
+
+TEST_F(JoinedSessionReadTest, UnknownSampleSeriesNameRaisesBeforeAnyRead) {
+  save(QStringLiteral("a"));
+  db_->close();  // a read would fail differently
+  try {
+    readSessionsWithSamples(*db_, {QStringLiteral("positionSamples"), QStringLiteral("heartRate")})();
+    FAIL() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Invalid sample column: heartRate");
+  }
+}
+
+TEST_F(JoinedSessionReadTest, WithoutTheAnalyticalServiceSessionsComeBackWithoutSamples) {
+  save(QStringLiteral("a"));
+  ServiceRegistry::instance().remove<duck::DuckDBService>();
+  const auto sessions = readSessionsWithSamples(*db_, {})();
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_EQ(lapCount(sessions[0]), 3u);
+  EXPECT_FALSE(sessions[0].hasAnySamples());
+}
+
+}  // namespace
+}  // namespace vadavuv::training
