@@ -151,5 +151,29 @@ TEST_F(JoinedSessionReadTest, WithoutTheAnalyticalServiceSessionsComeBackWithout
   EXPECT_FALSE(sessions[0].hasAnySamples());
 }
 
+TEST_F(JoinedSessionReadTest, RangeAndAllSessionLoadersGiveWholeSessionsFromTheJoin) {
+  save(QStringLiteral("a"));
+  const auto single = getTrainingSessionById(*db_, QStringLiteral("a"))();
+  ASSERT_TRUE(single.has_value());
+  const QDateTime start = single->startTime.toQDateTime();
+  const auto range = getTrainingSessionsForRange(*db_)(start.addSecs(-7200), start.addSecs(-7200), QStringLiteral("garmin"));
+  ASSERT_EQ(range.size(), 1u);
+  EXPECT_EQ(range[0], *single);  // samples included
+  const auto all = readSessions(*db_)();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(lapCount(all[0]), 3u);
+  EXPECT_FALSE(all[0].hasAnySamples());
+}
+
+TEST_F(JoinedSessionReadTest, SingleSessionWithSamplesChecksTheSeriesNames) {
+  save(QStringLiteral("a"));
+  EXPECT_THROW(getTrainingSessionByIdWithSamples(*db_, QStringLiteral("a"), {QStringLiteral("speed")})(),
+               std::invalid_argument);
+  const auto s = getTrainingSessionByIdWithSamples(*db_, QStringLiteral("a"), {QStringLiteral("speedSamples")})();
+  ASSERT_TRUE(s.has_value());
+  EXPECT_TRUE(s->hasSpeedSamples());
+  EXPECT_FALSE(getTrainingSessionByIdWithSamples(*db_, QStringLiteral("zz"), {})().has_value());
+}
+
 }  // namespace
 }  // namespace vadavuv::training

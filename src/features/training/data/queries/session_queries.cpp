@@ -6,6 +6,8 @@
 #include "features/devices/device_table.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/entity/training_session_tables.h"
+#include "features/training/data/queries/joined_session_read.h"
+#include "features/training/data/queries/read_sessions_with_samples.h"
 #include "features/training/model/session_entity_mapper.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -69,9 +71,11 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
     const SamplesBySession samples = duck::getTrainingSamples(QStringList{sessionId});
     if (!samples.contains(sessionId) || samples.value(sessionId).isEmpty()) {
       getLogger().warning(QStringLiteral("⚠️ [getTrainingSessionById] No samples loaded for session %1. Graphs and maps "
-                                         "will be missing. deviceId=%2")
+                                         "will be missing. deviceId=%2, start=%3, end=%4")
                               .arg(sessionId)
-                              .arg(list.front().session.deviceId));
+                              .arg(list.front().session.deviceId)
+                              .arg(list.front().session.startTime ? list.front().session.startTime->toString(Qt::ISODate) : QStringLiteral("null"),
+                                   list.front().session.endTime ? list.front().session.endTime->toString(Qt::ISODate) : QStringLiteral("null")));
     }
     auto built = build(list, &samples);
     if (built.empty()) return std::nullopt;
@@ -99,39 +103,46 @@ std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, c
   return build(list, &samples);
 }
 
-namespace {
-QStringList selectIds(db::Database& database, const QString& sql, const db::SqlArgs& args) {
-  QStringList ids;
-  for (const auto& row : database.select(sql, args)) {
-    const db::SqlValue v = row.value(u"id");
-    if (auto id = std::get_if<QString>(&v)) ids << *id;
-  }
-  return ids;
-}
-}  // namespace
 
 std::function<std::vector<TrainingSession>(const QDateTime&, const QDateTime&, const std::optional<QString>&)>
 getTrainingSessionsForRange(db::Database& database) {
   return [&database](const QDateTime& start, const QDateTime& end, const std::optional<QString>& integration) {
-    QString sql = QStringLiteral("SELECT id FROM training_sessions WHERE start_time BETWEEN ? AND ?");
+    QString where = QStringLiteral("s.start_time BETWEEN ? AND ?");
     db::SqlArgs args{db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86400))};
     if (integration) {
-      sql += QStringLiteral(" AND integration = ?");
+      where += QStringLiteral(" AND s.integration = ?");
       args.emplace_back(*integration);
     }
-    return loadTrainingSessionsByIds(database, selectIds(database, sql, args), duck::allSampleColumns());
+    JoinedSessions joined;
+    SamplesBySession samples;
+    bool withSamples = false;
+    try {
+      joined = readJoinedSessions(database, where, args, {});
+      if (!joined.sessions.empty()) {
+        samples = duck::getTrainingSamples(joined.ids());
+        withSamples = true;
+      }
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Sample loading failed, will use fallback in mapper"),
+                          QString::fromUtf8(e.what()));
+      joined = readJoinedSessions(database, where, args, {});
+    }
+    return buildJoinedSessions(joined, withSamples ? &samples : nullptr);
   };
 }
 
 std::function<std::vector<TrainingSession>()> readSessions(db::Database& database) {
   return [&database]() {
-    const QStringList ids =
-        selectIds(database, QStringLiteral("SELECT id FROM training_sessions ORDER BY start_time DESC"), {});
-    std::vector<LoadedRows> list;
-    for (const QString& id : ids) {
-      if (auto rows = readRows(database, id)) list.push_back(std::move(*rows));
-    }
-    return build(list, nullptr);
+    return buildJoinedSessions(readJoinedSessions(database, {}, {}, QStringLiteral("s.start_time DESC")), nullptr);
+  };
+}
+
+std::function<std::optional<TrainingSession>()> getTrainingSessionByIdWithSamples(db::Database& database,
+                                                                                  const QString& sessionId,
+                                                                                  const QStringList& sampleColumns) {
+  return [&database, sessionId, sampleColumns]() {
+    checkSampleSeriesNames(sampleColumns);
+    return getTrainingSessionById(database, sessionId)();
   };
 }
 

@@ -27,6 +27,11 @@ std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Datab
 std::function<std::vector<TrainingSession>(const QDateTime& start, const QDateTime& end,
                                            const std::optional<QString>& integration)>
 getTrainingSessionsForRange(db::Database& database);
+// As getTrainingSessionById, after checking the sample-series names (std::invalid_argument
+// "Invalid sample column: <name>"); every series is read.
+std::function<std::optional<TrainingSession>()> getTrainingSessionByIdWithSamples(db::Database& database,
+                                                                                  const QString& sessionId,
+                                                                                  const QStringList& sampleColumns);
 // Every session, newest first, without samples.
 std::function<std::vector<TrainingSession>()> readSessions(db::Database& database);
 
