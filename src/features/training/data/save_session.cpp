@@ -96,7 +96,8 @@ void writeSessionDevices(db::Database& database, const TrainingSession& session)
                    {QStringLiteral("training_session_devices")}, db::ChangeKind::remove);
   for (const SessionDevice& e : entries) {
     db::TrainingSessionDeviceEntity row;
-    row.sessionId = e.sessionId;
+    // Always the session being saved: a copy under a new id keeps its devices' old session id.
+    row.sessionId = session.id;
     row.deviceId = e.deviceId;
     row.deviceRole = storageName(e.role);
     row.sourceDeviceName = e.sourceDeviceName;

@@ -143,6 +143,14 @@ TEST_F(SaveSessionTest, SessionWithAnOffsetStoresItsInstantsAndSavesAgainUnchang
   EXPECT_EQ(second->getLaps().front().hrSamples, first->getLaps().front().hrSamples);
 }
 
+TEST_F(SaveSessionTest, SessionDevicesBelongToTheSavedSessionEvenInACopy) {
+  TrainingSession copy = copyAs(QStringLiteral("copy"));  // its devices still name the original id
+  ASSERT_TRUE(copy.sessionDevices && !copy.sessionDevices->empty());
+  saveTrainingSession(*db_)(copy, {});
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_devices WHERE session_id = ?"), {copy.id}),
+            static_cast<qint64>(copy.sessionDevices->size()));
+}
+
 TEST_F(SaveSessionTest, SessionWithoutDeviceRefersToUnknownDeviceRow) {
   TrainingSession s = fixture();
   s.device.reset();
