@@ -108,35 +108,4 @@ void initializeApp() {
   }
 }
 
-int runVadavuv(int argc, char** argv) {
-  platform::CrashReporter crashReporter(platform::CrashReporterOptions{
-      qEnvironmentVariable("VADAVUV_CRASH_REPORT_ENDPOINT"), startupApplicationDirectory});
-  crashReporter.installTerminateHandler();
-
-  return crashReporter.run([&] {
-    GuardedApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Vadavuv"));
-    LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
-
-    const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
-    platform::QtWindowChrome chrome;
-    platform::NoOpGlobalHotKeys hotKeys;
-    std::unique_ptr<QMainWindow> window;
-
-    const bool started = runGuarded([&] {
-      setUpWindowChrome(chrome);
-      LogManager::initialize(startup.isSecondaryWindow);
-      if (!startup.isSecondaryWindow) clearGlobalHotKeys(hotKeys);
-
-      window = std::make_unique<QMainWindow>();
-      window->setWindowTitle(QStringLiteral("Vadavuv"));
-      chrome.applyTo(*window);
-      window->show();
-      initializeApp();
-    });
-    if (!started && !window) return 1;
-    return application.exec();
-  });
-}
-
 }  // namespace vadavuv::app

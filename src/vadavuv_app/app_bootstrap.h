@@ -42,7 +42,4 @@ void setStartupApplicationDirectoryProvider(std::function<QString()> provider);
 // a failure is logged and start-up goes on with what was registered.
 void initializeApp();
 
-// The whole process: crash reporter around a guarded start-up body, then the event loop.
-int runVadavuv(int argc, char** argv);
-
 }  // namespace vadavuv::app
