@@ -1,56 +1,15 @@
 #include "data/duckdb/met/met_samples.h"
 
-#include "data/duckdb/duckdb_connection.h"
-#include "data/duckdb/duckdb_service.h"
-#include "vadavuv_logger/log_manager.h"
+#include "data/duckdb/series_store.h"
 
 namespace vadavuv::duck {
 
-namespace {
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-std::shared_ptr<DuckDBConnection> connectionOrNull() {
-  try {
-    auto service = initializedDuckDBService();
-    return service ? service->getConnection() : nullptr;
-  } catch (const std::exception& e) {
-    getLogger().debug(QStringLiteral("DuckDB service not available: ") + what(e));
-    return nullptr;
-  }
-}
-}  // namespace
-
 void saveMetSamples(const std::vector<SeriesPoint>& points) {
-  try {
-    if (auto connection = connectionOrNull()) {
-      try {
-        if (!points.empty()) {
-          upsertSeries(*connection, SeriesTable::met, points);
-          getLogger().debug(QStringLiteral("Saved %1 MET samples to DuckDB").arg(points.size()));
-        }
-      } catch (const std::exception& e) {
-        getLogger().warning(QStringLiteral("Failed to write MET samples to DuckDB: ") + what(e), what(e));
-      }
-    }
-    getLogger().debug(QStringLiteral("Saved MET samples"));
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error saving MET samples"), what(e));
-    throw;
-  }
+  saveSeriesSamples(SeriesTable::met, QStringLiteral("MET"), points);
 }
 
 std::vector<SeriesRow> getMetSamplesForRange(const QDateTime& from, const QDateTime& to) {
-  auto connection = connectionOrNull();
-  if (!connection) {
-    getLogger().debug(QStringLiteral("DuckDB not available, would query SQLite instead"));
-    return {};
-  }
-  try {
-    return readSeriesRange(*connection, SeriesTable::met, from, to, QStringLiteral("polar"));
-  } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("DuckDB MET query failed: ") + what(e), what(e));
-    return {};
-  }
+  return getSeriesSamplesForRange(SeriesTable::met, QStringLiteral("MET"), from, to);
 }
 
 }  // namespace vadavuv::duck

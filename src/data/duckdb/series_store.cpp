@@ -1,0 +1,57 @@
+#include "data/duckdb/series_store.h"
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::duck {
+
+namespace {
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+std::shared_ptr<DuckDBConnection> connectionOrNull() {
+  try {
+    auto service = initializedDuckDBService();
+    return service ? service->getConnection() : nullptr;
+  } catch (const std::exception& e) {
+    getLogger().debug(QStringLiteral("DuckDB service not available: ") + what(e));
+    return nullptr;
+  }
+}
+}  // namespace
+
+void saveSeriesSamples(SeriesTable table, const QString& label, const std::vector<SeriesPoint>& points) {
+  try {
+    if (auto connection = connectionOrNull()) {
+      try {
+        if (!points.empty()) {
+          upsertSeries(*connection, table, points);
+          getLogger().debug(QStringLiteral("Saved %1 %2 samples to DuckDB").arg(points.size()).arg(label));
+        }
+      } catch (const std::exception& e) {
+        getLogger().warning(QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(label) + what(e), what(e));
+      }
+    }
+    getLogger().debug(QStringLiteral("Saved %1 samples").arg(label));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error saving %1 samples").arg(label), what(e));
+    throw;
+  }
+}
+
+std::vector<SeriesRow> getSeriesSamplesForRange(SeriesTable table, const QString& label, const QDateTime& from,
+                                                const QDateTime& to) {
+  auto connection = connectionOrNull();
+  if (!connection) {
+    getLogger().debug(QStringLiteral("DuckDB not available, would query SQLite instead"));
+    return {};
+  }
+  try {
+    return readSeriesRange(*connection, table, from, to, QStringLiteral("polar"));
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("DuckDB %1 query failed: ").arg(label) + what(e), what(e));
+    return {};
+  }
+}
+
+}  // namespace vadavuv::duck
