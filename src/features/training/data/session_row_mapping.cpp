@@ -20,6 +20,35 @@ std::optional<double> asReal(const std::optional<qint64>& v) {
   return static_cast<double>(*v);
 }
 
+// The figures a session, a sub-session and a lap share under the same names.
+template <class Row, class Model>
+void copySharedFigures(Row& r, const Model& m) {
+  r.startTime = qt(m.startTime);
+  r.endTime = qt(m.endTime);
+  r.durationSeconds = wholeSeconds(m.duration);
+  r.notes = m.notes;
+  r.triggerMethod = m.triggerMethod;
+  r.caloriesTotal = m.caloriesTotal;
+  r.totalDistance = m.totalDistance;
+  r.paceAverage = m.paceAverage;
+  r.altitudeAverage = m.altitudeAverage;
+  r.altitudeMax = m.altitudeMax;
+  r.altitudeMin = m.altitudeMin;
+  r.ascentTotal = m.ascentTotal;
+  r.descentTotal = m.descentTotal;
+  r.cadenceAverage = m.cadenceAverage;
+  r.cadenceMax = m.cadenceMax;
+  r.speedMax = m.speedMax;
+  r.speedAvg = m.speedAvg;
+  r.powerAverage = m.powerAverage;
+  r.powerMax = m.powerMax;
+  r.stepsTotal = m.stepsTotal;
+  r.stridesTotal = m.stridesTotal;
+  r.strideLengthAverage = m.strideLengthAverage;
+  r.hrAverage = m.hrAverage;
+  r.hrMax = m.hrMax;
+}
+
 }  // namespace
 
 db::TrainingSessionEntity fromModelSession(const TrainingSession& s) {
@@ -28,31 +57,8 @@ db::TrainingSessionEntity fromModelSession(const TrainingSession& s) {
   r.type = s.type.toLower();
   r.integration = s.integration;
   r.day = dayText(s.date);
-  r.startTime = qt(s.startTime);
+  copySharedFigures(r, s);
   r.startTimeUtcOffset = s.startTimeUtcOffset;
-  r.endTime = qt(s.endTime);
-  r.notes = s.notes;
-  r.triggerMethod = s.triggerMethod;
-  r.durationSeconds = wholeSeconds(s.duration);
-  r.caloriesTotal = s.caloriesTotal;
-  r.totalDistance = s.totalDistance;
-  r.paceAverage = s.paceAverage;
-  r.altitudeAverage = s.altitudeAverage;
-  r.altitudeMax = s.altitudeMax;
-  r.altitudeMin = s.altitudeMin;
-  r.ascentTotal = s.ascentTotal;
-  r.descentTotal = s.descentTotal;
-  r.cadenceAverage = s.cadenceAverage;
-  r.cadenceMax = s.cadenceMax;
-  r.speedMax = s.speedMax;
-  r.speedAvg = s.speedAvg;
-  r.powerAverage = s.powerAverage;
-  r.powerMax = s.powerMax;
-  r.stepsTotal = s.stepsTotal;
-  r.stridesTotal = s.stridesTotal;
-  r.strideLengthAverage = s.strideLengthAverage;
-  r.hrAverage = s.hrAverage;
-  r.hrMax = s.hrMax;
   r.deviceId = s.device && s.device->id ? *s.device->id : -1;
   r.polarCardioLoad = s.polarCardioLoad;
   r.polarMuscleLoad = s.polarMuscleLoad;
@@ -90,30 +96,7 @@ db::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSession& s
   r.id = s.id;
   r.sessionId = sessionId;
   r.type = s.type;
-  r.startTime = qt(s.startTime);
-  r.endTime = qt(s.endTime);
-  r.notes = s.notes;
-  r.triggerMethod = s.triggerMethod;
-  r.durationSeconds = wholeSeconds(s.duration);
-  r.caloriesTotal = s.caloriesTotal;
-  r.totalDistance = s.totalDistance;
-  r.paceAverage = s.paceAverage;
-  r.altitudeAverage = s.altitudeAverage;
-  r.altitudeMax = s.altitudeMax;
-  r.altitudeMin = s.altitudeMin;
-  r.ascentTotal = s.ascentTotal;
-  r.descentTotal = s.descentTotal;
-  r.cadenceAverage = s.cadenceAverage;
-  r.cadenceMax = s.cadenceMax;
-  r.speedMax = s.speedMax;
-  r.speedAvg = s.speedAvg;
-  r.powerAverage = s.powerAverage;
-  r.powerMax = s.powerMax;
-  r.stepsTotal = s.stepsTotal;
-  r.stridesTotal = s.stridesTotal;
-  r.strideLengthAverage = s.strideLengthAverage;
-  r.hrAverage = s.hrAverage;
-  r.hrMax = s.hrMax;
+  copySharedFigures(r, s);
   r.exerciseLoad = s.exerciseLoad;
   r.primaryBenefit = s.primaryBenefit;
   r.anaerobicTrainingEffect = s.anaerobicTrainingEffect;
@@ -127,31 +110,8 @@ db::SessionLap fromModelLap(const QString& sessionId, const Lap& l) {
   r.id = l.id;
   r.sessionId = sessionId;
   r.subSessionId = l.subSessionId;
-  r.startTime = qt(l.startTime);
-  r.endTime = qt(l.endTime);
+  copySharedFigures(r, l);
   r.type = l.type.toLower();
-  r.notes = l.notes;
-  r.triggerMethod = l.triggerMethod;
-  r.durationSeconds = wholeSeconds(l.duration);
-  r.caloriesTotal = l.caloriesTotal;
-  r.cadenceAverage = l.cadenceAverage;
-  r.totalDistance = l.totalDistance;
-  r.paceAverage = l.paceAverage;
-  r.altitudeAverage = l.altitudeAverage;
-  r.altitudeMax = l.altitudeMax;
-  r.altitudeMin = l.altitudeMin;
-  r.ascentTotal = l.ascentTotal;
-  r.descentTotal = l.descentTotal;
-  r.cadenceMax = l.cadenceMax;
-  r.speedMax = l.speedMax;
-  r.speedAvg = l.speedAvg;
-  r.powerAverage = l.powerAverage;
-  r.powerMax = l.powerMax;
-  r.stepsTotal = l.stepsTotal;
-  r.stridesTotal = l.stridesTotal;
-  r.strideLengthAverage = l.strideLengthAverage;
-  r.hrAverage = l.hrAverage;
-  r.hrMax = l.hrMax;
   return r;
 }
 
