@@ -8,8 +8,8 @@ bool AppUpdatePreferences::isAutoCheckEnabled() {
   return platform::preferencesStore()->getBool(kAutoCheckKey).value_or(true);
 }
 
-void AppUpdatePreferences::setAutoCheckEnabled(bool enabled) {
-  platform::preferencesStore()->setBool(kAutoCheckKey, enabled);
+bool AppUpdatePreferences::setAutoCheckEnabled(bool enabled) {
+  return platform::preferencesStore()->setBool(kAutoCheckKey, enabled);
 }
 
 }  // namespace vadavuv::app_update

@@ -10,7 +10,8 @@ class AppUpdatePreferences {
   static inline const QString kAutoCheckKey = QStringLiteral("auto_check_updates_enabled");
   // Missing means on.
   static bool isAutoCheckEnabled();
-  static void setAutoCheckEnabled(bool enabled);
+  // False when the preferences store did not take the value.
+  static bool setAutoCheckEnabled(bool enabled);
 };
 
 }  // namespace vadavuv::app_update

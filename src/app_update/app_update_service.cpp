@@ -91,8 +91,8 @@ void AppUpdateService::scheduleUpdateChecks() {
   timer_->start();
 }
 
-void AppUpdateService::setAutoCheckEnabled(bool enabled) {
-  AppUpdatePreferences::setAutoCheckEnabled(enabled);
+bool AppUpdateService::setAutoCheckEnabled(bool enabled) {
+  const bool stored = AppUpdatePreferences::setAutoCheckEnabled(enabled);
   if (enabled) {
     scheduleUpdateChecks();
   } else {
@@ -103,6 +103,7 @@ void AppUpdateService::setAutoCheckEnabled(bool enabled) {
     }
     getLogger().debug(QStringLiteral("Auto-update checking disabled, timer cancelled"));
   }
+  return stored;
 }
 
 void AppUpdateService::checkForUpdates() {

@@ -35,7 +35,8 @@ class AppUpdateService : public QObject {
   void onClose();
 
   void scheduleUpdateChecks();
-  void setAutoCheckEnabled(bool enabled);
+  // Stores the switch and follows it; false when the preference could not be stored.
+  bool setAutoCheckEnabled(bool enabled);
   void checkForUpdates();
   // Called by the progress dialog's "Cancel".
   void cancelDownload();

@@ -54,10 +54,21 @@ bool SettingsPreferencesStore::write(const QString& key, const QString& text) {
   std::lock_guard lock(mutex_);
   settings_->setValue(key, text);
   settings_->sync();
-  if (settings_->status() != QSettings::NoError) {
-    getLogger().error("Failed to write preference " + key + " to " + filePath_);
-    return false;
-  }
+  if (stored(key, text)) return true;
+  getLogger().error("Failed to write preference " + key + " to " + filePath_);
+  return false;
+}
+
+bool SettingsPreferencesStore::stored(const QString& key, const std::optional<QString>& expected) {
+  if (settings_->status() == QSettings::NoError) return true;
+  // QSettings keeps the first error it met for the rest of its life (a damaged file read once
+  // stays a FormatError), so judge this change by what the file holds now, through a fresh
+  // reader. When the change is there, the fresh reader takes over with a clean status.
+  auto fresh = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+  const QVariant value = fresh->value(key);
+  const bool matches = expected ? value.isValid() && value.toString() == *expected : !value.isValid();
+  if (!matches || fresh->status() != QSettings::NoError) return false;
+  settings_ = std::move(fresh);
   return true;
 }
 
@@ -76,7 +87,9 @@ bool SettingsPreferencesStore::remove(const QString& key) {
   std::lock_guard lock(mutex_);
   settings_->remove(key);
   settings_->sync();
-  return settings_->status() == QSettings::NoError;
+  if (stored(key, std::nullopt)) return true;
+  getLogger().error("Failed to remove preference " + key + " from " + filePath_);
+  return false;
 }
 
 std::optional<QString> InMemoryPreferencesStore::getString(const QString& key) const {

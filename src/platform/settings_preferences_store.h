@@ -12,7 +12,8 @@ class QSettings;
 
 namespace vadavuv::platform {
 
-// Preferences in an INI file through QSettings. Every change is written through at once.
+// Preferences in an INI file through QSettings. Every change is written through at once, and
+// each write reports its own outcome.
 class SettingsPreferencesStore : public PreferencesStore {
  public:
   explicit SettingsPreferencesStore(const QString& filePath);
@@ -31,6 +32,8 @@ class SettingsPreferencesStore : public PreferencesStore {
 
  private:
   bool write(const QString& key, const QString& text);
+  // Whether the file now holds `expected` under `key` (nothing: the key is gone). Requires mutex_.
+  bool stored(const QString& key, const std::optional<QString>& expected);
 
   QString filePath_;
   mutable std::mutex mutex_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -63,6 +65,40 @@ TEST(SettingsPreferencesStore, ValuesSurviveANewStoreOverTheSameFile) {
   SettingsPreferencesStore reopened(path);
   EXPECT_EQ(reopened.getString("locale_code"), QString("fi"));
   EXPECT_EQ(reopened.getBool("flag"), true);
+}
+
+// A file QSettings cannot parse (a crash mid-write, a disk error) is replaced by the first write.
+// Each later write reports its own outcome, not the parse error met once at the start.
+TEST(SettingsPreferencesStore, WritesOverADamagedFileReportTheirOwnOutcome) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/preferences.ini";
+  {
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(static_cast<char>(i));
+    damaged.write(bytes);
+  }
+  SettingsPreferencesStore store(path);
+  EXPECT_TRUE(store.setString("locale_code", "fi"));
+  EXPECT_TRUE(store.setBool("auto_check_updates_enabled", false));
+  EXPECT_TRUE(store.remove("locale_code"));
+  EXPECT_TRUE(store.setInt("count", 3));
+
+  SettingsPreferencesStore reopened(path);
+  EXPECT_FALSE(reopened.contains("locale_code"));
+  EXPECT_EQ(reopened.getBool("auto_check_updates_enabled"), false);
+  EXPECT_EQ(reopened.getInt("count"), 3);
+}
+
+TEST(SettingsPreferencesStore, AWriteThatDoesNotReachTheFileFails) {
+  QTemporaryDir dir;
+  // A folder where the file should be: nothing can be written there, whoever runs the test.
+  const QString path = dir.path() + "/preferences.ini";
+  ASSERT_TRUE(QDir().mkpath(path));
+  SettingsPreferencesStore store(path);
+  EXPECT_FALSE(store.setString("locale_code", "fi"));
+  EXPECT_FALSE(store.setBool("flag", true));
 }
 
 TEST(PreferencesStore, ProcessStoreCanBeReplaced) {

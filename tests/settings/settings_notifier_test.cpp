@@ -138,6 +138,39 @@ TEST_F(NotifierTest, SaveToastsOnceAndOffersRestoreOnlyForNewCloudLocation) {
   EXPECT_EQ(offered, std::vector<BackupLocation>{BackupLocation::iCloud});
 }
 
+// Preferences that refuse every write, as a full disk or a read-only file would.
+class RefusingPreferences : public platform::InMemoryPreferencesStore {
+ public:
+  bool setString(const QString& key, const QString& value) override {
+    return refuse ? false : InMemoryPreferencesStore::setString(key, value);
+  }
+  bool setBool(const QString& key, bool value) override {
+    return refuse ? false : InMemoryPreferencesStore::setBool(key, value);
+  }
+  bool refuse = false;
+};
+
+TEST_F(NotifierTest, FailedSavesShowAnErrorAndKeepTheSettings) {
+  auto refusing = std::make_shared<RefusingPreferences>();
+  platform::setPreferencesStore(refusing);
+  repo = std::make_shared<FileSettingsRepository>(
+      refusing, std::make_shared<platform::InMemoryCredentialStore>(false), std::make_shared<QuietRunner>());
+  notifier = std::make_shared<SettingsNotifier>(repo->loadSettings(), repo);
+  track();
+  refusing->refuse = true;
+
+  notifier->setAiFeaturesEnabled(false);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(toasts.size(), 1);
+  EXPECT_TRUE(toasts[0].startsWith("Error / Failed to save settings: ")) << toasts[0].toStdString();
+  EXPECT_TRUE(notifier->settings().aiFeaturesEnabled);
+
+  toasts.clear();
+  notifier->toggleAutoCheckUpdates(false);
+  ASSERT_EQ(toasts.size(), 1);
+  EXPECT_TRUE(toasts[0].startsWith("Error / Failed to update auto-update setting: ")) << toasts[0].toStdString();
+}
+
 TEST_F(NotifierTest, ManualBackupByLocation) {
   notifier = std::make_shared<SettingsNotifier>(SettingsModel(), repo);
   track();

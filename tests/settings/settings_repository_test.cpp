@@ -151,8 +151,85 @@ TEST_F(SettingsStoreTest, LockedSecureStoreKeepsSettingsAndNeverDeletesThePasswo
   // A save whose password cannot be written keeps the previous cache.
   SettingsModel withPassword = custom;
   withPassword.httpServer.password = "new";
-  repo.saveSettings(withPassword);
+  EXPECT_TRUE(repo.saveSettings(withPassword).isFailure());
   EXPECT_EQ(repo.cachedSettings(), custom);
+}
+
+// Secure storage that is locked until unlocked; it records what it holds.
+class LockableSecrets : public platform::SecureCredentialStore {
+ public:
+  Result<std::optional<QString>, QString> read(const QString& key) override {
+    if (locked) return Failure<QString>{"keyring locked"};
+    return inner.read(key);
+  }
+  Result<void, QString> write(const QString& key, const QString& secret) override {
+    ++writes;
+    if (locked) return Failure<QString>{"keyring locked"};
+    return inner.write(key, secret);
+  }
+  Result<void, QString> remove(const QString& key) override {
+    if (locked) return Failure<QString>{"keyring locked"};
+    return inner.remove(key);
+  }
+  bool locked = true;
+  int writes = 0;
+  platform::InMemoryCredentialStore inner{false};
+};
+
+TEST_F(SettingsStoreTest, OldFormPasswordStaysInTheTextUntilTheSecureStoreHasIt) {
+  const QString oldForm = R"({"httpServer":{"enabled":true,"port":19002,"password":"pw1"}})";
+  prefs->setString(settingsPreferenceKey(), oldForm);
+  auto keyring = std::make_shared<LockableSecrets>();
+  {
+    FileSettingsRepository repo(prefs, keyring, runner);
+    EXPECT_EQ(repo.loadSettings().httpServer.password, QStringLiteral("pw1"));
+    // The write-back could not store the secret, so the text is left as it was.
+    EXPECT_EQ(*stored(), oldForm);
+    // A save in this state fails and says why; the text still holds the only copy.
+    SettingsModel changed = repo.loadSettings();
+    changed.hasSeenWelcomeDialog = true;
+    const auto saved = repo.saveSettings(changed);
+    ASSERT_TRUE(saved.isFailure());
+    EXPECT_TRUE(saved.error().contains("keyring locked"));
+    EXPECT_EQ(*stored(), oldForm);
+  }
+  keyring->locked = false;
+  FileSettingsRepository repo(prefs, keyring, runner);
+  EXPECT_EQ(repo.loadSettings().httpServer.password, QStringLiteral("pw1"));
+  EXPECT_FALSE(stored()->contains("pw1"));
+  EXPECT_EQ(keyring->inner.read(httpApiPasswordCredentialKey()).value(), QStringLiteral("pw1"));
+
+  // An unchanged password is not written to the keyring again.
+  const int writes = keyring->writes;
+  SettingsModel changed = repo.loadSettings();
+  changed.hasSeenWelcomeDialog = true;
+  EXPECT_TRUE(repo.saveSettings(changed).isSuccess());
+  EXPECT_EQ(keyring->writes, writes);
+}
+
+// Preferences that refuse every write, as a full disk or a read-only file would.
+class RefusingPreferences : public platform::InMemoryPreferencesStore {
+ public:
+  bool setString(const QString& key, const QString& value) override {
+    return refuse ? false : InMemoryPreferencesStore::setString(key, value);
+  }
+  bool refuse = false;
+};
+
+TEST_F(SettingsStoreTest, AFailedSaveReportsItsReasonAndKeepsTheCache) {
+  auto refusing = std::make_shared<RefusingPreferences>();
+  FileSettingsRepository repo(refusing, secrets, runner);
+  const SettingsModel first = repo.loadSettings();
+  refusing->refuse = true;
+  SettingsModel changed = first;
+  changed.aiFeaturesEnabled = false;
+  const auto saved = repo.saveSettings(changed);
+  ASSERT_TRUE(saved.isFailure());
+  EXPECT_TRUE(saved.error().contains("did not accept"));
+  EXPECT_EQ(repo.cachedSettings(), first);
+  refusing->refuse = false;
+  EXPECT_TRUE(repo.saveSettings(changed).isSuccess());
+  EXPECT_EQ(repo.cachedSettings(), changed);
 }
 
 TEST_F(SettingsStoreTest, ValidateDirectoryCreatesAndListsWithArgumentVector) {

@@ -72,7 +72,10 @@ class FakeSettingsRepository : public settings::AbstractSettingsRepository {
     if (failLoad) throw std::runtime_error("settings store broken");
     return model;
   }
-  void saveSettings(const settings::SettingsModel& settings) override { model = settings; }
+  Result<void, QString> saveSettings(const settings::SettingsModel& settings) override {
+    model = settings;
+    return success();
+  }
   bool validateDirectory(const QString&) override { return true; }
 
   settings::SettingsModel model;

@@ -70,6 +70,7 @@ SettingsModel FileSettingsRepository::loadSettings() {
       const auto read = credentials_->read(httpApiPasswordCredentialKey());
       if (read.isSuccess()) {
         settings.httpServer.password = read.value();
+        storedPassword_ = read.value();
         passwordUnreadable_ = false;
       } else {
         // The rest of the settings is still good; only the password is missing this run.
@@ -89,24 +90,32 @@ SettingsModel FileSettingsRepository::loadSettings() {
   }
 }
 
-void FileSettingsRepository::saveSettings(const SettingsModel& record) {
+Result<void, QString> FileSettingsRepository::saveSettings(const SettingsModel& record) {
   try {
     const SettingsModel settings = record.normalizedCloudLocationSettings();
+    const std::optional<QString>& password = settings.httpServer.password;
+    // The text written below never carries the password, and the stored text may still be its
+    // only copy (settings of the old form): store the secret first and stop if that fails.
+    if (password && password != storedPassword_) {
+      const auto written = credentials_->write(httpApiPasswordCredentialKey(), *password);
+      if (written.isFailure()) throw SettingsStoreError(written.error().toStdString());
+      storedPassword_ = password;
+      passwordUnreadable_ = false;
+    }
     if (!preferences_->setString(settingsPreferenceKey(), settings.toJson())) {
       throw SettingsStoreError("the preferences store did not accept the settings");
     }
-    if (settings.httpServer.password) {
-      const auto written = credentials_->write(httpApiPasswordCredentialKey(), *settings.httpServer.password);
-      if (written.isFailure()) throw SettingsStoreError(written.error().toStdString());
-      passwordUnreadable_ = false;
-    } else if (!passwordUnreadable_) {
+    if (!password && !passwordUnreadable_) {
       const auto removed = credentials_->remove(httpApiPasswordCredentialKey());
       if (removed.isFailure()) throw SettingsStoreError(removed.error().toStdString());
+      storedPassword_.reset();
     }
     cached_ = settings;
+    return success();
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error saving settings: ") + QString::fromUtf8(e.what()),
                       QString::fromUtf8(e.what()));
+    return Failure<QString>{QString::fromUtf8(e.what())};
   }
 }
 

@@ -33,8 +33,10 @@ class FileSettingsRepository : public AbstractSettingsRepository {
   // written on first start. A stored text that cannot be read gives the defaults for this run
   // and stays untouched until the next save.
   SettingsModel loadSettings() override;
-  // Writes the normalised record; on failure logs and keeps the previous cache.
-  void saveSettings(const SettingsModel& settings) override;
+  // Writes the normalised record: the password into the secure store first, then the text
+  // without it, so a password is never dropped from the text before it is stored elsewhere.
+  // On failure logs, keeps the previous cache and reports the reason.
+  Result<void, QString> saveSettings(const SettingsModel& settings) override;
   // Creates the folder when missing and logs its permissions; false when it cannot be created.
   bool validateDirectory(const QString& path) override;
 
@@ -48,6 +50,9 @@ class FileSettingsRepository : public AbstractSettingsRepository {
   // Set when the secure store could not be read, so a write-back never deletes a password
   // that is merely unreadable right now.
   bool passwordUnreadable_ = false;
+  // The password known to be in the secure store (read from or written to it), so an unchanged
+  // password is not written again.
+  std::optional<QString> storedPassword_;
 };
 
 // The process's secure credential store: the registered one, else the platform default

@@ -129,7 +129,8 @@ void SettingsNotifier::saveSettings(const SettingsModel& record) {
   try {
     const SettingsModel normal = record.normalizedCloudLocationSettings();
     const BackupLocation previous = settings_.backupLocation;
-    repository_->saveSettings(normal);
+    const auto saved = repository_->saveSettings(normal);
+    if (saved.isFailure()) throw std::runtime_error(saved.error().toStdString());
     settings_ = normal;
     computeAppDirectory();
     computeSettingsDirectory();
@@ -160,16 +161,16 @@ void SettingsNotifier::toggleAutoCheckUpdates(bool enabled) {
   try {
     autoCheckUpdatesEnabled_ = enabled;
     Q_EMIT changed();
-    bool stored = false;
+    std::optional<bool> stored;
     try {
       if (auto service = ServiceRegistry::instance().tryFind<app_update::AppUpdateService>()) {
-        service->setAutoCheckEnabled(enabled);
-        stored = true;
+        stored = service->setAutoCheckEnabled(enabled);
       }
     } catch (const std::exception&) {
-      stored = false;
+      stored.reset();
     }
-    if (!stored) app_update::AppUpdatePreferences::setAutoCheckEnabled(enabled);
+    if (!stored) stored = app_update::AppUpdatePreferences::setAutoCheckEnabled(enabled);
+    if (!*stored) throw std::runtime_error("the preferences store did not accept the setting");
     if (enabled) {
       toast(QStringLiteral("Auto-update Enabled"), QStringLiteral("The app will automatically check for updates"),
             SnackbarKind::success);
