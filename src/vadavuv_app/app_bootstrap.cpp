@@ -1,16 +1,21 @@
 #include "vadavuv_app/app_bootstrap.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <memory>
 #include <mutex>
 
+#include "app_update/app_update_service.h"
+#include "app_update/update_http_client.h"
 #include "dependency_injection/initialize_dependencies.h"
+#include "dependency_injection/service_registry.h"
 #include "platform/crash_reporter.h"
 #include "platform/directories.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window_chrome.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
+#include "vadavuv_config/build_version.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -54,6 +59,18 @@ StartupArguments parseStartupArguments(const QStringList& arguments) {
     result.windowId = header;
   }
   return result;
+}
+
+void configureApplication(QCoreApplication& application) {
+  application.setApplicationName(QStringLiteral("Vadavuv"));
+  application.setApplicationVersion(buildVersion());
+}
+
+std::shared_ptr<app_update::AppUpdateService> registerUpdateService(
+    ServiceRegistry& registry, std::shared_ptr<app_update::UpdateHttpClient> httpClient) {
+  auto service = std::make_shared<app_update::AppUpdateService>(std::move(httpClient));
+  service->init();
+  return registry.put<app_update::AppUpdateService>(service);
 }
 
 void setUpWindowChrome(platform::WindowChrome& chrome) {

@@ -4,10 +4,20 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "utils/json.h"
 
+class QCoreApplication;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::app_update {
+class AppUpdateService;
+class UpdateHttpClient;
+}  // namespace vadavuv::app_update
 namespace vadavuv::platform {
 class GlobalHotKeys;
 class WindowChrome;
@@ -25,6 +35,14 @@ struct StartupArguments {
   Json windowArguments = Json::object();
 };
 StartupArguments parseStartupArguments(const QStringList& arguments);
+
+// Names the application and gives it the build's version, which the update check compares with
+// the newest one.
+void configureApplication(QCoreApplication& application);
+
+// Main window only: the update service over the backend client, its checks scheduled, registered.
+std::shared_ptr<app_update::AppUpdateService> registerUpdateService(
+    ServiceRegistry& registry, std::shared_ptr<app_update::UpdateHttpClient> httpClient);
 
 // Window chrome in its fixed order: initialise, hide the title, transparent title bar,
 // full-size content, minimum size 860 x 800, centre.
