@@ -1,9 +1,11 @@
 #include "data/vadavuv_database.h"
 
+#include "data/database/database_file_check.h"
 #include "data/database/database_opener.h"
 #include "data/schema/current_tables.h"
 #include "data/schema/schema_history.h"
 #include "data/schema/schema_migration.h"
+#include "data/table/sqlite_connection.h"
 #include "dependency_injection/service_registry.h"
 
 namespace vadavuv::db {
@@ -38,7 +40,13 @@ const std::vector<TableDescription>& VadavuvDatabase::allTables() const { return
 void VadavuvDatabase::prepareFile(const QString& path) { prepareDatabaseFile(path); }
 
 void VadavuvDatabase::onWriterOpened(SqliteConnection& writer) {
-  schema::runOpeningSequence(writer, schema::currentTables());
+  try {
+    schema::runOpeningSequence(writer, schema::currentTables());
+  } catch (const DatabaseException& e) {
+    // SQLite's bare "file is not a database" does not say which file; the user needs to know.
+    if (!isDamageCode(e.sqliteCode())) throw;
+    throw DatabaseException(damagedFileMessage(writer.path(), sqliteReason(e.sqliteCode())), e.sqliteCode());
+  }
 }
 
 std::vector<std::pair<QString, ChangeKind>> VadavuvDatabase::widenChange(const QString& table, ChangeKind kind) const {

@@ -71,7 +71,7 @@ void AppContent::rebuild() {
 }
 
 void AppContent::scheduleAuthenticationNotice() {
-  if (data_.authNotifier) return;
+  if (!data_.authenticationFailed) return;
   QTimer::singleShot(0, this, [this] {
     ui::showVadavuvErrorSnackbar(toastHost_, QStringLiteral("Authentication Error"),
                              QStringLiteral("Failed to check sign-in state. Running in local-only mode."));

@@ -14,8 +14,8 @@ namespace vadavuv::app {
 bool isOnboardingDue(athlete::AthleteSettingsNotifier& notifier);
 
 // The application content around the page: the onboarding wizard while it is due, else the
-// page inside the toast host inside the floating notifications. Without an authentication
-// notifier it shows the "Authentication Error" snack bar after each build.
+// page inside the toast host inside the floating notifications. When the sign-in state could not
+// be checked it shows the "Authentication Error" snack bar after each build.
 class AppContent : public QWidget {
   Q_OBJECT
 

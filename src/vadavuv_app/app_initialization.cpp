@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "data/database/database_file_check.h"
+#include "data/database/database_opener.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/initialize_dependencies.h"
@@ -12,6 +14,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/damaged_database_startup.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/worker_pool.h"
 #include "vadavuv_config/storage_names.h"
@@ -32,29 +35,48 @@ QString describe(const std::exception_ptr& error) {
 }
 
 // Runs `step`; an exception is logged at error level as `message` and swallowed.
+// The user's choice to quit is not a failure of the step and goes through.
 template <class F>
 bool guarded(const QString& message, F&& step) {
   try {
     step();
     return true;
+  } catch (const StartupQuitRequested&) {
+    throw;
   } catch (...) {
     getLogger().error(message, describe(std::current_exception()));
     return false;
   }
 }
 
-// The analytical store of this build, in the application folder.
+// The analytical store of this build, in the application folder. A damaged file is put to the
+// user; after a fresh start the store opens a new file.
 class DuckDBOpener : public AnalyticalDatabaseOpener {
  public:
+  DuckDBOpener(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) : registry_(registry), prompt_(prompt) {}
+
   bool open() override {
+    try {
+      initializeService();
+    } catch (const duck::DuckDBDamagedFileError& e) {
+      service_->close();
+      if (!prompt_) throw;
+      resolveDamagedFile(e.damage(), prompt_);
+      initializeService();
+    }
+    return service_->getConnection() != nullptr && service_->isInitialized();
+  }
+  void registerOpened() override { registry_.put<duck::DuckDBService>(service_); }
+
+ private:
+  void initializeService() {
     service_ = std::make_shared<duck::DuckDBService>(settings::getVadavuvAppDirectory(),
                                                      namespacedStorageName(duck::kDuckDBBaseFileName));
     service_->initialize();
-    return service_->getConnection() != nullptr && service_->isInitialized();
   }
-  void registerOpened() override { ServiceRegistry::instance().put<duck::DuckDBService>(service_); }
 
- private:
+  ServiceRegistry& registry_;
+  DamagedDatabasePrompt* prompt_;
   std::shared_ptr<duck::DuckDBService> service_;
 };
 
@@ -69,15 +91,23 @@ void restoreBackupIfNewer(ServiceRegistry& registry) {
   });
 }
 
-void registerRelationalDatabase(ServiceRegistry& registry) {
-  if (!registry.isRegistered<db::VadavuvDatabase>()) registry.put(db::VadavuvDatabase::createDefault());
+// Before the relational store opens its file on first use: a damaged file is put to the user.
+void checkRelationalDatabaseFile(DamagedDatabasePrompt* prompt) {
+  if (auto damage = db::findRelationalDatabaseDamage(db::defaultDatabasePath())) resolveDamagedFile(*damage, prompt);
+}
+
+void registerRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
+  if (!registry.isRegistered<db::VadavuvDatabase>()) {
+    checkRelationalDatabaseFile(prompt);
+    registry.put(db::VadavuvDatabase::createDefault());
+  }
   getLogger().info("SQLite database initialized");
 }
 
-void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry) {
+void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
   guarded(QStringLiteral("❌ Error initializing DuckDB - service will not be registered"), [&] {
     std::shared_ptr<AnalyticalDatabaseOpener> opener = registry.tryFind<AnalyticalDatabaseOpener>();
-    if (!opener) opener = std::make_shared<DuckDBOpener>();
+    if (!opener) opener = std::make_shared<DuckDBOpener>(registry, prompt);
     if (opener->open()) {
       opener->registerOpened();
       getLogger().info(QStringLiteral("🦆 DuckDB initialized successfully - isInitialized: true"));
@@ -125,16 +155,19 @@ std::shared_ptr<QObject> lookUpAppleWorkoutKit(ServiceRegistry& registry) {
   }
 }
 
-std::shared_ptr<QObject> initializeAuthentication(ServiceRegistry& registry,
-                                                  settings::SettingsNotifier& settingsNotifier) {
-  std::shared_ptr<QObject> notifier;
-  guarded(QStringLiteral("Error initializing authentication"), [&] {
-    notifier = registry.find<AuthenticationStartup>()->initializeAuthNotifier();
+void initializeAuthentication(ServiceRegistry& registry, AppInitializationData& data) {
+  auto startup = registry.tryFind<AuthenticationStartup>();
+  if (!startup) {
+    // Without a sign-in service there is nothing to check and nothing has failed.
+    getLogger().debug("Sign-in not available, running in local-only mode");
+    return;
+  }
+  const bool initialized = guarded(QStringLiteral("Error initializing authentication"), [&] {
+    data.authNotifier = startup->initializeAuthNotifier();
     getLogger().info("Authentication initialized successfully");
   });
+  data.authenticationFailed = !initialized;
   // The settings notifier has no authentication hand-over yet; it reads the registry.
-  (void)settingsNotifier;
-  return notifier;
 }
 
 void startHttpApi(ServiceRegistry& registry) {
@@ -188,16 +221,21 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
   if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();
   data.localeProvider = createLocaleProvider();
+  // The sign-in state was never checked; say so only where sign-in exists.
+  data.authenticationFailed = registry.isRegistered<AuthenticationStartup>();
   return data;
 }
 
-AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry) {
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry,
+                                           DamagedDatabasePrompt* prompt) {
   Logger& log = getLogger();
   log.info("Starting app initialization...");
+  // Only the main window decides about damaged files; a secondary window reports them.
+  if (windowId) prompt = nullptr;
   try {
     if (!windowId) restoreBackupIfNewer(registry);
-    registerRelationalDatabase(registry);
-    openAnalyticalDatabaseAndWorkers(registry);
+    registerRelationalDatabase(registry, prompt);
+    openAnalyticalDatabaseAndWorkers(registry, prompt);
 
     initializeDependencies(registry);
     log.info("Dependencies initialized");
@@ -212,12 +250,16 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     data.tagController = createAndStartTagController(registry);
 
     data.appleWorkoutKitNotifier = lookUpAppleWorkoutKit(registry);
-    data.authNotifier = initializeAuthentication(registry, *data.settingsNotifier);
+    initializeAuthentication(registry, data);
     startHttpApi(registry);
     initializeAssistantTools(registry);
     data.localeProvider = createLocaleProvider();
 
     log.info("App initialization completed successfully");
+    return data;
+  } catch (const StartupQuitRequested&) {
+    AppInitializationData data = defaultInitializationData(registry);
+    data.quitRequested = true;
     return data;
   } catch (...) {
     log.error("Critical error during app initialization", describe(std::current_exception()));

@@ -24,12 +24,16 @@ class LocaleProvider;
 
 namespace vadavuv::app {
 
+class DamagedDatabasePrompt;
+
 // What the initialisation hands the root; held for the life of the process. The notifiers
 // whose subsystems are not part of every build are plain objects here.
 struct AppInitializationData {
   std::shared_ptr<settings::SettingsNotifier> settingsNotifier;
   std::shared_ptr<ui::VadavuvThemeNotifier> themeNotifier;
-  std::shared_ptr<QObject> authNotifier;  // absent when authentication failed
+  std::shared_ptr<QObject> authNotifier;  // absent when authentication failed or is not built
+  // A sign-in service exists but checking the sign-in state failed: the root says so.
+  bool authenticationFailed = false;
   std::shared_ptr<QObject> customMetricsNotifier;
   std::shared_ptr<athlete::AthleteSettingsNotifier> athleteSettingsNotifier;
   std::shared_ptr<QObject> tagController;
@@ -37,12 +41,17 @@ struct AppInitializationData {
   std::shared_ptr<l10n::LocaleProvider> localeProvider;
   // True when a step failed and the defaults below were used instead.
   bool usedFallback = false;
+  // The user chose to quit over a damaged database file; the root ends the process.
+  bool quitRequested = false;
 };
 
 // The initialisation sequence of the root. `windowId` is absent in the main window. Never
 // raises: a failure of a step without its own guard is logged as "Critical error during app
 // initialization" and the defaults are returned; the registrations made so far stay.
-AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry);
+// In the main window a damaged database file is put to the user through `prompt` before the
+// store opens it (without a prompt it is only logged).
+AppInitializationData runAppInitialization(const std::optional<QString>& windowId, ServiceRegistry& registry,
+                                           DamagedDatabasePrompt* prompt = nullptr);
 AppInitializationData runAppInitialization(const std::optional<QString>& windowId);
 
 // The defaults used when the sequence fails.

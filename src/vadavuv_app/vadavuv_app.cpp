@@ -12,6 +12,7 @@
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_loading_placeholder.h"
+#include "vadavuv_app/damaged_database_dialog.h"
 #include "vadavuv_app/main_placeholder_page.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/sub_window_page.h"
@@ -59,8 +60,9 @@ void VadavuvApp::start() {
   QTimer::singleShot(0, this, [this] {
     // Let the placeholder reach the screen before the sequence occupies the event loop.
     if (isVisible()) repaint();
-    Initializer run = initializer_ ? initializer_ : Initializer([](const std::optional<QString>& id) {
-      return runAppInitialization(id);
+    Initializer run = initializer_ ? initializer_ : Initializer([this](const std::optional<QString>& id) {
+      DamagedDatabaseDialogPrompt prompt(this);
+      return runAppInitialization(id, ServiceRegistry::instance(), &prompt);
     });
     AppInitializationData data;
     try {
@@ -76,6 +78,10 @@ void VadavuvApp::start() {
 
 void VadavuvApp::finishInitialization(AppInitializationData data) {
   data_ = std::move(data);
+  if (data_->quitRequested) {
+    Q_EMIT quitRequested();
+    return;
+  }
   offerNotifiers(*data_);
   if (data_->localeProvider) {
     data_->localeProvider->applyToApplication(QLocale::system().name());

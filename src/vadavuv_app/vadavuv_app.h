@@ -25,7 +25,8 @@ class VadavuvApp : public QWidget {
  public:
   using Initializer = std::function<AppInitializationData(const std::optional<QString>& windowId)>;
 
-  // Without an initializer the root runs runAppInitialization.
+  // Without an initializer the root runs runAppInitialization, asking about a damaged database
+  // file with a dialog over itself.
   explicit VadavuvApp(std::optional<QString> windowId = std::nullopt, std::optional<Json> windowArguments = std::nullopt,
                       Initializer initializer = {}, QWidget* parent = nullptr);
   ~VadavuvApp() override;
@@ -44,6 +45,8 @@ class VadavuvApp : public QWidget {
 
  Q_SIGNALS:
   void initialized();
+  // The user chose to quit during the initialisation; the process should end.
+  void quitRequested();
 
  private:
   void finishInitialization(AppInitializationData data);

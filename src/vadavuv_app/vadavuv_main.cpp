@@ -16,15 +16,6 @@
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
-namespace {
-
-void registerUpdateService() {
-  auto service = std::make_shared<app_update::AppUpdateService>(app_update::UpdateHttpClient::fromConfig());
-  service->init();
-  ServiceRegistry::instance().put<app_update::AppUpdateService>(service);
-}
-
-}  // namespace
 
 int runVadavuvApp(int argc, char** argv) {
   platform::CrashReporter crashReporter(platform::CrashReporterOptions{
@@ -33,7 +24,7 @@ int runVadavuvApp(int argc, char** argv) {
 
   return crashReporter.run([&] {
     GuardedApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Vadavuv"));
+    configureApplication(application);
     LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
 
     const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
@@ -51,11 +42,12 @@ int runVadavuvApp(int argc, char** argv) {
       if (startup.isSecondaryWindow) {
         root = new VadavuvApp(startup.windowId, startup.windowArguments);
       } else {
-        registerUpdateService();
+        registerUpdateService(ServiceRegistry::instance(), app_update::UpdateHttpClient::fromConfig());
         clearGlobalHotKeys(hotKeys);
         // The backup lifecycle observer joins here once backups exist.
         root = new VadavuvApp();
       }
+      QObject::connect(root, &VadavuvApp::quitRequested, &application, [&application] { application.exit(1); });
       window = std::make_unique<QMainWindow>();
       window->setWindowTitle(QStringLiteral("Vadavuv"));
       window->setCentralWidget(root);

@@ -191,6 +191,7 @@ TEST_F(AppInitializationTest, GuardedStepsLogTheirFailureAndGoOn) {
 
   EXPECT_FALSE(data.usedFallback);
   EXPECT_FALSE(data.authNotifier);
+  EXPECT_TRUE(data.authenticationFailed);
   EXPECT_TRUE(data.tagController);
   EXPECT_TRUE(env.logged("Error initializing authentication"));
   EXPECT_TRUE(env.logged("Error initializing tag controller"));
@@ -221,7 +222,9 @@ TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
   EXPECT_FALSE(data.tagController);
   EXPECT_FALSE(data.appleWorkoutKitNotifier);
   EXPECT_TRUE(data.settingsNotifier && data.athleteSettingsNotifier && data.localeProvider);
-  EXPECT_TRUE(env.logged("Error initializing authentication"));
+  // Sign-in that is not built has not failed.
+  EXPECT_FALSE(data.authenticationFailed);
+  EXPECT_FALSE(env.logged("Error initializing authentication"));
   EXPECT_TRUE(env.logged("App initialization completed successfully"));
 }
 

@@ -32,15 +32,18 @@ bool showsText(const QWidget* root, const QString& text) {
   return false;
 }
 
+enum class SignIn { signedIn, failed };
+
 // Initialisation data as the sequence would return it, without running it.
-AppInitializationData minimalData(bool withAuth) {
+AppInitializationData minimalData(SignIn signIn) {
   AppInitializationData data;
   data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
       settings::SettingsModel(), std::make_shared<settings::FileSettingsRepository>());
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
   data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
-  if (withAuth) data.authNotifier = std::make_shared<QObject>();
+  if (signIn == SignIn::signedIn) data.authNotifier = std::make_shared<QObject>();
+  data.authenticationFailed = signIn == SignIn::failed;
   return data;
 }
 
@@ -52,7 +55,7 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
     EXPECT_FALSE(windowId);
     placeholderShownDuringInit = rootPtr->findChild<QStackedLayout*>()->currentWidget() == rootPtr->placeholder() &&
                                  rootPtr->placeholder()->text() == "Syncing your data...";
-    return minimalData(true);
+    return minimalData(SignIn::signedIn);
   });
   rootPtr = &root;
   root.resize(900, 820);
@@ -79,7 +82,7 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   StartupEnvironment env;
   ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
   const Json arguments = Json::parse(R"({"id": "w-2", "header": "Night", "domainType": "DomainType.sleep"})");
-  VadavuvApp root(QString("w-2"), arguments, [](const std::optional<QString>&) { return minimalData(true); });
+  VadavuvApp root(QString("w-2"), arguments, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
@@ -91,9 +94,9 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   EXPECT_FALSE(root.content()->findChild<MainPlaceholderPage*>());
 }
 
-TEST(VadavuvAppRoot, WithoutAuthenticationShowsTheLocalOnlySnackBar) {
+TEST(VadavuvAppRoot, FailedSignInCheckShowsTheLocalOnlySnackBar) {
   StartupEnvironment env;
-  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(false); });
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::failed); });
   root.resize(900, 820);
   root.show();
   root.start();
@@ -114,7 +117,7 @@ TEST(VadavuvAppRoot, WithoutAuthenticationShowsTheLocalOnlySnackBar) {
 
 TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
   StartupEnvironment env;
-  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(true); });
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
@@ -122,9 +125,36 @@ TEST(VadavuvAppRoot, WithAuthenticationNoSnackBar) {
   EXPECT_EQ(ui::VadavuvToaster::of(root.content()->toastHost())->currentToast(), nullptr);
 }
 
+// The real sequence in a build without a sign-in service: no "Authentication Error", neither at
+// launch nor when the athlete settings change and the content rebuilds.
+TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
+  StartupEnvironment env;
+  QStringList calls;
+  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
+      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+  VadavuvApp root;
+  root.resize(900, 820);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto* toaster = ui::VadavuvToaster::of(root.content()->toastHost());
+  ASSERT_TRUE(toaster);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(toaster->currentToast(), nullptr);
+
+  auto athlete = root.initializationData()->athleteSettingsNotifier;
+  ASSERT_TRUE(athlete && athlete->isLoaded());
+  athlete::AthleteSettings changed = athlete->settings();
+  changed.ftp += 10;
+  athlete->updateSettings(changed);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(toaster->currentToast(), nullptr);
+}
+
 TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   StartupEnvironment env;
-  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(true); });
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
@@ -151,7 +181,7 @@ class LanguageProbe : public QWidget {
 
 TEST(VadavuvAppRoot, ChoosingALanguageReachesTheScreens) {
   StartupEnvironment env;
-  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(true); });
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));

@@ -8,6 +8,8 @@
 #include <duckdb.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 #include <string>
@@ -16,7 +18,37 @@ namespace vadavuv::duck {
 
 namespace {
 QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+std::string damagedText(const db::DamagedFile& damage) {
+  return db::damagedFileMessage(damage.path, damage.reason).toStdString();
+}
 }  // namespace
+
+DuckDBDamagedFileError::DuckDBDamagedFileError(db::DamagedFile damage)
+    : DuckDBError(damagedText(damage)), damage_(std::move(damage)) {}
+
+std::optional<db::DamagedFile> duckDBHeaderDamage(const QString& path) {
+  QFile file(path);
+  if (!QFileInfo(path).isFile()) return std::nullopt;
+  // A DuckDB file starts with a checksum and the magic "DUCK" at byte 8.
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;  // unreadable is not damaged; opening says why
+  const QByteArray head = file.read(12);
+  if (head.isEmpty()) return db::DamagedFile{path, QStringLiteral("the file is empty"), kDuckDBCompanionSuffixes};
+  if (head.size() < 12 || head.mid(8, 4) != "DUCK") {
+    return db::DamagedFile{path, QStringLiteral("the file is not a DuckDB database"), kDuckDBCompanionSuffixes};
+  }
+  return std::nullopt;
+}
+
+std::optional<db::DamagedFile> duckDBDamageOf(const QString& path, const QString& error) {
+  // DuckDB's words for a file it cannot read; a lock held by another process is not among them.
+  static const char* const kDamage[] = {"Corrupt database file", "not a valid DuckDB database file",
+                                        "Could not read enough bytes from file"};
+  for (const char* text : kDamage) {
+    if (error.contains(QLatin1String(text))) return db::DamagedFile{path, error, kDuckDBCompanionSuffixes};
+  }
+  return std::nullopt;
+}
 
 DuckDBService::DuckDBService(QString appDirectory, QString fileName)
     : appDirectory_(std::move(appDirectory)),
@@ -45,16 +77,22 @@ void DuckDBService::initialize() {
   try {
     worker_->run([this] {
       const QString path = resolvePath();
+      if (auto damage = duckDBHeaderDamage(path)) throw DuckDBDamagedFileError(*damage);
       duckdb_database db = nullptr;
       char* error = nullptr;
       duckdb_config config = nullptr;
       duckdb_create_config(&config);
+      // Never fetch or load extensions: a file of another format would otherwise make DuckDB
+      // download a reader for it.
+      duckdb_set_config(config, "autoinstall_known_extensions", "false");
+      duckdb_set_config(config, "autoload_known_extensions", "false");
       const std::string file = path.toStdString();
       const duckdb_state st = duckdb_open_ext(file.c_str(), &db, config, &error);
       duckdb_destroy_config(&config);
       if (st != DuckDBSuccess) {
         std::string text = error ? error : "failed to open DuckDB database";
         if (error) duckdb_free(error);
+        if (auto damage = duckDBDamageOf(path, QString::fromStdString(text))) throw DuckDBDamagedFileError(*damage);
         throw DuckDBError(text);
       }
       // A repeated initialize releases what the earlier one held before taking the new file.
@@ -74,7 +112,13 @@ void DuckDBService::initialize() {
       database_ = db;
       auto connection = ensureConnection();
       configureDatabase();
-      runMigrations(*connection);
+      try {
+        runMigrations(*connection);
+      } catch (const DuckDBError& e) {
+        // Blocks read by the migrations can be the first to show the damage.
+        if (auto damage = duckDBDamageOf(path, what(e))) throw DuckDBDamagedFileError(*damage);
+        throw;
+      }
       getLogger().info(QStringLiteral("🦆 DuckDB migrations OK at: ") + path);
     });
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/database/damaged_file.h"
 #include "data/duckdb/duckdb_connection.h"
 
 #include <QString>
@@ -19,6 +20,24 @@ class DuckDBWorker;
 // storage-name prefix (namespacedStorageName).
 inline constexpr const char* kDuckDBBaseFileName = "vadavuv-duckdb.duckdb";
 
+// DuckDB's write-ahead log beside the analytical file.
+inline const QStringList kDuckDBCompanionSuffixes = {QStringLiteral(".wal")};
+
+// The analytical file exists but is no DuckDB database or is corrupt (not merely locked).
+class DuckDBDamagedFileError : public DuckDBError {
+ public:
+  explicit DuckDBDamagedFileError(db::DamagedFile damage);
+  const db::DamagedFile& damage() const { return damage_; }
+
+ private:
+  db::DamagedFile damage_;
+};
+
+// The damage DuckDB's failure to open `path` (with `error`, its message) shows, if any.
+std::optional<db::DamagedFile> duckDBDamageOf(const QString& path, const QString& error);
+// A file at `path` whose header is not DuckDB's; nothing for a missing file (a new database).
+std::optional<db::DamagedFile> duckDBHeaderDamage(const QString& path);
+
 // Owns the one analytical database of the process: one file, one connection, one worker
 // thread on which every statement runs in the order issued. Every call blocks its caller
 // until its statements have completed and hands results back as values.
@@ -30,7 +49,8 @@ class DuckDBService {
   DuckDBService(const DuckDBService&) = delete;
   DuckDBService& operator=(const DuckDBService&) = delete;
 
-  // Opens (creating) the file, connects, configures, migrates. Raises on failure.
+  // Opens (creating) the file, connects, configures, migrates. Raises on failure; a file that is
+  // there but unreadable raises DuckDBDamagedFileError, and close() then releases it.
   void initialize();
   bool isInitialized() const;
   QString getDatabasePath() const;
