@@ -20,9 +20,9 @@ std::optional<double> asReal(const std::optional<qint64>& v) {
   return static_cast<double>(*v);
 }
 
-// The figures a session, a sub-session and a lap share under the same names.
-template <class Row, class Model>
-void copySharedFigures(Row& r, const Model& m) {
+// The figures a session, a sub-session and a lap share; their rows name the columns alike.
+template <class Row>
+void copySharedFigures(Row& r, const TrainingFigures& m) {
   r.startTime = qt(m.startTime);
   r.endTime = qt(m.endTime);
   r.durationSeconds = wholeSeconds(m.duration);
@@ -38,8 +38,6 @@ void copySharedFigures(Row& r, const Model& m) {
   r.descentTotal = m.descentTotal;
   r.cadenceAverage = m.cadenceAverage;
   r.cadenceMax = m.cadenceMax;
-  r.speedMax = m.speedMax;
-  r.speedAvg = m.speedAvg;
   r.powerAverage = m.powerAverage;
   r.powerMax = m.powerMax;
   r.stepsTotal = m.stepsTotal;
@@ -58,6 +56,8 @@ db::TrainingSessionEntity fromModelSession(const TrainingSession& s) {
   r.integration = s.integration;
   r.day = dayText(s.date);
   copySharedFigures(r, s);
+  r.speedMax = s.speedMax;
+  r.speedAvg = s.speedAvg;
   r.startTimeUtcOffset = s.startTimeUtcOffset;
   r.deviceId = s.device && s.device->id ? *s.device->id : -1;
   r.polarCardioLoad = s.polarCardioLoad;
@@ -97,6 +97,8 @@ db::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSession& s
   r.sessionId = sessionId;
   r.type = s.type;
   copySharedFigures(r, s);
+  r.speedMax = s.speedMax;
+  r.speedAvg = s.speedAvg;
   r.exerciseLoad = s.exerciseLoad;
   r.primaryBenefit = s.primaryBenefit;
   r.anaerobicTrainingEffect = s.anaerobicTrainingEffect;
@@ -111,6 +113,8 @@ db::SessionLap fromModelLap(const QString& sessionId, const Lap& l) {
   r.sessionId = sessionId;
   r.subSessionId = l.subSessionId;
   copySharedFigures(r, l);
+  r.speedMax = l.speedMax;
+  r.speedAvg = l.speedAvg;
   r.type = l.type.toLower();
   return r;
 }

@@ -96,33 +96,12 @@ Json Lap::toMap() const {
   m["cadence_samples"] = series(cadenceSamples);
   m["power_samples"] = series(powerSamples);
   m["pace_samples"] = series(paceSamples);
-  m["start_time"] = millis(startTime);
-  m["end_time"] = millis(endTime);
-  m["type"] = str(type);
-  m["cadence_average"] = cadenceAverage;
-  m["distance"] = totalDistance;
-  m["distance_units"] = str(distanceUnits);
-  m["duration"] = secs(duration);
-  m["duration_units"] = str(durationUnits);
-  m["calories"] = caloriesTotal;
-  m["pace_average"] = paceAverage;
-  m["altitude_average"] = altitudeAverage;
-  m["altitude_max"] = altitudeMax;
-  m["altitude_min"] = altitudeMin;
-  m["ascent_total"] = ascentTotal;
-  m["descent_total"] = descentTotal;
-  m["cadence_max"] = cadenceMax;
-  m["speed_max"] = speedMax;
-  m["speed_avg"] = speedAvg;
-  m["notes"] = str(notes);
-  m["power_average"] = powerAverage;
-  m["trigger_method"] = str(triggerMethod);
-  m["power_max"] = powerMax;
-  m["steps_total"] = stepsTotal;
-  m["strides_total"] = stridesTotal;
-  m["stride_length_average"] = strideLengthAverage;
-  m["hr_average"] = hrAverage;
-  m["hr_max"] = hrMax;
+  writeFigureKeys(m, *this, FigureKeyStyle::snakeCase,
+                  {.afterTimes = [this](Json& k) { k["type"] = str(type); },
+                   .speeds = [this](Json& k) {
+                     k["speed_max"] = speedMax;
+                     k["speed_avg"] = speedAvg;
+                   }});
   m["hr_percentage_in_zones"] = zones(hrPercentageInZones);
   m["hr_duration_in_zones"] = zones(hrDurationInZones);
   m["pace_max"] = paceMax;

@@ -5,18 +5,12 @@
 #include <optional>
 #include <vector>
 
-namespace vadavuv::db {
-struct TrainingSessionEntity;
-struct TrainingSessionSessionEntity;
-struct SessionLap;
-}  // namespace vadavuv::db
-
 namespace vadavuv::athlete {
 struct HeartRateZone;
 struct PaceZone;
 }  // namespace vadavuv::athlete
 
-// Building sessions straight from the generated rows of the training tables.
+// Building sessions from rows the caller keeps: the rows are copied before sorting.
 namespace vadavuv::training {
 
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
@@ -28,9 +22,5 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 // The athlete settings' zones as the mapping reads them.
 std::vector<HeartRateZoneBounds> zoneBounds(const std::vector<athlete::HeartRateZone>& zones);
 std::vector<PaceZoneBounds> zoneBounds(const std::vector<athlete::PaceZone>& zones);
-
-StoredSessionRows storedSessionRows(const db::TrainingSessionEntity& session,
-                                    const std::vector<db::TrainingSessionSessionEntity>& subSessions,
-                                    const std::vector<db::SessionLap>& laps, const std::optional<Device>& device);
 
 }  // namespace vadavuv::training

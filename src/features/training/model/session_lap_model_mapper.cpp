@@ -1,5 +1,6 @@
 #include "features/training/model/session_lap_model_mapper.h"
 
+#include "features/training/model/row_figures.h"
 #include "features/training/model/sample_statistics.h"
 #include "features/training/training_utils/training_utils.h"
 #include "vadavuv_logger/log_manager.h"
@@ -105,7 +106,7 @@ void creditPace(const RealSeries& pace, const std::vector<PaceZoneBounds>& zones
 
 bool absentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
 
-void warnFilteredOut(const LapRowFields& row, const TrainingSamplesData& all, const TrainingSamplesData& cut,
+void warnFilteredOut(const db::SessionLap& row, const TrainingSamplesData& all, const TrainingSamplesData& cut,
                      const DateTime& start, const DateTime& end) {
   std::optional<qint64> lo, hi;
   auto widen = [&](auto const& series) {
@@ -141,7 +142,7 @@ SampleSeries<T> utcBase(const SampleSeries<T>& s) {
 
 }  // namespace
 
-Lap fromEntityLap(const LapRowFields& row, const std::vector<HeartRateZoneBounds>& hrZones,
+Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
                   const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool miles,
                   qint64 offset) {
   Lap lap;
@@ -177,22 +178,18 @@ Lap fromEntityLap(const LapRowFields& row, const std::vector<HeartRateZoneBounds
   if (!lap.paceSamples.isEmpty() && !paceZones.empty()) creditPace(lap.paceSamples, paceZones, lap.paceDurationInZones);
 
   // Figures: from the row unless the row lacks them and the samples have them.
-  lap.cadenceAverage = row.cadenceAverage.value_or(0.0);
-  lap.cadenceMax = row.cadenceMax.value_or(0.0);
+  readRowFigures(lap, row);
   if (absentOrZero(row.cadenceAverage) && !lap.cadenceSamples.isEmpty()) {
     const auto v = lap.cadenceSamples.values();
     lap.cadenceAverage = stats::average(v);
     lap.cadenceMax = stats::maximum(v);
   }
-  lap.powerAverage = row.powerAverage.value_or(0.0);
-  lap.powerMax = row.powerMax.value_or(0.0);
   if (absentOrZero(row.powerAverage) && !lap.powerSamples.isEmpty()) {
     const auto v = lap.powerSamples.values();
     lap.powerAverage = stats::average(v);
     lap.powerMax = stats::maximum(v);
   }
   bool paceFromRow = true, speedMaxFromRow = true;
-  lap.paceAverage = row.paceAverage.value_or(0.0);
   if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {
     lap.paceAverage = stats::average(lap.paceSamples.values());
     paceFromRow = false;
@@ -204,7 +201,6 @@ Lap fromEntityLap(const LapRowFields& row, const std::vector<HeartRateZoneBounds
   }
   lap.paceMax = paceMax;
   lap.paceMin = 0.0;
-  lap.totalDistance = row.totalDistance.value_or(0.0);
   lap.speedAvg = row.speedAvg.value_or(0.0);
 
   if (miles) {
@@ -233,21 +229,7 @@ Lap fromEntityLap(const LapRowFields& row, const std::vector<HeartRateZoneBounds
   lap.subSessionId = row.subSessionId;
   if (row.startTime) lap.startTime = toLocalSessionTime(rowInstant(*row.startTime), offset);
   if (row.endTime) lap.endTime = toLocalSessionTime(rowInstant(*row.endTime), offset);
-  lap.duration = seconds(row.durationSeconds.value_or(0));
   lap.type = row.type.value_or(QString()).toLower();
-  lap.notes = row.notes.value_or(QString());
-  lap.triggerMethod = row.triggerMethod.value_or(QString());
-  lap.caloriesTotal = row.caloriesTotal.value_or(0);
-  lap.hrAverage = row.hrAverage.value_or(0);
-  lap.hrMax = row.hrMax.value_or(0);
-  lap.stepsTotal = row.stepsTotal.value_or(0);
-  lap.stridesTotal = row.stridesTotal.value_or(0);
-  lap.altitudeAverage = row.altitudeAverage.value_or(0.0);
-  lap.altitudeMax = row.altitudeMax.value_or(0.0);
-  lap.altitudeMin = row.altitudeMin.value_or(0.0);
-  lap.ascentTotal = row.ascentTotal.value_or(0.0);
-  lap.descentTotal = row.descentTotal.value_or(0.0);
-  lap.strideLengthAverage = row.strideLengthAverage.value_or(0.0);
   return lap;
 }
 

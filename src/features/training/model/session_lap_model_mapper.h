@@ -1,10 +1,10 @@
 #pragma once
 
+#include "features/training/data/entity/training_session_tables.h"
 #include "features/training/model/session_model.h"
 
 #include "features/training/model/lap_model.h"
 #include "features/training/model/sample_series.h"
-#include "features/training/model/session_row_fields.h"
 #include "features/training/model/training_samples_data.h"
 #include "utils/date_time.h"
 
@@ -48,7 +48,7 @@ SampleSeries<T> convertSamplesToLocalTime(const SampleSeries<T>& series, qint64 
 
 // Builds one lap from its row and the session's whole sample set (cut to the lap's window).
 // The row must have a start and an end time (callers check; a lap without them is skipped).
-Lap fromEntityLap(const LapRowFields& row, const std::vector<HeartRateZoneBounds>& hrZones,
+Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
                   const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool miles,
                   qint64 offsetSeconds);
 

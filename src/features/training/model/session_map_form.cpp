@@ -18,32 +18,11 @@ Json TrainingSession::toMap() const {
   for (const auto& s : sessions) subs.push_back(s.toMap());
   m["sessions"] = std::move(subs);
   m["date"] = millis(date);
-  m["startTime"] = millis(startTime);
-  m["endTime"] = millis(endTime);
-  m["cadence_average"] = cadenceAverage;
-  m["distance"] = totalDistance;
-  m["distanceUnits"] = str(distanceUnits);
-  m["duration"] = secs(duration);
-  m["durationUnits"] = str(durationUnits);
-  m["calories"] = caloriesTotal;
-  m["pace_average"] = paceAverage;
-  m["altitude_average"] = altitudeAverage;
-  m["altitude_max"] = altitudeMax;
-  m["altitude_min"] = altitudeMin;
-  m["ascent_total"] = ascentTotal;
-  m["descent_total"] = descentTotal;
-  m["cadence_max"] = cadenceMax;
-  m["speed_max"] = speedMax;
-  m["speed_avg"] = speedAvg;
-  m["notes"] = str(notes);
-  m["power_average"] = powerAverage;
-  m["trigger_method"] = str(triggerMethod);
-  m["power_max"] = powerMax;
-  m["steps_total"] = stepsTotal;
-  m["strides_total"] = stridesTotal;
-  m["stride_length_average"] = strideLengthAverage;
-  m["hr_average"] = hrAverage;
-  m["hr_max"] = hrMax;
+  writeFigureKeys(m, *this, FigureKeyStyle::session,
+                  {.afterTimes = nullptr, .speeds = [this](Json& k) {
+                     k["speed_max"] = speedMax;
+                     k["speed_avg"] = speedAvg;
+                   }});
   m["device"] = device ? device->toMap() : Json(nullptr);
   m["device_id"] = opt(deviceId);
   if (sessionDevices) {

@@ -3,6 +3,7 @@
 #include "features/training/model/lap_model.h"
 #include "features/training/model/map_read_error.h"
 #include "features/training/model/sample_series.h"
+#include "features/training/model/training_figures.h"
 #include "features/training/model/session_device.h"
 #include "features/training/model/sub_session_model.h"
 #include "utils/date_time.h"
@@ -19,40 +20,15 @@ struct SessionChanges;
 
 // One performed training session. Times of a session loaded from storage are its own wall
 // clock: UTC values shifted by startTimeUtcOffset (see session_model_mapper.h).
-struct TrainingSession {
+struct TrainingSession : TrainingFigures {
   QString id;
   QString type;
   QString integration;
   qint64 startTimeUtcOffset = 0;
   std::vector<TrainingSubSession> sessions;
   DateTime date;
-  DateTime startTime;
-  DateTime endTime;
-  double totalDistance = 0.0;
-  QString distanceUnits;
-  Duration duration{0};
-  QString durationUnits;
-  qint64 caloriesTotal = 0;
-  double paceAverage = 0.0;
-  double paceMax = 0.0;
-  double altitudeAverage = 0.0;
-  double altitudeMax = 0.0;
-  double altitudeMin = 0.0;
-  double ascentTotal = 0.0;
-  double descentTotal = 0.0;
-  double cadenceAverage = 0.0;
-  double cadenceMax = 0.0;
   double speedMax = 0.0;
   double speedAvg = 0.0;
-  QString notes;
-  double powerAverage = 0.0;
-  double powerMax = 0.0;
-  QString triggerMethod;
-  qint64 stepsTotal = 0;
-  qint64 stridesTotal = 0;
-  double strideLengthAverage = 0.0;
-  qint64 hrAverage = 0;
-  qint64 hrMax = 0;
   std::optional<QString> deviceId;
   std::optional<Device> device;
   std::optional<std::vector<SessionDevice>> sessionDevices;

@@ -1,5 +1,6 @@
 #include "features/training/model/session_model_mapper.h"
 
+#include "features/training/model/row_figures.h"
 #include "features/training/model/sample_statistics.h"
 #include "features/training/training_utils/training_utils.h"
 #include "vadavuv_logger/log_manager.h"
@@ -112,13 +113,13 @@ std::optional<qint64> zoneSeconds(const ZoneDurations& zones, const QString& nam
 
 }  // namespace
 
-TrainingSubSession mapSubSessionFromEntity(const SubSessionRowFields& row, std::vector<LapRowFields>& lapRows,
+TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntity& row, std::vector<db::SessionLap>& lapRows,
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
                                            const SamplesBySession* samplesMap, const QString& sessionId, bool miles,
                                            qint64 offset) {
   std::sort(lapRows.begin(), lapRows.end(),
-            [](const LapRowFields& a, const LapRowFields& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
+            [](const db::SessionLap& a, const db::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
   const TrainingSamplesData* samples = nullptr;
   if (samplesMap) {
     auto it = samplesMap->constFind(sessionId);
@@ -158,14 +159,12 @@ TrainingSubSession mapSubSessionFromEntity(const SubSessionRowFields& row, std::
     sumZones(sub.paceDurationInZones, l.paceDurationInZones);
   }
 
+  readRowFigures(sub, row);
   sub.id = row.id;
   sub.sessionId = row.sessionId;
   sub.type = row.type.toLower();
   sub.startTime = toLocalSessionTime(row.startTime ? rowInstant(*row.startTime) : DateTime::now().toUtc(), offset);
   sub.endTime = toLocalSessionTime(row.endTime ? rowInstant(*row.endTime) : DateTime::now().toUtc(), offset);
-  sub.duration = seconds(row.durationSeconds.value_or(0));
-  sub.caloriesTotal = row.caloriesTotal.value_or(0);
-  sub.stepsTotal = row.stepsTotal.value_or(0);
   sub.totalDistance = totalDistance;
   sub.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
   sub.speedAvg = f.speedAvg;
@@ -181,19 +180,13 @@ TrainingSubSession mapSubSessionFromEntity(const SubSessionRowFields& row, std::
   sub.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
   sub.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
   sub.exerciseLoad = row.exerciseLoad.value_or(0.0);
-  sub.altitudeAverage = row.altitudeAverage.value_or(0.0);
-  sub.altitudeMax = row.altitudeMax.value_or(0.0);
-  sub.altitudeMin = row.altitudeMin.value_or(0.0);
-  sub.ascentTotal = row.ascentTotal.value_or(0.0);
-  sub.descentTotal = row.descentTotal.value_or(0.0);
   sub.primaryBenefit = row.primaryBenefit.value_or(QString());
-  sub.notes = row.notes.value_or(QString());
-  sub.triggerMethod = row.triggerMethod.value_or(QString());
+  sub.vo2Max = row.vo2Max;
   return sub;
 }
 
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
-    const SessionRowFields& row, std::vector<SubSessionRowFields>& subRows, std::vector<LapRowFields>& lapRows,
+    const db::TrainingSessionEntity& row, std::vector<db::TrainingSessionSessionEntity>& subRows, std::vector<db::SessionLap>& lapRows,
     const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
     const std::vector<PaceZoneBounds>& paceZones, bool miles, const SamplesBySession* samplesMap) {
   QStringList missing;
@@ -206,18 +199,18 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 
   const qint64 offset = row.startTimeUtcOffset.value_or(0);
   std::sort(lapRows.begin(), lapRows.end(),
-            [](const LapRowFields& a, const LapRowFields& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
-  std::sort(subRows.begin(), subRows.end(), [](const SubSessionRowFields& a, const SubSessionRowFields& b) {
+            [](const db::SessionLap& a, const db::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
+  std::sort(subRows.begin(), subRows.end(), [](const db::TrainingSessionSessionEntity& a, const db::TrainingSessionSessionEntity& b) {
     return sortKey(a.startTime) < sortKey(b.startTime);
   });
 
   TrainingSession s;
   for (const auto& subRow : subRows) {
-    std::vector<LapRowFields> laps = lapRows;
+    std::vector<db::SessionLap> laps = lapRows;
     if (subRows.size() == 1)
       for (auto& l : laps)
         if (l.subSessionId.isEmpty()) l.subSessionId = row.id;
-    std::vector<LapRowFields> own;
+    std::vector<db::SessionLap> own;
     for (auto& l : laps)
       if (l.subSessionId == subRow.id) own.push_back(std::move(l));
     s.sessions.push_back(mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, miles, offset));
@@ -274,6 +267,7 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   std::optional<qint64>* pace[] = {&s.paceZone1, &s.paceZone2, &s.paceZone3, &s.paceZone4, &s.paceZone5};
   for (int k = 0; k < 5; ++k) *pace[k] = zoneSeconds(s.paceDurationInZones, zoneName(paceZones, k));
 
+  readRowFigures(s, row);
   s.id = row.id;
   s.type = row.type.toLower();
   s.integration = row.integration;
@@ -281,9 +275,6 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   s.startTime = toLocalSessionTime(rowInstant(*row.startTime), offset);
   s.endTime = toLocalSessionTime(rowInstant(*row.endTime), offset);
   s.date = s.startTime.dateOnly();
-  s.duration = seconds(*row.durationSeconds);
-  s.caloriesTotal = row.caloriesTotal.value_or(0);
-  s.stepsTotal = row.stepsTotal.value_or(0);
   s.totalDistance = totalDistance;
   s.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
   s.durationUnits = QStringLiteral("seconds");
@@ -300,14 +291,7 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   s.aerobicTrainingEffect = row.aerobicTrainingEffect.value_or(0.0);
   s.anaerobicTrainingEffect = row.anaerobicTrainingEffect.value_or(0.0);
   s.exerciseLoad = row.exerciseLoad.value_or(0.0);
-  s.altitudeAverage = row.altitudeAverage.value_or(0.0);
-  s.altitudeMax = row.altitudeMax.value_or(0.0);
-  s.altitudeMin = row.altitudeMin.value_or(0.0);
-  s.ascentTotal = row.ascentTotal.value_or(0.0);
-  s.descentTotal = row.descentTotal.value_or(0.0);
   s.primaryBenefit = row.primaryBenefit.value_or(QString());
-  s.notes = row.notes.value_or(QString());
-  s.triggerMethod = row.triggerMethod.value_or(QString());
   s.polarCardioLoad = row.polarCardioLoad;
   s.polarMuscleLoad = row.polarMuscleLoad;
   s.polarPerceivedLoad = row.polarPerceivedLoad;

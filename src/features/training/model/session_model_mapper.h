@@ -2,7 +2,6 @@
 
 #include "features/training/model/session_lap_model_mapper.h"
 #include "features/training/model/session_model.h"
-#include "features/training/model/session_row_fields.h"
 #include "features/training/model/sub_session_model.h"
 #include "features/training/model/training_samples_data.h"
 
@@ -36,11 +35,11 @@ struct SessionBuildError {
 // One session. Sorts the given sub-session and lap rows in place. Lap rows without start or end
 // are logged and left out.
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
-    const SessionRowFields& session, std::vector<SubSessionRowFields>& subSessions, std::vector<LapRowFields>& laps,
+    const db::TrainingSessionEntity& session, std::vector<db::TrainingSessionSessionEntity>& subSessions, std::vector<db::SessionLap>& laps,
     const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
     const std::vector<PaceZoneBounds>& paceZones, bool miles, const SamplesBySession* samplesMap = nullptr);
 
-TrainingSubSession mapSubSessionFromEntity(const SubSessionRowFields& row, std::vector<LapRowFields>& laps,
+TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntity& row, std::vector<db::SessionLap>& laps,
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
                                            const SamplesBySession* samplesMap, const QString& sessionId, bool miles,
@@ -48,9 +47,9 @@ TrainingSubSession mapSubSessionFromEntity(const SubSessionRowFields& row, std::
 
 // The rows of one stored session, as the storage's readers join them.
 struct StoredSessionRows {
-  SessionRowFields session;
-  std::vector<SubSessionRowFields> subSessions;
-  std::vector<LapRowFields> laps;
+  db::TrainingSessionEntity session;
+  std::vector<db::TrainingSessionSessionEntity> subSessions;
+  std::vector<db::SessionLap> laps;
   std::optional<Device> device;
 };
 

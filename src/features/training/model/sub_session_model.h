@@ -3,6 +3,7 @@
 #include "features/training/model/lap_model.h"
 #include "features/training/model/map_read_error.h"
 #include "features/training/model/sample_series.h"
+#include "features/training/model/training_figures.h"
 #include "utils/date_time.h"
 #include "utils/json.h"
 
@@ -16,37 +17,12 @@ namespace vadavuv::training {
 struct SubSessionChanges;
 
 // One sport segment of a session, holding its laps.
-struct TrainingSubSession {
+struct TrainingSubSession : TrainingFigures {
   QString id;
   QString sessionId;
   QString type = QStringLiteral("Unknown");
-  DateTime startTime;
-  DateTime endTime;
-  double cadenceAverage = 0.0;
-  double totalDistance = 0.0;
-  QString distanceUnits;
-  Duration duration{0};
-  QString durationUnits;
-  qint64 caloriesTotal = 0;
-  double paceAverage = 0.0;
-  double paceMax = 0.0;
-  double altitudeAverage = 0.0;
-  double altitudeMax = 0.0;
-  double altitudeMin = 0.0;
-  double ascentTotal = 0.0;
-  double descentTotal = 0.0;
-  double cadenceMax = 0.0;
   double speedMax = 0.0;
   double speedAvg = 0.0;
-  QString notes;
-  double powerAverage = 0.0;
-  QString triggerMethod;
-  double powerMax = 0.0;
-  qint64 stepsTotal = 0;
-  qint64 stridesTotal = 0;
-  double strideLengthAverage = 0.0;
-  qint64 hrAverage = 0;
-  qint64 hrMax = 0;
   double exerciseLoad = 0.0;
   double aerobicTrainingEffect = 0.0;
   double anaerobicTrainingEffect = 0.0;

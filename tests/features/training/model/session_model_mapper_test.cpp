@@ -23,8 +23,8 @@ QDateTime rowTime(qint64 utcSeconds) {
   return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::LocalTime);
 }
 
-SessionRowFields sessionRow(qint64 offset = 0) {
-  SessionRowFields r;
+db::TrainingSessionEntity sessionRow(qint64 offset = 0) {
+  db::TrainingSessionEntity r;
   r.id = QStringLiteral("s-1");
   r.type = QStringLiteral("Cycling");
   r.integration = QStringLiteral("garmin");
@@ -36,8 +36,8 @@ SessionRowFields sessionRow(qint64 offset = 0) {
   return r;
 }
 
-SubSessionRowFields subRow(const QString& id, qint64 from, qint64 to, const QString& type = QStringLiteral("Cycling")) {
-  SubSessionRowFields r;
+db::TrainingSessionSessionEntity subRow(const QString& id, qint64 from, qint64 to, const QString& type = QStringLiteral("Cycling")) {
+  db::TrainingSessionSessionEntity r;
   r.id = id;
   r.sessionId = QStringLiteral("s-1");
   r.type = type;
@@ -47,8 +47,8 @@ SubSessionRowFields subRow(const QString& id, qint64 from, qint64 to, const QStr
   return r;
 }
 
-LapRowFields lapRow(const QString& id, const QString& sub, qint64 from, qint64 to) {
-  LapRowFields r;
+db::SessionLap lapRow(const QString& id, const QString& sub, qint64 from, qint64 to) {
+  db::SessionLap r;
   r.id = id;
   r.sessionId = QStringLiteral("s-1");
   r.subSessionId = sub;
@@ -58,7 +58,7 @@ LapRowFields lapRow(const QString& id, const QString& sub, qint64 from, qint64 t
   return r;
 }
 
-TrainingSession build(const SessionRowFields& row, std::vector<SubSessionRowFields> subs, std::vector<LapRowFields> laps,
+TrainingSession build(const db::TrainingSessionEntity& row, std::vector<db::TrainingSessionSessionEntity> subs, std::vector<db::SessionLap> laps,
                       bool miles = false, const SamplesBySession* samples = nullptr,
                       const std::vector<HeartRateZoneBounds>& hr = {}, const std::vector<PaceZoneBounds>& pace = {}) {
   auto r = mapTrainingSessionFromEntities(row, subs, laps, std::nullopt, hr, pace, miles, samples);
@@ -152,7 +152,7 @@ TEST(SessionModelMapper, DistanceValuesAndUnitLabelsAgree) {
   };
   const Case cases[] = {{false, "m", 10000.0}, {true, "mi", 10000.0 / 1609.344}};
   for (const auto& c : cases) {
-    SessionRowFields row = sessionRow();
+    db::TrainingSessionEntity row = sessionRow();
     row.paceAverage = 5.0;
     auto sub = subRow(QStringLiteral("ride"), 0, 420);
     sub.totalDistance = 10000.0;
@@ -257,15 +257,15 @@ TEST(SessionModelMapper, RowsWithoutTimesOrDurationAreLoggedAndSkipped) {
   ASSERT_EQ(sessions[0].sessions.size(), 1u);
   EXPECT_EQ(sessions[0].sessions[0].laps.size(), 1u);
 
-  std::vector<SubSessionRowFields> subs;
-  std::vector<LapRowFields> laps;
+  std::vector<db::TrainingSessionSessionEntity> subs;
+  std::vector<db::SessionLap> laps;
   auto r = mapTrainingSessionFromEntities(rows[2].session, subs, laps, std::nullopt, {}, {}, false);
   ASSERT_TRUE(r.isFailure());
   EXPECT_TRUE(r.error().message.contains(QStringLiteral("duration_seconds")));
 }
 
 TEST(SessionModelMapper, SessionWithoutSubSessionRowsAndLapAssignment) {
-  SessionRowFields row = sessionRow();
+  db::TrainingSessionEntity row = sessionRow();
   row.speedAvg = 22.0;
   row.proteinPercentage = 12.9;
   const TrainingSession bare = build(row, {}, {lapRow(QStringLiteral("l1"), QStringLiteral("x"), 0, 60)});
