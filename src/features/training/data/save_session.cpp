@@ -29,7 +29,8 @@ SessionSaveHooks& hooks() {
   return registered ? *registered : defaults;
 }
 
-// One devices row per manufacturer, product and type; the serial number plays no part.
+// One devices row per manufacturer, product and type; the serial number plays no part. Called
+// inside the save's transaction, which holds the writer, so no other save inserts in between.
 qint64 resolveDevice(db::Database& database, const Device& device) {
   const auto rows = database.select(
       QStringLiteral("SELECT id FROM devices WHERE manufacturer = ? AND product = ? AND device_type = ? LIMIT 1"),
@@ -52,20 +53,68 @@ qint64 unknownDeviceId(db::Database& database) {
   return resolveDevice(database, unknown);
 }
 
-void writeRelationalRows(db::Database& database, const TrainingSession& session, qint64 deviceId, bool shouldOverride) {
-  db::TrainingSessionEntity row = fromModelSession(session);
-  row.deviceId = deviceId;
-  std::vector<db::TrainingSessionSessionEntity> subRows;
-  std::vector<db::SessionLap> lapRows;
-  for (const auto& sub : session.sessions) {
-    subRows.push_back(fromModelSubSession(sub, session.id));
-    for (const auto& lap : sub.laps) lapRows.push_back(fromModelLap(session.id, lap));
+// The devices row a device refers to: found or inserted when it has no id yet; a negative id
+// (the rows' own "no device", -1) means the shared unknown device.
+qint64 storedDeviceId(db::Database& database, const Device& device) {
+  if (!device.id) return resolveDevice(database, device);
+  if (*device.id < 0) return unknownDeviceId(database);
+  return *device.id;
+}
+
+std::vector<db::TrainingSessionDeviceEntity> sessionDeviceRows(db::Database& database, const TrainingSession& session) {
+  std::vector<db::TrainingSessionDeviceEntity> rows;
+  for (const SessionDevice& e : *session.sessionDevices) {
+    db::TrainingSessionDeviceEntity row;
+    // Always the session being saved: a copy under a new id keeps its devices' old session id.
+    row.sessionId = session.id;
+    if (!e.device.id) {
+      row.deviceId = resolveDevice(database, e.device);
+    } else if (e.deviceId < 0 || *e.device.id < 0) {
+      row.deviceId = unknownDeviceId(database);
+    } else {
+      row.deviceId = e.deviceId;
+    }
+    row.deviceRole = storageName(e.role);
+    row.sourceDeviceName = e.sourceDeviceName;
+    row.sourceDeviceSerial = e.sourceDeviceSerial;
+    rows.push_back(std::move(row));
   }
+  return rows;
+}
+
+// The session's devices, rows and session devices in one transaction, so that the device
+// find-or-insert cannot race another save. The session's device gets its resolved id.
+void writeRelationalRows(db::Database& database, TrainingSession& session, bool shouldOverride) {
   const auto mode = shouldOverride ? db::InsertMode::orReplace : db::InsertMode::orIgnore;
   database.transaction([&] {
-    // Earlier estimates go with the old row, so a new save does not leave them behind.
-    database.execute(QStringLiteral("DELETE FROM capacity_estimates WHERE session_id = ?"), {session.id},
-                     {QStringLiteral("capacity_estimates")}, db::ChangeKind::remove);
+    qint64 deviceId = 0;
+    if (!session.device) {
+      deviceId = unknownDeviceId(database);
+    } else {
+      deviceId = storedDeviceId(database, *session.device);
+      if (!session.device->id) session.device = session.device->copyWith(deviceId);
+    }
+    db::TrainingSessionEntity row = fromModelSession(session);
+    row.deviceId = deviceId;
+    std::vector<db::TrainingSessionSessionEntity> subRows;
+    std::vector<db::SessionLap> lapRows;
+    for (const auto& sub : session.sessions) {
+      subRows.push_back(fromModelSubSession(sub, session.id));
+      for (const auto& lap : sub.laps) lapRows.push_back(fromModelLap(session.id, lap));
+    }
+
+    // Deleting the session row cascades its session devices away. A session that carries no
+    // list (read without them) keeps the stored ones; an empty list means none.
+    std::vector<db::TrainingSessionDeviceEntity> deviceRows;
+    if (session.sessionDevices) {
+      deviceRows = sessionDeviceRows(database, session);
+    } else {
+      for (const auto& r : database.select(QStringLiteral("SELECT * FROM training_session_devices WHERE session_id = ?"),
+                                           {session.id}))
+        deviceRows.push_back(db::TrainingSessionDeviceEntity::map(r));
+    }
+
+    // Capacity estimates stay: the row's replacement clears their session reference.
     database.execute(QStringLiteral("DELETE FROM training_sessions WHERE id = ?"), {session.id},
                      {QStringLiteral("training_sessions")}, db::ChangeKind::remove);
     database.execute(QStringLiteral("DELETE FROM training_session_sessions WHERE session_id = ?"), {session.id},
@@ -75,35 +124,11 @@ void writeRelationalRows(db::Database& database, const TrainingSession& session,
     database.insert(row, mode);
     for (const auto& r : subRows) database.insert(r, mode);
     for (const auto& r : lapRows) database.insert(r, mode);
-  });
-}
 
-void writeSessionDevices(db::Database& database, const TrainingSession& session) {
-  if (!session.sessionDevices || session.sessionDevices->empty()) return;
-  std::vector<SessionDevice> entries;
-  for (const SessionDevice& entry : *session.sessionDevices) {
-    if (entry.device.id) {
-      entries.push_back(entry);
-      continue;
-    }
-    SessionDevice resolved = entry;
-    const qint64 id = resolveDevice(database, entry.device);
-    resolved.deviceId = id;
-    resolved.device = entry.device.copyWith(id);
-    entries.push_back(resolved);
-  }
-  database.execute(QStringLiteral("DELETE FROM training_session_devices WHERE session_id = ?"), {session.id},
-                   {QStringLiteral("training_session_devices")}, db::ChangeKind::remove);
-  for (const SessionDevice& e : entries) {
-    db::TrainingSessionDeviceEntity row;
-    // Always the session being saved: a copy under a new id keeps its devices' old session id.
-    row.sessionId = session.id;
-    row.deviceId = e.deviceId;
-    row.deviceRole = storageName(e.role);
-    row.sourceDeviceName = e.sourceDeviceName;
-    row.sourceDeviceSerial = e.sourceDeviceSerial;
-    database.insert(row, db::InsertMode::orIgnore);
-  }
+    database.execute(QStringLiteral("DELETE FROM training_session_devices WHERE session_id = ?"), {session.id},
+                     {QStringLiteral("training_session_devices")}, db::ChangeKind::remove);
+    for (const auto& r : deviceRows) database.insert(r, db::InsertMode::orIgnore);
+  });
 }
 
 void matchRoutes(db::Database& database, duck::DuckDBService* service, const TrainingSession& session) {
@@ -135,20 +160,8 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
     }
     session = h.calculateEffort(session);
 
-    // 3: the session's device, or the shared "unknown" row.
-    qint64 deviceId = 0;
-    if (session.device && session.device->id) {
-      deviceId = *session.device->id;
-    } else if (session.device) {
-      deviceId = resolveDevice(database, *session.device);
-      session.device = session.device->copyWith(deviceId);
-    } else {
-      deviceId = unknownDeviceId(database);
-    }
-
-    // 4-5: rows, then session devices.
-    writeRelationalRows(database, session, deviceId, options.shouldOverride);
-    writeSessionDevices(database, session);
+    // 3-5: devices, rows and session devices.
+    writeRelationalRows(database, session, options.shouldOverride);
 
     // 6-7: analyses that tolerate failure.
     try {

@@ -29,7 +29,7 @@ class SessionSaveHooks {
   // Effort-score series for every lap; returns the session unchanged on failure.
   virtual TrainingSession calculateEffort(const TrainingSession& session);
   virtual void upsertPowerBestEfforts(db::Database&, const TrainingSession&) {}
-  // Runs only when athlete settings are available; the save has removed the session's earlier estimates.
+  // Runs only when athlete settings are available; earlier estimates stay, their session reference cleared.
   virtual void estimateCapacity(db::Database&, const TrainingSession&) {}
   // Matching against saved routes and section efforts, with an initialized analytical service.
   virtual void matchRoutes(db::Database&, duck::DuckDBService&, const TrainingSession&) {}

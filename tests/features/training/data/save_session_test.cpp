@@ -3,6 +3,8 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/capacity/data/entity/capacity_estimate_table.h"
+#include "features/training/data/queries/read_sessions_with_samples.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/data/session_row_mapping.h"
@@ -12,6 +14,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <thread>
 
 namespace vadavuv::training {
 namespace {
@@ -44,6 +51,7 @@ class SaveSessionTest : public ::testing::Test {
   }
   qint64 count(const QString& sql, const db::SqlArgs& args = {}) {
     const auto rows = db_->select(sql, args);
+    if (rows.empty()) return -1;
     return std::get<qint64>(rows.front().values().front());
   }
   static TrainingSession fixture() {
@@ -68,6 +76,20 @@ class SaveSessionTest : public ::testing::Test {
       }
     }
     return s;
+  }
+
+  // Every stored row of the session in its session, sub-session, lap and session-device tables.
+  std::vector<std::pair<QString, std::vector<db::Row>>> storedRows(const QString& id) {
+    const char* tables[][2] = {
+        {"training_sessions", "SELECT * FROM training_sessions WHERE id = ?"},
+        {"training_session_sessions", "SELECT * FROM training_session_sessions WHERE session_id = ? ORDER BY id"},
+        {"training_session_laps", "SELECT * FROM training_session_laps WHERE session_id = ? ORDER BY id"},
+        {"training_session_devices",
+         "SELECT * FROM training_session_devices WHERE session_id = ? ORDER BY device_role, device_id"},
+    };
+    std::vector<std::pair<QString, std::vector<db::Row>>> out;
+    for (const auto& t : tables) out.emplace_back(QString::fromLatin1(t[0]), db_->select(QString::fromLatin1(t[1]), {id}));
+    return out;
   }
 
   QTemporaryDir dir_;
@@ -232,6 +254,161 @@ TEST_F(SaveSessionTest, RangeIncludesSessionsStartingUpTo24HoursAfterTheEnd) {
   const auto all = readSessions(*db_)();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_TRUE(all[0].sessions.front().laps.front().hrSamples.isEmpty());  // no samples read
+}
+
+TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumn) {
+  // A session with a value in every column the save writes.
+  TrainingSession s = fixture();
+  s.startTimeUtcOffset = 3 * 3600;
+  s.polarMuscleLoad = 12.5;
+  s.polarPerceivedLoad = 30.0;
+  s.polarMuscleLoadInterpretation = QStringLiteral("low");
+  s.polarPerceivedLoadInterpretation = QStringLiteral("high");
+  s.fatPercentage = 60;
+  s.carbsPercentage = 30;
+  s.hrPowerFactor = 0.75;
+  s.runningEconomy = 210.0;
+  s.vo2Max = 55.0;
+  for (auto& sub : s.sessions) {
+    sub.stepsTotal = 300;
+    sub.stridesTotal = 150;
+    sub.strideLengthAverage = 1.2;
+    sub.anaerobicTrainingEffect = 0.8;
+    sub.vo2Max = 54.0;
+  }
+  // The loader derives the session's pace average and zone seconds from the samples and the
+  // current zones; store what it derives, so that only stored values are compared.
+  saveTrainingSession(*db_)(s, {});
+  const auto derived = getTrainingSessionById(*db_, s.id)();
+  ASSERT_TRUE(derived.has_value());
+  s.paceAverage = derived->paceAverage;
+  s.hrZone1 = derived->hrZone1, s.hrZone2 = derived->hrZone2, s.hrZone3 = derived->hrZone3;
+  s.hrZone4 = derived->hrZone4, s.hrZone5 = derived->hrZone5, s.hrZone6 = derived->hrZone6;
+  s.hrZone7 = derived->hrZone7, s.hrZone8 = derived->hrZone8;
+  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  const auto before = storedRows(s.id);
+  ASSERT_EQ(before[3].second.size(), 2u);
+
+  using Loader = std::function<std::optional<TrainingSession>(db::Database&, const TrainingSession&)>;
+  auto first = [](std::vector<TrainingSession> v) { return v.empty() ? std::nullopt : std::optional(v.front()); };
+  const struct {
+    const char* name;
+    Loader load;
+    bool withSessionDevices;
+  } loaders[] = {
+      {"by id", [](db::Database& d, const TrainingSession& t) { return getTrainingSessionById(d, t.id)(); }, true},
+      {"by ids", [&](db::Database& d, const TrainingSession& t) { return first(getTrainingSessionsByIds(d, {t.id})()); },
+       true},
+      {"range",
+       [&](db::Database& d, const TrainingSession& t) {
+         const QDateTime at = toStoredInstants(t).startTime.toQDateTime();
+         return first(getTrainingSessionsForRange(d)(at, at, std::nullopt));
+       },
+       true},
+      {"all with samples",
+       [&](db::Database& d, const TrainingSession&) { return first(readSessionsWithSamples(d, {})()); }, true},
+      // A caller that drops the devices list: the stored entries stay.
+      {"by id without its devices list",
+       [](db::Database& d, const TrainingSession& t) {
+         auto loaded = getTrainingSessionById(d, t.id)();
+         if (loaded) loaded->sessionDevices.reset();
+         return loaded;
+       },
+       false},
+  };
+  for (const auto& loader : loaders) {
+    for (const bool override : {false, true}) {
+      SCOPED_TRACE(std::string(loader.name) + (override ? ", overriding" : ", ignoring"));
+      const auto loaded = loader.load(*db_, s);
+      ASSERT_TRUE(loaded.has_value());
+      if (loader.withSessionDevices) {
+        EXPECT_TRUE(loaded->sessionDevices.has_value());
+        if (loaded->sessionDevices) {
+          EXPECT_EQ(loaded->sessionDevices->size(), 2u);
+        }
+      }
+      saveTrainingSession(*db_)(*loaded, {.shouldOverride = override});
+      const auto after = storedRows(s.id);
+      for (std::size_t t = 0; t < before.size(); ++t) {
+        const auto& [table, rows] = before[t];
+        ASSERT_EQ(after[t].second.size(), rows.size()) << table.toStdString();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          const auto& names = rows[i].names();
+          for (std::size_t c = 0; c < names.size(); ++c) {
+            EXPECT_EQ(after[t].second[i].value(names[c]), rows[i].values()[c])
+                << table.toStdString() << " row " << i << " column " << names[c].toStdString() << ": "
+                << db::sqlValueToString(rows[i].values()[c]).toStdString() << " became "
+                << db::sqlValueToString(after[t].second[i].value(names[c])).toStdString();
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SaveSessionTest, DeviceIdMinusOneRefersToTheUnknownDevice) {
+  const struct {
+    const char* name;
+    std::function<void(TrainingSession&)> prepare;
+    const char* deviceIdSql;
+  } cases[] = {
+      {"session device", [](TrainingSession& s) { s.device = s.device->copyWith(-1); },
+       "SELECT device_id FROM training_sessions WHERE id = ?"},
+      {"session-device entry",
+       [](TrainingSession& s) {
+         SessionDevice& e = s.sessionDevices->back();
+         e.deviceId = -1;
+         e.device = e.device.copyWith(-1);
+       },
+       "SELECT device_id FROM training_session_devices WHERE session_id = ? AND device_role = 'power_meter'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrainingSession s = copyAs(QString::fromLatin1(c.name));
+    c.prepare(s);
+    ASSERT_NO_THROW(saveTrainingSession(*db_)(s, {}));
+    const qint64 unknown = count(QStringLiteral("SELECT id FROM devices WHERE manufacturer = 'unknown' AND "
+                                                "product = 'unknown' AND device_type = 'unknown'"));
+    EXPECT_EQ(count(QString::fromLatin1(c.deviceIdSql), {s.id}), unknown);
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE manufacturer = 'unknown'")), 1);
+}
+
+TEST_F(SaveSessionTest, SavingAgainKeepsCapacityEstimatesWithoutTheirSession) {
+  const TrainingSession s = fixture();
+  saveTrainingSession(*db_)(s, {});
+  db_->insert(db::CapacityEstimatesCompanion::insert(QStringLiteral("estimate-1"), QStringLiteral("ftp"), 250.0,
+                                                     QStringLiteral("session"), s.startTime.toQDateTime(), s.id));
+  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM capacity_estimates WHERE id = 'estimate-1'")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM capacity_estimates WHERE session_id IS NOT NULL")), 0);
+}
+
+TEST_F(SaveSessionTest, ConcurrentSavesShareOneRowPerDevice) {
+  ServiceRegistry::instance().remove<duck::DuckDBService>();  // the relational side is what races
+  constexpr int kThreads = 4, kSessionsEach = 20;
+  std::latch start(kThreads);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<TrainingSession> sessions;
+      for (int i = 0; i < kSessionsEach; ++i) sessions.push_back(copyAs(QStringLiteral("t%1-%2").arg(t).arg(i)));
+      start.arrive_and_wait();
+      for (const auto& s : sessions) {
+        try {
+          saveTrainingSession(*db_)(s, {});
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), kThreads * kSessionsEach);
+  // The recording device and the power meter.
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 2);
 }
 
 TEST(SessionRowMappingTest, Conversions) {

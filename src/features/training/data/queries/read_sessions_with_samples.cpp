@@ -3,6 +3,7 @@
 #include "data/duckdb/training/training_sample_reader.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/session_devices_read.h"
 #include "features/training/model/session_entity_mapper.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -61,7 +62,9 @@ std::function<std::vector<TrainingSession>()> readSessionsWithSamples(db::Databa
         std::fflush(stdout);
       }
     }
-    return buildJoinedSessions(joined, &samples);
+    auto built = buildJoinedSessions(joined, &samples);
+    attachSessionDevices(database, built);
+    return built;
   };
 }
 

@@ -8,6 +8,7 @@
 #include "features/training/data/entity/training_session_tables.h"
 #include "features/training/data/queries/joined_session_read.h"
 #include "features/training/data/queries/read_sessions_with_samples.h"
+#include "features/training/data/queries/session_devices_read.h"
 #include "features/training/model/session_entity_mapper.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -79,6 +80,7 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
     }
     auto built = build(list, &samples);
     if (built.empty()) return std::nullopt;
+    attachSessionDevices(database, built);
     return std::move(built.front());
   };
 }
@@ -100,7 +102,9 @@ std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, c
   }
   if (list.empty()) return {};
   const SamplesBySession samples = duck::getTrainingSamples(found, columns);
-  return build(list, &samples);
+  auto built = build(list, &samples);
+  attachSessionDevices(database, built);
+  return built;
 }
 
 
@@ -127,13 +131,18 @@ getTrainingSessionsForRange(db::Database& database) {
                           QString::fromUtf8(e.what()));
       joined = readJoinedSessions(database, where, args, {});
     }
-    return buildJoinedSessions(joined, withSamples ? &samples : nullptr);
+    auto built = buildJoinedSessions(joined, withSamples ? &samples : nullptr);
+    attachSessionDevices(database, built);
+    return built;
   };
 }
 
 std::function<std::vector<TrainingSession>()> readSessions(db::Database& database) {
   return [&database]() {
-    return buildJoinedSessions(readJoinedSessions(database, {}, {}, QStringLiteral("s.start_time DESC")), nullptr);
+    auto built =
+        buildJoinedSessions(readJoinedSessions(database, {}, {}, QStringLiteral("s.start_time DESC")), nullptr);
+    attachSessionDevices(database, built);
+    return built;
   };
 }
 
