@@ -2,8 +2,8 @@
 // series, 20 laps) in a temporary app directory and prints the rates.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/training_sample_reader.h"
-#include "data/duckdb/training/training_sample_writer.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_writer.h"
 #include "features/training/model/session_model.h"
 
 #include <QCoreApplication>

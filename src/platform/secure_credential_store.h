@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "data/result/result.h"
+#include "utils/result.h"
 
 namespace vadavuv::platform {
 

@@ -8,7 +8,7 @@
 
 #include "app_update/app_update_service.h"
 #include "app_update/update_http_client.h"
-#include "dependency_injection/initialize_dependencies.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "dependency_injection/service_registry.h"
 #include "platform/crash_reporter.h"
 #include "platform/directories.h"

@@ -6,7 +6,7 @@
 #include "data/database/database_opener.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/initialize_dependencies.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "data/result/result.h"
+#include "utils/result.h"
 
 #include "settings/settings_model/settings_model.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/result/result.h"
+#include "utils/result.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
 
 #include <QPoint>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/result/result.h"
+#include "utils/result.h"
 #include "utils/json.h"
 
 namespace vadavuv::ui {

@@ -1,4 +1,4 @@
-#include "duckdb_test_support.h"
+#include "support/duckdb_test_support.h"
 
 #include "data/duckdb/continuous_hr/continuous_hr_samples.h"
 #include "data/duckdb/duckdb_profiler.h"

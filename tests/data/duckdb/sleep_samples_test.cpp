@@ -1,4 +1,4 @@
-#include "duckdb_test_support.h"
+#include "support/duckdb_test_support.h"
 
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "dependency_injection/service_registry.h"

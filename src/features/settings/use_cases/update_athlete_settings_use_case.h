@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/result/result.h"
+#include "utils/result.h"
 #include "features/settings/models/athlete_settings.h"
 
 namespace vadavuv::athlete {

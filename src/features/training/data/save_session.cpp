@@ -3,7 +3,7 @@
 #include "features/training/model/session_lap_model_mapper.h"
 
 #include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/training_sample_writer.h"
+#include "features/training/data/duckdb/training_sample_writer.h"
 #include "data/table/database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/devices/device_table.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/result/result.h"
+#include "utils/result.h"
 
 #include <QString>
 

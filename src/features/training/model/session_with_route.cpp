@@ -1,6 +1,6 @@
 #include "features/training/model/session_with_route.h"
 
-#include "data/duckdb/training/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/table/database.h"
 #include "features/training/data/session_column_mapping.h"
 #include "features/training/model/map_codec.h"

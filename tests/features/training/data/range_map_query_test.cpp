@@ -1,5 +1,5 @@
 #include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"

@@ -1,7 +1,7 @@
 #include "features/training/data/queries/range_map_query.h"
 
 #include "data/duckdb/duckdb_service.h"
-#include "data/duckdb/training/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/table/database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/devices/device_table.h"

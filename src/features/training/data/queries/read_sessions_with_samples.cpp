@@ -1,6 +1,6 @@
 #include "features/training/data/queries/read_sessions_with_samples.h"
 
-#include "data/duckdb/training/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_devices_read.h"

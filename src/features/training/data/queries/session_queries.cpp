@@ -1,6 +1,6 @@
 #include "features/training/data/queries/session_queries.h"
 
-#include "data/duckdb/training/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/table/database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/devices/device_table.h"

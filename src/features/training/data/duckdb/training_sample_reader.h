@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/duckdb/training/sample_column.h"
+#include "features/training/data/duckdb/sample_column.h"
 #include "features/training/model/sample_series.h"
 #include "features/training/model/training_samples_data.h"
 

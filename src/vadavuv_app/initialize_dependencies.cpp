@@ -1,4 +1,4 @@
-#include "dependency_injection/initialize_dependencies.h"
+#include "vadavuv_app/initialize_dependencies.h"
 
 #include "common_components/notifications/notification_controller.h"
 #include "data/data_frame/data_frame.h"

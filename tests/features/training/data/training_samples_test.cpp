@@ -1,7 +1,7 @@
-#include "duckdb_test_support.h"
+#include "support/duckdb_test_support.h"
 
-#include "data/duckdb/training/training_sample_reader.h"
-#include "data/duckdb/training/training_sample_writer.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_writer.h"
 #include "data/duckdb/duckdb_profiler.h"
 #include "dependency_injection/service_registry.h"
 #include "features/training/model/session_model.h"

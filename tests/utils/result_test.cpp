@@ -1,4 +1,4 @@
-#include "data/result/result.h"
+#include "utils/result.h"
 
 #include <gtest/gtest.h>
 

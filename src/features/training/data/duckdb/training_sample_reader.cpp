@@ -1,4 +1,4 @@
-#include "data/duckdb/training/training_sample_reader.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
 
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"

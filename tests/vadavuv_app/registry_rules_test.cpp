@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "data/data_frame/data_frame.h"
-#include "dependency_injection/initialize_dependencies.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "dependency_injection/service_registry.h"
 #include "utils/uuid.h"
 

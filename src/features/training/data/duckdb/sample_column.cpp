@@ -1,4 +1,4 @@
-#include "data/duckdb/training/sample_column.h"
+#include "features/training/data/duckdb/sample_column.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "data/duckdb/training/training_sample_writer.h"
+#include "features/training/data/duckdb/training_sample_writer.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
