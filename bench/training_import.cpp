@@ -4,7 +4,6 @@
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
@@ -136,9 +135,9 @@ int main(int argc, char** argv) {
   service->initialize();
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
   auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
-  ServiceRegistry::instance().put<duck::DuckDBService>(service);
-  ServiceRegistry::instance().put<athlete::AbstractAthleteSettingsRepository>(
-      std::make_shared<DefaultSettingsRepository>());
+  training::TrainingServices services;
+  services.analytical = service;
+  services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
 
   QStringList paths;
   for (int i = 1; i < argc; ++i) paths << QString::fromLocal8Bit(argv[i]);
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
     write(QStringLiteral("ride-1h.tcx"), generatedTcx(3600, 600));
   }
 
-  ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database), nullptr, {});
+  ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services), nullptr, {});
   int failures = 0;
   QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled, [&](const ImportedFileResult& r) {
     const QString name = QFileInfo(r.path).fileName();
@@ -169,7 +168,7 @@ int main(int argc, char** argv) {
     }
     QElapsedTimer loadTimer;
     loadTimer.start();
-    const auto stored = getTrainingSessionById(*database, r.session->id)();
+    const auto stored = getTrainingSessionById(*database, services, r.session->id)();
     const double loadMs = static_cast<double>(loadTimer.nsecsElapsed()) / 1e6;
     if (!stored) {
       ++failures;

@@ -1,7 +1,5 @@
 #include "data/integration_type_converter.h"
 
-#include "dependency_injection/service_registry.h"
-
 #include <array>
 
 namespace vadavuv::db {
@@ -25,12 +23,6 @@ QString IntegrationTypeConverter::fromSql(qint64 code) const {
 const IntegrationTypeConverter& IntegrationTypeConverter::instance() {
   static const IntegrationTypeConverter converter;
   return converter;
-}
-
-void IntegrationTypeConverter::registerService() {
-  auto& registry = ServiceRegistry::instance();
-  if (registry.isRegistered<IntegrationTypeConverter>()) return;
-  registry.lazyPut<IntegrationTypeConverter>([] { return std::make_shared<IntegrationTypeConverter>(); });
 }
 
 }  // namespace vadavuv::db

@@ -14,8 +14,6 @@ class IntegrationTypeConverter {
   QString fromSql(qint64 code) const;
 
   static const IntegrationTypeConverter& instance();
-  // Registers the shared instance lazily in the service registry under its own type.
-  static void registerService();
 };
 
 }  // namespace vadavuv::db

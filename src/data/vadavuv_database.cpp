@@ -6,7 +6,6 @@
 #include "data/schema/schema_history.h"
 #include "data/schema/schema_migration.h"
 #include "data/table/sqlite_connection.h"
-#include "dependency_injection/service_registry.h"
 
 namespace vadavuv::db {
 
@@ -17,14 +16,9 @@ VadavuvDatabase::VadavuvDatabase(QString filePath, Options options) : Database(s
 VadavuvDatabase::VadavuvDatabase(PathProvider pathProvider, Options options)
     : Database(std::move(pathProvider), options) {}
 
-std::shared_ptr<VadavuvDatabase> VadavuvDatabase::createDefault() {
-  return std::make_shared<VadavuvDatabase>(PathProvider([] { return defaultDatabasePath(); }), Options{});
-}
-
-std::shared_ptr<VadavuvDatabase> VadavuvDatabase::registerDefault() {
-  auto& registry = ServiceRegistry::instance();
-  if (auto existing = registry.tryFind<VadavuvDatabase>()) return existing;
-  return registry.put<VadavuvDatabase>(createDefault());
+std::shared_ptr<VadavuvDatabase> VadavuvDatabase::createDefault(std::function<QString()> appDirectory) {
+  return std::make_shared<VadavuvDatabase>(
+      PathProvider([appDirectory = std::move(appDirectory)] { return defaultDatabasePath(appDirectory()); }), Options{});
 }
 
 #define VADAVUV_DB_ACCESSOR_(accessor, sql)                                \

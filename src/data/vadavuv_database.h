@@ -2,6 +2,7 @@
 
 #include "data/table/database.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,11 +56,9 @@ class VadavuvDatabase : public Database {
   explicit VadavuvDatabase(QString filePath, Options options = {});
   VadavuvDatabase(PathProvider pathProvider, Options options);
 
-  // Over the default file: getDatabaseFileName() in getVadavuvAppDirectory(), resolved when the
-  // file is first needed.
-  static std::shared_ptr<VadavuvDatabase> createDefault();
-  // Builds the default instance and registers it in the service registry (first one wins).
-  static std::shared_ptr<VadavuvDatabase> registerDefault();
+  // Over the default file: getDatabaseFileName() in the folder `appDirectory` gives, both
+  // resolved when the file is first needed.
+  static std::shared_ptr<VadavuvDatabase> createDefault(std::function<QString()> appDirectory);
 
 #define VADAVUV_DB_ACCESSOR_(accessor, sql) const TableDescription& accessor() const;
   VADAVUV_DB_TABLES(VADAVUV_DB_ACCESSOR_)

@@ -13,7 +13,7 @@ namespace vadavuv::generic_period {
 using duck::ContinuousHrData;
 using duck::SeriesPoint;
 
-void saveGenericPeriod(const std::vector<GenericPeriodEntity>& samples) {
+void saveGenericPeriod(duck::DuckDBService* service, const std::vector<GenericPeriodEntity>& samples) {
   try {
     std::vector<SeriesPoint> hr, met, steps;
     for (const GenericPeriodEntity& s : samples) {
@@ -37,10 +37,10 @@ void saveGenericPeriod(const std::vector<GenericPeriodEntity>& samples) {
         }
         it->data[p.timestamp] = static_cast<int>(p.value);
       }
-      duck::saveHrSamples(days);
+      duck::saveHrSamples(service, days);
     }
-    if (!met.empty()) duck::saveMetSamples(met);
-    if (!steps.empty()) duck::saveStepSamples(steps);
+    if (!met.empty()) duck::saveMetSamples(service, met);
+    if (!steps.empty()) duck::saveStepSamples(service, steps);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to save generic period samples to DuckDB"), QString::fromUtf8(e.what()));
     throw;

@@ -93,13 +93,14 @@ void restoreBackupIfNewer(ServiceRegistry& registry) {
 
 // Before the relational store opens its file on first use: a damaged file is put to the user.
 void checkRelationalDatabaseFile(DamagedDatabasePrompt* prompt) {
-  if (auto damage = db::findRelationalDatabaseDamage(db::defaultDatabasePath())) resolveDamagedFile(*damage, prompt);
+  const QString path = db::defaultDatabasePath(settings::getVadavuvAppDirectory());
+  if (auto damage = db::findRelationalDatabaseDamage(path)) resolveDamagedFile(*damage, prompt);
 }
 
 void registerRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
   if (!registry.isRegistered<db::VadavuvDatabase>()) {
     checkRelationalDatabaseFile(prompt);
-    registry.put(db::VadavuvDatabase::createDefault());
+    registerDefaultDatabase(registry);
   }
   getLogger().info("SQLite database initialized");
 }

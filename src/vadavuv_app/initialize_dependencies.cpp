@@ -3,6 +3,7 @@
 #include "common_components/notifications/notification_controller.h"
 #include "data/data_frame/data_frame.h"
 #include "data/integration_type_converter.h"
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "settings/repository/file_settings_repository.h"
@@ -34,6 +35,10 @@ QString resolveDirectories() {
   return settingsDirectory;
 }
 
+void registerIntegrationTypeConverter(ServiceRegistry& registry) {
+  registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
+}
+
 void registerSharedDataFrame(ServiceRegistry& registry) {
   // The one process-wide instance; the registry must not delete it.
   registry.put(std::shared_ptr<DataFrame>(&DataFrame::instance(), [](DataFrame*) {}));
@@ -49,14 +54,23 @@ void initializeDependencies(ServiceRegistry& registry) {
   // dashboards
   const QString settingsDirectory = resolveDirectories();
   // custom metrics, filters, scripts, saved views, templates, planned sessions
-  athlete::registerAthleteSettingsServices(settingsDirectory);
+  athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   // session links, metric evaluators
   registerSharedDataFrame(registry);
   // commands, Apple workouts, suggestions, assistant services, page controllers, integrations
-  db::IntegrationTypeConverter::registerService();
+  registerIntegrationTypeConverter(registry);
   // window manager, integration info controllers, deep links, sync function
 }
 
 void initializeDependencies() { initializeDependencies(ServiceRegistry::instance()); }
+
+std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase() {
+  return db::VadavuvDatabase::createDefault([] { return settings::getVadavuvAppDirectory(); });
+}
+
+std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<db::VadavuvDatabase>()) return existing;
+  return registry.put<db::VadavuvDatabase>(createDefaultDatabase());
+}
 
 }  // namespace vadavuv

@@ -10,8 +10,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/directories.h"
-#include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/file_logger.h"
 #include "vadavuv_logger/log_event.h"
 
@@ -49,12 +47,6 @@ void writeConsole(const QString& text) {
   std::fprintf(stderr, "%s\n", bytes.constData());
 }
 
-QString defaultApplicationDirectory() {
-  const QString documents = platform::documentsDirectory();
-  if (documents.isEmpty()) return {};
-  return documents + QLatin1Char('/') + vadavuvStorageDirectoryName();
-}
-
 void install(std::unique_ptr<Logger> logger, const QString& path) {
   std::lock_guard lock(state().mutex);
   g_logger.store(logger.get());
@@ -82,7 +74,7 @@ void LogManager::initialize(bool isSecondaryWindow) {
     std::lock_guard lock(state().mutex);
     provider = state().directoryProvider;
   }
-  initialize(false, provider ? provider() : defaultApplicationDirectory());
+  initialize(false, provider ? provider() : QString());
 }
 
 void LogManager::initialize(bool isSecondaryWindow, const QString& applicationDirectory) {

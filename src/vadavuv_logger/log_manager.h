@@ -44,8 +44,9 @@ class LogManager {
   static void initialize(bool isSecondaryWindow, const QString& applicationDirectory);
   static bool isInitialized();
 
-  // Where initialize(bool) finds the application directory; start-up sets it. Without one,
-  // the documents folder joined with the storage folder name.
+  // Where initialize(bool) finds the application directory; start-up sets it (the logger sits
+  // below the platform layer, so it does not work the folder out itself). Without one, the
+  // console logger.
   static void setApplicationDirectoryProvider(std::function<QString()> provider);
 
   // The path of the log file, empty without file logging.

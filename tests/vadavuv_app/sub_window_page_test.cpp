@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/vadavuv_database.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_fakes.h"
 
 namespace vadavuv::app {
@@ -25,7 +26,7 @@ QStringList visibleTexts(const QWidget* page) {
 
 TEST(SubWindowPage, ArgumentsChooseTheContent) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  ServiceRegistry::instance().put(createDefaultDatabase());
   struct Case {
     const char* arguments;  // null: no arguments at all
     const char* text;
@@ -54,7 +55,7 @@ TEST(SubWindowPage, ArgumentsChooseTheContent) {
 
 TEST(SubWindowPage, TitleIsTheHeaderOrTheDefault) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  ServiceRegistry::instance().put(createDefaultDatabase());
   SubWindowContent withHeader(DomainType::sleep, std::nullopt, QString("Night of 3 May"));
   SubWindowContent withoutHeader(DomainType::sleep, std::nullopt, std::nullopt);
   EXPECT_EQ(withHeader.title(), "Night of 3 May");
@@ -70,7 +71,7 @@ TEST(SubWindowPage, WaitsForTheRelationalDatabase) {
   waitUntil([] { return false; }, 250);  // still polling, still loading
   EXPECT_FALSE(page.isInitialized());
 
-  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  ServiceRegistry::instance().put(createDefaultDatabase());
   ASSERT_TRUE(waitUntil([&] { return page.isInitialized(); }));
   EXPECT_TRUE(visibleTexts(&page).contains("Stress details not implemented"));
   EXPECT_FALSE(visibleTexts(&page).contains("Loading..."));

@@ -6,6 +6,7 @@
 #include <QStackedLayout>
 
 #include "data/vadavuv_database.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/app_localizations.h"
@@ -80,7 +81,7 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
 
 TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(db::VadavuvDatabase::createDefault());
+  ServiceRegistry::instance().put(createDefaultDatabase());
   const Json arguments = Json::parse(R"({"id": "w-2", "header": "Night", "domainType": "DomainType.sleep"})");
   VadavuvApp root(QString("w-2"), arguments, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();

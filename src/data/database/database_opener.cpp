@@ -2,7 +2,6 @@
 
 #include "data/table/database_error.h"
 #include "data/table/sqlite_connection.h"
-#include "settings/repository/storage_directories.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -14,8 +13,7 @@ namespace vadavuv::db {
 
 QString getDatabaseFileName() { return namespacedStorageName(QStringLiteral("vadavuv.sqlite")); }
 
-QString defaultDatabasePath() {
-  const QString folder = settings::getVadavuvAppDirectory();
+QString defaultDatabasePath(const QString& folder) {
   if (folder.isEmpty()) return {};
   return QDir(folder).filePath(getDatabaseFileName());
 }

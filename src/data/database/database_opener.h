@@ -7,8 +7,8 @@ namespace vadavuv::db {
 // "beta-vadavuv.sqlite": the storage-namespaced database file name.
 QString getDatabaseFileName();
 
-// The database file in the app folder (empty when the app folder is unknown).
-QString defaultDatabasePath();
+// The database file in the app folder `appDirectory` (empty when the app folder is unknown).
+QString defaultDatabasePath(const QString& appDirectory);
 
 // Makes the database file usable before any connection opens: creates the folder, creates the
 // file if missing, proves it can be written (an append of zero bytes), and switches the file to

@@ -2,7 +2,6 @@
 
 #include "data/duckdb/duckdb_worker.h"
 #include "data/duckdb/migrations.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <duckdb.h>
@@ -232,10 +231,6 @@ void DuckDBService::close() {
   }
 }
 
-std::shared_ptr<DuckDBService> initializedDuckDBService() {
-  auto service = ServiceRegistry::instance().tryFind<DuckDBService>();
-  if (!service || !service->isInitialized()) return nullptr;
-  return service;
-}
+bool isInitialized(const DuckDBService* service) { return service && service->isInitialized(); }
 
 }  // namespace vadavuv::duck

@@ -101,7 +101,7 @@ class DuckDBService {
   std::atomic<bool> initialized_{false};
 };
 
-// The registered, initialized service, or nullptr.
-std::shared_ptr<DuckDBService> initializedDuckDBService();
+// A service is there and initialized: the stores skip their work otherwise.
+bool isInitialized(const DuckDBService* service);
 
 }  // namespace vadavuv::duck

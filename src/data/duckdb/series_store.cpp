@@ -9,10 +9,9 @@ namespace vadavuv::duck {
 namespace {
 QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-std::shared_ptr<DuckDBConnection> connectionOrNull() {
+std::shared_ptr<DuckDBConnection> connectionOrNull(DuckDBService* service) {
   try {
-    auto service = initializedDuckDBService();
-    return service ? service->getConnection() : nullptr;
+    return isInitialized(service) ? service->getConnection() : nullptr;
   } catch (const std::exception& e) {
     getLogger().debug(QStringLiteral("DuckDB service not available: ") + what(e));
     return nullptr;
@@ -20,9 +19,9 @@ std::shared_ptr<DuckDBConnection> connectionOrNull() {
 }
 }  // namespace
 
-void saveSeriesSamples(SeriesTable table, const QString& label, const std::vector<SeriesPoint>& points) {
+void saveSeriesSamples(DuckDBService* service, SeriesTable table, const QString& label, const std::vector<SeriesPoint>& points) {
   try {
-    if (auto connection = connectionOrNull()) {
+    if (auto connection = connectionOrNull(service)) {
       try {
         if (!points.empty()) {
           upsertSeries(*connection, table, points);
@@ -39,9 +38,9 @@ void saveSeriesSamples(SeriesTable table, const QString& label, const std::vecto
   }
 }
 
-std::vector<SeriesRow> getSeriesSamplesForRange(SeriesTable table, const QString& label, const QDateTime& from,
+std::vector<SeriesRow> getSeriesSamplesForRange(DuckDBService* service, SeriesTable table, const QString& label, const QDateTime& from,
                                                 const QDateTime& to) {
-  auto connection = connectionOrNull();
+  auto connection = connectionOrNull(service);
   if (!connection) {
     getLogger().debug(QStringLiteral("DuckDB not available, would query SQLite instead"));
     return {};

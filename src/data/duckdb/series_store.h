@@ -6,10 +6,13 @@
 
 namespace vadavuv::duck {
 
-// The save and range read the step and MET stores share, on the registered analytical service.
+class DuckDBService;
+
+// The save and range read the step and MET stores share, on `service` (null or not initialized:
+// nothing is written, the read is empty).
 // `label` names the series in log lines ("step", "MET").
-void saveSeriesSamples(SeriesTable table, const QString& label, const std::vector<SeriesPoint>& points);
-std::vector<SeriesRow> getSeriesSamplesForRange(SeriesTable table, const QString& label, const QDateTime& from,
+void saveSeriesSamples(DuckDBService* service, SeriesTable table, const QString& label, const std::vector<SeriesPoint>& points);
+std::vector<SeriesRow> getSeriesSamplesForRange(DuckDBService* service, SeriesTable table, const QString& label, const QDateTime& from,
                                                 const QDateTime& to);
 
 }  // namespace vadavuv::duck

@@ -7,14 +7,13 @@
 
 namespace vadavuv::athlete {
 
-void registerAthleteSettingsServices(const QString& settingsDirectory) {
-  auto& registry = ServiceRegistry::instance();
+void registerAthleteSettingsServices(ServiceRegistry& registry, const QString& settingsDirectory) {
   auto store = std::make_shared<FileAthleteSettingsRepository>(settingsDirectory);
   registry.lazyPut<AbstractAthleteSettingsRepository>([store] { return store; });
   registry.lazyPut<UpdateAthleteSettingsUseCase>(
       [store] { return std::make_shared<UpdateAthleteSettingsUseCase>(store, store); });
-  registry.lazyPut<AthleteSettingsController>([] {
-    auto controller = std::make_shared<AthleteSettingsController>();
+  registry.lazyPut<AthleteSettingsController>([store] {
+    auto controller = std::make_shared<AthleteSettingsController>(store);
     controller->onInit();
     return controller;
   });

@@ -2,11 +2,15 @@
 
 #include <QString>
 
+namespace vadavuv {
+class ServiceRegistry;
+}
+
 namespace vadavuv::athlete {
 
-// The athlete-settings entries of the service registry, in their order: the file store over
+// The athlete-settings entries of `registry`, in their order: the file store over
 // `settingsDirectory` (made now), the zone update use case over it (lazy) and the form
 // controller (lazy). Keys already registered keep their first object.
-void registerAthleteSettingsServices(const QString& settingsDirectory);
+void registerAthleteSettingsServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
 }  // namespace vadavuv::athlete

@@ -1,4 +1,4 @@
-#include "support/duckdb_test_support.h"
+#include "support/duckdb_fixture.h"
 
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_util.h"

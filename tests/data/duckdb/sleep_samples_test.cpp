@@ -1,7 +1,6 @@
-#include "support/duckdb_test_support.h"
+#include "support/duckdb_fixture.h"
 
 #include "data/duckdb/sleep/sleep_samples.h"
-#include "dependency_injection/service_registry.h"
 
 namespace vadavuv::duck::testing {
 namespace {
@@ -10,7 +9,7 @@ constexpr qint64 kNightMs = 1714780800000;  // 2024-05-04 00:00:00 UTC
 
 QDateTime utcMs(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC); }
 
-class SleepSamplesTest : public RegisteredDuckDBFixture {
+class SleepSamplesTest : public DuckDBFixture {
  protected:
   SleepSamplesData read(const QString& id) { return getMultipleSleepSamplesFromDuckDB(*service_, {id})[id]; }
 };
@@ -19,7 +18,7 @@ TEST_F(SleepSamplesTest, AppleHealthPhasesRoundTrip) {
   std::vector<PhaseSample> phases;
   const SleepPhase all[] = {SleepPhase::rem, SleepPhase::deep, SleepPhase::light, SleepPhase::awake};
   for (int i = 0; i < 4; ++i) phases.push_back({static_cast<int>(all[i]), utcMs(kNightMs + i * 60000)});
-  saveAppleHealthSleepSamples(QStringLiteral("ah-1"), phases, {{14.5, utcMs(kNightMs)}}, {{55, utcMs(kNightMs)}},
+  saveAppleHealthSleepSamples(service_.get(), QStringLiteral("ah-1"), phases, {{14.5, utcMs(kNightMs)}}, {{55, utcMs(kNightMs)}},
                               {{40, utcMs(kNightMs + 60000)}});
   const auto d = read(QStringLiteral("ah-1"));
   ASSERT_EQ(d.sleepPhaseSamples.size(), 4u);
@@ -51,7 +50,7 @@ TEST(SleepPhaseCodeTest, ReaderDecodesBySource) {
 TEST_F(SleepSamplesTest, GarminSeriesMergeAndSecondSaveReplaces) {
   const QString t0 = QString::number(kNightMs);
   const QString t1 = QString::number(kNightMs + 60000);
-  saveGarminSleepSamples(QStringLiteral("g-1"), QStringLiteral("{\"%1\": 45}").arg(t0),
+  saveGarminSleepSamples(service_.get(), QStringLiteral("g-1"), QStringLiteral("{\"%1\": 45}").arg(t0),
                          QStringLiteral("{\"%1\": \"20\", \"bad\": 3}").arg(t1),
                          QStringLiteral("{\"%1\": 50, \"%2\": 52}").arg(t0, t1), QStringLiteral("{\"%1\": 3}").arg(t0));
   auto d = read(QStringLiteral("g-1"));
@@ -61,7 +60,7 @@ TEST_F(SleepSamplesTest, GarminSeriesMergeAndSecondSaveReplaces) {
   EXPECT_EQ(d.hrvSamples.begin()->second, 45);
 
   // "{}" and empty texts add nothing, but the night's rows still go.
-  saveGarminSleepSamples(QStringLiteral("g-1"), QStringLiteral("{}"), QString(), std::nullopt, QStringLiteral("{}"));
+  saveGarminSleepSamples(service_.get(), QStringLiteral("g-1"), QStringLiteral("{}"), QString(), std::nullopt, QStringLiteral("{}"));
   EXPECT_TRUE(read(QStringLiteral("g-1")).isEmpty());
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_mapping")), 1);
 }
@@ -70,7 +69,7 @@ TEST_F(SleepSamplesTest, PolarAcceptsBothSeriesEncodings) {
   const QString t0 = QString::number(kNightMs);
   const QString t1 = QString::number(kNightMs + 300000);
   // Text form: a three-part item is skipped; a bad time is skipped.
-  savePolarSleepSamples(QStringLiteral("2024-05-04"), QStringLiteral("%1;50,%2;51;9,x;52").arg(t0, t1),
+  savePolarSleepSamples(service_.get(), QStringLiteral("2024-05-04"), QStringLiteral("%1;50,%2;51;9,x;52").arg(t0, t1),
                         QStringLiteral("{\"%1\": 30, \"%2\": \"31\"}").arg(t0, t1),
                         QStringLiteral("%1;13.5").arg(t0), QStringLiteral("{\"%1\": 2}").arg(t1));
   auto d = read(QStringLiteral("2024-05-04"));
@@ -84,7 +83,7 @@ TEST_F(SleepSamplesTest, PolarAcceptsBothSeriesEncodings) {
 
 TEST_F(SleepSamplesTest, OuraExpandsByIntervalAndKeepsIndexes) {
   const QDateTime start = utcMs(kNightMs);
-  saveOuraSleepSamples(QStringLiteral("o'1"), QStringLiteral("50,x,52"), QStringLiteral("20,21"),
+  saveOuraSleepSamples(service_.get(), QStringLiteral("o'1"), QStringLiteral("50,x,52"), QStringLiteral("20,21"),
                        QStringLiteral("1.5,2.5"), start, start, 300.0, std::nullopt);
   auto d = read(QStringLiteral("o'1"));
   ASSERT_EQ(d.hrSamples.size(), 2u);
@@ -97,10 +96,10 @@ TEST_F(SleepSamplesTest, OuraExpandsByIntervalAndKeepsIndexes) {
 
 TEST_F(SleepSamplesTest, FailedWriteKeepsThePreviousNight) {
   const QString t0 = QString::number(kNightMs);
-  saveGarminSleepSamples(QStringLiteral("g-2"), std::nullopt, std::nullopt, QStringLiteral("{\"%1\": 50}").arg(t0),
+  saveGarminSleepSamples(service_.get(), QStringLiteral("g-2"), std::nullopt, std::nullopt, QStringLiteral("{\"%1\": 50}").arg(t0),
                          std::nullopt);
   // A heart rate that does not fit its column fails the write; the old night stays.
-  saveGarminSleepSamples(QStringLiteral("g-2"), std::nullopt, std::nullopt, QStringLiteral("{\"%1\": 500}").arg(t0),
+  saveGarminSleepSamples(service_.get(), QStringLiteral("g-2"), std::nullopt, std::nullopt, QStringLiteral("{\"%1\": 500}").arg(t0),
                          std::nullopt);
   EXPECT_EQ(read(QStringLiteral("g-2")).hrSamples.begin()->second, 50);
 }
@@ -113,8 +112,7 @@ TEST_F(SleepSamplesTest, ReaderGivesEntriesForEveryIdAndNothingForNone) {
 }
 
 TEST(SleepSamplesWithoutServiceTest, WritersDoNothingWithoutService) {
-  ServiceRegistry::instance().remove<DuckDBService>();
-  EXPECT_NO_THROW(saveGarminSleepSamples(QStringLiteral("x"), std::nullopt, std::nullopt,
+  EXPECT_NO_THROW(saveGarminSleepSamples(nullptr, QStringLiteral("x"), std::nullopt, std::nullopt,
                                          QStringLiteral("{\"1\": 50}"), std::nullopt));
 }
 

@@ -13,17 +13,12 @@ class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ServiceRegistry::instance().reset();
     repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
-    ServiceRegistry::instance().put<AbstractAthleteSettingsRepository>(repo);
-    controller = std::make_unique<AthleteSettingsController>();
+    controller = std::make_unique<AthleteSettingsController>(repo);
     QObject::connect(controller.get(), &AthleteSettingsController::snackbarRequested,
                      [this](const QString& title, const QString& message, bool) { toasts << title + ": " + message; });
   }
-  void TearDown() override {
-    controller.reset();
-    ServiceRegistry::instance().reset();
-  }
+  void TearDown() override { controller.reset(); }
 
   QTemporaryDir dir;
   std::shared_ptr<FileAthleteSettingsRepository> repo;
@@ -179,17 +174,16 @@ namespace {
 TEST(AthleteSettingsRegistrations, OneStoreBehindEveryEntry) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  ServiceRegistry::instance().reset();
-  registerAthleteSettingsServices(dir.path());
-  auto store = ServiceRegistry::instance().find<AbstractAthleteSettingsRepository>();
+  ServiceRegistry registry;
+  registerAthleteSettingsServices(registry, dir.path());
+  auto store = registry.find<AbstractAthleteSettingsRepository>();
   auto file = std::dynamic_pointer_cast<FileAthleteSettingsRepository>(store);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->settingsDirectory(), dir.path());
-  EXPECT_NE(ServiceRegistry::instance().find<UpdateAthleteSettingsUseCase>(), nullptr);
-  auto controller = ServiceRegistry::instance().find<AthleteSettingsController>();
-  EXPECT_EQ(controller, ServiceRegistry::instance().find<AthleteSettingsController>());
+  EXPECT_NE(registry.find<UpdateAthleteSettingsUseCase>(), nullptr);
+  auto controller = registry.find<AthleteSettingsController>();
+  EXPECT_EQ(controller, registry.find<AthleteSettingsController>());
   EXPECT_EQ(controller->maxHeartRateText, "180");  // loaded at creation
-  ServiceRegistry::instance().reset();
 }
 
 }  // namespace

@@ -16,11 +16,9 @@ namespace {
 TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  ServiceRegistry::instance().reset();
   auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
-  ServiceRegistry::instance().put<AbstractAthleteSettingsRepository>(repo);
   {
-    AthleteSettingsView view;
+    AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
     view.resize(1000, 1400);
     view.show();  // loads the stored record
     auto& c = view.controller();
@@ -50,7 +48,6 @@ TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
     EXPECT_EQ(repo->loadAthleteSettings().speedUnit, SpeedUnit::miles);
     EXPECT_TRUE(view.mileSegment()->isChecked());
   }
-  ServiceRegistry::instance().reset();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_util.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QElapsedTimer>
@@ -30,12 +29,10 @@ std::optional<qint64> parseInt(const QString& s) {
 
 constexpr int64_t kMaxMillis = 8'640'000'000'000'000LL;
 
-void storeDay(const QString& provider, const QString& sourceName, const QString& key, const Rows& rows) {
-  std::shared_ptr<DuckDBService> service;
+void storeDay(DuckDBService* service, const QString& provider, const QString& sourceName, const QString& key, const Rows& rows) {
   try {
-    service = ServiceRegistry::instance().tryFind<DuckDBService>();
     if (!service) {
-      getLogger().debug(QStringLiteral("DuckDB service not registered - skipping activity samples write"));
+      getLogger().debug(QStringLiteral("DuckDB service not available - skipping activity samples write"));
       return;
     }
     if (!service->isInitialized()) return;
@@ -80,7 +77,7 @@ int ouraActivityClassCode(const QString& name) {
   return 0;
 }
 
-void saveGarminActivitySamples(const QString& summaryId, const QDate& /*day*/, const QString& heartRateJson,
+void saveGarminActivitySamples(DuckDBService* service, const QString& summaryId, const QDate& /*day*/, const QString& heartRateJson,
                                qint64 startTimeInSeconds, qint64 /*startTimeOffsetInSeconds*/) {
   // Keys count seconds from the summary's start, itself a UTC instant; the stored times are
   // those instants (local days come from the machine zone when read).
@@ -102,10 +99,10 @@ void saveGarminActivitySamples(const QString& summaryId, const QDate& /*day*/, c
       // Keep what was parsed before the failure.
     }
   }
-  storeDay(QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, rows);
+  storeDay(service, QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, rows);
 }
 
-void savePolarActivitySamples(const QDateTime& day, const QString& stepText, const QString& zoneText) {
+void savePolarActivitySamples(DuckDBService* service, const QDateTime& day, const QString& stepText, const QString& zoneText) {
   Rows rows;
   for (const QString& item : stepText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     const QStringList p = item.split(QLatin1Char(';'));
@@ -126,10 +123,10 @@ void savePolarActivitySamples(const QDateTime& day, const QString& stepText, con
     row[kZoneIndex] = DuckValue{int64_t{*zone}};
     row[kZoneDuration] = DuckValue{int64_t{*duration}};
   }
-  storeDay(QStringLiteral("Polar"), QStringLiteral("polar"), day.toString(Qt::ISODateWithMs), rows);
+  storeDay(service, QStringLiteral("Polar"), QStringLiteral("polar"), day.toString(Qt::ISODateWithMs), rows);
 }
 
-void saveOuraActivitySamples(const QString& activityId, const QString& metText, const QString& classText,
+void saveOuraActivitySamples(DuckDBService* service, const QString& activityId, const QString& metText, const QString& classText,
                              const QDateTime& start, double metIntervalSeconds) {
   Rows rows;
   const int64_t startUs = start.toMSecsSinceEpoch() * 1000;
@@ -150,16 +147,15 @@ void saveOuraActivitySamples(const QString& activityId, const QString& metText, 
           DuckValue{int64_t{ouraActivityClassCode(items[i])}};
     }
   }
-  storeDay(QStringLiteral("Oura"), QStringLiteral("oura"), activityId, rows);
+  storeDay(service, QStringLiteral("Oura"), QStringLiteral("oura"), activityId, rows);
 }
 
-std::map<QDate, std::vector<ActivityMetricEntry>> getActivitySamplesForRange(const QDateTime& from,
+std::map<QDate, std::vector<ActivityMetricEntry>> getActivitySamplesForRange(DuckDBService* service, const QDateTime& from,
                                                                              const QDateTime& to,
                                                                              const QString& integration) {
   std::map<QDate, std::vector<ActivityMetricEntry>> out;
-  auto service = ServiceRegistry::instance().tryFind<DuckDBService>();
   if (!service) {
-    getLogger().debug(QStringLiteral("DuckDB service not registered - returning empty activity samples"));
+    getLogger().debug(QStringLiteral("DuckDB service not available - returning empty activity samples"));
     return out;
   }
   if (!service->isInitialized()) return out;

@@ -37,15 +37,15 @@ int ouraActivityClassCode(const QString& name);
 
 // Writers replace the day's rows in one transaction (delete, then insert with the later value
 // winning on a repeated time), so a failing write keeps the previous samples. Store failures
-// are logged; a failure to reach the registered service is raised.
-void saveGarminActivitySamples(const QString& summaryId, const QDate& day, const QString& heartRateJson,
+// are logged; a failure to reach `service` is raised; a null service skips the write.
+void saveGarminActivitySamples(DuckDBService* service, const QString& summaryId, const QDate& day, const QString& heartRateJson,
                                qint64 startTimeInSeconds, qint64 startTimeOffsetInSeconds);
-void savePolarActivitySamples(const QDateTime& day, const QString& stepText, const QString& zoneText);
-void saveOuraActivitySamples(const QString& activityId, const QString& metText, const QString& classText,
+void savePolarActivitySamples(DuckDBService* service, const QDateTime& day, const QString& stepText, const QString& zoneText);
+void saveOuraActivitySamples(DuckDBService* service, const QString& activityId, const QString& metText, const QString& classText,
                              const QDateTime& start, double metIntervalSeconds);
 
 // Local calendar day to its entries, time order; never raises (empty on failure).
-std::map<QDate, std::vector<ActivityMetricEntry>> getActivitySamplesForRange(const QDateTime& from,
+std::map<QDate, std::vector<ActivityMetricEntry>> getActivitySamplesForRange(DuckDBService* service, const QDateTime& from,
                                                                              const QDateTime& to,
                                                                              const QString& integration);
 // The asked-for local days of one integration in one query; raises on failure.

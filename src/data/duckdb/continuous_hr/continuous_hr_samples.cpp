@@ -7,10 +7,10 @@
 
 namespace vadavuv::duck {
 
-void saveContinuousHrSamples(const std::vector<ContinuousHrData>& list) {
+void saveContinuousHrSamples(DuckDBService* service, const std::vector<ContinuousHrData>& list) {
   std::shared_ptr<DuckDBConnection> connection;
   try {
-    if (auto service = initializedDuckDBService()) connection = service->getConnection();
+    if (isInitialized(service)) connection = service->getConnection();
   } catch (const std::exception&) {
     return;
   }

@@ -6,8 +6,10 @@
 
 namespace vadavuv::duck {
 
+class DuckDBService;
+
 // Upserts every point into hr_samples; skips without an initialized service; raises on a
 // failed write (logged).
-void saveContinuousHrSamples(const std::vector<ContinuousHrData>& list);
+void saveContinuousHrSamples(DuckDBService* service, const std::vector<ContinuousHrData>& list);
 
 }  // namespace vadavuv::duck

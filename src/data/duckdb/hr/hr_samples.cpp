@@ -7,9 +7,8 @@
 namespace vadavuv::duck {
 
 namespace {
-std::shared_ptr<DuckDBConnection> connectionOrNull() {
-  auto service = initializedDuckDBService();
-  return service ? service->getConnection() : nullptr;
+std::shared_ptr<DuckDBConnection> connectionOrNull(DuckDBService* service) {
+  return isInitialized(service) ? service->getConnection() : nullptr;
 }
 }  // namespace
 
@@ -21,8 +20,8 @@ std::vector<SeriesPoint> toSeriesPoints(const std::vector<ContinuousHrData>& lis
   return points;
 }
 
-void saveHrSamples(const std::vector<ContinuousHrData>& list) {
-  auto connection = connectionOrNull();
+void saveHrSamples(DuckDBService* service, const std::vector<ContinuousHrData>& list) {
+  auto connection = connectionOrNull(service);
   if (!connection) return;
   try {
     upsertSeries(*connection, SeriesTable::hr, toSeriesPoints(list));
@@ -32,8 +31,8 @@ void saveHrSamples(const std::vector<ContinuousHrData>& list) {
   }
 }
 
-std::vector<SeriesRow> getHrSamplesForRange(const QDateTime& from, const QDateTime& to, const QString& integration) {
-  auto connection = connectionOrNull();
+std::vector<SeriesRow> getHrSamplesForRange(DuckDBService* service, const QDateTime& from, const QDateTime& to, const QString& integration) {
+  auto connection = connectionOrNull(service);
   if (!connection) return {};
   try {
     return readSeriesRange(*connection, SeriesTable::hr, from, to, integration);

@@ -7,13 +7,15 @@
 
 namespace vadavuv::duck {
 
+class DuckDBService;
+
 std::vector<SeriesPoint> toSeriesPoints(const std::vector<ContinuousHrData>& list);
 
 // Upserts the points into hr_samples. A failing service lookup or write is raised.
-void saveHrSamples(const std::vector<ContinuousHrData>& list);
+void saveHrSamples(DuckDBService* service, const std::vector<ContinuousHrData>& list);
 
 // One integration's heart rate with from <= time < to; empty without the analytical database
 // or on a failed query (logged).
-std::vector<SeriesRow> getHrSamplesForRange(const QDateTime& from, const QDateTime& to, const QString& integration);
+std::vector<SeriesRow> getHrSamplesForRange(DuckDBService* service, const QDateTime& from, const QDateTime& to, const QString& integration);
 
 }  // namespace vadavuv::duck

@@ -4,12 +4,12 @@
 
 namespace vadavuv::duck {
 
-void saveMetSamples(const std::vector<SeriesPoint>& points) {
-  saveSeriesSamples(SeriesTable::met, QStringLiteral("MET"), points);
+void saveMetSamples(DuckDBService* service, const std::vector<SeriesPoint>& points) {
+  saveSeriesSamples(service, SeriesTable::met, QStringLiteral("MET"), points);
 }
 
-std::vector<SeriesRow> getMetSamplesForRange(const QDateTime& from, const QDateTime& to) {
-  return getSeriesSamplesForRange(SeriesTable::met, QStringLiteral("MET"), from, to);
+std::vector<SeriesRow> getMetSamplesForRange(DuckDBService* service, const QDateTime& from, const QDateTime& to) {
+  return getSeriesSamplesForRange(service, SeriesTable::met, QStringLiteral("MET"), from, to);
 }
 
 }  // namespace vadavuv::duck

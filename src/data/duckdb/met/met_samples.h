@@ -6,10 +6,12 @@
 
 namespace vadavuv::duck {
 
+class DuckDBService;
+
 // Upserts the points; a failed write is logged as a warning and the call goes on.
-void saveMetSamples(const std::vector<SeriesPoint>& points);
+void saveMetSamples(DuckDBService* service, const std::vector<SeriesPoint>& points);
 
 // Polar points with from <= time < to; empty without the analytical database or on failure.
-std::vector<SeriesRow> getMetSamplesForRange(const QDateTime& from, const QDateTime& to);
+std::vector<SeriesRow> getMetSamplesForRange(DuckDBService* service, const QDateTime& from, const QDateTime& to);
 
 }  // namespace vadavuv::duck

@@ -136,10 +136,9 @@ void parseOuraSeries(const QString& text, const QDateTime& start, double interva
 }
 
 // Replaces the night's rows. Returns the number of rows written; raises on a store failure.
-std::optional<std::size_t> storeNight(const QString& sourceName, const QString& sleepKey, const Rows& rows) {
-  std::shared_ptr<DuckDBService> service;
+std::optional<std::size_t> storeNight(DuckDBService* service, const QString& sourceName, const QString& sleepKey, const Rows& rows) {
+  if (!isInitialized(service)) service = nullptr;
   try {
-    service = initializedDuckDBService();
     if (service) service->getConnection();
   } catch (const std::exception& e) {
     getLogger().debug(QStringLiteral("DuckDB service not available: ") + what(e));
@@ -162,12 +161,12 @@ std::optional<std::size_t> storeNight(const QString& sourceName, const QString& 
   return rows.size();
 }
 
-void runWriter(const QString& provider, const QString& sourceName, const QString& key,
+void runWriter(DuckDBService* service, const QString& provider, const QString& sourceName, const QString& key,
                const std::function<Rows()>& parse, bool logSaved) {
   try {
     const Rows rows = parse();
     try {
-      const auto written = storeNight(sourceName, key, rows);
+      const auto written = storeNight(service, sourceName, key, rows);
       if (written && *written > 0 && logSaved) {
         getLogger().debug(QStringLiteral("Saved %1 %2 sleep sample rows to DuckDB").arg(*written).arg(provider));
       }
@@ -215,10 +214,10 @@ SleepPhase phaseFromCode(int code, const QString& sourceName) {
   }
 }
 
-void saveAppleHealthSleepSamples(const QString& sleepId, const std::vector<PhaseSample>& phases,
+void saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv) {
-  runWriter(QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
+  runWriter(service, QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
     Rows rows;
     for (const auto& p : phases) {
       if (p.phase < 0 || p.phase > 3) continue;  // not a SleepPhase position
@@ -231,10 +230,10 @@ void saveAppleHealthSleepSamples(const QString& sleepId, const std::vector<Phase
   }, false);
 }
 
-void saveGarminSleepSamples(const QString& summaryId, const std::optional<QString>& hrvJson,
+void saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
                             const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
                             const std::optional<QString>& sleepLevelsJson) {
-  runWriter(QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
+  runWriter(service, QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
     Rows rows;
     struct Series {
       const std::optional<QString>& text;
@@ -256,10 +255,10 @@ void saveGarminSleepSamples(const QString& summaryId, const std::optional<QStrin
   }, true);
 }
 
-void savePolarSleepSamples(const QString& nightDate, const std::optional<QString>& heartRate,
+void savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
                            const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                            const std::optional<QString>& hypnogramJson) {
-  runWriter(QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
+  runWriter(service, QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
     Rows rows;
     auto jsonInt = [](const Json& v) -> std::optional<DuckValue> {
       if (auto n = parseIntValue(v)) return DuckValue{*n};
@@ -283,11 +282,11 @@ void savePolarSleepSamples(const QString& nightDate, const std::optional<QString
   }, true);
 }
 
-void saveOuraSleepSamples(const QString& sleepId, const std::optional<QString>& heartRate,
+void saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
                           const std::optional<QString>& hrv, const std::optional<QString>& movement,
                           const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
                           const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval) {
-  runWriter(QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
+  runWriter(service, QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
     Rows rows;
     if (heartRate && !heartRate->trimmed().isEmpty() && heartRateStart && heartRateInterval) {
       parseOuraSeries(*heartRate, *heartRateStart, *heartRateInterval,

@@ -50,18 +50,18 @@ SleepPhase phaseFromCode(int code, const QString& sourceName);
 
 // The writers replace a night's rows (delete then insert, in one transaction so a failure keeps
 // the previous samples). They log every failure and never raise.
-void saveAppleHealthSleepSamples(const QString& sleepId, const std::vector<PhaseSample>& phases,
+void saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv);
 // JSON objects keyed by epoch milliseconds; values integers or integer texts.
-void saveGarminSleepSamples(const QString& summaryId, const std::optional<QString>& hrvJson,
+void saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
                             const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
                             const std::optional<QString>& sleepLevelsJson);
 // Series as "ms;value,ms;value" or as a JSON object keyed by epoch milliseconds; hypnogram JSON.
-void savePolarSleepSamples(const QString& nightDate, const std::optional<QString>& heartRate,
+void savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
                            const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                            const std::optional<QString>& hypnogramJson);
-void saveOuraSleepSamples(const QString& sleepId, const std::optional<QString>& heartRate,
+void saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
                           const std::optional<QString>& hrv, const std::optional<QString>& movement,
                           const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
                           const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval);

@@ -4,12 +4,12 @@
 
 namespace vadavuv::duck {
 
-void saveStepSamples(const std::vector<SeriesPoint>& points) {
-  saveSeriesSamples(SeriesTable::steps, QStringLiteral("step"), points);
+void saveStepSamples(DuckDBService* service, const std::vector<SeriesPoint>& points) {
+  saveSeriesSamples(service, SeriesTable::steps, QStringLiteral("step"), points);
 }
 
-std::vector<SeriesRow> getStepSamplesForRange(const QDateTime& from, const QDateTime& to) {
-  return getSeriesSamplesForRange(SeriesTable::steps, QStringLiteral("step"), from, to);
+std::vector<SeriesRow> getStepSamplesForRange(DuckDBService* service, const QDateTime& from, const QDateTime& to) {
+  return getSeriesSamplesForRange(service, SeriesTable::steps, QStringLiteral("step"), from, to);
 }
 
 }  // namespace vadavuv::duck

@@ -6,10 +6,12 @@
 
 namespace vadavuv::duck {
 
+class DuckDBService;
+
 // Upserts the points; a failed write is logged as a warning and the call goes on.
-void saveStepSamples(const std::vector<SeriesPoint>& points);
+void saveStepSamples(DuckDBService* service, const std::vector<SeriesPoint>& points);
 
 // Polar points with from <= time < to; empty without the analytical database or on failure.
-std::vector<SeriesRow> getStepSamplesForRange(const QDateTime& from, const QDateTime& to);
+std::vector<SeriesRow> getStepSamplesForRange(DuckDBService* service, const QDateTime& from, const QDateTime& to);
 
 }  // namespace vadavuv::duck

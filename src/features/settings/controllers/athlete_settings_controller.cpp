@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <cmath>
 
-#include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -95,7 +94,7 @@ std::vector<HeartRateZone> heartRateZonesFromMax(std::int64_t m) {
 AthleteSettingsController::AthleteSettingsController(std::shared_ptr<AbstractAthleteSettingsRepository> store,
                                                      QObject* parent)
     : QObject(parent),
-      store_(store ? std::move(store) : ServiceRegistry::instance().find<AbstractAthleteSettingsRepository>()) {}
+      store_(std::move(store)) {}
 
 void AthleteSettingsController::onInit() { loadSettings(); }
 

@@ -35,7 +35,7 @@ class AthleteSettingsController : public QObject {
 
  public:
   // Null takes the store registered as AbstractAthleteSettingsRepository.
-  explicit AthleteSettingsController(std::shared_ptr<AbstractAthleteSettingsRepository> store = nullptr,
+  explicit AthleteSettingsController(std::shared_ptr<AbstractAthleteSettingsRepository> store,
                                      QObject* parent = nullptr);
 
   // Start hook: loads without the caller waiting on anything else.

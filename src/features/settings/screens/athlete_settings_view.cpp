@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dependency_injection/service_registry.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -59,11 +58,6 @@ int rowCount(QVBoxLayout* layout) { return layout ? layout->count() : 0; }
 
 AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsController> controller, QWidget* parent)
     : QFrame(parent) {
-  if (!controller) {
-    auto& registry = ServiceRegistry::instance();
-    controller = registry.tryFind<AthleteSettingsController>();
-    if (!controller) controller = registry.put<AthleteSettingsController>(std::make_shared<AthleteSettingsController>());
-  }
   controller_ = std::move(controller);
   setObjectName(QStringLiteral("athleteSettingsCard"));
   setFrameShape(QFrame::StyledPanel);

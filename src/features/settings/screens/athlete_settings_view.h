@@ -25,8 +25,7 @@ class AthleteSettingsView : public QFrame {
   Q_OBJECT
 
  public:
-  // Null takes the registered controller (made on first use).
-  explicit AthleteSettingsView(std::shared_ptr<AthleteSettingsController> controller = nullptr,
+  explicit AthleteSettingsView(std::shared_ptr<AthleteSettingsController> controller,
                                QWidget* parent = nullptr);
 
   AthleteSettingsController& controller() const { return *controller_; }

@@ -5,9 +5,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/duckdb/training_sample_writer.h"
 #include "data/table/database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/devices/device_table.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/session_row_mapping.h"
 #include "features/training/data/session_save_hooks.h"
 #include "features/training/model/session_model.h"
@@ -23,10 +21,9 @@ namespace {
 
 QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-SessionSaveHooks& hooks() {
+SessionSaveHooks& hooks(const TrainingServices& services) {
   static SessionSaveHooks defaults;
-  auto registered = ServiceRegistry::instance().tryFind<SessionSaveHooks>();
-  return registered ? *registered : defaults;
+  return services.saveHooks ? *services.saveHooks : defaults;
 }
 
 // One devices row per manufacturer, product and type; the serial number plays no part. Called
@@ -131,13 +128,14 @@ void writeRelationalRows(db::Database& database, TrainingSession& session, bool 
   });
 }
 
-void matchRoutes(db::Database& database, duck::DuckDBService* service, const TrainingSession& session) {
+void matchRoutes(SessionSaveHooks& h, db::Database& database, duck::DuckDBService* service,
+                 const TrainingSession& session) {
   if (!service || !service->isInitialized()) {
     getLogger().debug(QStringLiteral("DuckDB not initialized, skipping route matching"));
     return;
   }
   try {
-    hooks().matchRoutes(database, *service, session);
+    h.matchRoutes(database, *service, session);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to match session %1 to routes").arg(session.id), what(e));
   }
@@ -145,10 +143,10 @@ void matchRoutes(db::Database& database, duck::DuckDBService* service, const Tra
 
 }  // namespace
 
-SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
-  return [&database](const TrainingSession& input, SaveTrainingSessionOptions options) {
+SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const TrainingServices& services) {
+  return [&database, services](const TrainingSession& input, SaveTrainingSessionOptions options) {
     Logger& log = getLogger();
-    SessionSaveHooks& h = hooks();
+    SessionSaveHooks& h = hooks(services);
     TrainingSession session = toStoredInstants(input);
 
     // 1-2: derived figures.
@@ -169,7 +167,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
     } catch (const std::exception& e) {
       log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, what(e));
     }
-    if (ServiceRegistry::instance().isRegistered<athlete::AbstractAthleteSettingsRepository>()) {
+    if (services.athleteSettings) {
       try {
         h.estimateCapacity(database, session);
       } catch (const std::exception& e) {
@@ -177,26 +175,16 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
       }
     }
 
-    // 8: the analytical service, created on demand only when samples are required.
-    auto service = ServiceRegistry::instance().tryFind<duck::DuckDBService>();
+    // 8: the analytical service is the caller's; start-up opens it.
+    const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
     if (!service && options.requireDuckDbSamples) {
-      try {
-        auto created = h.createAnalyticalService();
-        if (!created) throw duck::DuckDBStateError("no analytical database available");
-        created->initialize();
-        if (created->isInitialized()) {
-          ServiceRegistry::instance().put<duck::DuckDBService>(created);
-          service = created;
-          log.info(QStringLiteral("🦆 DuckDB initialized on-demand for required samples (session %1)").arg(session.id));
-        }
-      } catch (const std::exception& e) {
-        log.error(QStringLiteral("❌ DuckDB initialization failed (required for session %1)").arg(session.id), what(e));
-      }
+      log.error(QStringLiteral("❌ No analytical database (required for session %1)").arg(session.id),
+                QStringLiteral("no analytical database available"));
     }
 
     // 9: samples and routes.
     if (!service) {
-      matchRoutes(database, nullptr, session);
+      matchRoutes(h, database, nullptr, session);
       return;
     }
     if (!service->isInitialized()) {
@@ -208,7 +196,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
     }
     try {
       duck::saveTrainingSessionSamplesToDuckDB(*service, session);
-      matchRoutes(database, service.get(), session);
+      matchRoutes(h, database, service.get(), session);
     } catch (const std::exception& e) {
       log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
       if (options.requireDuckDbSamples) throw;
@@ -216,8 +204,8 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database) {
   };
 }
 
-std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionWithId(db::Database& database) {
-  return [&database](const TrainingSession& session, const QString& newId) {
+std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionWithId(db::Database& database, const TrainingServices& services) {
+  return [&database, services](const TrainingSession& session, const QString& newId) {
     TrainingSession copy = session;
     copy.id = newId;
     for (auto& sub : copy.sessions) {
@@ -230,12 +218,12 @@ std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionW
       }
     }
     if (copy.device) copy.device = copy.device->copyWith();
-    saveTrainingSession(database)(copy, SaveTrainingSessionOptions{});
+    saveTrainingSession(database, services)(copy, SaveTrainingSessionOptions{});
   };
 }
 
-std::function<void(const QString&)> deleteTrainingSession(db::Database& database) {
-  return [&database](const QString& id) {
+std::function<void(const QString&)> deleteTrainingSession(db::Database& database, const TrainingServices& services) {
+  return [&database, services](const QString& id) {
     database.transaction([&] {
       const struct {
         const char* sql;
@@ -254,7 +242,8 @@ std::function<void(const QString&)> deleteTrainingSession(db::Database& database
       }
     });
     // The mapping id stays for good; the samples go.
-    if (auto service = duck::initializedDuckDBService()) {
+    if (duck::isInitialized(services.analytical.get())) {
+      auto& service = services.analytical;
       try {
         service->executeWithConnection([&](duck::DuckDBConnection& c) {
           c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id IN "

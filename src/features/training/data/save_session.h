@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/training/data/training_services.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,11 +23,11 @@ using SaveTrainingSessionFunction = std::function<void(const TrainingSession&, S
 
 // Saves a session as relational rows plus analytical samples; a second save of the same id
 // replaces it. Raises on failure (see the steps in the source).
-SaveTrainingSessionFunction saveTrainingSession(db::Database& database);
+SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const TrainingServices& services);
 // Gives the session, its sub-sessions and laps new ids and saves the copy.
-std::function<void(const TrainingSession&, const QString& newId)> saveTrainingSessionWithId(db::Database& database);
+std::function<void(const TrainingSession&, const QString& newId)> saveTrainingSessionWithId(db::Database& database, const TrainingServices& services);
 // Deletes the session's rows with everything that refers to it (samples, route matches, section
 // efforts, tag links, session links) in one relational transaction; the samples after it.
-std::function<void(const QString& sessionId)> deleteTrainingSession(db::Database& database);
+std::function<void(const QString& sessionId)> deleteTrainingSession(db::Database& database, const TrainingServices& services);
 
 }  // namespace vadavuv::training

@@ -19,8 +19,7 @@ struct EfficiencyFigures {
 };
 
 // The analyses that follow a save, filled by the analytics and routes code. Every default does
-// nothing. The save looks the hooks up in the service registry (SessionSaveHooks) and falls
-// back to these defaults.
+// nothing; a save given no hooks (TrainingServices::saveHooks) uses these defaults.
 class SessionSaveHooks {
  public:
   virtual ~SessionSaveHooks() = default;
@@ -33,8 +32,6 @@ class SessionSaveHooks {
   virtual void estimateCapacity(db::Database&, const TrainingSession&) {}
   // Matching against saved routes and section efforts, with an initialized analytical service.
   virtual void matchRoutes(db::Database&, duck::DuckDBService&, const TrainingSession&) {}
-  // The analytical service to create when samples are required and none is registered.
-  virtual std::shared_ptr<duck::DuckDBService> createAnalyticalService() { return nullptr; }
 };
 
 }  // namespace vadavuv::training

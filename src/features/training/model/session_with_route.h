@@ -10,12 +10,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace vadavuv::db {
 class Database;
+}
+namespace vadavuv::duck {
+class DuckDBService;
 }
 
 // Sessions of a date range with their routes, tags and route hashes for the all-sessions map.
@@ -73,7 +77,12 @@ class RoutePointSource {
 // the session id; a session without positions gets no entry.
 class AnalyticalStoreRoutePoints : public RoutePointSource {
  public:
+  // `service` may be null (no points then).
+  explicit AnalyticalStoreRoutePoints(std::shared_ptr<duck::DuckDBService> service) : service_(std::move(service)) {}
   std::vector<std::pair<QString, RouteParts>> routePoints(const QStringList& sessionIds) override;
+
+ private:
+  std::shared_ptr<duck::DuckDBService> service_;
 };
 
 // The relational statement and its bound values for a range read (exposed for tests).

@@ -1,12 +1,9 @@
-#include "data/duckdb/duckdb_service.h"
-#include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/joined_session_read.h"
 #include "features/training/data/queries/read_sessions_with_samples.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -17,32 +14,8 @@
 namespace vadavuv::training {
 namespace {
 
-class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
- public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-};
-
-class JoinedSessionReadTest : public ::testing::Test {
+class JoinedSessionReadTest : public fixtures::TrainingStorageTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
-    duck_ = std::make_shared<duck::DuckDBService>(dir_.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
-    duck_->initialize();
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    r.put<duck::DuckDBService>(duck_);
-    r.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<DefaultSettingsRepository>());
-  }
-  void TearDown() override {
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    duck_->close();
-    db_->close();
-  }
 
   // The fixture session under another id, shifted by whole hours.
   void save(const QString& id, qint64 shiftHours = 0) {
@@ -63,7 +36,7 @@ class JoinedSessionReadTest : public ::testing::Test {
         lap.subSessionId = sub.id;
       }
     }
-    saveTrainingSession(*db_)(s, {});
+    saveTrainingSession(*db_, services())(s, {});
     if (shiftHours != 0) {
       db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = start_time + ? WHERE id = ?"),
                    {shiftHours * 3600, id});
@@ -75,9 +48,6 @@ class JoinedSessionReadTest : public ::testing::Test {
     return n;
   }
 
-  QTemporaryDir dir_;
-  std::shared_ptr<db::VadavuvDatabase> db_;
-  std::shared_ptr<duck::DuckDBService> duck_;
 };
 
 TEST_F(JoinedSessionReadTest, GroupsEverySubSessionAndLapOnceWithTheSessionsDevice) {
@@ -104,7 +74,7 @@ TEST_F(JoinedSessionReadTest, SessionWithoutSubSessionRowsComesBackWithoutLaps) 
   ASSERT_EQ(joined.sessions.size(), 1u);
   EXPECT_TRUE(joined.sessions[0].subSessions.empty());
   EXPECT_TRUE(joined.sessions[0].laps.empty());
-  const auto sessions = readSessionsWithSamples(*db_, {})();
+  const auto sessions = readSessionsWithSamples(*db_, services(), {})();
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_TRUE(sessions[0].sessions.empty());
 }
@@ -119,11 +89,11 @@ TEST_F(JoinedSessionReadTest, InnerJoinsDropSessionsWithoutSubSessionRows) {
 TEST_F(JoinedSessionReadTest, SessionsWithSamplesMatchTheSingleSessionLoaderNewestFirst) {
   save(QStringLiteral("a"));
   save(QStringLiteral("b"), 3);
-  const auto sessions = readSessionsWithSamples(*db_, {QStringLiteral("positionSamples"), QStringLiteral("hrSamples")})();
+  const auto sessions = readSessionsWithSamples(*db_, services(), {QStringLiteral("positionSamples"), QStringLiteral("hrSamples")})();
   ASSERT_EQ(sessions.size(), 2u);
   EXPECT_EQ(sessions[0].id, "b");
   EXPECT_EQ(sessions[1].id, "a");
-  const auto single = getTrainingSessionById(*db_, QStringLiteral("a"))();
+  const auto single = getTrainingSessionById(*db_, services(), QStringLiteral("a"))();
   ASSERT_TRUE(single.has_value());
   EXPECT_EQ(sessions[1], *single);
   EXPECT_EQ(lapCount(sessions[1]), 3u);
@@ -135,7 +105,7 @@ TEST_F(JoinedSessionReadTest, UnknownSampleSeriesNameRaisesBeforeAnyRead) {
   save(QStringLiteral("a"));
   db_->close();  // a read would fail differently
   try {
-    readSessionsWithSamples(*db_, {QStringLiteral("positionSamples"), QStringLiteral("heartRate")})();
+    readSessionsWithSamples(*db_, services(), {QStringLiteral("positionSamples"), QStringLiteral("heartRate")})();
     FAIL() << "no error";
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "Invalid sample column: heartRate");
@@ -144,8 +114,9 @@ TEST_F(JoinedSessionReadTest, UnknownSampleSeriesNameRaisesBeforeAnyRead) {
 
 TEST_F(JoinedSessionReadTest, WithoutTheAnalyticalServiceSessionsComeBackWithoutSamples) {
   save(QStringLiteral("a"));
-  ServiceRegistry::instance().remove<duck::DuckDBService>();
-  const auto sessions = readSessionsWithSamples(*db_, {})();
+  TrainingServices withoutAnalytical = services();
+  withoutAnalytical.analytical = nullptr;
+  const auto sessions = readSessionsWithSamples(*db_, withoutAnalytical, {})();
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(lapCount(sessions[0]), 3u);
   EXPECT_FALSE(sessions[0].hasAnySamples());
@@ -153,13 +124,13 @@ TEST_F(JoinedSessionReadTest, WithoutTheAnalyticalServiceSessionsComeBackWithout
 
 TEST_F(JoinedSessionReadTest, RangeAndAllSessionLoadersGiveWholeSessionsFromTheJoin) {
   save(QStringLiteral("a"));
-  const auto single = getTrainingSessionById(*db_, QStringLiteral("a"))();
+  const auto single = getTrainingSessionById(*db_, services(), QStringLiteral("a"))();
   ASSERT_TRUE(single.has_value());
   const QDateTime start = single->startTime.toQDateTime();
-  const auto range = getTrainingSessionsForRange(*db_)(start.addSecs(-7200), start.addSecs(-7200), QStringLiteral("garmin"));
+  const auto range = getTrainingSessionsForRange(*db_, services())(start.addSecs(-7200), start.addSecs(-7200), QStringLiteral("garmin"));
   ASSERT_EQ(range.size(), 1u);
   EXPECT_EQ(range[0], *single);  // samples included
-  const auto all = readSessions(*db_)();
+  const auto all = readSessions(*db_, services())();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(lapCount(all[0]), 3u);
   EXPECT_FALSE(all[0].hasAnySamples());
@@ -167,12 +138,12 @@ TEST_F(JoinedSessionReadTest, RangeAndAllSessionLoadersGiveWholeSessionsFromTheJ
 
 TEST_F(JoinedSessionReadTest, SingleSessionWithSamplesChecksTheSeriesNames) {
   save(QStringLiteral("a"));
-  EXPECT_THROW(getTrainingSessionByIdWithSamples(*db_, QStringLiteral("a"), {QStringLiteral("speed")})(),
+  EXPECT_THROW(getTrainingSessionByIdWithSamples(*db_, services(), QStringLiteral("a"), {QStringLiteral("speed")})(),
                std::invalid_argument);
-  const auto s = getTrainingSessionByIdWithSamples(*db_, QStringLiteral("a"), {QStringLiteral("speedSamples")})();
+  const auto s = getTrainingSessionByIdWithSamples(*db_, services(), QStringLiteral("a"), {QStringLiteral("speedSamples")})();
   ASSERT_TRUE(s.has_value());
   EXPECT_TRUE(s->hasSpeedSamples());
-  EXPECT_FALSE(getTrainingSessionByIdWithSamples(*db_, QStringLiteral("zz"), {})().has_value());
+  EXPECT_FALSE(getTrainingSessionByIdWithSamples(*db_, services(), QStringLiteral("zz"), {})().has_value());
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
-#include "data/duckdb/duckdb_service.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
-#include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/range_map_query.h"
 #include "features/training/data/queries/range_zone_durations.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/save_session.h"
 #include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -15,12 +12,6 @@
 
 namespace vadavuv::training {
 namespace {
-
-class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
- public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-};
 
 class FakeSplitSource : public AbstractSessionSplitSource {
  public:
@@ -31,27 +22,11 @@ class FakeSplitSource : public AbstractSessionSplitSource {
   }
 };
 
-class RangeMapQueryTest : public ::testing::Test {
+class RangeMapQueryTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
-    duck_ = std::make_shared<duck::DuckDBService>(dir_.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
-    duck_->initialize();
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    r.remove<AbstractSessionSplitSource>();
-    r.put<duck::DuckDBService>(duck_);
-    r.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<DefaultSettingsRepository>());
-  }
-  void TearDown() override {
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    r.remove<AbstractSessionSplitSource>();
-    duck_->close();
-    db_->close();
+    TrainingStorageTest::SetUp();
+    reader_ = services();
   }
 
   // The fixture session under another id, integration and total distance.
@@ -74,14 +49,14 @@ class RangeMapQueryTest : public ::testing::Test {
         lap.subSessionId = sub.id;
       }
     }
-    saveTrainingSession(*db_)(s, {});
+    saveTrainingSession(*db_, services())(s, {});
   }
   void setStart(const QString& id, qint64 seconds) {
     db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = ? WHERE id = ?"), {seconds, id});
   }
   std::vector<Json> read(const RangeMapOptions& options, qint64 from = fixtures::kFixtureStartSeconds,
                          qint64 to = fixtures::kFixtureStartSeconds) {
-    return getTrainingSessionsForRangeMap(*db_)(QDateTime::fromSecsSinceEpoch(from, Qt::UTC),
+    return getTrainingSessionsForRangeMap(*db_, reader_)(QDateTime::fromSecsSinceEpoch(from, Qt::UTC),
                                                 QDateTime::fromSecsSinceEpoch(to, Qt::UTC), options);
   }
   static RangeMapOptions vars(const QStringList& variables) { return RangeMapOptions{std::nullopt, std::nullopt, variables}; }
@@ -91,9 +66,8 @@ class RangeMapQueryTest : public ::testing::Test {
     return out;
   }
 
-  QTemporaryDir dir_;
-  std::shared_ptr<db::VadavuvDatabase> db_;
-  std::shared_ptr<duck::DuckDBService> duck_;
+  // What the reader under test is given; a test may take services away or add a split source.
+  TrainingServices reader_;
 };
 
 TEST_F(RangeMapQueryTest, DistanceGivesAlwaysSelectedColumnsAndTheFixedEntries) {
@@ -185,7 +159,7 @@ TEST_F(RangeMapQueryTest, SessionWithoutSamplesGetsNoZoneKeys) {
 
 TEST_F(RangeMapQueryTest, PaceMaxIsTheLargestSixtyOverSpeedOfTheMovingSamples) {
   save(QStringLiteral("a"));
-  const auto stored = duck::getTrainingSamples({QStringLiteral("a")});
+  const auto stored = duck::getTrainingSamples(duck_.get(), {QStringLiteral("a")});
   double expected = 0.0;
   for (const auto& e : stored.value(QStringLiteral("a")).speedSamples)
     if (e.value > 0.0) expected = std::max(expected, 60.0 / e.value);
@@ -198,7 +172,7 @@ TEST_F(RangeMapQueryTest, PaceMaxIsTheLargestSixtyOverSpeedOfTheMovingSamples) {
 
 TEST_F(RangeMapQueryTest, PositionSamplesFillTheCrumbTrail) {
   save(QStringLiteral("a"));
-  const auto stored = duck::getTrainingSamples({QStringLiteral("a")}).value(QStringLiteral("a")).positionSamples;
+  const auto stored = duck::getTrainingSamples(duck_.get(), {QStringLiteral("a")}).value(QStringLiteral("a")).positionSamples;
   ASSERT_FALSE(stored.isEmpty());
   const auto rows = read(vars({QStringLiteral("training.position_samples")}));
   ASSERT_EQ(rows.size(), 1u);
@@ -212,7 +186,7 @@ TEST_F(RangeMapQueryTest, PositionSamplesFillTheCrumbTrail) {
 TEST_F(RangeMapQueryTest, SplitVariablesAddTheSplitOfSessionsThatHaveOne) {
   save(QStringLiteral("a"));
   save(QStringLiteral("b"));
-  ServiceRegistry::instance().put<AbstractSessionSplitSource>(std::make_shared<FakeSplitSource>());
+  reader_.splitSource = std::make_shared<FakeSplitSource>();
   const auto rows = read(vars({QStringLiteral("training.split_type")}));
   ASSERT_EQ(rows.size(), 2u);
   for (const auto& m : rows) {
@@ -227,7 +201,7 @@ TEST_F(RangeMapQueryTest, SplitVariablesAddTheSplitOfSessionsThatHaveOne) {
 
 TEST_F(RangeMapQueryTest, SplitVariablesWithoutTheAnalyticalServiceFail) {
   save(QStringLiteral("a"));
-  ServiceRegistry::instance().remove<duck::DuckDBService>();
+  reader_.analytical = nullptr;
   EXPECT_ANY_THROW(read(vars({QStringLiteral("training.split_difference_percent")})));
 }
 
@@ -257,7 +231,7 @@ TEST_F(RangeMapQueryTest, RangeIncludesTheNextDayNewestFirstAndFiltersIntegratio
 
 TEST_F(RangeMapQueryTest, MissingSettingsRepositoryFallsBackToDefaults) {
   save(QStringLiteral("a"));
-  ServiceRegistry::instance().remove<athlete::AbstractAthleteSettingsRepository>();
+  reader_.athleteSettings = nullptr;
   const auto rows = read(vars({QStringLiteral("training.hr_zone_1")}));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(rows[0].contains("training.hr_zone_1"));

@@ -1,8 +1,4 @@
-#include "data/duckdb/duckdb_service.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
-#include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/capacity/data/entity/capacity_estimate_table.h"
 #include "features/training/data/queries/read_sessions_with_samples.h"
 #include "features/training/data/queries/session_queries.h"
@@ -10,6 +6,7 @@
 #include "features/training/data/session_row_mapping.h"
 #include "features/training/data/similarity/database_candidate_source.h"
 #include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -23,37 +20,8 @@
 namespace vadavuv::training {
 namespace {
 
-class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
- public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-};
-
-class SaveSessionTest : public ::testing::Test {
+class SaveSessionTest : public fixtures::TrainingStorageTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
-    duck_ = std::make_shared<duck::DuckDBService>(dir_.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
-    duck_->initialize();
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    r.put<duck::DuckDBService>(duck_);
-    r.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<DefaultSettingsRepository>());
-  }
-  void TearDown() override {
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    duck_->close();
-    db_->close();
-  }
-  qint64 count(const QString& sql, const db::SqlArgs& args = {}) {
-    const auto rows = db_->select(sql, args);
-    if (rows.empty()) return -1;
-    return std::get<qint64>(rows.front().values().front());
-  }
   static TrainingSession fixture() {
     TrainingSession s = fixtures::multiSportSession();
     s.device = s.device->copyWith();  // not stored yet
@@ -91,16 +59,12 @@ class SaveSessionTest : public ::testing::Test {
     for (const auto& t : tables) out.emplace_back(QString::fromLatin1(t[0]), db_->select(QString::fromLatin1(t[1]), {id}));
     return out;
   }
-
-  QTemporaryDir dir_;
-  std::shared_ptr<db::VadavuvDatabase> db_;
-  std::shared_ptr<duck::DuckDBService> duck_;
 };
 
 TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
   const TrainingSession s = fixture();
-  saveTrainingSession(*db_)(s, {});
-  auto loaded = getTrainingSessionById(*db_, s.id)();
+  saveTrainingSession(*db_, services())(s, {});
+  auto loaded = getTrainingSessionById(*db_, services(), s.id)();
   ASSERT_TRUE(loaded.has_value());
   // Stored fields.
   EXPECT_EQ(loaded->id, s.id);
@@ -123,7 +87,7 @@ TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
 
   // One row per session and time: a time shared by two laps keeps the earlier lap's values, and
   // every lap gets the stored samples of its own window.
-  const auto stored = duck::getFullTrainingSamples(QStringList{s.id})[s.id];
+  const auto stored = duck::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id];
   std::size_t times = 0;
   for (const auto& sub : s.sessions)
     for (const auto& lap : sub.laps) times += lap.hrSamples.size();
@@ -149,14 +113,14 @@ TEST_F(SaveSessionTest, SessionWithAnOffsetStoresItsInstantsAndSavesAgainUnchang
   // Loaded sessions hold the session's wall clock; saving one again must not shift it twice.
   TrainingSession s = fixture();
   s.startTimeUtcOffset = 3 * 3600;
-  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  saveTrainingSession(*db_, services())(s, {.shouldOverride = true});
   const auto stored = db_->select(QStringLiteral("SELECT start_time FROM training_sessions WHERE id = ?"), {s.id});
   EXPECT_EQ(std::get<qint64>(stored.front().values().front()), s.startTime.milliseconds() / 1000 - 3 * 3600);
-  const auto first = getTrainingSessionById(*db_, s.id)();
+  const auto first = getTrainingSessionById(*db_, services(), s.id)();
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->startTime, s.startTime);
-  saveTrainingSession(*db_)(*first, {.shouldOverride = true});
-  const auto second = getTrainingSessionById(*db_, s.id)();
+  saveTrainingSession(*db_, services())(*first, {.shouldOverride = true});
+  const auto second = getTrainingSessionById(*db_, services(), s.id)();
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->startTime, first->startTime);
   EXPECT_EQ(second->endTime, first->endTime);
@@ -168,7 +132,7 @@ TEST_F(SaveSessionTest, SessionWithAnOffsetStoresItsInstantsAndSavesAgainUnchang
 TEST_F(SaveSessionTest, SessionDevicesBelongToTheSavedSessionEvenInACopy) {
   TrainingSession copy = copyAs(QStringLiteral("copy"));  // its devices still name the original id
   ASSERT_TRUE(copy.sessionDevices && !copy.sessionDevices->empty());
-  saveTrainingSession(*db_)(copy, {});
+  saveTrainingSession(*db_, services())(copy, {});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_devices WHERE session_id = ?"), {copy.id}),
             static_cast<qint64>(copy.sessionDevices->size()));
 }
@@ -177,22 +141,22 @@ TEST_F(SaveSessionTest, SessionWithoutDeviceRefersToUnknownDeviceRow) {
   TrainingSession s = fixture();
   s.device.reset();
   s.sessionDevices.reset();
-  saveTrainingSession(*db_)(s, {});
+  saveTrainingSession(*db_, services())(s, {});
   TrainingSession other = s;
   other.id = QStringLiteral("s-2");
-  saveTrainingSession(*db_)(other, {});
+  saveTrainingSession(*db_, services())(other, {});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE manufacturer = 'unknown'")), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE device_id IN (SELECT id FROM devices)")), 2);
 }
 
 TEST_F(SaveSessionTest, DevicesAreSharedByManufacturerProductAndType) {
   TrainingSession s = fixture();
-  saveTrainingSession(*db_)(s, {});
+  saveTrainingSession(*db_, services())(s, {});
   TrainingSession other = fixture();
   other.id = QStringLiteral("s-2");
   other.device->serialNumber.clear();
   other.sessionDevices.reset();
-  saveTrainingSession(*db_)(other, {});
+  saveTrainingSession(*db_, services())(other, {});
   // The recording device and the power meter; the second session reuses the first row.
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 2);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT device_id) FROM training_sessions")), 1);
@@ -200,8 +164,8 @@ TEST_F(SaveSessionTest, DevicesAreSharedByManufacturerProductAndType) {
 
 TEST_F(SaveSessionTest, SavingAgainReplacesRowsAndSamples) {
   TrainingSession s = fixture();
-  saveTrainingSession(*db_)(s, {.shouldOverride = true});
-  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  saveTrainingSession(*db_, services())(s, {.shouldOverride = true});
+  saveTrainingSession(*db_, services())(s, {.shouldOverride = true});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
   std::size_t laps = 0;
   for (const auto& sub : s.sessions) laps += sub.laps.size();
@@ -212,28 +176,28 @@ TEST_F(SaveSessionTest, SavingAgainReplacesRowsAndSamples) {
 
 TEST_F(SaveSessionTest, DeleteRemovesRowsLinksAndSamples) {
   TrainingSession s = fixture();
-  saveTrainingSession(*db_)(s, {});
-  deleteTrainingSession(*db_)(s.id);
+  saveTrainingSession(*db_, services())(s, {});
+  deleteTrainingSession(*db_, services())(s.id);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_laps")), 0);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM route_session_matches")), 0);
-  EXPECT_TRUE(duck::getFullTrainingSamples(QStringList{s.id})[s.id].isEmpty());
-  EXPECT_FALSE(getTrainingSessionById(*db_, s.id)().has_value());
+  EXPECT_TRUE(duck::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id].isEmpty());
+  EXPECT_FALSE(getTrainingSessionById(*db_, services(), s.id)().has_value());
 }
 
 TEST_F(SaveSessionTest, SimilarSessionsFromTheStorePreFilteredInSql) {
   const TrainingSession s = fixture();
-  saveTrainingSession(*db_)(s, {});
+  saveTrainingSession(*db_, services())(s, {});
   TrainingSession near = copyAs(QStringLiteral("near"));
-  saveTrainingSession(*db_)(near, {});
+  saveTrainingSession(*db_, services())(near, {});
   TrainingSession longer = copyAs(QStringLiteral("longer"));
   longer.duration = s.duration * 2;
-  saveTrainingSession(*db_)(longer, {});
+  saveTrainingSession(*db_, services())(longer, {});
   TrainingSession other = copyAs(QStringLiteral("other-type"));
   other.type = QStringLiteral("yoga");
-  saveTrainingSession(*db_)(other, {});
+  saveTrainingSession(*db_, services())(other, {});
 
-  similarity::DatabaseSimilarityCandidateSource source(*db_);
+  similarity::DatabaseSimilarityCandidateSource source(*db_, services());
   const auto r = similarity::getSimilarSessions(source, s.id);
   ASSERT_EQ(r.sessions.size(), 1u);
   EXPECT_EQ(r.sessions[0].trainingSession.id, QStringLiteral("near"));
@@ -244,14 +208,14 @@ TEST_F(SaveSessionTest, SimilarSessionsFromTheStorePreFilteredInSql) {
 
 TEST_F(SaveSessionTest, RangeIncludesSessionsStartingUpTo24HoursAfterTheEnd) {
   const TrainingSession s = fixture();
-  saveTrainingSession(*db_)(s, {});
+  saveTrainingSession(*db_, services())(s, {});
   const QDateTime start = s.startTime.toQDateTime();
-  auto range = getTrainingSessionsForRange(*db_);
+  auto range = getTrainingSessionsForRange(*db_, services());
   EXPECT_EQ(range(start, start, std::nullopt).size(), 1u);                  // exactly at the start
   EXPECT_EQ(range(start.addSecs(-86400), start.addSecs(-86400), std::nullopt).size(), 1u);  // end + 24 h
   EXPECT_EQ(range(start.addSecs(-86401), start.addSecs(-86401), std::nullopt).size(), 0u);
   EXPECT_EQ(range(start, start, QStringLiteral("polar")).size(), 0u);
-  const auto all = readSessions(*db_)();
+  const auto all = readSessions(*db_, services())();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_TRUE(all[0].sessions.front().laps.front().hrSamples.isEmpty());  // no samples read
 }
@@ -278,14 +242,14 @@ TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumn) {
   }
   // The loader derives the session's pace average and zone seconds from the samples and the
   // current zones; store what it derives, so that only stored values are compared.
-  saveTrainingSession(*db_)(s, {});
-  const auto derived = getTrainingSessionById(*db_, s.id)();
+  saveTrainingSession(*db_, services())(s, {});
+  const auto derived = getTrainingSessionById(*db_, services(), s.id)();
   ASSERT_TRUE(derived.has_value());
   s.paceAverage = derived->paceAverage;
   s.hrZone1 = derived->hrZone1, s.hrZone2 = derived->hrZone2, s.hrZone3 = derived->hrZone3;
   s.hrZone4 = derived->hrZone4, s.hrZone5 = derived->hrZone5, s.hrZone6 = derived->hrZone6;
   s.hrZone7 = derived->hrZone7, s.hrZone8 = derived->hrZone8;
-  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  saveTrainingSession(*db_, services())(s, {.shouldOverride = true});
   const auto before = storedRows(s.id);
   ASSERT_EQ(before[3].second.size(), 2u);
 
@@ -327,7 +291,7 @@ TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumn) {
           EXPECT_EQ(loaded->sessionDevices->size(), 2u);
         }
       }
-      saveTrainingSession(*db_)(*loaded, {.shouldOverride = override});
+      saveTrainingSession(*db_, services())(*loaded, {.shouldOverride = override});
       const auto after = storedRows(s.id);
       for (std::size_t t = 0; t < before.size(); ++t) {
         const auto& [table, rows] = before[t];
@@ -366,7 +330,7 @@ TEST_F(SaveSessionTest, DeviceIdMinusOneRefersToTheUnknownDevice) {
     SCOPED_TRACE(c.name);
     TrainingSession s = copyAs(QString::fromLatin1(c.name));
     c.prepare(s);
-    ASSERT_NO_THROW(saveTrainingSession(*db_)(s, {}));
+    ASSERT_NO_THROW(saveTrainingSession(*db_, services())(s, {}));
     const qint64 unknown = count(QStringLiteral("SELECT id FROM devices WHERE manufacturer = 'unknown' AND "
                                                 "product = 'unknown' AND device_type = 'unknown'"));
     EXPECT_EQ(count(QString::fromLatin1(c.deviceIdSql), {s.id}), unknown);
@@ -376,16 +340,17 @@ TEST_F(SaveSessionTest, DeviceIdMinusOneRefersToTheUnknownDevice) {
 
 TEST_F(SaveSessionTest, SavingAgainKeepsCapacityEstimatesWithoutTheirSession) {
   const TrainingSession s = fixture();
-  saveTrainingSession(*db_)(s, {});
+  saveTrainingSession(*db_, services())(s, {});
   db_->insert(db::CapacityEstimatesCompanion::insert(QStringLiteral("estimate-1"), QStringLiteral("ftp"), 250.0,
                                                      QStringLiteral("session"), s.startTime.toQDateTime(), s.id));
-  saveTrainingSession(*db_)(s, {.shouldOverride = true});
+  saveTrainingSession(*db_, services())(s, {.shouldOverride = true});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM capacity_estimates WHERE id = 'estimate-1'")), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM capacity_estimates WHERE session_id IS NOT NULL")), 0);
 }
 
 TEST_F(SaveSessionTest, ConcurrentSavesShareOneRowPerDevice) {
-  ServiceRegistry::instance().remove<duck::DuckDBService>();  // the relational side is what races
+  TrainingServices relationalOnly = services();
+  relationalOnly.analytical = nullptr;  // the relational side is what races
   constexpr int kThreads = 4, kSessionsEach = 20;
   std::latch start(kThreads);
   std::atomic<int> failures{0};
@@ -397,7 +362,7 @@ TEST_F(SaveSessionTest, ConcurrentSavesShareOneRowPerDevice) {
       start.arrive_and_wait();
       for (const auto& s : sessions) {
         try {
-          saveTrainingSession(*db_)(s, {});
+          saveTrainingSession(*db_, relationalOnly)(s, {});
         } catch (const std::exception&) {
           ++failures;
         }

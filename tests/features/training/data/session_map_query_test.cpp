@@ -1,12 +1,9 @@
-#include "data/duckdb/duckdb_service.h"
-#include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_map_query.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/queries/session_script_source.h"
 #include "features/training/data/save_session.h"
 #include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -17,12 +14,6 @@
 
 namespace vadavuv::training {
 namespace {
-
-class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
- public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-};
 
 // Scripts as functions of the map they receive.
 class FakeScripts : public AbstractSessionScriptSource {
@@ -49,39 +40,21 @@ class FakeScripts : public AbstractSessionScriptSource {
   }
 };
 
-class SessionMapQueryTest : public ::testing::Test {
+class SessionMapQueryTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
-    duck_ = std::make_shared<duck::DuckDBService>(dir_.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
-    duck_->initialize();
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    r.put<duck::DuckDBService>(duck_);
-    r.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<DefaultSettingsRepository>());
+    TrainingStorageTest::SetUp();
     TrainingSession s = fixtures::multiSportSession();
     s.device = s.device->copyWith();
     s.device->id.reset();
     for (auto& d : *s.sessionDevices) d.device.id.reset();
-    saveTrainingSession(*db_)(s, {});
-    expected_ = getTrainingSessionById(*db_, QStringLiteral("s-1"))()->toMapDomainPrefixed();
-  }
-  void TearDown() override {
-    auto& r = ServiceRegistry::instance();
-    r.remove<duck::DuckDBService>();
-    r.remove<athlete::AbstractAthleteSettingsRepository>();
-    duck_->close();
-    db_->close();
+    saveTrainingSession(*db_, services())(s, {});
+    expected_ = getTrainingSessionById(*db_, services(), QStringLiteral("s-1"))()->toMapDomainPrefixed();
   }
   std::optional<Json> load(const QString& id = QStringLiteral("s-1")) {
-    return getTrainingSessionByIdAsMap(*db_, scripts_)(id);
+    return getTrainingSessionByIdAsMap(*db_, services(), scripts_)(id);
   }
 
-  QTemporaryDir dir_;
-  std::shared_ptr<db::VadavuvDatabase> db_;
-  std::shared_ptr<duck::DuckDBService> duck_;
   FakeScripts scripts_;
   Json expected_;
 };

@@ -1,9 +1,8 @@
-#include "support/duckdb_test_support.h"
+#include "support/duckdb_fixture.h"
 
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "features/training/data/duckdb/training_sample_writer.h"
 #include "data/duckdb/duckdb_profiler.h"
-#include "dependency_injection/service_registry.h"
 #include "features/training/model/session_model.h"
 
 namespace vadavuv::duck::testing {
@@ -60,13 +59,13 @@ TrainingSession sessionWith(const QString& id, std::vector<Lap> laps) {
   return s;
 }
 
-class TrainingSamplesTest : public RegisteredDuckDBFixture {};
+class TrainingSamplesTest : public DuckDBFixture {};
 
 TEST_F(TrainingSamplesTest, RoundTripSampleForSampleInEverySeries) {
   // Two laps that share the boundary second 10; the earlier lap's values win there.
   TrainingSession s = sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 10, 0.0), lapWithSamples(10, 20, 1000.0)});
   saveTrainingSessionSamplesToDuckDB(*service_, s);
-  const auto all = getFullTrainingSamples(QStringList{QStringLiteral("s1")});
+  const auto all = getFullTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")});
   ASSERT_TRUE(all.contains(QStringLiteral("s1")));
   const LapSamplesData& d = all[QStringLiteral("s1")];
   EXPECT_EQ(d.hrSamples.size(), 21u);
@@ -92,7 +91,7 @@ TEST_F(TrainingSamplesTest, RoundTripSampleForSampleInEverySeries) {
   EXPECT_DOUBLE_EQ(*d.altitudeSamples.valueAt(at(10)), 20.5);  // earlier lap at the shared time
   EXPECT_TRUE(d.hrSamples.isUtc());
 
-  const auto nine = getTrainingSamples(QStringList{QStringLiteral("s1")});
+  const auto nine = getTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")});
   EXPECT_EQ(nine[QStringLiteral("s1")].hrSamples, d.hrSamples);
   EXPECT_EQ(nine[QStringLiteral("s1")].positionSamples, d.positionSamples);
 }
@@ -137,7 +136,7 @@ TEST_F(TrainingSamplesTest, NonFiniteValuesAreStoredEmpty) {
   lap.speedSamples.insert(at(0), std::numeric_limits<double>::quiet_NaN());
   lap.hrSamples.insert(at(0), 90);
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lap}));
-  auto d = getFullTrainingSamples(QStringList{QStringLiteral("s1")})[QStringLiteral("s1")];
+  auto d = getFullTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")})[QStringLiteral("s1")];
   EXPECT_TRUE(d.speedSamples.isEmpty());
   EXPECT_EQ(d.hrSamples.size(), 1u);
 }
@@ -147,7 +146,7 @@ TEST_F(TrainingSamplesTest, QuotedIdIsStoredAndFound) {
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(id, {lapWithSamples(0, 2, 0)}));
   auto r = service_->getConnection()->query(QStringLiteral("SELECT sqlite_session_id FROM session_mapping"));
   EXPECT_EQ(toText(r.rows.at(0).at(0)), id);
-  EXPECT_EQ(getTrainingSamples(QStringList{id})[id].hrSamples.size(), 3u);
+  EXPECT_EQ(getTrainingSamples(service_.get(), QStringList{id})[id].hrSamples.size(), 3u);
 }
 
 TEST_F(TrainingSamplesTest, EveryRequestedIdHasAnEntryAndOnlyRequestedColumnsAreRead) {
@@ -164,7 +163,7 @@ TEST_F(TrainingSamplesTest, EveryRequestedIdHasAnEntryAndOnlyRequestedColumnsAre
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("⏱️  [Multiple Session Samples (2 sessions, 2 columns)]")));
   // The loaders' nine series: steps come through, the second session is empty.
-  auto nine = getTrainingSamples({QStringLiteral("a"), QStringLiteral("b")}, {SampleColumn::steps});
+  auto nine = getTrainingSamples(service_.get(), {QStringLiteral("a"), QStringLiteral("b")}, {SampleColumn::steps});
   EXPECT_EQ(nine[QStringLiteral("a")].stepSamples.size(), 3u);
   EXPECT_TRUE(nine[QStringLiteral("b")].isEmpty());
 }
@@ -178,19 +177,18 @@ TEST_F(TrainingSamplesTest, LatitudeWithoutLongitudeGivesNoPosition) {
 
 TEST_F(TrainingSamplesTest, ByVariablePaceAndSpeedShareTheSeries) {
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("a"), {lapWithSamples(0, 3, 0)}));
-  auto vars = getSessionSamplesByVariable(QStringLiteral("a"),
+  auto vars = getSessionSamplesByVariable(service_.get(), QStringLiteral("a"),
                                           {QStringLiteral("pace"), QStringLiteral("speed"), QStringLiteral("latitude")});
   ASSERT_EQ(vars.size(), 3u);
   EXPECT_EQ(std::get<training::RealSeries>(vars[QStringLiteral("pace")]),
             std::get<training::RealSeries>(vars[QStringLiteral("speed")]));
   EXPECT_EQ(std::get<training::RealSeries>(vars[QStringLiteral("latitude")]).size(), 4u);
-  EXPECT_TRUE(getMultipleSessionsSamplesByVariable({QStringLiteral("a")}, {QStringLiteral("bogus")}).isEmpty());
+  EXPECT_TRUE(getMultipleSessionsSamplesByVariable(service_.get(), {QStringLiteral("a")}, {QStringLiteral("bogus")}).isEmpty());
 }
 
-TEST(TrainingSamplesWithoutServiceTest, EmptyMapWithoutRegisteredService) {
-  ServiceRegistry::instance().remove<DuckDBService>();
-  EXPECT_TRUE(getTrainingSamples(QStringList{QStringLiteral("x")}).isEmpty());
-  EXPECT_TRUE(getTrainingSamples(QStringList{}).isEmpty());
+TEST(TrainingSamplesWithoutServiceTest, EmptyMapWithoutAService) {
+  EXPECT_TRUE(getTrainingSamples(nullptr, QStringList{QStringLiteral("x")}).isEmpty());
+  EXPECT_TRUE(getTrainingSamples(nullptr, QStringList{}).isEmpty());
 }
 
 TEST(TrainingSamplesWithoutServiceTest, WriterRefusesUninitializedService) {

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "data/duckdb/duckdb_service.h"
-#include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "support/training_storage_fixture.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -22,32 +19,9 @@ using namespace testing;
 
 const std::int64_t kStart = utcMs("2024-03-10T10:00:00Z");
 
-class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
- public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-};
-
 // Imports through the use case into a database and analytical store of a temporary app folder.
-class ManualImportStorageTest : public ::testing::Test {
+class ManualImportStorageTest : public fixtures::TrainingStorageTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
-    duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
-    duck->initialize();
-    ServiceRegistry::instance().remove<duck::DuckDBService>();
-    ServiceRegistry::instance().put<duck::DuckDBService>(duck);
-    ServiceRegistry::instance().remove<athlete::AbstractAthleteSettingsRepository>();
-    ServiceRegistry::instance().put<athlete::AbstractAthleteSettingsRepository>(
-        std::make_shared<DefaultSettingsRepository>());
-  }
-  void TearDown() override {
-    ServiceRegistry::instance().remove<duck::DuckDBService>();
-    ServiceRegistry::instance().remove<athlete::AbstractAthleteSettingsRepository>();
-    duck->close();
-    database->close();
-  }
   QString write(const QString& name, const QByteArray& data) {
     QFile f(dir.filePath(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -58,7 +32,7 @@ class ManualImportStorageTest : public ::testing::Test {
     return write(name, QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())));
   }
   std::vector<ImportedFileResult> import(const QStringList& paths) {
-    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database), nullptr, {});
+    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services()), nullptr, {});
     std::vector<ImportedFileResult> results;
     QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled,
                      [&](const ImportedFileResult& r) { results.push_back(r); });
@@ -76,9 +50,9 @@ class ManualImportStorageTest : public ::testing::Test {
                                 .front());
   }
 
-  QTemporaryDir dir;
-  std::shared_ptr<db::VadavuvDatabase> database;
-  std::shared_ptr<duck::DuckDBService> duck;
+  QTemporaryDir& dir = dir_;
+  std::shared_ptr<db::VadavuvDatabase>& database = db_;
+  std::shared_ptr<duck::DuckDBService>& duck = duck_;
 };
 
 std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1) {
@@ -104,7 +78,7 @@ TEST_F(ManualImportStorageTest, ImportedFitLoadsBackWithSubSessionsLapsSamplesAn
   ASSERT_EQ(results[0].outcome, ImportedFileResult::Outcome::imported) << results[0].error.toStdString();
   const TrainingSession& parsed = *results[0].session;
 
-  const auto loaded = getTrainingSessionById(*database, parsed.id)();
+  const auto loaded = getTrainingSessionById(*database, services(), parsed.id)();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(loaded->type, "multisport");
   EXPECT_EQ(loaded->integration, "garmin");
@@ -145,7 +119,7 @@ TEST_F(ManualImportStorageTest, ImportedTcxLoadsBack) {
                                                     .toUtf8())});
   ASSERT_EQ(results.size(), 1u);
   ASSERT_EQ(results[0].outcome, ImportedFileResult::Outcome::imported) << results[0].error.toStdString();
-  const auto loaded = getTrainingSessionById(*database, results[0].session->id)();
+  const auto loaded = getTrainingSessionById(*database, services(), results[0].session->id)();
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(loaded->sessions.size(), 1u);
   EXPECT_EQ(loaded->getLaps().size(), 1u);
@@ -162,8 +136,8 @@ TEST_F(ManualImportStorageTest, TwoFilesOfOneRideKeepTheirOwnLaps) {
   const auto results = import({write("ride.tcx", tcx.toUtf8()), writeFit("ride.fit", twoSportFit(32))});
   ASSERT_EQ(results.size(), 2u);
   for (const auto& r : results) ASSERT_EQ(r.outcome, ImportedFileResult::Outcome::imported) << r.error.toStdString();
-  const auto tcxSession = getTrainingSessionById(*database, results[0].session->id)();
-  const auto fitSession = getTrainingSessionById(*database, results[1].session->id)();
+  const auto tcxSession = getTrainingSessionById(*database, services(), results[0].session->id)();
+  const auto fitSession = getTrainingSessionById(*database, services(), results[1].session->id)();
   ASSERT_TRUE(tcxSession && fitSession);
   ASSERT_NE(tcxSession->id, fitSession->id);
   EXPECT_EQ(tcxSession->getLaps().size(), 2u);

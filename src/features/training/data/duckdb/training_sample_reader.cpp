@@ -2,7 +2,6 @@
 
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
-#include "dependency_injection/service_registry.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <functional>
@@ -162,11 +161,10 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
 namespace {
 
 // Shared guard of the two sample accesses; nullopt when nothing can be read.
-std::optional<QHash<QString, LapSamplesData>> readGuarded(const QStringList& ids, const SampleColumnSet& columns) {
+std::optional<QHash<QString, LapSamplesData>> readGuarded(DuckDBService* service, const QStringList& ids, const SampleColumnSet& columns) {
   Logger& log = getLogger();
-  auto service = ServiceRegistry::instance().tryFind<DuckDBService>();
   if (!service) {
-    log.warning(QStringLiteral("⚠️ [getTrainingSamples] DuckDB service not registered, no training samples available"));
+    log.warning(QStringLiteral("⚠️ [getTrainingSamples] No DuckDB service, no training samples available"));
     return std::nullopt;
   }
   try {
@@ -192,11 +190,11 @@ std::optional<QHash<QString, LapSamplesData>> readGuarded(const QStringList& ids
 
 }  // namespace
 
-QHash<QString, training::TrainingSamplesData> getTrainingSamples(const QStringList& sessionIds,
+QHash<QString, training::TrainingSamplesData> getTrainingSamples(DuckDBService* service, const QStringList& sessionIds,
                                                                  const SampleColumnSet& columns) {
   QHash<QString, training::TrainingSamplesData> out;
   if (sessionIds.isEmpty()) return out;
-  auto data = readGuarded(sessionIds, columns);
+  auto data = readGuarded(service, sessionIds, columns);
   if (!data) return out;
   for (auto it = data->cbegin(); it != data->cend(); ++it) {
     out.insert(it.key(), training::TrainingSamplesData::fromDuckDB(it.value()));
@@ -204,12 +202,12 @@ QHash<QString, training::TrainingSamplesData> getTrainingSamples(const QStringLi
   return out;
 }
 
-QHash<QString, LapSamplesData> getFullTrainingSamples(const QStringList& sessionIds) {
+QHash<QString, LapSamplesData> getFullTrainingSamples(DuckDBService* service, const QStringList& sessionIds) {
   if (sessionIds.isEmpty()) return {};
-  return readGuarded(sessionIds, allSampleColumns()).value_or(QHash<QString, LapSamplesData>{});
+  return readGuarded(service, sessionIds, allSampleColumns()).value_or(QHash<QString, LapSamplesData>{});
 }
 
-QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(const QStringList& sessionIds,
+QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(DuckDBService* service, const QStringList& sessionIds,
                                                                      const QStringList& variables) {
   QHash<QString, VariableSamples> out;
   if (sessionIds.isEmpty() || variables.isEmpty()) return out;
@@ -225,7 +223,7 @@ QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(const QStri
       columns.insert(SampleColumn::position);
   }
   if (columns.empty()) return out;
-  const auto samples = getTrainingSamples(sessionIds, columns);
+  const auto samples = getTrainingSamples(service, sessionIds, columns);
   for (const QString& id : sessionIds) {
     VariableSamples& vars = out[id];
     auto it = samples.constFind(id);
@@ -250,8 +248,8 @@ QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(const QStri
   return out;
 }
 
-VariableSamples getSessionSamplesByVariable(const QString& sessionId, const QStringList& variables) {
-  auto all = getMultipleSessionsSamplesByVariable(QStringList{sessionId}, variables);
+VariableSamples getSessionSamplesByVariable(DuckDBService* service, const QString& sessionId, const QStringList& variables) {
+  auto all = getMultipleSessionsSamplesByVariable(service, QStringList{sessionId}, variables);
   auto it = all.constFind(sessionId);
   return it == all.constEnd() ? VariableSamples{} : it.value();
 }

@@ -48,20 +48,20 @@ struct LapSamplesData {
 QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& service, const QStringList& sessionIds,
                                                            const SampleColumnSet& columns);
 
-// The loaders' sample access: never raises; without the registered analytical service, an
-// empty map (logged).
-QHash<QString, training::TrainingSamplesData> getTrainingSamples(const QStringList& sessionIds,
+// The loaders' sample access: never raises; without an analytical service (null or not
+// initialized), an empty map (logged).
+QHash<QString, training::TrainingSamplesData> getTrainingSamples(DuckDBService* service, const QStringList& sessionIds,
                                                                  const SampleColumnSet& columns = allSampleColumns());
 
 // Every stored series, for callers that need more than the nine (round trips, exports).
-QHash<QString, LapSamplesData> getFullTrainingSamples(const QStringList& sessionIds);
+QHash<QString, LapSamplesData> getFullTrainingSamples(DuckDBService* service, const QStringList& sessionIds);
 
 // By variable name: "hr", "speed", "pace" (the speed series), "power", "cadence", "altitude",
 // "distance", "latitude", "longitude", "position"; other names are ignored.
 using VariableSeries = std::variant<training::IntSeries, training::RealSeries, training::PositionSeries>;
 using VariableSamples = std::map<QString, VariableSeries>;
-QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(const QStringList& sessionIds,
+QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(DuckDBService* service, const QStringList& sessionIds,
                                                                      const QStringList& variables);
-VariableSamples getSessionSamplesByVariable(const QString& sessionId, const QStringList& variables);
+VariableSamples getSessionSamplesByVariable(DuckDBService* service, const QString& sessionId, const QStringList& variables);
 
 }  // namespace vadavuv::duck

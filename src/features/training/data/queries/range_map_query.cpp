@@ -3,7 +3,6 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/table/database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/devices/device_table.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/entity/training_session_tables.h"
@@ -15,6 +14,7 @@
 #include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <set>
 
 namespace vadavuv::training {
@@ -107,12 +107,11 @@ QString variablesText(const QStringList& variables) {
          QString::number(variables.size() - 15);
 }
 
-athlete::AthleteSettings settingsFor(const RangeMapOptions& options) {
+athlete::AthleteSettings settingsFor(const TrainingServices& services, const RangeMapOptions& options) {
   if (options.athleteSettings) return *options.athleteSettings;
-  if (auto repo = ServiceRegistry::instance().tryFind<athlete::AbstractAthleteSettingsRepository>())
-    return repo->loadAthleteSettings();
-  getLogger().warning(QStringLiteral("[getTrainingSessionsForRangeMap] AbstractAthleteSettingsRepository not "
-                                     "registered; using default athlete settings"));
+  if (services.athleteSettings) return services.athleteSettings->loadAthleteSettings();
+  getLogger().warning(QStringLiteral("[getTrainingSessionsForRangeMap] No athlete settings given; using default "
+                                     "athlete settings"));
   return athlete::AthleteSettings::defaultSettings();
 }
 
@@ -146,8 +145,8 @@ QString getColumnType(db::Database&, const QString& column) {
   return getColumnType(db::TrainingSessionEntity::table(), column);
 }
 
-TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database) {
-  return [&database](const QDateTime& start, const QDateTime& end, const RangeMapOptions& options) {
+TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services) {
+  return [&database, services](const QDateTime& start, const QDateTime& end, const RangeMapOptions& options) {
     const Selection sel = select(database, options.variables);
     const QStringList integrations = options.integrations.value_or(QStringList{});
 
@@ -179,18 +178,18 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database) {
                                        "sampleColumns=%2, variables=[%3]")
                             .arg(ids.size())
                             .arg(duck::toString(*sampleColumns), variablesText(options.variables.value_or(QStringList{}))));
-      samples = duck::getTrainingSamples(ids, *sampleColumns);
+      samples = duck::getTrainingSamples(services.analytical.get(), ids, *sampleColumns);
     }
 
     QHash<QString, SessionSplit> splits;
     if (sel.splits && !ids.isEmpty()) {
-      ServiceRegistry::instance().find<duck::DuckDBService>();  // a missing analytical service is an error
-      if (auto source = ServiceRegistry::instance().tryFind<AbstractSessionSplitSource>())
-        splits = source->getSplitsForSessions(ids);
+      // A missing analytical service is an error.
+      if (!services.analytical) throw std::logic_error("The split analysis needs the analytical service");
+      if (services.splitSource) splits = services.splitSource->getSplitsForSessions(ids);
     }
 
     const QHash<QString, Device> devices = readDevices(database, rows);
-    const athlete::AthleteSettings settings = settingsFor(options);
+    const athlete::AthleteSettings settings = settingsFor(services, options);
     const auto hrZones = zoneBounds(settings.heartRateZones);
     const auto paceZones = zoneBounds(settings.paceZones);
     const bool imperial = settings.speedUnit == athlete::SpeedUnit::miles;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/training/data/training_services.h"
+
 #include "features/settings/models/athlete_settings.h"
 #include "utils/json.h"
 
@@ -31,7 +33,7 @@ using TrainingRangeMapReader =
 // "training." + variable, plus device, split, zone, pace maximum and track entries, "id",
 // "integration" and "domainType". Date-times are milliseconds since the epoch (UTC).
 // Columns come only from the variable map; every value is bound. Errors reach the caller.
-TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database);
+TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services);
 
 // The value type of a training_sessions column ("String" for an unknown name).
 QString getColumnType(db::Database& database, const QString& column);

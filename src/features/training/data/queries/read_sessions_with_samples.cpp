@@ -1,7 +1,6 @@
 #include "features/training/data/queries/read_sessions_with_samples.h"
 
 #include "features/training/data/duckdb/training_sample_reader.h"
-#include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_devices_read.h"
 #include "features/training/model/session_entity_mapper.h"
@@ -25,9 +24,9 @@ void checkSampleSeriesNames(const QStringList& names) {
   }
 }
 
-std::vector<TrainingSession> buildJoinedSessions(const JoinedSessions& joined, const SamplesBySession* samples) {
-  const auto settings =
-      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>()->loadAthleteSettings();
+std::vector<TrainingSession> buildJoinedSessions(const TrainingServices& services, const JoinedSessions& joined,
+                                                 const SamplesBySession* samples) {
+  const auto settings = services.loadAthleteSettings();
   const auto hrZones = zoneBounds(settings.heartRateZones);
   const auto paceZones = zoneBounds(settings.paceZones);
   const bool miles = settings.speedUnit == athlete::SpeedUnit::miles;
@@ -46,23 +45,23 @@ std::vector<TrainingSession> buildJoinedSessions(const JoinedSessions& joined, c
   return out;
 }
 
-std::function<std::vector<TrainingSession>()> readSessionsWithSamples(db::Database& database,
+std::function<std::vector<TrainingSession>()> readSessionsWithSamples(db::Database& database, const TrainingServices& services,
                                                                       const QStringList& sampleColumns) {
-  return [&database, sampleColumns]() {
+  return [&database, services, sampleColumns]() {
     checkSampleSeriesNames(sampleColumns);
     const JoinedSessions joined = readJoinedSessions(database, {}, {}, QStringLiteral("s.start_time DESC"));
     SamplesBySession samples;
     const QStringList ids = joined.ids();
     if (!ids.isEmpty()) {
       try {
-        samples = duck::getTrainingSamples(ids);
+        samples = duck::getTrainingSamples(services.analytical.get(), ids);
       } catch (const std::exception& e) {
         std::printf("[readSessionsWithSamples] Warning: DuckDB sample loading failed, will use SQLite fallback: %s\n",
                     e.what());
         std::fflush(stdout);
       }
     }
-    auto built = buildJoinedSessions(joined, &samples);
+    auto built = buildJoinedSessions(services, joined, &samples);
     attachSessionDevices(database, built);
     return built;
   };

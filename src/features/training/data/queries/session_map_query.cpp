@@ -17,10 +17,10 @@ const char* jsonTypeName(const Json& v) { return v.type_name(); }
 
 }  // namespace
 
-std::function<std::optional<Json>(const QString&)> getTrainingSessionByIdAsMap(db::Database& database,
+std::function<std::optional<Json>(const QString&)> getTrainingSessionByIdAsMap(db::Database& database, const TrainingServices& services,
                                                                                AbstractSessionScriptSource& scripts) {
-  return [&database, &scripts](const QString& id) -> std::optional<Json> {
-    const auto session = getTrainingSessionById(database, id)();
+  return [&database, services, &scripts](const QString& id) -> std::optional<Json> {
+    const auto session = getTrainingSessionById(database, services, id)();
     if (!session) {
       getLogger().info(QStringLiteral("Training session with id ") + id + QStringLiteral(" not found."));
       return std::nullopt;

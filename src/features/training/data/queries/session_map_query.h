@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/data/training_services.h"
 #include "utils/json.h"
 
 #include <QString>
@@ -19,6 +20,6 @@ class AbstractSessionScriptSource;
 // none when no session has the id. A script never fails the load: its errors are logged and
 // kept in the map ("_script_processing_errors_" + name, or "_script_processing_error_general").
 std::function<std::optional<Json>(const QString& sessionId)> getTrainingSessionByIdAsMap(
-    db::Database& database, AbstractSessionScriptSource& scripts);
+    db::Database& database, const TrainingServices& services, AbstractSessionScriptSource& scripts);
 
 }  // namespace vadavuv::training

@@ -2,7 +2,6 @@
 
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "data/table/database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/devices/device_table.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/entity/training_session_tables.h"
@@ -44,8 +43,9 @@ std::optional<LoadedRows> readRows(db::Database& database, const QString& id) {
   return out;
 }
 
-std::vector<TrainingSession> build(std::vector<LoadedRows>& rows, const SamplesBySession* samples) {
-  const auto settings = ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>()->loadAthleteSettings();
+std::vector<TrainingSession> build(const TrainingServices& services, std::vector<LoadedRows>& rows,
+                                   const SamplesBySession* samples) {
+  const auto settings = services.loadAthleteSettings();
   const auto hrZones = zoneBounds(settings.heartRateZones);
   const auto paceZones = zoneBounds(settings.paceZones);
   const bool miles = settings.speedUnit == athlete::SpeedUnit::miles;
@@ -64,12 +64,12 @@ std::vector<TrainingSession> build(std::vector<LoadedRows>& rows, const SamplesB
 
 }  // namespace
 
-std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Database& database, const QString& sessionId) {
-  return [&database, sessionId]() -> std::optional<TrainingSession> {
+std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Database& database, const TrainingServices& services, const QString& sessionId) {
+  return [&database, services, sessionId]() -> std::optional<TrainingSession> {
     auto rows = readRows(database, sessionId);
     if (!rows) return std::nullopt;
     std::vector<LoadedRows> list{std::move(*rows)};
-    const SamplesBySession samples = duck::getTrainingSamples(QStringList{sessionId});
+    const SamplesBySession samples = duck::getTrainingSamples(services.analytical.get(), QStringList{sessionId});
     if (!samples.contains(sessionId) || samples.value(sessionId).isEmpty()) {
       getLogger().warning(QStringLiteral("⚠️ [getTrainingSessionById] No samples loaded for session %1. Graphs and maps "
                                          "will be missing. deviceId=%2, start=%3, end=%4")
@@ -78,18 +78,18 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
                               .arg(list.front().session.startTime ? list.front().session.startTime->toString(Qt::ISODate) : QStringLiteral("null"),
                                    list.front().session.endTime ? list.front().session.endTime->toString(Qt::ISODate) : QStringLiteral("null")));
     }
-    auto built = build(list, &samples);
+    auto built = build(services, list, &samples);
     if (built.empty()) return std::nullopt;
     attachSessionDevices(database, built);
     return std::move(built.front());
   };
 }
 
-std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const QStringList& ids) {
-  return [&database, ids]() { return loadTrainingSessionsByIds(database, ids, duck::allSampleColumns()); };
+std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const TrainingServices& services, const QStringList& ids) {
+  return [&database, services, ids]() { return loadTrainingSessionsByIds(database, services, ids, duck::allSampleColumns()); };
 }
 
-std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const QStringList& ids,
+std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const TrainingServices& services, const QStringList& ids,
                                                        const duck::SampleColumnSet& columns) {
   if (ids.isEmpty()) return {};
   std::vector<LoadedRows> list;
@@ -101,16 +101,16 @@ std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, c
     }
   }
   if (list.empty()) return {};
-  const SamplesBySession samples = duck::getTrainingSamples(found, columns);
-  auto built = build(list, &samples);
+  const SamplesBySession samples = duck::getTrainingSamples(services.analytical.get(), found, columns);
+  auto built = build(services, list, &samples);
   attachSessionDevices(database, built);
   return built;
 }
 
 
 std::function<std::vector<TrainingSession>(const QDateTime&, const QDateTime&, const std::optional<QString>&)>
-getTrainingSessionsForRange(db::Database& database) {
-  return [&database](const QDateTime& start, const QDateTime& end, const std::optional<QString>& integration) {
+getTrainingSessionsForRange(db::Database& database, const TrainingServices& services) {
+  return [&database, services](const QDateTime& start, const QDateTime& end, const std::optional<QString>& integration) {
     QString where = QStringLiteral("s.start_time BETWEEN ? AND ?");
     db::SqlArgs args{db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86400))};
     if (integration) {
@@ -123,7 +123,7 @@ getTrainingSessionsForRange(db::Database& database) {
     try {
       joined = readJoinedSessions(database, where, args, {});
       if (!joined.sessions.empty()) {
-        samples = duck::getTrainingSamples(joined.ids());
+        samples = duck::getTrainingSamples(services.analytical.get(), joined.ids());
         withSamples = true;
       }
     } catch (const std::exception& e) {
@@ -131,27 +131,27 @@ getTrainingSessionsForRange(db::Database& database) {
                           QString::fromUtf8(e.what()));
       joined = readJoinedSessions(database, where, args, {});
     }
-    auto built = buildJoinedSessions(joined, withSamples ? &samples : nullptr);
+    auto built = buildJoinedSessions(services, joined, withSamples ? &samples : nullptr);
     attachSessionDevices(database, built);
     return built;
   };
 }
 
-std::function<std::vector<TrainingSession>()> readSessions(db::Database& database) {
-  return [&database]() {
+std::function<std::vector<TrainingSession>()> readSessions(db::Database& database, const TrainingServices& services) {
+  return [&database, services]() {
     auto built =
-        buildJoinedSessions(readJoinedSessions(database, {}, {}, QStringLiteral("s.start_time DESC")), nullptr);
+        buildJoinedSessions(services, readJoinedSessions(database, {}, {}, QStringLiteral("s.start_time DESC")), nullptr);
     attachSessionDevices(database, built);
     return built;
   };
 }
 
-std::function<std::optional<TrainingSession>()> getTrainingSessionByIdWithSamples(db::Database& database,
+std::function<std::optional<TrainingSession>()> getTrainingSessionByIdWithSamples(db::Database& database, const TrainingServices& services,
                                                                                   const QString& sessionId,
                                                                                   const QStringList& sampleColumns) {
-  return [&database, sessionId, sampleColumns]() {
+  return [&database, services, sessionId, sampleColumns]() {
     checkSampleSeriesNames(sampleColumns);
-    return getTrainingSessionById(database, sessionId)();
+    return getTrainingSessionById(database, services, sessionId)();
   };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/training/data/training_services.h"
+
 #include "features/training/data/duckdb/sample_column.h"
 #include "features/training/model/session_model.h"
 
@@ -18,25 +20,25 @@ namespace vadavuv::training {
 
 // One session with its sub-sessions, laps, device and samples, read table by table; none when
 // no session has the id. Sample loading never fails the read (the laps then carry no samples).
-std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Database& database, const QString& sessionId);
+std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Database& database, const TrainingServices& services, const QString& sessionId);
 
 // The sessions with these ids, in the given order (unknown ids left out), samples loaded in one read.
-std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const QStringList& ids);
+std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const TrainingServices& services, const QStringList& ids);
 // Sessions starting between start and end + 24 h (both included), optionally of one integration
 // (its stored name), with every sample series.
 std::function<std::vector<TrainingSession>(const QDateTime& start, const QDateTime& end,
                                            const std::optional<QString>& integration)>
-getTrainingSessionsForRange(db::Database& database);
+getTrainingSessionsForRange(db::Database& database, const TrainingServices& services);
 // As getTrainingSessionById, after checking the sample-series names (std::invalid_argument
 // "Invalid sample column: <name>"); every series is read.
-std::function<std::optional<TrainingSession>()> getTrainingSessionByIdWithSamples(db::Database& database,
+std::function<std::optional<TrainingSession>()> getTrainingSessionByIdWithSamples(db::Database& database, const TrainingServices& services,
                                                                                   const QString& sessionId,
                                                                                   const QStringList& sampleColumns);
 // Every session, newest first, without samples.
-std::function<std::vector<TrainingSession>()> readSessions(db::Database& database);
+std::function<std::vector<TrainingSession>()> readSessions(db::Database& database, const TrainingServices& services);
 
 // As above with only the given sample series read (the other series stay empty).
-std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const QStringList& ids,
+std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const TrainingServices& services, const QStringList& ids,
                                                        const duck::SampleColumnSet& columns);
 
 }  // namespace vadavuv::training

@@ -7,11 +7,12 @@
 
 namespace vadavuv::training::similarity {
 
-DatabaseSimilarityCandidateSource::DatabaseSimilarityCandidateSource(db::Database& database, TagReader tags)
-    : database_(database), tags_(std::move(tags)) {}
+DatabaseSimilarityCandidateSource::DatabaseSimilarityCandidateSource(db::Database& database, TrainingServices services,
+                                                                     TagReader tags)
+    : database_(database), services_(std::move(services)), tags_(std::move(tags)) {}
 
 std::optional<TrainingSession> DatabaseSimilarityCandidateSource::loadTarget(const QString& sessionId) {
-  auto list = loadTrainingSessionsByIds(database_, QStringList{sessionId}, {duck::SampleColumn::position});
+  auto list = loadTrainingSessionsByIds(database_, services_, QStringList{sessionId}, {duck::SampleColumn::position});
   if (list.empty()) return std::nullopt;
   return std::move(list.front());
 }
@@ -40,7 +41,7 @@ std::vector<TrainingSession> DatabaseSimilarityCandidateSource::loadCandidates(c
     const db::SqlValue v = row.value(u"id");
     if (auto id = std::get_if<QString>(&v)) ids << *id;
   }
-  return loadTrainingSessionsByIds(database_, ids, {duck::SampleColumn::position});
+  return loadTrainingSessionsByIds(database_, services_, ids, {duck::SampleColumn::position});
 }
 
 std::vector<TagModel> DatabaseSimilarityCandidateSource::tagsForSessions(const QStringList& sessionIds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/training/data/similarity/similar_sessions.h"
+#include "features/training/data/training_services.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class DatabaseSimilarityCandidateSource : public SimilarityCandidateSource {
  public:
   using TagReader = std::function<std::vector<TagModel>(const QStringList&)>;
   // `tags`: the tag read of the search-and-tags code; without one no tags are attached.
-  explicit DatabaseSimilarityCandidateSource(db::Database& database, TagReader tags = {});
+  DatabaseSimilarityCandidateSource(db::Database& database, TrainingServices services, TagReader tags = {});
 
   std::optional<TrainingSession> loadTarget(const QString& sessionId) override;
   std::vector<TrainingSession> loadCandidates(const TrainingSession& target, const std::optional<QString>& type,
@@ -25,6 +26,7 @@ class DatabaseSimilarityCandidateSource : public SimilarityCandidateSource {
 
  private:
   db::Database& database_;
+  TrainingServices services_;
   TagReader tags_;
 };
 

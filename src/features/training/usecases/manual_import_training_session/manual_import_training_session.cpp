@@ -2,6 +2,7 @@
 
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/training/usecases/training_services_lookup.h"
 #include "features/training/usecases/manual_import_training_session/snackbar_import_notices.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -117,7 +118,7 @@ void manualImportTrainingSession() {
     return;
   }
   // The bound save keeps the database alive for the run.
-  SaveTrainingSessionFunction bound = saveTrainingSession(*database);
+  SaveTrainingSessionFunction bound = saveTrainingSession(*database, trainingServicesFrom(registry));
   SaveTrainingSessionFunction save = [database, bound](const TrainingSession& s, SaveTrainingSessionOptions o) {
     bound(s, o);
   };

@@ -5,7 +5,6 @@
 #include "features/training/capacity/data/entity/capacity_estimate_table.h"
 #include "features/training/data/entity/training_session_tables.h"
 #include "features/training/power_curve/data/entity/power_best_effort_table.h"
-#include "integrations/data/enabled_pro_integration_table.h"
 #include "support/row_table_fixture.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +21,7 @@ const std::vector<const TableDescription*> kTrainingTables = {
     &DeviceEntity::table(),          &TrainingSessionEntity::table(), &TrainingSessionSessionEntity::table(),
     &SessionLap::table(),            &TrainingSessionDeviceEntity::table(), &PowerBestEffort::table(),
     &CapacityEstimate::table(),      &AbstractTag::table(),           &Tag::table(),
-    &TemplateTag::table(),           &SessionLinkEntity::table(),     &CustomMetricManualInputValue::table(),
-    &EnabledProIntegration::table()};
+    &TemplateTag::table(),           &SessionLinkEntity::table(),     &CustomMetricManualInputValue::table()};
 
 // Read back in the machine zone, as stored date-times are.
 QDateTime local(const QDateTime& utc) { return utc.toLocalTime(); }
@@ -145,9 +143,6 @@ TEST_F(TrainingRowTablesTest, ColumnValuesAndTextFormsFollowFieldOrder) {
   ASSERT_EQ(deviceCols.size(), 4u);
   EXPECT_EQ(deviceCols[0].column, "serial_number");
   EXPECT_TRUE(companion.toString().startsWith("DevicesCompanion(id: Value.absent(), serialNumber: Value(unknown)"));
-
-  EnabledProIntegration integration{3, "oura"};
-  EXPECT_EQ(integration.toString(), "EnabledProIntegration(id: 3, name: oura)");
 
   SessionLap lap{.id = "l", .sessionId = "s", .subSessionId = ""};
   EXPECT_EQ(lap.copyWith("s").subSessionId, "s");

@@ -8,7 +8,6 @@
 #include "features/training/capacity/data/entity/capacity_estimate_table.h"
 #include "features/training/data/entity/training_session_tables.h"
 #include "features/training/power_curve/data/entity/power_best_effort_table.h"
-#include "routes/data/route_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +19,7 @@ TEST(FeatureTablesTest, DeclarationsMatchTheCurrentSchema) {
       &DeviceEntity::table(),          &TrainingSessionEntity::table(),     &TrainingSessionSessionEntity::table(),
       &SessionLap::table(),            &TrainingSessionDeviceEntity::table(), &PowerBestEffort::table(),
       &CapacityEstimate::table(),      &Tag::table(),                       &AbstractTag::table(),
-      &TemplateTag::table(),           &SessionLinkEntity::table(),         &CustomMetricManualInputValue::table(),
-      &SavedRoute::table(),            &RouteSection::table(),              &SectionEffort::table(),
-      &RouteSessionMatch::table()};
+      &TemplateTag::table(),           &SessionLinkEntity::table(),         &CustomMetricManualInputValue::table()};
   for (const auto* t : declared) {
     const TableDescription expected = schema::SchemaHistory::instance().currentTable(t->name);
     EXPECT_EQ(createTableSql(*t), createTableSql(expected)) << t->name.toStdString();

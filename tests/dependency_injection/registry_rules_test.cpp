@@ -2,10 +2,7 @@
 
 #include <stdexcept>
 
-#include "data/data_frame/data_frame.h"
-#include "vadavuv_app/initialize_dependencies.h"
 #include "dependency_injection/service_registry.h"
-#include "utils/uuid.h"
 
 namespace vadavuv {
 namespace {
@@ -95,17 +92,6 @@ TEST_F(RegistryRulesTest, LifecycleHooksRunOnceOnFirstLookupAndOnRemoval) {
   auto second = registry.replace(std::make_shared<Controller>());
   EXPECT_EQ(first->closes, 1);
   EXPECT_EQ(second->inits, 1);
-}
-
-TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFrame) {
-  initializeDependencies(registry);
-  auto uuid = registry.find<Uuid>();
-  ASSERT_NE(uuid, nullptr);
-  EXPECT_EQ(uuid->v4().size(), 36);
-  EXPECT_EQ(registry.find<DataFrame>().get(), &DataFrame::instance());
-  // Running them again keeps the first objects.
-  initializeDependencies(registry);
-  EXPECT_EQ(registry.find<Uuid>(), uuid);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace vadavuv::duck::testing {
 
 inline constexpr const char* kTestDuckFileName = "beta-vadavuv-duckdb.duckdb";
 
-// A fresh analytical database in its own temporary app directory.
+// A fresh analytical database in its own temporary app directory; the code under test is
+// given service_ (or service_.get()) directly.
 class DuckDBFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,13 +33,6 @@ class DuckDBFixture : public ::testing::Test {
 
   QTemporaryDir dir_;
   std::shared_ptr<DuckDBService> service_;
-};
-
-// Registers the fixture's service for code that looks it up, and removes it afterwards.
-class RegisteredDuckDBFixture : public DuckDBFixture {
- protected:
-  void SetUp() override;
-  void TearDown() override;
 };
 
 }  // namespace vadavuv::duck::testing

@@ -1,0 +1,39 @@
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::fixtures {
+
+athlete::AthleteSettings DefaultAthleteSettingsRepository::loadAthleteSettings() {
+  return athlete::AthleteSettings::defaultSettings();
+}
+
+athlete::AthleteSettings DefaultAthleteSettingsRepository::saveAthleteSettings(const athlete::AthleteSettings& settings) {
+  return settings;
+}
+
+void TrainingStorageTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  db_ = std::make_shared<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("vadavuv.sqlite")));
+  duck_ = std::make_shared<duck::DuckDBService>(dir_.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+  duck_->initialize();
+  settings_ = std::make_shared<DefaultAthleteSettingsRepository>();
+}
+
+void TrainingStorageTest::TearDown() {
+  if (duck_) duck_->close();
+  if (db_) db_->close();
+}
+
+training::TrainingServices TrainingStorageTest::services() const {
+  training::TrainingServices s;
+  s.analytical = duck_;
+  s.athleteSettings = settings_;
+  return s;
+}
+
+qint64 TrainingStorageTest::count(const QString& sql, const db::SqlArgs& args) {
+  const auto rows = db_->select(sql, args);
+  if (rows.empty()) return -1;
+  return std::get<qint64>(rows.front().values().front());
+}
+
+}  // namespace vadavuv::fixtures

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/training_services.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vadavuv::fixtures {
+
+// Athlete settings that are always the defaults; saving changes nothing.
+class DefaultAthleteSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override;
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& settings) override;
+};
+
+// The storage the training code works with: a fresh relational database and analytical store in
+// a temporary app folder, and default athlete settings. Code under test gets them through
+// services(); the service registry is left alone.
+class TrainingStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The analytical store and athlete settings above (no save hooks, no split source).
+  training::TrainingServices services() const;
+  // The first column of the first row of a relational query; -1 without rows.
+  qint64 count(const QString& sql, const db::SqlArgs& args = {});
+
+  QTemporaryDir dir_;
+  std::shared_ptr<db::VadavuvDatabase> db_;
+  std::shared_ptr<duck::DuckDBService> duck_;
+  std::shared_ptr<DefaultAthleteSettingsRepository> settings_;
+};
+
+}  // namespace vadavuv::fixtures

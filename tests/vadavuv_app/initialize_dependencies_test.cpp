@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "data/data_frame/data_frame.h"
+#include "dependency_injection/service_registry.h"
+#include "utils/uuid.h"
+#include "vadavuv_app/initialize_dependencies.h"
+
+namespace vadavuv {
+namespace {
+
+class RegistryRulesTest : public ::testing::Test {
+ protected:
+  ServiceRegistry registry;
+};
+
+TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFrame) {
+  initializeDependencies(registry);
+  auto uuid = registry.find<Uuid>();
+  ASSERT_NE(uuid, nullptr);
+  EXPECT_EQ(uuid->v4().size(), 36);
+  EXPECT_EQ(registry.find<DataFrame>().get(), &DataFrame::instance());
+  // Running them again keeps the first objects.
+  initializeDependencies(registry);
+  EXPECT_EQ(registry.find<Uuid>(), uuid);
+}
+
+}  // namespace
+}  // namespace vadavuv
