@@ -1,4 +1,4 @@
-#include "duckdb_test_support.h"
+#include "support/duckdb_fixture.h"
 
 #include "support/damaged_files.h"
 
