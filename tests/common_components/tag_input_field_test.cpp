@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QAbstractAnimation>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +17,11 @@ void spin(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// Runs the widget's animations to their end instead of waiting them out.
+void finishAnimations(QObject* widget) {
+  for (auto* a : widget->findChildren<QAbstractAnimation*>()) a->setCurrentTime(a->totalDuration());
 }
 
 void pressEnter(QLineEdit* edit) {
@@ -101,7 +107,7 @@ TEST_F(TagInputFieldTest, CancelDiscardsText) {
 
 TEST_F(TagInputFieldTest, WidensToExpandedWidthAndFitsNarrowParents) {
   field->expand();
-  spin(260);
+  finishAnimations(field);
   EXPECT_EQ(field->textField()->width(), 120);
   EXPECT_EQ(TagInputField::availableWidth(std::nullopt, false), std::nullopt);
   EXPECT_EQ(TagInputField::availableWidth(100, false), 42);

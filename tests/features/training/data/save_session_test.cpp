@@ -254,27 +254,28 @@ TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumn) {
   ASSERT_EQ(before[3].second.size(), 2u);
 
   using Loader = std::function<std::optional<TrainingSession>(db::Database&, const TrainingSession&)>;
+  const TrainingServices svc = services();
   auto first = [](std::vector<TrainingSession> v) { return v.empty() ? std::nullopt : std::optional(v.front()); };
   const struct {
     const char* name;
     Loader load;
     bool withSessionDevices;
   } loaders[] = {
-      {"by id", [](db::Database& d, const TrainingSession& t) { return getTrainingSessionById(d, t.id)(); }, true},
-      {"by ids", [&](db::Database& d, const TrainingSession& t) { return first(getTrainingSessionsByIds(d, {t.id})()); },
+      {"by id", [&](db::Database& d, const TrainingSession& t) { return getTrainingSessionById(d, svc, t.id)(); }, true},
+      {"by ids", [&](db::Database& d, const TrainingSession& t) { return first(getTrainingSessionsByIds(d, svc, {t.id})()); },
        true},
       {"range",
        [&](db::Database& d, const TrainingSession& t) {
          const QDateTime at = toStoredInstants(t).startTime.toQDateTime();
-         return first(getTrainingSessionsForRange(d)(at, at, std::nullopt));
+         return first(getTrainingSessionsForRange(d, svc)(at, at, std::nullopt));
        },
        true},
       {"all with samples",
-       [&](db::Database& d, const TrainingSession&) { return first(readSessionsWithSamples(d, {})()); }, true},
+       [&](db::Database& d, const TrainingSession&) { return first(readSessionsWithSamples(d, svc, {})()); }, true},
       // A caller that drops the devices list: the stored entries stay.
       {"by id without its devices list",
-       [](db::Database& d, const TrainingSession& t) {
-         auto loaded = getTrainingSessionById(d, t.id)();
+       [&](db::Database& d, const TrainingSession& t) {
+         auto loaded = getTrainingSessionById(d, svc, t.id)();
          if (loaded) loaded->sessionDevices.reset();
          return loaded;
        },
