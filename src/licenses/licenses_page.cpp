@@ -166,7 +166,7 @@ LicensesPage::LicensesPage(FolderPicker picker, QWidget* parent) : QWidget(paren
   updateLayoutMode();
 }
 
-void LicensesPage::updateLayoutMode() { topBar_->setVisible(!ui::app::isMobileSize(this)); }
+void LicensesPage::updateLayoutMode() { topBar_->setVisible(!ui::app_layout::isMobileSize(this)); }
 
 void LicensesPage::exportLicensesToFile() {
   try {

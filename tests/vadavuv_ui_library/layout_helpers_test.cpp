@@ -19,10 +19,10 @@ TEST(IsMobileSize, KitAndApplicationThresholds) {
                         {850, false, false}, {0, true, true},    {1200, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(isMobileSize(c.width), c.kit) << c.width;
-    EXPECT_EQ(app::isMobileSize(c.width), c.app) << c.width;
+    EXPECT_EQ(app_layout::isMobileSize(c.width), c.app) << c.width;
   }
   EXPECT_FALSE(isMobileSize(std::nan("")));
-  EXPECT_FALSE(app::isMobileSize(std::nan("")));
+  EXPECT_FALSE(app_layout::isMobileSize(std::nan("")));
 }
 
 TEST(IsMobileSize, ReadsTheWindowWidthOfAWidget) {
@@ -32,7 +32,7 @@ TEST(IsMobileSize, ReadsTheWindowWidthOfAWidget) {
   EXPECT_TRUE(isMobileSize(child));
   window.resize(600, 400);
   EXPECT_FALSE(isMobileSize(child));
-  EXPECT_TRUE(app::isMobileSize(child));
+  EXPECT_TRUE(app_layout::isMobileSize(child));
 }
 
 TEST(WindowWidthWatcher, ReportsWidthChangesOfTheWindow) {

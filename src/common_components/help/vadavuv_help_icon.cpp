@@ -20,7 +20,7 @@ VadavuvHelpIcon::VadavuvHelpIcon(const QString& helpText, QWidget* parent)
   refresh();
 }
 
-bool VadavuvHelpIcon::isTappable() const { return ui::app::isMobileSize(this); }
+bool VadavuvHelpIcon::isTappable() const { return ui::app_layout::isMobileSize(this); }
 
 int VadavuvHelpIcon::glyphSize() const { return isTappable() ? 24 : 16; }
 

@@ -20,10 +20,10 @@ double windowWidth(const QWidget* widget) {
 bool isMobileSize(double width) { return below(width, kCompactLayoutWidth); }
 bool isMobileSize(const QWidget* widget) { return isMobileSize(windowWidth(widget)); }
 
-namespace app {
+namespace app_layout {
 bool isMobileSize(double width) { return below(width, kPhoneLayoutWidth); }
 bool isMobileSize(const QWidget* widget) { return isMobileSize(windowWidth(widget)); }
-}  // namespace app
+}  // namespace app_layout
 
 WindowWidthWatcher::WindowWidthWatcher(QWidget* widget, std::function<void()> onChange)
     : QObject(widget), widget_(widget), onChange_(std::move(onChange)) {

@@ -17,12 +17,12 @@ bool isMobileSize(double windowWidth);
 // Same test on the width of the widget's window.
 bool isMobileSize(const QWidget* widget);
 
-namespace app {
+namespace app_layout {
 // Width under which the application's screens switch to their phone layouts.
 inline constexpr double kPhoneLayoutWidth = 850;
 bool isMobileSize(double windowWidth);
 bool isMobileSize(const QWidget* widget);
-}  // namespace app
+}  // namespace app_layout
 
 // Tells a widget when its window's width changes (and when it is moved to another window),
 // so that components can switch between their regular and compact metrics.
