@@ -15,7 +15,9 @@ namespace vadavuv::ui {
 // code point, the font's own glyph name.
 #define VADAVUV_LUCIDE_ICONS(X)                \
   X(activity, 0xE038, "activity")              \
+  X(appWindow, 0xE426, "app-window")         \
   X(arrowDown, 0xE042, "arrow-down")           \
+  X(arrowLeft, 0xE048, "arrow-left")         \
   X(arrowUp, 0xE04A, "arrow-up")               \
   X(arrowUpDown, 0xE37D, "arrow-up-down")      \
   X(bed, 0xE2C1, "bed")                        \
@@ -36,25 +38,32 @@ namespace vadavuv::ui {
   X(externalLink, 0xE0B9, "external-link")     \
   X(eye, 0xE0BA, "eye")                        \
   X(eyeOff, 0xE0BB, "eye-off")                 \
+  X(fileInput, 0xE0C5, "file-input")         \
   X(filter, 0xE0DC, "filter")                  \
   X(flower, 0xE2D3, "flower")                  \
   X(folderOpen, 0xE247, "folder-open")         \
   X(footprints, 0xE3B9, "footprints")          \
+  X(gripHorizontal, 0xE0EA, "grip-horizontal")\
   X(gripVertical, 0xE0EB, "grip-vertical")     \
   X(info, 0xE0F9, "info")                      \
   X(listFilter, 0xE460, "list-filter")         \
   X(loaderCircle, 0xE10A, "loader-circle")     \
   X(lock, 0xE10B, "lock")                      \
+  X(minimize2, 0xE11B, "minimize-2")         \
   X(minus, 0xE11C, "minus")                    \
   X(moon, 0xE11E, "moon")                      \
   X(mountain, 0xE231, "mountain")              \
+  X(moveDiagonal2, 0xE1C5, "move-diagonal-2")\
   X(pencil, 0xE1F9, "pencil")                  \
+  X(personStanding, 0xE21E, "person-standing")\
   X(plus, 0xE13D, "plus")                      \
   X(refreshCw, 0xE145, "refresh-cw")           \
   X(save, 0xE14D, "save")                      \
   X(search, 0xE151, "search")                  \
   X(settings, 0xE154, "settings")              \
+  X(settings2, 0xE245, "settings-2")         \
   X(snowflake, 0xE165, "snowflake")            \
+  X(sparkles, 0xE412, "sparkles")            \
   X(sun, 0xE178, "sun")                        \
   X(tag, 0xE17F, "tag")                        \
   X(target, 0xE180, "target")                  \
