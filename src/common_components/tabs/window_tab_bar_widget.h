@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace vadavuv::ui {
+
+class VadavuvIconButton;
+class VadavuvWindowManagerController;
+class WindowWidthWatcher;
+struct WindowTab;
+
+// How one chip of the strip looks.
+enum class WindowTabChipState { topmost, visible, hiddenMarked, hidden };
+
+// One chip: the window's title and a close button; a tap shows or raises the window.
+class WindowTabChip : public QWidget {
+  Q_OBJECT
+
+ public:
+  WindowTabChip(const WindowTab& tab, WindowTabChipState state, std::function<void()> onTap,
+                std::function<void()> onClose, QWidget* parent = nullptr);
+
+  QString tabId() const { return id_; }
+  QString title() const { return title_; }
+  WindowTabChipState state() const { return state_; }
+  VadavuvIconButton* closeButton() const { return closeButton_; }
+  QString tooltipText() const;
+  qreal borderWidth() const;
+  QColor borderColor() const;
+  int titleWeight() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QString id_;
+  QString title_;
+  WindowTabChipState state_;
+  std::function<void()> onTap_;
+  VadavuvIconButton* closeButton_;
+  bool hovered_ = false;
+};
+
+// The strip of window tabs under the desktop top bar: one chip per detail window in opening
+// order; absent on phone widths and while no window exists.
+class WindowTabBarWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit WindowTabBarWidget(std::shared_ptr<VadavuvWindowManagerController> controller, QWidget* parent = nullptr);
+
+  std::vector<WindowTabChip*> chips() const;
+  // The strip has something to show (desktop width and at least one window).
+  bool isShowingTabs() const { return showing_; }
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void rebuild();
+
+  std::shared_ptr<VadavuvWindowManagerController> controller_;
+  QScrollArea* scroll_;
+  QWidget* row_;
+  QHBoxLayout* rowLayout_;
+  bool showing_ = false;
+};
+
+}  // namespace vadavuv::ui
