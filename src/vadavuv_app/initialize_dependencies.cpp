@@ -1,11 +1,15 @@
 #include "vadavuv_app/initialize_dependencies.h"
 
+#include "common_components/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
+#include "common_components/window/vadavuv_window_manager_controller.h"
 #include "data/data_frame/data_frame.h"
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/athlete_settings_registrations.h"
+#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "settings/settings_provider/settings_notifier.h"
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
 #include "utils/uuid.h"
@@ -44,6 +48,22 @@ void registerSharedDataFrame(ServiceRegistry& registry) {
   registry.put(std::shared_ptr<DataFrame>(&DataFrame::instance(), [](DataFrame*) {}));
 }
 
+void registerGlobalCommands(ServiceRegistry& registry) {
+  ui::GlobalCommandService::Actions actions;
+  actions.importTrainingFile = [] { training::manualImportTrainingSession(); };
+  // The settings notifier is registered once the settings are loaded; looked up when run.
+  actions.refreshSettings = [&registry] {
+    if (auto notifier = registry.tryFind<settings::SettingsNotifier>()) Q_EMIT notifier->changed();
+  };
+  ui::registerGlobalCommandService(registry, std::move(actions));
+}
+
+void registerWindowManager(ServiceRegistry& registry) {
+  // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
+  registry.lazyPut<ui::VadavuvWindowManagerController>(
+      [] { return std::make_shared<ui::VadavuvWindowManagerController>(); });
+}
+
 }  // namespace
 
 void initializeDependencies(ServiceRegistry& registry) {
@@ -57,9 +77,11 @@ void initializeDependencies(ServiceRegistry& registry) {
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   // session links, metric evaluators
   registerSharedDataFrame(registry);
-  // commands, Apple workouts, suggestions, assistant services, page controllers, integrations
+  registerGlobalCommands(registry);
+  // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
-  // window manager, integration info controllers, deep links, sync function
+  registerWindowManager(registry);
+  // integration info controllers, deep links, sync function
 }
 
 void initializeDependencies() { initializeDependencies(ServiceRegistry::instance()); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common_components/commands/global_command_service.h"
+#include "common_components/window/vadavuv_window_manager_controller.h"
 #include "data/data_frame/data_frame.h"
 #include "dependency_injection/service_registry.h"
 #include "utils/uuid.h"
@@ -19,6 +21,11 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFr
   ASSERT_NE(uuid, nullptr);
   EXPECT_EQ(uuid->v4().size(), 36);
   EXPECT_EQ(registry.find<DataFrame>().get(), &DataFrame::instance());
+  // The palette's commands and the detail-window manager are there before the first screen.
+  auto commands = registry.find<ui::GlobalCommandService>();
+  ASSERT_NE(commands, nullptr);
+  EXPECT_EQ(commands->getGlobalCommands(nullptr).front().name, "Import training file (.tcx, .fit)");
+  EXPECT_NE(registry.find<ui::VadavuvWindowManagerController>(), nullptr);
   // Running them again keeps the first objects.
   initializeDependencies(registry);
   EXPECT_EQ(registry.find<Uuid>(), uuid);
