@@ -374,8 +374,16 @@ void CommandDialog::placePanel() {
   }
   const int w = std::max(1, std::min(kPanelWidth, W - 80));
   const int maxH = std::max(1, std::min(int(H * 0.6), H - 240));
-  const int wanted = panel_->layout() ? panel_->layout()->sizeHint().height() + listHost_->sizeHint().height() : maxH;
-  const int h = std::min(maxH, std::max(120, wanted));
+  // The list's hint lags behind a rebuild until its layout has run.
+  listLayout_->activate();
+  int listHeight = 0;
+  for (auto* row : rows()) {
+    if (row->layout()) row->layout()->activate();
+    listHeight += std::max(row->heightForWidth(w - 16), std::max(row->sizeHint().height(), row->minimumHeight()));
+  }
+  const int fieldHeight = std::max(field_->sizeHint().height(), field_->minimumHeight());
+  const int wanted = 8 + fieldHeight + 6 + listHeight + 8 + 2;
+  const int h = std::min(maxH, std::max(60, wanted));
   panel_->setGeometry((W - w) / 2, 120 + int(std::lround(entranceOffset_)), w, h);
 }
 

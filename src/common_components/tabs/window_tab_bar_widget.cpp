@@ -180,9 +180,10 @@ void WindowTabBarWidget::rebuild() {
     }
     delete item;
   }
-  showing_ = controller_ && controller_->hasTabs() && !app::isMobileSize(this);
+  showing_ = shouldShow();
+  // Kept visible at no height, so that width changes still reach it.
   setFixedHeight(showing_ ? kStripHeight : 0);
-  setVisible(showing_);
+  scroll_->setVisible(showing_);
   if (!showing_) return;
   QPointer<VadavuvWindowManagerController> controller(controller_.get());
   for (const WindowTab& tab : controller_->tabs()) {
@@ -200,6 +201,16 @@ void WindowTabBarWidget::rebuild() {
   }
   rowLayout_->addStretch(1);
   updateGeometry();
+}
+
+bool WindowTabBarWidget::shouldShow() const {
+  return controller_ && controller_->hasTabs() && !app::isMobileSize(this);
+}
+
+void WindowTabBarWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The strip may have moved into another window since the last check.
+  if (shouldShow() != showing_) rebuild();
 }
 
 void WindowTabBarWidget::paintEvent(QPaintEvent*) {

@@ -68,9 +68,11 @@ class WindowTabBarWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void rebuild();
+  bool shouldShow() const;
 
   std::shared_ptr<VadavuvWindowManagerController> controller_;
   QScrollArea* scroll_;

@@ -53,13 +53,22 @@ VadavuvResizableWindow::VadavuvResizableWindow(const QString& title, QWidget* co
   bar.onDraggingChanged = [this](bool) { update(); };
   titleBar_ = new WindowTitleBar(title, std::move(bar), this);
   column->addWidget(titleBar_);
+  // The content fills the body; one that cannot grow stays at its top.
+  auto* body = new QWidget(this);
+  body->setObjectName(QStringLiteral("windowBody"));
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  bodyLayout->setSpacing(0);
   if (content_) {
-    content_->setParent(this);
-    column->addWidget(content_, 1);
+    content_->setParent(body);
+    bodyLayout->addWidget(content_, 1);
     content_->show();
+    if (!(content_->sizePolicy().verticalPolicy() & QSizePolicy::GrowFlag)) bodyLayout->addStretch(1);
   } else {
-    column->addStretch(1);
+    bodyLayout->addStretch(1);
   }
+  body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  column->addWidget(body, 1);
 
   if (floating_) {
     using Axis = WindowResizeHandle::Axis;
