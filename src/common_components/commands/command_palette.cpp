@@ -123,7 +123,7 @@ CommandDialog* showCommandDialog(QWidget* context, std::optional<std::vector<Com
     std::vector<Command> merged = mergeCommands(lists);
 
     CommandDialog::Services dialogServices{services.pages, services.search, services.assistant, services.runLater};
-    const bool phone = context && app::isMobileSize(context);
+    const bool phone = context && app_layout::isMobileSize(context);
     auto* dialog = new CommandDialog(context, std::move(merged), std::move(dialogServices), phone);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // However it closes, a later request opens it again.

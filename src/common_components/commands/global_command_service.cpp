@@ -27,7 +27,7 @@ std::vector<Command> GlobalCommandService::contributed(GlobalCommandSlot slot, Q
 }
 
 std::vector<Command> GlobalCommandService::getGlobalCommands(QWidget* context) const {
-  const bool phone = context && app::isMobileSize(context);
+  const bool phone = context && app_layout::isMobileSize(context);
   std::vector<Command> commands;
   auto append = [&](std::vector<Command> part) {
     commands.insert(commands.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));

@@ -204,7 +204,7 @@ void WindowTabBarWidget::rebuild() {
 }
 
 bool WindowTabBarWidget::shouldShow() const {
-  return controller_ && controller_->hasTabs() && !app::isMobileSize(this);
+  return controller_ && controller_->hasTabs() && !app_layout::isMobileSize(this);
 }
 
 void WindowTabBarWidget::resizeEvent(QResizeEvent* event) {

@@ -56,7 +56,7 @@ QRectF VadavuvWindowManagerController::availableWorkspaceRect() const {
 void VadavuvWindowManagerController::openInDetailView(QWidget* content, const QString& title) {
   if (host_) {
     const auto size = host_->screenSize();
-    if (size && app::isMobileSize(size->width())) {
+    if (size && app_layout::isMobileSize(size->width())) {
       host_->pushDetailPage(title, content);
       return;
     }
