@@ -9,6 +9,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/usecases/open_training_session/open_training_session.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
@@ -81,6 +82,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);
+  training::registerTrainingSessionOpening(registry);
   // integration info controllers, deep links, sync function
 }
 

@@ -1,0 +1,72 @@
+#include "features/training/components/session_key_figures.h"
+
+#include "features/training/components/details_text.h"
+#include "features/training/components/flow_layout.h"
+#include "features/training/model/session_model.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vadavuv::training {
+
+std::vector<KeyFigure> keyFigures(const TrainingSession& s, const DisplayUnits& units, const QString& dateText) {
+  std::vector<KeyFigure> out;
+  out.push_back({QStringLiteral("Date"), dateText, {}});
+  if (s.device) out.push_back({QStringLiteral("Device"), s.device->product, {}});
+  out.push_back({QStringLiteral("Integration"), s.integration, {}});
+  // From the times, not the stored duration.
+  const Duration length = seconds(wholeSeconds(s.endTime.difference(s.startTime)));
+  out.push_back({QStringLiteral("Duration"), ui::prettyFormat(length), {}});
+  out.push_back({QStringLiteral("Distance"), ui::toFixed(units.distance(s.totalDistance), 2),
+                 units.miles ? QStringLiteral("mi") : QStringLiteral("km")});
+  if (s.caloriesTotal > 0) out.push_back({QStringLiteral("Calories"), QString::number(s.caloriesTotal), QStringLiteral("kcal")});
+  if (s.ascentTotal > 0) out.push_back({QStringLiteral("Ascent"), ui::toFixed(s.ascentTotal, 0), QStringLiteral("m")});
+  if (s.descentTotal > 0) out.push_back({QStringLiteral("Descent"), ui::toFixed(s.descentTotal, 0), QStringLiteral("m")});
+  if (s.integration == QStringLiteral("polar")) {
+    const auto load = [&](const char* label, const std::optional<double>& v, const std::optional<QString>& text) {
+      if (v && *v > 0) out.push_back({QString::fromLatin1(label), ui::toFixed(*v, 1), text.value_or(QString())});
+    };
+    load("Cardio Load", s.polarCardioLoad, s.polarCardioLoadInterpretation);
+    load("Muscle Load", s.polarMuscleLoad, s.polarMuscleLoadInterpretation);
+    load("Perceived Load", s.polarPerceivedLoad, s.polarPerceivedLoadInterpretation);
+  }
+  return out;
+}
+
+CompactLabeledData::CompactLabeledData(const QString& label, const QString& value, const QString& unit, QWidget* parent)
+    : QWidget(parent) {
+  const auto& theme = ui::currentTheme();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+  column->addWidget(styledLabel(label, theme.labelSmall, this, ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
+  auto* valueRow = new QHBoxLayout;
+  valueRow->setSpacing(4);
+  auto* valueLabel = styledLabel(value, theme.titleMedium.withWeight(700), this);
+  valueLabel->setObjectName(QStringLiteral("value"));
+  valueRow->addWidget(valueLabel, 0, Qt::AlignBottom);
+  if (!unit.isEmpty()) {
+    valueRow->addWidget(styledLabel(unit, theme.labelSmall, this, ui::withOpacity(theme.colorScheme.onSurface, 0.6)), 0,
+                        Qt::AlignBottom);
+  }
+  valueRow->addStretch(1);
+  column->addLayout(valueRow);
+}
+
+QWidget* buildKeyFigures(const std::vector<KeyFigure>& figures, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("keyFigures"));
+  auto* flow = new FlowLayout(box, 24, 24);
+  for (const auto& f : figures) {
+    auto* item = new CompactLabeledData(f.label, f.value, f.unit, box);
+    item->setObjectName(QStringLiteral("figure_") + f.label);
+    flow->addWidget(item);
+  }
+  return box;
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace vadavuv::training {
+
+struct TrainingSession;
+
+// How the page turns stored figures into the athlete's unit. A session read by id for an
+// athlete who uses miles already holds miles (its distance unit reads "mi"); an imported one
+// holds metres and km/h. Both end up shown once in the athlete's unit, never converted twice.
+struct DisplayUnits {
+  bool miles = false;           // the athlete's speed unit
+  bool alreadyConverted = false;  // the session's figures are miles already
+
+  static DisplayUnits forSession(const TrainingSession& session, bool athleteUsesMiles);
+
+  // Distance figure (metres, or the stored miles form) in km or mi.
+  double distance(double stored) const;
+  // A session speed (km/h, or the stored miles form) in km/h or mph.
+  double speed(double stored) const;
+  // A pace (minutes per km, or the stored miles form) per km or per mile.
+  double pace(double stored) const;
+  QString distanceUnit() const { return miles ? QStringLiteral("mi") : QStringLiteral("km"); }
+  QString speedUnit() const { return miles ? QStringLiteral("mph") : QStringLiteral("km/h"); }
+  QString paceUnit() const { return miles ? QStringLiteral("min/mi") : QStringLiteral("min/km"); }
+};
+
+}  // namespace vadavuv::training

@@ -1,0 +1,65 @@
+#include "features/training/details_view/session_tag_store.h"
+
+#include "data/table/database.h"
+
+#include <QRegularExpression>
+
+namespace vadavuv::training {
+
+std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& sessionId) {
+  std::vector<SessionTag> out;
+  const auto rows = database_.select(
+      QStringLiteral("SELECT t.id AS id, a.tag_type_code AS code, a.custom_name AS name, a.color AS color "
+                     "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE t.session_id = ? "
+                     "ORDER BY t.rowid"),
+      {sessionId});
+  for (const auto& row : rows) {
+    const auto text = [&row](const char* name) {
+      const auto* v = row.find(QString::fromLatin1(name));
+      return v && std::holds_alternative<QString>(*v) ? std::get<QString>(*v) : QString();
+    };
+    out.push_back({text("id"), text("code"), text("name"), text("color")});
+  }
+  return out;
+}
+
+void DatabaseSessionTagStore::insertAbstractTag(const db::AbstractTag& tagType) {
+  database_.upsert(tagType, {QStringLiteral("id")});
+}
+
+void DatabaseSessionTagStore::insertTag(const db::Tag& tag) { database_.upsert(tag, {QStringLiteral("id")}); }
+
+void DatabaseSessionTagStore::deleteTag(const QString& tagId) {
+  database_.execute(QStringLiteral("DELETE FROM tags WHERE id = ?"), {tagId}, {QStringLiteral("tags")},
+                    db::ChangeKind::remove);
+}
+
+void DatabaseSessionTagStore::watch(QObject* context, std::function<void()> onChange) {
+  database_.watch({QStringLiteral("tags"), QStringLiteral("abstract_tags")}, context, std::move(onChange));
+}
+
+QString tagSlug(const QString& name) {
+  return name.toLower().replace(QRegularExpression(QStringLiteral("\\s")), QStringLiteral("_"));
+}
+
+NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, const QDateTime& start,
+                                 const QDateTime& end, qint64 nowMs, const QString& tagId) {
+  NewSessionTag out;
+  const QString slug = tagSlug(name);
+  out.tagType.id = QStringLiteral("session_%1_%2").arg(nowMs).arg(slug);
+  out.tagType.tagTypeCode = slug;
+  out.tagType.customName = name;
+  out.tagType.integration = QStringLiteral("vadavuv");
+  out.tagType.color = QStringLiteral("0xFF3B82F6");
+  out.tag.id = tagId;
+  out.tag.abstractTagId = out.tagType.id;
+  out.tag.startTime = start;
+  out.tag.endTime = end;
+  out.tag.startDay = start;
+  out.tag.endDay = start;
+  out.tag.sessionId = sessionId;
+  out.tag.integration = QStringLiteral("vadavuv");
+  return out;
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "features/tags/tag_tables.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QObject;
+
+namespace vadavuv::db {
+class Database;
+}
+
+namespace vadavuv::training {
+
+// A tag on a session joined with its tag type, as the tags row shows it.
+struct SessionTag {
+  QString id;
+  QString tagTypeCode;
+  QString customName;
+  QString color;
+};
+
+// The tag operations of the details page.
+class SessionTagStore {
+ public:
+  virtual ~SessionTagStore() = default;
+  virtual std::vector<SessionTag> tagsForSession(const QString& sessionId) = 0;
+  // Both insert, or update the row with the same id.
+  virtual void insertAbstractTag(const db::AbstractTag& tagType) = 0;
+  virtual void insertTag(const db::Tag& tag) = 0;
+  virtual void deleteTag(const QString& tagId) = 0;
+  // Calls onChange after every change of the tags or tag types, while context lives.
+  virtual void watch(QObject* context, std::function<void()> onChange) = 0;
+};
+
+class DatabaseSessionTagStore : public SessionTagStore {
+ public:
+  explicit DatabaseSessionTagStore(db::Database& database) : database_(database) {}
+  std::vector<SessionTag> tagsForSession(const QString& sessionId) override;
+  void insertAbstractTag(const db::AbstractTag& tagType) override;
+  void insertTag(const db::Tag& tag) override;
+  void deleteTag(const QString& tagId) override;
+  void watch(QObject* context, std::function<void()> onChange) override;
+
+ private:
+  db::Database& database_;
+};
+
+// What adding a tag by name writes: a tag type of its own ("session_<ms>_<slug>") and a tag
+// from the session's start to its end.
+struct NewSessionTag {
+  db::AbstractTag tagType;
+  db::Tag tag;
+};
+NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, const QDateTime& start,
+                                 const QDateTime& end, qint64 nowMs, const QString& tagId);
+// "Long Run" -> "long_run".
+QString tagSlug(const QString& name);
+
+}  // namespace vadavuv::training

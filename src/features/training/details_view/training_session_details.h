@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/training/model/session_model.h"
+#include "features/training/usecases/update_session_notes/update_session_notes.h"
+
+#include <QScrollArea>
+
+#include <memory>
+
+namespace vadavuv {
+class Uuid;
+}
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+}
+
+namespace vadavuv::training {
+
+class SessionTagStore;
+class TrainingSessionDetailsController;
+
+// What the details page works with; its factory fills it from the service registry, tests
+// build it directly. A missing member leaves its section out.
+struct TrainingSessionDetailsServices {
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings;
+  SessionNotesSaver saveNotes;
+  std::shared_ptr<SessionTagStore> tags;
+  std::shared_ptr<Uuid> uuid;
+};
+
+// The details page of one stored session: title and tags, key figures, statistics, notes and
+// laps, in one vertical scroll. It owns its controller.
+class TrainingSessionDetails : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  TrainingSessionDetails(const TrainingSession& session, TrainingSessionDetailsServices services,
+                         QWidget* parent = nullptr);
+  ~TrainingSessionDetails() override;
+
+  TrainingSessionDetailsController* controller() const { return controller_; }
+  const QString& sessionId() const { return sessionId_; }
+
+ private:
+  void buildBody();
+
+  QString sessionId_;
+  TrainingSessionDetailsServices services_;
+  TrainingSessionDetailsController* controller_;
+  QWidget* body_ = nullptr;
+};
+
+}  // namespace vadavuv::training

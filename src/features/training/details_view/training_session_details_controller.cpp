@@ -1,0 +1,58 @@
+#include "features/training/details_view/training_session_details_controller.h"
+
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/details_view/session_laps.h"
+
+#include <exception>
+
+namespace vadavuv::training {
+
+TrainingSessionDetailsController::TrainingSessionDetailsController(
+    TrainingSession session, std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settingsRepository,
+    QObject* parent)
+    : QObject(parent), session_(std::move(session)), settingsRepository_(std::move(settingsRepository)) {}
+
+TrainingSessionDetailsController::~TrainingSessionDetailsController() = default;
+
+void TrainingSessionDetailsController::onInit() {
+  recomputeLapColors();
+  loadAthleteSettings();
+}
+
+void TrainingSessionDetailsController::setSession(TrainingSession session) {
+  session_ = std::move(session);
+  recomputeLapColors();
+  Q_EMIT sessionChanged();
+}
+
+void TrainingSessionDetailsController::updateCurrentTime(std::optional<DateTime> time) {
+  if (currentTime_ == time) return;
+  currentTime_ = time;
+  Q_EMIT currentTimeChanged();
+}
+
+bool TrainingSessionDetailsController::usesMiles() const {
+  return athleteSettings_ && athleteSettings_->speedUnit == athlete::SpeedUnit::miles;
+}
+
+void TrainingSessionDetailsController::recomputeLapColors() {
+  lapColors_ = lapColorsFor(flattenedLaps(session_).size());
+  Q_EMIT lapColorsChanged();
+}
+
+void TrainingSessionDetailsController::loadAthleteSettings() {
+  isLoading_ = true;
+  errorMessage_.clear();
+  try {
+    if (!settingsRepository_) throw std::runtime_error("no athlete settings repository is registered");
+    athleteSettings_ = settingsRepository_->loadAthleteSettings();
+  } catch (const std::exception& e) {
+    errorMessage_ = QStringLiteral("Failed to load athlete settings: ") + QString::fromUtf8(e.what());
+    athleteSettings_ = athlete::AthleteSettings::defaultSettings();
+  }
+  isLoading_ = false;
+  Q_EMIT athleteSettingsChanged();
+  Q_EMIT loadingChanged();
+}
+
+}  // namespace vadavuv::training

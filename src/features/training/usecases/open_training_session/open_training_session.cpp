@@ -1,0 +1,89 @@
+#include "features/training/usecases/open_training_session/open_training_session.h"
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/details_view/session_tag_store.h"
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/details_view/training_session_details_with_query.h"
+#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "utils/uuid.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace vadavuv::training {
+
+namespace {
+
+// Until the shell provides detail windows, a screen gets a window of its own, closed and freed
+// with its page.
+void openInOwnWindow(QWidget* screen, const QString& title) {
+  auto* window = new QWidget(QApplication::activeWindow(), Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(title);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(screen);
+  window->resize(1000, 800);
+  window->show();
+}
+
+TrainingSessionDetailsServices detailsServices() {
+  auto& registry = ServiceRegistry::instance();
+  TrainingSessionDetailsServices services;
+  services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  services.uuid = registry.tryFind<Uuid>();
+  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+    // The saver and the store keep the database alive for the page.
+    SessionNotesSaver save = updateSessionNotes(*database);
+    services.saveNotes = [database, save](const QString& id, const QString& notes) { save(id, notes); };
+    auto* store = new DatabaseSessionTagStore(*database);
+    services.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
+  }
+  return services;
+}
+
+}  // namespace
+
+void openInDetail(QWidget* screen, const QString& title) {
+  if (auto opener = ServiceRegistry::instance().tryFind<DetailScreenOpener>()) {
+    opener->open(screen, title);
+    return;
+  }
+  openInOwnWindow(screen, title);
+}
+
+TrainingSessionDetails* buildTrainingSessionDetails(const TrainingSession& session, QWidget* parent) {
+  return new TrainingSessionDetails(session, detailsServices(), parent);
+}
+
+TrainingSessionDetailsWithQuery* buildTrainingSessionDetailsWithQuery(const QString& sessionId, QWidget* parent) {
+  SessionByIdLoader loader = [](const QString& id) -> std::optional<TrainingSession> {
+    auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
+    if (!database) throw std::runtime_error("The training database is not available");
+    return getTrainingSessionById(*database, id)();
+  };
+  SessionDetailsBuilder builder = [](const TrainingSession& session, QWidget* p) -> QWidget* {
+    return buildTrainingSessionDetails(session, p);
+  };
+  return new TrainingSessionDetailsWithQuery(sessionId, loader, builder, parent);
+}
+
+void openTrainingSessionDetails(const TrainingSession& session) {
+  openInDetail(buildTrainingSessionDetails(session), session.type);
+}
+
+void openTrainingSessionDetailsById(const QString& sessionId) {
+  openInDetail(buildTrainingSessionDetailsWithQuery(sessionId), QStringLiteral("Training Session"));
+}
+
+void registerTrainingSessionOpening(ServiceRegistry& registry) {
+  registry.put(std::make_shared<ManualImportTrainingSession::SessionOpener>(
+      [](const TrainingSession& session) { openTrainingSessionDetails(session); }));
+}
+
+}  // namespace vadavuv::training

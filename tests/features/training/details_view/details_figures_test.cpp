@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/components/metric_statistics_table.h"
+#include "features/training/components/session_key_figures.h"
+#include "features/training/components/session_laps_table.h"
+#include "features/training/details_view/session_laps.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/model/session_model.h"
+
+#include <QTableWidget>
+
+#include <stdexcept>
+
+namespace vadavuv::training {
+namespace {
+
+class FixedSettings : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  explicit FixedSettings(athlete::AthleteSettings s, bool fail = false) : settings_(std::move(s)), fail_(fail) {}
+  athlete::AthleteSettings loadAthleteSettings() override {
+    if (fail_) throw std::runtime_error("settings file is damaged");
+    return settings_;
+  }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+
+ private:
+  athlete::AthleteSettings settings_;
+  bool fail_;
+};
+
+Lap lap(double metres, qint64 secs) {
+  Lap l;
+  l.totalDistance = metres;
+  l.duration = seconds(secs);
+  return l;
+}
+
+TrainingSession sessionWithLaps(std::vector<Lap> laps, std::size_t split = 0) {
+  TrainingSession s;
+  s.id = QStringLiteral("s1");
+  s.type = QStringLiteral("running");
+  TrainingSubSession a, b;
+  for (std::size_t i = 0; i < laps.size(); ++i) (split && i >= split ? b : a).laps.push_back(laps[i]);
+  s.sessions.push_back(a);
+  if (split) s.sessions.push_back(b);
+  return s;
+}
+
+TEST(DetailsControllerTest, LapColoursFollowTheFlattenedLapsAndRepeatAfterEighteen) {
+  std::vector<Lap> laps(20, lap(1000, 300));
+  TrainingSessionDetailsController controller(sessionWithLaps(laps, 7), nullptr);
+  controller.onInit();
+  ASSERT_EQ(controller.lapColors().size(), 20u);
+  EXPECT_EQ(controller.lapColors()[0], QColor(0xF4, 0x43, 0x36));   // red
+  EXPECT_EQ(controller.lapColors()[17], QColor(0x60, 0x7D, 0x8B));  // blue grey
+  EXPECT_EQ(controller.lapColors()[18], controller.lapColors()[0]);
+  EXPECT_EQ(controller.lapColors()[19], controller.lapColors()[1]);
+
+  controller.setSession(sessionWithLaps({lap(500, 60), lap(500, 60)}));
+  EXPECT_EQ(controller.lapColors().size(), 2u);
+  controller.setSession(TrainingSession{});
+  EXPECT_TRUE(controller.lapColors().empty());
+}
+
+TEST(DetailsControllerTest, AthleteSettingsLoadEndsWithSettingsOrDefaultsAndTheFailureText) {
+  auto miles = athlete::AthleteSettings::defaultSettings();
+  miles.speedUnit = athlete::SpeedUnit::miles;
+  {
+    TrainingSessionDetailsController c(TrainingSession{}, std::make_shared<FixedSettings>(miles));
+    c.onInit();
+    EXPECT_FALSE(c.isLoading());
+    EXPECT_TRUE(c.errorMessage().isEmpty());
+    EXPECT_TRUE(c.usesMiles());
+  }
+  {
+    TrainingSessionDetailsController c(TrainingSession{}, std::make_shared<FixedSettings>(miles, true));
+    c.onInit();
+    EXPECT_FALSE(c.isLoading());
+    EXPECT_EQ(c.errorMessage(), "Failed to load athlete settings: settings file is damaged");
+    ASSERT_TRUE(c.athleteSettings().has_value());
+    EXPECT_EQ(c.athleteSettings()->speedUnit, athlete::SpeedUnit::meters);
+  }
+  {
+    TrainingSessionDetailsController c(TrainingSession{}, nullptr);
+    c.onInit();
+    EXPECT_TRUE(c.errorMessage().startsWith("Failed to load athlete settings: "));
+    EXPECT_TRUE(c.athleteSettings().has_value());
+  }
+}
+
+TEST(StatisticsTableTest, PaceTextsSplitMinutesAndRoundSecondsAfterwards) {
+  const std::vector<std::pair<double, QString>> cases{
+      {300, "5:00"}, {61, "1:01"}, {59.6, "0:60"}, {0, "-"}, {-3, "-"}, {3599, "59:59"}};
+  for (const auto& [secs, text] : cases) EXPECT_EQ(formatPaceSeconds(secs), text) << secs;
+}
+
+TEST(StatisticsTableTest, RowsUseSamplesForMinimaAndFallBackToSessionFigures) {
+  Lap withHr = lap(1000, 300);
+  TrainingSession s = sessionWithLaps({withHr});
+  s.hrAverage = 140;
+  s.hrMax = 170;
+  s.altitudeMin = 12;
+  s.speedAvg = 10;
+  s.speedMax = 20;
+  s.sessions[0].laps[0].speedSamples.insert(DateTime::utcFromSeconds(10), 0.0);
+  s.sessions[0].laps[0].speedSamples.insert(DateTime::utcFromSeconds(11), 6.5);
+  s.paceAverage = 5.5;  // minutes per km
+  s.paceMax = 4.0;
+
+  const auto rows = buildStatisticRows(s, DisplayUnits{});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (StatisticRow{"Pace", "4:00", "4:00", "5:30", "min/km"}));
+  // No heart-rate samples: the average stands in for the minimum.
+  EXPECT_EQ(rows[1], (StatisticRow{"Heart Rate", "140", "170", "140", "bpm"}));
+  // Zero samples are left out of the minimum.
+  EXPECT_EQ(rows[2], (StatisticRow{"Speed", "6.5", "20.0", "10.0", "km/h"}));
+  EXPECT_EQ(rows[3], (StatisticRow{"Altitude", "12", "-", "-", "m"}));
+
+  const auto miles = buildStatisticRows(s, DisplayUnits::forSession(s, true));
+  EXPECT_EQ(miles[0].unit, "min/mi");
+  EXPECT_EQ(miles[2].unit, "mph");
+  EXPECT_EQ(miles[2].max, "12.4");
+
+  TrainingSession none = sessionWithLaps({lap(1, 1)});
+  EXPECT_TRUE(buildStatisticRows(none, DisplayUnits{}).empty());
+  MetricStatisticsTable table(none, DisplayUnits{});
+  EXPECT_TRUE(table.isHidden());
+}
+
+TEST(StatisticsTableTest, ASessionReadInMilesIsNotConvertedTwice) {
+  TrainingSession s = sessionWithLaps({lap(1000, 300)});
+  s.distanceUnits = QStringLiteral("mi");
+  s.speedMax = 12.4;  // already mph
+  s.totalDistance = 1000 * 0.621371;
+  const DisplayUnits units = DisplayUnits::forSession(s, false);
+  EXPECT_EQ(buildStatisticRows(s, units)[0].max, "12.4");
+  const auto figures = keyFigures(s, units, QStringLiteral("2024-05-04"));
+  EXPECT_EQ(figures[3].label, "Distance");
+  EXPECT_EQ(figures[3].value, "0.62");
+  EXPECT_EQ(figures[3].unit, "mi");
+}
+
+TEST(KeyFiguresTest, DurationComesFromTheTimesAndPolarLoadsOnlyForPolar) {
+  TrainingSession s;
+  s.integration = QStringLiteral("garmin");
+  s.startTime = DateTime::utcFromSeconds(1000);
+  s.endTime = DateTime::utcFromSeconds(1000 + 3723);
+  s.duration = seconds(10);
+  s.totalDistance = 12345;
+  s.caloriesTotal = 500;
+  s.polarCardioLoad = 33.3;
+  auto figures = keyFigures(s, DisplayUnits{}, QStringLiteral("d"));
+  QStringList labels;
+  for (const auto& f : figures) labels << f.label;
+  EXPECT_EQ(labels, (QStringList{"Date", "Integration", "Duration", "Distance", "Calories"}));
+  EXPECT_EQ(figures[2].value, "01:02:03");
+  EXPECT_EQ(figures[3].value, "12.35");
+  s.integration = QStringLiteral("polar");
+  s.polarCardioLoadInterpretation = QStringLiteral("high");
+  figures = keyFigures(s, DisplayUnits{}, QStringLiteral("d"));
+  EXPECT_EQ(figures.back(), (KeyFigure{"Cardio Load", "33.3", "high"}));
+}
+
+TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
+  TrainingSession s = sessionWithLaps({lap(1000, 300), lap(2000, 600)}, 1);
+  SessionLapsTable table(s, DisplayUnits{}, false);
+  EXPECT_EQ(table.visibleColumnIds(),
+            (QStringList{"index", "duration", "distance", "avgHr", "maxHr", "avgSpeed", "maxSpeed"}));
+  EXPECT_EQ(table.addableColumnIds(), (QStringList{"avgCadence", "maxCadence", "calories"}));
+  ASSERT_EQ(table.table()->rowCount(), 2);
+  EXPECT_EQ(table.table()->item(1, 0)->text(), "2");  // positions run across sub-sessions
+  EXPECT_EQ(table.table()->item(1, 1)->text(), "00:10:00");
+  EXPECT_EQ(table.table()->item(1, 2)->text(), "2.00");
+  EXPECT_EQ(table.table()->item(1, 5)->text(), "12.0");
+
+  table.removeColumn("avgHr");
+  table.addColumn("calories");
+  table.addColumn("avgHr");
+  EXPECT_EQ(table.visibleColumnIds().mid(5), (QStringList{"calories", "avgHr"}));
+  table.removeColumn("index");  // fixed
+  EXPECT_TRUE(table.visibleColumnIds().contains("index"));
+  table.addColumn("avgCadence");
+  table.addColumn("maxCadence");
+  EXPECT_TRUE(table.addableColumnIds().isEmpty());
+
+  SessionLapsTable narrow(s, DisplayUnits{}, true);
+  EXPECT_EQ(narrow.visibleColumnIds(), (QStringList{"index", "duration", "distance"}));
+}
+
+TEST(LapsTableTest, PowerShowsDashForZeroAndMilesConvertDistanceAndSpeed) {
+  Lap powered = lap(1609.34, 600);
+  powered.powerAverage = 210;
+  powered.powerMax = 400;
+  powered.speedMax = 10.0 / 3.6;  // lap rows hold m/s
+  Lap unpowered = lap(1000, 0);
+  TrainingSession s = sessionWithLaps({powered, unpowered});
+  SessionLapsTable table(s, DisplayUnits::forSession(s, true), false);
+  const auto ids = table.visibleColumnIds();
+  ASSERT_TRUE(ids.contains("avgPower"));
+  const auto* t = table.table();
+  const auto col = [&](const QString& id) { return static_cast<int>(ids.indexOf(id)); };
+  EXPECT_EQ(t->horizontalHeaderItem(col("distance"))->text(), "Distance (mi)");
+  EXPECT_EQ(t->horizontalHeaderItem(col("maxSpeed"))->text(), "Max Speed (mph)");
+  EXPECT_EQ(t->item(0, col("distance"))->text(), "1.00");
+  EXPECT_EQ(t->item(0, col("maxSpeed"))->text(), "6.2");
+  EXPECT_EQ(t->item(0, col("avgPower"))->text(), "210");
+  EXPECT_EQ(t->item(1, col("avgPower"))->text(), "-");
+  EXPECT_EQ(t->item(1, col("maxPower"))->text(), "-");
+  // A lap under a second long has no average speed rather than a division by zero.
+  EXPECT_EQ(t->item(1, col("avgSpeed"))->text(), "-");
+}
+
+}  // namespace
+}  // namespace vadavuv::training

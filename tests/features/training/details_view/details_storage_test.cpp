@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/components/session_metadata_header.h"
+#include "features/training/components/session_title_and_tags.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "features/training/details_view/session_tag_store.h"
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "support/training_session_fixtures.h"
+#include "utils/uuid.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace vadavuv::training {
+namespace {
+
+class MilesSettings : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override {
+    auto s = athlete::AthleteSettings::defaultSettings();
+    s.speedUnit = athlete::SpeedUnit::miles;
+    return s;
+  }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+};
+
+// A stored session opened on its details page, for an athlete who uses miles.
+class DetailsStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+    duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+    duck->initialize();
+    settings = std::make_shared<MilesSettings>();
+    auto& registry = ServiceRegistry::instance();
+    registry.remove<duck::DuckDBService>();
+    registry.put<duck::DuckDBService>(duck);
+    registry.remove<athlete::AbstractAthleteSettingsRepository>();
+    registry.put<athlete::AbstractAthleteSettingsRepository>(settings);
+    stored = fixtures::multiSportSession();
+    saveTrainingSession(*database)(stored, SaveTrainingSessionOptions{true, false});
+  }
+  void TearDown() override {
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    ServiceRegistry::instance().remove<duck::DuckDBService>();
+    ServiceRegistry::instance().remove<athlete::AbstractAthleteSettingsRepository>();
+    duck->close();
+    database->close();
+  }
+
+  std::unique_ptr<TrainingSessionDetails> openPage() {
+    auto loaded = getTrainingSessionById(*database, stored.id)();
+    EXPECT_TRUE(loaded.has_value());
+    tags = std::make_shared<DatabaseSessionTagStore>(*database);
+    TrainingSessionDetailsServices services{settings, updateSessionNotes(*database), tags, std::make_shared<Uuid>()};
+    return std::make_unique<TrainingSessionDetails>(*loaded, services);
+  }
+
+  db::Row sessionRow() {
+    return database->select(QStringLiteral("SELECT * FROM training_sessions WHERE id = ?"), {stored.id}).front();
+  }
+
+  QTemporaryDir dir;
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> duck;
+  std::shared_ptr<MilesSettings> settings;
+  std::shared_ptr<DatabaseSessionTagStore> tags;
+  TrainingSession stored;
+};
+
+TEST_F(DetailsStorageTest, EditedNotesPersistAndNothingShownInMilesIsWrittenBack) {
+  const db::Row before = sessionRow();
+  auto page = openPage();
+  EXPECT_TRUE(page->controller()->usesMiles());
+  auto* header = page->findChild<SessionMetadataHeader*>();
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(header->notesLabel(), nullptr);
+  EXPECT_EQ(header->notesLabel()->text(), "brick day");
+
+  ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) {
+    auto* field = dialog->findChild<QPlainTextEdit*>(QStringLiteral("notesField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->toPlainText(), "brick day");
+    field->setPlainText(QStringLiteral("Felt strong"));
+    for (QAbstractButton* b : qobject_cast<ui::VadavuvDialog*>(dialog)->actionButtons()) {
+      if (b->text() == "Save") return b->click();
+    }
+    ADD_FAILURE() << "no Save";
+    dialog->reject();
+  });
+  header->showEditDialog();
+
+  const db::Row after = sessionRow();
+  EXPECT_EQ(std::get<QString>(*after.find(u"notes")), "Felt strong");
+  for (const char* column : {"total_distance", "speed_avg", "speed_max", "pace_avg", "duration_seconds"}) {
+    const auto* a = before.find(QString::fromLatin1(column));
+    const auto* b = after.find(QString::fromLatin1(column));
+    if (a && b) {
+      EXPECT_EQ(*a, *b) << column;
+    }
+  }
+  const auto reloaded = getTrainingSessionById(*database, stored.id)();
+  EXPECT_EQ(reloaded->notes, "Felt strong");
+  EXPECT_EQ(reloaded->sessions.size(), stored.sessions.size());
+}
+
+TEST_F(DetailsStorageTest, NotesOfASessionThatIsNotStoredAreNotReportedSaved) {
+  EXPECT_THROW(updateSessionNotes(*database)(QStringLiteral("missing"), QStringLiteral("x")), std::runtime_error);
+}
+
+TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables) {
+  auto page = openPage();
+  auto* row = page->findChild<SessionTitleAndTags*>();
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->title()->text(), "Multisport");
+  EXPECT_TRUE(row->shownTags().empty());
+
+  row->addTagToSession(QStringLiteral("Long Run"));
+  row->addTagToSession(QStringLiteral("Long Run"));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(row->shownTags().size(), 2u);
+  EXPECT_EQ(row->shownTags()[0].tagTypeCode, "long_run");
+  EXPECT_EQ(row->shownTags()[0].customName, "Long Run");
+
+  const auto types = database->select(QStringLiteral("SELECT id, tag_type_code FROM abstract_tags"));
+  ASSERT_EQ(types.size(), 2u);
+  EXPECT_NE(types[0].find(u"id"), types[1].find(u"id"));
+  const auto stored = database->select(QStringLiteral("SELECT session_id, integration FROM tags"));
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(std::get<QString>(*stored[0].find(u"session_id")), this->stored.id);
+  EXPECT_EQ(std::get<QString>(*stored[0].find(u"integration")), "vadavuv");
+
+  row->removeTag(row->shownTags()[0].id);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(row->shownTags().size(), 1u);
+
+  row->addTagToSession(QString());
+  EXPECT_EQ(database->select(QStringLiteral("SELECT id FROM tags")).size(), 1u);
+}
+
+TEST(NewSessionTagTest, SlugAndTimesOfATagAddedByName) {
+  const QDateTime start = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
+  const QDateTime end = QDateTime::fromSecsSinceEpoch(4000, Qt::UTC);
+  const auto t = buildNewSessionTag(QStringLiteral("Long  Run"), QStringLiteral("s"), start, end, 42, QStringLiteral("u"));
+  EXPECT_EQ(t.tagType.id, "session_42_long__run");
+  EXPECT_EQ(t.tagType.tagTypeCode, "long__run");
+  EXPECT_EQ(t.tagType.color, "0xFF3B82F6");
+  EXPECT_EQ(t.tag.id, "u");
+  EXPECT_EQ(t.tag.abstractTagId, t.tagType.id);
+  EXPECT_EQ(t.tag.startTime, start);
+  EXPECT_EQ(t.tag.endTime, end);
+  EXPECT_EQ(t.tag.endDay, start);
+}
+
+}  // namespace
+}  // namespace vadavuv::training
