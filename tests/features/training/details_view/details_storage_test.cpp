@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/components/session_metadata_header.h"
 #include "features/training/components/session_title_and_tags.h"
@@ -12,6 +10,7 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
@@ -19,7 +18,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 namespace vadavuv::training {
 namespace {
@@ -35,46 +33,34 @@ class MilesSettings : public athlete::AbstractAthleteSettingsRepository {
 };
 
 // A stored session opened on its details page, for an athlete who uses miles.
-class DetailsStorageTest : public ::testing::Test {
+class DetailsStorageTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
-    duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
-    duck->initialize();
-    settings = std::make_shared<MilesSettings>();
-    auto& registry = ServiceRegistry::instance();
-    registry.remove<duck::DuckDBService>();
-    registry.put<duck::DuckDBService>(duck);
-    registry.remove<athlete::AbstractAthleteSettingsRepository>();
-    registry.put<athlete::AbstractAthleteSettingsRepository>(settings);
+    fixtures::TrainingStorageTest::SetUp();
+    miles = std::make_shared<MilesSettings>();
     stored = fixtures::multiSportSession();
-    saveTrainingSession(*database)(stored, SaveTrainingSessionOptions{true, false});
+    saveTrainingSession(*db_, services())(stored, SaveTrainingSessionOptions{true, false});
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-    ServiceRegistry::instance().remove<duck::DuckDBService>();
-    ServiceRegistry::instance().remove<athlete::AbstractAthleteSettingsRepository>();
-    duck->close();
-    database->close();
+    fixtures::TrainingStorageTest::TearDown();
   }
 
   std::unique_ptr<TrainingSessionDetails> openPage() {
-    auto loaded = getTrainingSessionById(*database, stored.id)();
+    auto services = this->services();
+    services.athleteSettings = miles;
+    auto loaded = getTrainingSessionById(*db_, services, stored.id)();
     EXPECT_TRUE(loaded.has_value());
-    tags = std::make_shared<DatabaseSessionTagStore>(*database);
-    TrainingSessionDetailsServices services{settings, updateSessionNotes(*database), tags, std::make_shared<Uuid>()};
-    return std::make_unique<TrainingSessionDetails>(*loaded, services);
+    tags = std::make_shared<DatabaseSessionTagStore>(*db_);
+    TrainingSessionDetailsServices pageServices{miles, updateSessionNotes(*db_), tags, std::make_shared<Uuid>()};
+    return std::make_unique<TrainingSessionDetails>(*loaded, pageServices);
   }
 
   db::Row sessionRow() {
-    return database->select(QStringLiteral("SELECT * FROM training_sessions WHERE id = ?"), {stored.id}).front();
+    return db_->select(QStringLiteral("SELECT * FROM training_sessions WHERE id = ?"), {stored.id}).front();
   }
 
-  QTemporaryDir dir;
-  std::shared_ptr<db::VadavuvDatabase> database;
-  std::shared_ptr<duck::DuckDBService> duck;
-  std::shared_ptr<MilesSettings> settings;
+  std::shared_ptr<MilesSettings> miles;
   std::shared_ptr<DatabaseSessionTagStore> tags;
   TrainingSession stored;
 };
@@ -110,13 +96,13 @@ TEST_F(DetailsStorageTest, EditedNotesPersistAndNothingShownInMilesIsWrittenBack
       EXPECT_EQ(*a, *b) << column;
     }
   }
-  const auto reloaded = getTrainingSessionById(*database, stored.id)();
+  const auto reloaded = getTrainingSessionById(*db_, services(), stored.id)();
   EXPECT_EQ(reloaded->notes, "Felt strong");
   EXPECT_EQ(reloaded->sessions.size(), stored.sessions.size());
 }
 
 TEST_F(DetailsStorageTest, NotesOfASessionThatIsNotStoredAreNotReportedSaved) {
-  EXPECT_THROW(updateSessionNotes(*database)(QStringLiteral("missing"), QStringLiteral("x")), std::runtime_error);
+  EXPECT_THROW(updateSessionNotes(*db_)(QStringLiteral("missing"), QStringLiteral("x")), std::runtime_error);
 }
 
 TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables) {
@@ -134,10 +120,10 @@ TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables
   EXPECT_EQ(row->shownTags()[0].tagTypeCode, "long_run");
   EXPECT_EQ(row->shownTags()[0].customName, "Long Run");
 
-  const auto types = database->select(QStringLiteral("SELECT id, tag_type_code FROM abstract_tags"));
+  const auto types = db_->select(QStringLiteral("SELECT id, tag_type_code FROM abstract_tags"));
   ASSERT_EQ(types.size(), 2u);
   EXPECT_NE(types[0].find(u"id"), types[1].find(u"id"));
-  const auto stored = database->select(QStringLiteral("SELECT session_id, integration FROM tags"));
+  const auto stored = db_->select(QStringLiteral("SELECT session_id, integration FROM tags"));
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(std::get<QString>(*stored[0].find(u"session_id")), this->stored.id);
   EXPECT_EQ(std::get<QString>(*stored[0].find(u"integration")), "vadavuv");
@@ -148,7 +134,7 @@ TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables
   EXPECT_EQ(row->shownTags().size(), 1u);
 
   row->addTagToSession(QString());
-  EXPECT_EQ(database->select(QStringLiteral("SELECT id FROM tags")).size(), 1u);
+  EXPECT_EQ(db_->select(QStringLiteral("SELECT id FROM tags")).size(), 1u);
 }
 
 TEST(NewSessionTagTest, SlugAndTimesOfATagAddedByName) {

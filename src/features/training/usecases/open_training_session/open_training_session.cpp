@@ -7,6 +7,7 @@
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
+#include "features/training/usecases/training_services_lookup.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "utils/uuid.h"
 
@@ -65,7 +66,7 @@ TrainingSessionDetailsWithQuery* buildTrainingSessionDetailsWithQuery(const QStr
   SessionByIdLoader loader = [](const QString& id) -> std::optional<TrainingSession> {
     auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
     if (!database) throw std::runtime_error("The training database is not available");
-    return getTrainingSessionById(*database, id)();
+    return getTrainingSessionById(*database, trainingServicesFrom(ServiceRegistry::instance()), id)();
   };
   SessionDetailsBuilder builder = [](const TrainingSession& session, QWidget* p) -> QWidget* {
     return buildTrainingSessionDetails(session, p);
