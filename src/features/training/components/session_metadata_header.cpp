@@ -38,7 +38,7 @@ SessionMetadataHeader::SessionMetadataHeader(QString sessionId, QString notes, S
   auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 16, true, this);
   edit->setObjectName(QStringLiteral("editNotesButton"));
   edit->setTooltipText(QStringLiteral("Edit Notes"));
-  connect(edit, &QAbstractButton::clicked, this, &SessionMetadataHeader::showEditDialog);
+  edit->setOnPressed([this] { showEditDialog(); });
   row->addWidget(edit, 0, Qt::AlignTop);
   column->addLayout(row);
 }

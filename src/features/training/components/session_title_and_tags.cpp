@@ -48,7 +48,7 @@ class TagChip : public QWidget {
     auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::x, 12, true, this);
     remove->setObjectName(QStringLiteral("removeTag"));
     remove->setColor(color_);
-    QObject::connect(remove, &QAbstractButton::clicked, this, [onRemove] { onRemove(); });
+    remove->setOnPressed([onRemove] { onRemove(); });
     row->addWidget(remove);
   }
 

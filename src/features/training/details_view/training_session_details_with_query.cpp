@@ -114,7 +114,7 @@ QWidget* TrainingSessionDetailsWithQuery::buildFailed() {
   column->addSpacing(16);
   auto* retryButton = new ui::VadavuvButton(QStringLiteral("Retry"), box);
   retryButton->setObjectName(QStringLiteral("retryButton"));
-  connect(retryButton, &QAbstractButton::clicked, this, [this] {
+  retryButton->setOnPressed([this] {
     // The button goes away with the state it belongs to.
     QMetaObject::invokeMethod(this, &TrainingSessionDetailsWithQuery::retry, Qt::QueuedConnection);
   });

@@ -177,7 +177,7 @@ TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
   table.removeColumn("avgHr");
   table.addColumn("calories");
   table.addColumn("avgHr");
-  EXPECT_EQ(table.visibleColumnIds().mid(5), (QStringList{"calories", "avgHr"}));
+  EXPECT_EQ(table.visibleColumnIds().mid(6), (QStringList{"calories", "avgHr"}));
   table.removeColumn("index");  // fixed
   EXPECT_TRUE(table.visibleColumnIds().contains("index"));
   table.addColumn("avgCadence");

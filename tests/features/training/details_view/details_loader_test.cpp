@@ -56,6 +56,8 @@ TEST(DetailsLoaderTest, RetryAfterAFailureLoadsAgainAndShowsEachFailuresText) {
     return s;
   });
   TrainingSessionDetailsWithQuery page(QStringLiteral("abc"), script.loader(), labelBuilder());
+  std::vector<State> seen;
+  QObject::connect(&page, &TrainingSessionDetailsWithQuery::stateChanged, [&](State s) { seen.push_back(s); });
   settle();
   ASSERT_EQ(page.state(), State::failed);
   EXPECT_EQ(textOf(&page, "errorText"), "disk gone");
@@ -64,8 +66,9 @@ TEST(DetailsLoaderTest, RetryAfterAFailureLoadsAgainAndShowsEachFailuresText) {
   ASSERT_NE(retry, nullptr);
   retry->click();
   settle();
-  EXPECT_EQ(page.state(), State::pending);
   settle();
+  // Retry shows the pending state again before the second failure.
+  EXPECT_EQ(seen, (std::vector<State>{State::failed, State::pending, State::failed}));
   ASSERT_EQ(page.state(), State::failed);
   EXPECT_EQ(textOf(&page, "errorText"), "still gone");
 

@@ -39,6 +39,9 @@ class DetailsStorageTest : public fixtures::TrainingStorageTest {
     fixtures::TrainingStorageTest::SetUp();
     miles = std::make_shared<MilesSettings>();
     stored = fixtures::multiSportSession();
+    // The fixture's device ids are not stored yet; the save gives them their rows.
+    stored.device->id.reset();
+    for (auto& d : *stored.sessionDevices) d.device.id.reset();
     saveTrainingSession(*db_, services())(stored, SaveTrainingSessionOptions{true, false});
   }
   void TearDown() override {
@@ -85,7 +88,9 @@ TEST_F(DetailsStorageTest, EditedNotesPersistAndNothingShownInMilesIsWrittenBack
     ADD_FAILURE() << "no Save";
     dialog->reject();
   });
-  header->showEditDialog();
+  auto* edit = header->findChild<QAbstractButton*>(QStringLiteral("editNotesButton"));
+  ASSERT_NE(edit, nullptr);
+  edit->click();
 
   const db::Row after = sessionRow();
   EXPECT_EQ(std::get<QString>(*after.find(u"notes")), "Felt strong");
@@ -128,7 +133,10 @@ TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables
   EXPECT_EQ(std::get<QString>(*stored[0].find(u"session_id")), this->stored.id);
   EXPECT_EQ(std::get<QString>(*stored[0].find(u"integration")), "vadavuv");
 
-  row->removeTag(row->shownTags()[0].id);
+  auto* remove = page->findChild<QWidget*>(QStringLiteral("tag_") + row->shownTags()[0].id)
+                     ->findChild<QAbstractButton*>(QStringLiteral("removeTag"));
+  ASSERT_NE(remove, nullptr);
+  remove->click();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(row->shownTags().size(), 1u);
