@@ -3,7 +3,11 @@
 namespace vadavuv::fixtures {
 
 athlete::AthleteSettings DefaultAthleteSettingsRepository::loadAthleteSettings() {
-  return athlete::AthleteSettings::defaultSettings();
+  athlete::AthleteSettings s = athlete::AthleteSettings::defaultSettings();
+  if (speedUnit == athlete::SpeedUnit::meters) return s;
+  s.speedUnit = speedUnit;
+  s.paceZones = athlete::AthleteSettings::getDefaultPaceZones(speedUnit);
+  return s;
 }
 
 athlete::AthleteSettings DefaultAthleteSettingsRepository::saveAthleteSettings(const athlete::AthleteSettings& settings) {
@@ -29,6 +33,8 @@ training::TrainingServices TrainingStorageTest::services() const {
   s.athleteSettings = settings_;
   return s;
 }
+
+void TrainingStorageTest::useSpeedUnit(athlete::SpeedUnit unit) { settings_->speedUnit = unit; }
 
 qint64 TrainingStorageTest::count(const QString& sql, const db::SqlArgs& args) {
   const auto rows = db_->select(sql, args);

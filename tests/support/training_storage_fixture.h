@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/settings/models/zones.h"
 #include "features/training/data/training_services.h"
 
 #include <QTemporaryDir>
@@ -13,9 +14,10 @@
 
 namespace vadavuv::fixtures {
 
-// Athlete settings that are always the defaults; saving changes nothing.
+// Athlete settings: the defaults unless a test sets a speed unit; saving changes nothing.
 class DefaultAthleteSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
  public:
+  athlete::SpeedUnit speedUnit = athlete::SpeedUnit::meters;
   athlete::AthleteSettings loadAthleteSettings() override;
   athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& settings) override;
 };
@@ -30,6 +32,8 @@ class TrainingStorageTest : public ::testing::Test {
 
   // The analytical store and athlete settings above (no save hooks, no split source).
   training::TrainingServices services() const;
+  // The athlete's speed unit from now on, with that unit's default pace zones.
+  void useSpeedUnit(athlete::SpeedUnit unit);
   // The first column of the first row of a relational query; -1 without rows.
   qint64 count(const QString& sql, const db::SqlArgs& args = {});
 

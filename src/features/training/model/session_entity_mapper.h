@@ -16,7 +16,7 @@ namespace vadavuv::training {
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
     const db::TrainingSessionEntity& session, const std::vector<db::TrainingSessionSessionEntity>& subSessions,
     const std::vector<db::SessionLap>& laps, const std::optional<Device>& device,
-    const std::vector<HeartRateZoneBounds>& hrZones, const std::vector<PaceZoneBounds>& paceZones, bool miles,
+    const std::vector<HeartRateZoneBounds>& hrZones, const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones,
     const SamplesBySession* samplesMap = nullptr);
 
 // The athlete settings' zones as the mapping reads them.

@@ -143,7 +143,7 @@ SampleSeries<T> utcBase(const SampleSeries<T>& s) {
 }  // namespace
 
 Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
-                  const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool miles,
+                  const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool milePaceZones,
                   qint64 offset) {
   Lap lap;
   for (const auto& z : hrZones) lap.hrDurationInZones.set(z.name, Duration(0));
@@ -168,14 +168,17 @@ Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBoun
     lap.cadenceSamples = utcBase(cut.cadenceSamples);
     lap.powerSamples = utcBase(cut.powerSamples);
 
-    if (miles) lap.speedSamples = lap.speedSamples.transformed([](double v) { return convertValueToMiles(v); });
     lap.paceSamples = lap.speedSamples.transformed([](double v) { return v > 0 ? 60.0 / v : 0.0; });
     for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
-    if (miles) lap.distanceSamples = lap.distanceSamples.transformed([](double v) { return convertValueToMiles(v); });
   }
 
   if (!lap.hrSamples.isEmpty() && !hrZones.empty()) creditHeartRate(lap.hrSamples, hrZones, lap.hrDurationInZones);
-  if (!lap.paceSamples.isEmpty() && !paceZones.empty()) creditPace(lap.paceSamples, paceZones, lap.paceDurationInZones);
+  if (!lap.paceSamples.isEmpty() && !paceZones.empty()) {
+    // Per-mile zones are compared with per-mile paces; the lap keeps its paces per kilometre.
+    const RealSeries zonePaces =
+        milePaceZones ? lap.paceSamples.transformed([](double p) { return p * kKilometresPerMile; }) : lap.paceSamples;
+    creditPace(zonePaces, paceZones, lap.paceDurationInZones);
+  }
 
   // Figures: from the row unless the row lacks them and the samples have them.
   readRowFigures(lap, row);
@@ -189,27 +192,17 @@ Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBoun
     lap.powerAverage = stats::average(v);
     lap.powerMax = stats::maximum(v);
   }
-  bool paceFromRow = true, speedMaxFromRow = true;
   if (absentOrZero(row.paceAverage) && !lap.paceSamples.isEmpty()) {
     lap.paceAverage = stats::average(lap.paceSamples.values());
-    paceFromRow = false;
   }
+  // A lap's own speeds are m/s, as its row stores them; the samples are km/h.
   lap.speedMax = row.speedMax.value_or(0.0);
-  if (absentOrZero(row.speedMax) && !lap.speedSamples.isEmpty()) {
-    lap.speedMax = stats::maximum(lap.speedSamples.values());
-    speedMaxFromRow = false;
-  }
+  if (absentOrZero(row.speedMax) && !lap.speedSamples.isEmpty())
+    lap.speedMax = stats::maximum(lap.speedSamples.values()) / kKmhPerMetrePerSecond;
   lap.paceMax = paceMax;
   lap.paceMin = 0.0;
   lap.speedAvg = row.speedAvg.value_or(0.0);
-
-  if (miles) {
-    lap.totalDistance = metresToMiles(lap.totalDistance);
-    lap.speedAvg = convertValueToMiles(lap.speedAvg);
-    if (speedMaxFromRow) lap.speedMax = convertValueToMiles(lap.speedMax);
-    if (paceFromRow && lap.paceAverage > 0) lap.paceAverage *= kKilometresPerMile;
-  }
-  lap.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
+  lap.distanceUnits = QStringLiteral("m");
 
   if (offset != 0) {
     lap.hrSamples = convertSamplesToLocalTime(lap.hrSamples, offset);

@@ -23,7 +23,8 @@ struct HeartRateZoneBounds {
   qint64 upperBound = 0;
 };
 
-// The bounds of one athlete pace zone, in the athlete's unit; either bound may be the larger.
+// The bounds of one athlete pace zone, in min/km or min/mi as the athlete's unit says; either
+// bound may be the larger.
 struct PaceZoneBounds {
   QString name;
   double lowerBound = 0.0;
@@ -48,8 +49,10 @@ SampleSeries<T> convertSamplesToLocalTime(const SampleSeries<T>& series, qint64 
 
 // Builds one lap from its row and the session's whole sample set (cut to the lap's window).
 // The row must have a start and an end time (callers check; a lap without them is skipped).
+// Figures and series keep the stored units (see session_model_mapper.h); milePaceZones only says
+// the pace zones are per mile.
 Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
-                  const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool miles,
+                  const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool milePaceZones,
                   qint64 offsetSeconds);
 
 }  // namespace vadavuv::training

@@ -2,7 +2,6 @@
 
 #include "features/training/model/row_figures.h"
 #include "features/training/model/sample_statistics.h"
-#include "features/training/training_utils/training_utils.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
@@ -59,7 +58,6 @@ struct Figures {
   double speedAvg = 0, speedMax = 0, cadenceAverage = 0, cadenceMax = 0, powerAverage = 0, powerMax = 0;
   qint64 hrAverage = 0, hrMax = 0;
   double paceAverage = 0, paceMax = 0;
-  bool speedAvgFromRow = true, speedMaxFromRow = true, paceFromRow = true;
 };
 
 template <class Row>
@@ -92,16 +90,6 @@ Figures commonFigures(const Row& row, const Merged& m) {
   return f;
 }
 
-// Row figures in the athlete's unit; figures from converted samples stay as they are.
-template <class Row>
-void applyMiles(Figures& f, double& totalDistance, const Row& row) {
-  (void)row;
-  totalDistance = metresToMiles(totalDistance);
-  if (f.speedAvgFromRow) f.speedAvg = convertValueToMiles(f.speedAvg);
-  if (f.speedMaxFromRow) f.speedMax = convertValueToMiles(f.speedMax);
-  if (f.paceFromRow && f.paceAverage > 0) f.paceAverage *= kKilometresPerMile;
-}
-
 void sumZones(ZoneDurations& into, const ZoneDurations& from) {
   for (const auto& [name, d] : from) into.add(name, d);
 }
@@ -116,7 +104,7 @@ std::optional<qint64> zoneSeconds(const ZoneDurations& zones, const QString& nam
 TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntity& row, std::vector<db::SessionLap>& lapRows,
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
-                                           const SamplesBySession* samplesMap, const QString& sessionId, bool miles,
+                                           const SamplesBySession* samplesMap, const QString& sessionId, bool milePaceZones,
                                            qint64 offset) {
   std::sort(lapRows.begin(), lapRows.end(),
             [](const db::SessionLap& a, const db::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
@@ -132,7 +120,7 @@ TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntit
       getLogger().warning(QStringLiteral("Skipping lap %1 of session %2: no start or end time").arg(lr.id, lr.sessionId));
       continue;
     }
-    sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, miles, offset));
+    sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, milePaceZones, offset));
   }
 
   const Merged m = mergeLaps(sub.laps, false);
@@ -141,18 +129,15 @@ TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntit
     const auto v = m.speed.values();
     f.speedAvg = stats::average(v);
     f.speedMax = stats::maximum(v);
-    f.speedAvgFromRow = f.speedMaxFromRow = false;
   }
   if (absentOrZero(row.paceAverage) && !m.speed.isEmpty()) {
     const auto paces = pacesFromSpeeds(m.speed);
     if (!paces.empty()) {
       f.paceAverage = stats::average(paces);
       f.paceMax = stats::maximum(paces);
-      f.paceFromRow = false;
     }
   }
-  double totalDistance = row.totalDistance.value_or(0.0);
-  if (miles) applyMiles(f, totalDistance, row);
+  const double totalDistance = row.totalDistance.value_or(0.0);
 
   for (const auto& l : sub.laps) {
     sumZones(sub.hrDurationInZones, l.hrDurationInZones);
@@ -166,7 +151,7 @@ TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntit
   sub.startTime = toLocalSessionTime(row.startTime ? rowInstant(*row.startTime) : DateTime::now().toUtc(), offset);
   sub.endTime = toLocalSessionTime(row.endTime ? rowInstant(*row.endTime) : DateTime::now().toUtc(), offset);
   sub.totalDistance = totalDistance;
-  sub.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
+  sub.distanceUnits = QStringLiteral("m");
   sub.speedAvg = f.speedAvg;
   sub.speedMax = f.speedMax;
   sub.cadenceAverage = f.cadenceAverage;
@@ -188,7 +173,7 @@ TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntit
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
     const db::TrainingSessionEntity& row, std::vector<db::TrainingSessionSessionEntity>& subRows, std::vector<db::SessionLap>& lapRows,
     const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
-    const std::vector<PaceZoneBounds>& paceZones, bool miles, const SamplesBySession* samplesMap) {
+    const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones, const SamplesBySession* samplesMap) {
   QStringList missing;
   if (!row.startTime) missing << QStringLiteral("start_time");
   if (!row.endTime) missing << QStringLiteral("end_time");
@@ -213,7 +198,7 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
     std::vector<db::SessionLap> own;
     for (auto& l : laps)
       if (l.subSessionId == subRow.id) own.push_back(std::move(l));
-    s.sessions.push_back(mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, miles, offset));
+    s.sessions.push_back(mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, milePaceZones, offset));
   }
   for (auto& sub : s.sessions)
     std::sort(sub.laps.begin(), sub.laps.end(),
@@ -226,27 +211,22 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   Figures f = commonFigures(row, m);
   if (absentOrZero(row.speedAvg) && !m.speed.isEmpty()) {
     f.speedAvg = stats::average(m.speed.values());
-    f.speedAvgFromRow = false;
   }
   if (absentOrZero(row.speedMax) && !m.speed.isEmpty()) {
     f.speedMax = stats::maximum(m.speed.values());
-    f.speedMaxFromRow = false;
   }
   if (!m.pace.isEmpty()) {
     const auto v = m.pace.values();
     f.paceAverage = finiteOrZero(stats::average(v));
     f.paceMax = stats::minimumNonZero(v);
-    f.paceFromRow = false;
   } else if (absentOrZero(row.paceAverage) && !m.speed.isEmpty()) {
     const auto paces = pacesFromSpeeds(m.speed);
     if (!paces.empty()) {
       f.paceAverage = stats::average(paces);
       f.paceMax = stats::minimumNonZero(paces);
-      f.paceFromRow = false;
     }
   }
-  double totalDistance = row.totalDistance.value_or(0.0);
-  if (miles) applyMiles(f, totalDistance, row);
+  const double totalDistance = row.totalDistance.value_or(0.0);
 
   for (const auto& sub : s.sessions) {
     sumZones(s.hrDurationInZones, sub.hrDurationInZones);
@@ -276,7 +256,7 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   s.endTime = toLocalSessionTime(rowInstant(*row.endTime), offset);
   s.date = s.startTime.dateOnly();
   s.totalDistance = totalDistance;
-  s.distanceUnits = miles ? QStringLiteral("mi") : QStringLiteral("m");
+  s.distanceUnits = QStringLiteral("m");
   s.durationUnits = QStringLiteral("seconds");
   s.speedAvg = f.speedAvg;
   s.speedMax = f.speedMax;
@@ -319,12 +299,12 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 
 std::vector<TrainingSession> mapTrainingSessionsFromEntities(std::vector<StoredSessionRows>& rows,
                                                              const std::vector<HeartRateZoneBounds>& hrZones,
-                                                             const std::vector<PaceZoneBounds>& paceZones, bool miles,
+                                                             const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones,
                                                              const SamplesBySession* samplesMap) {
   std::vector<TrainingSession> out;
   out.reserve(rows.size());
   for (auto& r : rows) {
-    auto built = mapTrainingSessionFromEntities(r.session, r.subSessions, r.laps, r.device, hrZones, paceZones, miles,
+    auto built = mapTrainingSessionFromEntities(r.session, r.subSessions, r.laps, r.device, hrZones, paceZones, milePaceZones,
                                                 samplesMap);
     if (built.isFailure()) {
       getLogger().warning(QStringLiteral("Skipping stored training session: ") + built.error().message);

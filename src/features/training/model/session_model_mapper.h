@@ -18,10 +18,11 @@
 // their UTC calendar fields read as the local time where the session was recorded, whatever the
 // machine's zone. `date` is local midnight (machine zone) of that wall-clock day.
 //
-// Distances: stored totals are metres. Without the miles flag totals stay metres ("m"); with it
-// they become miles ("mi"); distanceUnits labels the session, its sub-sessions and laps alike.
-// Speeds become mph (x 0.621371), paces min/mi (x 1.60934); the cumulative distance series
-// follows the same x 0.621371 as the speeds.
+// Units: the model keeps the stored units whatever the athlete's speed unit, so that a loaded
+// session saves back unchanged: distances in metres ("m"), session, sub-session and sample speeds
+// in km/h, a lap's own speed fields in m/s, paces in min/km. Miles are for display only. The
+// milePaceZones flag says the athlete's pace zones are per mile; it only changes which zone a
+// pace is credited to.
 namespace vadavuv::training {
 
 using SamplesBySession = QHash<QString, TrainingSamplesData>;
@@ -37,12 +38,12 @@ struct SessionBuildError {
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
     const db::TrainingSessionEntity& session, std::vector<db::TrainingSessionSessionEntity>& subSessions, std::vector<db::SessionLap>& laps,
     const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
-    const std::vector<PaceZoneBounds>& paceZones, bool miles, const SamplesBySession* samplesMap = nullptr);
+    const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones, const SamplesBySession* samplesMap = nullptr);
 
 TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntity& row, std::vector<db::SessionLap>& laps,
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
-                                           const SamplesBySession* samplesMap, const QString& sessionId, bool miles,
+                                           const SamplesBySession* samplesMap, const QString& sessionId, bool milePaceZones,
                                            qint64 offsetSeconds);
 
 // The rows of one stored session, as the storage's readers join them.
@@ -57,7 +58,7 @@ struct StoredSessionRows {
 // duration is logged as a warning and skipped.
 std::vector<TrainingSession> mapTrainingSessionsFromEntities(std::vector<StoredSessionRows>& rows,
                                                              const std::vector<HeartRateZoneBounds>& hrZones,
-                                                             const std::vector<PaceZoneBounds>& paceZones, bool miles,
+                                                             const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones,
                                                              const SamplesBySession* samplesMap = nullptr);
 
 }  // namespace vadavuv::training

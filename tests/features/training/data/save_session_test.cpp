@@ -59,6 +59,8 @@ class SaveSessionTest : public fixtures::TrainingStorageTest {
     for (const auto& t : tables) out.emplace_back(QString::fromLatin1(t[0]), db_->select(QString::fromLatin1(t[1]), {id}));
     return out;
   }
+
+  void expectLoadAndSaveKeepEveryStoredRowAndColumn();
 };
 
 TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
@@ -220,7 +222,7 @@ TEST_F(SaveSessionTest, RangeIncludesSessionsStartingUpTo24HoursAfterTheEnd) {
   EXPECT_TRUE(all[0].sessions.front().laps.front().hrSamples.isEmpty());  // no samples read
 }
 
-TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumn) {
+void SaveSessionTest::expectLoadAndSaveKeepEveryStoredRowAndColumn() {
   // A session with a value in every column the save writes.
   TrainingSession s = fixture();
   s.startTimeUtcOffset = 3 * 3600;
@@ -309,6 +311,16 @@ TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumn) {
       }
     }
   }
+}
+
+TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumn) {
+  expectLoadAndSaveKeepEveryStoredRowAndColumn();
+}
+
+// The model keeps the stored units for a miles athlete too: a re-save writes no miles values.
+TEST_F(SaveSessionTest, LoadingAndSavingAgainKeepsEveryStoredRowAndColumnForAMilesAthlete) {
+  useSpeedUnit(athlete::SpeedUnit::miles);
+  expectLoadAndSaveKeepEveryStoredRowAndColumn();
 }
 
 TEST_F(SaveSessionTest, DeviceIdMinusOneRefersToTheUnknownDevice) {

@@ -95,5 +95,30 @@ TEST_F(SessionMapQueryTest, FailingScriptRepositoryIsRecordedNotRaised) {
   EXPECT_EQ(rest, expected_);
 }
 
+// The map for a miles athlete is in miles; the stored session and its loaded model are not.
+TEST_F(SessionMapQueryTest, MilesAthleteGetsTheMapInMiles) {
+  useSpeedUnit(athlete::SpeedUnit::miles);
+  const auto loaded = getTrainingSessionById(*db_, services(), QStringLiteral("s-1"))();
+  ASSERT_TRUE(loaded.has_value());
+  ASSERT_GT(loaded->totalDistance, 0.0);
+  const auto map = load();
+  ASSERT_TRUE(map.has_value());
+  std::string distanceKey, unitsKey, speedKey;
+  for (auto it = map->begin(); it != map->end(); ++it) {
+    const std::string& k = it.key();
+    if (k.ends_with(".training.total_distance")) distanceKey = k;
+    if (k.ends_with(".training.distance_units")) unitsKey = k;
+    if (k.ends_with(".training.speed_max")) speedKey = k;
+  }
+  ASSERT_FALSE(distanceKey.empty());
+  ASSERT_FALSE(unitsKey.empty());
+  ASSERT_FALSE(speedKey.empty());
+  EXPECT_EQ((*map)[unitsKey], "mi");
+  EXPECT_EQ(expected_[unitsKey], "m");
+  EXPECT_NEAR((*map)[distanceKey].get<double>(), loaded->totalDistance / 1609.344, 1e-9);
+  EXPECT_NEAR((*map)[speedKey].get<double>(), loaded->speedMax * 0.621371, 1e-9);
+  EXPECT_DOUBLE_EQ(expected_[distanceKey].get<double>(), loaded->totalDistance);
+}
+
 }  // namespace
 }  // namespace vadavuv::training

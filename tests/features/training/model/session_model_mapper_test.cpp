@@ -144,48 +144,96 @@ TEST(SessionModelMapper, SeriesAreCutIntoLapWindowsBothEndsIncluded) {
   EXPECT_GT(s.hrAverage, 0);
 }
 
-TEST(SessionModelMapper, DistanceValuesAndUnitLabelsAgree) {
-  struct Case {
-    bool miles;
-    const char* label;
-    double distance;
-  };
-  const Case cases[] = {{false, "m", 10000.0}, {true, "mi", 10000.0 / 1609.344}};
-  for (const auto& c : cases) {
-    db::TrainingSessionEntity row = sessionRow();
-    row.paceAverage = 5.0;
-    auto sub = subRow(QStringLiteral("ride"), 0, 420);
-    sub.totalDistance = 10000.0;
-    auto lap = lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420);
-    lap.totalDistance = 10000.0;
-    const TrainingSession s = build(row, {sub}, {lap}, c.miles);
-    EXPECT_EQ(s.distanceUnits, QString::fromLatin1(c.label));
-    EXPECT_EQ(s.durationUnits, QStringLiteral("seconds"));
-    EXPECT_DOUBLE_EQ(s.totalDistance, c.distance);
-    EXPECT_EQ(s.sessions[0].distanceUnits, QString::fromLatin1(c.label));
-    EXPECT_DOUBLE_EQ(s.sessions[0].totalDistance, c.distance);
-    EXPECT_EQ(s.sessions[0].laps[0].distanceUnits, QString::fromLatin1(c.label));
-    EXPECT_DOUBLE_EQ(s.sessions[0].laps[0].totalDistance, c.distance);
-    EXPECT_NEAR(s.paceAverage, c.miles ? 8.0467 : 5.0, 1e-9);
-  }
-}
-
-TEST(SessionModelMapper, MilesConvertSpeedSamplesOnce) {
+// The model keeps the stored units whatever the athlete's unit, so that a loaded session saves
+// back as it was; miles are for display only.
+TEST(SessionModelMapper, StoredUnitsAreKeptWithMilePaceZones) {
   TrainingSamplesData d;
   d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 10.0);
   d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 10), 0.0);
+  d.distanceSamples.insert(DateTime::utcFromSeconds(kStart), 0.0);
+  d.distanceSamples.insert(DateTime::utcFromSeconds(kStart + 10), 1000.0);
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
+  for (const bool milePaceZones : {false, true}) {
+    SCOPED_TRACE(milePaceZones ? "mile pace zones" : "kilometre pace zones");
+    db::TrainingSessionEntity row = sessionRow();
+    row.paceAverage = 5.0;
+    row.speedAvg = 12.0;
+    row.speedMax = 20.0;
+    auto sub = subRow(QStringLiteral("ride"), 0, 420);
+    sub.totalDistance = 10000.0;
+    sub.speedAvg = 12.0;
+    sub.speedMax = 20.0;
+    sub.paceAverage = 5.0;
+    auto lap = lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420);
+    lap.totalDistance = 10000.0;
+    lap.speedAvg = 3.5;  // m/s
+    lap.speedMax = 5.0;
+    lap.paceAverage = 4.75;
+    const TrainingSession s = build(row, {sub}, {lap}, milePaceZones, &samples);
+    EXPECT_EQ(s.distanceUnits, QStringLiteral("m"));
+    EXPECT_EQ(s.durationUnits, QStringLiteral("seconds"));
+    EXPECT_DOUBLE_EQ(s.totalDistance, 10000.0);
+    EXPECT_DOUBLE_EQ(s.speedAvg, 12.0);
+    EXPECT_DOUBLE_EQ(s.speedMax, 20.0);
+    const TrainingSubSession& ss = s.sessions[0];
+    EXPECT_EQ(ss.distanceUnits, QStringLiteral("m"));
+    EXPECT_DOUBLE_EQ(ss.totalDistance, 10000.0);
+    EXPECT_DOUBLE_EQ(ss.speedAvg, 12.0);
+    EXPECT_DOUBLE_EQ(ss.speedMax, 20.0);
+    EXPECT_DOUBLE_EQ(ss.paceAverage, 5.0);
+    const Lap& l = ss.laps[0];
+    EXPECT_EQ(l.distanceUnits, QStringLiteral("m"));
+    EXPECT_DOUBLE_EQ(l.totalDistance, 10000.0);
+    EXPECT_DOUBLE_EQ(l.speedAvg, 3.5);
+    EXPECT_DOUBLE_EQ(l.speedMax, 5.0);
+    EXPECT_DOUBLE_EQ(l.paceAverage, 4.75);
+    EXPECT_DOUBLE_EQ(l.speedSamples.begin()->value, 10.0);
+    EXPECT_DOUBLE_EQ(l.paceSamples.begin()->value, 6.0);
+    ASSERT_EQ(l.distanceSamples.size(), 2u);
+    EXPECT_DOUBLE_EQ((l.distanceSamples.end() - 1)->value, 1000.0);
+    EXPECT_DOUBLE_EQ(l.paceMax, 6.0);
+    // The zero speed gives a zero pace: it lowers the session average but is never its paceMax.
+    EXPECT_DOUBLE_EQ(s.paceAverage, 3.0);
+    EXPECT_DOUBLE_EQ(s.paceMax, 6.0);
+  }
+}
+
+// A lap's own speeds are m/s; one taken from the km/h samples is converted to m/s.
+TEST(SessionModelMapper, LapSpeedMaxFromSamplesIsInMetresPerSecond) {
+  TrainingSamplesData d;
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 18.0);
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 10), 36.0);
+  const SamplesBySession samples{{QStringLiteral("s-1"), d}};
+  for (const bool milePaceZones : {false, true}) {
+    SCOPED_TRACE(milePaceZones ? "mile pace zones" : "kilometre pace zones");
+    const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
+                                    {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, milePaceZones,
+                                    &samples);
+    const Lap& lap = s.sessions[0].laps[0];
+    EXPECT_DOUBLE_EQ(lap.speedMax, 10.0);
+    EXPECT_DOUBLE_EQ(lap.speedAvg, 0.0);  // absent in the row
+    // Sub-session and session speeds stay km/h.
+    EXPECT_DOUBLE_EQ(s.sessions[0].speedMax, 36.0);
+    EXPECT_DOUBLE_EQ(s.speedMax, 36.0);
+  }
+}
+
+// Per-mile zones are matched against per-mile paces, while the paces stay per kilometre.
+TEST(SessionModelMapper, MilePaceZonesCreditPerMilePaces) {
+  TrainingSamplesData d;
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart), 12.0);       // 5:00 min/km, 8:02.8 min/mi
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 30), 10.0);  // 6:00 min/km, 9:39.4 min/mi
+  d.speedSamples.insert(DateTime::utcFromSeconds(kStart + 40), 10.0);
+  const SamplesBySession samples{{QStringLiteral("s-1"), d}};
+  const std::vector<PaceZoneBounds> zones = {{QStringLiteral("Z1"), 9.0, 10.0}, {QStringLiteral("Z2"), 7.5, 8.5},
+                                             {QStringLiteral("Z3"), 4.5, 6.5}};
   const TrainingSession s = build(sessionRow(), {subRow(QStringLiteral("ride"), 0, 420)},
-                                  {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, true, &samples);
-  const Lap& lap = s.sessions[0].laps[0];
-  EXPECT_NEAR(lap.speedSamples.begin()->value, 6.21371, 1e-12);
-  EXPECT_NEAR(lap.paceSamples.begin()->value, 60.0 / 6.21371, 1e-12);
-  EXPECT_NEAR(lap.speedMax, 6.21371, 1e-12);
-  EXPECT_NEAR(lap.paceMax, 60.0 / 6.21371, 1e-12);
-  // The zero speed gives a zero pace: it lowers the session average but is never its paceMax.
-  EXPECT_NEAR(s.paceAverage, (60.0 / 6.21371) / 2.0, 1e-9);
-  EXPECT_NEAR(s.paceMax, 60.0 / 6.21371, 1e-9);
-  EXPECT_NEAR(s.sessions[0].paceAverage, 60.0 / 6.21371, 1e-9);
+                                  {lapRow(QStringLiteral("l1"), QStringLiteral("ride"), 0, 420)}, true, &samples, {},
+                                  zones);
+  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z2")), seconds(30));
+  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z1")), seconds(10));
+  EXPECT_EQ(s.paceDurationInZones.value(QStringLiteral("Z3")), seconds(0));
+  EXPECT_DOUBLE_EQ(s.sessions[0].laps[0].paceSamples.begin()->value, 5.0);
 }
 
 TEST(SessionModelMapper, HeartRateZoneTime) {

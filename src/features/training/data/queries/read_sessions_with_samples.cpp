@@ -29,12 +29,12 @@ std::vector<TrainingSession> buildJoinedSessions(const TrainingServices& service
   const auto settings = services.loadAthleteSettings();
   const auto hrZones = zoneBounds(settings.heartRateZones);
   const auto paceZones = zoneBounds(settings.paceZones);
-  const bool miles = settings.speedUnit == athlete::SpeedUnit::miles;
+  const bool milePaceZones = settings.speedUnit == athlete::SpeedUnit::miles;
   std::vector<TrainingSession> out;
   out.reserve(joined.sessions.size());
   for (const JoinedSession& s : joined.sessions) {
     auto built = mapTrainingSessionFromEntities(s.session, s.subSessions, s.laps, joined.deviceOf(s.session), hrZones,
-                                                paceZones, miles, samples);
+                                                paceZones, milePaceZones, samples);
     if (built.isSuccess()) {
       out.push_back(std::move(built.value()));
     } else {

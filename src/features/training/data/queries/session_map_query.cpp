@@ -1,7 +1,9 @@
 #include "features/training/data/queries/session_map_query.h"
 
 #include "features/training/data/queries/session_queries.h"
+#include "features/settings/models/athlete_settings.h"
 #include "features/training/data/queries/session_script_source.h"
+#include "features/training/model/session_in_miles.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::training {
@@ -25,7 +27,8 @@ std::function<std::optional<Json>(const QString&)> getTrainingSessionByIdAsMap(d
       getLogger().info(QStringLiteral("Training session with id ") + id + QStringLiteral(" not found."));
       return std::nullopt;
     }
-    Json map = session->toMapDomainPrefixed();
+    const bool miles = services.loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
+    Json map = miles ? sessionInMiles(*session).toMapDomainPrefixed() : session->toMapDomainPrefixed();
     try {
       const auto list = scripts.sessionScripts();
       if (!list.empty()) {

@@ -48,10 +48,10 @@ std::vector<TrainingSession> build(const TrainingServices& services, std::vector
   const auto settings = services.loadAthleteSettings();
   const auto hrZones = zoneBounds(settings.heartRateZones);
   const auto paceZones = zoneBounds(settings.paceZones);
-  const bool miles = settings.speedUnit == athlete::SpeedUnit::miles;
+  const bool milePaceZones = settings.speedUnit == athlete::SpeedUnit::miles;
   std::vector<TrainingSession> out;
   for (auto& r : rows) {
-    auto built = mapTrainingSessionFromEntities(r.session, r.subSessions, r.laps, r.device, hrZones, paceZones, miles, samples);
+    auto built = mapTrainingSessionFromEntities(r.session, r.subSessions, r.laps, r.device, hrZones, paceZones, milePaceZones, samples);
     if (built.isSuccess()) {
       out.push_back(std::move(built.value()));
     } else {
