@@ -106,7 +106,7 @@ TEST_F(SessionMapQueryTest, MilesAthleteGetsTheMapInMiles) {
   std::string distanceKey, unitsKey, speedKey;
   for (auto it = map->begin(); it != map->end(); ++it) {
     const std::string& k = it.key();
-    if (k.ends_with(".training.total_distance")) distanceKey = k;
+    if (k.ends_with(".training.distance")) distanceKey = k;
     if (k.ends_with(".training.distance_units")) unitsKey = k;
     if (k.ends_with(".training.speed_max")) speedKey = k;
   }
