@@ -6,9 +6,9 @@ namespace vadavuv::training {
 
 struct TrainingSession;
 
-// How the page turns stored figures into the athlete's unit. A session read by id for an
-// athlete who uses miles already holds miles (its distance unit reads "mi"); an imported one
-// holds metres and km/h. Both end up shown once in the athlete's unit, never converted twice.
+// How the page turns stored figures into the athlete's unit. Loaded and imported sessions both
+// hold the stored units (metres, km/h, min/km); a session whose distance unit reads "mi" (a
+// miles copy made for display) is taken as converted already, so nothing is converted twice.
 struct DisplayUnits {
   bool miles = false;           // the athlete's speed unit
   bool alreadyConverted = false;  // the session's figures are miles already
