@@ -46,6 +46,13 @@ QString AppLocalizations::text(const QString& key) const {
       {"premadeMetricNameHrPowerFactor", &AppLocalizations::premadeMetricNameHrPowerFactor},
       {"premadeMetricNameLoad", &AppLocalizations::premadeMetricNameLoad},
       {"premadeMetricNameDistance", &AppLocalizations::premadeMetricNameDistance},
+      {"navIntegrations", &AppLocalizations::navIntegrations},
+      {"navSettings", &AppLocalizations::navSettings},
+      {"signIn", &AppLocalizations::signIn},
+      {"signedInAs", &AppLocalizations::signedInAs},
+      {"signOut", &AppLocalizations::signOut},
+      {"helpAndGettingStarted", &AppLocalizations::helpAndGettingStarted},
+      {"openCommandPalette", &AppLocalizations::openCommandPalette},
   };
   for (const auto& [name, getter] : kAccessors) {
     if (key == QLatin1String(name)) return (this->*getter)();

@@ -58,6 +58,15 @@ class AppLocalizations {
   virtual QString daysAgo(qint64 days) const = 0;
   virtual QString moreThanAWeekAgo() const = 0;
 
+  // Navigation shell.
+  virtual QString navIntegrations() const = 0;
+  virtual QString navSettings() const = 0;
+  virtual QString signIn() const = 0;
+  virtual QString signedInAs() const = 0;
+  virtual QString signOut() const = 0;
+  virtual QString helpAndGettingStarted() const = 0;
+  virtual QString openCommandPalette() const = 0;
+
   // Text of an accessor by its name, for callers that hold keys as data; empty when unknown.
   QString text(const QString& key) const;
 

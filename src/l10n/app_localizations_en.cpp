@@ -46,4 +46,12 @@ QString AppLocalizationsEn::daysAgo(qint64 d) const {
 }
 QString AppLocalizationsEn::moreThanAWeekAgo() const { return QStringLiteral("More than a week ago"); }
 
+QString AppLocalizationsEn::navIntegrations() const { return QStringLiteral("Integrations"); }
+QString AppLocalizationsEn::navSettings() const { return QStringLiteral("Settings"); }
+QString AppLocalizationsEn::signIn() const { return QStringLiteral("Sign in"); }
+QString AppLocalizationsEn::signedInAs() const { return QStringLiteral("Signed in as"); }
+QString AppLocalizationsEn::signOut() const { return QStringLiteral("Sign out"); }
+QString AppLocalizationsEn::helpAndGettingStarted() const { return QStringLiteral("Help & Getting Started"); }
+QString AppLocalizationsEn::openCommandPalette() const { return QStringLiteral("Open command palette"); }
+
 }  // namespace vadavuv::l10n

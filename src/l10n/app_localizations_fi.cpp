@@ -47,4 +47,12 @@ QString AppLocalizationsFi::daysAgo(qint64 d) const {
 }
 QString AppLocalizationsFi::moreThanAWeekAgo() const { return QStringLiteral("Yli viikko sitten"); }
 
+QString AppLocalizationsFi::navIntegrations() const { return QStringLiteral("Integraatiot"); }
+QString AppLocalizationsFi::navSettings() const { return QStringLiteral("Asetukset"); }
+QString AppLocalizationsFi::signIn() const { return QStringLiteral("Kirjaudu sisään"); }
+QString AppLocalizationsFi::signedInAs() const { return QStringLiteral("Kirjautuneena käyttäjänä"); }
+QString AppLocalizationsFi::signOut() const { return QStringLiteral("Kirjaudu ulos"); }
+QString AppLocalizationsFi::helpAndGettingStarted() const { return QStringLiteral("Ohjeet ja aloitusopas"); }
+QString AppLocalizationsFi::openCommandPalette() const { return QStringLiteral("Avaa komentopaletti"); }
+
 }  // namespace vadavuv::l10n

@@ -37,6 +37,13 @@ class AppLocalizationsFi : public AppLocalizations {
   QString hoursAgo(qint64 hours) const override;
   QString daysAgo(qint64 days) const override;
   QString moreThanAWeekAgo() const override;
+  QString navIntegrations() const override;
+  QString navSettings() const override;
+  QString signIn() const override;
+  QString signedInAs() const override;
+  QString signOut() const override;
+  QString helpAndGettingStarted() const override;
+  QString openCommandPalette() const override;
 };
 
 }  // namespace vadavuv::l10n

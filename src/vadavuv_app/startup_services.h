@@ -90,7 +90,7 @@ class AssistantToolsStartup {
 class AppPages {
  public:
   virtual ~AppPages() = default;
-  // The main window's home page (navigation shell).
+  // A home page in place of the navigation shell; null keeps the shell.
   virtual QWidget* mainPage() = 0;
   // The onboarding wizard; null when there is none.
   virtual QWidget* onboardingPage() { return nullptr; }

@@ -13,7 +13,7 @@
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_loading_placeholder.h"
 #include "vadavuv_app/damaged_database_dialog.h"
-#include "vadavuv_app/main_placeholder_page.h"
+#include "vadavuv_app/main_shell.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/sub_window_page.h"
 #include "vadavuv_logger/application_log_provider.h"
@@ -111,7 +111,7 @@ QWidget* VadavuvApp::buildHomePage() {
     if (auto pages = ServiceRegistry::instance().tryFind<AppPages>()) {
       if (QWidget* page = pages->mainPage()) return page;
     }
-    return new MainPlaceholderPage;
+    return buildMainShell(ServiceRegistry::instance(), this);
   }
   return buildSubWindow(windowArguments_ ? &*windowArguments_ : nullptr, windowId_);
 }

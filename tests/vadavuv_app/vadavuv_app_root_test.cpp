@@ -14,7 +14,9 @@
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_loading_placeholder.h"
-#include "vadavuv_app/main_placeholder_page.h"
+#include "navigation/main_navigation.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/sub_window_page.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -70,7 +72,12 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   EXPECT_TRUE(placeholderShownDuringInit);
   ASSERT_TRUE(root.content());
   EXPECT_EQ(root.findChild<QStackedLayout*>()->currentWidget(), root.content());
-  EXPECT_TRUE(root.content()->findChild<MainPlaceholderPage*>());
+  // A new user lands in the navigation shell, inside the menu bar, on Home.
+  EXPECT_TRUE(root.content()->findChild<navigation::MacOSPlatformMenuBar*>());
+  auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
+  ASSERT_TRUE(shell);
+  EXPECT_EQ(shell->controller().selectedIndex(), 0);
+  EXPECT_TRUE(showsText(&root, "Home"));
   EXPECT_FALSE(showsText(&root, "Syncing your data..."));
   // The root offers its notifiers through the registry.
   auto& registry = ServiceRegistry::instance();
@@ -92,7 +99,8 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   EXPECT_EQ(page->domainType(), DomainType::sleep);
   EXPECT_EQ(page->title(), "Night");
   EXPECT_TRUE(showsText(&root, "Sleep details not implemented"));
-  EXPECT_FALSE(root.content()->findChild<MainPlaceholderPage*>());
+  EXPECT_FALSE(root.content()->findChild<navigation::BaseNavigation*>());
+  EXPECT_FALSE(root.content()->findChild<navigation::MacOSPlatformMenuBar*>());
 }
 
 TEST(VadavuvAppRoot, FailedSignInCheckShowsTheLocalOnlySnackBar) {

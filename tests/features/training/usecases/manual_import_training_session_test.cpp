@@ -101,8 +101,9 @@ class ManualImportTest : public ::testing::Test {
                                                     : [this](const TrainingSession& s, SaveTrainingSessionOptions o) {
                                                         saver->save(s, o);
                                                       };
-    ManualImportTrainingSession useCase([paths] { return paths; }, save, notices,
-                                        [this](const TrainingSession& s) { opened.push_back(s); });
+    ManualImportTrainingSession::SessionOpener opener;
+    if (withOpener) opener = [this](const TrainingSession& s) { opened.push_back(s); };
+    ManualImportTrainingSession useCase([paths] { return paths; }, save, notices, opener);
     std::vector<ImportedFileResult> results;
     QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled,
                      [&](const ImportedFileResult& r) { results.push_back(r); });
@@ -122,6 +123,7 @@ class ManualImportTest : public ::testing::Test {
   std::size_t handledBeforeLoop = 0;
   std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
   std::vector<TrainingSession> opened;
+  bool withOpener = true;
 };
 
 TEST_F(ManualImportTest, BadFilesGetAnErrorAndTheOthersGoOn) {
@@ -169,6 +171,15 @@ TEST_F(ManualImportTest, AFailedSaveIsReportedAndTheNextFileIsSaved) {
   EXPECT_TRUE(results[0].error.contains("disk full"));
   EXPECT_EQ(results[1].outcome, ImportedFileResult::Outcome::imported);
   EXPECT_EQ(saver->saved.size(), 1u);
+}
+
+TEST_F(ManualImportTest, WithoutASessionOpenerTheSuccessNoticeOffersNoAction) {
+  withOpener = false;
+  const auto results = import({writeFit("ride.fit", rideFit(1))});
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(notices->notices.size(), 2u);
+  EXPECT_EQ(notices->notices[1].kind, "success");
+  EXPECT_FALSE(notices->notices[1].action);
 }
 
 TEST_F(ManualImportTest, CancelledPickerShowsNothing) {

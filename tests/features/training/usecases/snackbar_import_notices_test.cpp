@@ -31,5 +31,17 @@ TEST(SnackbarImportNotices, ToastsOnTheHostWithAViewButton) {
   EXPECT_EQ(opened, 1);
 }
 
+// Until something can open a session the toast carries no action that would do nothing.
+TEST(SnackbarImportNotices, WithoutAnOpenerTheSuccessToastHasNoAction) {
+  QWidget host;
+  host.resize(800, 600);
+  auto* toaster = ui::VadavuvToaster::install(&host);
+  SnackbarImportNotices notices([&host] { return &host; });
+  notices.showSuccess("Imported", "Session imported successfully", "View Session", {});
+  ASSERT_NE(toaster->currentToast(), nullptr);
+  EXPECT_EQ(toaster->currentToast()->message(), "Session imported successfully");
+  EXPECT_EQ(toaster->currentToast()->action(), nullptr);
+}
+
 }  // namespace
 }  // namespace vadavuv::training

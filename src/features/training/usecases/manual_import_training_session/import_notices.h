@@ -11,7 +11,7 @@ class ImportNotices {
  public:
   virtual ~ImportNotices() = default;
   virtual void showInfo(const QString& title, const QString& message) = 0;
-  // `view` opens the imported session.
+  // `view` opens the imported session; empty when nothing can open it (no action is shown).
   virtual void showSuccess(const QString& title, const QString& message, const QString& actionLabel,
                            std::function<void()> view) = 0;
   virtual void showError(const QString& title, const QString& message) = 0;

@@ -93,12 +93,15 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
     getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
     if (notices_) notices_->showError(QStringLiteral("Error"), QStringLiteral("%1: %2").arg(fileName, result.error));
   } else if (result.outcome == ImportedFileResult::Outcome::imported && notices_) {
-    const TrainingSession session = *result.session;
-    SessionOpener open = openSession_;
+    // "View Session" only where something can open the session.
+    std::function<void()> view;
+    if (openSession_) {
+      const TrainingSession session = *result.session;
+      SessionOpener open = openSession_;
+      view = [open, session] { open(session); };
+    }
     notices_->showSuccess(QStringLiteral("Imported"), QStringLiteral("Session imported successfully"),
-                          QStringLiteral("View Session"), [open, session] {
-                            if (open) open(session);
-                          });
+                          QStringLiteral("View Session"), std::move(view));
   }
   Q_EMIT fileHandled(result);
   startNext();

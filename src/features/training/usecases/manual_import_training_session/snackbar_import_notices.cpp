@@ -19,10 +19,12 @@ void SnackbarImportNotices::showInfo(const QString& title, const QString& messag
 
 void SnackbarImportNotices::showSuccess(const QString& title, const QString& message, const QString& actionLabel,
                                         std::function<void()> view) {
+  if (!view) {
+    ui::showVadavuvSnackbar(context(), title, message, ui::SnackbarType::success);
+    return;
+  }
   auto* button = new ui::VadavuvTextButton(actionLabel);
-  QObject::connect(button, &QAbstractButton::clicked, button, [view] {
-    if (view) view();
-  });
+  QObject::connect(button, &QAbstractButton::clicked, button, [view] { view(); });
   ui::showVadavuvSnackbar(context(), title, message, ui::SnackbarType::success, button);  // takes the button
 }
 

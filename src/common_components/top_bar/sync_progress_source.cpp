@@ -1,0 +1,38 @@
+#include "common_components/top_bar/sync_progress_source.h"
+
+namespace vadavuv::ui {
+namespace {
+
+QString kindText(DomainType type) {
+  switch (type) {
+    case DomainType::training:
+      return QStringLiteral("training sessions");
+    case DomainType::sleep:
+      return QStringLiteral("sleep records");
+    case DomainType::activity:
+      return QStringLiteral("activity summaries");
+    case DomainType::sensing:
+      return QStringLiteral("sensing records");
+    case DomainType::stress:
+      return QStringLiteral("stress records");
+  }
+  return {};
+}
+
+}  // namespace
+
+QString SyncDataTypeProgress::getDisplayText() const {
+  const QString n = totalCount ? QStringLiteral("%1/%2").arg(count).arg(*totalCount) : QString::number(count);
+  const QString kind = kindText(dataType);
+  switch (status) {
+    case SyncDataTypeStatus::inProgress:
+      return QStringLiteral("Syncing %1 (%2)").arg(kind, n);
+    case SyncDataTypeStatus::completed:
+      return QStringLiteral("%1 %2 synced").arg(n, kind);
+    case SyncDataTypeStatus::failed:
+      return QStringLiteral("%1 sync failed").arg(kind);
+  }
+  return {};
+}
+
+}  // namespace vadavuv::ui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace vadavuv::ui {
+class DesktopWindowTopBar;
+class SyncProgressSource;
+class VadavuvIconButton;
+}
+
+namespace vadavuv::navigation {
+
+class DesktopSidebarNavigation;
+class IOSTabBar;
+class LazyIndexedStack;
+class MainNavigationController;
+class SignInState;
+
+// The root screen of the main window. From 600 px of width: the window top bar over the
+// sidebar and the page stack; below 600 px: an app bar, the top bar, the page stack and the
+// bottom tab bar. It reads and drives the navigation controller.
+class BaseNavigation : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPhoneLayoutWidth = 600;
+
+  struct Options {
+    std::shared_ptr<SignInState> signIn;
+    std::shared_ptr<ui::SyncProgressSource> syncSource;
+    // Opens the command palette over `context`.
+    std::function<void(QWidget* context)> openCommandPalette;
+    // Shows the help content over `context`.
+    std::function<void(QWidget* context)> showHelp;
+    // The window tab bar under the top bar; none for no tab bar.
+    std::function<QWidget*()> windowTabBar;
+    QString version;
+  };
+
+  BaseNavigation(std::shared_ptr<MainNavigationController> controller, Options options, QWidget* parent = nullptr);
+  ~BaseNavigation() override;
+
+  MainNavigationController& controller() const { return *controller_; }
+  ui::DesktopWindowTopBar* topBar() const { return topBar_; }
+  DesktopSidebarNavigation* sidebar() const { return sidebar_; }
+  LazyIndexedStack* pageStack() const { return stack_; }
+  IOSTabBar* tabBar() const { return tabBar_; }
+  QWidget* appBar() const { return appBar_; }
+  QLabel* appBarTitle() const { return appBarTitle_; }
+  ui::VadavuvIconButton* appBarSignInButton() const { return signInButton_; }
+  bool isPhoneLayout() const;
+
+  // The phone tab of a page (the page-to-tab column).
+  int mobileSelectedIndex(int page) const;
+  // The app-bar title of a tab.
+  QString appBarTitleForTab(int tab) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyWidth(int width);
+  void applyLayout();
+  void applySelection();
+  void refreshAppBar();
+  void refreshSignInButton();
+  void rebuildPages();
+
+  std::shared_ptr<MainNavigationController> controller_;
+  Options options_;
+  QWidget* appBar_;
+  ui::VadavuvIconButton* signInButton_;
+  QLabel* appBarTitle_;
+  ui::DesktopWindowTopBar* topBar_;
+  DesktopSidebarNavigation* sidebar_;
+  LazyIndexedStack* stack_;
+  IOSTabBar* tabBar_;
+  bool lastAiEnabled_;
+};
+
+}  // namespace vadavuv::navigation

@@ -1,0 +1,253 @@
+#include "navigation/main_navigation_controller.h"
+
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+
+#include "platform/in_app_hot_keys.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+namespace vadavuv::navigation {
+namespace {
+
+using ui::LucideIcon;
+
+VadavuvDestination destination(const QString& label, LucideIcon icon, std::vector<VadavuvDestination> subs = {}) {
+  return VadavuvDestination{label, icon, icon, std::move(subs)};
+}
+
+// Ctrl on Linux and Windows, Cmd on macOS.
+QKeySequence commandPaletteKeys() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P); }
+QKeySequence dashboardRefreshKeys() { return QKeySequence(Qt::CTRL | Qt::Key_R); }
+
+}  // namespace
+
+MainNavigationController::MainNavigationController(Services services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), widthDebounceTimer_(new QTimer(this)) {
+  widthDebounceTimer_->setSingleShot(true);
+  widthDebounceTimer_->setInterval(kWidthDebounceMs);
+  connect(widthDebounceTimer_, &QTimer::timeout, this, &MainNavigationController::flushPendingWidthUpdate);
+  if (!services_.pages) services_.pages = std::make_shared<NavigationPageRegistry>();
+}
+
+MainNavigationController::~MainNavigationController() = default;
+
+void MainNavigationController::onInit() {
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::applicationStateChanged, this,
+            &MainNavigationController::didChangeAppLifecycleState);
+  }
+  initHotkeys();
+}
+
+void MainNavigationController::onClose() {
+  if (services_.hotKeys && hotKeysRegistered_) {
+    // Each unregistration on its own; a failure leaves the other.
+    try {
+      services_.hotKeys->unregisterHotKey(commandPaletteKeys());
+    } catch (...) {
+    }
+    try {
+      services_.hotKeys->unregisterHotKey(dashboardRefreshKeys());
+    } catch (...) {
+    }
+    hotKeysRegistered_ = false;
+  }
+  if (auto* app = QCoreApplication::instance()) disconnect(app, nullptr, this, nullptr);
+  widthDebounceTimer_->stop();
+}
+
+void MainNavigationController::initHotkeys() {
+  if (!services_.hotKeys) return;
+  try {
+    services_.hotKeys->registerHotKey(commandPaletteKeys(), [this] {
+      if (services_.openCommandPalette) services_.openCommandPalette();
+    });
+    services_.hotKeys->registerHotKey(dashboardRefreshKeys(), [this] {
+      if (services_.refreshDashboard) services_.refreshDashboard();
+    });
+    hotKeysRegistered_ = true;
+  } catch (...) {
+    // The application runs without them.
+  }
+}
+
+void MainNavigationController::setMobileLayout(bool mobile) {
+  if (isMobileLayout_ == mobile) return;
+  isMobileLayout_ = mobile;
+  Q_EMIT mobileLayoutChanged(mobile);
+}
+
+void MainNavigationController::initializeWindowWidth(double width) {
+  if (windowWidthInitialized_) return;
+  windowWidthInitialized_ = true;
+  windowWidth_ = width;
+  Q_EMIT windowWidthChanged(width);
+  setNavigationExpanded(width >= kSidebarExpandWidth);
+}
+
+void MainNavigationController::updateWindowWidth(double width) {
+  pendingWidth_ = width;
+  widthDebounceTimer_->start();
+}
+
+bool MainNavigationController::hasPendingWidthUpdate() const { return widthDebounceTimer_->isActive(); }
+
+void MainNavigationController::flushPendingWidthUpdate() {
+  widthDebounceTimer_->stop();
+  if (windowWidth_ != pendingWidth_) {
+    windowWidth_ = pendingWidth_;
+    Q_EMIT windowWidthChanged(windowWidth_);
+  }
+  // Narrowing collapses; widening never expands again (only the user's toggle does).
+  if (windowWidth_ < kSidebarExpandWidth && isNavigationExpanded_) setNavigationExpanded(false);
+}
+
+void MainNavigationController::toggleNavigationExpanded() { setNavigationExpanded(!isNavigationExpanded_); }
+
+void MainNavigationController::setNavigationExpanded(bool expanded) {
+  if (isNavigationExpanded_ == expanded) return;
+  isNavigationExpanded_ = expanded;
+  Q_EMIT navigationExpandedChanged(expanded);
+}
+
+void MainNavigationController::handleScreenChanged(int index) {
+  if (!isMobileLayout_) {
+    setSelectedIndex(index);
+    return;
+  }
+  if (auto page = tabToPage(index, aiFeaturesEnabled())) setSelectedIndex(*page);
+}
+
+void MainNavigationController::setSelectedIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(pages().size())) return;
+  if (selectedIndex_ == index) return;
+  selectedIndex_ = index;
+  Q_EMIT selectedIndexChanged(index);
+}
+
+bool MainNavigationController::aiFeaturesEnabled() const {
+  if (!services_.aiFeaturesEnabled) return true;
+  try {
+    return services_.aiFeaturesEnabled();
+  } catch (...) {
+    return true;
+  }
+}
+
+std::vector<PageEntry> MainNavigationController::pages() const {
+  std::vector<PageEntry> entries;
+  const int count = kFixedPageCount + (aiFeaturesEnabled() ? 1 : 0);
+  entries.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    std::shared_ptr<NavigationPageRegistry> registry = services_.pages;
+    entries.push_back(PageEntry{i, describePage(i).title, [registry, i] { return registry->build(i); }});
+  }
+  return entries;
+}
+
+QWidget* MainNavigationController::buildPage(int index) const { return services_.pages->build(index); }
+
+const std::vector<VadavuvDestination>& MainNavigationController::destinations() const {
+  if (!destinations_) {
+    destinations_ = std::vector<VadavuvDestination>{
+        destination(QStringLiteral("Home"), LucideIcon::house),
+        destination(QStringLiteral("Explore"), LucideIcon::chartLine,
+                    {destination(QStringLiteral("Sessions"), LucideIcon::bike),
+                     destination(QStringLiteral("Sleep"), LucideIcon::bed),
+                     destination(QStringLiteral("Metrics"), LucideIcon::chartLine)}),
+        destination(QStringLiteral("Planning"), LucideIcon::calendarDays),
+        destination(QStringLiteral("Integrations"), LucideIcon::plug),
+        destination(QStringLiteral("Settings"), LucideIcon::settings,
+                    {destination(QStringLiteral("General"), LucideIcon::settings),
+                     destination(QStringLiteral("Custom Metrics"), LucideIcon::chartLine),
+                     destination(QStringLiteral("Tags"), LucideIcon::tags),
+                     destination(QStringLiteral("Custom Scripts"), LucideIcon::fileCode)}),
+    };
+  }
+  return *destinations_;
+}
+
+std::vector<VadavuvDestination> MainNavigationController::getMobileDestinations(bool aiEnabled) {
+  std::vector<VadavuvDestination> list;
+  list.push_back(destination(QStringLiteral("Home"), LucideIcon::house));
+  if (aiEnabled) list.push_back(destination(QStringLiteral("vadavuv.ai"), LucideIcon::sparkles));
+  list.push_back(destination(QStringLiteral("Integrations"), LucideIcon::plug));
+  list.push_back(destination(QStringLiteral("Settings"), LucideIcon::settings));
+  return list;
+}
+
+std::optional<int> MainNavigationController::tabToPage(int tab, bool aiEnabled) {
+  static constexpr int withAi[] = {kHomePage, kAssistantPage, kIntegrationsPage, kGeneralSettingsPage};
+  static constexpr int withoutAi[] = {kHomePage, kIntegrationsPage, kGeneralSettingsPage};
+  if (aiEnabled) {
+    if (tab < 0 || tab >= 4) return std::nullopt;
+    return withAi[tab];
+  }
+  if (tab < 0 || tab >= 3) return std::nullopt;
+  return withoutAi[tab];
+}
+
+int MainNavigationController::pageToTab(int page, bool aiEnabled) {
+  if (aiEnabled) {
+    if (page == kAssistantPage) return 1;
+    if (page == kIntegrationsPage) return 2;
+    if (page == kGeneralSettingsPage) return 3;
+    return 0;
+  }
+  if (page == kIntegrationsPage) return 1;
+  if (page == kGeneralSettingsPage) return 2;
+  return 0;
+}
+
+void MainNavigationController::runDashboardRefreshAction() {
+  if (selectedIndex_ != kHomePage) return;
+  std::shared_ptr<DashboardRefreshTarget> home = services_.homeDashboard ? services_.homeDashboard() : nullptr;
+  if (!home || isRefreshingDashboard_) return;
+  QPointer<QWidget> context = services_.navigatorContext ? services_.navigatorContext() : nullptr;
+  if (!context) return;
+  if (home->isLoading()) return;
+  isRefreshingDashboard_ = true;
+  QPointer<MainNavigationController> self(this);
+  auto finish = [self, context](std::optional<QString> error) {
+    if (error) {
+      getLogger().error(QStringLiteral("Dashboard refresh shortcut failed"), *error);
+      if (context) {
+        ui::showVadavuvErrorSnackbar(context, QStringLiteral("Dashboard"),
+                                     QStringLiteral("Could not refresh dashboard data."));
+      }
+    }
+    if (self) self->isRefreshingDashboard_ = false;
+  };
+  try {
+    home->refresh(finish);
+  } catch (const std::exception& e) {
+    finish(QString::fromUtf8(e.what()));
+  } catch (...) {
+    finish(QStringLiteral("unknown error"));
+  }
+}
+
+void MainNavigationController::didChangeAppLifecycleState(Qt::ApplicationState state) {
+  if (state != Qt::ApplicationActive) return;
+  Q_EMIT changed();
+  QPointer<MainNavigationController> self(this);
+  schedule(100, [self] {
+    if (!self || !self->focusTarget_) return;
+    if (!self->focusTarget_->hasFocus()) self->focusTarget_->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void MainNavigationController::schedule(int ms, std::function<void()> task) {
+  if (services_.schedule) {
+    services_.schedule(ms, std::move(task));
+    return;
+  }
+  QTimer::singleShot(ms, this, std::move(task));
+}
+
+}  // namespace vadavuv::navigation

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+#include "dependency_injection/service_registry.h"
+
+class QWidget;
+
+namespace vadavuv::navigation {
+
+// Opens the command palette over a context; the command palette provides it.
+class CommandPaletteLauncher {
+ public:
+  virtual ~CommandPaletteLauncher() = default;
+  virtual void showCommandDialog(QWidget* context) = 0;
+};
+
+// The operations behind the application menu's own items and the Ctrl+Shift+P and Ctrl+R hot
+// keys, so a menu item and its hot key run the same code. None reports an error; one whose
+// controller or context is missing does nothing.
+class GlobalMenuActionCoordinator : public QObject, public ServiceLifecycle {
+  Q_OBJECT
+
+ public:
+  using Importer = std::function<void()>;
+  using ContextProvider = std::function<QWidget*()>;
+
+  // `registry` is where the navigation controller and the palette are found; the importer is
+  // the training-file import; the context is the navigator's.
+  GlobalMenuActionCoordinator(ServiceRegistry& registry, Importer importer, ContextProvider context,
+                              QObject* parent = nullptr);
+
+  // The registered coordinator; null when none is.
+  static std::shared_ptr<GlobalMenuActionCoordinator> to();
+
+  // Starts the import on the next event-loop turn and returns at once.
+  void importTrainingFile();
+  void openSettings();
+  void openCommandPalette();
+  void refreshDashboard();
+  void openHelpPlaceholder();
+
+ private:
+  ServiceRegistry& registry_;
+  Importer importer_;
+  ContextProvider context_;
+};
+
+}  // namespace vadavuv::navigation

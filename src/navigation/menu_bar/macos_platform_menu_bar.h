@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenuBar;
+
+namespace vadavuv::navigation {
+
+class GlobalMenuActionCoordinator;
+
+// Menu items the platform provides under its own labels.
+enum class ProvidedMenuItem {
+  about,
+  services,
+  hide,
+  hideOthers,
+  showAll,
+  quit,
+  minimizeWindow,
+  zoomWindow,
+  toggleFullScreen,
+  bringAllToFront,
+};
+
+// Which provided items this platform offers (on Linux: quit and the window items but
+// bringing all windows to the front).
+bool platformOffersMenuItem(ProvidedMenuItem item);
+
+// The application menu bar around the main window's content: "Vadavuv", File, Edit, View,
+// Window and Help. Its own items call the coordinator; the edit items act on the focused text
+// field. Shortcuts use Ctrl where macOS uses Cmd.
+class MacOSPlatformMenuBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  using Offers = std::function<bool(ProvidedMenuItem)>;
+
+  MacOSPlatformMenuBar(QWidget* child, std::shared_ptr<GlobalMenuActionCoordinator> coordinator,
+                       Offers offers = platformOffersMenuItem, QWidget* parent = nullptr);
+
+  QWidget* child() const { return child_; }
+  QMenuBar* menuBar() const { return menuBar_; }
+
+ private:
+  void buildMenus();
+
+  QWidget* child_;
+  std::shared_ptr<GlobalMenuActionCoordinator> coordinator_;
+  Offers offers_;
+  QMenuBar* menuBar_;
+};
+
+}  // namespace vadavuv::navigation

@@ -1,0 +1,27 @@
+#include "navigation/mobile_navigation_helper.h"
+
+#include <QWidget>
+
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::navigation {
+
+void MobileNavigationHelper::to(QWidget* screen, const QString& title, std::vector<QWidget*> actions) {
+  push(screen, title, std::move(actions));
+}
+
+void MobileNavigationHelper::push(QWidget* screen, const QString& title, std::vector<QWidget*> actions,
+                                  MaterialPageWithActions::ActionsBuilder actionsBuilder,
+                                  MaterialPageWithActions::ActionWidgetBuilder actionsWidgetBuilder) {
+  PageNavigator* navigator = PageNavigator::current();
+  if (!navigator) {
+    getLogger().warning(QStringLiteral("No page navigator to open \"%1\"").arg(title));
+    delete screen;
+    for (QWidget* action : actions) delete action;
+    return;
+  }
+  navigator->push(new MaterialPageWithActions(title, screen, std::move(actions), std::move(actionsBuilder),
+                                              std::move(actionsWidgetBuilder)));
+}
+
+}  // namespace vadavuv::navigation

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+#include "navigation/page_navigator.h"
+
+class QWidget;
+
+namespace vadavuv::navigation {
+
+// Pushes a screen as a full-screen page with a title bar and optional actions onto the
+// application's navigator. Returns at once; without a navigator the screen is dropped.
+class MobileNavigationHelper {
+ public:
+  static void to(QWidget* screen, const QString& title, std::vector<QWidget*> actions = {});
+  static void push(QWidget* screen, const QString& title, std::vector<QWidget*> actions = {},
+                   MaterialPageWithActions::ActionsBuilder actionsBuilder = {},
+                   MaterialPageWithActions::ActionWidgetBuilder actionsWidgetBuilder = {});
+};
+
+}  // namespace vadavuv::navigation

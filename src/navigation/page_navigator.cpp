@@ -1,0 +1,141 @@
+#include "navigation/page_navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+
+namespace vadavuv::navigation {
+namespace {
+
+QPointer<PageNavigator>& currentNavigator() {
+  static QPointer<PageNavigator> navigator;
+  return navigator;
+}
+
+}  // namespace
+
+MaterialPageWithActions::MaterialPageWithActions(const QString& title, QWidget* child, std::vector<QWidget*> actions,
+                                                 ActionsBuilder actionsBuilder,
+                                                 ActionWidgetBuilder actionsWidgetBuilder, QWidget* parent)
+    : QWidget(parent),
+      title_(new QLabel(title)),
+      child_(child),
+      back_(new ui::VadavuvIconButton(ui::LucideIcon::arrowLeft, 18, true)),
+      actionsLayout_(new QHBoxLayout) {
+  setObjectName(QStringLiteral("pushedPage"));
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("pushedPageTitleBar"));
+  bar->setFixedHeight(52);
+  auto* barLayout = new QHBoxLayout(bar);
+  barLayout->setContentsMargins(8, 0, 12, 0);
+  back_->setObjectName(QStringLiteral("pushedPageBackButton"));
+  back_->setTooltipText(QStringLiteral("Back"));
+  back_->setOnPressed([this] {
+    if (PageNavigator* navigator = PageNavigator::of(this)) navigator->pop();
+  });
+  barLayout->addWidget(back_);
+  barLayout->addSpacing(8);
+  title_->setFont(theme.titleMedium.withWeight(600).font());
+  QPalette pal = title_->palette();
+  pal.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
+  title_->setPalette(pal);
+  barLayout->addWidget(title_, 1);
+  barLayout->addLayout(actionsLayout_);
+  layout->addWidget(bar);
+  if (child_) layout->addWidget(child_, 1);
+
+  // The first rule that gives actions wins.
+  std::vector<QWidget*> shown;
+  if (actionsWidgetBuilder) {
+    if (QWidget* action = actionsWidgetBuilder(this)) shown.push_back(action);
+    for (QWidget* unused : actions) delete unused;
+  } else if (actionsBuilder) {
+    if (auto built = actionsBuilder(this)) {
+      shown = *built;
+      for (QWidget* unused : actions) delete unused;
+    } else {
+      shown = std::move(actions);
+    }
+  } else {
+    shown = std::move(actions);
+  }
+  for (QWidget* action : shown) actionsLayout_->addWidget(action);
+}
+
+QString MaterialPageWithActions::title() const { return title_->text(); }
+
+std::vector<QWidget*> MaterialPageWithActions::actions() const {
+  std::vector<QWidget*> list;
+  for (int i = 0; i < actionsLayout_->count(); ++i) {
+    if (QWidget* w = actionsLayout_->itemAt(i)->widget()) list.push_back(w);
+  }
+  return list;
+}
+
+void MaterialPageWithActions::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ui::currentTheme().pageBackground);
+}
+
+PageNavigator::PageNavigator(QWidget* home, QWidget* parent)
+    : QWidget(parent), home_(home), stack_(new QStackedLayout(this)) {
+  setObjectName(QStringLiteral("pageNavigator"));
+  stack_->setContentsMargins(0, 0, 0, 0);
+  if (home_) stack_->addWidget(home_);
+  currentNavigator() = this;
+}
+
+PageNavigator::~PageNavigator() = default;
+
+void PageNavigator::push(QWidget* page) {
+  if (!page) return;
+  pushed_.emplace_back(page);
+  stack_->addWidget(page);
+  stack_->setCurrentWidget(page);
+  Q_EMIT pagesChanged();
+}
+
+void PageNavigator::pop() {
+  while (!pushed_.empty() && !pushed_.back()) pushed_.pop_back();
+  if (pushed_.empty()) return;
+  QWidget* top = pushed_.back();
+  pushed_.pop_back();
+  stack_->removeWidget(top);
+  top->deleteLater();
+  QWidget* next = topPage();
+  stack_->setCurrentWidget(next ? next : home_);
+  Q_EMIT pagesChanged();
+}
+
+int PageNavigator::depth() const {
+  int n = 0;
+  for (const auto& page : pushed_) n += page ? 1 : 0;
+  return n;
+}
+
+QWidget* PageNavigator::topPage() const {
+  for (auto it = pushed_.rbegin(); it != pushed_.rend(); ++it) {
+    if (*it) return *it;
+  }
+  return nullptr;
+}
+
+PageNavigator* PageNavigator::of(const QWidget* widget) {
+  for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+    if (auto* navigator = qobject_cast<PageNavigator*>(w)) return navigator;
+  }
+  return nullptr;
+}
+
+PageNavigator* PageNavigator::current() { return currentNavigator(); }
+
+}  // namespace vadavuv::navigation

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QStackedLayout;
+class QHBoxLayout;
+
+namespace vadavuv::ui {
+class VadavuvIconButton;
+}
+
+namespace vadavuv::navigation {
+
+// A pushed full-screen page: a title bar with a back button, the title and optional actions,
+// above the content.
+class MaterialPageWithActions : public QWidget {
+  Q_OBJECT
+
+ public:
+  using ActionsBuilder = std::function<std::optional<std::vector<QWidget*>>(QWidget* context)>;
+  using ActionWidgetBuilder = std::function<QWidget*(QWidget* context)>;
+
+  MaterialPageWithActions(const QString& title, QWidget* child, std::vector<QWidget*> actions = {},
+                          ActionsBuilder actionsBuilder = {}, ActionWidgetBuilder actionsWidgetBuilder = {},
+                          QWidget* parent = nullptr);
+
+  QString title() const;
+  QWidget* child() const { return child_; }
+  ui::VadavuvIconButton* backButton() const { return back_; }
+  // The actions shown in the title bar, in order.
+  std::vector<QWidget*> actions() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QLabel* title_;
+  QWidget* child_;
+  ui::VadavuvIconButton* back_;
+  QHBoxLayout* actionsLayout_;
+};
+
+// The application's page navigator: the home screen with pages pushed over it.
+class PageNavigator : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit PageNavigator(QWidget* home, QWidget* parent = nullptr);
+  ~PageNavigator() override;
+
+  QWidget* home() const { return home_; }
+  // Shows `page` over everything pushed so far; takes ownership.
+  void push(QWidget* page);
+  // Removes the top page; the home screen stays.
+  void pop();
+  int depth() const;
+  QWidget* topPage() const;
+
+  // The nearest navigator above `widget`, or null.
+  static PageNavigator* of(const QWidget* widget);
+  // The main navigator of the process (the last one created that is still alive).
+  static PageNavigator* current();
+
+ Q_SIGNALS:
+  void pagesChanged();
+
+ private:
+  QWidget* home_;
+  QStackedLayout* stack_;
+  std::vector<QPointer<QWidget>> pushed_;
+};
+
+}  // namespace vadavuv::navigation

@@ -1,0 +1,25 @@
+#include "navigation/vadavuv_navigator.h"
+
+#include <QWidget>
+
+#include "dependency_injection/service_registry.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+namespace vadavuv::navigation {
+
+void VadavuvNavigator::to(QWidget* screen, const QString& title) {
+  PageNavigator* context = PageNavigator::current();
+  if (context && ui::app::isMobileSize(static_cast<const QWidget*>(context))) {
+    MobileNavigationHelper::to(screen, title);
+    return;
+  }
+  if (auto opener = ServiceRegistry::instance().tryFind<DetailViewOpener>()) {
+    opener->openInDetailView(screen, title);
+    return;
+  }
+  MobileNavigationHelper::to(screen, title);
+}
+
+}  // namespace vadavuv::navigation

@@ -1,0 +1,121 @@
+#include "vadavuv_app/main_shell.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "common_components/top_bar/sync_progress_source.h"
+#include "dependency_injection/service_registry.h"
+#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "navigation/empty_feature_page.h"
+#include "navigation/main_navigation.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/menu_bar/global_menu_action_coordinator.h"
+#include "navigation/menu_bar/macos_platform_menu_bar.h"
+#include "navigation/page_navigator.h"
+#include "navigation/page_table.h"
+#include "navigation/sign_in_state.h"
+#include "platform/in_app_hot_keys.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+
+namespace vadavuv::app {
+namespace {
+
+using navigation::GlobalMenuActionCoordinator;
+using navigation::MainNavigationController;
+
+QWidget* navigatorContext() { return navigation::PageNavigator::current(); }
+
+// The home page until dashboards exist: what it will show, and the one thing a new user can
+// do already.
+QWidget* buildHomePlaceholder() {
+  const navigation::PageDescription home = navigation::describePage(navigation::kHomePage);
+  auto* page = new navigation::EmptyFeaturePage(home.title, home.comingText);
+  auto* import = new ui::VadavuvButton(QStringLiteral("Import Training File…"));
+  import->setObjectName(QStringLiteral("homeImportButton"));
+  import->setIcon(ui::LucideIcon::fileUp);
+  import->setOnPressed([] {
+    if (auto coordinator = GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
+  });
+  page->addAction(import);
+  return page;
+}
+
+std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry& registry) {
+  auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
+  if (!pages) pages = registry.put(std::make_shared<navigation::NavigationPageRegistry>());
+  if (!pages->hasPage(navigation::kHomePage)) pages->setPage(navigation::kHomePage, buildHomePlaceholder);
+  return pages;
+}
+
+void openPalette(ServiceRegistry& registry, QWidget* context) {
+  if (!context) return;
+  if (auto palette = registry.tryFind<navigation::CommandPaletteLauncher>()) palette->showCommandDialog(context);
+}
+
+}  // namespace
+
+void showGettingStartedHelp(QWidget* context) {
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* text = new QLabel(QStringLiteral(
+      "Import a FIT or TCX file with File › Import Training File… (Ctrl+I) to add a training session.\n\n"
+      "Move between pages with the sidebar on the left; it folds to icons with the button above it.\n\n"
+      "The guided tour and the full help will be here."));
+  text->setWordWrap(true);
+  text->setFont(theme.bodyMedium.font());
+  layout->addWidget(text);
+  ui::VadavuvDialogOptions<int> options;
+  options.title = QStringLiteral("Help & Getting Started");
+  options.maxWidth = 480;
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  ui::VadavuvDialog::show<int>(context, content, options);
+}
+
+QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
+  auto hotKeys = registry.tryFind<platform::InAppHotKeys>();
+  if (!hotKeys) hotKeys = registry.put<platform::InAppHotKeys>(std::make_shared<platform::QtInAppHotKeys>(root));
+
+  auto coordinator = registry.tryFind<GlobalMenuActionCoordinator>();
+  if (!coordinator) {
+    coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
+        registry, [] { training::manualImportTrainingSession(); }, navigatorContext));
+  }
+
+  auto controller = registry.tryFind<MainNavigationController>();
+  if (!controller) {
+    MainNavigationController::Services services;
+    services.aiFeaturesEnabled = [&registry] {
+      auto settings = registry.tryFind<settings::SettingsNotifier>();
+      return settings ? settings->settings().aiFeaturesEnabled : true;
+    };
+    services.hotKeys = hotKeys;
+    services.openCommandPalette = [] {
+      if (auto c = GlobalMenuActionCoordinator::to()) c->openCommandPalette();
+    };
+    services.refreshDashboard = [] {
+      if (auto c = GlobalMenuActionCoordinator::to()) c->refreshDashboard();
+    };
+    services.homeDashboard = [&registry] { return registry.tryFind<navigation::DashboardRefreshTarget>(); };
+    services.navigatorContext = navigatorContext;
+    services.pages = pageRegistry(registry);
+    controller = registry.put(std::make_shared<MainNavigationController>(std::move(services)));
+  }
+
+  navigation::BaseNavigation::Options options;
+  options.signIn = registry.tryFind<navigation::SignInState>();
+  options.syncSource = registry.tryFind<ui::SyncProgressSource>();
+  options.openCommandPalette = [&registry](QWidget* context) { openPalette(registry, context); };
+  options.showHelp = showGettingStartedHelp;
+  options.version = QCoreApplication::applicationVersion();
+  auto* shell = new navigation::BaseNavigation(controller, std::move(options));
+  auto* navigator = new navigation::PageNavigator(shell);
+  return new navigation::MacOSPlatformMenuBar(navigator, coordinator);
+}
+
+}  // namespace vadavuv::app
