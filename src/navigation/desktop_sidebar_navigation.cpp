@@ -157,9 +157,10 @@ DesktopSidebarNavigation::DesktopSidebarNavigation(Options options, QWidget* par
   version_->setAlignment(Qt::AlignCenter);
   footerLayout->addWidget(version_);
 
-  sidebar_ = new ui::FSidebar(buildSidebarStyle(progress()), {}, footer, currentWidth(), this);
+  sidebar_ = new ui::FSidebar(buildSidebarStyle(progress()), {}, footer, currentWidth() - 1, this);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // The last pixel column is the divider.
+  layout->setContentsMargins(0, 0, 1, 0);
   layout->addWidget(sidebar_);
   buildAuthSection();
   if (options_.signIn) connect(options_.signIn.get(), &SignInState::changed, this, [this] { buildAuthSection(); });
@@ -358,7 +359,7 @@ void DesktopSidebarNavigation::applyFrame() {
   const qreal v = progress();
   const int width = currentWidth();
   setFixedWidth(width);
-  sidebar_->setSidebarWidth(width);
+  sidebar_->setSidebarWidth(width - 1);
   if (isWide() != lastWide_) {
     rebuildItems();
   }

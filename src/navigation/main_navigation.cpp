@@ -158,6 +158,7 @@ void BaseNavigation::applyLayout() {
   appBar_->setVisible(phone);
   tabBar_->setVisible(phone);
   sidebar_->setVisible(!phone);
+  topBar_->setSidebarToggleShown(!phone);
   applySelection();
 }
 

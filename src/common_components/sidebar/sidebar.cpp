@@ -67,7 +67,11 @@ void FSidebar::setSidebarWidth(qreal width) { setFixedWidth(static_cast<int>(std
 
 void FSidebar::setChildren(std::vector<QWidget*> children) {
   while (QLayoutItem* item = contentLayout_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QWidget* w = item->widget()) {
+      // Gone from the screen at once; deleted once the current event (maybe its own tap) ends.
+      w->hide();
+      w->deleteLater();
+    }
     delete item;
   }
   for (QWidget* child : children) contentLayout_->addWidget(child);
@@ -81,6 +85,7 @@ FSidebar* FSidebar::maybeOf(const QWidget* widget) { return nearestAncestor<FSid
 FSidebarGroup::FSidebarGroup(std::vector<QWidget*> children, QWidget* parent)
     : QWidget(parent), children_(std::move(children)), outer_(new QVBoxLayout(this)), inner_(new QVBoxLayout) {
   setObjectName(QStringLiteral("fSidebarGroup"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   outer_->addLayout(inner_);
   for (QWidget* child : children_) inner_->addWidget(child);
   refreshStyle();

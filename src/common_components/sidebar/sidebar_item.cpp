@@ -87,6 +87,8 @@ FSidebarItem::FSidebarItem(LucideIcon icon, QWidget* label, bool selected, bool 
       row_(new SidebarItemRow(this)),
       animation_(new QVariantAnimation(this)) {
   setObjectName(QStringLiteral("sidebarItem"));
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  row_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);

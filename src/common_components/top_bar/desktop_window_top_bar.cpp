@@ -11,6 +11,8 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "common_components/top_bar/desktop_window_top_bar_sync_status.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -78,7 +80,7 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
   auto* firstRow = new WindowDragArea;
   firstRow->setFixedHeight(46);
   auto* firstLayout = new QHBoxLayout(firstRow);
-  firstLayout->setContentsMargins(0, 4, 16, 4);
+  firstLayout->setContentsMargins(8, 4, 16, 4);
   firstLayout->setSpacing(0);
   firstLayout->addStretch(1);
   commandBox_->setObjectName(QStringLiteral("commandBox"));
@@ -107,6 +109,7 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
 
   // Second row: the leading area in line with the sidebar, then the page toolbar.
   auto* second = new QWidget;
+  secondRowWidget_ = second;
   second->setObjectName(QStringLiteral("topBarSecondRow"));
   second->setFixedHeight(40);
   second->setLayout(secondRow_);
@@ -144,6 +147,12 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
 int DesktopWindowTopBar::leadingTargetWidth() const {
   if (!options_.onToggleSidebar) return 0;
   return options_.isSidebarExpanded ? kExpandedLeadingWidth : kCollapsedLeadingWidth;
+}
+
+void DesktopWindowTopBar::setSidebarToggleShown(bool shown) {
+  leading_->setVisible(shown);
+  // Without the toggle and a toolbar the row would stay empty.
+  secondRowWidget_->setVisible(shown || toolbar_);
 }
 
 void DesktopWindowTopBar::setSidebarExpanded(bool expanded) {
@@ -209,9 +218,7 @@ void DesktopWindowTopBar::applyTheme() {
   const VadavuvThemeData& theme = currentTheme();
   const ColorScheme& c = theme.colorScheme;
   theme_->setIcon(ThemeController::instance().isDarkMode() ? LucideIcon::sun : LucideIcon::moon);
-  QFont font = theme.bodySmall.font();
-  font.setPixelSize(12);
-  commandBox_->setFont(font);
+  commandBox_->setFont(theme.bodyMedium.withSize(12).font());
   commandBox_->setStyleSheet(QStringLiteral("QLineEdit#commandBox { background: %1; color: %2; border: 1px solid %3;"
                                             " border-radius: 6px; padding: 0 6px; }"
                                             "QLineEdit#commandBox:focus { border: 1.4px solid %4; }")
@@ -221,6 +228,12 @@ void DesktopWindowTopBar::applyTheme() {
   for (QAction* action : commandBox_->actions()) commandBox_->removeAction(action);
   commandBox_->addAction(glyphIcon(LucideIcon::search, withOpacity(c.onSurface, 0.6), 12), QLineEdit::LeadingPosition);
   update();
+}
+
+void DesktopWindowTopBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // 320 px, narrower only where the phone layout leaves less room beside the buttons.
+  commandBox_->setFixedWidth(std::clamp(width() - 180, 140, 320));
 }
 
 void DesktopWindowTopBar::paintEvent(QPaintEvent*) {

@@ -53,6 +53,8 @@ class DesktopWindowTopBar : public QWidget {
   explicit DesktopWindowTopBar(Options options, QWidget* parent = nullptr);
 
   void setSidebarExpanded(bool expanded);
+  // The phone layout has no sidebar to toggle.
+  void setSidebarToggleShown(bool shown);
   bool isSidebarExpanded() const { return options_.isSidebarExpanded; }
   // Replaces the page toolbar (the old one is deleted); null leaves the place empty.
   void setToolbar(QWidget* toolbar);
@@ -77,6 +79,7 @@ class DesktopWindowTopBar : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void applyTheme();
@@ -91,6 +94,7 @@ class DesktopWindowTopBar : public QWidget {
   VadavuvIconButton* toggle_ = nullptr;
   QVariantAnimation* leadingAnimation_;
   QHBoxLayout* secondRow_;
+  QWidget* secondRowWidget_ = nullptr;
   QVBoxLayout* column_;
   QPointer<QWidget> toolbar_;
   QPointer<QWidget> tabBar_;
