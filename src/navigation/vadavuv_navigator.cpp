@@ -11,7 +11,7 @@ namespace vadavuv::navigation {
 
 void VadavuvNavigator::to(QWidget* screen, const QString& title) {
   PageNavigator* context = PageNavigator::current();
-  if (context && ui::app::isMobileSize(static_cast<const QWidget*>(context))) {
+  if (context && ui::app_layout::isMobileSize(static_cast<const QWidget*>(context))) {
     MobileNavigationHelper::to(screen, title);
     return;
   }

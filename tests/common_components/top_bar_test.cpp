@@ -140,10 +140,10 @@ TEST(SyncStatus, TheTooltipListsEachIntegrationWithItsDomains) {
   sync.status["garmin"] = "Downloading files";
   sync.status["polar"] = "Waiting";
   sync.progress["garmin"] = {
-      {DomainType::training, 3, 10, SyncDataTypeStatus::inProgress},
-      {DomainType::sleep, 0, std::nullopt, SyncDataTypeStatus::failed},  // failed with nothing: left out
-      {DomainType::activity, 3, std::nullopt, SyncDataTypeStatus::failed},
-      {DomainType::stress, 7, std::nullopt, SyncDataTypeStatus::completed},
+      {SyncDomain::training, 3, 10, SyncDataTypeStatus::inProgress},
+      {SyncDomain::sleep, 0, std::nullopt, SyncDataTypeStatus::failed},  // failed with nothing: left out
+      {SyncDomain::activity, 3, std::nullopt, SyncDataTypeStatus::failed},
+      {SyncDomain::stress, 7, std::nullopt, SyncDataTypeStatus::completed},
   };
   std::unique_ptr<QWidget> tooltip(DesktopWindowTopBarSyncStatus::buildSyncProgressTooltip(sync));
   EXPECT_EQ(tooltip->findChildren<QWidget*>("syncIntegrationCard").size(), 2);

@@ -3,17 +3,17 @@
 namespace vadavuv::ui {
 namespace {
 
-QString kindText(DomainType type) {
+QString kindText(SyncDomain type) {
   switch (type) {
-    case DomainType::training:
+    case SyncDomain::training:
       return QStringLiteral("training sessions");
-    case DomainType::sleep:
+    case SyncDomain::sleep:
       return QStringLiteral("sleep records");
-    case DomainType::activity:
+    case SyncDomain::activity:
       return QStringLiteral("activity summaries");
-    case DomainType::sensing:
+    case SyncDomain::sensing:
       return QStringLiteral("sensing records");
-    case DomainType::stress:
+    case SyncDomain::stress:
       return QStringLiteral("stress records");
   }
   return {};

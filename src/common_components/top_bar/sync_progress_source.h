@@ -8,15 +8,16 @@
 #include <optional>
 #include <vector>
 
-#include "data/domain_type/domain_type.h"
 
 namespace vadavuv::ui {
 
 enum class SyncDataTypeStatus { inProgress, completed, failed };
+// The data kinds a sync reports (the domains of the data layer).
+enum class SyncDomain { training, sleep, activity, sensing, stress };
 
 // Progress of one data kind of one integration's sync.
 struct SyncDataTypeProgress {
-  DomainType dataType = DomainType::training;
+  SyncDomain dataType = SyncDomain::training;
   int count = 0;
   std::optional<int> totalCount;
   SyncDataTypeStatus status = SyncDataTypeStatus::inProgress;
