@@ -5,7 +5,9 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_queries.h"
+#include "features/training/data/training_services.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_model.h"
 #include "navigation/lazy_indexed_stack.h"
@@ -57,6 +59,12 @@ training::TrainingSession generatedSession(int n) {
   return s;
 }
 
+class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+};
+
 // An opener for the store the bench opened itself (so its time is its own phase).
 class AlreadyOpened : public app::AnalyticalDatabaseOpener {
  public:
@@ -96,8 +104,11 @@ int main(int argc, char** argv) {
     auto duck = std::make_shared<duck::DuckDBService>(appDirectory, duckName);
     duck->initialize();
     registry.put<duck::DuckDBService>(duck);
-    auto database = db::VadavuvDatabase::createDefault();
-    auto save = training::saveTrainingSession(*database);
+    auto database = db::VadavuvDatabase::createDefault([appDirectory] { return appDirectory; });
+    training::TrainingServices services;
+    services.analytical = duck;
+    services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
+    auto save = training::saveTrainingSession(*database, services);
     for (int n = 0; n < kSessions; ++n) save(generatedSession(n), {});
     std::printf("generated store: %d sessions in %.0f ms\n", kSessions, ms(generate));
     registry.reset();
@@ -109,9 +120,11 @@ int main(int argc, char** argv) {
   app::VadavuvApp* root = new app::VadavuvApp(std::nullopt, std::nullopt, [&](const std::optional<QString>& id) {
     QElapsedTimer phase;
     phase.start();
-    auto database = registry.put(db::VadavuvDatabase::createDefault());
+    auto database = registry.put(db::VadavuvDatabase::createDefault([appDirectory] { return appDirectory; }));
     // The first query opens the file, checks the schema and sets the pragmas.
-    (void)training::getTrainingSessionById(*database, QStringLiteral("none"))();
+    training::TrainingServices services;
+    services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
+    (void)training::getTrainingSessionById(*database, services, QStringLiteral("none"))();
     databaseMs = ms(phase);
 
     phase.restart();

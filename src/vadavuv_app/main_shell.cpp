@@ -4,17 +4,24 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common_components/commands/command_palette.h"
+#include "common_components/commands/command_services.h"
+#include "common_components/tabs/window_tab_bar_widget.h"
 #include "common_components/top_bar/sync_progress_source.h"
+#include "common_components/window/vadavuv_window_manager_controller.h"
+#include "common_components/window/vadavuv_window_manager_widget.h"
 #include "dependency_injection/service_registry.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
+#include "navigation/mobile_navigation_helper.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "navigation/page_navigator.h"
 #include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
+#include "navigation/vadavuv_navigator.h"
 #include "platform/in_app_hot_keys.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -50,6 +57,59 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   if (!pages->hasPage(navigation::kHomePage)) pages->setPage(navigation::kHomePage, buildHomePlaceholder);
   return pages;
 }
+
+// The palette over the navigator's context (the top bar's box, the menu item, Ctrl+Shift+P).
+class PaletteLauncher : public navigation::CommandPaletteLauncher {
+ public:
+  void showCommandDialog(QWidget* context) override { ui::showCommandDialog(context); }
+};
+
+// Screens opened in detail become in-app windows.
+class WindowManagerOpener : public navigation::DetailViewOpener {
+ public:
+  explicit WindowManagerOpener(std::shared_ptr<ui::VadavuvWindowManagerController> windows)
+      : windows_(std::move(windows)) {}
+  void openInDetailView(QWidget* content, const QString& title) override { windows_->openInDetailView(content, title); }
+
+ private:
+  std::shared_ptr<ui::VadavuvWindowManagerController> windows_;
+};
+
+// A command's page: the desktop page index, or its phone tab while the phone layout is on.
+class NavigationCommandPages : public ui::CommandPageNavigator {
+ public:
+  explicit NavigationCommandPages(std::weak_ptr<MainNavigationController> navigation)
+      : navigation_(std::move(navigation)) {}
+  bool isShowing(ui::RequiredPage page) const override {
+    auto navigation = navigation_.lock();
+    const int index = pageIndex(page);
+    return !navigation || index < 0 || navigation->selectedIndex() == index;
+  }
+  void show(ui::RequiredPage page) override {
+    auto navigation = navigation_.lock();
+    const int index = pageIndex(page);
+    if (!navigation || index < 0) return;
+    navigation->handleScreenChanged(navigation->isMobileLayout()
+                                        ? MainNavigationController::pageToTab(index, navigation->aiFeaturesEnabled())
+                                        : index);
+  }
+
+ private:
+  static int pageIndex(ui::RequiredPage page) {
+    switch (page) {
+      case ui::RequiredPage::home:
+        return navigation::kHomePage;
+      case ui::RequiredPage::integrations:
+        return navigation::kIntegrationsPage;
+      case ui::RequiredPage::settings:
+        return navigation::kGeneralSettingsPage;
+      case ui::RequiredPage::any:
+        break;
+    }
+    return -1;
+  }
+  std::weak_ptr<MainNavigationController> navigation_;
+};
 
 void openPalette(ServiceRegistry& registry, QWidget* context) {
   if (!context) return;
@@ -107,14 +167,31 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     controller = registry.put(std::make_shared<MainNavigationController>(std::move(services)));
   }
 
+  // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
+  auto windows = ui::ensureWindowManagerController(registry);
+  windows->setHotKeys(hotKeys);
+  if (!registry.isRegistered<navigation::DetailViewOpener>()) {
+    registry.put<navigation::DetailViewOpener>(std::make_shared<WindowManagerOpener>(windows));
+  }
+  if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
+    registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>());
+  }
+  if (!registry.isRegistered<ui::CommandPageNavigator>()) {
+    registry.put<ui::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
+  }
+
   navigation::BaseNavigation::Options options;
+  options.windowTabBar = [windows] { return new ui::WindowTabBarWidget(windows); };
   options.signIn = registry.tryFind<navigation::SignInState>();
   options.syncSource = registry.tryFind<ui::SyncProgressSource>();
   options.openCommandPalette = [&registry](QWidget* context) { openPalette(registry, context); };
   options.showHelp = showGettingStartedHelp;
   options.version = QCoreApplication::applicationVersion();
   auto* shell = new navigation::BaseNavigation(controller, std::move(options));
-  auto* navigator = new navigation::PageNavigator(shell);
+  auto* windowStack = new ui::VadavuvWindowManagerWidget(shell, windows);
+  windowStack->setPagePusher(
+      [](const QString& title, QWidget* page) { navigation::MobileNavigationHelper::to(page, title); });
+  auto* navigator = new navigation::PageNavigator(windowStack);
   return new navigation::MacOSPlatformMenuBar(navigator, coordinator);
 }
 

@@ -17,6 +17,12 @@
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
+#include "navigation/menu_bar/global_menu_action_coordinator.h"
+#include "navigation/vadavuv_navigator.h"
+#include "common_components/commands/command_services.h"
+#include "common_components/tabs/window_tab_bar_widget.h"
+#include "common_components/window/vadavuv_window_manager_controller.h"
+#include "common_components/window/vadavuv_window_manager_widget.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/sub_window_page.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -84,6 +90,34 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   EXPECT_EQ(registry.find<l10n::LocaleProvider>(), root.initializationData()->localeProvider);
   EXPECT_EQ(registry.find<athlete::AthleteSettingsNotifier>(), root.initializationData()->athleteSettingsNotifier);
   EXPECT_TRUE(registry.isRegistered<ui::ThemeController>());
+}
+
+// The shell carries the detail windows over its page, their tabs under the top bar, and the
+// palette behind the command box, the menu item and Ctrl+Shift+P.
+TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
+  StartupEnvironment env;
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(1000, 820);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto& registry = ServiceRegistry::instance();
+  EXPECT_TRUE(root.content()->findChild<ui::VadavuvWindowManagerWidget*>());
+  EXPECT_TRUE(root.content()->findChild<ui::WindowTabBarWidget*>());
+  EXPECT_TRUE(registry.isRegistered<navigation::CommandPaletteLauncher>());
+  EXPECT_TRUE(registry.isRegistered<ui::CommandPageNavigator>());
+
+  navigation::VadavuvNavigator::to(new QLabel("ride"), "Morning ride");
+  auto windows = registry.find<ui::VadavuvWindowManagerController>();
+  ASSERT_EQ(windows->windows().size(), 1u);
+  EXPECT_EQ(windows->windows()[0].title, "Morning ride");
+
+  // The palette's settings page goes through the navigation.
+  registry.find<ui::CommandPageNavigator>()->show(ui::RequiredPage::settings);
+  auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
+  ASSERT_TRUE(shell);
+  EXPECT_EQ(shell->controller().selectedIndex(), 6);
+  EXPECT_TRUE(registry.find<ui::CommandPageNavigator>()->isShowing(ui::RequiredPage::settings));
 }
 
 TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
