@@ -12,6 +12,7 @@
 #include "common_components/window/vadavuv_window_manager_widget.h"
 #include "dependency_injection/service_registry.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/usecases/open_training_session/open_training_session.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/main_navigation.h"
 #include "navigation/main_navigation_controller.h"
@@ -111,6 +112,12 @@ class NavigationCommandPages : public ui::CommandPageNavigator {
   std::weak_ptr<MainNavigationController> navigation_;
 };
 
+// Feature screens opened in detail (a session's details page) go through the navigator.
+class NavigatorScreenOpener : public training::DetailScreenOpener {
+ public:
+  void open(QWidget* screen, const QString& title) override { navigation::VadavuvNavigator::to(screen, title); }
+};
+
 void openPalette(ServiceRegistry& registry, QWidget* context) {
   if (!context) return;
   if (auto palette = registry.tryFind<navigation::CommandPaletteLauncher>()) palette->showCommandDialog(context);
@@ -172,6 +179,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   windows->setHotKeys(hotKeys);
   if (!registry.isRegistered<navigation::DetailViewOpener>()) {
     registry.put<navigation::DetailViewOpener>(std::make_shared<WindowManagerOpener>(windows));
+  }
+  if (!registry.isRegistered<training::DetailScreenOpener>()) {
+    registry.put<training::DetailScreenOpener>(std::make_shared<NavigatorScreenOpener>());
   }
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
     registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>());

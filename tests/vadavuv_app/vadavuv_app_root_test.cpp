@@ -19,6 +19,7 @@
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/vadavuv_navigator.h"
+#include "features/training/usecases/open_training_session/open_training_session.h"
 #include "common_components/commands/command_services.h"
 #include "common_components/tabs/window_tab_bar_widget.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
@@ -106,6 +107,7 @@ TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
   EXPECT_TRUE(root.content()->findChild<ui::WindowTabBarWidget*>());
   EXPECT_TRUE(registry.isRegistered<navigation::CommandPaletteLauncher>());
   EXPECT_TRUE(registry.isRegistered<ui::CommandPageNavigator>());
+  EXPECT_TRUE(registry.isRegistered<training::DetailScreenOpener>());
 
   navigation::VadavuvNavigator::to(new QLabel("ride"), "Morning ride");
   auto windows = registry.find<ui::VadavuvWindowManagerController>();
