@@ -132,6 +132,68 @@ TEST(TcxParser, FailuresAreClearErrors) {
   for (const auto& c : cases) EXPECT_NE(errorOf(c.text).find(c.contains), std::string::npos) << errorOf(c.text);
 }
 
+// Hostile nesting: 300 000 open elements once crashed the process (a recursive destructor ran out
+// of stack) and each element's text was copied into all its parents. Now the depth is refused.
+TEST(TcxParserHostile, DeepNestingIsAClearError) {
+  const int depth = 300'000;
+  QString deep = QStringLiteral("<TrainingCenterDatabase><Activities><Activity Sport=\"Running\">");
+  deep.reserve(depth * 7 + 200);
+  for (int n = 0; n < depth; ++n) deep += QStringLiteral("<a>x");
+  for (int n = 0; n < depth; ++n) deep += QStringLiteral("</a>");
+  deep += QStringLiteral("</Activity></Activities></TrainingCenterDatabase>");
+  const std::string error = errorOf(deep);
+  EXPECT_NE(error.find("nested deeper than 128"), std::string::npos) << error;
+}
+
+TEST(TcxParserHostile, NestingWithinTheLimitStillReads) {
+  // Unmapped nesting inside a trackpoint, and a text element whose text lies in nested elements.
+  QString nested;
+  for (int n = 0; n < 100; ++n) nested += QStringLiteral("<x>");
+  for (int n = 0; n < 100; ++n) nested += QStringLiteral("</x>");
+  const QString lap = tcxLap(
+      "2024-03-10T10:00:00Z", "<Calories>1<b>2</b></Calories>",
+      tcxTrackpoint("2024-03-10T10:00:01Z", "<Extensions>" + nested + "</Extensions><HeartRateBpm><Value>1"
+                                            "<i>3</i>0</Value></HeartRateBpm>"));
+  const auto session = parseTcx(tcxDocument(lap));
+  ASSERT_TRUE(session);
+  const Lap& l = session->sessions[0].laps[0];
+  EXPECT_EQ(l.caloriesTotal, 12);
+  EXPECT_EQ(l.hrSamples.values(), std::vector<qint64>{130});
+}
+
+TEST(TcxParser, OnlyFirstChildrenAndTheFirstTrackAreRead) {
+  const QString lap = QStringLiteral(
+      "<Lap StartTime=\"2024-03-10T10:00:00Z\"><Calories>7</Calories><Calories>9</Calories>"
+      "<Track>%1%2</Track><Track>%3</Track></Lap>")
+                          .arg(point("2024-03-10T10:00:01Z",
+                                     "<HeartRateBpm><Value>120</Value><Value>99</Value></HeartRateBpm>"
+                                     "<Position><LatitudeDegrees>60</LatitudeDegrees><LongitudeDegrees>24"
+                                     "</LongitudeDegrees></Position><Position><LatitudeDegrees>1"
+                                     "</LatitudeDegrees></Position>"),
+                               QStringLiteral("<Marker><Time>2024-03-10T10:02:00Z</Time></Marker>"),
+                               point("2024-03-10T10:05:00Z", "<HeartRateBpm><Value>150</Value></HeartRateBpm>"));
+  const auto session = parseTcx(tcxDocument(lap));
+  ASSERT_TRUE(session);
+  const Lap& l = session->sessions[0].laps[0];
+  EXPECT_EQ(l.caloriesTotal, 7);
+  EXPECT_EQ(l.hrSamples.values(), std::vector<qint64>{120});
+  EXPECT_EQ(l.positionSamples.values().front().lat, 60);
+  // The end comes from the first track's last child, whatever its name.
+  EXPECT_EQ(session->duration, vadavuv::seconds(120));
+}
+
+TEST(TcxParser, MalformedXmlWinsOverAnEarlierBadValue) {
+  const QString bad = tcxLap("2024-03-10T10:00:00Z", "<Calories>1.5</Calories>", point("2024-03-10T10:01:00Z", ""));
+  EXPECT_NE(errorOf(tcxDocument(bad).chopped(10)).find("Malformed XML"), std::string::npos);
+  // Within a lap, its own texts are converted before its trackpoints.
+  const QString both = tcxLap("2024-03-10T10:00:00Z", "<Calories>1.5</Calories>",
+                              point("2024-03-10T10:01:00Z", "<AltitudeMeters>high</AltitudeMeters>"));
+  EXPECT_NE(errorOf(tcxDocument(both)).find("1.5"), std::string::npos);
+  const QString pointOnly =
+      tcxLap("2024-03-10T10:00:00Z", "", point("2024-03-10T10:01:00Z", "<AltitudeMeters>high</AltitudeMeters>"));
+  EXPECT_NE(errorOf(tcxDocument(pointOnly)).find("high"), std::string::npos);
+}
+
 TEST(TcxParser, ManufacturerFromAuthorAndCreator) {
   EXPECT_EQ(tcxparser::parseManufacturer("", "POLAR Vantage"), "polar");
   EXPECT_EQ(tcxparser::parseManufacturer("Connect Api", "Polar H10"), "garmin");

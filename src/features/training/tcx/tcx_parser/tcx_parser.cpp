@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <vector>
 
 namespace vadavuv::training::tcxparser {
 
@@ -50,63 +52,62 @@ qint64 parseInteger(const QString& text) {
   return v;
 }
 
-// The text of a path of first children, nullopt when a step is missing.
-std::optional<QString> textAt(const XmlElement* e, std::initializer_list<const char*> path) {
-  for (const char* name : path) {
-    if (!e) return std::nullopt;
-    e = e->firstChild(QString::fromLatin1(name));
-  }
-  if (!e) return std::nullopt;
-  return e->text;
-}
-
-QString textOr(const XmlElement* e, std::initializer_list<const char*> path, const QString& fallback) {
-  return textAt(e, path).value_or(fallback);
-}
-
 // A value whose element is missing or empty adds no entry.
-std::optional<QString> present(const std::optional<QString>& text) {
-  if (!text || text->isEmpty()) return std::nullopt;
-  return text;
+const QString* present(const std::optional<QString>& text) { return text && !text->isEmpty() ? &*text : nullptr; }
+
+// The inner texts of one trackpoint, as far as they are mapped.
+struct PointTexts {
+  std::optional<QString> time, lat, lng, hr, speed, cadence, runCadence, watts, altitude, distance;
+};
+
+// The texts of a lap (its first children) and its samples, converted as its trackpoints end.
+struct LapState {
+  std::optional<QString> start;  // attribute StartTime
+  std::optional<QString> totalTime, distance, maxSpeed, calories, trigger, avgHr, maxHr;
+  bool hasTrack = false;
+  bool trackHasChild = false;
+  std::optional<QString> lastChildTime;  // the "Time" of the track's last child so far
+  std::optional<QString> childTime;      // the "Time" of the track child being read
+  PointTexts point;
+  Lap lap;
+  // A trackpoint that did not convert; raised after the lap's own texts, in the old order.
+  std::exception_ptr pointError;
+};
+
+void addPoint(Lap& lap, const PointTexts& p) {
+  const DateTime t = parseTime(p.time.value_or(QString())).utc;
+  const QString lat = p.lat.value_or(QString());
+  const QString lng = p.lng.value_or(QString());
+  if (!lat.isEmpty() || !lng.isEmpty()) lap.positionSamples.insert(t, Position{parseReal(lat), parseReal(lng)});
+  if (const QString* v = present(p.hr)) lap.hrSamples.insert(t, parseInteger(*v));
+  if (const QString* v = present(p.speed)) lap.speedSamples.insert(t, parseReal(*v) * kKmhPerMs);
+  const QString* cadence = present(p.cadence);
+  if (!cadence) cadence = present(p.runCadence);
+  if (cadence) lap.cadenceSamples.insert(t, parseReal(*cadence));
+  if (const QString* v = present(p.watts)) lap.powerSamples.insert(t, parseReal(*v));
+  if (const QString* v = present(p.altitude)) lap.altitudeSamples.insert(t, parseReal(*v));
+  if (const QString* v = present(p.distance)) lap.distanceSamples.insert(t, parseReal(*v));
 }
 
-Lap readLap(const XmlElement& lapElement, const XmlElement& track) {
-  Lap lap;
-  const ParsedTime start = parseTime(lapElement.attribute(QStringLiteral("StartTime")).value_or(QString()));
+// The lap's own figures, then the error of a trackpoint if one failed.
+Lap finishLap(LapState& s) {
+  Lap lap = std::move(s.lap);
+  const ParsedTime start = parseTime(s.start.value_or(QString()));
   lap.startTime = start.utc;
-  if (track.children.empty()) throw TrainingFileError("a lap's track has no points");
-  lap.endTime = parseTime(textOr(track.children.back().get(), {"Time"}, QString())).utc;
-  lap.duration = vadavuv::seconds(static_cast<qint64>(std::trunc(parseReal(textOr(&lapElement, {"TotalTimeSeconds"}, "0")))));
-  lap.totalDistance = parseReal(textOr(&lapElement, {"DistanceMeters"}, "0"));
-  lap.speedMax = parseReal(textOr(&lapElement, {"MaximumSpeed"}, "0"));
-  lap.caloriesTotal = parseInteger(textOr(&lapElement, {"Calories"}, "0"));
-  lap.triggerMethod = textOr(&lapElement, {"TriggerMethod"}, QString());
-  lap.hrAverage = parseInteger(textOr(&lapElement, {"AverageHeartRateBpm", "Value"}, "0"));
-  lap.hrMax = parseInteger(textOr(&lapElement, {"MaximumHeartRateBpm", "Value"}, "0"));
+  if (!s.trackHasChild) throw TrainingFileError("a lap's track has no points");
+  lap.endTime = parseTime(s.lastChildTime.value_or(QString())).utc;
+  lap.duration = vadavuv::seconds(static_cast<qint64>(std::trunc(parseReal(s.totalTime.value_or("0")))));
+  lap.totalDistance = parseReal(s.distance.value_or("0"));
+  lap.speedMax = parseReal(s.maxSpeed.value_or("0"));
+  lap.caloriesTotal = parseInteger(s.calories.value_or("0"));
+  lap.triggerMethod = s.trigger.value_or(QString());
+  lap.hrAverage = parseInteger(s.avgHr.value_or("0"));
+  lap.hrMax = parseInteger(s.maxHr.value_or("0"));
+  if (s.pointError) std::rethrow_exception(s.pointError);
   const qint64 startMs = lap.startTime.microseconds() >= 0 ? lap.startTime.milliseconds()
                                                            : (lap.startTime.microseconds() - 999) / 1000;
   lap.id = QString::number(startMs);
   lap.sessionId = lap.id;
-
-  for (const auto& child : track.children) {
-    if (child->qualifiedName != QLatin1String("Trackpoint")) continue;
-    const XmlElement* p = child.get();
-    const QString timeText = textOr(p, {"Time"}, QString());
-    const QString lat = textOr(p, {"Position", "LatitudeDegrees"}, QString());
-    const QString lng = textOr(p, {"Position", "LongitudeDegrees"}, QString());
-    const DateTime t = parseTime(timeText).utc;
-    if (!lat.isEmpty() || !lng.isEmpty()) lap.positionSamples.insert(t, Position{parseReal(lat), parseReal(lng)});
-    if (const auto v = present(textAt(p, {"HeartRateBpm", "Value"}))) lap.hrSamples.insert(t, parseInteger(*v));
-    if (const auto v = present(textAt(p, {"Extensions", "ns3:TPX", "ns3:Speed"})))
-      lap.speedSamples.insert(t, parseReal(*v) * kKmhPerMs);
-    auto cadence = present(textAt(p, {"Cadence"}));
-    if (!cadence) cadence = present(textAt(p, {"Extensions", "ns3:TPX", "ns3:RunCadence"}));
-    if (cadence) lap.cadenceSamples.insert(t, parseReal(*cadence));
-    if (const auto v = present(textAt(p, {"Extensions", "ns3:TPX", "ns3:Watts"})))
-      lap.powerSamples.insert(t, parseReal(*v));
-    if (const auto v = present(textAt(p, {"AltitudeMeters"}))) lap.altitudeSamples.insert(t, parseReal(*v));
-    if (const auto v = present(textAt(p, {"DistanceMeters"}))) lap.distanceSamples.insert(t, parseReal(*v));
-  }
 
   // Figures derived from the samples the same way as for FIT laps.
   const std::vector<double> altitudes = lap.altitudeSamples.values();
@@ -122,70 +123,236 @@ Lap readLap(const XmlElement& lapElement, const XmlElement& track) {
   return lap;
 }
 
-}  // namespace
+// What one pass over the document gathers.
+struct TcxContent {
+  bool isTrainingDatabase = false;
+  bool hasActivities = false;
+  bool hasActivity = false;
+  QString sport;
+  TcxDeviceTexts device;
+  std::vector<Lap> laps;
+  std::vector<DateTime> writtenStarts;  // per lap, its start in the base the file wrote it
+  // The first mapping failure; raised once the whole document has been read, so that malformed
+  // XML anywhere is reported as such.
+  std::exception_ptr error;
+};
 
-const XmlElement* XmlElement::firstChild(const QString& name) const {
-  for (const auto& c : children)
-    if (c->qualifiedName == name) return c.get();
-  return nullptr;
-}
+// One streaming pass: a small frame per open element says what the element is to the mapping and
+// which of its first children have been seen; character data is kept only inside the elements
+// whose text is mapped. Memory stays proportional to the samples, whatever the nesting.
+class TcxReader {
+ public:
+  explicit TcxReader(const QString& text) : reader_(text) { reader_.setNamespaceProcessing(false); }
 
-std::optional<QString> XmlElement::attribute(const QString& name) const {
-  for (const auto& [k, v] : attributes)
-    if (k == name) return v;
-  return std::nullopt;
-}
+  TcxContent read() {
+    bool sawRoot = false;
+    while (!reader_.atEnd()) {
+      switch (reader_.readNext()) {
+        case QXmlStreamReader::DTD:
+          throw TrainingFileError("XML with a document type definition is not read");
+        case QXmlStreamReader::EntityReference:
+          throw TrainingFileError("XML with entity references is not read");
+        case QXmlStreamReader::StartElement:
+          if (frames_.empty()) {
+            if (sawRoot) throw TrainingFileError("XML with more than one root element");
+            sawRoot = true;
+          }
+          if (static_cast<int>(frames_.size()) >= kMaxXmlDepth)
+            throw TrainingFileError(
+                QStringLiteral("XML nested deeper than %1 elements is not read").arg(kMaxXmlDepth).toStdString());
+          start();
+          break;
+        case QXmlStreamReader::EndElement:
+          end();
+          break;
+        case QXmlStreamReader::Characters:
+          if (capture_) capture_->append(reader_.text());
+          break;
+        default:
+          break;
+      }
+    }
+    if (reader_.hasError())
+      throw TrainingFileError(QStringLiteral("Malformed XML at line %1: %2")
+                                  .arg(reader_.lineNumber())
+                                  .arg(reader_.errorString())
+                                  .toStdString());
+    if (!sawRoot) throw TrainingFileError("XML without a root element");
+    return std::move(content_);
+  }
 
-std::unique_ptr<XmlElement> parseXmlDocument(const QString& text) {
-  QXmlStreamReader reader(text);
-  reader.setNamespaceProcessing(false);
-  std::unique_ptr<XmlElement> root;
-  std::vector<XmlElement*> open;
-  while (!reader.atEnd()) {
-    switch (reader.readNext()) {
-      case QXmlStreamReader::DTD:
-        throw TrainingFileError("XML with a document type definition is not read");
-      case QXmlStreamReader::EntityReference:
-        throw TrainingFileError("XML with entity references is not read");
-      case QXmlStreamReader::StartElement: {
-        auto element = std::make_unique<XmlElement>();
-        element->qualifiedName = reader.qualifiedName().toString();
-        const QString q = element->qualifiedName;
-        const qsizetype colon = q.indexOf(QLatin1Char(':'));
-        element->localName = colon < 0 ? q : q.mid(colon + 1);
-        for (const auto& a : reader.attributes())
-          element->attributes.emplace_back(a.qualifiedName().toString(), a.value().toString());
-        XmlElement* raw = element.get();
-        if (open.empty()) {
-          if (root) throw TrainingFileError("XML with more than one root element");
-          root = std::move(element);
-        } else {
-          open.back()->children.push_back(std::move(element));
+ private:
+  enum class Kind : std::uint8_t {
+    ignored, root, activities, activity, creator, author, lap, track, trackChild, trackpoint,
+    position, pointHr, extensions, tpx, lapAvgHr, lapMaxHr, text
+  };
+  struct Frame {
+    Kind kind;
+    std::uint32_t seen = 0;  // first children already met, one bit per name
+  };
+
+  // A first child of the given name (bit) of the current element: true the first time only.
+  bool first(std::uint32_t bit) {
+    Frame& parent = frames_.back();
+    if (parent.seen & bit) return false;
+    parent.seen |= bit;
+    return true;
+  }
+
+  // Starts capturing the inner text of the element that opens now into `target`.
+  Kind textInto(std::optional<QString>& target) {
+    target = QString();
+    capture_ = &*target;
+    captureDepth_ = frames_.size();
+    return Kind::text;
+  }
+
+  Kind kindOf(QStringView name) {
+    if (frames_.empty()) {
+      content_.isTrainingDatabase = name == QLatin1String("TrainingCenterDatabase");
+      return content_.isTrainingDatabase ? Kind::root : Kind::ignored;
+    }
+    const Kind parent = frames_.back().kind;
+    if (content_.error) return Kind::ignored;  // nothing more is mapped after a failure
+    switch (parent) {
+      case Kind::root:
+        if (name == QLatin1String("Activities") && first(1)) {
+          content_.hasActivities = true;
+          return Kind::activities;
         }
-        open.push_back(raw);
-        break;
+        if (name == QLatin1String("Author") && first(2)) return Kind::author;
+        return Kind::ignored;
+      case Kind::activities:
+        if (name == QLatin1String("Activity") && first(1)) {
+          content_.hasActivity = true;
+          content_.sport = reader_.attributes().value(QLatin1String("Sport")).toString();
+          return Kind::activity;
+        }
+        return Kind::ignored;
+      case Kind::activity: {
+        const qsizetype colon = name.indexOf(QLatin1Char(':'));
+        if (name.mid(colon + 1) == QLatin1String("Lap")) {
+          lap_ = LapState{};
+          const auto attributes = reader_.attributes();
+          if (attributes.hasAttribute(QLatin1String("StartTime")))
+            lap_.start = attributes.value(QLatin1String("StartTime")).toString();
+          return Kind::lap;
+        }
+        if (name == QLatin1String("Creator") && first(1)) return Kind::creator;
+        return Kind::ignored;
       }
-      case QXmlStreamReader::EndElement: {
-        XmlElement* done = open.back();
-        open.pop_back();
-        if (!open.empty()) open.back()->text += done->text;
+      case Kind::creator:
+        if (name == QLatin1String("Name") && first(1)) return textInto(content_.device.creatorName);
+        if (name == QLatin1String("UnitId") && first(2)) return textInto(content_.device.creatorUnitId);
+        return Kind::ignored;
+      case Kind::author:
+        if (name == QLatin1String("Name") && first(1)) return textInto(content_.device.authorName);
+        return Kind::ignored;
+      case Kind::lap:
+        if (name == QLatin1String("Track") && first(1)) {
+          lap_.hasTrack = true;
+          return Kind::track;
+        }
+        if (name == QLatin1String("TotalTimeSeconds") && first(2)) return textInto(lap_.totalTime);
+        if (name == QLatin1String("DistanceMeters") && first(4)) return textInto(lap_.distance);
+        if (name == QLatin1String("MaximumSpeed") && first(8)) return textInto(lap_.maxSpeed);
+        if (name == QLatin1String("Calories") && first(16)) return textInto(lap_.calories);
+        if (name == QLatin1String("TriggerMethod") && first(32)) return textInto(lap_.trigger);
+        if (name == QLatin1String("AverageHeartRateBpm") && first(64)) return Kind::lapAvgHr;
+        if (name == QLatin1String("MaximumHeartRateBpm") && first(128)) return Kind::lapMaxHr;
+        return Kind::ignored;
+      case Kind::lapAvgHr:
+        return name == QLatin1String("Value") && first(1) ? textInto(lap_.avgHr) : Kind::ignored;
+      case Kind::lapMaxHr:
+        return name == QLatin1String("Value") && first(1) ? textInto(lap_.maxHr) : Kind::ignored;
+      case Kind::track:
+        // Every child counts for the lap's end; only trackpoints add samples.
+        lap_.trackHasChild = true;
+        lap_.childTime.reset();
+        if (name == QLatin1String("Trackpoint")) {
+          lap_.point = PointTexts{};
+          return Kind::trackpoint;
+        }
+        return Kind::trackChild;
+      case Kind::trackChild:
+        return name == QLatin1String("Time") && first(1) ? textInto(lap_.childTime) : Kind::ignored;
+      case Kind::trackpoint:
+        if (name == QLatin1String("Time") && first(1)) return textInto(lap_.point.time);
+        if (name == QLatin1String("Position") && first(2)) return Kind::position;
+        if (name == QLatin1String("HeartRateBpm") && first(4)) return Kind::pointHr;
+        if (name == QLatin1String("Extensions") && first(8)) return Kind::extensions;
+        if (name == QLatin1String("Cadence") && first(16)) return textInto(lap_.point.cadence);
+        if (name == QLatin1String("AltitudeMeters") && first(32)) return textInto(lap_.point.altitude);
+        if (name == QLatin1String("DistanceMeters") && first(64)) return textInto(lap_.point.distance);
+        return Kind::ignored;
+      case Kind::position:
+        if (name == QLatin1String("LatitudeDegrees") && first(1)) return textInto(lap_.point.lat);
+        if (name == QLatin1String("LongitudeDegrees") && first(2)) return textInto(lap_.point.lng);
+        return Kind::ignored;
+      case Kind::pointHr:
+        return name == QLatin1String("Value") && first(1) ? textInto(lap_.point.hr) : Kind::ignored;
+      case Kind::extensions:
+        return name == QLatin1String("ns3:TPX") && first(1) ? Kind::tpx : Kind::ignored;
+      case Kind::tpx:
+        if (name == QLatin1String("ns3:Speed") && first(1)) return textInto(lap_.point.speed);
+        if (name == QLatin1String("ns3:RunCadence") && first(2)) return textInto(lap_.point.runCadence);
+        if (name == QLatin1String("ns3:Watts") && first(4)) return textInto(lap_.point.watts);
+        return Kind::ignored;
+      case Kind::ignored:
+      case Kind::text:
+        return Kind::ignored;
+    }
+    return Kind::ignored;
+  }
+
+  void start() {
+    const Kind kind = capture_ ? Kind::ignored : kindOf(reader_.qualifiedName());
+    frames_.push_back(Frame{kind});
+  }
+
+  void end() {
+    const Kind kind = frames_.back().kind;
+    frames_.pop_back();
+    if (capture_ && frames_.size() == captureDepth_) capture_ = nullptr;
+    switch (kind) {
+      case Kind::trackpoint:
+        lap_.lastChildTime = lap_.point.time;
+        if (!lap_.pointError) {
+          try {
+            addPoint(lap_.lap, lap_.point);
+          } catch (...) {
+            lap_.pointError = std::current_exception();
+          }
+        }
         break;
-      }
-      case QXmlStreamReader::Characters:
-        if (!open.empty()) open.back()->text += reader.text();
+      case Kind::trackChild:
+        lap_.lastChildTime = lap_.childTime;
+        break;
+      case Kind::lap:
+        if (!lap_.hasTrack || content_.error) break;
+        try {
+          const DateTime written = parseTime(lap_.start.value_or(QString())).asWritten;
+          content_.laps.push_back(finishLap(lap_));
+          content_.writtenStarts.push_back(written);
+        } catch (...) {
+          content_.error = std::current_exception();
+        }
+        lap_ = LapState{};
         break;
       default:
         break;
     }
   }
-  if (reader.hasError())
-    throw TrainingFileError(QStringLiteral("Malformed XML at line %1: %2")
-                                .arg(reader.lineNumber())
-                                .arg(reader.errorString())
-                                .toStdString());
-  if (!root) throw TrainingFileError("XML without a root element");
-  return root;
-}
+
+  QXmlStreamReader reader_;
+  std::vector<Frame> frames_;
+  QString* capture_ = nullptr;
+  std::size_t captureDepth_ = 0;
+  LapState lap_;
+  TcxContent content_;
+};
+
+}  // namespace
 
 QString parseManufacturer(const QString& authorName, const QString& productName) {
   QString result = QStringLiteral("unknown");
@@ -198,53 +365,37 @@ QString parseManufacturer(const QString& authorName, const QString& productName)
   return result;
 }
 
-Device parseDevice(const XmlElement& root) {
-  const XmlElement* creator = nullptr;
-  if (root.qualifiedName == QLatin1String("TrainingCenterDatabase"))
-    if (const auto* activities = root.firstChild(QStringLiteral("Activities")))
-      if (const auto* activity = activities->firstChild(QStringLiteral("Activity")))
-        creator = activity->firstChild(QStringLiteral("Creator"));
+Device parseDevice(const TcxDeviceTexts& texts) {
   Device d;
-  d.product = creator ? textOr(creator, {"Name"}, QString()) : QString();
+  d.product = texts.creatorName.value_or(QString());
   // Standard files name the device's serial number UnitId.
-  d.serialNumber = creator ? textOr(creator, {"UnitId"}, QString()).trimmed() : QString();
-  const QString author = textOr(&root, {"Author", "Name"}, QString());
-  d.manufacturer = parseManufacturer(author, d.product);
+  d.serialNumber = texts.creatorUnitId.value_or(QString()).trimmed();
+  d.manufacturer = parseManufacturer(texts.authorName.value_or(QString()), d.product);
   d.deviceType = QStringLiteral("unknown");
   return d;
 }
 
 std::optional<TrainingSession> parseTcx(const QString& text) {
-  const auto root = parseXmlDocument(text);
-  if (root->qualifiedName != QLatin1String("TrainingCenterDatabase")) return std::nullopt;
-  const XmlElement* activities = root->firstChild(QStringLiteral("Activities"));
-  if (!activities) return std::nullopt;
-  const XmlElement* activity = activities->firstChild(QStringLiteral("Activity"));
-  if (!activity) throw TrainingFileError("no activity in file");
-  const QString sport = activity->attribute(QStringLiteral("Sport")).value_or(QString());
-
-  std::vector<Lap> laps;
-  std::optional<DateTime> firstWritten;
-  std::vector<std::pair<qint64, DateTime>> writtenStarts;
-  for (const auto& child : activity->children) {
-    if (child->localName != QLatin1String("Lap")) continue;
-    const XmlElement* track = child->firstChild(QStringLiteral("Track"));
-    if (!track) continue;
-    Lap lap = readLap(*child, *track);
-    writtenStarts.emplace_back(lap.startTime.microseconds(),
-                               parseTime(child->attribute(QStringLiteral("StartTime")).value_or(QString())).asWritten);
-    laps.push_back(std::move(lap));
-  }
-  const Device device = parseDevice(*root);
+  TcxContent content = TcxReader(text).read();
+  if (!content.isTrainingDatabase || !content.hasActivities) return std::nullopt;
+  if (!content.hasActivity) throw TrainingFileError("no activity in file");
+  if (content.error) std::rethrow_exception(content.error);
+  const QString& sport = content.sport;
+  const Device device = parseDevice(content.device);
+  std::vector<Lap>& laps = content.laps;
   if (laps.empty()) throw TrainingFileError("no lap with a track in file");
 
-  std::stable_sort(laps.begin(), laps.end(), [](const Lap& a, const Lap& b) { return a.startTime.isBefore(b.startTime); });
+  // The first lap in time order; its start as written gives the session's day.
+  std::vector<std::size_t> order(laps.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return laps[a].startTime.isBefore(laps[b].startTime); });
+  const DateTime firstWritten = content.writtenStarts[order.front()];
+  std::vector<Lap> sorted;
+  sorted.reserve(laps.size());
+  for (std::size_t i : order) sorted.push_back(std::move(laps[i]));
+  laps = std::move(sorted);
   const Lap& first = laps.front();
-  for (const auto& [us, written] : writtenStarts)
-    if (us == first.startTime.microseconds()) {
-      firstWritten = written;
-      break;
-    }
 
   TrainingSubSession sub;
   sub.id = first.id;
@@ -268,13 +419,13 @@ std::optional<TrainingSession> parseTcx(const QString& text) {
     sub.hrMax = static_cast<qint64>(findHighestFromLaps(laps, [](const Lap& l) { return l.hrMax; }));
   }
   sub.paceMax = sub.speedMax > 0 ? 60.0 / sub.speedMax : 0.0;
-  sub.laps = laps;
+  sub.laps = std::move(laps);
 
   TrainingSession session;
-  session.id = first.id;
+  session.id = sub.id;
   session.type = sport;
   session.integration = device.manufacturer;
-  session.date = firstWritten.value_or(first.startTime).dateOnly();
+  session.date = firstWritten.dateOnly();
   session.startTime = sub.startTime;
   session.endTime = sub.endTime;
   session.duration = sub.duration;
@@ -286,7 +437,7 @@ std::optional<TrainingSession> parseTcx(const QString& text) {
   session.paceMax = sub.paceMax;
   session.hrAverage = sub.hrAverage;
   session.hrMax = sub.hrMax;
-  session.sessions = {sub};
+  session.sessions = {std::move(sub)};
   return session;
 }
 

@@ -5,34 +5,30 @@
 
 #include <QString>
 
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace vadavuv::training::tcxparser {
 
-// A parsed XML element: what the reader needs of a document, nothing more.
-struct XmlElement {
-  QString qualifiedName;
-  QString localName;
-  std::vector<std::pair<QString, QString>> attributes;  // qualified name, value
-  std::vector<std::unique_ptr<XmlElement>> children;
-  QString text;  // inner text: all character data beneath, in document order
-
-  const XmlElement* firstChild(const QString& name) const;
-  std::optional<QString> attribute(const QString& name) const;
-};
-
-// Parses with DTDs and entity references refused; throws TrainingFileError on malformed XML.
-std::unique_ptr<XmlElement> parseXmlDocument(const QString& text);
+// Elements nested deeper than this are refused with a clear error; real TCX files nest about ten.
+inline constexpr int kMaxXmlDepth = 128;
 
 // One TCX file as one session with one sub-session. nullopt when the document is not a
-// "TrainingCenterDatabase" with "Activities"; TrainingFileError for anything else that fails.
-// Laps are taken in start-time order. Speeds follow the stored units of every source: sub-session
-// and session speeds and speed samples in km/h, lap speeds in m/s, paces in min/km.
+// "TrainingCenterDatabase" with "Activities"; TrainingFileError for anything else that fails
+// (malformed XML, DTDs and entity references, nesting past kMaxXmlDepth, bad times or numbers).
+// The document is read in one streaming pass that keeps only what it maps. Laps are taken in
+// start-time order. Speeds follow the stored units of every source: sub-session and session
+// speeds and speed samples in km/h, lap speeds in m/s, paces in min/km.
 std::optional<TrainingSession> parseTcx(const QString& text);
 
-Device parseDevice(const XmlElement& root);
+// What the device is built from: the texts of the Creator's Name and UnitId and of the
+// Author's Name, nullopt where the file lacks them.
+struct TcxDeviceTexts {
+  std::optional<QString> creatorName;
+  std::optional<QString> creatorUnitId;
+  std::optional<QString> authorName;
+};
+
+Device parseDevice(const TcxDeviceTexts& texts);
 QString parseManufacturer(const QString& authorName, const QString& productName);
 
 }  // namespace vadavuv::training::tcxparser
