@@ -18,6 +18,10 @@ class FitBytes {
     for (int b : bytes) records_.push_back(static_cast<std::uint8_t>(b));
     return *this;
   }
+  FitBytes& addBytes(const Bytes& bytes) {
+    records_.insert(records_.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
   FitBytes& addText(const std::string& text) {
     records_.insert(records_.end(), text.begin(), text.end());
     return *this;

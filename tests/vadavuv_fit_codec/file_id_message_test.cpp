@@ -2,7 +2,7 @@
 
 #include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
-#include "fit_bytes.h"
+#include "support/fit_bytes.h"
 
 namespace vadavuv::fit {
 namespace {
@@ -23,16 +23,17 @@ FitBytes fileId(int manufacturer, int product, std::uint32_t serial, std::uint32
   return b;
 }
 
-const FileIdMessage& onlyFileId(const FitFile& file) {
-  const FileIdMessage* m = file.records().at(1).as<FileIdMessage>();
+std::shared_ptr<const FileIdMessage> onlyFileId(const FitFile& file) {
+  auto m = file.records().at(1).shared<FileIdMessage>();
   EXPECT_NE(m, nullptr);
-  return *m;
+  return m;
 }
 
 TEST(FitFileIdMessage, AccessorsReadTheFields) {
   const FitFile file = FitFile::fromBytes(fileId(1, 4315, 1234567, 1000000000, true).finish());
   ASSERT_EQ(file.records().size(), 2u);
-  const FileIdMessage& m = onlyFileId(file);
+  const auto fileIdMessage = onlyFileId(file);
+  const FileIdMessage& m = *fileIdMessage;
   EXPECT_EQ(m.name(), "file_id");
   EXPECT_EQ(m.type(), 4);
   EXPECT_EQ(m.manufacturer(), 1);
@@ -48,7 +49,8 @@ TEST(FitFileIdMessage, AccessorsReadTheFields) {
 
 TEST(FitFileIdMessage, InvalidAndMissingValuesReadAsNothing) {
   const FitFile file = FitFile::fromBytes(fileId(263, 4315, 0, 0xFFFFFFFF, false).finish());
-  const FileIdMessage& m = onlyFileId(file);
+  const auto fileIdMessage = onlyFileId(file);
+  const FileIdMessage& m = *fileIdMessage;
   EXPECT_EQ(m.serialNumber(), std::nullopt);
   EXPECT_EQ(m.timeCreated(), std::nullopt);
   EXPECT_EQ(m.productName(), std::nullopt);
@@ -59,8 +61,8 @@ TEST(FitFileIdMessage, InvalidAndMissingValuesReadAsNothing) {
 
 TEST(FitFileIdMessage, TimeCreatedZeroIsTheFitEpoch) {
   const FitFile file = FitFile::fromBytes(fileId(123, 1, 5, 0, false).finish());
-  EXPECT_EQ(onlyFileId(file).timeCreated(), 631065600000);
-  EXPECT_EQ(onlyFileId(file).garminProduct(), std::nullopt);
+  EXPECT_EQ(onlyFileId(file)->timeCreated(), 631065600000);
+  EXPECT_EQ(onlyFileId(file)->garminProduct(), std::nullopt);
 }
 
 }  // namespace

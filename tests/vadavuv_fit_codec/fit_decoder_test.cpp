@@ -6,7 +6,8 @@
 #include "vadavuv_fit_codec/src/fit_file_header.h"
 #include "vadavuv_fit_codec/src/generic_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
-#include "fit_bytes.h"
+#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
+#include "support/fit_bytes.h"
 
 namespace vadavuv::fit {
 namespace {
@@ -40,7 +41,7 @@ TEST(FitDecoder, EmptyFilesAndHeaders) {
   const DecodedFile fourteen = decode(b.finish(true));
   EXPECT_EQ(fourteen.header.crc, 0xBEEF);  // kept, not checked
   ASSERT_EQ(fourteen.records.size(), 2u);
-  EXPECT_EQ(fourteen.records[1].as<FileIdMessage>()->type(), 4);
+  EXPECT_EQ(fourteen.records[1].shared<FileIdMessage>()->type(), 4);
 }
 
 TEST(FitDecoder, LaterDefinitionReplacesEarlier) {
@@ -48,7 +49,7 @@ TEST(FitDecoder, LaterDefinitionReplacesEarlier) {
   define(b, 0, 0, {0, 1, 0x00});
   define(b, 0, 0, {1, 2, 0x84}).add({0x00, 0x7B, 0x00});
   const DecodedFile f = decode(b.finish());
-  const auto* m = f.records[2].as<FileIdMessage>();
+  const auto m = f.records[2].shared<FileIdMessage>();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->manufacturer(), 123);
   EXPECT_EQ(m->type(), std::nullopt);
@@ -64,8 +65,48 @@ TEST(FitDecoder, CompressedTimestampHeader) {
   FitBytes b;
   define(b, 1, 0, {0, 1, 0x00}).add({0xA5, 6});
   const DecodedFile f = decode(b.finish());
-  EXPECT_EQ(f.records[1].as<FileIdMessage>()->type(), 6);
+  EXPECT_EQ(f.records[1].shared<FileIdMessage>()->type(), 6);
   EXPECT_EQ(f.records[1].header.timeOffsetSeconds, 5);
+}
+
+// Records with a compressed-timestamp header and no field 253 get their time from the last full
+// timestamp and the header's 5-bit offset, rolling over every 32 s; they once all read as null.
+TEST(FitDecoder, CompressedTimestampsAreRebuilt) {
+  const std::int64_t t = 1000000030;  // FIT seconds; the low five bits are 30
+  const auto ms = [](std::int64_t fitSeconds) { return (fitSeconds + 631065600LL) * 1000; };
+  FitBytes b;
+  define(b, 0, 20, {253, 4, 0x86, 3, 1, 0x02}).add({0x00, 0x1E, 0xCA, 0x9A, 0x3B, 100});
+  define(b, 1, 20, {3, 1, 0x02});
+  b.add({0xA0 | 31, 101});  // offset 31: t + 1
+  b.add({0xA0 | 2, 102});   // 2 is below 31: rolls over to t + 4
+  b.add({0xA0 | 2, 103});   // the same instant again
+  b.add({0x80 | 9, 0x28, 0xCA, 0x9A, 0x3B, 104});  // compressed but with its own field 253: t + 10
+  b.add({0xA0 | 12, 105});  // from t + 10 (low bits 8): t + 14
+  const DecodedFile f = decode(b.finish());
+  ASSERT_EQ(f.records.size(), 8u);
+  const std::vector<std::pair<std::size_t, std::int64_t>> expected = {
+      {1, t}, {3, t + 1}, {4, t + 4}, {5, t + 4}, {6, t + 10}, {7, t + 14}};
+  for (const auto& [index, seconds] : expected) {
+    const auto m = f.records[index].shared<RecordMessage>();
+    ASSERT_NE(m, nullptr) << index;
+    EXPECT_EQ(m->timestamp(), ms(seconds)) << index;
+  }
+  // The header keeps its own fields; the heart rates are untouched.
+  EXPECT_TRUE(f.records.header(3).isTimeCompressed);
+  EXPECT_EQ(f.records.header(3).localId, 1);
+  EXPECT_EQ(f.records.header(3).timeOffsetSeconds, 31);
+  EXPECT_EQ(f.records[4].shared<RecordMessage>()->heartRate(), 102);
+  const auto rebuilt = f.records[3].shared<RecordMessage>();
+  EXPECT_EQ(rebuilt->getField(253)->name(), "timestamp");
+  EXPECT_EQ(rebuilt->fields().front().id(), 253);  // in the class's field order
+}
+
+TEST(FitDecoder, CompressedTimestampWithoutEarlierTimestampStaysEmpty) {
+  FitBytes b;
+  define(b, 1, 20, {3, 1, 0x02}).add({0xA3, 101});
+  const DecodedFile f = decode(b.finish());
+  EXPECT_EQ(f.records[1].shared<RecordMessage>()->timestamp(), std::nullopt);
+  EXPECT_EQ(f.records[1].shared<RecordMessage>()->heartRate(), 101);
 }
 
 TEST(FitDecoder, DeveloperFlagWithoutDeveloperFields) {
@@ -73,15 +114,15 @@ TEST(FitDecoder, DeveloperFlagWithoutDeveloperFields) {
   b.add({0x60, 0, 0, 0, 0, 1, 0, 1, 0x00, 0}).add({0x00, 9});
   const DecodedFile f = decode(b.finish());
   ASSERT_EQ(f.records.size(), 2u);
-  EXPECT_EQ(f.records[0].definitionMessage()->size(), 9);
-  EXPECT_EQ(f.records[1].as<FileIdMessage>()->type(), 9);
+  EXPECT_EQ(f.records[0].shared<DefinitionMessage>()->size(), 9);
+  EXPECT_EQ(f.records[1].shared<FileIdMessage>()->type(), 9);
 }
 
 TEST(FitDecoder, BigEndianDefinition) {
   FitBytes b;
   b.add({0x40, 0, 1, 0x00, 0x14, 1, 7, 2, 0x84}).add({0x00, 0x01, 0x02});
   const DecodedFile f = decode(b.finish());
-  const DataMessage* m = f.records[1].dataMessage();
+  const auto m = f.records[1].shared<DataMessage>();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->globalId(), 20);
   EXPECT_EQ(m->endian(), Endian::big);
@@ -93,12 +134,12 @@ TEST(FitDecoder, UnknownFieldsAreSkipped) {
   FitBytes b;
   define(b, 0, 0, {99, 3, 0x0D, 0, 1, 0x00, 1, 2, 0x84}).add({0x00, 0xAA, 0xBB, 0xCC, 4, 1, 0});
   const DecodedFile f = decode(b.finish());
-  const auto* m = f.records[1].as<FileIdMessage>();
+  const auto m = f.records[1].shared<FileIdMessage>();
   EXPECT_EQ(m->type(), 4);
   EXPECT_EQ(m->manufacturer(), 1);
   EXPECT_EQ(m->getField(99), nullptr);
   EXPECT_EQ(m->fields().size(), 2u);
-  EXPECT_EQ(f.records[0].definitionMessage()->getFieldDefinition(99)->size, 3);
+  EXPECT_EQ(f.records[0].shared<DefinitionMessage>()->getFieldDefinition(99)->size, 3);
 }
 
 TEST(FitDecoder, MessagesWithoutClassAreGeneric) {
@@ -106,9 +147,9 @@ TEST(FitDecoder, MessagesWithoutClassAreGeneric) {
     FitBytes b;
     define(b, 0, global, {3, 1, 0x02, 3, 1, 0x02}).add({0x00, 1, 2});
     const DecodedFile f = decode(b.finish());
-    const DataMessage* m = f.records[1].dataMessage();
+    const auto m = f.records[1].shared<DataMessage>();
     ASSERT_NE(m, nullptr);
-    EXPECT_NE(dynamic_cast<const GenericMessage*>(m), nullptr) << global;
+    EXPECT_NE(dynamic_cast<const GenericMessage*>(m.get()), nullptr) << global;
     EXPECT_EQ(m->name(), "generic");
     EXPECT_EQ(m->globalId(), global);
     ASSERT_EQ(m->fields().size(), 2u);
@@ -125,7 +166,7 @@ TEST(FitDecoder, DeveloperFieldsNeedTheirDescription) {
   b.add({0x60, 0, 0, 0, 0, 1, 0, 1, 0x00, 1, 1, 2, 0});
   b.add({0x00, 4, 0xC8, 0x00});
   const DecodedFile f = decode(b.finish());
-  const DataMessage* m = f.records[3].dataMessage();
+  const auto m = f.records[3].shared<DataMessage>();
   ASSERT_NE(m, nullptr);
   const DeveloperField* dev = m->getDeveloperField(0, 1);
   ASSERT_NE(dev, nullptr);

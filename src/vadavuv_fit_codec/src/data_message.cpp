@@ -161,6 +161,21 @@ Field* DataMessage::fieldForWriting(int id) {
   return &*it;
 }
 
+void DataMessage::setCompressedTimestamp(std::uint32_t fitSeconds) {
+  if (getField(kTimestampField.id)) return;
+  const FieldDescriptor* own = descriptor_->find(kTimestampField.id);
+  if (own && BaseTypeExtension::width(own->type) != 4) return;
+  const int profileIndex = descriptor_->indexOf(kTimestampField.id);
+  auto it = fields_.end();
+  if (own) {
+    // The class's own order: before the first field that comes later in its profile.
+    it = fields_.begin();
+    while (it != fields_.end() && descriptor_->indexOf(it->id()) < profileIndex) ++it;
+  }
+  it = fields_.insert(it, Field(false, own ? *own : kTimestampField, 4));
+  it->setEncodedValue(0, std::int64_t{fitSeconds});
+}
+
 void DataMessage::setDefinitionMessage(std::shared_ptr<const DefinitionMessage> definition) {
   definition_ = std::move(definition);
   if (!definition_) return;

@@ -63,6 +63,9 @@ class DataMessage : public Message {
   void addDeveloperField(DeveloperField field);
   // Stores the definition and resizes every field to it (0 where it lacks the number).
   void setDefinitionMessage(std::shared_ptr<const DefinitionMessage> definition);
+  // The decoder's: a compressed-timestamp record whose definition lacks field 253 gets it, with
+  // the time (FIT seconds) rebuilt from the header's offset.
+  void setCompressedTimestamp(std::uint32_t fitSeconds);
 
  protected:
   DataMessage(const MessageDescriptor& descriptor, int globalId, MessageInit init);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "vadavuv_fit_codec/src/compact_records.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
 #include "vadavuv_fit_codec/src/message_factory.h"
 #include "vadavuv_fit_codec/src/message_layout.h"
@@ -27,13 +28,46 @@ std::string hex16(std::uint16_t v) {
   return buf;
 }
 
-// A definition in force for one local message type, with its layout worked out on first use.
+// A definition in force for one local message type, with what its data records need.
 struct LocalDefinition {
   std::shared_ptr<DefinitionMessage> definition;
   const MessageClassEntry* entry = nullptr;
-  bool layoutReady = false;
-  MessageLayout layout;
+  std::shared_ptr<const MessageLayout> layout;
+  // Index of the data definition its records use, -1 until the first one; renewed when the
+  // developer field descriptions change under a definition with developer fields.
+  int dataDefinition = -1;
+  std::uint64_t descriptionsVersion = 0;
+  int timestampOffset = -1;  // body offset of a 4-byte field 253, -1 without one
+  bool listsTimestamp = false;
 };
+
+std::uint32_t readU32(const std::uint8_t* p, Endian endian) {
+  return endian == Endian::little ? le32(p)
+                                  : (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+                                        (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+
+void noteTimestampField(LocalDefinition& slot) {
+  slot.timestampOffset = -1;
+  slot.listsTimestamp = false;
+  int offset = 0;
+  for (const FieldDefinition& f : slot.definition->fieldDefinitions()) {
+    if (f.id == kTimestampField.id && !slot.listsTimestamp) {
+      slot.listsTimestamp = true;
+      if (f.size == 4) slot.timestampOffset = offset;
+    }
+    offset += f.size;
+  }
+}
+
+// The FIT protocol's compressed timestamp: the 5-bit offset replaces the low five bits of the last
+// timestamp, rolling over into the next 32 s when it is below them.
+std::uint32_t compressedTimestamp(std::uint32_t last, int offset) {
+  const auto low = static_cast<std::uint32_t>(offset & 0x1F);
+  std::uint32_t t = (last & ~std::uint32_t{0x1F}) + low;
+  if (low < (last & 0x1F)) t += 0x20;
+  return t;
+}
 
 void registerDescription(const DataMessage& message, DeveloperFieldDescriptions& descriptions) {
   const auto index = toInt64(message.getFieldValue(0)).value_or(0);
@@ -80,6 +114,11 @@ DecodedHeader decodeHeader(std::span<const std::uint8_t> bytes) {
 
 DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
   if (bytes.empty()) throw FitError(FitErrorKind::range, "FIT file is empty");
+  if (bytes.size() > options.maxFileBytes) {
+    throw FitError(FitErrorKind::range, "FIT file of " + std::to_string(bytes.size()) + " bytes is larger than the " +
+                                            std::to_string(options.maxFileBytes) +
+                                            " bytes any recording reaches; it is not read");
+  }
   const std::size_t headerSize = bytes[0];
   if (headerSize < 12) {
     throw FitError(FitErrorKind::format, "FIT header size " + std::to_string(headerSize) + " is below 12");
@@ -102,22 +141,36 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
                                             " bytes follow the header (records and a 2-byte CRC are needed)");
   }
 
+  auto compact = std::make_shared<CompactRecords>();
+  compact->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(end));
   std::array<LocalDefinition, 16> local;
   DeveloperFieldDescriptions descriptions;
-  file.records.reserve(file.header.recordsLength / 16);
+  std::uint64_t descriptionsVersion = 0;
+  std::optional<std::uint32_t> lastTimestamp;
 
   std::size_t offset = start;
   while (offset < end) {
-    const RecordHeader header = RecordHeader::fromByte(bytes[offset]);
+    if (compact->entries.size() >= options.maxRecords) {
+      throw FitError(FitErrorKind::range, "FIT file has more than " + std::to_string(options.maxRecords) +
+                                              " records, more than any recording holds; it is not read");
+    }
+    const std::uint8_t headerByte = bytes[offset];
+    const RecordHeader header = RecordHeader::fromByte(headerByte);
     const std::span<const std::uint8_t> body = bytes.subspan(offset + 1, end - offset - 1);
+    CompactRecords::Entry entry;
+    entry.offset = static_cast<std::uint32_t>(offset + 1 - start);
     if (header.isDefinition) {
       auto definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
       const std::size_t length = static_cast<std::size_t>(definition->size());
       LocalDefinition& slot = local[static_cast<std::size_t>(header.localId)];
+      slot = LocalDefinition{};
       slot.entry = MessageFactory::find(definition->globalId());
       slot.definition = definition;
-      slot.layoutReady = false;
-      file.records.push_back(FitRecord{header, std::move(definition)});
+      noteTimestampField(slot);
+      entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(compact->definitions.size());
+      compact->definitions.push_back(std::move(definition));
+      compact->entries.push_back(entry);
       offset += 1 + length;
       continue;
     }
@@ -129,24 +182,52 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
                                               std::to_string(dataSize) + " bytes, only " +
                                               std::to_string(body.size()) + " remain in the records");
     }
-    if (!slot.layoutReady) {
+    if (!slot.layout) {
       const MessageDescriptor* descriptor =
           slot.entry && slot.entry->create && slot.entry->descriptor ? &slot.entry->descriptor() : nullptr;
-      slot.layout = MessageLayout::build(descriptor, *slot.definition);
-      slot.layoutReady = true;
+      slot.layout = std::make_shared<const MessageLayout>(MessageLayout::build(descriptor, *slot.definition));
     }
-    MessageInit init{slot.definition, {}, &slot.layout};
-    if (!slot.definition->developerFieldDefinitions().empty()) {
-      init.developerFields = slot.definition->getDeveloperFields(descriptions);
+    const bool describedAnew =
+        slot.definition->hasDeveloperFields() && slot.descriptionsVersion != descriptionsVersion;
+    const bool isDescription = slot.definition->globalId() == kFieldDescriptionGlobalId && slot.entry &&
+                               slot.entry->create;
+    std::uint32_t timestamp = CompactRecords::kNoTimestamp;
+    if (slot.timestampOffset >= 0) {
+      const std::uint32_t t = readU32(body.data() + slot.timestampOffset, slot.definition->endian());
+      if (t != 0xFFFFFFFF) lastTimestamp = t;
+    } else if (header.isTimeCompressed && !slot.listsTimestamp && lastTimestamp) {
+      timestamp = compressedTimestamp(*lastTimestamp, header.timeOffsetSeconds);
+      lastTimestamp = timestamp;
     }
-    std::shared_ptr<DataMessage> message = MessageFactory::create(slot.entry, std::move(init));
-    message->readFromBytes(body.first(dataSize), slot.layout);
-    if (message->globalId() == kFieldDescriptionGlobalId && slot.entry && slot.entry->create) {
+    if (slot.dataDefinition < 0 || describedAnew) {
+      if (compact->dataDefinitions.size() > CompactRecords::kMaxIndex) {
+        throw FitError(FitErrorKind::range, "FIT file has too many definitions; it is not read");
+      }
+      CompactRecords::DataDefinition d;
+      d.definition = slot.definition;
+      d.entry = slot.entry;
+      d.layout = slot.layout;
+      if (slot.definition->hasDeveloperFields()) d.developerFields = slot.definition->getDeveloperFields(descriptions);
+      slot.dataDefinition = static_cast<int>(compact->dataDefinitions.size());
+      slot.descriptionsVersion = descriptionsVersion;
+      compact->dataDefinitions.push_back(std::move(d));
+      // Reading fails, if at all, for the definition and not for the values: one read checks every
+      // record of this definition. Descriptions are read in full to register them.
+      if (!isDescription) CompactRecords::buildMessage(compact->dataDefinitions.back(), body.data(), timestamp);
+    }
+    if (isDescription) {
+      const auto message = CompactRecords::buildMessage(
+          compact->dataDefinitions[static_cast<std::size_t>(slot.dataDefinition)], body.data(), timestamp);
       registerDescription(*message, descriptions);
+      ++descriptionsVersion;
     }
-    file.records.push_back(FitRecord{header, std::move(message)});
+    entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(slot.dataDefinition);
+    entry.timestamp = timestamp;
+    compact->entries.push_back(entry);
     offset += 1 + dataSize;
   }
+  compact->entries.shrink_to_fit();
+  file.records = FitRecordList(std::move(compact));
 
   file.computedCrc = crc16(bytes.first(end));
   file.storedCrc = static_cast<std::uint16_t>(bytes[end] | (bytes[end + 1] << 8));

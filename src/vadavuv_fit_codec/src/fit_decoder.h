@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vadavuv_fit_codec/src/fit_record.h"
+#include "vadavuv_fit_codec/src/fit_record_list.h"
 
 namespace vadavuv::fit {
 
@@ -29,19 +30,30 @@ DecodedHeader decodeHeader(std::span<const std::uint8_t> bytes);
 
 struct DecodedFile {
   DecodedHeader header;
-  std::vector<FitRecord> records;
+  FitRecordList records;
   std::uint16_t storedCrc = 0;
   std::uint16_t computedCrc = 0;
 };
 
+// Files past these limits are refused with a clear error before they can exhaust memory. No
+// recording comes near them: a 10-hour ride at 1 Hz is about 1.5 MB and 36 000 records, and
+// 4 000 000 records are 46 days at 1 Hz.
+inline constexpr std::size_t kMaxFitFileBytes = 64u * 1024 * 1024;
+inline constexpr std::size_t kMaxFitRecords = 4'000'000;
+
 struct DecodeOptions {
   bool verifyCrc = true;
+  std::size_t maxFileBytes = kMaxFitFileBytes;
+  std::size_t maxRecords = kMaxFitRecords;
   // Called once for a header whose data type text is not ".FIT".
   std::function<void(std::string_view)> warn;
 };
 
 // Decodes a whole file. Every size is checked before it is used; any fault throws FitError and
-// nothing partial is returned.
+// nothing partial is returned. The records are kept compact (see FitRecordList). A data record
+// with a compressed-timestamp header whose definition lacks field 253 gets its timestamp rebuilt
+// from the last full timestamp and the header's 5-bit offset; without an earlier timestamp it has
+// none.
 DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions& options);
 
 // One record starting at its header byte, with the definitions in force (for the record's own

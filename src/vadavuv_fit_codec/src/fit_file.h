@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "vadavuv_fit_codec/src/fit_record.h"
+#include "vadavuv_fit_codec/src/fit_record_list.h"
 
 namespace vadavuv::fit {
 
@@ -16,11 +16,10 @@ class FitFile {
   // with another data type text and goes on.
   static FitFile fromBytes(std::span<const std::uint8_t> bytes);
 
-  const std::vector<FitRecord>& records() const { return records_; }
-  std::vector<FitRecord>& records() { return records_; }
+  const FitRecordList& records() const { return records_; }
 
  private:
-  std::vector<FitRecord> records_;
+  FitRecordList records_;
 };
 
 }  // namespace vadavuv::fit

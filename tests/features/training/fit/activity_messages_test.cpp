@@ -42,10 +42,12 @@ std::shared_ptr<FitFile> roundTrip(const std::vector<Setter>& values) {
   return std::make_shared<FitFile>(FitFile::fromBytes(builder.build().toBytes()));
 }
 
+// Decoded records own their messages; the ones handed out here are kept for the test's run.
 template <class M>
 const M& decoded(const FitFile& file) {
+  static std::vector<std::shared_ptr<const M>> kept;
   for (const auto& r : file.records()) {
-    if (const auto* m = r.template as<M>()) return *m;
+    if (auto m = r.template shared<M>()) return *kept.emplace_back(std::move(m));
   }
   throw std::runtime_error("message not decoded with its class");
 }

@@ -67,7 +67,7 @@ TEST(FitCodecRoundTrip, BuiltFilesDecodeToTheSameMessages) {
   EXPECT_TRUE(decoded.records()[0].isDefinition());
   const std::vector<std::optional<std::string>> names = {"Forerunner", "ab", "Forerunner"};
   for (int i = 0; i < 3; ++i) {
-    const auto* m = decoded.records()[static_cast<std::size_t>(i + 1)].as<fit::FileIdMessage>();
+    const auto m = decoded.records()[static_cast<std::size_t>(i + 1)].shared<fit::FileIdMessage>();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->type(), 4);
     EXPECT_EQ(m->manufacturer(), 1);
@@ -78,7 +78,8 @@ TEST(FitCodecRoundTrip, BuiltFilesDecodeToTheSameMessages) {
     EXPECT_EQ(m->number(), std::nullopt);
   }
   // Field order in the definition is the profile's, not the order of the setters.
-  const auto& defs = decoded.records()[0].definitionMessage()->fieldDefinitions();
+  const fit::FitRecord definition = decoded.records()[0];
+  const auto& defs = definition.definitionMessage()->fieldDefinitions();
   std::vector<int> ids;
   for (const auto& d : defs) ids.push_back(d.id);
   EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 3, 4, 8}));
@@ -97,7 +98,7 @@ TEST(FitCodecBuilder, LongerTextNeedsANewDefinition) {
   ASSERT_EQ(file.records().size(), 4u);
   EXPECT_TRUE(file.records()[2].isDefinition());
   const FitFile decoded = FitFile::fromBytes(file.toBytes());
-  EXPECT_EQ(decoded.records()[3].as<fit::FileIdMessage>()->productName(), "abcdef");
+  EXPECT_EQ(decoded.records()[3].shared<fit::FileIdMessage>()->productName(), "abcdef");
 }
 
 TEST(FitCodecBuilder, TextsAreCutAtACharacterBoundary) {
@@ -108,7 +109,7 @@ TEST(FitCodecBuilder, TextsAreCutAtACharacterBoundary) {
   FitFileBuilder builder;
   builder.add(m);
   const FitFile decoded = FitFile::fromBytes(builder.build().toBytes());
-  EXPECT_EQ(decoded.records()[1].as<fit::FileIdMessage>()->productName(), std::string(253, 'a'));
+  EXPECT_EQ(decoded.records()[1].shared<fit::FileIdMessage>()->productName(), std::string(253, 'a'));
 
   auto exact = std::make_shared<FileIdMessage>();
   exact->setProductName(std::string(252, 'b') + "\xC3\xA4");
@@ -221,7 +222,7 @@ TEST(FitCodecEncoding, DeveloperFieldsRoundTrip) {
   const FitFile built = builder.build();
   EXPECT_EQ(recordHeaderToByte(built.records()[2].header), 0x60);
   const FitFile decoded = FitFile::fromBytes(built.toBytes());
-  const auto* back = decoded.records()[3].as<fit::FileIdMessage>();
+  const auto back = decoded.records()[3].shared<fit::FileIdMessage>();
   ASSERT_NE(back, nullptr);
   ASSERT_NE(back->getDeveloperField(0, 7), nullptr);
   EXPECT_EQ(back->getDeveloperField(0, 7)->getValue(), Value(std::int64_t{321}));

@@ -3,6 +3,7 @@
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "fit_fixture.h"
+#include "support/fit_bytes.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
 
 #include <cmath>
@@ -357,6 +358,34 @@ TEST(FitParserSamples, SubSessionFillsFromLaps) {
   EXPECT_NEAR(session.sessions[0].altitudeAverage, 120, 1e-6);
   EXPECT_NEAR(session.sessions[0].altitudeMax, 140, 1e-6);
   EXPECT_NEAR(session.sessions[0].altitudeMin, 100, 1e-6);
+}
+
+// Records written with compressed-timestamp headers (time offset in the header, no field 253)
+// once all landed on the Unix epoch, each replacing the one before.
+TEST(FitParserSamples, CompressedTimestampRecordsKeepTheirInstants) {
+  const auto le32 = [](std::uint32_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                     static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+  };
+  const std::uint32_t t = 1000000030;  // FIT seconds, low five bits 30
+  fit::testing::FitBytes b;
+  // file_id: type 4, manufacturer 1, product 3113, time_created t.
+  b.add({0x40, 0, 0, 0, 0, 4, 0, 1, 0x00, 1, 2, 0x84, 2, 2, 0x84, 4, 4, 0x86});
+  b.add({0x00, 4, 1, 0, 0x29, 0x0C}).addBytes(le32(t));
+  // session: start t, 60 s.
+  b.add({0x42, 0, 0, 18, 0, 2, 2, 4, 0x86, 7, 4, 0x86}).add({0x02}).addBytes(le32(t)).addBytes(le32(60000));
+  // A full record, then records of heart rate only under compressed headers.
+  b.add({0x43, 0, 0, 20, 0, 2, 253, 4, 0x86, 3, 1, 0x02}).add({0x03}).addBytes(le32(t)).add({100});
+  b.add({0x41, 0, 0, 20, 0, 1, 3, 1, 0x02});
+  for (int offset : {31, 0, 1, 3}) b.add({0xA0 | offset, 100 + offset});
+  const auto session = parseFit(b.finish());
+  ASSERT_TRUE(session.has_value());
+  const Lap& lap = session->sessions[0].laps[0];
+  const std::int64_t startMs = (std::int64_t{t} + 631065600LL) * 1000;
+  ASSERT_EQ(lap.hrSamples.size(), 5u);
+  const std::vector<std::pair<int, qint64>> expected = {{0, 100}, {1, 131}, {2, 100}, {3, 101}, {5, 103}};
+  for (const auto& [seconds, hr] : expected)
+    EXPECT_EQ(lap.hrSamples.valueAt(DateTime::utcFromMilliseconds(startMs + seconds * 1000)), hr) << seconds;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
 #include "vadavuv_ui_library/utils/number_statistics.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -28,9 +29,45 @@ Duration wholeSecondsOf(double seconds) { return vadavuv::seconds(static_cast<qi
 
 double paceOf(double kmh) { return kmh > 0 ? 60.0 / kmh : 0.0; }
 
-qint64 recordMs(const fit::RecordMessage& r) { return r.timestamp().value_or(0); }
-
 }  // namespace
+
+void RecordSamples::add(const fit::RecordMessage& r) {
+  Entry e{r.timestamp().value_or(0), 0, static_cast<std::uint32_t>(values_.size())};
+  const auto put = [&](Channel c, std::optional<double> v) {
+    if (!v) return;
+    e.present |= std::uint32_t{1} << c;
+    values_.push_back(*v);
+  };
+  const auto integer = [](std::optional<std::int64_t> v) {
+    return v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt;
+  };
+  // In channel order, so that a value's place follows from the bits below its own.
+  put(heartRate, integer(r.heartRate()));
+  put(altitude, r.enhancedAltitude().has_value() ? r.enhancedAltitude() : r.altitude());
+  put(positionLat, r.positionLat());
+  put(positionLong, r.positionLong());
+  put(distance, r.distance());
+  put(speed, r.enhancedSpeed().has_value() ? r.enhancedSpeed() : r.speed());
+  put(cadence, integer(r.cadence()));
+  put(power, integer(r.power()));
+  put(verticalOscillation, r.verticalOscillation());
+  put(stanceTime, r.stanceTime());
+  put(stepLength, r.stepLength());
+  put(stanceTimeBalance, r.stanceTimeBalance());
+  put(leftRightBalance, integer(r.leftRightBalance()));
+  put(leftTorqueEffectiveness, r.leftTorqueEffectiveness());
+  put(rightTorqueEffectiveness, r.rightTorqueEffectiveness());
+  put(leftPedalSmoothness, r.leftPedalSmoothness());
+  put(rightPedalSmoothness, r.rightPedalSmoothness());
+  records_.push_back(e);
+}
+
+std::optional<double> RecordSamples::value(std::size_t record, Channel channel) const {
+  const Entry& e = records_[record];
+  const std::uint32_t bit = std::uint32_t{1} << channel;
+  if (!(e.present & bit)) return std::nullopt;
+  return values_[e.first + static_cast<std::uint32_t>(std::popcount(e.present & (bit - 1)))];
+}
 
 QString parseFitSport(const QString& text) {
   const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
@@ -100,8 +137,7 @@ Lap fromLapMessage(const fit::LapMessage& m) {
   return lap;
 }
 
-std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>& laps,
-                                                          const std::vector<const fit::RecordMessage*>& records) {
+std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>& laps, const RecordSamples& records) {
   std::vector<std::vector<std::size_t>> out(laps.size());
   if (laps.empty()) return out;
   struct Span {
@@ -113,7 +149,7 @@ std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>
 
   std::size_t hint = 0;  // records mostly run through the laps in order
   for (std::size_t r = 0; r < records.size(); ++r) {
-    const qint64 t = recordMs(*records[r]);
+    const qint64 t = records.milliseconds(r);
     const auto inside = [&](std::size_t i) { return spans[i].start < t && t <= spans[i].end; };
     std::optional<std::size_t> owner;
     if (inside(hint)) {
@@ -153,32 +189,30 @@ std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>
   return out;
 }
 
-Lap fillLap(const Lap& source, const std::vector<const fit::RecordMessage*>& records,
-            const std::vector<std::size_t>& recordIndexes) {
+Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<std::size_t>& recordIndexes) {
+  using C = RecordSamples;
   Lap lap = source;
   for (std::size_t index : recordIndexes) {
-    const fit::RecordMessage& r = *records[index];
-    const DateTime t = DateTime::utcFromMilliseconds(recordMs(r));
-    if (const auto v = r.heartRate()) lap.hrSamples.insert(t, *v);
-    if (const auto v = r.enhancedAltitude().has_value() ? r.enhancedAltitude() : r.altitude())
-      lap.altitudeSamples.insert(t, *v);
-    const auto lat = r.positionLat();
-    const auto lng = r.positionLong();
+    const DateTime t = DateTime::utcFromMilliseconds(records.milliseconds(index));
+    const auto v = [&](C::Channel c) { return records.value(index, c); };
+    if (const auto x = v(C::heartRate)) lap.hrSamples.insert(t, static_cast<qint64>(*x));
+    if (const auto x = v(C::altitude)) lap.altitudeSamples.insert(t, *x);
+    const auto lat = v(C::positionLat);
+    const auto lng = v(C::positionLong);
     if (lat && lng) lap.positionSamples.insert(t, Position{*lat, *lng});
-    if (const auto v = r.distance()) lap.distanceSamples.insert(t, *v);
-    if (const auto v = r.enhancedSpeed().has_value() ? r.enhancedSpeed() : r.speed())
-      lap.speedSamples.insert(t, *v * kKmhPerMs);
-    if (const auto v = r.cadence()) lap.cadenceSamples.insert(t, static_cast<double>(*v));
-    if (const auto v = r.power()) lap.powerSamples.insert(t, static_cast<double>(*v));
-    if (const auto v = r.verticalOscillation()) lap.runningVerticalOscillationSamples.insert(t, *v);
-    if (const auto v = r.stanceTime()) lap.runningGroundContactTimeSamples.insert(t, *v);
-    if (const auto v = r.stepLength()) lap.runningStrideLengthSamples.insert(t, *v / 1000.0);
-    if (const auto v = r.stanceTimeBalance()) lap.stanceTimeBalanceSamples.insert(t, *v);
-    if (const auto v = r.leftRightBalance()) lap.leftRightBalanceSamples.insert(t, static_cast<double>(*v));
-    if (const auto v = r.leftTorqueEffectiveness()) lap.leftTorqueEffectivenessSamples.insert(t, *v / 100.0);
-    if (const auto v = r.rightTorqueEffectiveness()) lap.rightTorqueEffectivenessSamples.insert(t, *v / 100.0);
-    if (const auto v = r.leftPedalSmoothness()) lap.leftPedalSmoothnessSamples.insert(t, *v / 100.0);
-    if (const auto v = r.rightPedalSmoothness()) lap.rightPedalSmoothnessSamples.insert(t, *v / 100.0);
+    if (const auto x = v(C::distance)) lap.distanceSamples.insert(t, *x);
+    if (const auto x = v(C::speed)) lap.speedSamples.insert(t, *x * kKmhPerMs);
+    if (const auto x = v(C::cadence)) lap.cadenceSamples.insert(t, *x);
+    if (const auto x = v(C::power)) lap.powerSamples.insert(t, *x);
+    if (const auto x = v(C::verticalOscillation)) lap.runningVerticalOscillationSamples.insert(t, *x);
+    if (const auto x = v(C::stanceTime)) lap.runningGroundContactTimeSamples.insert(t, *x);
+    if (const auto x = v(C::stepLength)) lap.runningStrideLengthSamples.insert(t, *x / 1000.0);
+    if (const auto x = v(C::stanceTimeBalance)) lap.stanceTimeBalanceSamples.insert(t, *x);
+    if (const auto x = v(C::leftRightBalance)) lap.leftRightBalanceSamples.insert(t, *x);
+    if (const auto x = v(C::leftTorqueEffectiveness)) lap.leftTorqueEffectivenessSamples.insert(t, *x / 100.0);
+    if (const auto x = v(C::rightTorqueEffectiveness)) lap.rightTorqueEffectivenessSamples.insert(t, *x / 100.0);
+    if (const auto x = v(C::leftPedalSmoothness)) lap.leftPedalSmoothnessSamples.insert(t, *x / 100.0);
+    if (const auto x = v(C::rightPedalSmoothness)) lap.rightPedalSmoothnessSamples.insert(t, *x / 100.0);
   }
 
   const std::vector<double> altitudes = lap.altitudeSamples.values();

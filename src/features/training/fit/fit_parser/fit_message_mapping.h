@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vadavuv::fit {
@@ -26,15 +28,40 @@ QString parseFitSport(const QString& text);
 TrainingSubSession fromSessionMessage(const fit::SessionMessage& message, const QString& integration);
 Lap fromLapMessage(const fit::LapMessage& message);
 
+// What the laps take of the file's record messages, kept compact: per record its instant and the
+// values of the channels it carries, so that a long recording is not held as decoded messages.
+class RecordSamples {
+ public:
+  enum Channel : std::uint8_t {
+    heartRate, altitude, positionLat, positionLong, distance, speed, cadence, power, verticalOscillation,
+    stanceTime, stepLength, stanceTimeBalance, leftRightBalance, leftTorqueEffectiveness,
+    rightTorqueEffectiveness, leftPedalSmoothness, rightPedalSmoothness, channelCount
+  };
+
+  // Altitude and speed are the enhanced values where the record has them. A record without
+  // timestamp counts as the Unix epoch.
+  void add(const fit::RecordMessage& record);
+  std::size_t size() const { return records_.size(); }
+  qint64 milliseconds(std::size_t record) const { return records_[record].ms; }
+  std::optional<double> value(std::size_t record, Channel channel) const;
+
+ private:
+  struct Entry {
+    qint64 ms;
+    std::uint32_t present;  // one bit per channel
+    std::uint32_t first;    // the record's first value in values_
+  };
+  std::vector<Entry> records_;
+  std::vector<double> values_;
+};
+
 // Every record goes to exactly one lap: the first lap (in lap order) with start < t <= end,
 // else the first with start <= t <= end, else the nearest lap (the earlier one on a tie).
 // Returns, per lap, the indexes of its records in file order.
-std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>& laps,
-                                                          const std::vector<const fit::RecordMessage*>& records);
+std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>& laps, const RecordSamples& records);
 
 // A copy of the lap with the records' sample series and the figures derived from them.
-Lap fillLap(const Lap& lap, const std::vector<const fit::RecordMessage*>& records,
-            const std::vector<std::size_t>& recordIndexes);
+Lap fillLap(const Lap& lap, const RecordSamples& records, const std::vector<std::size_t>& recordIndexes);
 
 // Hangs the laps on the sub-sessions: a lap goes to the first sub-session whose span holds it
 // (start at or after the sub-session's start, end less than 5 s after its end) and to no other.

@@ -23,9 +23,13 @@ namespace {
 using fit::codec::FileType;
 using fit::codec::Manufacturer;
 
-const fit::FileIdMessage* firstFileId(const fit::codec::FitFile& file) {
-  for (const auto& r : file.records())
-    if (const auto* m = r.as<fit::FileIdMessage>()) return m;
+// Records are built from the file's compact form when asked for; these look at the global number
+// first, so that only the messages sought are built.
+std::shared_ptr<const fit::FileIdMessage> firstFileId(const fit::codec::FitFile& file) {
+  const fit::FitRecordList& records = file.records();
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!records.isDefinition(i) && records.globalId(i) == fit::FileIdMessage::kGlobalId)
+      if (auto m = records[i].shared<fit::FileIdMessage>()) return m;
   return nullptr;
 }
 
@@ -43,9 +47,11 @@ QString manufacturerText(Manufacturer m) {
 // time_created, else the first record's timestamp, else the file's content hash.
 QString creationKey(const fit::codec::FitFile& file, const fit::FileIdMessage& id, std::span<const std::uint8_t> bytes) {
   if (const auto t = id.timeCreated()) return QString::number(*t);
-  for (const auto& r : file.records())
-    if (const auto* rec = r.as<fit::RecordMessage>())
-      if (const auto t = rec->timestamp()) return QString::number(*t);
+  const fit::FitRecordList& records = file.records();
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!records.isDefinition(i) && records.globalId(i) == fit::RecordMessage::kGlobalId)
+      if (const auto rec = records[i].shared<fit::RecordMessage>())
+        if (const auto t = rec->timestamp()) return QString::number(*t);
   const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(32));
 }
@@ -81,7 +87,7 @@ Device parseDevice(const fit::codec::FitFile& file) {
   Device d;
   d.serialNumber = QString::number(-1);
   d.deviceType = QStringLiteral("unknown");
-  const auto* id = firstFileId(file);
+  const auto id = firstFileId(file);
   if (!id) {
     d.manufacturer = QStringLiteral("unknown");
     d.product = QStringLiteral("unknown");
@@ -98,7 +104,7 @@ Device parseDevice(const fit::codec::FitFile& file) {
 std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file,
                                                  const std::vector<TrainingSubSession>& subSessions,
                                                  std::span<const std::uint8_t> bytes) {
-  const auto* id = firstFileId(file);
+  const auto id = firstFileId(file);
   if (!id) return std::nullopt;
   const Manufacturer m = manufacturerOf(*id);
   if (m == Manufacturer::garmin) return creationKey(file, *id, bytes);
@@ -113,7 +119,34 @@ std::optional<QString> createIdFromFileIdMessage(const fit::codec::FitFile& file
 
 std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, const FitParseOptions& options) {
   const fit::codec::FitFile file = fit::codec::FitFile::fromBytes(bytes);
-  const auto* fileId = firstFileId(file);
+
+  // One pass: the few summary messages are kept, record messages only as their samples.
+  std::shared_ptr<const fit::FileIdMessage> fileId;
+  std::vector<std::shared_ptr<const fit::SessionMessage>> sessionMessages;
+  std::vector<std::shared_ptr<const fit::LapMessage>> lapMessages;
+  RecordSamples records;
+  const fit::FitRecordList& list = file.records();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list.isDefinition(i)) continue;
+    switch (list.globalId(i)) {
+      case fit::FileIdMessage::kGlobalId:
+        if (!fileId) fileId = list[i].shared<fit::FileIdMessage>();
+        break;
+      case fit::SessionMessage::kGlobalId:
+        if (auto m = list[i].shared<fit::SessionMessage>()) sessionMessages.push_back(std::move(m));
+        break;
+      case fit::LapMessage::kGlobalId:
+        if (auto m = list[i].shared<fit::LapMessage>()) lapMessages.push_back(std::move(m));
+        break;
+      case fit::RecordMessage::kGlobalId: {
+        const fit::FitRecord record = list[i];
+        if (const auto* m = record.as<fit::RecordMessage>()) records.add(*m);
+        break;
+      }
+      default:
+        break;
+    }
+  }
   if (!fileId || !isValidFile(fileId->type())) return std::nullopt;
 
   const Device device = parseDevice(file);
@@ -121,21 +154,14 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
 
   std::vector<TrainingSubSession> subs;
   std::vector<Lap> laps;
-  std::vector<const fit::RecordMessage*> records;
-  for (const auto& r : file.records()) {
-    if (const auto* rec = r.as<fit::RecordMessage>())
-      records.push_back(rec);
-    else if (const auto* s = r.as<fit::SessionMessage>())
-      subs.push_back(fromSessionMessage(*s, integration));
-  }
+  for (const auto& s : sessionMessages) subs.push_back(fromSessionMessage(*s, integration));
   if (subs.empty()) throw TrainingFileError("no activity in file");
 
   const std::optional<QString> id =
       options.idFromIntegration ? options.idFromIntegration : createIdFromFileIdMessage(file, subs, bytes);
   if (!id) return std::nullopt;
 
-  for (const auto& r : file.records())
-    if (const auto* l = r.as<fit::LapMessage>()) laps.push_back(fromLapMessage(*l));
+  for (const auto& l : lapMessages) laps.push_back(fromLapMessage(*l));
 
   if (integration == QLatin1String("polar") && !laps.empty()) {
     const Lap& last = laps.back();

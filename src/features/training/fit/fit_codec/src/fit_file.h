@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "features/training/fit/fit_codec/src/fit_file_header.h"
-#include "vadavuv_fit_codec/src/fit_record.h"
+#include "vadavuv_fit_codec/src/fit_record_list.h"
 
 namespace vadavuv::fit::codec {
 
 // A whole FIT file of the codec that decodes and encodes.
 class FitFile {
  public:
-  FitFile(FitFileHeader header, std::vector<FitRecord> records, std::uint16_t crc)
+  FitFile(FitFileHeader header, FitRecordList records, std::uint16_t crc)
       : header_(std::move(header)), records_(std::move(records)), crc_(crc) {}
 
   // Decodes a complete file with its CRC verified; throws FitError (the CRC error states both
@@ -20,7 +20,7 @@ class FitFile {
   static FitFile fromBytes(std::span<const std::uint8_t> bytes);
 
   const FitFileHeader& header() const { return header_; }
-  const std::vector<FitRecord>& records() const { return records_; }
+  const FitRecordList& records() const { return records_; }
   std::uint16_t crc() const { return crc_; }
 
   // Header, records and CRC. FitError(crc) when a non-zero stored CRC differs from the content's;
@@ -29,7 +29,7 @@ class FitFile {
 
  private:
   FitFileHeader header_;
-  std::vector<FitRecord> records_;
+  FitRecordList records_;
   std::uint16_t crc_ = 0;
 };
 
