@@ -36,7 +36,7 @@ struct DecodedFile {
 };
 
 // Files past these limits are refused with a clear error before they can exhaust memory. No
-// recording comes near them: a 10-hour ride at 1 Hz is about 1.5 MB and 36 000 records, and
+// recording comes near them: a 10-hour ride at 1 Hz is about 1 MB and 36 000 records, and
 // 4 000 000 records are 46 days at 1 Hz.
 inline constexpr std::size_t kMaxFitFileBytes = 64u * 1024 * 1024;
 inline constexpr std::size_t kMaxFitRecords = 4'000'000;
