@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -237,6 +238,33 @@ duckdb_type toDuckType(DuckColumnType t) {
   return DUCKDB_TYPE_VARCHAR;
 }
 
+std::size_t valueSize(DuckColumnType t) {
+  switch (t) {
+    case DuckColumnType::utinyint: return 1;
+    case DuckColumnType::usmallint: return 2;
+    case DuckColumnType::integer:
+    case DuckColumnType::real: return 4;
+    case DuckColumnType::bigint:
+    case DuckColumnType::doubleType:
+    case DuckColumnType::timestamp: return 8;
+    case DuckColumnType::varchar: break;
+  }
+  throw DuckDBError("Text columns cannot be appended column-wise");
+}
+
+// Frees what a column-wise append created, whichever way it ends.
+struct ChunkAppend {
+  duckdb_appender app = nullptr;
+  std::vector<duckdb_logical_type> types;
+  duckdb_data_chunk chunk = nullptr;
+  ~ChunkAppend() {
+    if (chunk) duckdb_destroy_data_chunk(&chunk);
+    for (auto& t : types) duckdb_destroy_logical_type(&t);
+    if (app) duckdb_appender_destroy(&app);
+  }
+  [[noreturn]] void raise(const char* fallback) { raiseAppender(app, fallback); }
+};
+
 }  // namespace
 
 DuckDBConnection::DuckDBConnection(std::shared_ptr<DuckDBWorker> worker, void* rawConnection)
@@ -314,6 +342,59 @@ void DuckDBConnection::appendWithQuery(const QString& sql, const std::vector<Duc
     for (auto& l : logical) duckdb_destroy_logical_type(&l);
     if (st != DuckDBSuccess) raiseAppender(app, "Failed to create query appender");
     appendAll(app, rows);
+  });
+}
+
+void DuckDBConnection::appendColumns(const QString& table, const std::vector<DuckAppendColumn>& columns,
+                                     std::size_t rowCount) {
+  if (rowCount == 0 || columns.empty()) return;
+  std::vector<std::size_t> sizes;
+  for (const auto& c : columns) sizes.push_back(valueSize(c.type));
+  onWorker([&](duckdb_connection conn) {
+    ChunkAppend a;
+    const std::string name = utf8(table);
+    if (duckdb_appender_create_ext(conn, nullptr, nullptr, name.c_str(), &a.app) != DuckDBSuccess) {
+      a.raise("Failed to create appender");
+    }
+    for (const auto& c : columns) {
+      const std::string column = utf8(c.name);
+      if (duckdb_appender_add_column(a.app, column.c_str()) != DuckDBSuccess) a.raise("Failed to name a column");
+      a.types.push_back(duckdb_create_logical_type(toDuckType(c.type)));
+    }
+    const std::size_t block = duckdb_vector_size();
+    for (std::size_t first = 0; first < rowCount; first += block) {
+      const std::size_t n = std::min(block, rowCount - first);
+      a.chunk = duckdb_create_data_chunk(a.types.data(), a.types.size());
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const DuckAppendColumn& c = columns[i];
+        duckdb_vector vec = duckdb_data_chunk_get_vector(a.chunk, i);
+        auto* out = static_cast<unsigned char*>(duckdb_vector_get_data(vec));
+        const std::size_t size = sizes[i];
+        if (!c.values) {
+          duckdb_vector_ensure_validity_writable(vec);
+          uint64_t* validity = duckdb_vector_get_validity(vec);
+          for (std::size_t r = 0; r < n; ++r) duckdb_validity_set_row_invalid(validity, r);
+          continue;
+        }
+        const auto* in = static_cast<const unsigned char*>(c.values);
+        if (c.constant) {
+          for (std::size_t r = 0; r < n; ++r) std::memcpy(out + r * size, in, size);
+        } else {
+          std::memcpy(out, in + first * size, n * size);
+        }
+        if (c.valid) {
+          duckdb_vector_ensure_validity_writable(vec);
+          uint64_t* validity = duckdb_vector_get_validity(vec);
+          for (std::size_t r = 0; r < n; ++r)
+            if (!c.valid[first + r]) duckdb_validity_set_row_invalid(validity, r);
+        }
+      }
+      duckdb_data_chunk_set_size(a.chunk, n);
+      if (duckdb_append_data_chunk(a.app, a.chunk) != DuckDBSuccess) a.raise("Failed to append rows");
+      duckdb_destroy_data_chunk(&a.chunk);
+      a.chunk = nullptr;
+    }
+    if (duckdb_appender_flush(a.app) != DuckDBSuccess) a.raise("Failed to flush appender");
   });
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,16 @@ class DuckDBWorker;
 
 // Column types for bulk appends through a query (upserts).
 enum class DuckColumnType { utinyint, usmallint, integer, bigint, real, doubleType, varchar, timestamp };
+
+// One column of a column-wise append: values in the C form of its type (uint8_t, uint16_t,
+// int32_t, int64_t, float, double; timestamps as int64_t microseconds since the epoch).
+struct DuckAppendColumn {
+  QString name;
+  DuckColumnType type = DuckColumnType::doubleType;
+  const void* values = nullptr;         // one value per row; nullptr: every row NULL
+  const std::uint8_t* valid = nullptr;  // one flag per row; nullptr: every row has its value
+  bool constant = false;                // `values` holds one value shared by every row
+};
 
 // The one connection of the analytical database. Every method runs on the service's worker:
 // called from another thread it is queued behind the statements issued before it; called
@@ -34,6 +46,9 @@ class DuckDBConnection {
 
   // Appends rows to a table, every column in table order.
   void appendRows(const QString& table, const std::vector<DuckRow>& rows);
+  // Appends `rowCount` rows column by column in data chunks; table columns not named get their
+  // default. The way to write long series without a value object per cell.
+  void appendColumns(const QString& table, const std::vector<DuckAppendColumn>& columns, std::size_t rowCount);
   // Appends rows to a virtual table "appended_data" (columns col1, col2, ...) and runs `sql`
   // over it once; the way to upsert many rows without putting values into SQL text.
   void appendWithQuery(const QString& sql, const std::vector<DuckColumnType>& types,

@@ -1,9 +1,13 @@
 #include "support/duckdb_fixture.h"
 
+#include "features/training/data/duckdb/training_sample_columns.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "features/training/data/duckdb/training_sample_writer.h"
 #include "data/duckdb/duckdb_profiler.h"
 #include "features/training/model/session_model.h"
+#include "support/failing_sample_store.h"
+
+#include <cstring>
 
 namespace vadavuv::duck::testing {
 namespace {
@@ -129,6 +133,57 @@ TEST_F(TrainingSamplesTest, OutOfRangeHeartRateFailsWholeWriteAndKeepsPreviousSa
   bad.hrSamples.insert(at(2), 300);
   EXPECT_ANY_THROW(saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {bad})));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 10);
+}
+
+TEST_F(TrainingSamplesTest, AFailedAppendRollsBackItsDeleteToo) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 9, 0)}));
+  const QString all = QStringLiteral("SELECT * FROM training_samples ORDER BY timestamp");
+  const DuckResult before = service_->getConnection()->query(all);
+  ::vadavuv::testing::rejectTrainingSamplesFromHr(*service_, 150);
+  Lap bad = lapWithSamples(0, 4, 0);
+  bad.hrSamples.insert(at(2), 180);
+  EXPECT_THROW(saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {bad})), DuckDBError);
+  const DuckResult after = service_->getConnection()->query(all);
+  ASSERT_EQ(after.size(), 10u);
+  EXPECT_TRUE(after.rows == before.rows);
+}
+
+TEST(TrainingSampleColumnsTest, TimesOfEverySeriesAndLapAscendAndTheFirstLapGivesEachValue) {
+  Lap first;
+  first.hrSamples.insert(at(0), 100);
+  first.hrSamples.insert(at(2), 102);
+  first.hrSamples.insert(at(4), 104);
+  first.powerSamples.insert(at(1), 2.5);  // stored rounded, ties to even
+  first.powerSamples.insert(at(3), 3.5);
+  Lap later;
+  for (qint64 t = 3; t <= 5; ++t) later.hrSamples.insert(at(t), 150 + t);
+  Lap earlier;  // listed last, recorded first
+  earlier.speedSamples.insert(at(-2), 9.5);
+  const auto cols = buildTrainingSampleColumns(sessionWith(QStringLiteral("s"), {first, later, earlier}));
+
+  std::vector<std::int64_t> expected;
+  for (qint64 t : {-2, 0, 1, 2, 3, 4, 5}) expected.push_back(at(t).microseconds());
+  EXPECT_EQ(cols.timestamps, expected);
+  const auto& hr = cols.columns[static_cast<int>(StoredSampleColumn::hr)];
+  EXPECT_EQ(hr.valid, (std::vector<std::uint8_t>{0, 1, 0, 1, 1, 1, 1}));
+  EXPECT_EQ(hr.values[4], 153);  // only the later lap has second 3
+  EXPECT_EQ(hr.values[5], 104);  // both have second 4: the first lap's
+  const auto& power = cols.columns[static_cast<int>(StoredSampleColumn::power)];
+  std::uint16_t p1 = 0, p3 = 0;
+  std::memcpy(&p1, &power.values[2 * 2], 2);
+  std::memcpy(&p3, &power.values[4 * 2], 2);
+  EXPECT_EQ(p1, 2);
+  EXPECT_EQ(p3, 4);
+  EXPECT_TRUE(cols.columns[static_cast<int>(StoredSampleColumn::cadence)].isEmpty());
+
+  Lap negative;
+  negative.powerSamples.insert(at(0), -3.0);
+  try {
+    buildTrainingSampleColumns(sessionWith(QStringLiteral("s"), {negative}));
+    ADD_FAILURE() << "a negative power was accepted";
+  } catch (const DuckDBError& e) {
+    EXPECT_NE(std::string(e.what()).find("power sample -3 at 2024-05-04T06:30:00.000Z"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(TrainingSamplesTest, NonFiniteValuesAreStoredEmpty) {

@@ -1,0 +1,265 @@
+#include "features/training/data/duckdb/training_sample_columns.h"
+
+#include "data/duckdb/duckdb_value.h"
+#include "features/training/model/session_model.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace vadavuv::duck {
+
+namespace {
+
+using training::Lap;
+using C = StoredSampleColumn;
+
+struct ColumnSpec {
+  const char* name;
+  DuckColumnType type;
+};
+
+const std::array<ColumnSpec, kStoredSampleColumnCount> kSpecs = {{
+    {"hr", DuckColumnType::utinyint},
+    {"altitude", DuckColumnType::real},
+    {"latitude", DuckColumnType::doubleType},
+    {"longitude", DuckColumnType::doubleType},
+    {"distance", DuckColumnType::real},
+    {"speed", DuckColumnType::real},
+    {"cadence", DuckColumnType::usmallint},
+    {"power", DuckColumnType::usmallint},
+    {"steps", DuckColumnType::integer},
+    {"active_energy", DuckColumnType::real},
+    {"effort_score", DuckColumnType::real},
+    {"estimated_effort_score", DuckColumnType::real},
+    {"physical_effort", DuckColumnType::real},
+    {"running_stride_length", DuckColumnType::real},
+    {"running_ground_contact_time", DuckColumnType::real},
+    {"running_vertical_oscillation", DuckColumnType::real},
+    {"stance_time_balance", DuckColumnType::real},
+    {"left_right_balance", DuckColumnType::real},
+    {"left_torque_effectiveness", DuckColumnType::real},
+    {"right_torque_effectiveness", DuckColumnType::real},
+    {"left_pedal_smoothness", DuckColumnType::real},
+    {"right_pedal_smoothness", DuckColumnType::real},
+}};
+
+std::size_t sizeOf(DuckColumnType t) {
+  switch (t) {
+    case DuckColumnType::utinyint: return 1;
+    case DuckColumnType::usmallint: return 2;
+    case DuckColumnType::integer:
+    case DuckColumnType::real: return 4;
+    default: return 8;
+  }
+}
+
+[[noreturn]] void outOfRange(C column, std::int64_t us, double value, const char* range) {
+  const QString time = DuckTimestamp{us}.toUtc().toString(Qt::ISODateWithMs);
+  throw DuckDBError(std::string("The ") + kSpecs[static_cast<int>(column)].name + " sample " +
+                    QString::number(value, 'g', 12).toStdString() + " at " + time.toStdString() +
+                    " is outside what can be stored (" + range + ")");
+}
+
+// Writes one value in the column's stored type; false leaves the cell empty (not finite).
+bool store(C column, DuckColumnType type, unsigned char* out, std::int64_t us, double v) {
+  if (!std::isfinite(v)) return false;
+  switch (type) {
+    case DuckColumnType::utinyint: {
+      if (v < 0 || v > 255 || v != std::trunc(v)) outOfRange(column, us, v, "whole numbers 0 to 255");
+      *out = static_cast<std::uint8_t>(v);
+      return true;
+    }
+    case DuckColumnType::usmallint: {
+      // Rounded to the nearest, ties to even, as the database's own cast does.
+      const double r = std::nearbyint(v);
+      if (r < 0 || r > 65535) outOfRange(column, us, v, "0 to 65535");
+      const auto n = static_cast<std::uint16_t>(r);
+      std::memcpy(out, &n, sizeof n);
+      return true;
+    }
+    case DuckColumnType::integer: {
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        outOfRange(column, us, v, "32-bit whole numbers");
+      const auto n = static_cast<std::int32_t>(v);
+      std::memcpy(out, &n, sizeof n);
+      return true;
+    }
+    case DuckColumnType::real: {
+      if (std::fabs(v) > FLT_MAX) outOfRange(column, us, v, "single-precision numbers");
+      const auto f = static_cast<float>(v);
+      std::memcpy(out, &f, sizeof f);
+      return true;
+    }
+    default: {
+      std::memcpy(out, &v, sizeof v);
+      return true;
+    }
+  }
+}
+
+// Adds the series' times (sorted, unique) to the sorted, unique `into`.
+template <class Series>
+void mergeTimes(std::vector<std::int64_t>& into, const Series& series, std::vector<std::int64_t>& scratch) {
+  if (series.isEmpty()) return;
+  const auto* b = series.begin();
+  const auto* e = series.end();
+  const std::size_t n = series.size();
+  if (into.empty()) {
+    into.reserve(n);
+    for (const auto* p = b; p != e; ++p) into.push_back(p->us);
+    return;
+  }
+  // Channels recorded together share their times: nothing to add.
+  if (into.size() == n) {
+    bool same = true;
+    for (std::size_t i = 0; i < n && same; ++i) same = into[i] == b[i].us;
+    if (same) return;
+  }
+  if (b->us > into.back()) {
+    for (const auto* p = b; p != e; ++p) into.push_back(p->us);
+    return;
+  }
+  scratch.clear();
+  scratch.reserve(into.size() + n);
+  auto i = into.begin();
+  const auto* p = b;
+  while (i != into.end() && p != e) {
+    if (*i < p->us) {
+      scratch.push_back(*i++);
+    } else if (p->us < *i) {
+      scratch.push_back((p++)->us);
+    } else {
+      scratch.push_back(*i++);
+      ++p;
+    }
+  }
+  scratch.insert(scratch.end(), i, into.end());
+  for (; p != e; ++p) scratch.push_back(p->us);
+  into.swap(scratch);
+}
+
+template <class F>
+void forEachSeries(const Lap& lap, F&& f) {
+  f(C::hr, lap.hrSamples);
+  f(C::altitude, lap.altitudeSamples);
+  f(C::latitude, lap.positionSamples);
+  f(C::distance, lap.distanceSamples);
+  f(C::speed, lap.speedSamples);
+  f(C::steps, lap.stepSamples);
+  f(C::activeEnergy, lap.activeEnergySamples);
+  f(C::cadence, lap.cadenceSamples);
+  f(C::power, lap.powerSamples);
+  f(C::effortScore, lap.effortScoreSamples);
+  f(C::estimatedEffortScore, lap.estimatedEffortScoreSamples);
+  f(C::physicalEffort, lap.physicalEffortSamples);
+  f(C::runningStrideLength, lap.runningStrideLengthSamples);
+  f(C::runningGroundContactTime, lap.runningGroundContactTimeSamples);
+  f(C::runningVerticalOscillation, lap.runningVerticalOscillationSamples);
+  f(C::stanceTimeBalance, lap.stanceTimeBalanceSamples);
+  f(C::leftRightBalance, lap.leftRightBalanceSamples);
+  f(C::leftTorqueEffectiveness, lap.leftTorqueEffectivenessSamples);
+  f(C::rightTorqueEffectiveness, lap.rightTorqueEffectivenessSamples);
+  f(C::leftPedalSmoothness, lap.leftPedalSmoothnessSamples);
+  f(C::rightPedalSmoothness, lap.rightPedalSmoothnessSamples);
+}
+
+class Builder {
+ public:
+  explicit Builder(TrainingSampleColumns& out) : out_(out) {
+    for (int i = 0; i < kStoredSampleColumnCount; ++i) out_.columns[i].type = kSpecs[i].type;
+  }
+
+  // Calls f(row, entry) for each entry with the row of its time; every time is in the table.
+  template <class Series, class F>
+  void walk(const Series& series, F&& f) {
+    const auto& times = out_.timestamps;
+    auto it = std::lower_bound(times.begin(), times.end(), series.begin()->us);
+    for (const auto& e : series) {
+      while (*it < e.us) ++it;
+      f(static_cast<std::size_t>(it - times.begin()), e);
+    }
+  }
+
+  TrainingSampleColumn& column(C c) {
+    TrainingSampleColumn& col = out_.columns[static_cast<int>(c)];
+    if (col.isEmpty()) {
+      col.values.assign(out_.rowCount() * sizeOf(col.type), 0);
+      col.valid.assign(out_.rowCount(), 0);
+    }
+    return col;
+  }
+
+  template <class T>
+  void fill(C c, const training::SampleSeries<T>& series) {
+    if (series.isEmpty()) return;
+    TrainingSampleColumn& col = column(c);
+    const std::size_t size = sizeOf(col.type);
+    walk(series, [&](std::size_t row, const auto& e) {
+      if (col.valid[row]) return;
+      col.valid[row] = store(c, col.type, &col.values[row * size], e.us, static_cast<double>(e.value));
+    });
+  }
+
+  void fill(C, const training::PositionSeries& series) {
+    if (series.isEmpty()) return;
+    TrainingSampleColumn& lat = column(C::latitude);
+    TrainingSampleColumn& lng = column(C::longitude);
+    walk(series, [&](std::size_t row, const auto& e) {
+      if (!lat.valid[row]) lat.valid[row] = store(C::latitude, lat.type, &lat.values[row * 8], e.us, e.value.lat);
+      if (!lng.valid[row]) lng.valid[row] = store(C::longitude, lng.type, &lng.values[row * 8], e.us, e.value.lng);
+    });
+  }
+
+ private:
+  TrainingSampleColumns& out_;
+};
+
+}  // namespace
+
+std::vector<DuckAppendColumn> TrainingSampleColumns::appendColumns() const {
+  std::vector<DuckAppendColumn> out;
+  out.reserve(kStoredSampleColumnCount + 1);
+  out.push_back({QStringLiteral("timestamp"), DuckColumnType::timestamp, timestamps.data(), nullptr, false});
+  for (int i = 0; i < kStoredSampleColumnCount; ++i) {
+    const TrainingSampleColumn& c = columns[i];
+    out.push_back({QString::fromLatin1(kSpecs[i].name), c.type, c.isEmpty() ? nullptr : c.values.data(),
+                   c.isEmpty() ? nullptr : c.valid.data(), false});
+  }
+  return out;
+}
+
+TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession& session) {
+  TrainingSampleColumns out;
+  // Sample times: each lap's times, then the laps' times together (laps usually follow each
+  // other, so most merges are appends).
+  std::vector<std::int64_t> lapTimes, scratch;
+  for (const auto& sub : session.sessions) {
+    for (const auto& lap : sub.laps) {
+      lapTimes.clear();
+      forEachSeries(lap, [&](C, const auto& series) { mergeTimes(lapTimes, series, scratch); });
+      if (lapTimes.empty()) continue;
+      if (out.timestamps.empty() || lapTimes.front() > out.timestamps.back()) {
+        out.timestamps.insert(out.timestamps.end(), lapTimes.begin(), lapTimes.end());
+      } else {
+        scratch.clear();
+        std::set_union(out.timestamps.begin(), out.timestamps.end(), lapTimes.begin(), lapTimes.end(),
+                       std::back_inserter(scratch));
+        out.timestamps.swap(scratch);
+      }
+    }
+  }
+  if (out.timestamps.empty()) return out;
+
+  Builder builder(out);
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps) forEachSeries(lap, [&](C c, const auto& series) { builder.fill(c, series); });
+  return out;
+}
+
+}  // namespace vadavuv::duck
