@@ -3,6 +3,7 @@
 #include "features/training/model/session_lap_model_mapper.h"
 
 #include "data/duckdb/duckdb_service.h"
+#include "features/training/data/duckdb/training_sample_columns.h"
 #include "features/training/data/duckdb/training_sample_writer.h"
 #include "data/table/database.h"
 #include "features/devices/device_table.h"
@@ -158,48 +159,68 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
     }
     session = h.calculateEffort(session);
 
-    // 3-5: devices, rows and session devices.
-    writeRelationalRows(database, session, options.shouldOverride);
-
-    // 6-7: analyses that tolerate failure.
-    try {
-      h.upsertPowerBestEfforts(database, session);
-    } catch (const std::exception& e) {
-      log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, what(e));
-    }
-    if (services.athleteSettings) {
-      try {
-        h.estimateCapacity(database, session);
-      } catch (const std::exception& e) {
-        log.error(QStringLiteral("Capacity estimation failed for ") + session.id, what(e));
-      }
-    }
-
-    // 8: the analytical service is the caller's; start-up opens it.
+    // 8: the analytical service is the caller's; start-up opens it. Settled before anything is
+    // written, so a save that must fail fails with nothing changed.
     const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
     if (!service && options.requireDuckDbSamples) {
       log.error(QStringLiteral("❌ No analytical database (required for session %1)").arg(session.id),
                 QStringLiteral("no analytical database available"));
     }
+    if (service && !service->isInitialized() && options.requireDuckDbSamples) {
+      throw duck::DuckDBStateError(
+          ("DuckDB is not initialized but samples are required for session " + session.id).toStdString());
+    }
+    const bool writeSamples = service && service->isInitialized();
 
-    // 9: samples and routes.
+    // The sample columns are built before the relational transaction, which then stays open
+    // only for the writes.
+    duck::TrainingSampleColumns columns;
+    if (writeSamples) {
+      try {
+        columns = duck::buildTrainingSampleColumns(session);
+      } catch (const std::exception& e) {
+        log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
+        throw;
+      }
+    }
+
+    // 3-7 and 9 as one outcome: the relational transaction commits only after the samples
+    // have committed, so a failed sample write leaves the stored version as it was.
+    database.transaction([&] {
+      // 3-5: devices, rows and session devices.
+      writeRelationalRows(database, session, options.shouldOverride);
+
+      // 6-7: analyses that tolerate failure; each in its own savepoint, so a failed one
+      // leaves none of its writes behind.
+      try {
+        database.transaction([&] { h.upsertPowerBestEfforts(database, session); });
+      } catch (const std::exception& e) {
+        log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, what(e));
+      }
+      if (services.athleteSettings) {
+        try {
+          database.transaction([&] { h.estimateCapacity(database, session); });
+        } catch (const std::exception& e) {
+          log.error(QStringLiteral("Capacity estimation failed for ") + session.id, what(e));
+        }
+      }
+
+      // 9: the samples, last, so their commit comes right before the relational one.
+      if (writeSamples) {
+        try {
+          duck::saveTrainingSampleColumnsToDuckDB(*service, session.id, columns);
+        } catch (const std::exception& e) {
+          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
+          throw;
+        }
+      }
+    });
+
+    // Route matching reads the stored session; its failures are only logged.
     if (!service) {
       matchRoutes(h, database, nullptr, session);
-      return;
-    }
-    if (!service->isInitialized()) {
-      if (options.requireDuckDbSamples) {
-        throw duck::DuckDBStateError(
-            ("DuckDB is not initialized but samples are required for session " + session.id).toStdString());
-      }
-      return;
-    }
-    try {
-      duck::saveTrainingSessionSamplesToDuckDB(*service, session);
+    } else if (writeSamples) {
       matchRoutes(h, database, service.get(), session);
-    } catch (const std::exception& e) {
-      log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
-      if (options.requireDuckDbSamples) throw;
     }
   };
 }

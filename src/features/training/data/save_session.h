@@ -22,7 +22,9 @@ struct SaveTrainingSessionOptions {
 using SaveTrainingSessionFunction = std::function<void(const TrainingSession&, SaveTrainingSessionOptions)>;
 
 // Saves a session as relational rows plus analytical samples; a second save of the same id
-// replaces it. Raises on failure (see the steps in the source).
+// replaces it. One outcome: either the session and its samples are stored, or the save raises
+// and the version stored before stays as it was (a failed sample write included). Without an
+// initialized analytical store (and samples not required) only the rows are written.
 SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const TrainingServices& services);
 // Gives the session, its sub-sessions and laps new ids and saves the copy.
 std::function<void(const TrainingSession&, const QString& newId)> saveTrainingSessionWithId(db::Database& database, const TrainingServices& services);

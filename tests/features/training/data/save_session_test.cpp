@@ -5,6 +5,7 @@
 #include "features/training/data/save_session.h"
 #include "features/training/data/session_row_mapping.h"
 #include "features/training/data/similarity/database_candidate_source.h"
+#include "support/failing_sample_store.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
@@ -61,6 +62,27 @@ class SaveSessionTest : public fixtures::TrainingStorageTest {
   }
 
   void expectLoadAndSaveKeepEveryStoredRowAndColumn();
+
+  // Every stored row of the tables a save writes, relational and analytical, in a fixed order.
+  struct Stored {
+    std::vector<std::vector<db::SqlValue>> rows;
+    std::vector<duck::DuckRow> samples;
+    bool operator==(const Stored&) const = default;
+  };
+  Stored stored() {
+    Stored out;
+    for (const char* table : {"training_sessions", "training_session_sessions", "training_session_laps",
+                              "training_session_devices", "devices", "power_best_efforts", "capacity_estimates"}) {
+      for (const auto& row : db_->select(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table))))
+        out.rows.push_back(row.values());
+      out.rows.push_back({QString::fromLatin1(table)});
+    }
+    auto c = duck_->getConnection();
+    out.samples = c->query(QStringLiteral("SELECT * FROM training_samples ORDER BY duckdb_session_id, timestamp")).rows;
+    for (auto& r : c->query(QStringLiteral("SELECT * FROM session_mapping ORDER BY 1")).rows) out.samples.push_back(r);
+    return out;
+  }
+
 };
 
 TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
@@ -174,6 +196,50 @@ TEST_F(SaveSessionTest, SavingAgainReplacesRowsAndSamples) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_laps")), static_cast<qint64>(laps));
   auto r = duck_->getConnection()->query(QStringLiteral("SELECT COUNT(DISTINCT duckdb_session_id) FROM training_samples"));
   EXPECT_EQ(duck::toInt(r.rows[0][0]), 1);
+}
+
+TEST_F(SaveSessionTest, AFailedSampleWriteLeavesThePreviousVersionExactlyAsItWas) {
+  const TrainingSession first = fixture();
+  saveTrainingSession(*db_, services())(first, {.shouldOverride = true});
+  const Stored before = stored();
+  ASSERT_FALSE(before.samples.empty());
+
+  // The next version: other notes, a lap less, and one heart rate that its store refuses.
+  TrainingSession next = first;
+  next.notes = QStringLiteral("edited");
+  next.sessions.back().laps.pop_back();
+  Lap& lap = next.sessions.front().laps.front();
+  ASSERT_FALSE(lap.hrSamples.isEmpty());
+  const DateTime t = lap.hrSamples.timeOf(*lap.hrSamples.begin());
+
+  struct Case {
+    const char* what;
+    qint64 hr;
+    bool storeRefuses;
+  };
+  for (const Case& c : {Case{"a value past its column", 300, false}, Case{"the store failing its append", 200, true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.storeRefuses) testing::rejectTrainingSamplesFromHr(*duck_, 200);
+    lap.hrSamples.insert(t, c.hr);
+    for (const SaveTrainingSessionOptions options :
+         {SaveTrainingSessionOptions{}, SaveTrainingSessionOptions{.shouldOverride = true},
+          SaveTrainingSessionOptions{.shouldOverride = true, .requireDuckDbSamples = true}}) {
+      EXPECT_ANY_THROW(saveTrainingSession(*db_, services())(next, options));
+      EXPECT_TRUE(stored() == before);
+    }
+  }
+  const auto loaded = getTrainingSessionById(*db_, services(), first.id)();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->notes, first.notes);
+}
+
+TEST_F(SaveSessionTest, AnAnalyticalStoreThatIsNotInitializedFailsARequiredSaveBeforeWriting) {
+  duck_->close();
+  EXPECT_THROW(saveTrainingSession(*db_, services())(fixture(), {.requireDuckDbSamples = true}), duck::DuckDBStateError);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+  // Not required: the rows are stored without samples.
+  saveTrainingSession(*db_, services())(fixture(), {});
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
 }
 
 TEST_F(SaveSessionTest, DeleteRemovesRowsLinksAndSamples) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "features/training/data/queries/session_queries.h"
@@ -6,6 +7,7 @@
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "support/training_storage_fixture.h"
+#include "support/failing_sample_store.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -19,6 +21,17 @@ using namespace testing;
 
 const std::int64_t kStart = utcMs("2024-03-10T10:00:00Z");
 
+// The notices an import shows, as "kind: title: message".
+class RecordedNotices : public ImportNotices {
+ public:
+  void showInfo(const QString& t, const QString& m) override { shown << "info: " + t + ": " + m; }
+  void showSuccess(const QString& t, const QString& m, const QString&, std::function<void()>) override {
+    shown << "success: " + t + ": " + m;
+  }
+  void showError(const QString& t, const QString& m) override { shown << "error: " + t + ": " + m; }
+  QStringList shown;
+};
+
 // Imports through the use case into a database and analytical store of a temporary app folder.
 class ManualImportStorageTest : public fixtures::TrainingStorageTest {
  protected:
@@ -31,8 +44,8 @@ class ManualImportStorageTest : public fixtures::TrainingStorageTest {
   QString writeFit(const QString& name, const std::vector<std::uint8_t>& b) {
     return write(name, QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())));
   }
-  std::vector<ImportedFileResult> import(const QStringList& paths) {
-    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services()), nullptr, {});
+  std::vector<ImportedFileResult> import(const QStringList& paths, std::shared_ptr<ImportNotices> notices = nullptr) {
+    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services()), notices, {});
     std::vector<ImportedFileResult> results;
     QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled,
                      [&](const ImportedFileResult& r) { results.push_back(r); });
@@ -55,7 +68,7 @@ class ManualImportStorageTest : public fixtures::TrainingStorageTest {
   std::shared_ptr<duck::DuckDBService>& duck = duck_;
 };
 
-std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1) {
+std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1, std::int64_t hrBase = 120) {
   FitFixture f;
   f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::product, i(3113)}, {fid::timeCreated, i(kStart)}});
   f.session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(120)}, {ses::sport, i(1)},
@@ -67,7 +80,7 @@ std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1) {
   f.lap({{lapf::startTime, i(kStart + 60'000)}, {lapf::totalElapsedTime, r(60)}, {lapf::totalDistance, r(150)}});
   f.lap({{lapf::startTime, i(kStart + 120'000)}, {lapf::totalElapsedTime, r(120)}, {lapf::totalDistance, r(600)}});
   for (int k = 1; k <= 240; k += 10)
-    f.record({{rec::timestamp, i(kStart + k * 1000)}, {rec::heartRate, i(120 + k % 30)}, {rec::speed, r(2.5)},
+    f.record({{rec::timestamp, i(kStart + k * 1000)}, {rec::heartRate, i(hrBase + k % 30)}, {rec::speed, r(2.5)},
               {rec::distance, r(k * 3.0)}});
   return f.bytes();
 }
@@ -109,6 +122,47 @@ TEST_F(ManualImportStorageTest, BadFilesChangeNothingStored) {
   // A second import of the same FIT file replaces the stored session.
   import({writeFit("again.fit", twoSportFit())});
   EXPECT_EQ(sessionRows(), 1);
+}
+
+TEST_F(ManualImportStorageTest, AFailedSampleWriteIsAnErrorForThatFileAndKeepsTheStoredSession) {
+  const auto first = import({writeFit("ride.fit", twoSportFit(1, 100))});
+  ASSERT_EQ(first.at(0).outcome, ImportedFileResult::Outcome::imported);
+  const QString id = first[0].session->id;
+  const auto sampleCount = [&] {
+    return duck::toInt(duck->getConnection()->query(QStringLiteral("SELECT COUNT(*) FROM training_samples")).rows[0][0]);
+  };
+  ASSERT_EQ(sampleCount(), 24);
+
+  // The same recording with higher heart rates, while the analytical store refuses them.
+  ::vadavuv::testing::rejectTrainingSamplesFromHr(*duck, 140);
+  auto notices = std::make_shared<RecordedNotices>();
+  const auto results = import({writeFit("ride.fit", twoSportFit(1, 140))}, notices);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].outcome, ImportedFileResult::Outcome::failed);
+  EXPECT_THAT(results[0].error.toStdString(), ::testing::HasSubstr("could not be saved"));
+  EXPECT_THAT(results[0].error.toStdString(), ::testing::HasSubstr("CHECK"));
+  ASSERT_EQ(notices->shown.size(), 2);
+  EXPECT_TRUE(notices->shown[1].startsWith("error: Error: ride.fit: could not be saved")) << notices->shown[1].toStdString();
+  EXPECT_EQ(sessionRows(), 1);
+  EXPECT_EQ(sampleCount(), 24);
+  const auto loaded = getTrainingSessionById(*database, services(), id)();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->getLaps().size(), 3u);
+  for (const auto& lap : loaded->getLaps())
+    for (const auto& e : lap.hrSamples) EXPECT_LT(e.value, 140);
+}
+
+TEST_F(ManualImportStorageTest, AHeartRateTheStoreCannotHoldFailsTheImportWithItsReason) {
+  const QString points = tcxTrackpoint("2024-03-10T10:00:01Z", "<HeartRateBpm><Value>300</Value></HeartRateBpm>");
+  auto notices = std::make_shared<RecordedNotices>();
+  const auto results = import(
+      {write("run.tcx", tcxDocument(tcxLap("2024-03-10T10:00:00Z", "<DistanceMeters>200</DistanceMeters>", points)).toUtf8())},
+      notices);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].outcome, ImportedFileResult::Outcome::failed);
+  EXPECT_THAT(results[0].error.toStdString(), ::testing::HasSubstr("hr sample 300 at 2024-03-10T10:00:01.000Z"));
+  EXPECT_EQ(notices->shown.back().left(7), "error: ");
+  EXPECT_EQ(sessionRows(), 0);
 }
 
 TEST_F(ManualImportStorageTest, ImportedTcxLoadsBack) {
