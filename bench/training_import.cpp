@@ -16,6 +16,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
 
 #include <QCoreApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -23,7 +24,9 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
+#include <cstring>
 
 using namespace vadavuv;
 using namespace vadavuv::training;
@@ -120,6 +123,22 @@ QByteArray generatedTcx(int seconds, int lapSeconds) {
   return out.toUtf8();
 }
 
+// Resident memory figures of this process in MB from /proc/self/status ("VmHWM", "VmRSS").
+double statusMb(const char* key) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0.0;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.startsWith(key)) return line.mid(static_cast<qsizetype>(std::strlen(key)) + 1).trimmed().split(' ').front().toDouble() / 1024.0;
+  }
+  return 0.0;
+}
+
+// Starts a new peak: the high-water mark drops to the current resident size.
+void resetPeak() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
  public:
   athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
@@ -140,7 +159,15 @@ int main(int argc, char** argv) {
   services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
 
   QStringList paths;
-  for (int i = 1; i < argc; ++i) paths << QString::fromLocal8Bit(argv[i]);
+  int hours = 10;
+  for (int i = 1; i < argc; ++i) {
+    const QString a = QString::fromLocal8Bit(argv[i]);
+    if (a == QStringLiteral("--hours") && i + 1 < argc) {
+      hours = QString::fromLocal8Bit(argv[++i]).toInt();
+      continue;
+    }
+    paths << a;
+  }
   if (paths.isEmpty()) {
     auto write = [&](const QString& name, const QByteArray& data) {
       QFile f(dir.filePath(name));
@@ -149,16 +176,26 @@ int main(int argc, char** argv) {
       paths << f.fileName();
       std::printf("generated %s (%lld bytes)\n", qPrintable(name), static_cast<long long>(data.size()));
     };
-    write(QStringLiteral("ride-10h-garmin.fit"), generatedFit(36000, 1000, 1));
+    write(QStringLiteral("ride-%1h-garmin.fit").arg(hours), generatedFit(hours * 3600, 1000, 1));
     kStartMs += kDayMs;
-    write(QStringLiteral("ride-10h-other.fit"), generatedFit(36000, 1000, 263));
+    write(QStringLiteral("ride-%1h-other.fit").arg(hours), generatedFit(hours * 3600, 1000, 263));
     kStartMs += kDayMs;
     write(QStringLiteral("ride-1h.tcx"), generatedTcx(3600, 600));
   }
 
   ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services), nullptr, {});
   int failures = 0;
+  double fileStartMb = 0.0;
+  auto startFile = [&] {
+    resetPeak();
+    fileStartMb = statusMb("VmRSS:");
+  };
   QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled, [&](const ImportedFileResult& r) {
+    const double peakMb = statusMb("VmHWM:");
+    struct NextFile {
+      std::function<void()> start;
+      ~NextFile() { start(); }
+    } next{startFile};
     const QString name = QFileInfo(r.path).fileName();
     if (r.outcome != ImportedFileResult::Outcome::imported) {
       ++failures;
@@ -184,11 +221,13 @@ int main(int argc, char** argv) {
                 qPrintable(s.type), qPrintable(s.startTime.toIso8601String()),
                 static_cast<long long>(wholeSeconds(s.duration)), s.totalDistance, s.speedAvg, s.getLaps().size(),
                 samples);
+    std::printf("  peak memory %.0f MB, %.0f MB above the start of the file\n", peakMb, peakMb - fileStartMb);
   });
   QEventLoop loop;
   QObject::connect(&useCase, &ManualImportTrainingSession::finished, &loop, &QEventLoop::quit);
   QElapsedTimer wall;
   wall.start();
+  startFile();
   useCase.run();
   if (useCase.isRunning()) loop.exec();
   std::printf("all files: %lld ms\n", static_cast<long long>(wall.elapsed()));
