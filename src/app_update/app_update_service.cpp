@@ -44,9 +44,12 @@ bool isConnectionError(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
-AppUpdateService::AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient, QObject* parent)
+AppUpdateService::AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient,
+                                   std::shared_ptr<notifications::NotificationController> notifications,
+                                   QObject* parent)
     : QObject(parent),
       http_(std::move(httpClient)),
+      notifications_(std::move(notifications)),
       runner_(platform::processRunner()),
       versionSource_([] { return QCoreApplication::applicationVersion(); }),
       opener_(defaultOpener()) {}
@@ -159,15 +162,15 @@ QUrl AppUpdateService::downloadUrlFromResponse(const QString& downloadUrlMac) co
 }
 
 void AppUpdateService::showUpdateNotification(const QUrl& address, const QString& version) {
-  auto controller = notifications::NotificationController::to();
   QPointer<AppUpdateService> self(this);
-  controller->show(QStringLiteral("A new version (") + version + QStringLiteral(") is available."),
+  notifications_->show(QStringLiteral("A new version (") + version + QStringLiteral(") is available."),
                    {{QStringLiteral("Update Now"),
                      [self, address] {
                        if (self) self->downloadAndInstall(address);
                      }},
-                    {QStringLiteral("Later"), [self] {
-                       notifications::NotificationController::to()->dismissAll();
+                    {QStringLiteral("Later"), [self, weak = std::weak_ptr(notifications_)] {
+                       // Weak: the action lives inside the controller's own notification.
+                       if (auto controller = weak.lock()) controller->dismissAll();
                        if (self) {
                          self->updatePromptsEnabled_ = false;
                          Q_EMIT self->changed();
@@ -177,7 +180,7 @@ void AppUpdateService::showUpdateNotification(const QUrl& address, const QString
 
 void AppUpdateService::downloadAndInstall(const QUrl& address) {
   if (isDownloading_) return;
-  notifications::NotificationController::to()->dismissAll();
+  notifications_->dismissAll();
   isDownloading_ = true;
   downloadProgress_ = 0;
   downloadStatus_ = QStringLiteral("Starting download...");

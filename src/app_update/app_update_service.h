@@ -14,6 +14,9 @@ class QFile;
 namespace vadavuv::platform {
 class ProcessRunner;
 }
+namespace vadavuv::notifications {
+class NotificationController;
+}
 
 namespace vadavuv::app_update {
 
@@ -26,7 +29,9 @@ class AppUpdateService : public QObject {
   Q_OBJECT
 
  public:
-  explicit AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient, QObject* parent = nullptr);
+  // The announcements go to `notifications`.
+  AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient,
+                   std::shared_ptr<notifications::NotificationController> notifications, QObject* parent = nullptr);
   ~AppUpdateService() override;
 
   // Schedules the checks; returns the service itself.
@@ -82,6 +87,7 @@ class AppUpdateService : public QObject {
   void closeProgressDialog();
 
   std::shared_ptr<UpdateHttpClient> http_;
+  std::shared_ptr<notifications::NotificationController> notifications_;
   std::shared_ptr<platform::ProcessRunner> runner_;
   std::function<QString()> versionSource_;
   QString opener_;

@@ -68,7 +68,8 @@ void configureApplication(QCoreApplication& application) {
 
 std::shared_ptr<app_update::AppUpdateService> registerUpdateService(
     ServiceRegistry& registry, std::shared_ptr<app_update::UpdateHttpClient> httpClient) {
-  auto service = std::make_shared<app_update::AppUpdateService>(std::move(httpClient));
+  auto service =
+      std::make_shared<app_update::AppUpdateService>(std::move(httpClient), registerNotificationController(registry));
   service->init();
   return registry.put<app_update::AppUpdateService>(service);
 }
@@ -107,22 +108,6 @@ QString startupApplicationDirectory() {
 void setStartupApplicationDirectoryProvider(std::function<QString()> provider) {
   std::lock_guard lock(providerMutex());
   directoryProvider() = std::move(provider);
-}
-
-void initializeApp() {
-  Logger& log = getLogger();
-  log.info("Starting app initialization...");
-  try {
-    initializeDependencies();
-    log.info("Dependencies initialized");
-    log.info("App initialization completed successfully");
-  } catch (const std::exception& e) {
-    log.error("Critical error during app initialization", QString::fromUtf8(e.what()));
-    log.warning("Using default initialization data due to error");
-  } catch (...) {
-    log.error("Critical error during app initialization", "unknown error");
-    log.warning("Using default initialization data due to error");
-  }
 }
 
 }  // namespace vadavuv::app

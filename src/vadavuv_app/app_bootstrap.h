@@ -56,8 +56,4 @@ void clearGlobalHotKeys(platform::GlobalHotKeys& hotKeys);
 QString startupApplicationDirectory();
 void setStartupApplicationDirectoryProvider(std::function<QString()> provider);
 
-// The initialisation that runs once the window is up: the service registrations. Never throws;
-// a failure is logged and start-up goes on with what was registered.
-void initializeApp();
-
 }  // namespace vadavuv::app

@@ -10,6 +10,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
@@ -34,7 +35,8 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   hostLayout->setContentsMargins(0, 0, 0, 0);
   if (page_) hostLayout->addWidget(page_);
   ui::VadavuvToaster::install(toastHost_);
-  main_ = new notifications::FloatingNotifications(toastHost_);
+  main_ = new notifications::FloatingNotifications(toastHost_,
+                                                   registerNotificationController(ServiceRegistry::instance()));
   stack_->addWidget(main_);
 
   if (data_.themeNotifier) ui::VadavuvThemeProvider::instance().follow(data_.themeNotifier.get());

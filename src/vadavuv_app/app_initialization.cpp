@@ -8,6 +8,7 @@
 #include "data/vadavuv_database.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
@@ -82,8 +83,7 @@ class DuckDBOpener : public AnalyticalDatabaseOpener {
 
 void restoreBackupIfNewer(ServiceRegistry& registry) {
   guarded(QStringLiteral("Error checking for iCloud restore"), [&] {
-    settings::FileSettingsRepository repository;
-    const settings::SettingsModel stored = repository.loadSettings();
+    const settings::SettingsModel stored = createSettingsRepository(registry)->loadSettings();
     if (stored.storageLocation != settings::StorageLocation::iCloudDrive) return;
     if (registry.find<LaunchBackupRestore>()->restoreFromICloudIfNewer()) {
       getLogger().info("Database restored from iCloud backup on launch");
@@ -214,12 +214,14 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   std::shared_ptr<settings::AbstractSettingsRepository> repository =
       registry.tryFind<settings::AbstractSettingsRepository>();
   if (!repository) {
-    repository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<settings::FileSettingsRepository>());
+    repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
   }
-  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(settings::SettingsModel(), repository);
+  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
+      settings::SettingsModel(), repository, settings::settingsNotifierServicesFrom(registry));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
+  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
+      registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
   if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();
   data.localeProvider = createLocaleProvider();
   // The sign-in state was never checked; say so only where sign-in exists.
@@ -242,11 +244,12 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     log.info("Dependencies initialized");
 
     AppInitializationData data;
-    data.settingsNotifier = settings::loadSettingsNotifier();
+    data.settingsNotifier = settings::loadSettingsNotifier(registry);
     data.themeNotifier = std::shared_ptr<ui::VadavuvThemeNotifier>(ui::loadVadavuvThemeNotifier());
 
     data.customMetricsNotifier = createCustomMetricsNotifier(registry);
-    data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
+    data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
+        registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
     data.athleteSettingsNotifier->initialize();
     data.tagController = createAndStartTagController(registry);
 

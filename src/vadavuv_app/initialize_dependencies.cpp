@@ -7,6 +7,9 @@
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "platform/secure_credential_store.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
@@ -22,13 +25,9 @@ namespace {
 
 void registerIdentifierGenerator(ServiceRegistry& registry) { registry.put(std::make_shared<Uuid>()); }
 
-void registerNotificationController(ServiceRegistry& registry) {
-  registry.put(std::make_shared<notifications::NotificationController>());
-}
-
 // Registers the settings store and returns the settings directory of its settings.
 QString registerSettingsRepository(ServiceRegistry& registry) {
-  auto repository = registry.put<settings::AbstractSettingsRepository>(std::make_shared<settings::FileSettingsRepository>());
+  auto repository = registry.put<settings::AbstractSettingsRepository>(createSettingsRepository(registry));
   return settings::getVadavuvSettingsDirectory(repository->loadSettings());
 }
 
@@ -86,7 +85,22 @@ void initializeDependencies(ServiceRegistry& registry) {
   // integration info controllers, deep links, sync function
 }
 
-void initializeDependencies() { initializeDependencies(ServiceRegistry::instance()); }
+std::shared_ptr<notifications::NotificationController> registerNotificationController(ServiceRegistry& registry) {
+  if (auto controller = registry.tryFind<notifications::NotificationController>()) return controller;
+  return registry.put<notifications::NotificationController>(std::make_shared<notifications::NotificationController>());
+}
+
+std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
+  if (auto store = registry.tryFind<platform::SecureCredentialStore>()) return store;
+  return registry.put<platform::SecureCredentialStore>(
+      platform::createDefaultCredentialStore(platform::processRunner()));
+}
+
+std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry) {
+  return std::make_shared<settings::FileSettingsRepository>(platform::preferencesStore(),
+                                                            registerCredentialStore(registry),
+                                                            platform::processRunner());
+}
 
 std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase() {
   return db::VadavuvDatabase::createDefault([] { return settings::getVadavuvAppDirectory(); });

@@ -8,12 +8,28 @@ class ServiceRegistry;
 namespace db {
 class VadavuvDatabase;
 }
+namespace notifications {
+class NotificationController;
+}
+namespace platform {
+class SecureCredentialStore;
+}
+namespace settings {
+class FileSettingsRepository;
+}
 
 // The start-up registrations of every library's services, in their fixed order, into
 // `registry` only; later services look up earlier ones. Not guarded: an exception ends it and
 // the registrations made so far stay.
 void initializeDependencies(ServiceRegistry& registry);
-void initializeDependencies();
+
+// The registered in-app notifications; registers them first when nothing is.
+std::shared_ptr<notifications::NotificationController> registerNotificationController(ServiceRegistry& registry);
+// The registered secure credential store; registers the platform default first when nothing is.
+std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
+// A settings store over the process's preferences, the registered credential store and the
+// process runner.
+std::shared_ptr<settings::FileSettingsRepository> createSettingsRepository(ServiceRegistry& registry);
 
 // The relational database over its default file in the app folder.
 std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();

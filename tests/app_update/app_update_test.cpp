@@ -87,7 +87,7 @@ class UpdateServiceTest : public ::testing::Test {
     ASSERT_TRUE(backend.start());
     http = std::make_shared<UpdateHttpClient>(backend.baseUrl(), [] { return std::optional<QString>("tok-123"); });
     http->setTimeoutMs(400);
-    service = std::make_unique<AppUpdateService>(http);
+    service = std::make_unique<AppUpdateService>(http, notifications);
     service->setVersionSource([] { return QStringLiteral("1.4.0"); });
     service->setProcessRunner(runner);
     service->setTimings(10, 60000, 50);
@@ -106,7 +106,7 @@ class UpdateServiceTest : public ::testing::Test {
     service->checkForUpdates();
     ASSERT_TRUE(waitFor([this] { return !service->isChecking(); }));
   }
-  const std::vector<notifications::NotificationItem>& items() { return NotificationController::to()->notifications(); }
+  const std::vector<notifications::NotificationItem>& items() { return notifications->notifications(); }
   void press(const char* label) {
     ASSERT_FALSE(items().empty());
     for (const auto& action : items().back().actions) {
@@ -122,6 +122,7 @@ class UpdateServiceTest : public ::testing::Test {
   QTemporaryDir temp;
   FakeHttpServer backend;
   std::shared_ptr<UpdateHttpClient> http;
+  std::shared_ptr<NotificationController> notifications = std::make_shared<NotificationController>();
   std::shared_ptr<RecordingRunner> runner = std::make_shared<RecordingRunner>();
   std::unique_ptr<AppUpdateService> service;
   std::vector<int> exitCodes;

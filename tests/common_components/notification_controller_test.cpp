@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "common_components/notifications/notification_controller.h"
-#include "dependency_injection/service_registry.h"
 
 namespace vadavuv::notifications {
 namespace {
@@ -33,16 +32,6 @@ TEST(NotificationController, ShowDismissAndSharedIds) {
   controller.dismissAll();
   EXPECT_TRUE(controller.notifications().empty());
   EXPECT_EQ(changes, 5);
-}
-
-TEST(NotificationController, ToGivesTheRegisteredController) {
-  ServiceRegistry::instance().reset();
-  auto registered = std::make_shared<NotificationController>();
-  ServiceRegistry::instance().put<NotificationController>(registered);
-  EXPECT_EQ(NotificationController::to(), registered);
-  ServiceRegistry::instance().reset();
-  EXPECT_NE(NotificationController::to(), nullptr);
-  ServiceRegistry::instance().reset();
 }
 
 }  // namespace

@@ -44,19 +44,17 @@ class NotifierTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ServiceRegistry::instance().reset();
     prefs = std::make_shared<platform::InMemoryPreferencesStore>();
     platform::setPreferencesStore(prefs);
     platform::setDocumentsDirectoryOverride(dir.filePath("Documents"));
     repo = std::make_shared<FileSettingsRepository>(prefs, std::make_shared<platform::InMemoryCredentialStore>(false),
                                                     std::make_shared<QuietRunner>());
-    ServiceRegistry::instance().put<AbstractSettingsRepository>(repo);
+    registry.put<AbstractSettingsRepository>(repo);
   }
   void TearDown() override {
     notifier.reset();
     platform::setPreferencesStore(nullptr);
     platform::setDocumentsDirectoryOverride({});
-    ServiceRegistry::instance().reset();
   }
   void track() {
     QObject::connect(notifier.get(), &SettingsNotifier::changed, [this] { ++changes; });
@@ -70,6 +68,7 @@ class NotifierTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
+  ServiceRegistry registry;
   std::shared_ptr<platform::InMemoryPreferencesStore> prefs;
   std::shared_ptr<FileSettingsRepository> repo;
   std::shared_ptr<SettingsNotifier> notifier;
@@ -79,8 +78,8 @@ class NotifierTest : public ::testing::Test {
 };
 
 TEST_F(NotifierTest, LoaderComputesFoldersAndRegisters) {
-  notifier = loadSettingsNotifier();
-  EXPECT_EQ(ServiceRegistry::instance().find<SettingsNotifier>(), notifier);
+  notifier = loadSettingsNotifier(registry);
+  EXPECT_EQ(registry.find<SettingsNotifier>(), notifier);
   EXPECT_EQ(notifier->appDirectory(), dir.filePath("Documents/vadavuv"));
   EXPECT_EQ(notifier->databaseLocation(), dir.filePath("Documents/beta-vadavuv"));
   EXPECT_TRUE(notifier->autoCheckUpdatesEnabled());
@@ -100,11 +99,11 @@ TEST_F(NotifierTest, CustomAndICloudFolders) {
   notifier = std::make_shared<SettingsNotifier>(emptyPath, repo);
   EXPECT_EQ(notifier->appDirectory(), dir.filePath("Documents/vadavuv"));
 
-  ServiceRegistry::instance().put<platform::CloudDriveLocator>(
-      std::make_shared<platform::FixedCloudDriveLocator>(dir.filePath("iCloudDocs")));
+  SettingsNotifierServices services;
+  services.cloudDrive = std::make_shared<platform::FixedCloudDriveLocator>(dir.filePath("iCloudDocs"));
   SettingsModel icloud;
   icloud.storageLocation = StorageLocation::iCloudDrive;
-  notifier = std::make_shared<SettingsNotifier>(icloud, repo);
+  notifier = std::make_shared<SettingsNotifier>(icloud, repo, services);
   EXPECT_TRUE(QFileInfo(dir.filePath("iCloudDocs")).isDir());
   EXPECT_EQ(notifier->appDirectory(), dir.filePath("Documents/vadavuv"));
   EXPECT_EQ(notifier->settings().backupLocation, BackupLocation::iCloud);
@@ -172,15 +171,16 @@ TEST_F(NotifierTest, FailedSavesShowAnErrorAndKeepTheSettings) {
 }
 
 TEST_F(NotifierTest, ManualBackupByLocation) {
-  notifier = std::make_shared<SettingsNotifier>(SettingsModel(), repo);
+  auto backup = std::make_shared<FakeBackup>();
+  SettingsNotifierServices services;
+  services.backup = backup;
+  notifier = std::make_shared<SettingsNotifier>(SettingsModel(), repo, services);
   track();
   notifier->performManualBackup();
   EXPECT_EQ(toasts, QStringList{"No Backup Location / Please select a backup location first"});
   EXPECT_FALSE(notifier->isBackingUp());
   EXPECT_EQ(notifier->backupStatus(), "Starting backup...");
 
-  auto backup = std::make_shared<FakeBackup>();
-  ServiceRegistry::instance().put<ICloudDatabaseBackup>(backup);
   SettingsModel icloud;
   icloud.storageLocation = StorageLocation::iCloudDrive;
   notifier->saveSettings(icloud);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "dependency_injection/service_registry.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
 #include "platform/process_runner.h"
@@ -37,7 +36,6 @@ class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ServiceRegistry::instance().reset();
     prefs = std::make_shared<platform::InMemoryPreferencesStore>();
     secrets = std::make_shared<platform::InMemoryCredentialStore>(false);
     runner = std::make_shared<RecordingRunner>();
@@ -47,7 +45,6 @@ class SettingsStoreTest : public ::testing::Test {
   void TearDown() override {
     platform::setPreferencesStore(nullptr);
     platform::setDocumentsDirectoryOverride({});
-    ServiceRegistry::instance().reset();
   }
   FileSettingsRepository makeRepo() { return FileSettingsRepository(prefs, secrets, runner); }
   std::optional<QString> stored() const { return prefs->getString(settingsPreferenceKey()); }
@@ -260,10 +257,9 @@ TEST_P(DirectoriesTest, ResolvesDocumentedFolders) {
   if (c.storedJson) prefs->setString(settingsPreferenceKey(), json);
   auto locator = std::make_shared<platform::FixedCloudDriveLocator>(
       c.cloudAvailable ? std::optional<QString>(dir.filePath("iCloud")) : std::nullopt);
-  ServiceRegistry::instance().put<platform::CloudDriveLocator>(locator);
 
   EXPECT_EQ(getVadavuvAppDirectory(), dir.filePath(c.expectedApp));
-  EXPECT_EQ(getVadavuvSettingsDirectory(), dir.filePath(c.expectedSettings));
+  EXPECT_EQ(getVadavuvSettingsDirectory(std::nullopt, locator.get()), dir.filePath(c.expectedSettings));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -298,11 +294,10 @@ TEST_F(SettingsStoreTest, DirectoriesCreateTheChosenFoldersOnly) {
   EXPECT_FALSE(QFileInfo(dir.filePath("Volumes/Data/beta-vadavuv")).exists());
 
   // iCloud: the joined folder is created; a given record overrides the stored one.
-  ServiceRegistry::instance().put<platform::CloudDriveLocator>(
-      std::make_shared<platform::FixedCloudDriveLocator>(dir.filePath("cloud")));
+  const platform::FixedCloudDriveLocator cloud(dir.filePath("cloud"));
   SettingsModel icloud;
   icloud.storageLocation = StorageLocation::iCloudDrive;
-  EXPECT_EQ(getVadavuvSettingsDirectory(icloud), dir.filePath("cloud/beta-vadavuv"));
+  EXPECT_EQ(getVadavuvSettingsDirectory(icloud, &cloud), dir.filePath("cloud/beta-vadavuv"));
   EXPECT_TRUE(QFileInfo(dir.filePath("cloud/beta-vadavuv")).isDir());
 }
 

@@ -115,14 +115,6 @@ TEST_F(LoggedTest, HotKeyFailureIsAWarningAndStartUpGoesOn) {
   EXPECT_TRUE(logText().contains("[W] Hotkey manager not available: no display"));
 }
 
-TEST_F(LoggedTest, InitializeAppLogsItsSteps) {
-  initializeApp();
-  const QString text = logText();
-  EXPECT_TRUE(text.contains("[I] Starting app initialization..."));
-  EXPECT_TRUE(text.contains("[I] Dependencies initialized"));
-  EXPECT_TRUE(text.contains("[I] App initialization completed successfully"));
-}
-
 TEST(StartupApplicationDirectory, DocumentsFolderWithStorageNameUntilReplaced) {
   EXPECT_TRUE(startupApplicationDirectory().endsWith("/beta-vadavuv"));
   setStartupApplicationDirectoryProvider([] { return QString("/chosen/beta-vadavuv"); });

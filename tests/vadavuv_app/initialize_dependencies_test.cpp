@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "common_components/commands/global_command_service.h"
+#include "common_components/notifications/notification_controller.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "data/data_frame/data_frame.h"
 #include "dependency_injection/service_registry.h"
+#include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/initialize_dependencies.h"
 
@@ -29,6 +31,21 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFr
   // Running them again keeps the first objects.
   initializeDependencies(registry);
   EXPECT_EQ(registry.find<Uuid>(), uuid);
+}
+
+TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseRegisterOne) {
+  auto registered = std::make_shared<notifications::NotificationController>();
+  registry.put<notifications::NotificationController>(registered);
+  EXPECT_EQ(registerNotificationController(registry), registered);
+
+  ServiceRegistry empty;
+  auto created = registerNotificationController(empty);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(empty.find<notifications::NotificationController>(), created);
+
+  auto secrets = std::make_shared<platform::InMemoryCredentialStore>(false);
+  registry.put<platform::SecureCredentialStore>(secrets);
+  EXPECT_EQ(registerCredentialStore(registry), secrets);
 }
 
 }  // namespace

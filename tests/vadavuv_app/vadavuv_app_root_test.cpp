@@ -48,9 +48,9 @@ enum class SignIn { signedIn, failed };
 AppInitializationData minimalData(SignIn signIn) {
   AppInitializationData data;
   data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), std::make_shared<settings::FileSettingsRepository>());
+      settings::SettingsModel(), createSettingsRepository(ServiceRegistry::instance()));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults();
+  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
   data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
   if (signIn == SignIn::signedIn) data.authNotifier = std::make_shared<QObject>();
   data.authenticationFailed = signIn == SignIn::failed;
@@ -242,9 +242,8 @@ TEST(VadavuvAppRoot, ChoosingALanguageReachesTheScreens) {
 
 TEST(OnboardingDue, OnlyWhileNotCompletedAndNotCustomised) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put<athlete::AbstractAthleteSettingsRepository>(
+  auto notifier = athlete::AthleteSettingsNotifier::withDefaults(
       std::make_shared<athlete::FileAthleteSettingsRepository>(env.dir.filePath("settings-dir")));
-  auto notifier = athlete::AthleteSettingsNotifier::withDefaults();
   EXPECT_FALSE(isOnboardingDue(*notifier));  // not loaded yet
   notifier->initialize();
   ASSERT_TRUE(notifier->isLoaded());

@@ -116,7 +116,7 @@ FloatingNotifications::FloatingNotifications(QWidget* child, std::shared_ptr<Not
                                              QWidget* parent)
     : QWidget(parent),
       child_(child),
-      controller_(controller ? std::move(controller) : NotificationController::to()),
+      controller_(std::move(controller)),
       column_(new QWidget(this)) {
   if (child_) child_->setParent(this);
   auto* layout = new QVBoxLayout(column_);

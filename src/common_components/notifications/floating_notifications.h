@@ -30,7 +30,7 @@ class FloatingNotifications : public QWidget {
   Q_OBJECT
 
  public:
-  FloatingNotifications(QWidget* child, std::shared_ptr<NotificationController> controller = nullptr,
+  FloatingNotifications(QWidget* child, std::shared_ptr<NotificationController> controller,
                         QWidget* parent = nullptr);
 
   QWidget* child() const { return child_; }

@@ -3,18 +3,11 @@
 #include <QDateTime>
 #include <algorithm>
 
-#include "dependency_injection/service_registry.h"
 
 namespace vadavuv::notifications {
 
 NotificationController::NotificationController(QObject* parent)
     : QObject(parent), nowMs_([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
-
-std::shared_ptr<NotificationController> NotificationController::to() {
-  auto& registry = ServiceRegistry::instance();
-  if (auto controller = registry.tryFind<NotificationController>()) return controller;
-  return registry.put<NotificationController>(std::make_shared<NotificationController>());
-}
 
 void NotificationController::show(const QString& message, std::vector<NotificationAction> actions) {
   NotificationItem item;

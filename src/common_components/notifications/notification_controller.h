@@ -30,9 +30,6 @@ class NotificationController : public QObject {
  public:
   explicit NotificationController(QObject* parent = nullptr);
 
-  // The registered controller (registered on first use when nothing is).
-  static std::shared_ptr<NotificationController> to();
-
   const std::vector<NotificationItem>& notifications() const { return notifications_; }
 
   // Appends an "Update Available" notification of type update.

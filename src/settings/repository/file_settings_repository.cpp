@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "dependency_injection/service_registry.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
@@ -33,19 +32,10 @@ QString httpApiPasswordCredentialKey() {
   return namespacedStorageName(QStringLiteral("local_http_api_password"));
 }
 
-std::shared_ptr<platform::SecureCredentialStore> processCredentialStore() {
-  auto& registry = ServiceRegistry::instance();
-  if (auto store = registry.tryFind<platform::SecureCredentialStore>()) return store;
-  return registry.put<platform::SecureCredentialStore>(
-      platform::createDefaultCredentialStore(platform::processRunner()));
-}
-
 FileSettingsRepository::FileSettingsRepository(std::shared_ptr<platform::PreferencesStore> preferences,
                                                std::shared_ptr<platform::SecureCredentialStore> credentials,
                                                std::shared_ptr<platform::ProcessRunner> runner)
-    : preferences_(preferences ? std::move(preferences) : platform::preferencesStore()),
-      credentials_(credentials ? std::move(credentials) : processCredentialStore()),
-      runner_(runner ? std::move(runner) : platform::processRunner()) {}
+    : preferences_(std::move(preferences)), credentials_(std::move(credentials)), runner_(std::move(runner)) {}
 
 FileSettingsRepository::~FileSettingsRepository() = default;
 

@@ -22,11 +22,9 @@ QString httpApiPasswordCredentialKey();
 // secure credential store. Keeps the last record in memory.
 class FileSettingsRepository : public AbstractSettingsRepository {
  public:
-  // Null arguments take the process's stores: the preferences store, the registered secure
-  // credential store (else the platform default) and the process runner.
-  explicit FileSettingsRepository(std::shared_ptr<platform::PreferencesStore> preferences = nullptr,
-                                  std::shared_ptr<platform::SecureCredentialStore> credentials = nullptr,
-                                  std::shared_ptr<platform::ProcessRunner> runner = nullptr);
+  FileSettingsRepository(std::shared_ptr<platform::PreferencesStore> preferences,
+                         std::shared_ptr<platform::SecureCredentialStore> credentials,
+                         std::shared_ptr<platform::ProcessRunner> runner);
   ~FileSettingsRepository() override;
 
   // The cached record; else the stored one (normalised and written back); else the defaults,
@@ -54,9 +52,5 @@ class FileSettingsRepository : public AbstractSettingsRepository {
   // password is not written again.
   std::optional<QString> storedPassword_;
 };
-
-// The process's secure credential store: the registered one, else the platform default
-// (registered on first use).
-std::shared_ptr<platform::SecureCredentialStore> processCredentialStore();
 
 }  // namespace vadavuv::settings

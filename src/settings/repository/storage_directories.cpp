@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "dependency_injection/service_registry.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
 #include "platform/preferences_store.h"
@@ -22,12 +21,6 @@ QString joinPath(const QString& folder, const QString& name) {
 SettingsModel storedSettings() {
   const auto text = platform::preferencesStore()->getString(settingsPreferenceKey());
   return SettingsModel::fromJson(text && !text->isEmpty() ? *text : QStringLiteral("{}"));
-}
-
-std::optional<QString> cloudDocumentsPath() {
-  auto locator = ServiceRegistry::instance().tryFind<platform::CloudDriveLocator>();
-  if (!locator) locator = std::make_shared<platform::ConfiguredCloudDriveLocator>(platform::preferencesStore());
-  return locator->documentsPath();
 }
 
 // Documents folder + prefixed name, logging when the documents folder is unknown.
@@ -61,6 +54,11 @@ QString localPrefixedDirectory() {
   return joinPath(documents, vadavuvStorageDirectoryName());
 }
 
+std::optional<QString> cloudDriveDocumentsPath(const platform::CloudDriveLocator* cloudDrive) {
+  if (cloudDrive) return cloudDrive->documentsPath();
+  return platform::ConfiguredCloudDriveLocator(platform::preferencesStore()).documentsPath();
+}
+
 QString getVadavuvAppDirectory() {
   try {
     const SettingsModel s = storedSettings();
@@ -74,12 +72,13 @@ QString getVadavuvAppDirectory() {
   }
 }
 
-QString getVadavuvSettingsDirectory(const std::optional<SettingsModel>& given) {
+QString getVadavuvSettingsDirectory(const std::optional<SettingsModel>& given,
+                                    const platform::CloudDriveLocator* cloudDrive) {
   try {
     const SettingsModel s = given ? *given : storedSettings();
     if (s.storageLocation == StorageLocation::iCloudDrive) {
       try {
-        if (const auto cloud = cloudDocumentsPath()) {
+        if (const auto cloud = cloudDriveDocumentsPath(cloudDrive)) {
           const QString folder = joinPath(*cloud, vadavuvStorageDirectoryName());
           if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return folder;
           getLogger().error(QStringLiteral("Failed to create iCloud directory"), QStringLiteral("could not create ") + folder);

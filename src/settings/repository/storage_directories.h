@@ -5,6 +5,10 @@
 
 #include "settings/settings_model/settings_model.h"
 
+namespace vadavuv::platform {
+class CloudDriveLocator;
+}
+
 namespace vadavuv::settings {
 
 // The application folder (databases, logs, backups) for the stored settings: the documents
@@ -14,8 +18,13 @@ namespace vadavuv::settings {
 QString getVadavuvAppDirectory();
 
 // The settings folder (JSON collections) for `settings`, or for the stored settings when none is
-// given. With iCloud Drive it lies in the cloud drive's documents folder when one is available.
-QString getVadavuvSettingsDirectory(const std::optional<SettingsModel>& settings = std::nullopt);
+// given. With iCloud Drive it lies in the documents folder of `cloudDrive` when one is available.
+QString getVadavuvSettingsDirectory(const std::optional<SettingsModel>& settings = std::nullopt,
+                                    const platform::CloudDriveLocator* cloudDrive = nullptr);
+
+// The cloud drive's documents folder; a null `cloudDrive` asks the folder configured in the
+// preferences.
+std::optional<QString> cloudDriveDocumentsPath(const platform::CloudDriveLocator* cloudDrive);
 
 // The documents folder joined with the prefixed folder name; empty when there is no documents folder.
 QString localPrefixedDirectory();

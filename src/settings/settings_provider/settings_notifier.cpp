@@ -10,7 +10,6 @@
 #include "dependency_injection/service_registry.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/directories.h"
-#include "platform/preferences_store.h"
 #include "settings/repository/macos_bookmark_service.h"
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/icloud_database_backup.h"
@@ -37,8 +36,12 @@ QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 }  // namespace
 
 SettingsNotifier::SettingsNotifier(const SettingsModel& settings,
-                                   std::shared_ptr<AbstractSettingsRepository> repository, QObject* parent)
-    : QObject(parent), settings_(settings.normalizedCloudLocationSettings()), repository_(std::move(repository)) {
+                                   std::shared_ptr<AbstractSettingsRepository> repository,
+                                   SettingsNotifierServices services, QObject* parent)
+    : QObject(parent),
+      settings_(settings.normalizedCloudLocationSettings()),
+      repository_(std::move(repository)),
+      services_(std::move(services)) {
   computeAppDirectory();
   computeSettingsDirectory();
 }
@@ -61,7 +64,8 @@ std::optional<QString> SettingsNotifier::notifierAppDirectoryOf(const SettingsMo
   return local;
 }
 
-std::optional<QString> SettingsNotifier::notifierSettingsDirectoryOf(const SettingsModel& s) {
+std::optional<QString> SettingsNotifier::notifierSettingsDirectoryOf(const SettingsModel& s,
+                                                                    const platform::CloudDriveLocator* cloudDrive) {
   if (hasCustomPath(s)) {
     if (!ensureFolder(*s.customDirectoryPath)) {
       throw std::runtime_error("could not create " + s.customDirectoryPath->toStdString());
@@ -70,9 +74,7 @@ std::optional<QString> SettingsNotifier::notifierSettingsDirectoryOf(const Setti
   }
   if (s.storageLocation == StorageLocation::iCloudDrive) {
     try {
-      auto locator = ServiceRegistry::instance().tryFind<platform::CloudDriveLocator>();
-      if (!locator) locator = std::make_shared<platform::ConfiguredCloudDriveLocator>(platform::preferencesStore());
-      if (const auto cloud = locator->documentsPath()) {
+      if (const auto cloud = cloudDriveDocumentsPath(cloudDrive)) {
         if (!ensureFolder(*cloud)) throw std::runtime_error("could not create " + cloud->toStdString());
         return *cloud;
       }
@@ -97,7 +99,7 @@ void SettingsNotifier::computeAppDirectory() {
 
 void SettingsNotifier::computeSettingsDirectory() {
   try {
-    notifierSettingsDirectoryOf(settings_);
+    notifierSettingsDirectoryOf(settings_, services_.cloudDrive.get());
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to compute settings directory"), what(e));
   }
@@ -163,8 +165,8 @@ void SettingsNotifier::toggleAutoCheckUpdates(bool enabled) {
     Q_EMIT changed();
     std::optional<bool> stored;
     try {
-      if (auto service = ServiceRegistry::instance().tryFind<app_update::AppUpdateService>()) {
-        stored = service->setAutoCheckEnabled(enabled);
+      if (services_.updates) {
+        stored = services_.updates->setAutoCheckEnabled(enabled);
       }
     } catch (const std::exception&) {
       stored.reset();
@@ -226,9 +228,8 @@ void SettingsNotifier::runICloudBackup() {
   Q_EMIT changed();
   toast(QStringLiteral("Backing up..."), QStringLiteral("Creating iCloud backup"), SnackbarKind::info);
   try {
-    auto backup = ServiceRegistry::instance().tryFind<ICloudDatabaseBackup>();
-    if (!backup) throw std::runtime_error("the iCloud backup service is not available");
-    if (backup->backupDatabaseToICloud()) {
+    if (!services_.backup) throw std::runtime_error("the iCloud backup service is not available");
+    if (services_.backup->backupDatabaseToICloud()) {
       SettingsChanges c;
       c.lastICloudBackup = IsoDateTime::now();
       saveSettings(settings_.copyWith(c));
@@ -263,7 +264,15 @@ void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context) {
                    });
 }
 
-std::shared_ptr<SettingsNotifier> loadSettingsNotifier() {
+SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry) {
+  SettingsNotifierServices services;
+  services.cloudDrive = registry.tryFind<platform::CloudDriveLocator>();
+  services.updates = registry.tryFind<app_update::AppUpdateService>();
+  services.backup = registry.tryFind<ICloudDatabaseBackup>();
+  return services;
+}
+
+std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry) {
   QElapsedTimer stopwatch;
   stopwatch.start();
   struct LogTime {
@@ -273,9 +282,9 @@ std::shared_ptr<SettingsNotifier> loadSettingsNotifier() {
                        QStringLiteral("ms"));
     }
   } logTime{stopwatch};
-  auto& registry = ServiceRegistry::instance();
   auto build = [&registry](const SettingsModel& settings, std::shared_ptr<AbstractSettingsRepository> repository) {
-    auto notifier = std::make_shared<SettingsNotifier>(settings, std::move(repository));
+    auto notifier =
+        std::make_shared<SettingsNotifier>(settings, std::move(repository), settingsNotifierServicesFrom(registry));
     notifier->computeAppDirectory();
     notifier->computeSettingsDirectory();
     notifier->loadDatabasePath();

@@ -9,7 +9,29 @@ class QWidget;
 
 #include "settings/repository/abstract_settings_repository.h"
 
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::app_update {
+class AppUpdateService;
+}
+namespace vadavuv::platform {
+class CloudDriveLocator;
+}
+
 namespace vadavuv::settings {
+
+class ICloudDatabaseBackup;
+
+// What the notifier works with besides its store; any may be null.
+struct SettingsNotifierServices {
+  // The cloud drive of iCloud storage; null: the folder configured in the preferences.
+  std::shared_ptr<platform::CloudDriveLocator> cloudDrive;
+  // Follows the automatic-update switch; null: the switch is stored as a preference only.
+  std::shared_ptr<app_update::AppUpdateService> updates;
+  // Runs manual iCloud backups; null: a backup reports that the service is not available.
+  std::shared_ptr<ICloudDatabaseBackup> backup;
+};
 
 // Kinds of the toasts the notifier asks the screen to show.
 enum class SnackbarKind { success, error, info };
@@ -21,7 +43,7 @@ class SettingsNotifier : public QObject {
 
  public:
   SettingsNotifier(const SettingsModel& settings, std::shared_ptr<AbstractSettingsRepository> repository,
-                   QObject* parent = nullptr);
+                   SettingsNotifierServices services = {}, QObject* parent = nullptr);
   ~SettingsNotifier() override;
 
   const SettingsModel& settings() const { return settings_; }
@@ -49,7 +71,8 @@ class SettingsNotifier : public QObject {
   void computeSettingsDirectory();
   // The notifier's folders have no storage prefix: documents + "/vadavuv", or the chosen folder.
   static std::optional<QString> notifierAppDirectoryOf(const SettingsModel& settings);
-  static std::optional<QString> notifierSettingsDirectoryOf(const SettingsModel& settings);
+  static std::optional<QString> notifierSettingsDirectoryOf(const SettingsModel& settings,
+                                                            const platform::CloudDriveLocator* cloudDrive);
 
   // Marks a saved storage switch; the settings page then shows its restart notice.
   void markStorageLocationChanged();
@@ -67,6 +90,7 @@ class SettingsNotifier : public QObject {
 
   SettingsModel settings_;
   std::shared_ptr<AbstractSettingsRepository> repository_;
+  SettingsNotifierServices services_;
   std::optional<QString> appDirectory_;
   bool isBackingUp_ = false;
   QString backupStatus_;
@@ -79,7 +103,10 @@ class SettingsNotifier : public QObject {
 // `context` lives.
 void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context);
 
-// The start-up loader: the registered store's record, folders computed, notifier registered.
-std::shared_ptr<SettingsNotifier> loadSettingsNotifier();
+// The start-up loader: the record of the store registered in `registry`, folders computed, the
+// notifier (over the services found there) registered into `registry`.
+std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry);
+// The notifier's services as registered in `registry`.
+SettingsNotifierServices settingsNotifierServicesFrom(ServiceRegistry& registry);
 
 }  // namespace vadavuv::settings

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/settings/models/athlete_settings.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
@@ -101,11 +100,8 @@ class AthleteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ServiceRegistry::instance().reset();
     repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
-    ServiceRegistry::instance().put<AbstractAthleteSettingsRepository>(repo);
   }
-  void TearDown() override { ServiceRegistry::instance().reset(); }
   void writeFile(const QByteArray& text) {
     QDir().mkpath(repo->folderPath());
     QFile f(repo->filePath());
@@ -155,7 +151,7 @@ TEST_F(AthleteStoreTest, DamagedFileFailsLoadsAndIsKeptAsideOnSave) {
   writeFile("{\"maxHeartRate\": \"oops\"");
   EXPECT_ANY_THROW(repo->loadAthleteSettings());
   // The notifier keeps its defaults and the file stays as it is.
-  AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings());
+  AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings(), repo);
   notifier.initialize();
   EXPECT_TRUE(notifier.isLoaded());
   EXPECT_EQ(notifier.settings().maxHeartRate, 180);
@@ -201,7 +197,7 @@ TEST_F(AthleteStoreTest, NotifierLoadsOnceLazilyAndFollowsStoreWrites) {
   stored.maxHeartRate = 175;
   repo->saveAthleteSettings(stored);
 
-  AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings());
+  AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings(), repo);
   int notifications = 0;
   QObject::connect(&notifier, &AthleteSettingsNotifier::changed, [&] { ++notifications; });
   EXPECT_EQ(notifier.settings().maxHeartRate, 180);  // queues the load
@@ -237,7 +233,7 @@ TEST_F(AthleteStoreTest, NotifierLoadsOnceLazilyAndFollowsStoreWrites) {
 
 TEST_F(AthleteStoreTest, FailedLoadCountsAsLoaded) {
   writeFile("[]");
-  AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings());
+  AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings(), repo);
   notifier.settings();
   QCoreApplication::processEvents();
   EXPECT_TRUE(notifier.isLoaded());

@@ -1,18 +1,21 @@
 #include "features/settings/providers/athlete_settings_notifier.h"
 
 #include <QTimer>
+#include <stdexcept>
 
-#include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::athlete {
 
-AthleteSettingsNotifier::AthleteSettingsNotifier(AthleteSettings initial, QObject* parent)
-    : QObject(parent), settings_(std::move(initial)) {}
+AthleteSettingsNotifier::AthleteSettingsNotifier(AthleteSettings initial,
+                                                 std::shared_ptr<AbstractAthleteSettingsRepository> repository,
+                                                 QObject* parent)
+    : QObject(parent), settings_(std::move(initial)), repository_(std::move(repository)) {}
 
-std::shared_ptr<AthleteSettingsNotifier> AthleteSettingsNotifier::withDefaults() {
-  return std::make_shared<AthleteSettingsNotifier>(AthleteSettings::defaultSettings());
+std::shared_ptr<AthleteSettingsNotifier> AthleteSettingsNotifier::withDefaults(
+    std::shared_ptr<AbstractAthleteSettingsRepository> repository) {
+  return std::make_shared<AthleteSettingsNotifier>(AthleteSettings::defaultSettings(), std::move(repository));
 }
 
 const AthleteSettings& AthleteSettingsNotifier::settings() {
@@ -32,9 +35,9 @@ void AthleteSettingsNotifier::initialize() {
 }
 
 std::shared_ptr<AbstractAthleteSettingsRepository> AthleteSettingsNotifier::repository() {
-  auto repo = ServiceRegistry::instance().find<AbstractAthleteSettingsRepository>();
-  follow(repo);
-  return repo;
+  if (!repository_) throw std::runtime_error("no athlete settings store");
+  follow(repository_);
+  return repository_;
 }
 
 void AthleteSettingsNotifier::follow(const std::shared_ptr<AbstractAthleteSettingsRepository>& repo) {

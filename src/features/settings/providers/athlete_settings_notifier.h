@@ -10,14 +10,17 @@ namespace vadavuv::athlete {
 
 class AbstractAthleteSettingsRepository;
 
-// The shared in-memory athlete settings. Loads lazily from the registered store on the first
-// read, and follows every later save made through the store.
+// The shared in-memory athlete settings. Loads lazily from its store on the first read, and
+// follows every later save made through the store. Without a store, loads fail (the defaults
+// stay) and updates throw.
 class AthleteSettingsNotifier : public QObject {
   Q_OBJECT
 
  public:
-  explicit AthleteSettingsNotifier(AthleteSettings initial, QObject* parent = nullptr);
-  static std::shared_ptr<AthleteSettingsNotifier> withDefaults();
+  AthleteSettingsNotifier(AthleteSettings initial, std::shared_ptr<AbstractAthleteSettingsRepository> repository,
+                          QObject* parent = nullptr);
+  static std::shared_ptr<AthleteSettingsNotifier> withDefaults(
+      std::shared_ptr<AbstractAthleteSettingsRepository> repository);
 
   // The current record; the first read queues the load for the next turn of the event loop.
   const AthleteSettings& settings();
@@ -40,6 +43,7 @@ class AthleteSettingsNotifier : public QObject {
   void onStoreSaved(const AthleteSettings& settings);
 
   AthleteSettings settings_;
+  std::shared_ptr<AbstractAthleteSettingsRepository> repository_;
   bool isLoading_ = false;
   bool isLoaded_ = false;
   bool loadScheduled_ = false;
