@@ -17,6 +17,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
 #include "utils/uuid.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 
 namespace vadavuv {
 namespace {
@@ -38,6 +39,9 @@ QString resolveDirectories() {
   (void)settings::getVadavuvAppDirectory();
   return settingsDirectory;
 }
+
+// One bus for the whole run: dashboard and sleep charts keep their trackballs in step through it.
+void registerChartHoverBus(ServiceRegistry& registry) { registry.put(std::make_shared<ui::ChartHoverBus>()); }
 
 void registerIntegrationTypeConverter(ServiceRegistry& registry) {
   registry.lazyPut<db::IntegrationTypeConverter>([] { return std::make_shared<db::IntegrationTypeConverter>(); });
@@ -69,7 +73,7 @@ void registerWindowManager(ServiceRegistry& registry) {
 void initializeDependencies(ServiceRegistry& registry) {
   registerIdentifierGenerator(registry);
   registerNotificationController(registry);
-  // chart hover bus
+  registerChartHoverBus(registry);
   registerSettingsRepository(registry);
   // dashboards
   const QString settingsDirectory = resolveDirectories();

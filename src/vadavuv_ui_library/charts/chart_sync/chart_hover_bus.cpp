@@ -1,0 +1,162 @@
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+
+#include "vadavuv_ui_library/charts/chart_view.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace vadavuv::ui {
+
+namespace {
+
+double msSinceEpoch(const QDateTime& t) { return static_cast<double>(t.toMSecsSinceEpoch()); }
+
+void showDateTime(ChartView& chart, const ChartHoverEvent& event) {
+  const auto* time = std::get_if<QDateTime>(&event.xValue);
+  if (!time || !time->isValid()) return;
+  chart.showTrackballAt(msSinceEpoch(*time));
+}
+
+void showNumeric(ChartView& chart, const ChartHoverEvent& event) {
+  const auto* x = std::get_if<double>(&event.xValue);
+  if (!x) return;
+  chart.showTrackballAt(*x);
+}
+
+void showElapsed(ChartView& chart, const ChartSubscription& s, const ChartHoverEvent& event) {
+  const auto* elapsed = std::get_if<std::chrono::milliseconds>(&event.xValue);
+  if (!elapsed || !s.sessionStart) return;
+  QDateTime target = s.sessionStart->addMSecs(elapsed->count());
+  // Clamped only when the end is known; without it a negative time stays before the start.
+  if (s.sessionEnd) {
+    if (target > *s.sessionEnd) target = *s.sessionEnd;
+    if (target < *s.sessionStart) target = *s.sessionStart;
+  }
+  chart.showTrackballAt(msSinceEpoch(target));
+}
+
+}  // namespace
+
+ChartHoverBus::ChartHoverBus(QObject* parent) : QObject(parent) {}
+
+ChartHoverBus::~ChartHoverBus() = default;
+
+void ChartHoverBus::subscribe(ChartSubscription subscription) {
+  if (subscription.chart) {
+    // Unsubscribing on destruction keeps the bus from calling into a deleted chart.
+    connect(subscription.chart.data(), &QObject::destroyed, this, &ChartHoverBus::forget, Qt::UniqueConnection);
+  }
+  auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+                         [&](const ChartSubscription& s) { return s.chartId == subscription.chartId; });
+  if (it != subscriptions_.end()) {
+    *it = std::move(subscription);
+  } else {
+    subscriptions_.push_back(std::move(subscription));
+  }
+}
+
+void ChartHoverBus::unsubscribe(const QString& chartId) {
+  std::erase_if(subscriptions_, [&](const ChartSubscription& s) { return s.chartId == chartId; });
+  if (activeChartId_ == chartId) activeChartId_.reset();
+}
+
+std::vector<ChartSubscription> ChartHoverBus::subscribers() const { return subscriptions_; }
+
+std::optional<ChartSubscription> ChartHoverBus::subscriber(const QString& chartId) const {
+  for (const auto& s : subscriptions_)
+    if (s.chartId == chartId) return s;
+  return std::nullopt;
+}
+
+void ChartHoverBus::hideAllExcept(const QString* keep) {
+  // Copied: hiding may run code that changes the subscriptions.
+  const auto subs = subscriptions_;
+  for (const auto& s : subs) {
+    if (keep && s.chartId == *keep) continue;
+    if (s.chart) s.chart->hideTrackball();
+  }
+}
+
+void ChartHoverBus::setActiveChart(const QString& chartId) {
+  activeChartId_ = chartId;
+  hideAllExcept(&chartId);
+}
+
+void ChartHoverBus::clearActiveChart(const QString& chartId) {
+  if (activeChartId_ == chartId) activeChartId_.reset();
+  hideAllExcept(nullptr);
+}
+
+void ChartHoverBus::publishHover(ChartHoverEvent event) {
+  if (isSyncing_ || !activeChartId_ || event.sourceChartId != *activeChartId_) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, event = std::move(event)] {
+        isSyncing_ = true;
+        struct Reset {
+          bool& flag;
+          ~Reset() { flag = false; }
+        } reset{isSyncing_};
+        syncSubscribers(event);
+      },
+      Qt::QueuedConnection);
+}
+
+void ChartHoverBus::syncSubscribers(const ChartHoverEvent& event) {
+  const auto subs = subscriptions_;
+  for (const auto& s : subs) {
+    if (s.chartId == event.sourceChartId || s.axisType != event.axisType || !s.chart) continue;
+    switch (event.axisType) {
+      case ChartAxisType::dateTime:
+        showDateTime(*s.chart, event);
+        break;
+      case ChartAxisType::numeric:
+        showNumeric(*s.chart, event);
+        break;
+      case ChartAxisType::elapsed:
+        showElapsed(*s.chart, s, event);
+        break;
+    }
+  }
+}
+
+void ChartHoverBus::onClose() {
+  subscriptions_.clear();
+  activeChartId_.reset();
+}
+
+void ChartHoverBus::forget(QObject* chart) {
+  std::vector<QString> gone;
+  for (const auto& s : subscriptions_)
+    if (!s.chart || s.chart.data() == chart) gone.push_back(s.chartId);
+  for (const auto& id : gone) unsubscribe(id);
+}
+
+void connectChartToHoverBus(ChartHoverBus* bus, ChartView* chart, const QString& chartId, ChartAxisType axisType) {
+  if (!bus || !chart) return;
+  bus->subscribe(ChartSubscription{chartId, axisType, chart, std::nullopt, std::nullopt});
+  QPointer<ChartHoverBus> guard(bus);
+  QObject::connect(chart, &ChartView::pointerEntered, bus, [guard, chartId] {
+    if (guard) guard->setActiveChart(chartId);
+  });
+  QObject::connect(chart, &ChartView::pointerLeft, bus, [guard, chartId] {
+    if (guard) guard->clearActiveChart(chartId);
+  });
+  QObject::connect(chart, &ChartView::trackballMoved, bus, [guard, chart, chartId, axisType](double x) {
+    if (!guard) return;
+    ChartHoverEvent event{chartId, axisType, x, 0.0};
+    if (axisType == ChartAxisType::dateTime) {
+      event.xValue = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x));
+    } else if (axisType == ChartAxisType::elapsed) {
+      const auto sub = guard->subscriber(chartId);
+      if (!sub || !sub->sessionStart) return;
+      event.xValue = std::chrono::milliseconds(static_cast<qint64>(x) - sub->sessionStart->toMSecsSinceEpoch());
+    }
+    if (const auto info = chart->trackballInfo(); info && !info->values.empty() && std::isfinite(info->values.front().y))
+      event.yValue = info->values.front().y;
+    guard->publishHover(std::move(event));
+  });
+}
+
+}  // namespace vadavuv::ui

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMargins>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::ui {
+
+// The x axis of a chart. A date-time axis carries milliseconds since the Unix epoch as its
+// x values; labels are local times unless a formatter says otherwise.
+enum class ChartXAxisKind { numeric, dateTime };
+
+enum class ChartAxisSide { left, right };
+
+// Index of a value axis of a chart; 0 is the primary (left) axis every chart has.
+using ChartAxisId = int;
+constexpr ChartAxisId kPrimaryValueAxis = 0;
+
+// A band along an axis: on the x axis a vertical stripe across the plot, on a value axis a
+// horizontal one. A band whose start equals its end is drawn as a line of `borderWidth`.
+struct ChartBand {
+  double start = 0.0;
+  double end = 0.0;
+  QColor fill = Qt::transparent;
+  QColor border = Qt::transparent;
+  double borderWidth = 0.0;
+  QVector<qreal> dashPattern;  // on/off lengths in pixels; empty draws a solid border
+  QString text;
+  QColor textColor;
+  int textPixelSize = 10;
+  int textWeight = 400;
+  QString textFamily;  // empty: the application font
+  // Where the text stands inside the band: Qt::AlignLeft/Right/HCenter with AlignTop/Bottom/VCenter.
+  Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignTop;
+};
+
+// A text box placed at data coordinates, centred on the point, clipped to the plot.
+struct ChartAnnotation {
+  double x = 0.0;
+  double y = 0.0;
+  ChartAxisId axis = kPrimaryValueAxis;
+  QString text;
+  QColor textColor = Qt::white;
+  QColor background = Qt::transparent;
+  int textPixelSize = 10;
+  QMargins padding{4, 2, 4, 2};
+  // Pinned to the bottom of the plot instead of at `y` (labels that must stay visible whatever
+  // the value range).
+  bool pinToBottom = false;
+};
+
+struct ChartValueAxisSpec {
+  ChartAxisSide side = ChartAxisSide::left;
+  bool visible = true;
+  bool inverted = false;
+  bool grid = true;
+  std::optional<double> minimum;
+  std::optional<double> maximum;
+  // Label text of a tick value; empty gives plain numbers.
+  std::function<QString(double)> labelFormatter;
+  // Room added at both ends of the automatic range, as a fraction of the data span.
+  double rangePadding = 0.05;
+};
+
+struct ChartLineSeriesSpec {
+  QString name;
+  QColor color = Qt::black;
+  double width = 2.0;
+  double opacity = 1.0;
+  ChartAxisId axis = kPrimaryValueAxis;
+  double markerSize = 0.0;  // circle diameter in pixels; 0 draws no point markers
+  bool fillArea = false;    // an area series: filled down to the axis base
+  bool inLegend = true;
+  bool tracked = true;  // takes part in the trackball
+};
+
+// X values ascending; a NaN y leaves a gap in the line. Several series of one chart usually
+// share their x vector.
+struct ChartSeriesData {
+  std::shared_ptr<const std::vector<double>> x;
+  std::vector<double> y;
+};
+
+enum class ChartTrackballMode {
+  nearestPoint,    // snaps to the data point nearest the pointer
+  groupAllPoints,  // the same, and every tracked series reports its value there
+};
+
+struct ChartTrackedValue {
+  int series = -1;
+  QString name;
+  QColor color;
+  double x = 0.0;
+  double y = 0.0;  // NaN when the series has no value at the trackball's point
+};
+
+struct ChartTrackballInfo {
+  double x = 0.0;  // the point the trackball stands on
+  std::vector<ChartTrackedValue> values;
+};
+
+// How the chart zooms and pans; always along x only.
+struct ChartZoomPanOptions {
+  bool enabled = true;
+  bool wheelZoom = false;
+  bool doubleClickZoom = true;
+  // Panning drags with the middle button, or with the left button while Shift is held.
+  bool panning = true;
+  // The smallest visible span as a fraction of the full x range (0.1: a tenth).
+  double maximumZoom = 0.1;
+};
+
+}  // namespace vadavuv::ui

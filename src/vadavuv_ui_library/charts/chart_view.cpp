@@ -1,0 +1,621 @@
+#include "vadavuv_ui_library/charts/chart_view.h"
+
+#include "vadavuv_ui_library/charts/chart_view_impl.h"
+#include "vadavuv_ui_library/charts/series_decimation.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QDateTime>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vadavuv::ui {
+
+double FormatterTicker::getTickStep(const QCPRange& range) {
+  if (step > 0.0) {
+    // Too many labels make the axis unreadable and slow: widen the step by whole multiples.
+    double s = step;
+    while (range.size() / s > 40.0) s *= 2.0;
+    return s;
+  }
+  return QCPAxisTicker::getTickStep(range);
+}
+
+QString FormatterTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) {
+  if (formatter) return formatter(tick);
+  return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
+}
+
+ChartView::Impl::Impl(ChartView* owner) : q(owner) {
+  const auto& theme = currentTheme();
+  gridColor = withOpacity(theme.colorScheme.outlineVariant, 0.2);
+  trackballLineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
+  labelFont = QApplication::font();
+  labelFont.setPixelSize(11);
+  hideTimer.setSingleShot(true);
+}
+
+QCPAxis* ChartView::Impl::axis(ChartAxisId id) const {
+  if (id < 0 || id >= static_cast<int>(valueAxes.size())) return valueAxes.front();
+  return valueAxes[static_cast<std::size_t>(id)];
+}
+
+void ChartView::Impl::styleAxis(QCPAxis* a, bool grid) {
+  const auto& theme = currentTheme();
+  const QColor text = theme.colorScheme.onSurfaceVariant;
+  a->setTickLabelFont(labelFont);
+  a->setTickLabelColor(text);
+  a->setBasePen(QPen(withOpacity(theme.colorScheme.outlineVariant, 0.6), 1));
+  a->setTickPen(QPen(withOpacity(theme.colorScheme.outlineVariant, 0.6), 1));
+  a->setSubTicks(false);
+  a->grid()->setVisible(grid);
+  a->grid()->setPen(QPen(gridColor, 1, Qt::CustomDashLine));
+  QPen gridPen(gridColor, 1);
+  gridPen.setDashPattern({5, 5});
+  a->grid()->setPen(gridPen);
+  a->grid()->setZeroLinePen(Qt::NoPen);
+}
+
+void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
+  QCPAxis* a = axis(id);
+  const auto& spec = axisSpecs[static_cast<std::size_t>(id)];
+  a->setVisible(spec.visible);
+  a->setRangeReversed(spec.inverted);
+  styleAxis(a, spec.grid);
+  valueTickers[static_cast<std::size_t>(id)]->formatter = spec.labelFormatter;
+}
+
+std::pair<double, double> ChartView::Impl::dataExtent() const {
+  if (bounds) return *bounds;
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (const auto& s : series) {
+    if (!s.data.x || s.data.x->empty()) continue;
+    lo = std::min(lo, s.data.x->front());
+    hi = std::max(hi, s.data.x->back());
+  }
+  if (!(lo <= hi)) return {0.0, 1.0};
+  if (lo == hi) return {lo - 1.0, hi + 1.0};
+  return {lo, hi};
+}
+
+void ChartView::Impl::applyXRange(double lo, double hi, bool emitChange) {
+  const auto [fullLo, fullHi] = dataExtent();
+  const double full = fullHi - fullLo;
+  const double minSpan = full * std::clamp(zoomPan.maximumZoom, 0.001, 1.0);
+  const double span = std::clamp(hi - lo, minSpan, full);
+  // A span widened to the zoom limit keeps the requested centre.
+  if (span != hi - lo) lo = (lo + hi - span) / 2.0;
+  if (lo < fullLo) lo = fullLo;
+  if (lo + span > fullHi) lo = fullHi - span;
+  hi = lo + span;
+  const bool changed = lo != range.first || hi != range.second;
+  range = {lo, hi};
+  zoomed = span < full || lo > fullLo;
+  // The pixel offset becomes room in x units at both ends.
+  const int width = plot->axisRect()->width() > 0 ? plot->axisRect()->width() : q->width();
+  double pad = 0.0;
+  if (xPlotOffset > 0 && width > 2 * xPlotOffset) pad = xPlotOffset * span / (width - 2.0 * xPlotOffset);
+  plot->xAxis->setRange(lo - pad, hi + pad);
+  needsDecimation = true;
+  if (changed && emitChange) Q_EMIT q->xRangeChanged(lo, hi);
+}
+
+void ChartView::Impl::autoscaleValueAxes() {
+  for (std::size_t a = 0; a < valueAxes.size(); ++a) {
+    const auto& spec = axisSpecs[a];
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const auto& s : series) {
+      if (s.spec.axis != static_cast<int>(a) || !s.hasValues) continue;
+      lo = std::min(lo, s.minY);
+      hi = std::max(hi, s.maxY);
+    }
+    if (!(lo <= hi)) {
+      lo = 0.0;
+      hi = 1.0;
+    } else if (lo == hi) {
+      lo -= 1.0;
+      hi += 1.0;
+    } else {
+      const double pad = (hi - lo) * spec.rangePadding;
+      lo -= pad;
+      hi += pad;
+    }
+    if (spec.minimum) lo = *spec.minimum;
+    if (spec.maximum) hi = *spec.maximum;
+    valueAxes[a]->setRange(lo, hi);
+  }
+}
+
+void ChartView::Impl::decimate() {
+  // Before the first layout pass the axis rect has no width; the widget's is close enough.
+  const int buckets = std::max({plot->axisRect()->width(), plot->width() - 60, 100});
+  for (auto& s : series) {
+    if (!s.data.x) {
+      s.graph->data()->clear();
+      s.drawn = 0;
+      continue;
+    }
+    DecimatedSeries d = decimateForDisplay(*s.data.x, s.data.y, range.first, range.second, buckets);
+    QVector<double> xs(d.x.begin(), d.x.end());
+    QVector<double> ys(d.y.begin(), d.y.end());
+    s.graph->setData(xs, ys, true);
+    s.drawn = d.x.size();
+  }
+  needsDecimation = false;
+}
+
+void ChartView::Impl::queueReplot() {
+  if (replotQueued) return;
+  replotQueued = true;
+  QMetaObject::invokeMethod(q, [this] { replot(); }, Qt::QueuedConnection);
+}
+
+void ChartView::Impl::replot() {
+  replotQueued = false;
+  if (zoomed) {
+    applyXRange(range.first, range.second, false);
+  } else {
+    applyXRange(dataExtent().first, dataExtent().second, false);
+  }
+  autoscaleValueAxes();
+  if (needsDecimation) decimate();
+  plot->replot(QCustomPlot::rpQueuedRefresh);
+  overlay->update();
+}
+
+void ChartView::Impl::clearItems(std::vector<QCPAbstractItem*>& items) {
+  for (auto* item : items) plot->removeItem(item);
+  items.clear();
+}
+
+void ChartView::Impl::placeLegend() {
+  QCPLayoutGrid* layout = plot->plotLayout();
+  const bool inLayout = layout->hasElement(1, 0) && layout->element(1, 0) == plot->legend;
+  if (legendVisible && !inLayout) {
+    if (plot->axisRect()->insetLayout()->elements(false).contains(plot->legend))
+      plot->axisRect()->insetLayout()->take(plot->legend);
+    layout->addElement(1, 0, plot->legend);
+    layout->setRowStretchFactor(1, 0.001);
+    plot->legend->setVisible(true);
+  } else if (!legendVisible && inLayout) {
+    layout->take(plot->legend);
+    layout->simplify();
+    plot->axisRect()->insetLayout()->addElement(plot->legend, Qt::AlignTop | Qt::AlignRight);
+    plot->legend->setVisible(false);
+  }
+}
+
+double ChartView::Impl::clampedPixelToX(double px) const {
+  const QRect area = plot->axisRect()->rect();
+  px = std::clamp(px, static_cast<double>(area.left()), static_cast<double>(area.left() + area.width()));
+  return std::clamp(plot->xAxis->pixelToCoord(px), range.first, range.second);
+}
+
+ChartTrackballInfo ChartView::Impl::trackballInfoAt(double x) const {
+  ChartTrackballInfo info;
+  info.x = x;
+  // Snap to the nearest point of any tracked series.
+  double best = std::numeric_limits<double>::infinity();
+  for (const auto& s : series) {
+    if (!s.spec.tracked || !s.data.x || s.data.x->empty()) continue;
+    const double px = (*s.data.x)[nearestIndex(*s.data.x, x)];
+    if (std::abs(px - x) < best) {
+      best = std::abs(px - x);
+      info.x = px;
+    }
+  }
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    const auto& s = series[i];
+    if (!s.spec.tracked) continue;
+    ChartTrackedValue v{static_cast<int>(i), s.spec.name, s.spec.color, info.x,
+                        std::numeric_limits<double>::quiet_NaN()};
+    if (s.data.x && !s.data.x->empty()) {
+      const std::size_t k = nearestIndex(*s.data.x, info.x);
+      const double kx = (*s.data.x)[k];
+      if (kx == info.x || trackballMode == ChartTrackballMode::groupAllPoints) {
+        v.x = kx;
+        if (k < s.data.y.size()) v.y = s.data.y[k];
+      }
+    }
+    info.values.push_back(v);
+  }
+  return info;
+}
+
+void ChartView::Impl::setTrackball(double x) {
+  trackball = trackballInfoAt(x);
+  trackballVisible = true;
+  hideTimer.stop();
+  QString text = tooltipBuilder ? tooltipBuilder(trackball) : QString();
+  if (text != tooltipText) {
+    tooltipText = text;
+    tooltipDoc.setHtml(text);
+  }
+  overlay->update();
+}
+
+void ChartView::Impl::handleMouseMove(QMouseEvent* event) {
+  const double px = event->position().x();
+  if (drag == Drag::pan) {
+    const double perPixel = (panStartRange.second - panStartRange.first) / std::max(1, plot->axisRect()->width());
+    const double shift = (panStartPixel - px) * perPixel;
+    applyXRange(panStartRange.first + shift, panStartRange.second + shift, true);
+    queueReplot();
+    return;
+  }
+  if (drag == Drag::select) Q_EMIT q->dragMoved(clampedPixelToX(px));
+  if (trackballEnabled && plot->axisRect()->rect().contains(event->position().toPoint())) {
+    setTrackball(plot->xAxis->pixelToCoord(px));
+    Q_EMIT q->trackballMoved(trackball.x);
+  }
+}
+
+void ChartView::Impl::handlePress(QMouseEvent* event) {
+  const double px = event->position().x();
+  const bool panButton = event->button() == Qt::MiddleButton ||
+                         (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier));
+  if (zoomPan.enabled && zoomPan.panning && panButton) {
+    drag = Drag::pan;
+    panStartPixel = px;
+    panStartRange = range;
+    return;
+  }
+  if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton) {
+    drag = Drag::select;
+    Q_EMIT q->dragStarted(clampedPixelToX(px));
+  }
+}
+
+void ChartView::Impl::handleRelease(QMouseEvent*) {
+  const Drag was = drag;
+  drag = Drag::none;
+  if (was == Drag::select) Q_EMIT q->dragFinished();
+}
+
+ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Impl>(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  d_->plot = new QCustomPlot(this);
+  layout->addWidget(d_->plot);
+  QCustomPlot* plot = d_->plot;
+  plot->setNoAntialiasingOnDrag(true);
+  plot->setMouseTracking(true);
+  plot->setBackground(Qt::transparent);
+  plot->axisRect()->setBackground(Qt::NoBrush);
+  plot->setInteractions(QCP::Interactions());
+  plot->installEventFilter(this);
+  plot->axisRect()->setAutoMargins(QCP::msAll);
+  plot->plotLayout()->setMargins(QMargins(10, 10, 10, 10));
+
+  d_->xTicker = QSharedPointer<FormatterTicker>::create();
+  plot->xAxis->setTicker(d_->xTicker);
+  d_->styleAxis(plot->xAxis, true);
+  d_->valueAxes.push_back(plot->yAxis);
+  d_->axisSpecs.push_back(ChartValueAxisSpec{});
+  d_->valueTickers.push_back(QSharedPointer<FormatterTicker>::create());
+  plot->yAxis->setTicker(d_->valueTickers.back());
+  d_->applyAxisSpec(kPrimaryValueAxis);
+
+  plot->legend->setVisible(false);
+  plot->legend->setBrush(Qt::NoBrush);
+  plot->legend->setBorderPen(Qt::NoPen);
+  plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  plot->legend->setTextColor(currentTheme().colorScheme.onSurface);
+  plot->legend->setFont(d_->labelFont);
+
+  d_->overlay = new ChartTrackballOverlay(d_.get(), this);
+  d_->overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+  d_->overlay->raise();
+  connect(&d_->hideTimer, &QTimer::timeout, this, [this] { hideTrackball(); });
+  d_->queueReplot();
+}
+
+ChartView::~ChartView() = default;
+
+void ChartView::setXAxisKind(ChartXAxisKind kind) {
+  d_->xKind = kind;
+  if (kind == ChartXAxisKind::dateTime && !d_->xTicker->formatter) {
+    d_->xTicker->formatter = [](double ms) {
+      return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("HH:mm"));
+    };
+  }
+  d_->queueReplot();
+}
+
+ChartXAxisKind ChartView::xAxisKind() const { return d_->xKind; }
+
+void ChartView::setXTickStep(double step) {
+  d_->xTicker->step = step;
+  d_->queueReplot();
+}
+
+void ChartView::setXLabelFormatter(std::function<QString(double)> formatter) {
+  d_->xTicker->formatter = std::move(formatter);
+  d_->queueReplot();
+}
+
+void ChartView::setXLabelRotation(double degrees) {
+  d_->plot->xAxis->setTickLabelRotation(degrees);
+  d_->queueReplot();
+}
+
+void ChartView::setXAxisVisible(bool visible) {
+  d_->plot->xAxis->setVisible(visible);
+  d_->queueReplot();
+}
+
+void ChartView::setXGrid(bool visible) {
+  d_->plot->xAxis->grid()->setVisible(visible);
+  d_->queueReplot();
+}
+
+void ChartView::setXPlotOffset(int pixels) {
+  d_->xPlotOffset = std::max(0, pixels);
+  d_->queueReplot();
+}
+
+void ChartView::setLabelFont(const QFont& font) {
+  d_->labelFont = font;
+  d_->plot->xAxis->setTickLabelFont(font);
+  for (auto* a : d_->valueAxes) a->setTickLabelFont(font);
+  d_->plot->legend->setFont(font);
+  d_->queueReplot();
+}
+
+void ChartView::setXBounds(double lo, double hi) {
+  d_->bounds = std::make_pair(std::min(lo, hi), std::max(lo, hi));
+  if (d_->bounds->first == d_->bounds->second) d_->bounds->second += 1.0;
+  d_->queueReplot();
+}
+
+ChartAxisId ChartView::addValueAxis(const ChartValueAxisSpec& spec) {
+  QCPAxisRect* rect = d_->plot->axisRect();
+  const auto type = spec.side == ChartAxisSide::right ? QCPAxis::atRight : QCPAxis::atLeft;
+  QCPAxis* a = nullptr;
+  // The first right axis is QCustomPlot's own yAxis2.
+  if (type == QCPAxis::atRight && !d_->plot->yAxis2->visible() &&
+      std::find(d_->valueAxes.begin(), d_->valueAxes.end(), d_->plot->yAxis2) == d_->valueAxes.end()) {
+    a = d_->plot->yAxis2;
+  } else {
+    a = rect->addAxis(type);
+  }
+  a->setVisible(true);
+  d_->valueAxes.push_back(a);
+  d_->axisSpecs.push_back(spec);
+  d_->valueTickers.push_back(QSharedPointer<FormatterTicker>::create());
+  a->setTicker(d_->valueTickers.back());
+  const auto id = static_cast<ChartAxisId>(d_->valueAxes.size() - 1);
+  d_->applyAxisSpec(id);
+  d_->queueReplot();
+  return id;
+}
+
+void ChartView::configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& spec) {
+  if (axis < 0 || axis >= valueAxisCount()) return;
+  d_->axisSpecs[static_cast<std::size_t>(axis)] = spec;
+  d_->applyAxisSpec(axis);
+  d_->queueReplot();
+}
+
+int ChartView::valueAxisCount() const { return static_cast<int>(d_->valueAxes.size()); }
+
+ChartAxisSide ChartView::valueAxisSide(ChartAxisId axis) const {
+  return d_->axis(axis)->axisType() == QCPAxis::atRight ? ChartAxisSide::right : ChartAxisSide::left;
+}
+
+std::pair<double, double> ChartView::valueRange(ChartAxisId axis) const {
+  const QCPRange r = d_->axis(axis)->range();
+  return {r.lower, r.upper};
+}
+
+int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
+  Impl::Series s;
+  s.spec = spec;
+  s.graph = d_->plot->addGraph(d_->plot->xAxis, d_->axis(spec.axis));
+  s.graph->setAdaptiveSampling(false);  // decimated here, keeping gaps
+  QColor line = spec.color;
+  line.setAlphaF(std::clamp(spec.opacity, 0.0, 1.0) * spec.color.alphaF());
+  s.graph->setPen(QPen(line, spec.width));
+  s.graph->setName(spec.name);
+  if (spec.markerSize > 0.0)
+    s.graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, line, line, spec.markerSize));
+  if (spec.fillArea) {
+    QColor fill = line;
+    fill.setAlphaF(line.alphaF() * 0.3);
+    s.graph->setBrush(fill);
+  }
+  if (!spec.inLegend) s.graph->removeFromLegend();
+  d_->series.push_back(std::move(s));
+  d_->queueReplot();
+  return static_cast<int>(d_->series.size() - 1);
+}
+
+void ChartView::setSeriesData(int series, ChartSeriesData data) {
+  if (series < 0 || series >= seriesCount()) return;
+  auto& s = d_->series[static_cast<std::size_t>(series)];
+  s.data = std::move(data);
+  s.hasValues = false;
+  s.minY = std::numeric_limits<double>::infinity();
+  s.maxY = -s.minY;
+  for (double y : s.data.y) {
+    if (!std::isfinite(y)) continue;
+    s.hasValues = true;
+    s.minY = std::min(s.minY, y);
+    s.maxY = std::max(s.maxY, y);
+  }
+  d_->needsDecimation = true;
+  d_->queueReplot();
+}
+
+int ChartView::seriesCount() const { return static_cast<int>(d_->series.size()); }
+
+const ChartLineSeriesSpec& ChartView::seriesSpec(int series) const {
+  return d_->series.at(static_cast<std::size_t>(series)).spec;
+}
+
+std::size_t ChartView::drawnPointCount(int series) const {
+  return d_->series.at(static_cast<std::size_t>(series)).drawn;
+}
+
+void ChartView::clearSeries() {
+  for (auto& s : d_->series) d_->plot->removeGraph(s.graph);
+  d_->series.clear();
+  hideTrackball();
+  d_->queueReplot();
+}
+
+void ChartView::setLegendVisible(bool visible) {
+  d_->legendVisible = visible;
+  d_->placeLegend();
+  d_->queueReplot();
+}
+
+void ChartView::setPlotMargins(const QMargins& margins) {
+  d_->plot->plotLayout()->setMargins(margins);
+  d_->queueReplot();
+}
+
+void ChartView::setBackground(const QColor& color) {
+  d_->plot->setBackground(color.isValid() ? QBrush(color) : QBrush(Qt::transparent));
+  d_->queueReplot();
+}
+
+void ChartView::setTrackballEnabled(bool enabled) {
+  d_->trackballEnabled = enabled;
+  if (!enabled) hideTrackball();
+}
+
+void ChartView::setTrackballMode(ChartTrackballMode mode) { d_->trackballMode = mode; }
+
+void ChartView::setTrackballTooltip(std::function<QString(const ChartTrackballInfo&)> builder) {
+  d_->tooltipBuilder = std::move(builder);
+}
+
+void ChartView::setTrackballHideDelay(int milliseconds) { d_->hideDelay = milliseconds; }
+
+void ChartView::setTrackballLineColor(const QColor& color) { d_->trackballLineColor = color; }
+
+void ChartView::showTrackballAt(double x) {
+  if (!d_->trackballEnabled || !std::isfinite(x)) return;
+  d_->setTrackball(x);
+}
+
+void ChartView::showTrackballAtPixel(QPointF pixel) {
+  if (!std::isfinite(pixel.x())) return;
+  showTrackballAt(d_->plot->xAxis->pixelToCoord(pixel.x()));
+}
+
+void ChartView::hideTrackball() {
+  d_->hideTimer.stop();
+  if (!d_->trackballVisible) return;
+  d_->trackballVisible = false;
+  d_->overlay->update();
+}
+
+bool ChartView::isTrackballVisible() const { return d_->trackballVisible; }
+
+std::optional<ChartTrackballInfo> ChartView::trackballInfo() const {
+  if (!d_->trackballVisible) return std::nullopt;
+  return d_->trackball;
+}
+
+QString ChartView::trackballTooltipText() const { return d_->trackballVisible ? d_->tooltipText : QString(); }
+
+void ChartView::setZoomPan(const ChartZoomPanOptions& options) { d_->zoomPan = options; }
+
+void ChartView::zoomX(double factor, std::optional<double> centre) {
+  if (!d_->zoomPan.enabled || !(factor > 0.0)) return;
+  const auto [lo, hi] = d_->range;
+  const double c = centre.value_or((lo + hi) / 2.0);
+  d_->applyXRange(c - (c - lo) * factor, c + (hi - c) * factor, true);
+  d_->queueReplot();
+}
+
+void ChartView::resetZoom() {
+  const auto [lo, hi] = d_->dataExtent();
+  d_->applyXRange(lo, hi, true);
+  d_->queueReplot();
+}
+
+void ChartView::setXRange(double lo, double hi) {
+  d_->applyXRange(std::min(lo, hi), std::max(lo, hi), true);
+  d_->queueReplot();
+}
+
+std::pair<double, double> ChartView::xRange() const {
+  if (!d_->zoomed) return d_->dataExtent();
+  return d_->range;
+}
+
+std::pair<double, double> ChartView::fullXRange() const { return d_->dataExtent(); }
+
+double ChartView::xToPixel(double x) const { return d_->plot->xAxis->coordToPixel(x); }
+
+double ChartView::pixelToX(double pixel) const { return d_->plot->xAxis->pixelToCoord(pixel); }
+
+double ChartView::valueToPixel(ChartAxisId axis, double value) const { return d_->axis(axis)->coordToPixel(value); }
+
+QRect ChartView::plotArea() const { return d_->plot->axisRect()->rect(); }
+
+void ChartView::replotNow() {
+  d_->replot();
+  d_->plot->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+QCustomPlot* ChartView::plot() const { return d_->plot; }
+
+bool ChartView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != d_->plot) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Enter:
+      d_->hideTimer.stop();
+      Q_EMIT pointerEntered();
+      break;
+    case QEvent::Leave:
+      d_->drag = Impl::Drag::none;
+      Q_EMIT pointerLeft();
+      if (d_->hideDelay == 0) {
+        hideTrackball();
+      } else if (d_->hideDelay > 0 && d_->trackballVisible) {
+        d_->hideTimer.start(d_->hideDelay);
+      }
+      break;
+    case QEvent::MouseMove:
+      d_->handleMouseMove(static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseButtonPress:
+      d_->handlePress(static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseButtonRelease:
+      d_->handleRelease(static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseButtonDblClick: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      if (d_->zoomPan.enabled && d_->zoomPan.doubleClickZoom && me->button() == Qt::LeftButton)
+        zoomX(0.5, d_->clampedPixelToX(me->position().x()));
+      return true;
+    }
+    case QEvent::Wheel: {
+      if (!d_->zoomPan.enabled || !d_->zoomPan.wheelZoom) return false;
+      auto* we = static_cast<QWheelEvent*>(event);
+      const double steps = we->angleDelta().y() / 120.0;
+      zoomX(std::pow(0.85, steps), d_->clampedPixelToX(we->position().x()));
+      return true;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  d_->overlay->setGeometry(rect());
+  d_->needsDecimation = true;
+  d_->queueReplot();
+}
+
+}  // namespace vadavuv::ui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "vadavuv_ui_library/charts/chart_types.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCustomPlot;
+
+namespace vadavuv::ui {
+
+// One cartesian chart on QCustomPlot: line and area series with gaps, several value axes,
+// bands on either axis, annotations, a trackball with a tooltip that code can show and hide,
+// zoom and pan along x only, a numeric or date-time x axis, and decimation so that long
+// series draw in a few milliseconds. Screens configure it and listen to its signals; what
+// the pointer does beyond that (range selection, hover sync) is theirs.
+class ChartView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ChartView(QWidget* parent = nullptr);
+  ~ChartView() override;
+
+  // --- x axis ---
+  void setXAxisKind(ChartXAxisKind kind);
+  ChartXAxisKind xAxisKind() const;
+  // Fixed distance between labelled ticks, in x units (0: automatic).
+  void setXTickStep(double step);
+  void setXLabelFormatter(std::function<QString(double)> formatter);
+  void setXLabelRotation(double degrees);
+  void setXAxisVisible(bool visible);
+  void setXGrid(bool visible);
+  // Empty room at both ends of the x axis, in pixels.
+  void setXPlotOffset(int pixels);
+  void setLabelFont(const QFont& font);
+  // The full x range; without one it is the data's extent.
+  void setXBounds(double lo, double hi);
+
+  // --- value axes ---
+  // The primary axis is there from the start; `configureValueAxis` changes it or another one.
+  ChartAxisId addValueAxis(const ChartValueAxisSpec& spec);
+  void configureValueAxis(ChartAxisId axis, const ChartValueAxisSpec& spec);
+  int valueAxisCount() const;
+  ChartAxisSide valueAxisSide(ChartAxisId axis) const;
+  std::pair<double, double> valueRange(ChartAxisId axis) const;
+
+  // --- series ---
+  int addLineSeries(const ChartLineSeriesSpec& spec);
+  void setSeriesData(int series, ChartSeriesData data);
+  int seriesCount() const;
+  const ChartLineSeriesSpec& seriesSpec(int series) const;
+  // Points currently handed to the plot (after decimation); for benchmarks and tests.
+  std::size_t drawnPointCount(int series) const;
+  void clearSeries();
+
+  // --- bands and annotations, replaced group by group ---
+  void setXBands(const QString& group, std::vector<ChartBand> bands);
+  void setValueBands(ChartAxisId axis, const QString& group, std::vector<ChartBand> bands);
+  std::size_t bandCount(const QString& group) const;
+  void setAnnotations(std::vector<ChartAnnotation> annotations);
+  std::size_t annotationCount() const;
+
+  void setLegendVisible(bool visible);
+  void setPlotMargins(const QMargins& margins);
+  void setBackground(const QColor& color);
+
+  // --- trackball ---
+  void setTrackballEnabled(bool enabled);
+  void setTrackballMode(ChartTrackballMode mode);
+  // Rich text of the tooltip for a point; an empty text shows no tooltip.
+  void setTrackballTooltip(std::function<QString(const ChartTrackballInfo&)> builder);
+  // How long the trackball stays after the pointer leaves the chart; negative: until hidden
+  // by code.
+  void setTrackballHideDelay(int milliseconds);
+  void setTrackballLineColor(const QColor& color);
+  // Shows the trackball on the data point nearest x (data coordinates) or a pixel position.
+  void showTrackballAt(double x);
+  void showTrackballAtPixel(QPointF pixel);
+  void hideTrackball();
+  bool isTrackballVisible() const;
+  std::optional<ChartTrackballInfo> trackballInfo() const;
+  QString trackballTooltipText() const;
+
+  // --- zoom and pan (x only) ---
+  void setZoomPan(const ChartZoomPanOptions& options);
+  void zoomX(double factor, std::optional<double> centre = std::nullopt);
+  void resetZoom();
+  void setXRange(double lo, double hi);
+  std::pair<double, double> xRange() const;
+  std::pair<double, double> fullXRange() const;
+
+  // --- coordinates (relative to this widget) ---
+  double xToPixel(double x) const;
+  double pixelToX(double pixel) const;
+  double valueToPixel(ChartAxisId axis, double value) const;
+  QRect plotArea() const;
+
+  // Draws now; configuration changes draw on the next event-loop turn on their own.
+  void replotNow();
+  // The plot underneath, for chart kinds this layer does not wrap yet.
+  QCustomPlot* plot() const;
+
+  struct Impl;  // opaque; defined beside the sources
+
+ Q_SIGNALS:
+  // The user moved the trackball (not code): x of the point it stands on.
+  void trackballMoved(double x);
+  void pointerEntered();
+  void pointerLeft();
+  // A left-button drag over the plot, in x values clamped to the x range.
+  void dragStarted(double x);
+  void dragMoved(double x);
+  void dragFinished();
+  void xRangeChanged(double lo, double hi);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace vadavuv::ui

@@ -1,0 +1,115 @@
+#pragma once
+
+// The inside of ChartView, shared by its source files only (it pulls in qcustomplot.h).
+
+#include "vadavuv_ui_library/charts/chart_view.h"
+
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
+
+#include <QTextDocument>
+#include <QTimer>
+
+#include <map>
+
+namespace vadavuv::ui {
+
+// Tick labels from a callback, at a fixed step or QCustomPlot's automatic one.
+class FormatterTicker : public QCPAxisTicker {
+ public:
+  std::function<QString(double)> formatter;
+  double step = 0.0;
+
+ protected:
+  double getTickStep(const QCPRange& range) override;
+  QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
+};
+
+// Paints the trackball (line, point markers, tooltip) over the plot, so moving it never
+// replots the chart underneath.
+class ChartTrackballOverlay : public QWidget {
+ public:
+  ChartTrackballOverlay(ChartView::Impl* chart, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ChartView::Impl* chart_;
+};
+
+struct ChartView::Impl {
+  struct Series {
+    ChartLineSeriesSpec spec;
+    QCPGraph* graph = nullptr;
+    ChartSeriesData data;
+    double minY = 0.0, maxY = 0.0;
+    bool hasValues = false;
+    std::size_t drawn = 0;
+  };
+
+  enum class Drag { none, select, pan };
+
+  explicit Impl(ChartView* owner);
+
+  ChartView* q;
+  QCustomPlot* plot = nullptr;
+  ChartTrackballOverlay* overlay = nullptr;
+  ChartXAxisKind xKind = ChartXAxisKind::numeric;
+  QSharedPointer<FormatterTicker> xTicker;
+  std::vector<QCPAxis*> valueAxes;
+  std::vector<ChartValueAxisSpec> axisSpecs;
+  std::vector<QSharedPointer<FormatterTicker>> valueTickers;
+  std::vector<Series> series;
+  std::map<QString, std::vector<QCPAbstractItem*>> bandItems;  // group key to its items
+  std::map<QString, std::size_t> bandCounts;
+  std::vector<QCPAbstractItem*> annotationItems;
+  std::optional<std::pair<double, double>> bounds;
+  std::pair<double, double> range{0.0, 1.0};
+  bool zoomed = false;
+  int xPlotOffset = 0;
+  bool legendVisible = false;
+  QColor gridColor;
+  QFont labelFont;
+
+  // Trackball.
+  bool trackballEnabled = true;
+  ChartTrackballMode trackballMode = ChartTrackballMode::nearestPoint;
+  std::function<QString(const ChartTrackballInfo&)> tooltipBuilder;
+  int hideDelay = 100;
+  QTimer hideTimer;
+  bool trackballVisible = false;
+  ChartTrackballInfo trackball;
+  QString tooltipText;
+  QTextDocument tooltipDoc;
+  QColor trackballLineColor;
+
+  // Zoom, pan and drags.
+  ChartZoomPanOptions zoomPan;
+  Drag drag = Drag::none;
+  double panStartPixel = 0.0;
+  std::pair<double, double> panStartRange;
+
+  bool replotQueued = false;
+  bool needsDecimation = true;
+
+  QCPAxis* axis(ChartAxisId id) const;
+  void applyAxisSpec(ChartAxisId id);
+  void styleAxis(QCPAxis* axis, bool grid);
+  std::pair<double, double> dataExtent() const;
+  void applyXRange(double lo, double hi, bool emitChange);
+  void autoscaleValueAxes();
+  void decimate();
+  void queueReplot();
+  void replot();
+  void clearItems(std::vector<QCPAbstractItem*>& items);
+  void placeLegend();
+
+  double clampedPixelToX(double px) const;
+  ChartTrackballInfo trackballInfoAt(double x) const;
+  void setTrackball(double x);
+  void handleMouseMove(QMouseEvent* event);
+  void handlePress(QMouseEvent* event);
+  void handleRelease(QMouseEvent* event);
+};
+
+}  // namespace vadavuv::ui

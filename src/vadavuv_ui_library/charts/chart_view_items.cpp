@@ -1,0 +1,169 @@
+// Bands and annotations of ChartView.
+
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/chart_view_impl.h"
+
+#include <algorithm>
+
+namespace vadavuv::ui {
+
+namespace {
+
+QString valueGroupKey(ChartAxisId axis, const QString& group) {
+  return QStringLiteral("axis%1/%2").arg(axis).arg(group);
+}
+
+QPen bandPen(const ChartBand& band) {
+  if (band.borderWidth <= 0.0 || band.border.alpha() == 0) return Qt::NoPen;
+  QPen pen(band.border, band.borderWidth);
+  if (!band.dashPattern.isEmpty()) {
+    // Qt measures dashes in pen widths; the bands give pixels.
+    QVector<qreal> pattern;
+    for (qreal v : band.dashPattern) pattern << v / band.borderWidth;
+    pen.setDashPattern(pattern);
+  }
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+QFont bandFont(const ChartBand& band, const QFont& base) {
+  QFont font = base;
+  if (!band.textFamily.isEmpty()) font.setFamily(band.textFamily);
+  font.setPixelSize(band.textPixelSize);
+  font.setWeight(static_cast<QFont::Weight>(band.textWeight));
+  return font;
+}
+
+// Across the plot: left/top is the start, right/bottom the end.
+double acrossRatio(Qt::Alignment a, bool vertical) {
+  if (vertical) return (a & Qt::AlignBottom) ? 1.0 : (a & Qt::AlignVCenter) ? 0.5 : 0.0;
+  return (a & Qt::AlignRight) ? 1.0 : (a & Qt::AlignHCenter) ? 0.5 : 0.0;
+}
+
+}  // namespace
+
+void ChartView::setXBands(const QString& group, std::vector<ChartBand> bands) {
+  auto& items = d_->bandItems[group];
+  d_->clearItems(items);
+  QCustomPlot* plot = d_->plot;
+  for (const auto& band : bands) {
+    auto* rect = new QCPItemRect(plot);
+    rect->setLayer(QStringLiteral("grid"));
+    rect->setClipAxisRect(plot->axisRect());
+    rect->topLeft->setAxes(plot->xAxis, plot->yAxis);
+    rect->bottomRight->setAxes(plot->xAxis, plot->yAxis);
+    rect->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    rect->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    rect->topLeft->setAxisRect(plot->axisRect());
+    rect->bottomRight->setAxisRect(plot->axisRect());
+    rect->topLeft->setCoords(std::min(band.start, band.end), 0.0);
+    rect->bottomRight->setCoords(std::max(band.start, band.end), 1.0);
+    rect->setPen(bandPen(band));
+    rect->setBrush(band.fill.alpha() > 0 ? QBrush(band.fill) : QBrush(Qt::NoBrush));
+    rect->setSelectable(false);
+    items.push_back(rect);
+    if (!band.text.isEmpty()) {
+      auto* text = new QCPItemText(plot);
+      text->setClipAxisRect(plot->axisRect());
+      text->position->setAxes(plot->xAxis, plot->yAxis);
+      text->position->setAxisRect(plot->axisRect());
+      text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+      text->position->setCoords(band.start, acrossRatio(band.textAlignment, true));
+      text->setPositionAlignment(Qt::AlignLeft | (band.textAlignment & Qt::AlignVertical_Mask));
+      text->setText(band.text);
+      text->setFont(bandFont(band, d_->labelFont));
+      text->setColor(band.textColor.isValid() ? band.textColor : band.border);
+      text->setPadding(QMargins(3, 2, 3, 2));
+      items.push_back(text);
+    }
+  }
+  d_->bandCounts[group] = bands.size();
+  d_->queueReplot();
+}
+
+void ChartView::setValueBands(ChartAxisId axis, const QString& group, std::vector<ChartBand> bands) {
+  const QString key = valueGroupKey(axis, group);
+  auto& items = d_->bandItems[key];
+  d_->clearItems(items);
+  QCustomPlot* plot = d_->plot;
+  QCPAxis* valueAxis = d_->axis(axis);
+  for (const auto& band : bands) {
+    auto* rect = new QCPItemRect(plot);
+    rect->setLayer(QStringLiteral("grid"));
+    rect->setClipAxisRect(plot->axisRect());
+    for (auto* pos : {rect->topLeft, rect->bottomRight}) {
+      pos->setAxes(plot->xAxis, valueAxis);
+      pos->setAxisRect(plot->axisRect());
+      pos->setTypeX(QCPItemPosition::ptAxisRectRatio);
+    }
+    rect->topLeft->setCoords(0.0, std::max(band.start, band.end));
+    rect->bottomRight->setCoords(1.0, std::min(band.start, band.end));
+    rect->setPen(bandPen(band));
+    rect->setBrush(band.fill.alpha() > 0 ? QBrush(band.fill) : QBrush(Qt::NoBrush));
+    rect->setSelectable(false);
+    items.push_back(rect);
+    if (!band.text.isEmpty()) {
+      auto* text = new QCPItemText(plot);
+      text->setClipAxisRect(plot->axisRect());
+      text->position->setAxes(plot->xAxis, valueAxis);
+      text->position->setAxisRect(plot->axisRect());
+      text->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+      // Vertically the text sits on the band's start, inside the band.
+      const bool inverted = valueAxis->rangeReversed();
+      text->position->setCoords(acrossRatio(band.textAlignment, false), band.start);
+      const Qt::Alignment horizontal = band.textAlignment & Qt::AlignHorizontal_Mask;
+      text->setPositionAlignment((horizontal ? horizontal : Qt::AlignLeft) |
+                                 (inverted ? Qt::AlignTop : Qt::AlignBottom));
+      text->setText(band.text);
+      text->setFont(bandFont(band, d_->labelFont));
+      text->setColor(band.textColor.isValid() ? band.textColor : band.border);
+      text->setPadding(QMargins(3, 1, 3, 1));
+      items.push_back(text);
+    }
+  }
+  d_->bandCounts[key] = bands.size();
+  d_->queueReplot();
+}
+
+std::size_t ChartView::bandCount(const QString& group) const {
+  auto it = d_->bandCounts.find(group);
+  if (it != d_->bandCounts.end()) return it->second;
+  // A value-axis group is counted over every axis.
+  std::size_t n = 0;
+  for (const auto& [key, count] : d_->bandCounts)
+    if (key.startsWith(QStringLiteral("axis")) && key.section(QLatin1Char('/'), 1) == group) n += count;
+  return n;
+}
+
+void ChartView::setAnnotations(std::vector<ChartAnnotation> annotations) {
+  d_->clearItems(d_->annotationItems);
+  QCustomPlot* plot = d_->plot;
+  for (const auto& a : annotations) {
+    auto* text = new QCPItemText(plot);
+    text->setClipAxisRect(plot->axisRect());
+    text->position->setAxes(plot->xAxis, d_->axis(a.axis));
+    text->position->setAxisRect(plot->axisRect());
+    if (a.pinToBottom) {
+      text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+      text->position->setCoords(a.x, 1.0);
+      text->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    } else {
+      text->position->setCoords(a.x, a.y);
+      text->setPositionAlignment(Qt::AlignCenter);
+    }
+    QFont font = d_->labelFont;
+    font.setPixelSize(a.textPixelSize);
+    text->setFont(font);
+    text->setText(a.text);
+    text->setColor(a.textColor);
+    text->setBrush(a.background.alpha() > 0 ? QBrush(a.background) : QBrush(Qt::NoBrush));
+    text->setPen(Qt::NoPen);
+    text->setPadding(a.padding);
+    d_->annotationItems.push_back(text);
+  }
+  d_->queueReplot();
+}
+
+std::size_t ChartView::annotationCount() const { return d_->annotationItems.size(); }
+
+}  // namespace vadavuv::ui

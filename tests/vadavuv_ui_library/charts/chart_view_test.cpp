@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "vadavuv_ui_library/charts/chart_view.h"
+
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace vadavuv::ui {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::shared_ptr<const std::vector<double>> xs(std::size_t n, double step = 1.0, double origin = 0.0) {
+  auto v = std::make_shared<std::vector<double>>(n);
+  for (std::size_t i = 0; i < n; ++i) (*v)[i] = origin + static_cast<double>(i) * step;
+  return v;
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, modifiers);
+  QApplication::sendEvent(w, &e);
+}
+
+ChartLineSeriesSpec line(const QString& name, ChartAxisId axis = kPrimaryValueAxis) {
+  ChartLineSeriesSpec spec;
+  spec.name = name;
+  spec.axis = axis;
+  return spec;
+}
+
+ChartBand band(double start, double end) {
+  ChartBand b;
+  b.start = start;
+  b.end = end;
+  b.border = Qt::blue;
+  b.borderWidth = 2;
+  return b;
+}
+
+// Records what a signal carried, one entry per emission.
+struct Recorder {
+  std::vector<double> values;
+  int count() const { return static_cast<int>(values.size()); }
+  double at(int i) const { return values.at(static_cast<std::size_t>(i)); }
+};
+
+template <class Signal>
+std::shared_ptr<Recorder> record(ChartView* chart, Signal signal) {
+  auto r = std::make_shared<Recorder>();
+  QObject::connect(chart, signal, chart, [r](double value, auto...) { r->values.push_back(value); });
+  return r;
+}
+
+template <class Signal>
+std::shared_ptr<Recorder> recordVoid(ChartView* chart, Signal signal) {
+  auto r = std::make_shared<Recorder>();
+  QObject::connect(chart, signal, chart, [r] { r->values.push_back(0.0); });
+  return r;
+}
+
+class ChartViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chart.resize(800, 300);
+    chart.show();
+  }
+  // A chart of 0..100 with a gap at 40..49.
+  int addGappedSeries() {
+    const int s = chart.addLineSeries(line(QStringLiteral("hr")));
+    std::vector<double> y(101);
+    for (int i = 0; i <= 100; ++i) y[static_cast<std::size_t>(i)] = (i >= 40 && i < 50) ? kNaN : 100.0 + i;
+    chart.setSeriesData(s, {xs(101), y});
+    chart.replotNow();
+    return s;
+  }
+  QPointF pixelAt(double x) const {
+    return {chart.xToPixel(x), static_cast<double>(chart.plotArea().center().y())};
+  }
+  QWidget* surface() { return chart.plot(); }
+
+  ChartView chart;
+};
+
+TEST_F(ChartViewTest, LongSeriesAreDecimatedForDrawing) {
+  const int s = chart.addLineSeries(line(QStringLiteral("power")));
+  std::vector<double> y(36000);
+  for (std::size_t i = 0; i < y.size(); ++i) y[i] = 200.0 + std::sin(static_cast<double>(i) / 30.0) * 50.0;
+  chart.setSeriesData(s, {xs(36000), y});
+  chart.replotNow();
+  EXPECT_LT(chart.drawnPointCount(s), 4000u);
+  // Zoomed in, the visible part is drawn in full detail again.
+  ChartZoomPanOptions deep;
+  deep.maximumZoom = 0.001;
+  chart.setZoomPan(deep);
+  chart.setXRange(1000, 1200);
+  chart.replotNow();
+  EXPECT_LE(chart.drawnPointCount(s), 203u);
+  EXPECT_GE(chart.drawnPointCount(s), 200u);
+}
+
+TEST_F(ChartViewTest, ValueAxesScaleTheirOwnSeries) {
+  const int hr = chart.addLineSeries(line(QStringLiteral("hr")));
+  ChartValueAxisSpec rightSpec;
+  rightSpec.side = ChartAxisSide::right;
+  rightSpec.grid = false;
+  const ChartAxisId right = chart.addValueAxis(rightSpec);
+  const int speed = chart.addLineSeries(line(QStringLiteral("speed"), right));
+  chart.setSeriesData(hr, {xs(3), {120, 150, 180}});
+  chart.setSeriesData(speed, {xs(3), {10, kNaN, 30}});
+  chart.replotNow();
+  EXPECT_EQ(chart.valueAxisSide(right), ChartAxisSide::right);
+  const auto [hrLo, hrHi] = chart.valueRange(kPrimaryValueAxis);
+  const auto [spLo, spHi] = chart.valueRange(right);
+  EXPECT_LE(hrLo, 120);
+  EXPECT_GE(hrHi, 180);
+  EXPECT_GT(hrLo, 100);
+  EXPECT_LE(spLo, 10);
+  EXPECT_LT(spHi, 40);
+  // A fixed, inverted axis keeps its bounds whatever the data.
+  rightSpec.inverted = true;
+  rightSpec.minimum = 0.0;
+  rightSpec.maximum = 24.0;
+  chart.configureValueAxis(right, rightSpec);
+  chart.replotNow();
+  EXPECT_EQ(chart.valueRange(right), std::make_pair(0.0, 24.0));
+  EXPECT_GT(chart.valueToPixel(right, 20), chart.valueToPixel(right, 5));
+}
+
+TEST_F(ChartViewTest, TrackballSnapsToTheNearestPointAndReportsGaps) {
+  addGappedSeries();
+  int built = 0;
+  chart.setTrackballTooltip([&](const ChartTrackballInfo& info) {
+    ++built;
+    return std::isnan(info.values.at(0).y) ? QString() : QStringLiteral("v=%1").arg(info.values[0].y);
+  });
+  chart.showTrackballAt(10.3);
+  ASSERT_TRUE(chart.isTrackballVisible());
+  EXPECT_EQ(chart.trackballInfo()->x, 10.0);
+  EXPECT_EQ(chart.trackballTooltipText(), QStringLiteral("v=110"));
+  chart.showTrackballAt(45);
+  EXPECT_TRUE(std::isnan(chart.trackballInfo()->values.at(0).y));
+  EXPECT_TRUE(chart.trackballTooltipText().isEmpty());
+  chart.hideTrackball();
+  EXPECT_FALSE(chart.isTrackballVisible());
+  EXPECT_FALSE(chart.trackballInfo());
+  EXPECT_EQ(built, 2);
+}
+
+TEST_F(ChartViewTest, PointerMovesTheTrackballAndCodeDoesNotReportIt) {
+  addGappedSeries();
+  auto moved = record(&chart, &ChartView::trackballMoved);
+  chart.showTrackballAt(20);
+  EXPECT_EQ(moved->count(), 0);
+  mouse(surface(), QEvent::MouseMove, pixelAt(70), Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(moved->count(), 1);
+  EXPECT_NEAR(moved->at(0), 70.0, 0.5);
+  EXPECT_NEAR(chart.trackballInfo()->x, 70.0, 0.5);
+  // By pixel, as another chart's sync does.
+  chart.showTrackballAtPixel(pixelAt(30));
+  EXPECT_NEAR(chart.trackballInfo()->x, 30.0, 0.5);
+  EXPECT_EQ(moved->count(), 1);
+}
+
+TEST_F(ChartViewTest, LeftDragReportsARangeAndOtherButtonsDoNot) {
+  addGappedSeries();
+  auto started = record(&chart, &ChartView::dragStarted);
+  auto movedTo = record(&chart, &ChartView::dragMoved);
+  auto finished = recordVoid(&chart, &ChartView::dragFinished);
+  mouse(surface(), QEvent::MouseButtonPress, pixelAt(10), Qt::RightButton, Qt::RightButton);
+  mouse(surface(), QEvent::MouseButtonRelease, pixelAt(10), Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(started->count(), 0);
+  EXPECT_EQ(finished->count(), 0);
+
+  mouse(surface(), QEvent::MouseButtonPress, pixelAt(10), Qt::LeftButton, Qt::LeftButton);
+  mouse(surface(), QEvent::MouseMove, pixelAt(60), Qt::NoButton, Qt::LeftButton);
+  // Beyond the plot the position clamps to the end of the axis.
+  mouse(surface(), QEvent::MouseMove, QPointF(chart.width() - 1, 50), Qt::NoButton, Qt::LeftButton);
+  mouse(surface(), QEvent::MouseButtonRelease, pixelAt(60), Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(started->count(), 1);
+  EXPECT_NEAR(started->at(0), 10.0, 0.5);
+  ASSERT_EQ(movedTo->count(), 2);
+  EXPECT_NEAR(movedTo->at(0), 60.0, 0.5);
+  EXPECT_DOUBLE_EQ(movedTo->at(1), 100.0);
+  EXPECT_EQ(finished->count(), 1);
+}
+
+TEST_F(ChartViewTest, ZoomAndPanMoveOnlyTheXAxisWithinItsBounds) {
+  addGappedSeries();
+  const auto values = chart.valueRange(kPrimaryValueAxis);
+  auto changed = record(&chart, &ChartView::xRangeChanged);
+  chart.zoomX(0.5, 50.0);
+  EXPECT_EQ(chart.xRange(), std::make_pair(25.0, 75.0));
+  // Never closer than a tenth of the whole range.
+  chart.zoomX(0.01, 50.0);
+  EXPECT_EQ(chart.xRange(), std::make_pair(45.0, 55.0));
+  chart.replotNow();
+  EXPECT_EQ(chart.valueRange(kPrimaryValueAxis), values);
+
+  // Shift-drag pans; the view stops at the data's end.
+  const double perPixel = 10.0 / chart.plotArea().width();
+  mouse(surface(), QEvent::MouseButtonPress, pixelAt(50), Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+  mouse(surface(), QEvent::MouseMove, QPointF(chart.xToPixel(50) - 2.0 / perPixel, 50), Qt::NoButton,
+        Qt::LeftButton, Qt::ShiftModifier);
+  mouse(surface(), QEvent::MouseButtonRelease, pixelAt(50), Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+  EXPECT_NEAR(chart.xRange().first, 47.0, 0.2);
+  chart.setXRange(95, 120);
+  EXPECT_DOUBLE_EQ(chart.xRange().second, 100.0);
+  EXPECT_GE(changed->count(), 3);
+
+  chart.resetZoom();
+  EXPECT_EQ(chart.xRange(), std::make_pair(0.0, 100.0));
+}
+
+TEST_F(ChartViewTest, BandsAndAnnotationsAreReplacedGroupByGroup) {
+  addGappedSeries();
+  chart.setXBands(QStringLiteral("laps"), {band(0, 0), band(50, 50)});
+  chart.setXBands(QStringLiteral("selection"), {band(10, 20)});
+  ChartBand zone = band(100, 120);
+  zone.text = QStringLiteral("Zone 1");
+  chart.setValueBands(kPrimaryValueAxis, QStringLiteral("zones"), {zone});
+  EXPECT_EQ(chart.bandCount(QStringLiteral("laps")), 2u);
+  EXPECT_EQ(chart.bandCount(QStringLiteral("zones")), 1u);
+  chart.setXBands(QStringLiteral("selection"), {});
+  EXPECT_EQ(chart.bandCount(QStringLiteral("selection")), 0u);
+  EXPECT_EQ(chart.bandCount(QStringLiteral("laps")), 2u);
+  ChartAnnotation lap1, lap2;
+  lap1.text = QStringLiteral("Lap 1");
+  lap2.x = 50;
+  lap2.text = QStringLiteral("Lap 2");
+  chart.setAnnotations({lap1, lap2});
+  EXPECT_EQ(chart.annotationCount(), 2u);
+  chart.replotNow();  // items on a live plot draw without trouble
+}
+
+TEST_F(ChartViewTest, PointerEnterAndLeaveAreReportedAndLeaveHidesAfterTheDelay) {
+  addGappedSeries();
+  auto entered = recordVoid(&chart, &ChartView::pointerEntered);
+  auto left = recordVoid(&chart, &ChartView::pointerLeft);
+  chart.setTrackballHideDelay(0);
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(surface(), &enter);
+  chart.showTrackballAt(5);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(surface(), &leave);
+  EXPECT_EQ(entered->count(), 1);
+  EXPECT_EQ(left->count(), 1);
+  EXPECT_FALSE(chart.isTrackballVisible());
+  // Negative: only code hides it.
+  chart.setTrackballHideDelay(-1);
+  chart.showTrackballAt(5);
+  QApplication::sendEvent(surface(), &leave);
+  EXPECT_TRUE(chart.isTrackballVisible());
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
