@@ -58,6 +58,7 @@ struct ChartAnnotation {
 
 struct ChartValueAxisSpec {
   ChartAxisSide side = ChartAxisSide::left;
+  QString title;  // drawn beside the axis; empty draws none
   bool visible = true;
   bool inverted = false;
   bool grid = true;
@@ -74,6 +75,7 @@ struct ChartLineSeriesSpec {
   QColor color = Qt::black;
   double width = 2.0;
   double opacity = 1.0;
+  QVector<qreal> dashPattern;  // on/off lengths in line widths; empty draws a solid line
   ChartAxisId axis = kPrimaryValueAxis;
   double markerSize = 0.0;  // circle diameter in pixels; 0 draws no point markers
   bool fillArea = false;    // an area series: filled down to the axis base

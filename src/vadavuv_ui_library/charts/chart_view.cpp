@@ -48,6 +48,8 @@ void ChartView::Impl::styleAxis(QCPAxis* a, bool grid) {
   const QColor text = theme.colorScheme.onSurfaceVariant;
   a->setTickLabelFont(labelFont);
   a->setTickLabelColor(text);
+  a->setLabelFont(labelFont);
+  a->setLabelColor(text);
   a->setBasePen(QPen(withOpacity(theme.colorScheme.outlineVariant, 0.6), 1));
   a->setTickPen(QPen(withOpacity(theme.colorScheme.outlineVariant, 0.6), 1));
   a->setSubTicks(false);
@@ -64,6 +66,7 @@ void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
   const auto& spec = axisSpecs[static_cast<std::size_t>(id)];
   a->setVisible(spec.visible);
   a->setRangeReversed(spec.inverted);
+  a->setLabel(spec.title);
   styleAxis(a, spec.grid);
   valueTickers[static_cast<std::size_t>(id)]->formatter = spec.labelFormatter;
 }
@@ -342,6 +345,11 @@ void ChartView::setXLabelRotation(double degrees) {
   d_->queueReplot();
 }
 
+void ChartView::setXAxisTitle(const QString& title) {
+  d_->plot->xAxis->setLabel(title);
+  d_->queueReplot();
+}
+
 void ChartView::setXAxisVisible(bool visible) {
   d_->plot->xAxis->setVisible(visible);
   d_->queueReplot();
@@ -418,7 +426,9 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   s.graph->setAdaptiveSampling(false);  // decimated here, keeping gaps
   QColor line = spec.color;
   line.setAlphaF(std::clamp(spec.opacity, 0.0, 1.0) * spec.color.alphaF());
-  s.graph->setPen(QPen(line, spec.width));
+  QPen pen(line, spec.width);
+  if (!spec.dashPattern.isEmpty()) pen.setDashPattern(spec.dashPattern);
+  s.graph->setPen(pen);
   s.graph->setName(spec.name);
   if (spec.markerSize > 0.0)
     s.graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, line, line, spec.markerSize));

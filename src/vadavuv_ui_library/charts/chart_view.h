@@ -33,6 +33,7 @@ class ChartView : public QWidget {
   void setXLabelFormatter(std::function<QString(double)> formatter);
   void setXLabelRotation(double degrees);
   void setXAxisVisible(bool visible);
+  void setXAxisTitle(const QString& title);
   void setXGrid(bool visible);
   // Empty room at both ends of the x axis, in pixels.
   void setXPlotOffset(int pixels);

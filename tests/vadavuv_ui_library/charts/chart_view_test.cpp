@@ -261,3 +261,37 @@ TEST_F(ChartViewTest, PointerEnterAndLeaveAreReportedAndLeaveHidesAfterTheDelay)
 
 }  // namespace
 }  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+TEST(ChartViewTitles, AxisTitlesReachThePlotAndCanBeCleared) {
+  ChartView chart;
+  chart.setXAxisTitle(QStringLiteral("Time of Day"));
+  ChartValueAxisSpec right;
+  right.side = ChartAxisSide::right;
+  right.title = QStringLiteral("Power");
+  const ChartAxisId axis = chart.addValueAxis(right);
+  ChartValueAxisSpec left;
+  left.title = QStringLiteral("Hr");
+  chart.configureValueAxis(kPrimaryValueAxis, left);
+  EXPECT_EQ(chart.plot()->xAxis->label(), "Time of Day");
+  EXPECT_EQ(chart.plot()->yAxis->label(), "Hr");
+  EXPECT_EQ(chart.plot()->yAxis2->label(), "Power");
+  right.title.clear();
+  chart.configureValueAxis(axis, right);
+  EXPECT_EQ(chart.plot()->yAxis2->label(), "");
+}
+
+TEST(ChartViewTitles, ADashedSeriesKeepsItsPattern) {
+  ChartView chart;
+  ChartLineSeriesSpec spec;
+  spec.dashPattern = {4, 4};
+  const int s = chart.addLineSeries(spec);
+  chart.addLineSeries(ChartLineSeriesSpec{});
+  EXPECT_EQ(chart.plot()->graph(s)->pen().dashPattern(), (QVector<qreal>{4, 4}));
+  EXPECT_EQ(chart.plot()->graph(1)->pen().style(), Qt::SolidLine);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
