@@ -18,9 +18,13 @@ GraphToolbar::GraphToolbar(std::function<std::vector<GraphMenu>()> menus, int na
   setObjectName(QStringLiteral("graphToolbar"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
+  // The width decides between the menubar and the button, so the layout must not hold it up.
+  row->setSizeConstraint(QLayout::SetNoConstraint);
   strip_ = new QScrollArea(this);
   strip_->setFrameShape(QFrame::NoFrame);
   strip_->setWidgetResizable(true);
+  strip_->setMinimumWidth(0);
+  strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   bar_ = new QMenuBar;

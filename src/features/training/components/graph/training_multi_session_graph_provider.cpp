@@ -49,11 +49,11 @@ const std::vector<QColor>& TrainingMultiSessionGraphProvider::sessionColorPalett
   return palette;
 }
 
-TrainingMultiSessionGraphProvider::TrainingMultiSessionGraphProvider(SessionScriptSource* scripts, QObject* parent)
-    : QObject(parent), variableColors_(defaultVariableColors()), scripts_(scripts) {}
+TrainingMultiSessionGraphProvider::TrainingMultiSessionGraphProvider(
+    std::shared_ptr<AbstractSessionScriptSource> scripts, QObject* parent)
+    : QObject(parent), variableColors_(defaultVariableColors()), scripts_(std::move(scripts)) {}
 
 TrainingMultiSessionGraphProvider::~TrainingMultiSessionGraphProvider() {
-  if (scripts_) disconnect(scripts_, nullptr, this, nullptr);
   trackball_.reset();
   seriesControllers_.clear();
 }
@@ -86,19 +86,8 @@ void TrainingMultiSessionGraphProvider::initialize(std::vector<Json> sessionMaps
 void TrainingMultiSessionGraphProvider::loadScripts() {
   localSessionScripts_.clear();
   if (scripts_) {
-    disconnect(scripts_, nullptr, this, nullptr);
-    connect(scripts_, &SessionScriptSource::scriptsChanged, this, [this](const std::vector<SessionScriptInfo>& list) {
-      getLogger().info(QStringLiteral("Received updated custom scripts via stream."));
-      keepScripts(list);
-      process();
-    });
-    connect(scripts_, &SessionScriptSource::scriptsError, this, [this](const QString& error) {
-      getLogger().error(QStringLiteral("Error in custom scripts stream: ") + error);
-      localSessionScripts_.clear();
-      process();
-    });
     try {
-      keepScripts(scripts_->getScripts());
+      localSessionScripts_ = scripts_->sessionScripts();
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error loading initial custom scripts: ") + QString::fromUtf8(e.what()));
       localSessionScripts_.clear();
@@ -107,15 +96,9 @@ void TrainingMultiSessionGraphProvider::loadScripts() {
   process();
 }
 
-void TrainingMultiSessionGraphProvider::keepScripts(const std::vector<SessionScriptInfo>& scripts) {
-  localSessionScripts_.clear();
-  for (const auto& s : scripts)
-    if (s.type == SessionScriptInfo::Type::session) localSessionScripts_.push_back(s);
-}
-
 bool TrainingMultiSessionGraphProvider::isScriptVariable(const QString& variable) const {
   return std::any_of(localSessionScripts_.begin(), localSessionScripts_.end(),
-                     [&](const SessionScriptInfo& s) { return s.name == variable; });
+                     [&](const SessionScript& s) { return s.name == variable; });
 }
 
 TrainingGraphYAxisSide TrainingMultiSessionGraphProvider::sideOf(const QString& variable) const {
@@ -251,7 +234,7 @@ std::vector<MultiSessionPoint> TrainingMultiSessionGraphProvider::scriptPoints(c
                                                                                const QString& sessionId) {
   std::vector<MultiSessionPoint> points;
   auto script = std::find_if(localSessionScripts_.begin(), localSessionScripts_.end(),
-                             [&](const SessionScriptInfo& s) { return s.name == variable; });
+                             [&](const SessionScript& s) { return s.name == variable; });
   if (script == localSessionScripts_.end() || !scripts_) {
     getLogger().error(QStringLiteral("Custom script '%1' not found.").arg(variable));
     return points;
@@ -263,14 +246,17 @@ std::vector<MultiSessionPoint> TrainingMultiSessionGraphProvider::scriptPoints(c
   if (xAxisMode_ == TrainingGraphXAxisDisplayMode::timeFromStart && !earliest) return points;
   const QString prefix = QStringLiteral("Custom script '%1' for session '%2' ").arg(name, sessionId);
   try {
-    const Json result = scripts_->evaluate(*script, map);
-    if (!result.is_array() || result.empty()) {
+    const SessionScriptResult result = scripts_->evaluateSingle(*script, map);
+    if (!result.value.is_object()) {
       getLogger().error(QStringLiteral("Custom script '%1' evaluation for session '%2' returned empty list or "
                                        "evaluation error.")
-                            .arg(name, sessionId));
+                            .arg(name, sessionId),
+                        result.errors.join(QStringLiteral("; ")));
       return points;
     }
-    const Json& augmented = result.front();
+    // The script's own map merged over the session's, as the evaluator's augmented copy.
+    Json augmented = map;
+    for (auto it = result.value.begin(); it != result.value.end(); ++it) augmented[it.key()] = it.value();
     const std::string key = name.toStdString();
     const Json output = augmented.is_object() && augmented.contains(key) ? augmented.at(key) : Json();
     if (!output.is_array()) {

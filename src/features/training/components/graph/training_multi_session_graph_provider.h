@@ -1,14 +1,13 @@
 #pragma once
 
 #include "features/training/components/graph/multi_session_graph_types.h"
-#include "features/training/components/graph/session_script_source.h"
+#include "features/training/data/queries/session_script_source.h"
 #include "utils/json.h"
 
 #include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -47,7 +46,10 @@ class TrainingMultiSessionGraphProvider : public QObject {
  public:
   using SessionColors = std::optional<QHash<QString, QColor>>;
 
-  explicit TrainingMultiSessionGraphProvider(SessionScriptSource* scripts = nullptr, QObject* parent = nullptr);
+  // `scripts` gives the user's session scripts as further variables; without it only the
+  // standard variables are offered. They are read on the first initialize.
+  explicit TrainingMultiSessionGraphProvider(std::shared_ptr<AbstractSessionScriptSource> scripts = nullptr,
+                                             QObject* parent = nullptr);
   ~TrainingMultiSessionGraphProvider() override;
 
   // Called on every rebuild of the host; rebuilds only when the set of ids or the colours changed.
@@ -82,7 +84,7 @@ class TrainingMultiSessionGraphProvider : public QObject {
   const std::vector<MultiSessionSeries>* seriesOfVariable(const QString& variable) const;
   const std::vector<Json>& sessionMaps() const { return sessionMaps_; }
   const QHash<QString, QColor>& variableColors() const { return variableColors_; }
-  const std::vector<SessionScriptInfo>& localSessionScripts() const { return localSessionScripts_; }
+  const std::vector<SessionScript>& localSessionScripts() const { return localSessionScripts_; }
   const std::vector<MultiSessionSeries>& chartSeries() const { return chartSeries_; }
   bool isLoading() const { return isLoading_; }
   bool isScriptVariable(const QString& variable) const;
@@ -94,7 +96,6 @@ class TrainingMultiSessionGraphProvider : public QObject {
 
  private:
   void loadScripts();
-  void keepScripts(const std::vector<SessionScriptInfo>& scripts);
   void process();
   void updateAvailableChipVariables();
   void calculateEarliestTimestamps();
@@ -122,8 +123,8 @@ class TrainingMultiSessionGraphProvider : public QObject {
   std::vector<std::pair<QString, std::vector<MultiSessionSeries>>> seriesByVariable_;
   std::vector<Json> sessionMaps_;
   QHash<QString, QColor> variableColors_;
-  QPointer<SessionScriptSource> scripts_;
-  std::vector<SessionScriptInfo> localSessionScripts_;
+  std::shared_ptr<AbstractSessionScriptSource> scripts_;
+  std::vector<SessionScript> localSessionScripts_;
   std::vector<MultiSessionSeries> chartSeries_;
   bool isLoading_ = true;
   bool scriptsInitialized_ = false;

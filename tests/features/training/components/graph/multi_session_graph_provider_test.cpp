@@ -247,30 +247,28 @@ TEST(MultiSessionData, TrackballTargetMovesToALaterSeriesOfTheSession) {
   EXPECT_FALSE(ms::findTrackballTarget(series, "c", DateTime::fromMicroseconds(0, false)));
 }
 
-class FakeScripts : public SessionScriptSource {
+class FakeScripts : public AbstractSessionScriptSource {
  public:
-  std::vector<SessionScriptInfo> getScripts() override {
+  std::vector<SessionScript> sessionScripts() override {
     if (fail) throw std::runtime_error("scripts file unreadable");
     return list;
   }
-  Json evaluate(const SessionScriptInfo& script, const Json& map) override {
-    Json copy = map;
-    copy[script.name.toStdString()] = output;
-    return Json::array({copy});
+  SessionScriptResult evaluateSingle(const SessionScript& script, const Json&) override {
+    return SessionScriptResult{Json{{script.name.toStdString(), output}}, {}};
   }
-  std::vector<SessionScriptInfo> list;
+  std::vector<SessionScript> list;
   Json output = Json::array();
   bool fail = false;
 };
 
 TEST_F(ProviderTest, ScriptVariablesBecomeSeriesWithTheirOwnColour) {
-  FakeScripts scripts;
-  scripts.list = {{"effort", SessionScriptInfo::Type::session}, {"daily", SessionScriptInfo::Type::date}};
-  scripts.output = Json::array({Json{{"time", t0 + 3000}, {"value", 7}}, Json{{"time", "bad"}, {"value", 1}},
+  auto scripts = std::make_shared<FakeScripts>();
+  scripts->list = {{"1", "effort"}};
+  scripts->output = Json::array({Json{{"time", t0 + 3000}, {"value", 7}}, Json{{"time", "bad"}, {"value", 1}},
                                 Json{{"time", std::to_string(t0)}, {"value", 5}}, 42, Json{{"value", 3}}});
-  TrainingMultiSessionGraphProvider withScripts(&scripts);
+  TrainingMultiSessionGraphProvider withScripts(scripts);
   withScripts.initialize(twoSessions(), std::nullopt);
-  ASSERT_EQ(withScripts.localSessionScripts().size(), 1u);  // only session scripts
+  ASSERT_EQ(withScripts.localSessionScripts().size(), 1u);
   withScripts.toggleVariable("effort");
   EXPECT_TRUE(withScripts.availableChipVariables().contains("effort"));
   // Seven default colours minus three available standard variables: palette entry 4 (red).
@@ -281,16 +279,12 @@ TEST_F(ProviderTest, ScriptVariablesBecomeSeriesWithTheirOwnColour) {
   ASSERT_EQ(series[1].points.size(), 2u);
   EXPECT_EQ(series[1].points[0].x, 0);
   EXPECT_EQ(series[1].points[1].x, 3);
-
-  scripts.list.clear();
-  Q_EMIT scripts.scriptsChanged(scripts.list);
-  EXPECT_EQ(withScripts.chartSeries().size(), 2u);  // the script is gone: its variable gives nothing
 }
 
 TEST_F(ProviderTest, AFailingScriptLoadStillBuildsTheStandardSeries) {
-  FakeScripts scripts;
-  scripts.fail = true;
-  TrainingMultiSessionGraphProvider withScripts(&scripts);
+  auto scripts = std::make_shared<FakeScripts>();
+  scripts->fail = true;
+  TrainingMultiSessionGraphProvider withScripts(scripts);
   withScripts.initialize(twoSessions(), std::nullopt);
   EXPECT_EQ(withScripts.chartSeries().size(), 2u);
 }
