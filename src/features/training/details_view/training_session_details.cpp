@@ -9,6 +9,7 @@
 #include "features/training/details_view/display_units.h"
 #include "features/training/details_view/session_laps.h"
 #include "features/training/details_view/training_session_details_controller.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -75,6 +76,14 @@ void TrainingSessionDetails::buildBody() {
   // Title and tags.
   column->addWidget(new SessionTitleAndTags(session, services_.tags, services_.uuid, body));
   column->addSpacing(12);
+  if (services_.compareSessions && session.hasAnySamples()) {
+    auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, QStringLiteral("Compare with…"), body);
+    compare->setObjectName(QStringLiteral("compareSessionsButton"));
+    compare->setTooltipText(QStringLiteral("Compare this session's samples with other sessions"));
+    compare->setOnPressed([compareSessions = services_.compareSessions, id = session.id] { compareSessions(id); });
+    column->addWidget(compare, 0, Qt::AlignLeft);
+    column->addSpacing(12);
+  }
 
   // Key figures.
   const QString date = ui::DateFormatHelper::formatDate(this, session.startTime.toQDateTime());

@@ -5,6 +5,8 @@
 
 #include <QScrollArea>
 
+#include <functional>
+
 #include <memory>
 
 namespace vadavuv {
@@ -26,6 +28,8 @@ struct TrainingSessionDetailsServices {
   SessionNotesSaver saveNotes;
   std::shared_ptr<SessionTagStore> tags;
   std::shared_ptr<Uuid> uuid;
+  // Opens the comparison of this session with other stored ones (by id).
+  std::function<void(const QString& sessionId)> compareSessions = {};
 };
 
 // The details page of one stored session: title and tags, key figures, statistics, notes and

@@ -7,6 +7,7 @@
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
+#include "features/training/usecases/compare_training_sessions/compare_training_sessions.h"
 #include "features/training/usecases/training_services_lookup.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "utils/uuid.h"
@@ -38,6 +39,7 @@ TrainingSessionDetailsServices detailsServices() {
   TrainingSessionDetailsServices services;
   services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
   services.uuid = registry.tryFind<Uuid>();
+  services.compareSessions = [](const QString& id) { openSessionComparison(id); };
   if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
     // The saver and the store keep the database alive for the page.
     SessionNotesSaver save = updateSessionNotes(*database);
