@@ -7,8 +7,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 
 namespace vadavuv::training {
 
@@ -20,19 +18,12 @@ GraphToolbar::GraphToolbar(std::function<std::vector<GraphMenu>()> menus, int na
   row->setContentsMargins(0, 0, 0, 0);
   // The width decides between the menubar and the button, so the layout must not hold it up.
   row->setSizeConstraint(QLayout::SetNoConstraint);
-  strip_ = new QScrollArea(this);
-  strip_->setFrameShape(QFrame::NoFrame);
-  strip_->setWidgetResizable(true);
-  strip_->setMinimumWidth(0);
-  strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  strip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  strip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  bar_ = new QMenuBar;
+  // A menubar that does not fit shows its own overflow arrow for the menus past its edge.
+  bar_ = new QMenuBar(this);
   bar_->setNativeMenuBar(false);
   bar_->setObjectName(QStringLiteral("graphMenuBar"));
-  strip_->setWidget(bar_);
-  strip_->setFixedHeight(bar_->sizeHint().height() + 2);
-  row->addWidget(strip_, 1);
+  bar_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  row->addWidget(bar_, 1);
   more_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::ellipsis, QStringLiteral("More"), this);
   more_->setObjectName(QStringLiteral("graphMoreButton"));
   more_->setTooltipText(QStringLiteral("Graph options"));
@@ -43,7 +34,9 @@ GraphToolbar::GraphToolbar(std::function<std::vector<GraphMenu>()> menus, int na
   applyWidth(width());
 }
 
-QSize GraphToolbar::sizeHint() const { return QSize(narrowWidth_, std::max(strip_->height(), more_->sizeHint().height())); }
+QSize GraphToolbar::sizeHint() const {
+  return QSize(narrowWidth_, std::max(bar_->sizeHint().height(), more_->sizeHint().height()));
+}
 
 void GraphToolbar::refresh() { fillGraphMenuBar(bar_, menus_(), this); }
 
@@ -59,7 +52,7 @@ void GraphToolbar::showEvent(QShowEvent* event) {
 
 void GraphToolbar::applyWidth(int width) {
   const bool overflow = width < narrowWidth_;
-  strip_->setVisible(!overflow);
+  bar_->setVisible(!overflow);
   more_->setVisible(overflow);
 }
 

@@ -10,7 +10,6 @@
 
 class QMenu;
 class QMenuBar;
-class QScrollArea;
 
 namespace vadavuv::ui {
 class VadavuvOutlinedIconButton;
@@ -18,7 +17,7 @@ class VadavuvOutlinedIconButton;
 
 namespace vadavuv::training {
 
-// A graph's toolbar: its menus in a menubar that scrolls sideways, or, narrower than
+// A graph's toolbar: its menus in a menubar, or, narrower than
 // `narrowWidth`, one "More" button whose popup holds the same menus. The menus are built anew
 // from `menus` on every refresh and every popup.
 class GraphToolbar : public QWidget {
@@ -52,7 +51,6 @@ class GraphToolbar : public QWidget {
   std::function<std::vector<GraphMenu>()> menus_;
   int narrowWidth_;
   int popupMinimumWidth_;
-  QScrollArea* strip_ = nullptr;
   QMenuBar* bar_ = nullptr;
   ui::VadavuvOutlinedIconButton* more_ = nullptr;
 };
