@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace vadavuv::training::multi_session {
@@ -122,6 +123,33 @@ std::optional<DateTime> earliestTimestamp(const Json& map) {
   return std::nullopt;
 }
 
+namespace {
+
+qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The machine zone's offset per quarter hour (zone changes fall on quarter hours), so that a
+// long session does not ask the zone database once per sample.
+class ClockOfDay {
+ public:
+  qint64 x(qint64 utcMs) {
+    constexpr qint64 kQuarter = 15 * 60 * 1000, kDay = 24 * 3600 * 1000;
+    const qint64 quarter = floorDiv(utcMs, kQuarter);
+    if (quarter != quarter_) {
+      quarter_ = quarter;
+      offsetMs_ = static_cast<qint64>(QDateTime::fromMSecsSinceEpoch(quarter * kQuarter).offsetFromUtc()) * 1000;
+    }
+    const qint64 local = utcMs + offsetMs_;
+    return base_ + (local - floorDiv(local, kDay) * kDay);
+  }
+
+ private:
+  qint64 base_ = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+  qint64 quarter_ = std::numeric_limits<qint64>::min();
+  qint64 offsetMs_ = 0;
+};
+
+}  // namespace
+
 qint64 xValueOf(const DateTime& localTime, TrainingGraphXAxisDisplayMode mode, const DateTime& earliest) {
   if (mode == TrainingGraphXAxisDisplayMode::timeFromStart)
     return (localTime.microseconds() - earliest.microseconds()) / 1'000'000;
@@ -142,6 +170,7 @@ std::vector<MultiSessionPoint> standardPoints(const Json& map, const QString& va
   const Json* samples = samplesOf(map, integration, variable);
   if (!samples) return points;
   points.reserve(samples->size());
+  ClockOfDay clock;
   for (const Json& sample : *samples) {
     if (!sample.is_object()) continue;
     auto time = sample.find("time");
@@ -158,7 +187,10 @@ std::vector<MultiSessionPoint> standardPoints(const Json& map, const QString& va
     }
     const double v = value->get<double>();
     if (!std::isfinite(v)) continue;
-    points.push_back(MultiSessionPoint{xValueOf(*t, mode, earliest.value_or(DateTime())), v, *t, sessionId});
+    const qint64 x = mode == TrainingGraphXAxisDisplayMode::timeOfDay
+                         ? clock.x(t->milliseconds())
+                         : xValueOf(*t, mode, earliest.value_or(DateTime()));
+    points.push_back(MultiSessionPoint{x, v, *t, sessionId});
   }
   std::stable_sort(points.begin(), points.end(),
                    [](const MultiSessionPoint& a, const MultiSessionPoint& b) { return a.x < b.x; });

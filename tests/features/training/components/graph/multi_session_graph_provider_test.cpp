@@ -55,6 +55,19 @@ TEST(MultiSessionData, XValuesFollowTheMode) {
   EXPECT_EQ(ofDay[1].x, localMs(2024, 1, 1, 7, 0, 5, 900));  // the local clock time, not the UTC one
 }
 
+TEST(MultiSessionData, TimeOfDayFollowsTheLocalClockAcrossAZoneChange) {
+  // Helsinki moves from +2 to +3 at 01:00 UTC on 31 March 2024.
+  const qint64 change = QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+  Json m = session("a", "run", {{"hr", samples({{change - 1000, 1}, {change, 2}, {change + 3600 * 1000, 3}})}});
+  const auto points =
+      ms::standardPoints(m, "hr", "garmin", "a", TrainingGraphXAxisDisplayMode::timeOfDay, ms::earliestTimestamp(m));
+  ASSERT_EQ(points.size(), 3u);
+  for (const auto& p : points)
+    EXPECT_EQ(p.x, ms::xValueOf(*p.originalTimestamp, TrainingGraphXAxisDisplayMode::timeOfDay, {}));
+  EXPECT_EQ(points[0].x, localMs(2024, 1, 1, 2, 59, 59));
+  EXPECT_EQ(points[1].x, localMs(2024, 1, 1, 4, 0, 0));
+}
+
 TEST(MultiSessionData, EarliestTimeFallsBackToTimestampsThenStartTime) {
   Json noTimes = session("a", "run", {{"hr", Json::array({Json{{"value", 1}}})}});
   noTimes["timestamps"] = Json::array({"2024-05-02T10:00:00.000Z", "2024-05-01T09:00:00.000Z", 17});
