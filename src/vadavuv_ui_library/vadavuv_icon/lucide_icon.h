@@ -72,6 +72,7 @@ namespace vadavuv::ui {
   X(plus, 0xE13D, "plus")                        \
   X(refreshCw, 0xE145, "refresh-cw")             \
   X(save, 0xE14D, "save")                        \
+  X(scissors, 0xE14E, "scissors")                \
   X(search, 0xE151, "search")                    \
   X(settings, 0xE154, "settings")                \
   X(settings2, 0xE245, "settings-2")             \

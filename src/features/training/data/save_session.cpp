@@ -225,8 +225,9 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
   };
 }
 
-std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionWithId(db::Database& database, const TrainingServices& services) {
-  return [&database, services](const TrainingSession& session, const QString& newId) {
+std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionWithId(
+    db::Database& database, const TrainingServices& services, SaveTrainingSessionOptions options) {
+  return [&database, services, options](const TrainingSession& session, const QString& newId) {
     TrainingSession copy = session;
     copy.id = newId;
     for (auto& sub : copy.sessions) {
@@ -239,7 +240,7 @@ std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionW
       }
     }
     if (copy.device) copy.device = copy.device->copyWith();
-    saveTrainingSession(database, services)(copy, SaveTrainingSessionOptions{});
+    saveTrainingSession(database, services)(copy, options);
   };
 }
 

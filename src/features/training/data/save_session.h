@@ -27,7 +27,8 @@ using SaveTrainingSessionFunction = std::function<void(const TrainingSession&, S
 // initialized analytical store (and samples not required) only the rows are written.
 SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const TrainingServices& services);
 // Gives the session, its sub-sessions and laps new ids and saves the copy.
-std::function<void(const TrainingSession&, const QString& newId)> saveTrainingSessionWithId(db::Database& database, const TrainingServices& services);
+std::function<void(const TrainingSession&, const QString& newId)> saveTrainingSessionWithId(
+    db::Database& database, const TrainingServices& services, SaveTrainingSessionOptions options = {});
 // Deletes the session's rows with everything that refers to it (samples, route matches, section
 // efforts, tag links, session links) in one relational transaction; the samples after it.
 std::function<void(const QString& sessionId)> deleteTrainingSession(db::Database& database, const TrainingServices& services);

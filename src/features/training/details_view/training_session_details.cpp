@@ -1,6 +1,7 @@
 #include "features/training/details_view/training_session_details.h"
 
 #include "features/training/components/details_text.h"
+#include "features/training/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/components/metric_statistics_table.h"
 #include "features/training/components/session_key_figures.h"
 #include "features/training/components/session_laps_table.h"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -50,6 +52,17 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   controller_->onInit();
   buildBody();
   connect(controller_, &TrainingSessionDetailsController::sessionChanged, this, &TrainingSessionDetails::buildBody);
+  connect(controller_, &TrainingSessionDetailsController::trimViewRequested, this, &TrainingSessionDetails::openTrim);
+}
+
+void TrainingSessionDetails::openTrim(const TrainingSession& session) {
+  if (!services_.saveTrim) return;
+  QPointer<TrainingSessionDetails> self(this);
+  openTrimView(session, services_.saveTrim, [self](const SavedTrim& saved) {
+    if (!self) return;
+    if (!saved.asNew) return self->controller_->setSession(saved.session);
+    if (self->services_.openSession) self->services_.openSession(saved.session.id);
+  });
 }
 
 TrainingSessionDetails::~TrainingSessionDetails() = default;
@@ -72,6 +85,20 @@ void TrainingSessionDetails::buildBody() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->setAlignment(Qt::AlignTop);
+
+  // Actions.
+  if (services_.saveTrim) {
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    auto* trim = new ui::VadavuvIconButton(ui::LucideIcon::scissors, 16, true, body);
+    trim->setObjectName(QStringLiteral("trimSessionButton"));
+    trim->setTooltipText(QStringLiteral("Trim session"));
+    trim->setOnPressed([this] { openTrim(controller_->session()); });
+    actions->addWidget(trim);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    column->addSpacing(12);
+  }
 
   // Title and tags.
   column->addWidget(new SessionTitleAndTags(session, services_.tags, services_.uuid, body));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/components/session_trim_dialog/trimmed_session_saver.h"
 #include "features/training/model/session_model.h"
 #include "features/training/usecases/update_session_notes/update_session_notes.h"
 
@@ -30,6 +31,10 @@ struct TrainingSessionDetailsServices {
   std::shared_ptr<Uuid> uuid;
   // Opens the comparison of this session with other stored ones (by id).
   std::function<void(const QString& sessionId)> compareSessions = {};
+  // Saving a trimmed copy; without it the page offers no trim.
+  TrimmedSessionSaver saveTrim = {};
+  // Opens another stored session's page (a trim saved as a new session).
+  std::function<void(const QString& sessionId)> openSession = {};
 };
 
 // The details page of one stored session: title and tags, key figures, statistics, notes and
@@ -43,6 +48,9 @@ class TrainingSessionDetails : public QScrollArea {
   ~TrainingSessionDetails() override;
 
   TrainingSessionDetailsController* controller() const { return controller_; }
+  // Opens the trim view for `session` (the page's own, or a copy the graph cut); a trim saved
+  // over the original replaces the page's session, one saved as new opens its own page.
+  void openTrim(const TrainingSession& session);
   const QString& sessionId() const { return sessionId_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/details_view/session_laps.h"
+#include "features/training/session_trimmer/session_trimmer.h"
 
 #include <exception>
 
@@ -29,6 +30,11 @@ void TrainingSessionDetailsController::updateCurrentTime(std::optional<DateTime>
   if (currentTime_ == time) return;
   currentTime_ = time;
   Q_EMIT currentTimeChanged();
+}
+
+void TrainingSessionDetailsController::handleTrim(const TrainingSession& session, const DateTime& start,
+                                                  const DateTime& end) {
+  Q_EMIT trimViewRequested(trimTrainingSession(session, start, end));
 }
 
 bool TrainingSessionDetailsController::usesMiles() const {

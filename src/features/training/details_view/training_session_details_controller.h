@@ -47,12 +47,16 @@ class TrainingSessionDetailsController : public QObject {
 
   bool hasAnySamples() const { return session_.hasAnySamples(); }
 
+  // The graph's trim: cuts a copy of `session` to the range and asks for the trim view on it.
+  void handleTrim(const TrainingSession& session, const DateTime& start, const DateTime& end);
+
  Q_SIGNALS:
   void sessionChanged();
   void currentTimeChanged();
   void lapColorsChanged();
   void athleteSettingsChanged();
   void loadingChanged();
+  void trimViewRequested(const vadavuv::training::TrainingSession& trimmed);
 
  private:
   void recomputeLapColors();

@@ -1,5 +1,7 @@
 #include "features/training/usecases/open_training_session/open_training_session.h"
 
+#include "common_components/window/vadavuv_window_manager_controller.h"
+#include "common_components/window/vadavuv_window_manager_widget.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -8,6 +10,7 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "features/training/usecases/compare_training_sessions/compare_training_sessions.h"
+#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
 #include "features/training/usecases/training_services_lookup.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "utils/uuid.h"
@@ -21,11 +24,14 @@ namespace vadavuv::training {
 
 namespace {
 
+constexpr const char* kOwnWindowProperty = "vadavuvDetailScreenWindow";
+
 // Until the shell provides detail windows, a screen gets a window of its own, closed and freed
 // with its page.
 void openInOwnWindow(QWidget* screen, const QString& title) {
   auto* window = new QWidget(QApplication::activeWindow(), Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setProperty(kOwnWindowProperty, true);
   window->setWindowTitle(title);
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -46,6 +52,13 @@ TrainingSessionDetailsServices detailsServices() {
     services.saveNotes = [database, save](const QString& id, const QString& notes) { save(id, notes); };
     auto* store = new DatabaseSessionTagStore(*database);
     services.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
+    // The saver keeps the database alive for the page too.
+    TrimmedSessionSaver storage = trimmedSessionStorage(*database, trainingServicesFrom(registry));
+    services.saveTrim.saveOver = [database, storage](const TrainingSession& s) { storage.saveOver(s); };
+    services.saveTrim.saveAsNew = [database, storage](const TrainingSession& s, const QString& id) {
+      storage.saveAsNew(s, id);
+    };
+    services.openSession = [](const QString& id) { openTrainingSessionDetailsById(id); };
   }
   return services;
 }
@@ -58,6 +71,24 @@ void openInDetail(QWidget* screen, const QString& title) {
     return;
   }
   openInOwnWindow(screen, title);
+}
+
+void closeInDetail(QWidget* screen) {
+  if (!screen) return;
+  if (auto windows = ServiceRegistry::instance().tryFind<ui::VadavuvWindowManagerController>()) {
+    for (const auto& w : windows->windows()) {
+      if (w.content == screen) return windows->removeDetailViewWindowById(w.id);
+    }
+  }
+  for (QWidget* w = screen->parentWidget(); w; w = w->parentWidget()) {
+    if (auto* host = qobject_cast<ui::VadavuvWindowManagerWidget*>(w)) {
+      const auto pages = host->pushedPages();
+      if (!pages.empty() && pages.back()->isAncestorOf(screen)) host->popPushedPage();
+      return;
+    }
+  }
+  QWidget* window = screen->window();
+  if (window != screen && window->property(kOwnWindowProperty).toBool()) window->close();
 }
 
 TrainingSessionDetails* buildTrainingSessionDetails(const TrainingSession& session, QWidget* parent) {

@@ -29,6 +29,9 @@ void openTrainingSessionDetails(const TrainingSession& session);
 void openTrainingSessionDetailsById(const QString& sessionId);
 // Hands `screen` to the registered opener (or a window of its own).
 void openInDetail(QWidget* screen, const QString& title);
+// Closes a screen that openInDetail opened: its detail window, its pushed page when it is the
+// top one, or its own window; anything else is left open.
+void closeInDetail(QWidget* screen);
 
 // Page factories: the services come from the registry.
 TrainingSessionDetails* buildTrainingSessionDetails(const TrainingSession& session, QWidget* parent = nullptr);

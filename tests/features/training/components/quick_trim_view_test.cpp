@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "features/training/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/components/quick_trim_view/trim_range_slider.h"
+#include "support/trim_session_fixtures.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace vadavuv::training {
+namespace {
+
+using fixtures::trim::at;
+using fixtures::trim::ride;
+
+void mouse(QWidget* w, QEvent::Type type, double x) {
+  const QPointF local(x, w->height() / 2.0);
+  QMouseEvent e(type, local, w->mapToGlobal(local), Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+struct DurationCase {
+  qint64 seconds;
+  const char* text;
+};
+
+TEST(TrimFormats, DurationsAndDistances) {
+  for (const auto& c : {DurationCase{3723, "01:02:03"}, DurationCase{59, "00:00:59"}, DurationCase{0, "00:00:00"},
+                        DurationCase{360000, "100:00:00"}}) {
+    EXPECT_EQ(formatTrimDuration(seconds(c.seconds)), c.text) << c.seconds;
+  }
+  EXPECT_EQ(formatTrimDistance(12340.0), "12.34 km");
+  EXPECT_EQ(formatTrimDistance(0.0), "0.00 km");
+}
+
+class QuickTrimViewTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<QuickTrimView> make(TrainingSession s = ride()) {
+    auto view = std::make_unique<QuickTrimView>(std::move(s), [this](const TrainingSession& t) { applied.push_back(t); });
+    view->setOnTrimChanged([this](const TrainingSession& t) { changed.push_back(t); });
+    view->resize(600, 300);
+    return view;
+  }
+  std::vector<TrainingSession> applied, changed;
+};
+
+TEST_F(QuickTrimViewTest, TheRangeRunsFromTheFirstToTheLastHeartRateSample) {
+  auto s = ride();
+  s.startTime = at(-60);
+  s.endTime = at(2060);
+  auto view = make(s);
+  EXPECT_EQ(view->startTime(), at(0));
+  EXPECT_EQ(view->endTime(), at(2000));
+  EXPECT_EQ(view->originalLabel()->text(), "00:33:20 • 20.00 km");
+  EXPECT_EQ(view->afterTrimLabel()->text(), "00:33:20 • 20.00 km");
+  EXPECT_EQ(view->startTimeLabel()->text(), "06:30:00");
+  EXPECT_EQ(view->endTimeLabel()->text(), "07:03:20");
+}
+
+TEST_F(QuickTrimViewTest, WithoutHeartRateTheSessionsOwnTimesAreTheRange) {
+  auto s = ride();
+  for (auto& l : s.sessions[0].laps) l.hrSamples = IntSeries();
+  s.startTime = at(-60);
+  s.endTime = at(2060);
+  auto view = make(s);
+  EXPECT_EQ(view->startTime(), at(-60));
+  EXPECT_EQ(view->endTime(), at(2060));
+}
+
+TEST_F(QuickTrimViewTest, FiguresFollowTheSliderAtOnceAndTheCopyOnceItRests) {
+  auto view = make();
+  EXPECT_FALSE(view->applyButton()->enabledInput());
+  view->onRangeChanged(0.1, 0.9);
+  view->onRangeChanged(0.25, 1.0);
+  // 500 s to 2000 s: the first 5 km are cut.
+  EXPECT_EQ(view->afterTrimLabel()->text(), "00:25:00 • 15.00 km");
+  EXPECT_EQ(view->startTimeLabel()->text(), "06:38:20");
+  EXPECT_TRUE(view->trimPending());
+  EXPECT_FALSE(view->trimmedSession().has_value());
+  EXPECT_TRUE(changed.empty());
+
+  view->flushPendingTrim();
+  ASSERT_TRUE(view->trimmedSession().has_value());
+  ASSERT_EQ(changed.size(), 1u);  // only the last position of the burst
+  EXPECT_EQ(changed[0].startTime, at(500));
+  EXPECT_DOUBLE_EQ(changed[0].totalDistance, 15000.0);
+  EXPECT_TRUE(view->applyButton()->enabledInput());
+  EXPECT_TRUE(applied.empty());
+}
+
+TEST_F(QuickTrimViewTest, ApplyHandsOverTheCopyOfTheRangeShown) {
+  auto view = make();
+  view->onRangeChanged(0.25, 1.0);
+  view->flushPendingTrim();
+  // Moved again and applied before the slider rested.
+  view->onRangeChanged(0.5, 1.0);
+  view->applyButton()->click();
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied[0].startTime, at(1000));
+  EXPECT_DOUBLE_EQ(applied[0].totalDistance, 10000.0);
+}
+
+TEST_F(QuickTrimViewTest, DraggingAHandleMovesTheRange) {
+  auto view = make();
+  view->show();
+  TrimRangeSlider* slider = view->slider();
+  mouse(slider, QEvent::MouseButtonPress, slider->xForValue(0.0));
+  mouse(slider, QEvent::MouseMove, slider->xForValue(0.3));
+  mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(0.5));
+  EXPECT_DOUBLE_EQ(view->rangeValues().first, 0.5);
+  EXPECT_DOUBLE_EQ(view->rangeValues().second, 1.0);
+  // The start handle stops at the end handle.
+  mouse(slider, QEvent::MouseButtonPress, slider->xForValue(0.5));
+  mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(1.0));
+  EXPECT_DOUBLE_EQ(view->rangeValues().first, 1.0);
+  mouse(slider, QEvent::MouseButtonPress, slider->xForValue(0.9));
+  mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(0.0));
+  EXPECT_LE(view->rangeValues().first, view->rangeValues().second);
+  EXPECT_TRUE(view->trimPending());
+}
+
+}  // namespace
+}  // namespace vadavuv::training
