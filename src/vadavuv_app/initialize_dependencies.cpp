@@ -7,12 +7,14 @@
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
-#include "platform/preferences_store.h"
-#include "platform/process_runner.h"
-#include "platform/secure_credential_store.h"
+#include "features/planning/repositories/database_session_link_repository.h"
+#include "features/search/database_command_search.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "platform/secure_credential_store.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
@@ -62,6 +64,22 @@ void registerGlobalCommands(ServiceRegistry& registry) {
   ui::registerGlobalCommandService(registry, std::move(actions));
 }
 
+// Built on first use, when the database is open.
+void registerSessionLinks(ServiceRegistry& registry) {
+  registry.lazyPut<planning::AbstractSessionLinkRepository>([&registry] {
+    auto database = registry.find<db::VadavuvDatabase>();
+    auto* links = new planning::DatabaseSessionLinkRepository(*database);
+    return std::shared_ptr<planning::AbstractSessionLinkRepository>(
+        links, [database](planning::AbstractSessionLinkRepository* r) { delete r; });
+  });
+}
+
+void registerCommandSearch(ServiceRegistry& registry) {
+  registry.put<ui::CommandSearchProvider>(std::make_shared<search::DatabaseCommandSearch>(
+      [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
+      [](const QString& id) { training::openTrainingSessionDetailsById(id); }));
+}
+
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
   registry.lazyPut<ui::VadavuvWindowManagerController>(
@@ -79,13 +97,15 @@ void initializeDependencies(ServiceRegistry& registry) {
   const QString settingsDirectory = resolveDirectories();
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
-  // session links, metric evaluators
+  registerSessionLinks(registry);
+  // metric evaluators
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);
   training::registerTrainingSessionOpening(registry);
+  registerCommandSearch(registry);
   // integration info controllers, deep links, sync function
 }
 

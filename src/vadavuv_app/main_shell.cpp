@@ -49,6 +49,10 @@ QWidget* buildHomePlaceholder() {
     if (auto coordinator = GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
   });
   page->addAction(import);
+  auto* recent = training::buildRecentTrainingCard();
+  recent->setObjectName(QStringLiteral("homeRecentTraining"));
+  recent->setFixedWidth(440);
+  page->addAction(recent);
   return page;
 }
 

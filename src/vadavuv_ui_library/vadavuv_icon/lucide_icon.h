@@ -24,6 +24,7 @@ namespace vadavuv::ui {
   X(bike, 0xE1D2, "bike")                        \
   X(calendar, 0xE063, "calendar")                \
   X(calendarDays, 0xE2B9, "calendar-days")       \
+  X(chartArea, 0xE4D3, "chart-area")             \
   X(chartLine, 0xE2A5, "chart-line")             \
   X(check, 0xE06C, "check")                      \
   X(chevronDown, 0xE06D, "chevron-down")         \
@@ -55,10 +56,12 @@ namespace vadavuv::ui {
   X(house, 0xE0F5, "house")                      \
   X(info, 0xE0F9, "info")                        \
   X(layoutDashboard, 0xE1C1, "layout-dashboard") \
+  X(link, 0xE102, "link")                        \
   X(listFilter, 0xE460, "list-filter")           \
   X(loaderCircle, 0xE10A, "loader-circle")       \
   X(lock, 0xE10B, "lock")                        \
   X(logOut, 0xE10E, "log-out")                   \
+  X(map, 0xE110, "map")                          \
   X(minimize2, 0xE11B, "minimize-2")             \
   X(minus, 0xE11C, "minus")                      \
   X(moon, 0xE11E, "moon")                        \
@@ -71,6 +74,7 @@ namespace vadavuv::ui {
   X(plug, 0xE37F, "plug")                        \
   X(plus, 0xE13D, "plus")                        \
   X(refreshCw, 0xE145, "refresh-cw")             \
+  X(route, 0xE53E, "route")                      \
   X(save, 0xE14D, "save")                        \
   X(scissors, 0xE14E, "scissors")                \
   X(search, 0xE151, "search")                    \
@@ -85,6 +89,7 @@ namespace vadavuv::ui {
   X(target, 0xE180, "target")                    \
   X(trash, 0xE18E, "trash-2")                    \
   X(triangleAlert, 0xE193, "triangle-alert")     \
+  X(unlink, 0xE19C, "unlink")                    \
   X(user, 0xE19F, "user")                        \
   X(waves, 0xE283, "waves")                      \
   X(x, 0xE1B2, "x")                              \

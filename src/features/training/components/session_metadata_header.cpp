@@ -18,12 +18,17 @@
 namespace vadavuv::training {
 
 SessionMetadataHeader::SessionMetadataHeader(QString sessionId, QString notes, SessionNotesSaver saveNotes,
-                                             QWidget* parent)
+                                             QWidget* parent, QWidget* plannedSessionLink)
     : QWidget(parent), sessionId_(std::move(sessionId)), notes_(std::move(notes)), saveNotes_(std::move(saveNotes)) {
   setObjectName(QStringLiteral("sessionMetadataHeader"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+  if (plannedSessionLink) {
+    column->addSpacing(24);
+    plannedSessionLink->setParent(this);
+    column->addWidget(plannedSessionLink);
+  }
   if (notes_.isEmpty()) return;
   column->addSpacing(24);
   column->addWidget(sectionHeading(QStringLiteral("NOTES"), this));

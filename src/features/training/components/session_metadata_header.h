@@ -9,13 +9,14 @@ class QLabel;
 
 namespace vadavuv::training {
 
-// The session's notes under "NOTES" with an edit button; shown only when there are notes.
-// The planned-session link joins it once planning is built.
+// The planned-session link (given by the page, may be null), then the session's notes under
+// "NOTES" with an edit button; the notes only when there are any.
 class SessionMetadataHeader : public QWidget {
   Q_OBJECT
 
  public:
-  SessionMetadataHeader(QString sessionId, QString notes, SessionNotesSaver saveNotes, QWidget* parent = nullptr);
+  SessionMetadataHeader(QString sessionId, QString notes, SessionNotesSaver saveNotes, QWidget* parent = nullptr,
+                        QWidget* plannedSessionLink = nullptr);
 
   QLabel* notesLabel() const { return notesLabel_; }
   // Opens "Edit Notes" with the current notes.

@@ -23,6 +23,14 @@ std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& s
   return out;
 }
 
+std::vector<db::AbstractTag> DatabaseSessionTagStore::abstractTags() {
+  std::vector<db::AbstractTag> out;
+  for (const auto& row : database_.select(QStringLiteral("SELECT * FROM abstract_tags ORDER BY rowid"))) {
+    out.push_back(db::AbstractTag::map(row));
+  }
+  return out;
+}
+
 void DatabaseSessionTagStore::insertAbstractTag(const db::AbstractTag& tagType) {
   database_.upsert(tagType, {QStringLiteral("id")});
 }
@@ -60,6 +68,20 @@ NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, 
   out.tag.sessionId = sessionId;
   out.tag.integration = QStringLiteral("vadavuv");
   return out;
+}
+
+db::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
+                         const QString& tagId) {
+  db::Tag tag;
+  tag.id = tagId;
+  tag.abstractTagId = abstractTagId;
+  tag.startTime = start;
+  tag.endTime = start;
+  tag.startDay = start;
+  tag.endDay = start;
+  tag.sessionId = sessionId;
+  tag.integration = QStringLiteral("vadavuv");
+  return tag;
 }
 
 }  // namespace vadavuv::training

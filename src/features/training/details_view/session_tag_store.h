@@ -28,6 +28,8 @@ class SessionTagStore {
  public:
   virtual ~SessionTagStore() = default;
   virtual std::vector<SessionTag> tagsForSession(const QString& sessionId) = 0;
+  // Every tag type, in table order.
+  virtual std::vector<db::AbstractTag> abstractTags() = 0;
   // Both insert, or update the row with the same id.
   virtual void insertAbstractTag(const db::AbstractTag& tagType) = 0;
   virtual void insertTag(const db::Tag& tag) = 0;
@@ -40,6 +42,7 @@ class DatabaseSessionTagStore : public SessionTagStore {
  public:
   explicit DatabaseSessionTagStore(db::Database& database) : database_(database) {}
   std::vector<SessionTag> tagsForSession(const QString& sessionId) override;
+  std::vector<db::AbstractTag> abstractTags() override;
   void insertAbstractTag(const db::AbstractTag& tagType) override;
   void insertTag(const db::Tag& tag) override;
   void deleteTag(const QString& tagId) override;
@@ -57,6 +60,9 @@ struct NewSessionTag {
 };
 NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, const QDateTime& start,
                                  const QDateTime& end, qint64 nowMs, const QString& tagId);
+// A tag of an existing tag type, chosen from the tag menu: it starts and ends at the session's start.
+db::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
+                         const QString& tagId);
 // "Long Run" -> "long_run".
 QString tagSlug(const QString& name);
 

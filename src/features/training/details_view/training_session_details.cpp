@@ -2,12 +2,16 @@
 
 #include "features/training/components/details_text.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/components/elevation_profile_graph.h"
+#include "features/training/components/session_page_actions.h"
 #include "features/training/components/metric_statistics_table.h"
 #include "features/training/components/session_key_figures.h"
 #include "features/training/components/session_laps_table.h"
 #include "features/training/components/session_metadata_header.h"
 #include "features/training/components/session_title_and_tags.h"
 #include "features/training/details_view/display_units.h"
+#include "features/training/details_view/session_biomechanics.h"
+#include "features/training/details_view/session_biomechanics_section.h"
 #include "features/training/details_view/session_laps.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -49,10 +53,13 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   controller_ = new TrainingSessionDetailsController(session, services_.athleteSettings, this);
+  controller_->setOptimalZoneSource(services_.optimalZone);
   controller_->onInit();
   buildBody();
   connect(controller_, &TrainingSessionDetailsController::sessionChanged, this, &TrainingSessionDetails::buildBody);
   connect(controller_, &TrainingSessionDetailsController::trimViewRequested, this, &TrainingSessionDetails::openTrim);
+  connect(controller_, &TrainingSessionDetailsController::templateToShowChanged, this,
+          &TrainingSessionDetails::refreshPlannedSessionBlock);
 }
 
 void TrainingSessionDetails::openTrim(const TrainingSession& session) {
@@ -75,7 +82,12 @@ void TrainingSessionDetails::buildBody() {
   const bool narrow = width < kNarrowWidth;
 
   auto* page = new QWidget;
-  auto* outer = new QHBoxLayout(page);
+  auto* pageColumn = new QVBoxLayout(page);
+  pageColumn->setContentsMargins(0, 0, 0, 0);
+  pageColumn->setSpacing(0);
+  if (QWidget* header = buildHeader(session)) pageColumn->addWidget(header);
+  auto* outer = new QHBoxLayout;
+  pageColumn->addLayout(outer, 1);
   outer->setContentsMargins(32, 32, 32, 0);
   auto* body = new QWidget(page);
   body->setObjectName(QStringLiteral("detailsBody"));
@@ -86,18 +98,12 @@ void TrainingSessionDetails::buildBody() {
   column->setSpacing(0);
   column->setAlignment(Qt::AlignTop);
 
-  // Actions.
+  actions_ = new SessionPageActions(session, services_.tags, services_.uuid, body);
+  column->addWidget(actions_);
+  column->addSpacing(12);
   if (services_.saveTrim) {
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    auto* trim = new ui::VadavuvIconButton(ui::LucideIcon::scissors, 16, true, body);
-    trim->setObjectName(QStringLiteral("trimSessionButton"));
-    trim->setTooltipText(QStringLiteral("Trim session"));
-    trim->setOnPressed([this] { openTrim(controller_->session()); });
-    actions->addWidget(trim);
-    actions->addStretch(1);
-    column->addLayout(actions);
-    column->addSpacing(12);
+    actions_->addAction(ui::LucideIcon::scissors, QStringLiteral("Trim session"),
+                        [this] { openTrim(controller_->session()); }, QStringLiteral("trimSessionButton"));
   }
 
   // Title and tags.
@@ -121,13 +127,35 @@ void TrainingSessionDetails::buildBody() {
   column->addSpacing(16);
   column->addWidget(new MetricStatisticsTable(session, units, body));
 
-  column->addWidget(new SessionMetadataHeader(session.id, session.notes, services_.saveNotes, body));
+  // The template graph shows once the user asks for it on the link card.
+  QPointer<TrainingSessionDetailsController> controller(controller_);
+  auto* link = new LinkedPlannedSessionWidget(
+      sessionId_, services_.planning, [] {},
+      [controller](std::optional<planning::TrainingSessionTemplate> t) {
+        if (controller) controller->setTemplateToShow(std::move(t));
+      });
+  column->addWidget(new SessionMetadataHeader(session.id, session.notes, services_.saveNotes, body, link));
 
   // Without the map header above, the band after the figures is narrower.
   const int band = session.hasPositionSamples() ? 48 : 32;
   column->addSpacing(band / 2);
   column->addWidget(divider(body));
   column->addSpacing(band / 2);
+
+  plannedBlock_ = new QWidget(body);
+  plannedBlock_->setObjectName(QStringLiteral("plannedSessionBlock"));
+  auto* plannedColumn = new QVBoxLayout(plannedBlock_);
+  plannedColumn->setContentsMargins(0, 0, 0, 0);
+  plannedColumn->setSpacing(0);
+  column->addWidget(plannedBlock_);
+  refreshPlannedSessionBlock();
+
+  if (session.hasAnySamples() && hasSessionBiomechanicsContent(session)) {
+    column->addWidget(new SessionBiomechanicsSection(session, body));
+    column->addSpacing(32);
+    column->addWidget(divider(body));
+    column->addSpacing(64);
+  }
 
   if (!flattenedLaps(session).empty()) {
     column->addWidget(sectionHeading(QStringLiteral("LAPS"), body));
@@ -141,6 +169,38 @@ void TrainingSessionDetails::buildBody() {
   setWidget(page);
   body_ = body;
   if (old) old->deleteLater();
+}
+
+QWidget* TrainingSessionDetails::buildHeader(const TrainingSession& session) {
+  // The map joins the header with the routes; until then the header is the elevation profile.
+  if (!session.hasPositionSamples() || !session.hasAltitudeSamples()) return nullptr;
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("sessionHeader"));
+  auto* column = new QVBoxLayout(header);
+  column->setContentsMargins(0, 16, 0, 0);
+  QPointer<TrainingSessionDetailsController> controller(controller_);
+  column->addWidget(new ElevationProfileGraph(session, 120, [controller](std::optional<DateTime> time) {
+    if (controller) controller->updateCurrentTime(time);
+  }, header));
+  return header;
+}
+
+void TrainingSessionDetails::refreshPlannedSessionBlock() {
+  if (!plannedBlock_) return;
+  auto* column = static_cast<QVBoxLayout*>(plannedBlock_->layout());
+  while (QLayoutItem* item = column->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  const auto& shown = controller_->templateToShow();
+  plannedBlock_->setVisible(shown.has_value());
+  if (!shown) return;
+  auto* heading = sectionHeading(QStringLiteral("PLANNED SESSION: ") + shown->title.toUpper(), plannedBlock_);
+  heading->setObjectName(QStringLiteral("plannedSessionHeading"));
+  column->addWidget(heading);
+  column->addSpacing(64);
+  column->addWidget(divider(plannedBlock_));
+  column->addSpacing(64);
 }
 
 }  // namespace vadavuv::training

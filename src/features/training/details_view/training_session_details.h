@@ -1,6 +1,8 @@
 #pragma once
 
 #include "features/training/components/session_trim_dialog/trimmed_session_saver.h"
+#include "features/training/components/linked_planned_session_widget.h"
+#include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/model/session_model.h"
 #include "features/training/usecases/update_session_notes/update_session_notes.h"
 
@@ -19,8 +21,8 @@ class AbstractAthleteSettingsRepository;
 
 namespace vadavuv::training {
 
+class SessionPageActions;
 class SessionTagStore;
-class TrainingSessionDetailsController;
 
 // What the details page works with; its factory fills it from the service registry, tests
 // build it directly. A missing member leaves its section out.
@@ -35,10 +37,14 @@ struct TrainingSessionDetailsServices {
   TrimmedSessionSaver saveTrim = {};
   // Opens another stored session's page (a trim saved as a new session).
   std::function<void(const QString& sessionId)> openSession = {};
+  PlanningSources planning = {};
+  OptimalZoneSource optimalZone = {};
 };
 
-// The details page of one stored session: title and tags, key figures, statistics, notes and
-// laps, in one vertical scroll. It owns its controller.
+// The details page of one stored session in one vertical scroll: the header with the elevation
+// profile, actions, title and tags, key figures, statistics, the planned-session link and
+// notes, the planned session's template, biomechanics and laps. It owns its controller, which
+// goes with the page.
 class TrainingSessionDetails : public QScrollArea {
   Q_OBJECT
 
@@ -52,14 +58,19 @@ class TrainingSessionDetails : public QScrollArea {
   // over the original replaces the page's session, one saved as new opens its own page.
   void openTrim(const TrainingSession& session);
   const QString& sessionId() const { return sessionId_; }
+  SessionPageActions* actions() const { return actions_; }
 
  private:
   void buildBody();
+  QWidget* buildHeader(const TrainingSession& session);
+  void refreshPlannedSessionBlock();
 
   QString sessionId_;
   TrainingSessionDetailsServices services_;
   TrainingSessionDetailsController* controller_;
   QWidget* body_ = nullptr;
+  SessionPageActions* actions_ = nullptr;
+  QWidget* plannedBlock_ = nullptr;
 };
 
 }  // namespace vadavuv::training

@@ -18,6 +18,22 @@ TrainingSessionDetailsController::~TrainingSessionDetailsController() = default;
 void TrainingSessionDetailsController::onInit() {
   recomputeLapColors();
   loadAthleteSettings();
+  loadOptimalZone();
+}
+
+void TrainingSessionDetailsController::setTemplateToShow(std::optional<planning::TrainingSessionTemplate> t) {
+  templateToShow_ = std::move(t);
+  Q_EMIT templateToShowChanged();
+}
+
+void TrainingSessionDetailsController::loadOptimalZone() {
+  if (!optimalZoneSource_) return;
+  try {
+    optimalZone_ = optimalZoneSource_(session_.type);
+    Q_EMIT optimalZoneChanged();
+  } catch (const std::exception&) {
+    // A failed lookup keeps the value it had; the graph just shows no band.
+  }
 }
 
 void TrainingSessionDetailsController::setSession(TrainingSession session) {

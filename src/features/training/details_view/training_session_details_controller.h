@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/planning/model/planning_types.h"
 #include "features/settings/models/athlete_settings.h"
 #include "features/training/model/session_model.h"
 #include "utils/date_time.h"
@@ -7,6 +8,7 @@
 #include <QColor>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +18,16 @@ class AbstractAthleteSettingsRepository;
 }
 
 namespace vadavuv::training {
+
+// The optimal heart-rate zone of a sport, from the efficiency analysis.
+struct OptimalZoneResult {
+  int zoneMinBpm = 0;
+  int zoneMaxBpm = 0;
+  int dataPointCount = 0;
+  double confidence = 0.0;  // data points / 30, clamped to 0..1
+};
+// Finds the optimal zone of a sport type; none when there is nothing to analyse. May throw.
+using OptimalZoneSource = std::function<std::optional<OptimalZoneResult>(const QString& sportType)>;
 
 // The state one details page shares between its sections: the session shown, the hover time,
 // the lap colours and the athlete settings with their loading state. The page owns it, so it
@@ -29,7 +41,9 @@ class TrainingSessionDetailsController : public QObject {
                                    QObject* parent = nullptr);
   ~TrainingSessionDetailsController() override;
 
-  // Fills the lap colours and loads the athlete settings; run once by the owner.
+  // Where the optimal zone comes from; set before onInit (none leaves it empty).
+  void setOptimalZoneSource(OptimalZoneSource source) { optimalZoneSource_ = std::move(source); }
+  // Fills the lap colours, loads the athlete settings and the optimal zone; run once by the owner.
   void onInit();
 
   const TrainingSession& session() const { return session_; }
@@ -49,6 +63,10 @@ class TrainingSessionDetailsController : public QObject {
 
   // The graph's trim: cuts a copy of `session` to the range and asks for the trim view on it.
   void handleTrim(const TrainingSession& session, const DateTime& start, const DateTime& end);
+  // The planned session's template whose graph the page shows.
+  const std::optional<planning::TrainingSessionTemplate>& templateToShow() const { return templateToShow_; }
+  void setTemplateToShow(std::optional<planning::TrainingSessionTemplate> t);
+  const std::optional<OptimalZoneResult>& optimalZone() const { return optimalZone_; }
 
  Q_SIGNALS:
   void sessionChanged();
@@ -57,10 +75,13 @@ class TrainingSessionDetailsController : public QObject {
   void athleteSettingsChanged();
   void loadingChanged();
   void trimViewRequested(const vadavuv::training::TrainingSession& trimmed);
+  void templateToShowChanged();
+  void optimalZoneChanged();
 
  private:
   void recomputeLapColors();
   void loadAthleteSettings();
+  void loadOptimalZone();
 
   TrainingSession session_;
   std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settingsRepository_;
@@ -69,6 +90,9 @@ class TrainingSessionDetailsController : public QObject {
   std::optional<athlete::AthleteSettings> athleteSettings_;
   bool isLoading_ = true;
   QString errorMessage_;
+  std::optional<planning::TrainingSessionTemplate> templateToShow_;
+  OptimalZoneSource optimalZoneSource_;
+  std::optional<OptimalZoneResult> optimalZone_;
 };
 
 }  // namespace vadavuv::training

@@ -4,8 +4,10 @@
 #include "common_components/window/vadavuv_window_manager_widget.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/planning/repositories/planning_repositories.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/data/queries/session_queries.h"
+#include "features/training/components/training_session_card.h"
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
@@ -46,6 +48,12 @@ TrainingSessionDetailsServices detailsServices() {
   services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
   services.uuid = registry.tryFind<Uuid>();
   services.compareSessions = [](const QString& id) { openSessionComparison(id); };
+  // The links live in the database; without it there are none to show.
+  if (registry.isRegistered<db::VadavuvDatabase>()) {
+    services.planning.links = registry.tryFind<planning::AbstractSessionLinkRepository>();
+  }
+  services.planning.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
+  services.planning.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
   if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
     // The saver and the store keep the database alive for the page.
     SessionNotesSaver save = updateSessionNotes(*database);
@@ -113,6 +121,16 @@ void openTrainingSessionDetails(const TrainingSession& session) {
 
 void openTrainingSessionDetailsById(const QString& sessionId) {
   openInDetail(buildTrainingSessionDetailsWithQuery(sessionId), QStringLiteral("Training Session"));
+}
+
+QWidget* buildRecentTrainingCard(QWidget* parent) {
+  auto load = [](const QDateTime& start, const QDateTime& end) {
+    auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
+    if (!database) throw std::runtime_error("The training database is not available");
+    return getTrainingSessionsForRange(*database, trainingServicesFrom(ServiceRegistry::instance()))(start, end,
+                                                                                                     std::nullopt);
+  };
+  return new TrainingCardWithFuture(load, [](const QString& id) { openTrainingSessionDetailsById(id); }, parent);
 }
 
 void registerTrainingSessionOpening(ServiceRegistry& registry) {

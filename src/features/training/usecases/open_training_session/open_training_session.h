@@ -38,6 +38,9 @@ TrainingSessionDetails* buildTrainingSessionDetails(const TrainingSession& sessi
 TrainingSessionDetailsWithQuery* buildTrainingSessionDetailsWithQuery(const QString& sessionId,
                                                                       QWidget* parent = nullptr);
 
+// The most recent session of the past week in a card that opens it (the home page shows it).
+QWidget* buildRecentTrainingCard(QWidget* parent = nullptr);
+
 // The import's "View Session" opens the details page.
 void registerTrainingSessionOpening(ServiceRegistry& registry);
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vadavuv::db {
+class Database;
+}
+
+namespace vadavuv::search {
+
+// The generic text search: training sessions whose sport, integration, notes or tags contain
+// the text, or that started on the day the text names. Rows newest first, each with
+// "resultType" "training", "integration", "id", "type", "distance", "duration" (seconds),
+// "avgHeartRate", "startTime" (ISO-8601, UTC) and "tags" ({"color", "customName",
+// "tagTypeCode"}). Sleep and activity rows join when those stores exist. Throws on database errors.
+std::vector<Json> performGenericSearch(db::Database& database, const QString& text);
+
+// The day a search text names: 2024-05-01, 1.5.2024, 01.05.2024, 1/5/2024 (day first).
+std::optional<QDate> parseSearchDate(const QString& text);
+
+// The text with LIKE's wildcards escaped by a backslash, between two "%".
+QString likePattern(const QString& text);
+
+}  // namespace vadavuv::search

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/training/model/session_model.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QStackedLayout;
+
+namespace vadavuv::training {
+
+// The texts of a session card's three figures.
+struct SessionCardFigures {
+  QString duration;  // "01:05:03"
+  QString hrAvg;     // "142"
+  QString distance;  // "5000.0": the number's plain text, no unit
+};
+SessionCardFigures sessionCardFigures(const TrainingSession& session);
+
+// A compact card of one session: date, sport, duration, average heart rate and distance, with an
+// optional button at the end of its top row.
+class TrainingSessionCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `trailing` (may be null) is placed at the end of the top row; the card takes it.
+  TrainingSessionCard(const TrainingSession& session, QWidget* trailing, QWidget* parent = nullptr);
+  QWidget* trailing() const { return trailing_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QWidget* trailing_;
+};
+
+// Loads the sessions of the past week (7 days back to 1 day ahead) once and shows the first in
+// a card whose button opens it in detail.
+class TrainingCardWithFuture : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class State { loading, failed, empty, loaded };
+  // Sessions starting from `start` to `end` plus one day; may throw.
+  using RangeLoader = std::function<std::vector<TrainingSession>(const QDateTime& start, const QDateTime& end)>;
+
+  TrainingCardWithFuture(RangeLoader load, std::function<void(const QString& sessionId)> open,
+                         QWidget* parent = nullptr);
+  State state() const { return state_; }
+  QWidget* content() const { return content_; }
+
+ private:
+  void load();
+  void present(State state, QWidget* content);
+
+  RangeLoader load_;
+  std::function<void(const QString&)> open_;
+  State state_ = State::loading;
+  QStackedLayout* stack_;
+  QWidget* content_ = nullptr;
+};
+
+}  // namespace vadavuv::training

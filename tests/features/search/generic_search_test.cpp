@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "features/planning/repositories/database_session_link_repository.h"
+#include "features/planning/session_links/session_link_table.h"
+#include "features/search/generic_search.h"
+#include "features/tags/tag_tables.h"
+#include "features/training/data/queries/session_summary_read.h"
+#include "features/training/data/save_session.h"
+#include "features/training/details_view/session_tag_store.h"
+#include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::search {
+namespace {
+
+// One stored session (a brick on 2024-05-04, 09:30 in Helsinki) with one tag.
+class GenericSearchTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    stored = fixtures::multiSportSession();
+    stored.device->id.reset();
+    for (auto& d : *stored.sessionDevices) d.device.id.reset();
+    training::saveTrainingSession(*db_, services())(stored, training::SaveTrainingSessionOptions{true, false});
+    training::DatabaseSessionTagStore tags(*db_);
+    const auto fresh = training::buildNewSessionTag(QStringLiteral("Race Day"), stored.id,
+                                                    stored.startTime.toQDateTime(), stored.endTime.toQDateTime(), 1,
+                                                    QStringLiteral("tag-1"));
+    tags.insertAbstractTag(fresh.tagType);
+    tags.insertTag(fresh.tag);
+  }
+  QStringList idsFor(const QString& text) {
+    QStringList ids;
+    for (const auto& row : performGenericSearch(*db_, text)) ids << QString::fromStdString(row["id"].get<std::string>());
+    return ids;
+  }
+  training::TrainingSession stored;
+};
+
+TEST_F(GenericSearchTest, FindsBySportIntegrationTagAndLocalDayWithWildcardsTakenLiterally) {
+  struct Case { const char* text; bool found; };
+  for (const Case& c : {Case{"MULTI", true}, Case{"garmin", true}, Case{"race day", true}, Case{"race_day", true},
+                        Case{"2024-05-04", true}, Case{"4.5.2024", true}, Case{"2024-05-03", false},
+                        Case{"%", false}, Case{"__", false}, Case{"polar", false}, Case{"'; DROP TABLE tags; --", false}}) {
+    EXPECT_EQ(idsFor(QString::fromUtf8(c.text)).contains(stored.id), c.found) << c.text;
+  }
+  EXPECT_EQ(db_->select(QStringLiteral("SELECT id FROM tags")).size(), 1u);
+}
+
+TEST_F(GenericSearchTest, TrainingRowsCarryTheirSummaryAndTags) {
+  const auto rows = performGenericSearch(*db_, QStringLiteral("garmin"));
+  ASSERT_EQ(rows.size(), 1u);
+  const Json& row = rows.front();
+  EXPECT_EQ(row["resultType"], "training");
+  EXPECT_EQ(row["integration"], "garmin");
+  EXPECT_EQ(row["duration"].get<qint64>(), wholeSeconds(stored.duration));
+  EXPECT_DOUBLE_EQ(row["distance"].get<double>(), stored.totalDistance);
+  EXPECT_EQ(row["startTime"], "2024-05-04T06:30:00Z");
+  ASSERT_EQ(row["tags"].size(), 1u);
+  EXPECT_EQ(row["tags"][0]["tagTypeCode"], "race_day");
+  EXPECT_EQ(row["tags"][0]["customName"], "Race Day");
+
+  const auto summary = training::loadSessionSummary(*db_, stored.id);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->type, stored.type);
+  EXPECT_TRUE(summary->sessions.empty());
+  EXPECT_EQ(summary->startTime.microseconds(), stored.startTime.microseconds());
+  EXPECT_FALSE(training::loadSessionSummary(*db_, QStringLiteral("missing")));
+}
+
+TEST_F(GenericSearchTest, SessionLinksReadAndDeleted) {
+  db_->insert(db::SessionLinksCompanion::insert(QStringLiteral("l1"), QStringLiteral("p1"), stored.id,
+                                                SessionLinkType::automatic, QDateTime::currentDateTimeUtc()));
+  planning::DatabaseSessionLinkRepository links(*db_);
+  const auto found = links.getLinksForTrainingSession(stored.id);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].plannedSessionId, "p1");
+  EXPECT_EQ(found[0].linkType, SessionLinkType::automatic);
+  EXPECT_EQ(links.getLinkedPlannedSession(stored.id), "p1");
+  EXPECT_TRUE(links.deleteSessionLink(QStringLiteral("l1")));
+  EXPECT_FALSE(links.deleteSessionLink(QStringLiteral("l1")));
+  EXPECT_TRUE(links.getLinksForTrainingSession(stored.id).empty());
+  EXPECT_EQ(links.getLinkedPlannedSession(stored.id), std::nullopt);
+}
+
+TEST(SearchDateTest, DayForms) {
+  EXPECT_EQ(parseSearchDate(QStringLiteral("2024-05-01")), QDate(2024, 5, 1));
+  EXPECT_EQ(parseSearchDate(QStringLiteral(" 1.5.2024 ")), QDate(2024, 5, 1));
+  EXPECT_EQ(parseSearchDate(QStringLiteral("01/05/2024")), QDate(2024, 5, 1));
+  EXPECT_EQ(parseSearchDate(QStringLiteral("run")), std::nullopt);
+  EXPECT_EQ(likePattern(QStringLiteral("a%_\\")), "%a\\%\\_\\\\%");
+}
+
+}  // namespace
+}  // namespace vadavuv::search

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "data/vadavuv_database.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/training/components/session_page_actions.h"
+#include "features/training/data/save_session.h"
+#include "features/training/details_view/session_biomechanics_section.h"
+#include "features/training/details_view/session_tag_store.h"
+#include "features/training/details_view/training_session_details.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/components/elevation_profile_graph.h"
+#include "features/training/components/linked_planned_session_widget.h"
+#include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
+#include "utils/uuid.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace vadavuv::training {
+namespace {
+
+struct OneLink : planning::AbstractSessionLinkRepository,
+                 planning::AbstractPlannedTrainingSessionRepository,
+                 planning::AbstractTrainingSessionTemplateRepository {
+  QString sessionId;
+  std::vector<planning::SessionLink> getLinksForTrainingSession(const QString& id) override {
+    if (id != sessionId) return {};
+    return {{"l", "p", id, SessionLinkType::manual, QDateTime::currentDateTimeUtc(), std::nullopt}};
+  }
+  std::optional<QString> getLinkedPlannedSession(const QString&) override { return QStringLiteral("p"); }
+  bool deleteSessionLink(const QString&) override { return true; }
+  std::vector<planning::PlannedTrainingSession> getPlannedSessions() override {
+    return {{"p", "t", QDateTime(QDate(2024, 5, 4), QTime(8, 0))}};
+  }
+  std::vector<planning::TrainingSessionTemplate> getTemplates() override {
+    return {{"t", "Brick builder", planning::WorkoutType::xTrain, Json::array()}};
+  }
+};
+
+// The stored brick session on its page, with the planning stores and the tag tables.
+class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    session = fixtures::multiSportSession();
+    session.device->id.reset();
+    for (auto& d : *session.sessionDevices) d.device.id.reset();
+    saveTrainingSession(*db_, services())(session, SaveTrainingSessionOptions{true, false});
+    tags = std::make_shared<DatabaseSessionTagStore>(*db_);
+    planning = std::make_shared<OneLink>();
+    planning->sessionId = session.id;
+  }
+  void TearDown() override {
+    ui::setContextMenuOpenHookForTesting(nullptr);
+    fixtures::TrainingStorageTest::TearDown();
+  }
+  std::unique_ptr<TrainingSessionDetails> openPage(const TrainingSession& shown) {
+    TrainingSessionDetailsServices services{settings_, {}, tags, std::make_shared<Uuid>()};
+    services.planning = PlanningSources{planning, planning, planning};
+    auto page = std::make_unique<TrainingSessionDetails>(shown, services);
+    page->resize(1200, 900);
+    page->show();
+    QCoreApplication::processEvents();
+    return page;
+  }
+  std::shared_ptr<DatabaseSessionTagStore> tags;
+  std::shared_ptr<OneLink> planning;
+  TrainingSession session;
+};
+
+TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTheSessionStart) {
+  db::AbstractTag type;
+  type.id = QStringLiteral("type-1");
+  type.tagTypeCode = QStringLiteral("race");
+  type.customName = QStringLiteral("Race");
+  type.integration = QStringLiteral("vadavuv");
+  type.color = QStringLiteral("not a colour");
+  tags->insertAbstractTag(type);
+
+  auto page = openPage(session);
+  auto* actions = page->actions();
+  ASSERT_NE(actions, nullptr);
+  auto* button = actions->tagOptionsButton();
+  ASSERT_NE(button, nullptr);
+  const auto items = actions->tagMenuItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].label, "Race");
+  EXPECT_EQ(items[0].iconColor, QColor::fromRgba(0xFF3B82F6));
+  const auto anchor = actions->tagMenuAnchor(items.size());
+  ASSERT_TRUE(anchor);
+  EXPECT_EQ(anchor->top(), button->mapTo(page->window(), QPoint(0, button->height())).y());
+  EXPECT_EQ(anchor->height(), 48);
+  EXPECT_EQ(anchor->width(), button->width());
+
+  ui::setContextMenuOpenHookForTesting([](QWidget* w) {
+    auto* menu = qobject_cast<QMenu*>(w);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      if (a->text() == "Race") a->trigger();
+    }
+    menu->close();
+  });
+  button->click();
+  const auto rows = db_->select(QStringLiteral("SELECT abstract_tag_id, start_time, end_time, session_id FROM tags"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::get<QString>(*rows[0].find(u"abstract_tag_id")), "type-1");
+  EXPECT_EQ(std::get<qint64>(*rows[0].find(u"start_time")), fixtures::kFixtureStartSeconds);
+  EXPECT_EQ(std::get<qint64>(*rows[0].find(u"end_time")), fixtures::kFixtureStartSeconds);
+}
+
+TEST_F(DetailsPageSectionsTest, LinkedPlanShowsItsTemplateBlockOnRequestAndTheProfileMovesTheCurrentTime) {
+  auto page = openPage(session);
+  auto* block = page->findChild<QWidget*>(QStringLiteral("plannedSessionBlock"));
+  ASSERT_NE(block, nullptr);
+  EXPECT_FALSE(block->isVisible());
+  auto* link = page->findChild<LinkedPlannedSessionWidget*>();
+  ASSERT_NE(link, nullptr);
+  ASSERT_TRUE(link->isShowingCard());
+  link->toggleTemplateGraph();
+  ASSERT_TRUE(page->controller()->templateToShow());
+  EXPECT_TRUE(block->isVisible());
+  auto* heading = block->findChild<QLabel*>(QStringLiteral("plannedSessionHeading"));
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->text(), "PLANNED SESSION: BRICK BUILDER");
+  link->toggleTemplateGraph();
+  EXPECT_FALSE(page->controller()->templateToShow());
+  EXPECT_FALSE(block->isVisible());
+
+  auto* profile = page->findChild<ElevationProfileGraph*>();
+  ASSERT_NE(profile, nullptr);
+  QMouseEvent move(QEvent::MouseMove, QPointF(profile->width() / 2.0, 60), QPointF(), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(profile, &move);
+  EXPECT_TRUE(page->controller()->currentTime());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(profile, &leave);
+  EXPECT_FALSE(page->controller()->currentTime());
+}
+
+TEST_F(DetailsPageSectionsTest, BiomechanicsOnlyForARunWithRunningDynamicsAndSamples) {
+  TrainingSession run = session;
+  run.type = QStringLiteral("running");
+  run.sessions.resize(1);
+  for (auto& lap : run.sessions[0].laps) lap.runningGroundContactTimeSamples.insert(lap.startTime, 230);
+  auto page = openPage(run);
+  auto* section = page->findChild<SessionBiomechanicsSection*>();
+  ASSERT_NE(section, nullptr);
+  EXPECT_FALSE(section->isEmpty());
+
+  TrainingSession swim = run;
+  swim.type = QStringLiteral("swim");
+  EXPECT_EQ(openPage(swim)->findChild<SessionBiomechanicsSection*>(), nullptr);
+}
+
+TEST_F(DetailsPageSectionsTest, TheControllerGoesWithThePage) {
+  auto page = openPage(session);
+  QPointer<TrainingSessionDetailsController> controller(page->controller());
+  page.reset();
+  EXPECT_TRUE(controller.isNull());
+}
+
+}  // namespace
+}  // namespace vadavuv::training

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/training/components/elevation_profile_graph.h"
+#include "features/training/components/linked_planned_session_widget.h"
+#include "features/training/components/training_session_card.h"
+#include "features/training/components/training_session_simple_search_widget.h"
+#include "features/training/details_view/session_biomechanics_section.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <stdexcept>
+
+namespace vadavuv::training {
+namespace {
+
+constexpr qint64 kStart = 1714804200;
+
+DateTime at(qint64 s) { return DateTime::utcFromSeconds(kStart + s); }
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+QStringList labelTexts(const QWidget* w) {
+  QStringList out;
+  for (auto* l : w->findChildren<QLabel*>()) {
+    if (l->isVisibleTo(w->window())) out << l->text();
+  }
+  return out;
+}
+
+TEST(ElevationProfileGraphTest, HoverReportsTheTimeAndLabelsTheAltitudeLeavingClearsBoth) {
+  TrainingSession s;
+  s.startTime = at(0);
+  s.endTime = at(100);
+  TrainingSubSession sub;
+  Lap lap;
+  for (int i = 0; i <= 100; i += 10) lap.altitudeSamples.insert(at(i), 100.0 + i);
+  sub.laps.push_back(lap);
+  s.sessions.push_back(sub);
+
+  std::vector<std::optional<DateTime>> reported;
+  ElevationProfileGraph graph(s, 120, [&](std::optional<DateTime> t) { reported.push_back(t); });
+  graph.resize(200, 120);
+  EXPECT_EQ(graph.height(), 120);
+  QMouseEvent move(QEvent::MouseMove, QPointF(100, 60), QPointF(100, 60), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&graph, &move);
+  ASSERT_EQ(reported.size(), 1u);
+  ASSERT_TRUE(reported[0]);
+  EXPECT_EQ(*reported[0], at(50));
+  ASSERT_TRUE(graph.markerElevation());
+  EXPECT_DOUBLE_EQ(*graph.markerElevation(), 150);
+  ASSERT_TRUE(graph.markerPosition());
+  EXPECT_NEAR(graph.markerPosition()->x(), 100, 0.01);
+
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&graph, &leave);
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_FALSE(reported[1]);
+  EXPECT_FALSE(graph.markerElevation());
+}
+
+// Planning stores with what a test puts in them.
+struct FakePlanning : planning::AbstractSessionLinkRepository,
+                      planning::AbstractPlannedTrainingSessionRepository,
+                      planning::AbstractTrainingSessionTemplateRepository {
+  std::vector<planning::SessionLink> links;
+  std::vector<planning::PlannedTrainingSession> planned;
+  std::vector<planning::TrainingSessionTemplate> templates;
+  QStringList deleted;
+  bool deleteFinds = true;
+  std::vector<planning::SessionLink> getLinksForTrainingSession(const QString& id) override {
+    std::vector<planning::SessionLink> out;
+    for (const auto& l : links) {
+      if (l.trainingSessionId == id) out.push_back(l);
+    }
+    return out;
+  }
+  std::optional<QString> getLinkedPlannedSession(const QString&) override { return std::nullopt; }
+  bool deleteSessionLink(const QString& id) override {
+    deleted << id;
+    return deleteFinds;
+  }
+  std::vector<planning::PlannedTrainingSession> getPlannedSessions() override { return planned; }
+  std::vector<planning::TrainingSessionTemplate> getTemplates() override { return templates; }
+};
+
+class LinkedPlannedSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake = std::make_shared<FakePlanning>();
+    fake->links = {{"l1", "p1", "s", SessionLinkType::automatic, QDateTime::currentDateTimeUtc(), std::nullopt},
+                   {"l2", "p2", "s", SessionLinkType::manual, QDateTime::currentDateTimeUtc(), std::nullopt}};
+    fake->planned = {{"p2", "t2", QDateTime(QDate(2024, 3, 6), QTime(9, 0))},
+                     {"p1", "t1", QDateTime(QDate(2024, 3, 5), QTime(9, 0))}};
+    fake->templates = {{"t1", "Tempo 5k", planning::WorkoutType::run, Json::array()}};
+  }
+  PlanningSources sources() { return {fake, fake, fake}; }
+  std::shared_ptr<FakePlanning> fake;
+};
+
+TEST_F(LinkedPlannedSessionTest, ShowsTheFirstLinkAndReportsTheTemplateOnAndOff) {
+  std::vector<std::optional<QString>> toggled;
+  LinkedPlannedSessionWidget card(QStringLiteral("s"), sources(), [] {},
+                                  [&](std::optional<planning::TrainingSessionTemplate> t) {
+                                    toggled.push_back(t ? std::optional(t->title) : std::nullopt);
+                                  });
+  ASSERT_TRUE(card.isShowingCard());
+  EXPECT_EQ(card.linkTypeLabel(), "Auto");
+  const QStringList texts = labelTexts(&card);
+  EXPECT_TRUE(texts.contains("Linked to Planned Session"));
+  EXPECT_TRUE(texts.contains("Tempo 5k"));
+  EXPECT_TRUE(texts.contains("Scheduled: 5/3/2024"));
+  auto* toggle = card.findChild<QAbstractButton*>(QStringLiteral("templateGraphToggle"));
+  ASSERT_NE(toggle, nullptr);
+  toggle->click();
+  toggle->click();
+  ASSERT_EQ(toggled.size(), 2u);
+  EXPECT_EQ(toggled[0], "Tempo 5k");
+  EXPECT_EQ(toggled[1], std::nullopt);
+}
+
+TEST_F(LinkedPlannedSessionTest, UnlinkDeletesTheShownLinkAndClearsTheCardEvenWhenNoRowWasFound) {
+  fake->deleteFinds = false;
+  int removed = 0;
+  LinkedPlannedSessionWidget card(QStringLiteral("s"), sources(), [&] { ++removed; }, {});
+  auto* unlink = card.findChild<QAbstractButton*>(QStringLiteral("unlinkButton"));
+  ASSERT_NE(unlink, nullptr);
+  unlink->click();
+  settle();
+  EXPECT_EQ(fake->deleted, QStringList{"l1"});
+  EXPECT_EQ(removed, 1);
+  EXPECT_FALSE(card.isShowingCard());
+}
+
+TEST_F(LinkedPlannedSessionTest, NothingShownWithoutALinkAPlannedSessionATemplateOrARepository) {
+  auto empty = [](LinkedPlannedSessionWidget& w) { return !w.isShowingCard(); };
+  {
+    LinkedPlannedSessionWidget card(QStringLiteral("other"), sources(), [] {}, {});
+    EXPECT_TRUE(empty(card));
+  }
+  {
+    fake->templates.clear();
+    LinkedPlannedSessionWidget card(QStringLiteral("s"), sources(), [] {}, {});
+    EXPECT_TRUE(empty(card));
+  }
+  {
+    fake->planned.clear();
+    LinkedPlannedSessionWidget card(QStringLiteral("s"), sources(), [] {}, {});
+    EXPECT_TRUE(empty(card));
+  }
+  {
+    SetUp();
+    LinkedPlannedSessionWidget card(QStringLiteral("s"), PlanningSources{fake, fake, nullptr}, [] {}, {});
+    EXPECT_TRUE(empty(card));
+  }
+  EXPECT_EQ(LinkedPlannedSessionWidget::formatDate(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), "5/3/2024");
+  for (bool dark : {true, false}) {
+    EXPECT_EQ(LinkedPlannedSessionWidget::workoutTypeColor(planning::WorkoutType::mtb, dark),
+              LinkedPlannedSessionWidget::workoutTypeColor(planning::WorkoutType::bike, dark));
+  }
+}
+
+class SessionSearchWidgetTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TrainingSessionSimpleSearchWidget> make(std::optional<TrainingSession> selected = std::nullopt) {
+    auto search = [this](const QString& text) -> std::vector<Json> {
+      searched << text;
+      if (fail) throw std::runtime_error("disk I/O error");
+      return rows;
+    };
+    auto load = [this](const QString& id) -> std::optional<TrainingSession> {
+      if (!stored.contains(id)) return std::nullopt;
+      TrainingSession s;
+      s.id = id;
+      s.type = QStringLiteral("running");
+      s.totalDistance = 10234;
+      s.startTime = DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(7, 30), Qt::LocalTime).toUTC());
+      return s;
+    };
+    return std::make_unique<TrainingSessionSimpleSearchWidget>(
+        selected, [this](std::optional<TrainingSession> s) { chosen.push_back(s ? s->id : QString("none")); }, search,
+        load);
+  }
+  std::vector<Json> rows = {
+      {{"resultType", "sleep"}, {"id", "z"}},
+      {{"resultType", "training"}, {"id", "a"}, {"type", "running"}, {"distance", 10234}, {"duration", 3000},
+       {"integration", "garmin"}, {"startTime", "2024-05-01T04:30:00Z"}},
+      {{"resultType", "training"}, {"id", "gone"}, {"type", "cycling"}}};
+  QStringList stored = {"a"};
+  QStringList searched;
+  QStringList chosen;
+  bool fail = false;
+};
+
+TEST_F(SessionSearchWidgetTest, SearchesAfterThePauseKeepsTrainingRowsAndSkipsARepeatedText) {
+  auto w = make();
+  w->field()->setText(QStringLiteral("   "));
+  EXPECT_FALSE(w->isSearchPending());
+  EXPECT_FALSE(w->isPanelShown());
+  w->field()->setText(QStringLiteral("run"));
+  EXPECT_TRUE(w->isSearchPending());
+  EXPECT_TRUE(searched.isEmpty());
+  w->flushSearchDebounce();
+  EXPECT_EQ(searched, QStringList{"run"});
+  ASSERT_EQ(w->results().size(), 2u);
+  EXPECT_EQ(w->results()[0].id, "a");
+  EXPECT_TRUE(w->isPanelShown());
+
+  w->field()->setText(QStringLiteral("ru"));
+  w->performSearch(QStringLiteral("run"));  // back to the last searched text
+  EXPECT_FALSE(w->isSearchPending());
+  EXPECT_EQ(searched.size(), 1);
+  EXPECT_EQ(w->results().size(), 2u);
+}
+
+TEST_F(SessionSearchWidgetTest, OnlyOtherKindsGiveNoSessionsAndAFailureHidesThePanel) {
+  rows.erase(rows.begin() + 1, rows.end());
+  auto w = make();
+  w->performSearch(QStringLiteral("sleep"));
+  w->flushSearchDebounce();
+  EXPECT_TRUE(w->isPanelShown());
+  EXPECT_TRUE(w->results().empty());
+  EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("noResults")));
+
+  fail = true;
+  w->performSearch(QStringLiteral("x"));
+  w->flushSearchDebounce();
+  EXPECT_FALSE(w->isPanelShown());
+  EXPECT_FALSE(w->isSearching());
+}
+
+TEST_F(SessionSearchWidgetTest, ChoosingLoadsTheSessionAGoneOneChangesNothingClearReportsNone) {
+  auto w = make();
+  w->performSearch(QStringLiteral("r"));
+  w->flushSearchDebounce();
+  ASSERT_EQ(w->results().size(), 2u);
+  w->selectSession(w->results()[1]);  // deleted meanwhile
+  EXPECT_TRUE(chosen.isEmpty());
+  EXPECT_TRUE(w->isPanelShown());
+  w->selectSession(w->results()[0]);
+  EXPECT_EQ(chosen, QStringList{"a"});
+  EXPECT_EQ(w->text(), "RUNNING - 2024-05-01 07:30 (10.2km)");
+  EXPECT_FALSE(w->isPanelShown());
+  EXPECT_FALSE(w->isSearchPending());
+
+  auto* clear = w->findChild<QAbstractButton*>(QStringLiteral("clearSelectionButton"));
+  ASSERT_NE(clear, nullptr);
+  clear->click();
+  EXPECT_EQ(chosen, QStringList({"a", "none"}));
+  EXPECT_EQ(w->text(), "");
+}
+
+TEST(TrainingCardWithFutureTest, EmptyFailedAndLoadedStates) {
+  auto none = [](const QDateTime&, const QDateTime&) { return std::vector<TrainingSession>{}; };
+  TrainingCardWithFuture empty(none, {});
+  EXPECT_EQ(empty.state(), TrainingCardWithFuture::State::loading);
+  settle();
+  EXPECT_EQ(empty.state(), TrainingCardWithFuture::State::empty);
+  EXPECT_TRUE(labelTexts(&empty).contains("No training sessions for past week"));
+
+  TrainingCardWithFuture failed([](const QDateTime&, const QDateTime&) -> std::vector<TrainingSession> {
+    throw std::runtime_error("closed");
+  }, {});
+  settle();
+  EXPECT_EQ(failed.state(), TrainingCardWithFuture::State::failed);
+  EXPECT_TRUE(labelTexts(&failed).contains("Failed to load training data"));
+
+  QDateTime from, to;
+  QStringList opened;
+  TrainingCardWithFuture loaded(
+      [&](const QDateTime& a, const QDateTime& b) {
+        from = a;
+        to = b;
+        TrainingSession s;
+        s.id = QStringLiteral("tomorrow");
+        s.type = QStringLiteral("cycling");
+        s.startTime = DateTime::fromQDateTime(QDateTime::currentDateTimeUtc().addDays(1));
+        return std::vector<TrainingSession>{s};
+      },
+      [&](const QString& id) { opened << id; });
+  settle();
+  ASSERT_EQ(loaded.state(), TrainingCardWithFuture::State::loaded);
+  EXPECT_EQ(from.secsTo(to), 604800 + 86400);
+  EXPECT_TRUE(labelTexts(&loaded).contains("Cycling"));
+  auto* open = loaded.findChild<QAbstractButton*>(QStringLiteral("openSessionButton"));
+  ASSERT_NE(open, nullptr);
+  open->click();
+  EXPECT_EQ(opened, QStringList{"tomorrow"});
+}
+
+TEST(BiomechanicsSectionTest, HeadingPanelsAndTilesOfARun) {
+  TrainingSession s;
+  s.type = QStringLiteral("Trail Running");
+  TrainingSubSession sub;
+  Lap lap;
+  lap.runningGroundContactTimeSamples.insert(at(0), 240);
+  lap.stanceTimeBalanceSamples.insert(at(0), 47.9);
+  sub.laps.push_back(lap);
+  s.sessions.push_back(sub);
+  SessionBiomechanicsSection section(s);
+  EXPECT_FALSE(section.isEmpty());
+  EXPECT_TRUE(labelTexts(&section).contains("BIOMECHANICS"));
+  EXPECT_TRUE(labelTexts(&section).contains("Running Dynamics"));
+  const auto tiles = section.findChildren<QWidget*>(QStringLiteral("biomechanicsTile"));
+  ASSERT_EQ(tiles.size(), 2);
+  EXPECT_EQ(tiles[1]->property("valueText").toString(), "47.9%");
+  EXPECT_TRUE(tiles[1]->findChild<QWidget*>(QStringLiteral("warningIcon")));
+  EXPECT_FALSE(tiles[0]->findChild<QWidget*>(QStringLiteral("warningIcon")));
+
+  s.type = QStringLiteral("Swimming");
+  EXPECT_TRUE(SessionBiomechanicsSection(s).isEmpty());
+}
+
+}  // namespace
+}  // namespace vadavuv::training
