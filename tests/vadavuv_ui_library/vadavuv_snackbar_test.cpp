@@ -33,6 +33,18 @@ TEST_F(SnackbarTest, InstallGivesOneToasterFoundFromDescendants) {
   EXPECT_FALSE(showVadavuvInfoSnackbar(&orphan, "Copied", "Path copied to clipboard"));
 }
 
+// The import shows its notices on the active window, whose toaster sits on a page inside it.
+TEST(SnackbarWindowTest, AWindowAsContextFindsTheToasterInsideIt) {
+  QWidget window;
+  auto* host = new QWidget(&window);
+  auto* toaster = VadavuvToaster::install(host);
+  EXPECT_EQ(VadavuvToaster::of(&window), toaster);
+  EXPECT_TRUE(showVadavuvInfoSnackbar(&window, "Imported", "Session imported successfully"));
+  QWidget other;
+  auto* inner = new QWidget(&other);
+  EXPECT_EQ(VadavuvToaster::of(inner), nullptr);
+}
+
 TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {
   toaster->setDurationMs(150);
   ASSERT_TRUE(showVadavuvSuccessSnackbar(child, "Success", "Saved"));

@@ -93,7 +93,8 @@ VadavuvToaster* VadavuvToaster::of(const QWidget* context) {
   for (const QWidget* w = context; w != nullptr; w = w->parentWidget()) {
     if (auto* toaster = w->property(kToasterProperty).value<VadavuvToaster*>()) return toaster;
   }
-  return nullptr;
+  // A window as context (a use case without a screen of its own): the toaster inside it.
+  return context && context->isWindow() ? context->findChild<VadavuvToaster*>() : nullptr;
 }
 
 void VadavuvToaster::show(const QString& title, const QString& message, SnackbarType type,

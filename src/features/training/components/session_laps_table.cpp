@@ -1,6 +1,7 @@
 #include "features/training/components/session_laps_table.h"
 
 #include "common_components/widgets/column_chip/column_chip.h"
+#include "features/training/components/flow_layout.h"
 #include "features/training/details_view/session_laps.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -101,9 +102,9 @@ SessionLapsTable::SessionLapsTable(const TrainingSession& session, const Display
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   controls_ = new QWidget(this);
-  auto* controlsRow = new QHBoxLayout(controls_);
+  // The chips wrap, so many columns never make the page wider than its window.
+  auto* controlsRow = new FlowLayout(controls_, 8, 8);
   controlsRow->setContentsMargins(0, 0, 0, 0);
-  controlsRow->setSpacing(8);
   column->addWidget(controls_);
   table_ = new QTableWidget(this);
   table_->setObjectName(QStringLiteral("lapsTable"));
@@ -140,7 +141,7 @@ void SessionLapsTable::removeColumn(const QString& id) {
 }
 
 void SessionLapsTable::rebuild() {
-  auto* row = static_cast<QHBoxLayout*>(controls_->layout());
+  QLayout* row = controls_->layout();
   while (QLayoutItem* item = row->takeAt(0)) {
     if (item->widget()) item->widget()->deleteLater();
     delete item;
@@ -164,7 +165,6 @@ void SessionLapsTable::rebuild() {
       QMetaObject::invokeMethod(this, [this, id] { addColumn(id); }, Qt::QueuedConnection);
     });
     row->addWidget(dropdown);
-    row->addSpacing(8);
   }
   for (const auto& id : visibleColumnIds_) {
     if (isFixedLapColumn(id)) continue;
@@ -174,7 +174,6 @@ void SessionLapsTable::rebuild() {
     chip->setObjectName(QStringLiteral("chip_") + id);
     row->addWidget(chip);
   }
-  row->addStretch(1);
 
   std::vector<const LapTableColumn*> shown;
   for (const auto& id : visibleColumnIds_) {

@@ -52,6 +52,8 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   setObjectName(QStringLiteral("trainingSessionDetails"));
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  // One vertical scroll: the sections wrap to the page's width.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   controller_ = new TrainingSessionDetailsController(session, services_.athleteSettings, this);
   controller_->setOptimalZoneSource(services_.optimalZone);
   controller_->onInit();
