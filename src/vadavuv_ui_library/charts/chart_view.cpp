@@ -153,10 +153,13 @@ void ChartView::Impl::decimate() {
 void ChartView::Impl::queueReplot() {
   if (replotQueued) return;
   replotQueued = true;
-  QMetaObject::invokeMethod(q, [this] { replot(); }, Qt::QueuedConnection);
+  // A replotNow() in between takes the queued one's place.
+  QMetaObject::invokeMethod(q, [this] {
+    if (replotQueued) replot();
+  }, Qt::QueuedConnection);
 }
 
-void ChartView::Impl::replot() {
+void ChartView::Impl::replot(bool immediate) {
   replotQueued = false;
   if (zoomed) {
     applyXRange(range.first, range.second, false);
@@ -165,7 +168,7 @@ void ChartView::Impl::replot() {
   }
   autoscaleValueAxes();
   if (needsDecimation) decimate();
-  plot->replot(QCustomPlot::rpQueuedRefresh);
+  plot->replot(immediate ? QCustomPlot::rpImmediateRefresh : QCustomPlot::rpQueuedRefresh);
   overlay->update();
 }
 
@@ -571,8 +574,7 @@ double ChartView::valueToPixel(ChartAxisId axis, double value) const { return d_
 QRect ChartView::plotArea() const { return d_->plot->axisRect()->rect(); }
 
 void ChartView::replotNow() {
-  d_->replot();
-  d_->plot->replot(QCustomPlot::rpImmediateRefresh);
+  d_->replot(true);
 }
 
 QCustomPlot* ChartView::plot() const { return d_->plot; }

@@ -100,7 +100,7 @@ struct ChartView::Impl {
   void autoscaleValueAxes();
   void decimate();
   void queueReplot();
-  void replot();
+  void replot(bool immediate = false);
   void clearItems(std::vector<QCPAbstractItem*>& items);
   void placeLegend();
 

@@ -40,6 +40,39 @@ double acrossRatio(Qt::Alignment a, bool vertical) {
   return (a & Qt::AlignRight) ? 1.0 : (a & Qt::AlignHCenter) ? 0.5 : 0.0;
 }
 
+// The filled, bordered rectangle of a band, below the series; its positions are set by the caller.
+QCPItemRect* bandRect(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& band,
+                      QCPItemPosition::PositionType ratioOn, bool ratioIsX) {
+  auto* rect = new QCPItemRect(plot);
+  rect->setLayer(QStringLiteral("grid"));
+  rect->setClipAxisRect(plot->axisRect());
+  for (auto* pos : {rect->topLeft, rect->bottomRight}) {
+    pos->setAxes(plot->xAxis, valueAxis);
+    pos->setAxisRect(plot->axisRect());
+    if (ratioIsX) {
+      pos->setTypeX(ratioOn);
+    } else {
+      pos->setTypeY(ratioOn);
+    }
+  }
+  rect->setPen(bandPen(band));
+  rect->setBrush(band.fill.alpha() > 0 ? QBrush(band.fill) : QBrush(Qt::NoBrush));
+  rect->setSelectable(false);
+  return rect;
+}
+
+QCPItemText* bandText(QCustomPlot* plot, QCPAxis* valueAxis, const ChartBand& band, const QFont& base) {
+  auto* text = new QCPItemText(plot);
+  text->setClipAxisRect(plot->axisRect());
+  text->position->setAxes(plot->xAxis, valueAxis);
+  text->position->setAxisRect(plot->axisRect());
+  text->setText(band.text);
+  text->setFont(bandFont(band, base));
+  text->setColor(band.textColor.isValid() ? band.textColor : band.border);
+  text->setPadding(QMargins(3, 1, 3, 1));
+  return text;
+}
+
 }  // namespace
 
 void ChartView::setXBands(const QString& group, std::vector<ChartBand> bands) {
@@ -47,35 +80,16 @@ void ChartView::setXBands(const QString& group, std::vector<ChartBand> bands) {
   d_->clearItems(items);
   QCustomPlot* plot = d_->plot;
   for (const auto& band : bands) {
-    auto* rect = new QCPItemRect(plot);
-    rect->setLayer(QStringLiteral("grid"));
-    rect->setClipAxisRect(plot->axisRect());
-    rect->topLeft->setAxes(plot->xAxis, plot->yAxis);
-    rect->bottomRight->setAxes(plot->xAxis, plot->yAxis);
-    rect->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    rect->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    rect->topLeft->setAxisRect(plot->axisRect());
-    rect->bottomRight->setAxisRect(plot->axisRect());
+    auto* rect = bandRect(plot, plot->yAxis, band, QCPItemPosition::ptAxisRectRatio, false);
     rect->topLeft->setCoords(std::min(band.start, band.end), 0.0);
     rect->bottomRight->setCoords(std::max(band.start, band.end), 1.0);
-    rect->setPen(bandPen(band));
-    rect->setBrush(band.fill.alpha() > 0 ? QBrush(band.fill) : QBrush(Qt::NoBrush));
-    rect->setSelectable(false);
     items.push_back(rect);
-    if (!band.text.isEmpty()) {
-      auto* text = new QCPItemText(plot);
-      text->setClipAxisRect(plot->axisRect());
-      text->position->setAxes(plot->xAxis, plot->yAxis);
-      text->position->setAxisRect(plot->axisRect());
-      text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
-      text->position->setCoords(band.start, acrossRatio(band.textAlignment, true));
-      text->setPositionAlignment(Qt::AlignLeft | (band.textAlignment & Qt::AlignVertical_Mask));
-      text->setText(band.text);
-      text->setFont(bandFont(band, d_->labelFont));
-      text->setColor(band.textColor.isValid() ? band.textColor : band.border);
-      text->setPadding(QMargins(3, 2, 3, 2));
-      items.push_back(text);
-    }
+    if (band.text.isEmpty()) continue;
+    auto* text = bandText(plot, plot->yAxis, band, d_->labelFont);
+    text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    text->position->setCoords(band.start, acrossRatio(band.textAlignment, true));
+    text->setPositionAlignment(Qt::AlignLeft | (band.textAlignment & Qt::AlignVertical_Mask));
+    items.push_back(text);
   }
   d_->bandCounts[group] = bands.size();
   d_->queueReplot();
@@ -88,38 +102,19 @@ void ChartView::setValueBands(ChartAxisId axis, const QString& group, std::vecto
   QCustomPlot* plot = d_->plot;
   QCPAxis* valueAxis = d_->axis(axis);
   for (const auto& band : bands) {
-    auto* rect = new QCPItemRect(plot);
-    rect->setLayer(QStringLiteral("grid"));
-    rect->setClipAxisRect(plot->axisRect());
-    for (auto* pos : {rect->topLeft, rect->bottomRight}) {
-      pos->setAxes(plot->xAxis, valueAxis);
-      pos->setAxisRect(plot->axisRect());
-      pos->setTypeX(QCPItemPosition::ptAxisRectRatio);
-    }
+    auto* rect = bandRect(plot, valueAxis, band, QCPItemPosition::ptAxisRectRatio, true);
     rect->topLeft->setCoords(0.0, std::max(band.start, band.end));
     rect->bottomRight->setCoords(1.0, std::min(band.start, band.end));
-    rect->setPen(bandPen(band));
-    rect->setBrush(band.fill.alpha() > 0 ? QBrush(band.fill) : QBrush(Qt::NoBrush));
-    rect->setSelectable(false);
     items.push_back(rect);
-    if (!band.text.isEmpty()) {
-      auto* text = new QCPItemText(plot);
-      text->setClipAxisRect(plot->axisRect());
-      text->position->setAxes(plot->xAxis, valueAxis);
-      text->position->setAxisRect(plot->axisRect());
-      text->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
-      // Vertically the text sits on the band's start, inside the band.
-      const bool inverted = valueAxis->rangeReversed();
-      text->position->setCoords(acrossRatio(band.textAlignment, false), band.start);
-      const Qt::Alignment horizontal = band.textAlignment & Qt::AlignHorizontal_Mask;
-      text->setPositionAlignment((horizontal ? horizontal : Qt::AlignLeft) |
-                                 (inverted ? Qt::AlignTop : Qt::AlignBottom));
-      text->setText(band.text);
-      text->setFont(bandFont(band, d_->labelFont));
-      text->setColor(band.textColor.isValid() ? band.textColor : band.border);
-      text->setPadding(QMargins(3, 1, 3, 1));
-      items.push_back(text);
-    }
+    if (band.text.isEmpty()) continue;
+    // Vertically the text sits on the band's start, inside the band.
+    auto* text = bandText(plot, valueAxis, band, d_->labelFont);
+    text->position->setTypeX(QCPItemPosition::ptAxisRectRatio);
+    text->position->setCoords(acrossRatio(band.textAlignment, false), band.start);
+    const Qt::Alignment horizontal = band.textAlignment & Qt::AlignHorizontal_Mask;
+    text->setPositionAlignment((horizontal ? horizontal : Qt::AlignLeft) |
+                               (valueAxis->rangeReversed() ? Qt::AlignTop : Qt::AlignBottom));
+    items.push_back(text);
   }
   d_->bandCounts[key] = bands.size();
   d_->queueReplot();

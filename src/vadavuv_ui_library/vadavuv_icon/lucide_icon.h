@@ -60,6 +60,7 @@ namespace vadavuv::ui {
   X(listFilter, 0xE460, "list-filter")           \
   X(loaderCircle, 0xE10A, "loader-circle")       \
   X(lock, 0xE10B, "lock")                        \
+  X(maximize2, 0xE113, "maximize-2")             \
   X(logOut, 0xE10E, "log-out")                   \
   X(map, 0xE110, "map")                          \
   X(minimize2, 0xE11B, "minimize-2")             \
@@ -93,7 +94,9 @@ namespace vadavuv::ui {
   X(user, 0xE19F, "user")                        \
   X(waves, 0xE283, "waves")                      \
   X(x, 0xE1B2, "x")                              \
-  X(zap, 0xE1B4, "zap")
+  X(zap, 0xE1B4, "zap")                          \
+  X(zoomIn, 0xE1B6, "zoom-in")                   \
+  X(zoomOut, 0xE1B7, "zoom-out")
 
 enum class LucideIcon : char16_t {
   none = 0,

@@ -1,6 +1,7 @@
 #include "features/training/details_view/training_session_details.h"
 
 #include "features/training/components/details_text.h"
+#include "features/training/components/graph/session_sample_graph_section.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/components/elevation_profile_graph.h"
 #include "features/training/components/session_page_actions.h"
@@ -151,6 +152,13 @@ void TrainingSessionDetails::buildBody() {
   plannedColumn->setSpacing(0);
   column->addWidget(plannedBlock_);
   refreshPlannedSessionBlock();
+
+  if (controller_->hasAnySamples()) {
+    column->addWidget(new SessionSampleGraphSection(controller_, services_.athleteSettings, body));
+    column->addSpacing(64);
+    column->addWidget(divider(body));
+    column->addSpacing(64);
+  }
 
   if (session.hasAnySamples() && hasSessionBiomechanicsContent(session)) {
     column->addWidget(new SessionBiomechanicsSection(session, body));

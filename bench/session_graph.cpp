@@ -1,0 +1,131 @@
+// Draws the sample graph of a generated 10-hour 1 Hz session (36,000 sample times, seven
+// channels, 20 laps) stacked, one chart per channel, offscreen, and prints the time of the first
+// draw and of a trackball move that every synced chart follows.
+#include "features/settings/models/athlete_settings.h"
+#include "features/training/components/graph/session_chart_rows.h"
+#include "features/training/components/graph/training_multi_value_graph.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace vadavuv;
+
+namespace {
+
+constexpr qint64 kSeconds = 36000;
+constexpr int kLaps = 20;
+constexpr qint64 kStart = 1714804200;
+
+training::TrainingSession generatedSession() {
+  training::TrainingSession s;
+  s.id = QStringLiteral("bench-session");
+  s.type = QStringLiteral("cycling");
+  s.startTime = DateTime::utcFromSeconds(kStart);
+  training::TrainingSubSession sub;
+  const qint64 perLap = kSeconds / kLaps;
+  for (int l = 0; l < kLaps; ++l) {
+    training::Lap lap;
+    lap.startTime = DateTime::utcFromSeconds(kStart + l * perLap);
+    lap.endTime = DateTime::utcFromSeconds(kStart + (l + 1) * perLap);
+    for (qint64 i = l * perLap; i < (l + 1) * perLap; ++i) {
+      const DateTime t = DateTime::utcFromSeconds(kStart + i);
+      const double x = static_cast<double>(i);
+      if (i % 977 == 0) continue;  // the odd dropped sample leaves a gap
+      lap.hrSamples.insert(t, 120 + i % 40);
+      lap.speedSamples.insert(t, 28.0 + std::sin(x / 90.0) * 6.0);
+      lap.paceSamples.insert(t, 60.0 / (28.0 + std::sin(x / 90.0) * 6.0));
+      lap.powerSamples.insert(t, 220.0 + std::sin(x / 17.0) * 80.0);
+      lap.cadenceSamples.insert(t, 88.0 + std::sin(x / 40.0) * 8.0);
+      lap.distanceSamples.insert(t, x * 8.0);
+      lap.altitudeSamples.insert(t, 100.0 + std::sin(x / 600.0) * 20.0);
+    }
+    sub.laps.push_back(lap);
+  }
+  s.sessions.push_back(sub);
+  return s;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const training::TrainingSession session = generatedSession();
+
+  QWidget window;
+  window.resize(1400, 1600);
+  training::TrainingSessionDetailsController controller(session, nullptr);
+  controller.onInit();
+  training::GraphSettingsNotifier settings(training::getAvailableVariables(session));
+  settings.setUseMultipleGraphs(true);
+  training::SessionSelectionNotifier selection;
+
+  QElapsedTimer timer;
+  timer.start();
+  training::TrainingMultiValueGraphOptions options;
+  options.graphId = session.id;
+  auto* graph = new training::TrainingMultiValueGraph(session, &controller, &settings, &selection, options, &window);
+  graph->resize(1400, 1600);
+  window.show();
+  // Nothing is hidden yet, so the first build already stacks all seven channels.
+  for (auto& [id, chart] : graph->charts()) chart->replotNow();
+  (void)window.grab();  // paints the whole window once
+  const double firstDraw = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+  QCoreApplication::sendPostedEvents();  // the graph's start-up work hides all but two
+  settings.setUnselectedMetrics({});     // all seven again for the trackball
+  graph->rebuildNow();
+  auto charts = graph->charts();
+  for (auto& [id, chart] : charts) chart->replotNow();
+  QCoreApplication::processEvents();
+
+  std::size_t drawn = 0;
+  for (auto& [id, chart] : charts) drawn += chart->drawnPointCount(0);
+  std::printf("session graph: %lld s at 1 Hz, %zu stacked charts, %zu points drawn of %lld\n",
+              static_cast<long long>(kSeconds), charts.size(), drawn,
+              static_cast<long long>(kSeconds * static_cast<qint64>(charts.size())));
+  std::printf("first draw (rows, charts, replot): %.1f ms (target < 150 ms)\n", firstDraw);
+
+  // Pointer moves across the first chart; every other chart follows on the next turn.
+  ui::ChartView* lead = charts.begin()->second;
+  QWidget* surface = lead->plot();
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), surface->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(surface, &enter);
+  const QRect area = lead->plotArea();
+  std::vector<double> perEvent;
+  const int events = 400;
+  for (int i = 0; i < events; ++i) {
+    const double px = area.left() + (area.width() - 1) * (static_cast<double>(i) / (events - 1));
+    const QPointF pos(px, area.center().y());
+    timer.restart();
+    QMouseEvent move(QEvent::MouseMove, pos, surface->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &move);
+    QCoreApplication::sendPostedEvents();  // the synced charts move
+    QCoreApplication::processEvents();     // and repaint
+    perEvent.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  int following = 0;
+  for (auto& [id, chart] : charts) following += chart->isTrackballVisible() ? 1 : 0;
+  double sum = 0;
+  for (double v : perEvent) sum += v;
+  std::printf("trackball move across %d synced charts: mean %.2f ms, p95 %.2f ms, max %.2f ms per event "
+              "(target < 8 ms)\n",
+              following, sum / events, percentile(perEvent, 0.95), percentile(perEvent, 1.0));
+  return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+}
+
+namespace vadavuv::training {
+
+class GraphSettingsNotifier;
+class SessionSelectionNotifier;
+class TrainingMultiValueGraph;
+class TrainingSessionDetailsController;
+
+// The details page's "TRAINING DATA" block: the sample graph with the page's graph settings
+// and range selection, and its full-screen dialog sharing both.
+class SessionSampleGraphSection : public QWidget {
+  Q_OBJECT
+
+ public:
+  SessionSampleGraphSection(TrainingSessionDetailsController* controller,
+                            std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
+                            QWidget* parent = nullptr);
+
+  TrainingMultiValueGraph* graph() const { return graph_; }
+  GraphSettingsNotifier* settings() const { return settings_; }
+  SessionSelectionNotifier* selection() const { return selection_; }
+  void showGraphFullScreen();
+
+ private:
+  TrainingSessionDetailsController* controller_;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings_;
+  GraphSettingsNotifier* settings_;
+  SessionSelectionNotifier* selection_;
+  TrainingMultiValueGraph* graph_;
+};
+
+}  // namespace vadavuv::training

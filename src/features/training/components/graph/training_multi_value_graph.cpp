@@ -1,0 +1,483 @@
+#include "features/training/components/graph/training_multi_value_graph.h"
+
+#include "features/training/components/flow_layout.h"
+#include "features/training/components/graph/graph_trackball_sync.h"
+#include "features/training/components/graph/samples_graph.h"
+#include "features/training/components/graph/selection_statistics.h"
+#include "features/training/components/graph/session_charts.h"
+#include "features/training/components/graph/threshold_lines_panel.h"
+#include "features/training/details_view/session_laps.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vadavuv::training {
+
+namespace {
+
+constexpr int kPhoneWidth = 850;
+
+// A card drawn by painting: the kit's surface with a thin border and round corners.
+class GraphCard : public QFrame {
+ public:
+  explicit GraphCard(QWidget* parent) : QFrame(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& scheme = ui::currentTheme().colorScheme;
+    p.setPen(QPen(scheme.outlineVariant, 1));
+    p.setBrush(scheme.surfaceContainerLow);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  }
+};
+
+QLabel* smallText(const QString& text, QWidget* parent, bool bold = false) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(12);
+  f.setBold(bold);
+  label->setFont(f);
+  return label;
+}
+
+QString rangeTitle(const DateTime& start, const DateTime& end) {
+  return QStringLiteral("Snapshot - %1 to %2").arg(clockText(start), clockText(end));
+}
+
+}  // namespace
+
+TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
+                                                 TrainingSessionDetailsController* detailsController,
+                                                 GraphSettingsNotifier* settings, SessionSelectionNotifier* selection,
+                                                 TrainingMultiValueGraphOptions options, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      details_(detailsController),
+      settings_(settings),
+      selection_(selection),
+      options_(std::move(options)),
+      data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(prepareChartData(session)))),
+      sync_(new GraphTrackballSync(this)) {
+  setObjectName(QStringLiteral("trainingMultiValueGraph"));
+  sync_->setUtc(data_->utc);
+  sync_->setHoverCallback([this](const DateTime& time) {
+    if (options_.onHoverTimeChanged) options_.onHoverTimeChanged(time);
+  });
+
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setNativeMenuBar(false);
+  menuBar_->setObjectName(QStringLiteral("graphToolbar"));
+  column_->addWidget(menuBar_, 0, Qt::AlignLeft);
+
+  auto* statsScroll = new QScrollArea(this);
+  statsScroll->setObjectName(QStringLiteral("graphStatsScroll"));
+  statsScroll->setWidgetResizable(true);
+  statsScroll->setFrameShape(QFrame::NoFrame);
+  statsScroll->setMaximumHeight(220);
+  statsScroll->setVisible(false);
+  statsCard_ = statsScroll;
+  column_->addSpacing(0);
+  column_->addWidget(statsScroll);
+
+  chartArea_ = new QWidget(this);
+  chartArea_->setObjectName(QStringLiteral("graphChartArea"));
+  auto* areaLayout = new QVBoxLayout(chartArea_);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  column_->addWidget(chartArea_, 1);
+
+  selectionActions_ = new GraphCard(chartArea_);
+  selectionActions_->setObjectName(QStringLiteral("graphSelectionActions"));
+  auto* actions = new QHBoxLayout(selectionActions_);
+  actions->setContentsMargins(6, 4, 6, 4);
+  actions->setSpacing(2);
+  auto addAction = [&](ui::LucideIcon icon, const QString& tip, std::function<void()> run) {
+    auto* b = new ui::VadavuvIconButton(icon, 16, true, selectionActions_);
+    b->setTooltipText(tip);
+    b->setObjectName(tip);
+    b->setOnPressed(std::move(run));
+    actions->addWidget(b);
+  };
+  if (options_.onTrim) {
+    addAction(ui::LucideIcon::scissors, QStringLiteral("Trim selection"), [this] {
+      if (!selection_ || !selection_->hasSelection()) return;
+      const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
+      options_.onTrim(session_, start, end);
+      selection_->clearSelection();
+    });
+  }
+  addAction(ui::LucideIcon::maximize2, QStringLiteral("View in detail"), [this] {
+    if (!selection_ || !selection_->hasSelection()) return;
+    const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
+    openSelectedAreaInDetailView(start, end);
+    selection_->clearSelection();
+  });
+  addAction(ui::LucideIcon::x, QStringLiteral("Clear selection"), [this] {
+    if (selection_) selection_->clearSelection();
+  });
+  selectionActions_->setVisible(false);
+
+  if (settings_) connect(settings_, &GraphSettingsNotifier::changed, this, &TrainingMultiValueGraph::scheduleRebuild);
+  if (selection_)
+    connect(selection_, &SessionSelectionNotifier::changed, this, &TrainingMultiValueGraph::onSelectionChanged);
+  if (details_) {
+    connect(details_, &TrainingSessionDetailsController::athleteSettingsChanged, this,
+            &TrainingMultiValueGraph::scheduleRebuild);
+    connect(details_, &TrainingSessionDetailsController::lapColorsChanged, this,
+            &TrainingMultiValueGraph::scheduleRebuild);
+  }
+  rebuildMenus();
+  rebuildCharts();
+  onSelectionChanged();
+  QMetaObject::invokeMethod(this, [this] { initialize(); }, Qt::QueuedConnection);
+}
+
+TrainingMultiValueGraph::~TrainingMultiValueGraph() { clearControllers(); }
+
+void TrainingMultiValueGraph::initialize() {
+  if (data_->rows.empty() || !settings_) return;
+  const QStringList available = getAvailableVariables(session_);
+  const DefaultSelection selection = setupDefaultSelection(available);
+  for (const auto& [key, side] : selection.axisSides) axisSides_[key] = side;
+  settings_->setAvailableMetrics(available);
+  settings_->setUnselectedMetrics(selection.hidden);
+}
+
+void TrainingMultiValueGraph::setAxisSide(const QString& key, YAxisSide side) {
+  axisSides_[key] = side;
+  scheduleRebuild();
+}
+
+bool TrainingMultiValueGraph::isMobile() const {
+  const QWidget* w = window();
+  return w && w->width() > 0 && w->width() < kPhoneWidth && w != this;
+}
+
+std::vector<QColor> TrainingMultiValueGraph::lapColors() const {
+  if (!options_.lapColors.empty()) return options_.lapColors;
+  if (details_) return details_->lapColors();
+  return lapColorsFor(flattenedLaps(session_).size());
+}
+
+void TrainingMultiValueGraph::clearControllers() {
+  if (sync_) sync_->clearControllers();
+}
+
+std::map<QString, ui::ChartView*> TrainingMultiValueGraph::charts() const {
+  std::map<QString, ui::ChartView*> out;
+  for (const auto& [id, chart] : charts_)
+    if (chart) out[id] = chart;
+  return out;
+}
+
+void TrainingMultiValueGraph::scheduleRebuild() {
+  if (rebuildQueued_) return;
+  rebuildQueued_ = true;
+  QMetaObject::invokeMethod(this, [this] { rebuildNow(); }, Qt::QueuedConnection);
+}
+
+void TrainingMultiValueGraph::rebuildNow() {
+  rebuildQueued_ = false;
+  rebuildMenus();
+  rebuildCharts();
+  onSelectionChanged();
+}
+
+void TrainingMultiValueGraph::registerChart(const QString& chartId, ui::ChartView* chart, bool selectable) {
+  charts_[chartId] = chart;
+  sync_->addChart(chartId, chart);
+  if (!selectable || isMobile()) return;
+  const bool utc = data_->utc;
+  auto toTime = [utc](double x) { return DateTime::fromMicroseconds(static_cast<qint64>(x) * 1000, utc); };
+  connect(chart, &ui::ChartView::dragStarted, this, [this, toTime](double x) {
+    isSelecting_ = true;
+    if (selection_) selection_->startSelection(toTime(x));
+  });
+  connect(chart, &ui::ChartView::dragMoved, this, [this, toTime](double x) {
+    if (isSelecting_ && selection_) selection_->updateSelection(toTime(x));
+  });
+  connect(chart, &ui::ChartView::dragFinished, this, [this] {
+    if (!isSelecting_) return;
+    isSelecting_ = false;
+    if (selection_) selection_->endSelection();
+  });
+}
+
+void TrainingMultiValueGraph::rebuildCharts() {
+  // The old charts go first so their ids are free again.
+  for (auto& [id, chart] : charts_)
+    if (chart && id != options_.graphId + QStringLiteral("_mini")) chart->deleteLater();
+  std::erase_if(charts_, [&](const auto& e) { return e.first != options_.graphId + QStringLiteral("_mini"); });
+  if (chartContent_) chartContent_->deleteLater();
+  sync_->clearControllers();
+  chartContent_ = new QWidget(chartArea_);
+  chartArea_->layout()->addWidget(chartContent_);
+  auto* layout = new QVBoxLayout(chartContent_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  if (!settings_ || data_->rows.empty()) {
+    auto* empty = smallText(QStringLiteral("No sample data available"), chartContent_);
+    empty->setAlignment(Qt::AlignCenter);
+    layout->addWidget(empty);
+    if (!options_.fillHeight) chartArea_->setFixedHeight(120);
+    return;
+  }
+
+  SessionChartStyle style;
+  style.mobile = isMobile();
+  style.lapColors = lapColors();
+  style.axisSides = axisSides_;
+  if (details_) style.athlete = details_->athleteSettings();
+  const auto laps = flattenedLaps(session_);
+  const QColor primary = ui::currentTheme().colorScheme.primary;
+
+  const QStringList visible = settings_->visibleMetrics();
+  if (!settings_->useMultipleGraphs()) {
+    auto* chart = buildSingleChart(*data_, getAvailableVariables(session_), *settings_, style, chartContent_);
+    auto bands = buildTrimPlotBands(laps, options_.trimStart, options_.trimEnd, primary);
+    chart->setXBands(QStringLiteral("trim"), bands);
+    chart->setXBands(QStringLiteral("trimMarkers"), buildTrimMarkers(options_.trimStart, options_.trimEnd, primary));
+    chart->setXBands(QStringLiteral("laps"), buildLapPlotBands(laps, style.lapColors));
+    chart->setAnnotations(buildLapAnnotations(laps, style.lapColors));
+    layout->addWidget(chart, 1);
+    layout->addSpacing(style.mobile ? 8 : 20);
+    registerChart(options_.graphId, chart, true);
+  } else {
+    for (const auto& key : visible) {
+      auto* chart = buildStackedChart(*data_, key, visible, *settings_, style, chartContent_);
+      chart->setXBands(QStringLiteral("trim"), buildTrimPlotBands(laps, options_.trimStart, options_.trimEnd, primary));
+      chart->setXBands(QStringLiteral("laps"), buildLapPlotBands(laps, style.lapColors));
+      layout->addWidget(chart, 1);
+      registerChart(QStringLiteral("multi_graph_") + key, chart, true);
+    }
+  }
+  if (!options_.fillHeight)
+    chartArea_->setFixedHeight(static_cast<int>(mainGraphHeight(settings_->useMultipleGraphs(),
+                                                                 static_cast<int>(visible.size()))));
+  // Keep the mini chart in step with the new charts.
+  if (auto mini = charts_.find(options_.graphId + QStringLiteral("_mini")); mini != charts_.end() && mini->second)
+    sync_->addChart(mini->first, mini->second);
+  zoomLevel_ = 1.0;
+  selectionActions_->raise();
+}
+
+void TrainingMultiValueGraph::onSelectionChanged() {
+  const bool has = selection_ && selection_->hasSelection();
+  const QColor primary = ui::currentTheme().colorScheme.primary;
+  const auto bands = selection_ ? buildSelectionPlotBands(selection_->selectionStart(), selection_->selectionEnd(), primary)
+                                : std::vector<ui::ChartBand>{};
+  const QString mini = options_.graphId + QStringLiteral("_mini");
+  for (auto& [id, chart] : charts_)
+    if (chart && id != mini) chart->setXBands(QStringLiteral("selection"), bands);
+  selectionActions_->setVisible(has && !isMobile());
+  placeSelectionActions();
+  // The card follows the finished selection; while dragging only the band moves.
+  if (!has || !selection_->isSelecting()) rebuildStatsCard();
+}
+
+void TrainingMultiValueGraph::rebuildStatsCard() {
+  auto* scroll = static_cast<QScrollArea*>(statsCard_);
+  const bool has = selection_ && selection_->hasSelection() && settings_;
+  if (QWidget* old = scroll->takeWidget()) old->deleteLater();
+  charts_.erase(options_.graphId + QStringLiteral("_mini"));
+  scroll->setVisible(has);
+  if (!has) return;
+  const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
+  selectionData_ = std::make_unique<SessionChartData>(SessionChartData::fromRows(rowsStrictlyInside(data_->rows, start, end)));
+
+  auto* card = new GraphCard(scroll);
+  card->setObjectName(QStringLiteral("graphStatsCard"));
+  auto* v = new QVBoxLayout(card);
+  v->setContentsMargins(12, 12, 12, 12);
+  v->setSpacing(0);
+  auto* header = new QHBoxLayout;
+  header->addWidget(smallText(rangeTitle(start, end), card, true), 1);
+  auto* open = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, card);
+  open->setTooltipText(QStringLiteral("Open in Detail View"));
+  open->setObjectName(QStringLiteral("Open in Detail View"));
+  open->setOnPressed([this, start, end] { openSelectedAreaInDetailView(start, end); });
+  header->addWidget(open);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, card);
+  close->setObjectName(QStringLiteral("Close snapshot"));
+  close->setOnPressed([this] {
+    if (selection_) selection_->clearSelection();
+  });
+  header->addWidget(close);
+  v->addLayout(header);
+  v->addSpacing(12);
+
+  const QStringList visible = settings_->visibleMetrics();
+  QWidget* miniArea = nullptr;
+  if (visible.isEmpty()) {
+    miniArea = smallText(QStringLiteral("No variables selected"), card);
+  } else if (selectionData_->rows.empty()) {
+    miniArea = smallText(QStringLiteral("No data in selection"), card);
+  } else {
+    auto* chart = buildMiniChart(*selectionData_, visible, axisSides_, card);
+    const QString id = options_.graphId + QStringLiteral("_mini");
+    charts_[id] = chart;
+    sync_->addChart(id, chart);
+    miniArea = chart;
+  }
+  miniArea->setFixedHeight(110);
+  if (auto* label = qobject_cast<QLabel*>(miniArea)) {
+    label->setObjectName(QStringLiteral("miniGraphNotice"));
+    label->setAlignment(Qt::AlignCenter);
+  }
+  v->addWidget(miniArea);
+  v->addSpacing(16);
+
+  const auto stats = selectionStatistics(selectionData_->rows);
+  if (!stats.empty()) {
+    auto* statsBox = new QWidget(card);
+    auto* flow = new FlowLayout(statsBox, 24, 16);
+    for (const auto& [label, value] : stats) {
+      auto* item = new QWidget(statsBox);
+      auto* iv = new QVBoxLayout(item);
+      iv->setContentsMargins(0, 0, 0, 0);
+      iv->setSpacing(2);
+      iv->addWidget(smallText(label, item));
+      iv->addWidget(smallText(value, item, true));
+      flow->addWidget(item);
+    }
+    v->addWidget(statsBox);
+  }
+  scroll->setWidget(card);
+  column_->setStretchFactor(chartArea_, 1);
+}
+
+void TrainingMultiValueGraph::placeSelectionActions() {
+  selectionActions_->adjustSize();
+  selectionActions_->move(chartArea_->width() - selectionActions_->width() - 8, 8);
+  selectionActions_->raise();
+}
+
+void TrainingMultiValueGraph::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeSelectionActions();
+}
+
+void TrainingMultiValueGraph::rebuildMenus() {
+  // clear() keeps the menus it made; they go too, so their actions are not found twice.
+  for (QMenu* menu : menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) delete menu;
+  menuBar_->clear();
+  if (!settings_) return;
+  const QStringList available = settings_->availableMetrics();
+  const QStringList hidden = settings_->unselectedMetrics();
+
+  QMenu* variables = menuBar_->addMenu(QStringLiteral("Variables"));
+  for (const auto& key : available) {
+    QAction* a = variables->addAction(GraphUtils::formatVariableName(key));
+    a->setObjectName(QStringLiteral("variable_") + key);
+    a->setCheckable(true);
+    a->setChecked(!hidden.contains(key));
+    connect(a, &QAction::triggered, this, [this, key] { settings_->toggleVariable(key); });
+  }
+  if (!available.isEmpty()) variables->addSeparator();
+  for (const auto& key : available) {
+    QAction* a = variables->addAction(GraphUtils::formatVariableName(key) + QStringLiteral(" on Right Axis"));
+    a->setObjectName(QStringLiteral("rightAxis_") + key);
+    a->setCheckable(true);
+    auto it = axisSides_.find(key);
+    a->setChecked(it != axisSides_.end() && it->second == YAxisSide::right);
+    connect(a, &QAction::triggered, this,
+            [this, key](bool on) { setAxisSide(key, on ? YAxisSide::right : YAxisSide::left); });
+  }
+
+  QMenu* zones = menuBar_->addMenu(QStringLiteral("Zones"));
+  auto zoneAction = [&](const QString& text, const QString& name, bool on, bool enabled, auto setter) {
+    QAction* a = zones->addAction(text);
+    a->setObjectName(name);
+    a->setCheckable(true);
+    a->setChecked(on);
+    a->setEnabled(enabled);
+    connect(a, &QAction::triggered, this, [this, setter](bool v) { (settings_->*setter)(v); });
+  };
+  const bool hasHr = available.contains(QStringLiteral("hr"));
+  const bool hasPace = available.contains(QStringLiteral("pace"));
+  zoneAction(QStringLiteral("Heart Rate Zones"), QStringLiteral("zones_hr"), settings_->showHRZones(), hasHr,
+             &GraphSettingsNotifier::toggleHRZones);
+  zoneAction(QStringLiteral("Pace Zones"), QStringLiteral("zones_pace"), settings_->showPaceZones(), hasPace,
+             &GraphSettingsNotifier::togglePaceZones);
+
+  QMenu* thresholds = menuBar_->addMenu(QStringLiteral("Thresholds"));
+  QAction* show = thresholds->addAction(QStringLiteral("Show Threshold Lines"));
+  show->setObjectName(QStringLiteral("thresholds_show"));
+  show->setCheckable(true);
+  show->setChecked(settings_->showThresholdLines());
+  connect(show, &QAction::triggered, this, [this](bool on) { settings_->toggleThresholdLines(on); });
+  QAction* add = thresholds->addAction(QStringLiteral("Add Threshold Line…"));
+  connect(add, &QAction::triggered, this, [this] {
+    if (auto line = showAddThresholdLineDialog(settings_->availableMetrics(), this)) settings_->addThresholdLine(*line);
+  });
+  QAction* manage = thresholds->addAction(QStringLiteral("Manage Threshold Lines…"));
+  connect(manage, &QAction::triggered, this,
+          [this] { showThresholdLinesPanel(settings_->availableMetrics(), settings_, this); });
+
+  QMenu* optionsMenu = menuBar_->addMenu(QStringLiteral("Options"));
+  QAction* stacked = optionsMenu->addAction(QStringLiteral("Stacked Graphs"));
+  stacked->setObjectName(QStringLiteral("options_stacked"));
+  stacked->setCheckable(true);
+  stacked->setChecked(settings_->useMultipleGraphs());
+  connect(stacked, &QAction::triggered, this, [this](bool on) { settings_->setUseMultipleGraphs(on); });
+  if (options_.showFullScreenOption && options_.onFullScreen) {
+    QAction* full = optionsMenu->addAction(QStringLiteral("Full Screen"));
+    full->setObjectName(QStringLiteral("options_fullScreen"));
+    connect(full, &QAction::triggered, this, [this] { options_.onFullScreen(); });
+  }
+
+  QMenu* view = menuBar_->addMenu(QStringLiteral("View"));
+  connect(view->addAction(QStringLiteral("Zoom In")), &QAction::triggered, this, &TrainingMultiValueGraph::zoomIn);
+  connect(view->addAction(QStringLiteral("Zoom Out")), &QAction::triggered, this, &TrainingMultiValueGraph::zoomOut);
+  connect(view->addAction(QStringLiteral("Reset Zoom")), &QAction::triggered, this,
+          &TrainingMultiValueGraph::resetZoom);
+}
+
+void TrainingMultiValueGraph::zoomIn() { applyZoom(zoomLevel_ * 1.5); }
+
+void TrainingMultiValueGraph::zoomOut() { applyZoom(zoomLevel_ / 1.5); }
+
+void TrainingMultiValueGraph::applyZoom(double level) {
+  const double before = zoomLevel_;
+  zoomLevel_ = std::clamp(level, 1.0, 10.0);
+  for (auto& [id, chart] : charts_)
+    if (chart && id != options_.graphId + QStringLiteral("_mini")) chart->zoomX(before / zoomLevel_);
+}
+
+void TrainingMultiValueGraph::resetZoom() {
+  zoomLevel_ = 1.0;
+  for (auto& [id, chart] : charts_)
+    if (chart) chart->resetZoom();
+}
+
+void TrainingMultiValueGraph::openSelectedAreaInDetailView(const DateTime& start, const DateTime& end) {
+  auto rows = rowsStrictlyInside(data_->rows, start, end);
+  if (rows.empty() || !options_.openInDetail) return;
+  std::optional<athlete::AthleteSettings> athlete;
+  if (details_) athlete = details_->athleteSettings();
+  auto* snapshot = new SamplesGraphWrapper(std::move(rows), athlete, rangeTitle(start, end), start, end, axisSides_);
+  const QString title = QStringLiteral("Snapshot %1 - %2")
+                            .arg(session_.startTime.toQDateTime().toString(QStringLiteral("HH:mm")), session_.type);
+  options_.openInDetail(snapshot, title);
+}
+
+}  // namespace vadavuv::training

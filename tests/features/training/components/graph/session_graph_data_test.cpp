@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "features/training/components/graph/graph_utils.h"
+#include "features/training/components/graph/selection_statistics.h"
+#include "features/training/components/graph/session_chart_rows.h"
+#include "features/training/model/session_model.h"
+
+#include <cmath>
+
+namespace vadavuv::training {
+namespace {
+
+// 10:00:00 UTC on a summer day; session times are stored wall clock in UTC fields.
+const DateTime kTen = DateTime::utcFromSeconds(1717236000);
+
+DateTime at(qint64 secondsAfterTen) { return DateTime::utcFromSeconds(1717236000 + secondsAfterTen); }
+
+TrainingSession sessionOf(std::vector<Lap> laps) {
+  TrainingSession s;
+  s.id = QStringLiteral("s");
+  TrainingSubSession sub;
+  sub.laps = std::move(laps);
+  s.sessions.push_back(sub);
+  return s;
+}
+
+TEST(SessionChartRows, OneRowPerLapAndTimeSortedWithGapsWhereALapHasNoSample) {
+  Lap first, second;
+  first.hrSamples.insert(at(0), 120);
+  first.hrSamples.insert(at(1), 121);
+  second.hrSamples.insert(at(1), 130);
+  second.speedSamples.insert(at(2), 11.5);
+  const auto rows = prepareChartData(sessionOf({first, second}));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].timestamp, at(0));
+  EXPECT_EQ(rows[1].timestamp, at(1));
+  EXPECT_EQ(rows[1].lapIndex, 0);
+  EXPECT_EQ(rows[2].timestamp, at(1));
+  EXPECT_EQ(rows[2].lapIndex, 1);
+  EXPECT_EQ(rows[2].value(QStringLiteral("hr")), 130.0);
+  EXPECT_EQ(rows[3].value(QStringLiteral("hr")), std::nullopt);
+  EXPECT_EQ(rows[3].value(QStringLiteral("speed")), 11.5);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[static_cast<std::size_t>(i)].value(QStringLiteral("speed")), std::nullopt);
+}
+
+TEST(SessionChartRows, AvailableVariablesAndTheFirstSelection) {
+  struct Case {
+    const char* name;
+    std::vector<QString> series;
+    QStringList available, visible, hidden;
+    bool speedOnRight;
+  };
+  const Case cases[] = {
+      {"heart rate, speed and power", {"power", "speed", "hr"}, {"hr", "speed", "power"}, {"hr", "speed"}, {"power"}, true},
+      {"power and cadence only", {"cadence", "power"}, {"power", "cadence"}, {}, {"power", "cadence"}, false},
+      {"nothing", {}, {}, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lap lap;
+    for (const auto& key : c.series) {
+      if (key == QLatin1String("hr")) lap.hrSamples.insert(kTen, 100);
+      if (key == QLatin1String("speed")) lap.speedSamples.insert(kTen, 10);
+      if (key == QLatin1String("power")) lap.powerSamples.insert(kTen, 200);
+      if (key == QLatin1String("cadence")) lap.cadenceSamples.insert(kTen, 80);
+    }
+    const QStringList available = getAvailableVariables(sessionOf({lap}));
+    EXPECT_EQ(available, c.available);
+    const auto selection = setupDefaultSelection(available);
+    EXPECT_EQ(selection.visible, c.visible);
+    EXPECT_EQ(selection.hidden, c.hidden);
+    EXPECT_EQ(selection.axisSides.count(QStringLiteral("speed")) == 1, c.speedOnRight);
+  }
+}
+
+TEST(SessionChartRows, TimeAxisIntervalBySpan) {
+  const std::pair<qint64, int> cases[] = {{25, 1}, {30, 1}, {45, 5}, {120, 5}, {121, 10}, {240, 10}, {241, 15}};
+  for (const auto& [minutes, interval] : cases) {
+    std::vector<ChartRow> rows(2);
+    rows[0].timestamp = kTen;
+    rows[1].timestamp = at(minutes * 60);
+    EXPECT_EQ(calculateXAxisInterval(rows), interval) << minutes;
+  }
+  EXPECT_EQ(calculateXAxisInterval({}), 1);
+}
+
+TEST(SessionChartRows, TimeTexts) {
+  const qint64 origin = kTen.microseconds() / 1000;
+  const qint64 label = at(75 * 60 + 3).microseconds() / 1000;
+  // 75 min 3 s after 10:00; the stored wall clock reads the same whatever the machine's zone.
+  EXPECT_EQ(timeAxisLabel(label, origin, true, false), QStringLiteral("75:03 (11:15:03)"));
+  EXPECT_EQ(timeAxisLabel(label, origin, true, true), QStringLiteral("75:03"));
+  EXPECT_EQ(timeAxisLabel(origin + 59'000, origin, true, true), QStringLiteral("0:59"));
+  EXPECT_EQ(formatElapsed((3600 + 5 * 60 + 9) * 1000LL), QStringLiteral("01:05:09"));
+  EXPECT_EQ(formatElapsed(27 * 3600 * 1000LL), QStringLiteral("27:00:00"));
+  EXPECT_EQ(formatElapsed(45 * 60 * 1000LL), QStringLiteral("00:45:00"));
+}
+
+TEST(SessionChartRows, ChartAreaHeight) {
+  const std::tuple<bool, int, double> cases[] = {{false, 3, 400}, {true, 5, 800}, {true, 1, 200}, {true, 0, 200}, {true, 2, 400}};
+  for (const auto& [stacked, visible, height] : cases) EXPECT_EQ(mainGraphHeight(stacked, visible), height);
+}
+
+TEST(SessionChartRows, SnapshotOffersTheVariablesTheRowsHold) {
+  std::vector<ChartRow> rows(2);
+  for (auto& r : rows) r.values.fill(std::nan(""));
+  rows[0].values[0] = 140;  // hr
+  rows[1].values[6] = 12;   // altitude
+  EXPECT_EQ(snapshotVariables(rows), QStringList({"hr", "altitude"}));
+  EXPECT_TRUE(snapshotVariables({}).isEmpty());
+}
+
+TEST(SessionChartRows, RowsStrictlyInsideARange) {
+  std::vector<ChartRow> rows(3);
+  rows[0].timestamp = at(0);
+  rows[1].timestamp = at(10);
+  rows[2].timestamp = at(20);
+  EXPECT_EQ(rowsStrictlyInside(rows, at(0), at(20)).size(), 1u);
+  EXPECT_TRUE(rowsStrictlyInside(rows, at(10), at(10)).empty());
+}
+
+TEST(GraphUtilsTest, VariableNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"hr", "Heart Rate"}, {"power", "Power"}, {"distance", "Distance"}, {"vo2", "Vo2"}, {"", ""}};
+  for (const auto& [key, name] : cases) EXPECT_EQ(GraphUtils::formatVariableName(key), QString(name)) << key;
+}
+
+TEST(GraphUtilsTest, ThresholdValueChecks) {
+  struct Case {
+    const char* text;
+    const char* key;
+    std::optional<QString> error;
+  };
+  const Case cases[] = {
+      {"", "hr", QStringLiteral("Please enter a value")},
+      {"abc", "hr", QStringLiteral("Please enter a valid number")},
+      {"301", "hr", QStringLiteral("Value must be between 0.0 and 300.0")},
+      {"150", "hr", std::nullopt},
+      {"20.5", "pace", QStringLiteral("Value must be between 0.0 and 20.0")},
+      {"-600", "altitude", QStringLiteral("Value must be between -500.0 and 10000.0")},
+      {"-1", "vo2", QStringLiteral("Value cannot be negative")},
+      {"55", "vo2", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GraphUtils::validateThresholdValue(c.text, c.key), c.error) << c.text << c.key;
+}
+
+TEST(SelectionStatisticsTest, FiguresOfTheRowsWithValues) {
+  std::vector<ChartRow> rows(3);
+  for (int i = 0; i < 3; ++i) {
+    auto& r = rows[static_cast<std::size_t>(i)];
+    r.values.fill(std::nan(""));
+    r.timestamp = at(i * 60);
+    r.values[0] = 140 + i * 10;       // hr 140, 150, 160
+    r.values[2] = 5.0 - i * 0.5;      // pace 5.0, 4.5, 4.0
+    r.values[5] = 1000.0 + i * 250;   // distance
+  }
+  const auto stats = selectionStatistics(rows);
+  auto find = [&](const char* label) {
+    for (const auto& [l, v] : stats)
+      if (l == QLatin1String(label)) return v;
+    return QString();
+  };
+  EXPECT_EQ(find("Duration"), QStringLiteral("00:02:00"));
+  EXPECT_EQ(find("Distance"), QStringLiteral("0.50 km"));
+  EXPECT_EQ(find("Avg HR"), QStringLiteral("150 bpm"));
+  EXPECT_EQ(find("Max HR"), QStringLiteral("160 bpm"));
+  EXPECT_EQ(find("Best Pace"), QStringLiteral("4:00 /km"));
+  EXPECT_EQ(find("Avg Power"), QString());  // no power values
+  EXPECT_TRUE(selectionStatistics({}).empty());
+}
+
+}  // namespace
+}  // namespace vadavuv::training

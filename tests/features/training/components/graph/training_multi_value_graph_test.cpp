@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/components/graph/graph_trackball_sync.h"
+#include "features/training/components/graph/samples_graph.h"
+#include "features/training/components/graph/session_sample_graph_section.h"
+#include "features/training/components/graph/threshold_lines_panel.h"
+#include "features/training/components/graph/training_graph_full_screen_dialog.h"
+#include "features/training/components/graph/training_multi_value_graph.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+namespace vadavuv::training {
+namespace {
+
+const qint64 kStart = 1717236000;  // 10:00:00 in the stored wall clock
+
+class FixedSettings : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  explicit FixedSettings(athlete::AthleteSettings s) : settings_(std::move(s)) {}
+  athlete::AthleteSettings loadAthleteSettings() override { return settings_; }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+
+ private:
+  athlete::AthleteSettings settings_;
+};
+
+// Half an hour in three laps, a sample every 5 s of heart rate, speed, pace and power.
+TrainingSession halfHourSession() {
+  TrainingSession s;
+  s.id = QStringLiteral("session-1");
+  s.type = QStringLiteral("running");
+  s.startTime = DateTime::utcFromSeconds(kStart);
+  s.duration = seconds(1800);
+  TrainingSubSession sub;
+  for (int lap = 0; lap < 3; ++lap) {
+    Lap l;
+    l.startTime = DateTime::utcFromSeconds(kStart + lap * 600);
+    l.endTime = DateTime::utcFromSeconds(kStart + lap * 600 + 600);
+    for (int t = lap * 600; t < lap * 600 + 600; t += 5) {
+      const auto time = DateTime::utcFromSeconds(kStart + t);
+      l.hrSamples.insert(time, 120 + t / 30);
+      l.speedSamples.insert(time, 10.0 + (t % 60) / 30.0);
+      l.paceSamples.insert(time, 5.5);
+      l.powerSamples.insert(time, 200.0 + t % 50);
+    }
+    sub.laps.push_back(l);
+  }
+  s.sessions.push_back(sub);
+  return s;
+}
+
+void send(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButton button = Qt::NoButton,
+          Qt::MouseButtons buttons = Qt::NoButton) {
+  QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void enter(QWidget* w) {
+  QEnterEvent e(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(w, &e);
+}
+
+void leave(QWidget* w) {
+  QEvent e(QEvent::Leave);
+  QApplication::sendEvent(w, &e);
+}
+
+QPointF pointAt(ui::ChartView* chart, qint64 secondsAfterStart) {
+  return {chart->xToPixel(static_cast<double>((kStart + secondsAfterStart) * 1000)),
+          static_cast<double>(chart->plotArea().center().y())};
+}
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+}
+
+class GraphTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto athlete = athlete::AthleteSettings::defaultSettings();
+    athlete.paceZones = {athlete::PaceZone(QStringLiteral("Easy"), 6.0, 7.0),
+                         athlete::PaceZone(QStringLiteral("Fast"), 2.0, 3.2)};
+    repository = std::make_shared<FixedSettings>(athlete);
+    controller = new TrainingSessionDetailsController(session, repository, &window);
+    controller->onInit();
+    settings = new GraphSettingsNotifier(getAvailableVariables(session), &window);
+    selection = new SessionSelectionNotifier(&window);
+    window.resize(1200, 900);
+  }
+
+  TrainingMultiValueGraph* makeGraph(TrainingMultiValueGraphOptions options = {}) {
+    options.graphId = session.id;
+    options.fillHeight = false;
+    if (!options.openInDetail)
+      options.openInDetail = [this](QWidget* screen, const QString& title) {
+        opened.reset(screen);
+        openedTitle = title;
+      };
+    options.onHoverTimeChanged = [this](const DateTime& t) { hovered.push_back(t); };
+    auto* graph = new TrainingMultiValueGraph(session, controller, settings, selection, std::move(options), &window);
+    graph->resize(1100, 800);
+    window.show();
+    replotAll(graph);
+    return graph;
+  }
+
+  void replotAll(TrainingMultiValueGraph* graph) {
+    settle();
+    graph->rebuildNow();
+    QApplication::processEvents();  // lays the new charts out
+    for (auto& [id, chart] : graph->charts()) chart->replotNow();
+  }
+
+  TrainingSession session = halfHourSession();
+  QWidget window;
+  std::shared_ptr<FixedSettings> repository;
+  TrainingSessionDetailsController* controller = nullptr;
+  GraphSettingsNotifier* settings = nullptr;
+  SessionSelectionNotifier* selection = nullptr;
+  std::vector<DateTime> hovered;
+  std::unique_ptr<QWidget> opened;
+  QString openedTitle;
+};
+
+TEST_F(GraphTest, StartsWithHeartRateLeftAndSpeedRight) {
+  auto* graph = makeGraph();
+  EXPECT_EQ(settings->availableMetrics(), QStringList({"hr", "speed", "pace", "power"}));
+  EXPECT_EQ(settings->unselectedMetrics(), QStringList({"pace", "power"}));
+  ASSERT_EQ(graph->charts().size(), 1u);
+  ui::ChartView* chart = graph->charts().at(session.id);
+  EXPECT_EQ(chart->seriesCount(), 2);
+  ASSERT_EQ(chart->valueAxisCount(), 2);
+  EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
+  EXPECT_EQ(chart->bandCount(QStringLiteral("laps")), 3u);
+  EXPECT_EQ(chart->annotationCount(), 3u);
+}
+
+TEST_F(GraphTest, HoverMovesEverySyncedChartsTrackball) {
+  auto* graph = makeGraph();
+  settings->setUseMultipleGraphs(true);
+  settings->toggleVariable(QStringLiteral("power"));
+  replotAll(graph);
+  const auto charts = graph->charts();
+  ASSERT_EQ(charts.size(), 3u);
+  ui::ChartView* hr = charts.at(QStringLiteral("multi_graph_hr"));
+  enter(hr->plot());
+  send(hr->plot(), QEvent::MouseMove, pointAt(hr, 600));
+  settle();
+  ASSERT_TRUE(hr->isTrackballVisible());
+  const double x = hr->trackballInfo()->x;
+  EXPECT_NEAR(x, (kStart + 600) * 1000.0, 5000.0);
+  for (const auto& [id, chart] : charts) {
+    ASSERT_TRUE(chart->isTrackballVisible()) << id.toStdString();
+    EXPECT_EQ(chart->trackballInfo()->x, x) << id.toStdString();
+  }
+  ASSERT_FALSE(hovered.empty());
+  EXPECT_EQ(hovered.back().microseconds() / 1000, static_cast<qint64>(x));
+  EXPECT_TRUE(hr->trackballTooltipText().contains(QStringLiteral("Lap 2")));
+
+  // Leaving one chart for the next keeps them; leaving the last hides them all.
+  ui::ChartView* speed = charts.at(QStringLiteral("multi_graph_speed"));
+  leave(hr->plot());
+  enter(speed->plot());
+  graph->trackballSync()->hideIfNoneActive();
+  EXPECT_TRUE(speed->isTrackballVisible());
+  leave(speed->plot());
+  graph->trackballSync()->hideIfNoneActive();
+  for (const auto& [id, chart] : charts) EXPECT_FALSE(chart->isTrackballVisible()) << id.toStdString();
+}
+
+TEST_F(GraphTest, ADragSelectsARangeWithItsCardAndMiniChart) {
+  auto* graph = makeGraph();
+  ui::ChartView* chart = graph->charts().at(session.id);
+  QWidget* surface = chart->plot();
+  send(surface, QEvent::MouseButtonPress, pointAt(chart, 1200), Qt::LeftButton, Qt::LeftButton);
+  send(surface, QEvent::MouseMove, pointAt(chart, 300), Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(selection->isSelecting());
+  send(surface, QEvent::MouseButtonRelease, pointAt(chart, 300), Qt::LeftButton, Qt::NoButton);
+  settle();
+  ASSERT_TRUE(selection->hasSelection());
+  const qint64 start = selection->selectionStart()->microseconds() / 1'000'000 - kStart;
+  const qint64 end = selection->selectionEnd()->microseconds() / 1'000'000 - kStart;
+  EXPECT_NEAR(start, 300, 5);
+  EXPECT_NEAR(end, 1200, 5);
+  EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 1u);
+  EXPECT_FALSE(graph->statsCard()->isHidden());
+  EXPECT_FALSE(graph->selectionActions()->isHidden());
+  EXPECT_EQ(graph->charts().count(session.id + QStringLiteral("_mini")), 1u);
+  EXPECT_EQ(graph->trackballSync()->chartCount(), 2u);
+
+  // A secondary button starts nothing.
+  selection->clearSelection();
+  send(surface, QEvent::MouseButtonPress, pointAt(chart, 100), Qt::RightButton, Qt::RightButton);
+  EXPECT_FALSE(selection->isSelecting());
+  EXPECT_TRUE(graph->statsCard()->isHidden());
+  EXPECT_EQ(chart->bandCount(QStringLiteral("selection")), 0u);
+}
+
+TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
+  auto* graph = makeGraph();
+  selection->startSelection(DateTime::utcFromSeconds(kStart + 60));
+  selection->updateSelection(DateTime::utcFromSeconds(kStart + 120));
+  selection->endSelection();
+  graph->openSelectedAreaInDetailView(*selection->selectionStart(), *selection->selectionEnd());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(openedTitle, QStringLiteral("Snapshot 10:00 - running"));
+  auto* wrapper = qobject_cast<SamplesGraphWrapper*>(opened.get());
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(wrapper->graph()->controller()->availableVariables(), QStringList({"hr", "speed", "pace", "power"}));
+  // The snapshot starts from the graph's axis sides.
+  EXPECT_EQ(wrapper->graph()->controller()->axisSides().at(QStringLiteral("speed")), YAxisSide::right);
+  wrapper->graph()->controller()->toggleVariable(QStringLiteral("hr"));
+  settle();
+  EXPECT_EQ(wrapper->graph()->chart()->seriesCount(), 3);
+}
+
+TEST_F(GraphTest, SettingsMenusHideVariablesAndStackTheCharts) {
+  auto* graph = makeGraph();
+  auto action = [&](const char* name) {
+    QAction* a = graph->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_TRUE(a) << name;
+    return a;
+  };
+  action("variable_power")->trigger();
+  action("variable_speed")->trigger();
+  replotAll(graph);
+  EXPECT_EQ(settings->visibleMetrics(), QStringList({"hr", "power"}));
+  EXPECT_EQ(graph->charts().at(session.id)->seriesCount(), 2);
+
+  action("options_stacked")->trigger();
+  replotAll(graph);
+  EXPECT_EQ(graph->charts().size(), 2u);
+  EXPECT_EQ(graph->charts().count(QStringLiteral("multi_graph_power")), 1u);
+  action("variable_hr")->trigger();
+  action("variable_power")->trigger();
+  replotAll(graph);
+  EXPECT_TRUE(graph->charts().empty());
+
+  // Pace zones show the pace chart down to the slowest zone's end plus 20.
+  action("zones_pace")->trigger();
+  replotAll(graph);
+  ui::ChartView* pace = graph->charts().at(QStringLiteral("multi_graph_pace"));
+  EXPECT_EQ(pace->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 24.0));
+  EXPECT_EQ(pace->bandCount(QStringLiteral("zones")), 2u);
+}
+
+TEST_F(GraphTest, FullScreenIsOfferedOnlyWithItsCallback) {
+  TrainingMultiValueGraphOptions options;
+  options.showFullScreenOption = true;
+  int opens = 0;
+  options.onFullScreen = [&] { ++opens; };
+  auto* graph = makeGraph(options);
+  QAction* full = graph->menuBar()->findChild<QAction*>(QStringLiteral("options_fullScreen"));
+  ASSERT_TRUE(full);
+  full->trigger();
+  EXPECT_EQ(opens, 1);
+  auto* plain = makeGraph();
+  EXPECT_FALSE(plain->menuBar()->findChild<QAction*>(QStringLiteral("options_fullScreen")));
+}
+
+TEST_F(GraphTest, TheFullScreenDialogSharesThePagesSettingsAndSelection) {
+  SessionSampleGraphSection section(controller, repository, &window);
+  settle();
+  section.showGraphFullScreen();
+  auto* dialog = window.findChild<TrainingGraphFullScreenDialog*>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("figure_Duration"))->text(), QStringLiteral("00:30:00"));
+  dialog->graph()->rebuildNow();
+  EXPECT_EQ(dialog->graph()->charts().count(QStringLiteral("training_graph")), 1u);
+  section.selection()->startSelection(DateTime::utcFromSeconds(kStart + 60));
+  section.selection()->endSelection();
+  section.settings()->setUseMultipleGraphs(true);
+  settle();
+  EXPECT_FALSE(dialog->graph()->statsCard()->isHidden());
+  EXPECT_EQ(dialog->graph()->charts().count(QStringLiteral("multi_graph_hr")), 1u);
+  dialog->close();
+}
+
+TEST(ThresholdLineDialogTest, ChecksAndResult) {
+  ThresholdLineDialog dialog({"hr", "power"}, std::nullopt);
+  EXPECT_EQ(dialog.selectedVariable(), QStringLiteral("hr"));
+  EXPECT_EQ(dialog.selectedColor(), QColor::fromRgba(0xFFEF4444));
+  EXPECT_EQ(dialog.selectedLineStyle(), LineStyle::dashed);
+  EXPECT_FALSE(dialog.submit());
+  EXPECT_EQ(dialog.labelError(), QStringLiteral("Please enter a label"));
+  EXPECT_EQ(dialog.valueError(), QStringLiteral("Please enter a value"));
+  dialog.selectVariable(QStringLiteral("power"));
+  dialog.findChild<QAbstractButton*>(QStringLiteral("preset_FTP"))->click();
+  EXPECT_EQ(dialog.labelField()->text(), QStringLiteral("FTP"));
+  dialog.valueField()->setText(QStringLiteral("250"));
+  dialog.selectLineStyle(LineStyle::dotted);
+  const auto line = dialog.submit();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->variable, QStringLiteral("power"));
+  EXPECT_EQ(line->value, 250);
+  EXPECT_EQ(line->lineStyle, LineStyle::dotted);
+  EXPECT_FALSE(line->id.isEmpty());
+
+  // Editing keeps the id and starts from the line.
+  ThresholdLineDialog edit({"hr"}, line);
+  EXPECT_EQ(edit.valueField()->text(), QStringLiteral("250.0"));
+  EXPECT_EQ(edit.submit()->id, line->id);
+  // A new line without variables starts on heart rate.
+  ThresholdLineDialog empty({}, std::nullopt);
+  EXPECT_EQ(empty.selectedVariable(), QStringLiteral("hr"));
+}
+
+TEST(ThresholdLinesPanelTest, DeleteAndClearAskFirst) {
+  GraphSettingsNotifier settings({"hr"});
+  ThresholdLinesPanel panel({"hr"}, &settings);
+  EXPECT_TRUE(panel.findChild<QLabel*>(QStringLiteral("thresholdLinesEmpty")));
+  ThresholdLine line;
+  line.id = QStringLiteral("1");
+  line.label = QStringLiteral("FTP");
+  line.variable = QStringLiteral("hr");
+  std::vector<QString> asked;
+  bool answer = false;
+  ThresholdLinesPanel::Dialogs dialogs;
+  dialogs.add = [&](const QStringList&, QWidget*) { return std::optional<ThresholdLine>(line); };
+  dialogs.confirm = [&](QWidget*, const QString& title, const QString& text, const QString&) {
+    asked.push_back(title + QStringLiteral("|") + text);
+    return answer;
+  };
+  panel.setDialogs(dialogs);
+  panel.addThreshold();
+  ASSERT_EQ(settings.thresholdLines().size(), 1u);
+  panel.deleteThreshold(line);
+  EXPECT_EQ(settings.thresholdLines().size(), 1u);  // cancelled
+  EXPECT_EQ(asked.back(), QStringLiteral("Delete Threshold Line|Delete \"FTP\"?"));
+  answer = true;
+  panel.clearAll();
+  EXPECT_EQ(asked.back(), QStringLiteral("Clear All Threshold Lines|Delete all threshold lines?"));
+  EXPECT_TRUE(settings.thresholdLines().empty());
+}
+
+}  // namespace
+}  // namespace vadavuv::training
