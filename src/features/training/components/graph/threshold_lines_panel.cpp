@@ -197,11 +197,9 @@ void ThresholdLineDialog::selectVariable(const QString& key) {
 }
 
 void ThresholdLineDialog::rebuildPresets() {
-  while (QLayoutItem* item = presetsLayout_->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
-    if (item->layout()) delete item->layout();
-    delete item;
-  }
+  // Nothing here runs from a preset's own press, so the old ones can go at once.
+  qDeleteAll(presets_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  while (QLayoutItem* item = presetsLayout_->takeAt(0)) delete item;  // a row layout is its own item
   const auto presets = thresholdLinePresets(selectedVariable_);
   presets_->setVisible(!presets.empty());
   if (presets.empty()) return;
