@@ -11,12 +11,11 @@
 #include "vadavuv_app/initialize_dependencies.h"
 #include "dependency_injection/service_registry.h"
 #include "platform/crash_reporter.h"
-#include "platform/directories.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window_chrome.h"
+#include "settings/repository/storage_directories.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_config/build_version.h"
-#include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
@@ -100,14 +99,17 @@ QString startupApplicationDirectory() {
     provider = directoryProvider();
   }
   if (provider) return provider();
-  const QString documents = platform::documentsDirectory();
-  if (documents.isEmpty()) return {};
-  return documents + QLatin1Char('/') + vadavuvStorageDirectoryName();
+  return settings::getVadavuvAppDirectory();
 }
 
 void setStartupApplicationDirectoryProvider(std::function<QString()> provider) {
   std::lock_guard lock(providerMutex());
   directoryProvider() = std::move(provider);
+}
+
+void initializeLogging(bool isSecondaryWindow) {
+  LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
+  LogManager::initialize(isSecondaryWindow);
 }
 
 }  // namespace vadavuv::app

@@ -51,9 +51,13 @@ void setUpWindowChrome(platform::WindowChrome& chrome);
 // Unregisters the global hot keys; a failure is logged as a warning and start-up goes on.
 void clearGlobalHotKeys(platform::GlobalHotKeys& hotKeys);
 
-// The application directory as start-up knows it (logs and crash reports go there). Until the
-// settings decide it, the documents folder joined with the storage folder name.
+// The application directory as start-up knows it (logs and crash reports go there): the one the
+// stored settings give, so a storage folder the user chose holds them too.
 QString startupApplicationDirectory();
 void setStartupApplicationDirectoryProvider(std::function<QString()> provider);
+
+// The process's logger: in the main window the daily file under startupApplicationDirectory(),
+// in a secondary window the console.
+void initializeLogging(bool isSecondaryWindow);
 
 }  // namespace vadavuv::app

@@ -25,7 +25,6 @@ int runVadavuvApp(int argc, char** argv) {
   return crashReporter.run([&] {
     GuardedApplication application(argc, argv);
     configureApplication(application);
-    LogManager::setApplicationDirectoryProvider(startupApplicationDirectory);
 
     const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
     platform::QtWindowChrome chrome;
@@ -34,7 +33,7 @@ int runVadavuvApp(int argc, char** argv) {
 
     const bool started = runGuarded([&] {
       setUpWindowChrome(chrome);
-      LogManager::initialize(startup.isSecondaryWindow);
+      initializeLogging(startup.isSecondaryWindow);
       // The request log, the hosted sign-in client and the authenticated backend client are
       // registered here once the integration framework provides them.
 

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <stdexcept>
 
 #include "platform/crash_reporter.h"
+#include "platform/directories.h"
+#include "platform/settings_preferences_store.h"
+#include "settings/repository/file_settings_repository.h"
+#include "settings/settings_model/settings_model.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window_chrome.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
@@ -113,6 +119,62 @@ TEST_F(LoggedTest, HotKeyFailureIsAWarningAndStartUpGoesOn) {
   FailingHotKeys hotKeys;
   EXPECT_NO_THROW(clearGlobalHotKeys(hotKeys));
   EXPECT_TRUE(logText().contains("[W] Hotkey manager not available: no display"));
+}
+
+// Start-up's logger over the stored settings, as the main window starts it.
+class StartupLoggingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    platform::setPreferencesStore(prefs);
+    platform::setDocumentsDirectoryOverride(dir.filePath("Documents"));
+    LogManager::resetForTesting();
+    LogManager::setConsoleSink([](const QString&) {});
+  }
+  void TearDown() override {
+    LogManager::setConsoleSink(nullptr);
+    LogManager::setApplicationDirectoryProvider(nullptr);
+    LogManager::resetForTesting();
+    platform::setDocumentsDirectoryOverride({});
+    platform::setPreferencesStore(nullptr);
+  }
+  void store(settings::StorageLocation location, const QString& customPath) {
+    settings::SettingsModel model;
+    model.storageLocation = location;
+    model.customDirectoryPath = customPath;
+    prefs->setString(settings::settingsPreferenceKey(), model.toJson());
+  }
+  static QString logName() {
+    return "/logs/vadavuv_logs_" + QDate::currentDate().toString("yyyy-MM-dd") + ".txt";
+  }
+  QTemporaryDir dir;
+  std::shared_ptr<platform::InMemoryPreferencesStore> prefs = std::make_shared<platform::InMemoryPreferencesStore>();
+};
+
+TEST_F(StartupLoggingTest, LogsGoToTheStorageFolderTheUserChose) {
+  store(settings::StorageLocation::custom, dir.filePath("Training data"));
+  initializeLogging(false);
+  getLogger().info("Dependencies initialized");
+
+  const QString expected = dir.filePath("Training data/beta-vadavuv") + logName();
+  EXPECT_EQ(LogManager::logFilePath(), expected);
+  QFile file(expected);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("[I] Dependencies initialized"));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("Documents/beta-vadavuv/logs")));
+}
+
+TEST_F(StartupLoggingTest, OtherLocationsLogInTheDocumentsFolder) {
+  for (const auto location : {settings::StorageLocation::defaultLocation, settings::StorageLocation::iCloudDrive}) {
+    store(location, QString());
+    LogManager::resetForTesting();
+    initializeLogging(false);
+    EXPECT_EQ(LogManager::logFilePath(), dir.filePath("Documents/beta-vadavuv") + logName());
+  }
+  store(settings::StorageLocation::custom, dir.filePath("Training data"));
+  LogManager::resetForTesting();
+  initializeLogging(true);  // a secondary window logs to the console only
+  EXPECT_TRUE(LogManager::logFilePath().isEmpty());
 }
 
 TEST(StartupApplicationDirectory, DocumentsFolderWithStorageNameUntilReplaced) {
