@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -195,8 +196,13 @@ void AppUpdateService::downloadAndInstall(const QUrl& address) {
                  QStringLiteral("no temporary folder"));
     return;
   }
-  target_ = std::make_unique<QFile>(temp + QStringLiteral("/update") + QStringLiteral(".dmg"));
-  if (!target_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  const QString targetPath = temp + QStringLiteral("/update") + QStringLiteral(".dmg");
+  // An installer left from an earlier run must not pass for this one.
+  QFile::remove(targetPath);
+  target_ = std::make_unique<QSaveFile>(targetPath);
+  bytesWritten_ = 0;
+  downloadFailure_.clear();
+  if (!target_->open(QIODevice::WriteOnly)) {
     failDownload(QStringLiteral("Failed to download update. Please try again later."), target_->errorString());
     return;
   }
@@ -205,7 +211,7 @@ void AppUpdateService::downloadAndInstall(const QUrl& address) {
   download_ = http_->getUrl(address);
   QNetworkReply* reply = download_;
   connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-    if (target_) target_->write(reply->readAll());
+    if (!writeReceived(reply)) reply->abort();  // ends in finishDownload with the write failure
   });
   connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
     if (!isDownloading_) return;
@@ -221,10 +227,38 @@ void AppUpdateService::downloadAndInstall(const QUrl& address) {
   connect(reply, &QNetworkReply::finished, this, [this, reply] { finishDownload(reply); });
 }
 
+bool AppUpdateService::writeReceived(QNetworkReply* reply) {
+  if (!target_ || !downloadFailure_.isEmpty()) return false;
+  const QByteArray bytes = reply->readAll();
+  if (bytes.isEmpty()) return true;
+  // flush() hands the bytes to the system, so a full disk shows here and not only at the end.
+  if (target_->write(bytes) != bytes.size() || !target_->flush()) {
+    downloadFailure_ = QStringLiteral("could not write ") + target_->fileName() + QStringLiteral(": ") +
+                       target_->errorString();
+    return false;
+  }
+  bytesWritten_ += bytes.size();
+  return true;
+}
+
+QString AppUpdateService::incompleteDownloadReason(QNetworkReply* reply) const {
+  const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+  if (announced.isValid() && announced.toLongLong() != bytesWritten_) {
+    return QStringLiteral("the download ended after %1 of %2 bytes").arg(bytesWritten_).arg(announced.toLongLong());
+  }
+  if (bytesWritten_ == 0) return QStringLiteral("the download is empty");
+  return {};
+}
+
 void AppUpdateService::finishDownload(QNetworkReply* reply) {
   reply->deleteLater();
   download_ = nullptr;
+  const QString genericFailure = QStringLiteral("Failed to download update. Please try again later.");
   const auto error = reply->error();
+  if (!downloadFailure_.isEmpty()) {
+    failDownload(genericFailure, downloadFailure_);
+    return;
+  }
   if (error != QNetworkReply::NoError) {
     QString message;
     if (cancelledByUser_) {
@@ -234,17 +268,24 @@ void AppUpdateService::finishDownload(QNetworkReply* reply) {
     } else if (isConnectionError(error)) {
       message = QStringLiteral("Connection error. Please check your internet connection.");
     } else {
-      message = QStringLiteral("Failed to download update. Please try again later.");
+      message = genericFailure;
     }
-    if (target_) target_->remove();
     failDownload(message, reply->errorString());
     return;
   }
-  if (target_) {
-    target_->write(reply->readAll());
-    target_->close();
+  if (!writeReceived(reply)) {
+    failDownload(genericFailure, downloadFailure_);
+    return;
+  }
+  if (const QString reason = incompleteDownloadReason(reply); !reason.isEmpty()) {
+    failDownload(genericFailure, reason);
+    return;
   }
   const QString path = target_ ? target_->fileName() : QString();
+  if (!target_ || !target_->commit()) {
+    failDownload(genericFailure, target_ ? target_->errorString() : QStringLiteral("no target file"));
+    return;
+  }
   target_.reset();
   closeProgressDialog();
   downloadStatus_ = QStringLiteral("Preparing installation...");
@@ -253,7 +294,7 @@ void AppUpdateService::finishDownload(QNetworkReply* reply) {
   Q_EMIT changed();
   const auto result = runner_->run(opener_, {path});
   if (!result.finished) {
-    failDownload(QStringLiteral("Failed to download update. Please try again later."), result.errorText);
+    failDownload(genericFailure, result.errorText);
     return;
   }
   Q_EMIT updateReadyShown(QStringLiteral("Update Ready"),
@@ -266,7 +307,8 @@ void AppUpdateService::finishDownload(QNetworkReply* reply) {
 
 void AppUpdateService::failDownload(const QString& message, const QString& error) {
   closeProgressDialog();
-  target_.reset();
+  if (target_) target_->cancelWriting();
+  target_.reset();  // removes the partly written file
   getLogger().error(QStringLiteral("Error downloading update"), error);
   Q_EMIT snackbarRequested(QStringLiteral("Update Error"), message);
   resetDownloadState();

@@ -9,7 +9,7 @@
 
 class QTimer;
 class QNetworkReply;
-class QFile;
+class QSaveFile;
 
 namespace vadavuv::platform {
 class ProcessRunner;
@@ -82,6 +82,11 @@ class AppUpdateService : public QObject {
   void handleCheckReply(QNetworkReply* reply);
   void showUpdateNotification(const QUrl& address, const QString& version);
   void finishDownload(QNetworkReply* reply);
+  // Appends what the reply holds to the target; false (with downloadFailure_ set) when the
+  // bytes did not all reach the file.
+  bool writeReceived(QNetworkReply* reply);
+  // Why a download that the network reported complete cannot be used, empty when it can.
+  QString incompleteDownloadReason(QNetworkReply* reply) const;
   void failDownload(const QString& message, const QString& error);
   void resetDownloadState();
   void closeProgressDialog();
@@ -103,7 +108,11 @@ class AppUpdateService : public QObject {
   bool updatePromptsEnabled_ = true;
 
   QPointer<QNetworkReply> download_;
-  std::unique_ptr<QFile> target_;
+  // Written beside the target and renamed onto it only when complete, so a failed download
+  // never leaves a partial installer behind.
+  std::unique_ptr<QSaveFile> target_;
+  qint64 bytesWritten_ = 0;
+  QString downloadFailure_;
   bool cancelledByUser_ = false;
   bool progressDialogOpen_ = false;
 };

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -289,6 +294,95 @@ TEST_F(UpdateServiceTest, FailedAndCancelledDownloadsReportByKind) {
   ASSERT_TRUE(waitFor([&] { return messages.size() == 4; }));
   EXPECT_EQ(messages[3], "Update Error: Connection error. Please check your internet connection.");
   EXPECT_TRUE(runner->calls.empty());
+}
+
+// The temporary folder holds nothing of the download: no installer, no partly written file.
+QStringList leftInTemp(const QTemporaryDir& temp) {
+  return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST_F(UpdateServiceTest, ShortDownloadsFailAndLeaveNoFile) {
+  struct Case {
+    const char* name;
+    FakeHttpResponse response;
+    const char* message;
+  };
+  const QByteArray part(3000, 'x');
+  FakeHttpResponse closesEarly{200, part, "application/octet-stream"};
+  closesEarly.contentLength = 8000;
+  closesEarly.closeAfterAnswer = true;
+  FakeHttpResponse stopsSending{200, part, "application/octet-stream"};
+  stopsSending.contentLength = 8000;  // and keeps the connection open until the client gives up
+  FakeHttpResponse empty{200, {}, "application/octet-stream"};
+  const Case cases[] = {
+      {"closes early", closesEarly, "Connection error. Please check your internet connection."},
+      {"sends fewer bytes than announced", stopsSending,
+       "Download timed out. Please check your internet connection."},
+      {"empty", empty, "Failed to download update. Please try again later."},
+  };
+  QFile stale(temp.filePath("update.dmg"));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.write("an installer from an earlier run");
+  stale.close();
+  QStringList messages;
+  QObject::connect(service.get(), &AppUpdateService::snackbarRequested,
+                   [&](const QString&, const QString& message) { messages << message; });
+  for (const Case& c : cases) {
+    messages.clear();
+    backend.route("/u.dmg", c.response);
+    service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/u.dmg"));
+    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); })) << c.name;
+    EXPECT_EQ(messages, QStringList{c.message}) << c.name;
+    EXPECT_FALSE(service->isDownloading()) << c.name;
+    EXPECT_EQ(leftInTemp(temp), QStringList()) << c.name;
+  }
+  EXPECT_TRUE(runner->calls.empty());
+}
+
+// Lowers the largest file this process may write, as a full disk would stop it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+  bool active_ = false;
+};
+
+TEST_F(UpdateServiceTest, AFailedWriteFailsTheDownloadAndLeavesNoFile) {
+  QStringList messages;
+  QObject::connect(service.get(), &AppUpdateService::snackbarRequested,
+                   [&](const QString&, const QString& message) { messages << message; });
+  backend.route("/big.dmg", FakeHttpResponse{200, QByteArray(64 * 1024, 'x'), "application/octet-stream"});
+  {
+    FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/big.dmg"));
+    ASSERT_TRUE(waitFor([&] { return !messages.isEmpty(); }));
+  }
+  EXPECT_EQ(messages, QStringList{"Failed to download update. Please try again later."});
+  EXPECT_EQ(leftInTemp(temp), QStringList());
+  EXPECT_TRUE(runner->calls.empty());
+
+  // With room again the same download completes and is opened.
+  messages.clear();
+  service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/big.dmg"));
+  ASSERT_TRUE(waitFor([&] { return !runner->calls.empty(); }));
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(QFile(temp.filePath("update.dmg")).size(), 64 * 1024);
+  EXPECT_EQ(leftInTemp(temp), QStringList{"update.dmg"});
 }
 
 TEST_F(UpdateServiceTest, SchedulingFollowsThePreference) {

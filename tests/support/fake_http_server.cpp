@@ -85,11 +85,15 @@ void FakeHttpServer::onReadyRead(QTcpSocket* socket) {
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.contentLength.value_or(response.body.size())) + "\r\n";
     for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
-    out += "Connection: keep-alive\r\n\r\n";
+    out += response.closeAfterAnswer ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     out += response.body;
     socket->write(out);
+    if (response.closeAfterAnswer) {
+      socket->disconnectFromHost();  // after the written bytes have gone out
+      return;
+    }
   }
 }
 

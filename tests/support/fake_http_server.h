@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTcpServer;
@@ -32,6 +33,12 @@ struct FakeHttpResponse {
   bool dropConnection = false;
   // Extra response headers, such as Location for a redirect.
   QList<QPair<QByteArray, QByteArray>> headers = {};
+  // Content-Length to announce instead of the body's size (a server that sends fewer bytes
+  // than it announces).
+  std::optional<qsizetype> contentLength = std::nullopt;
+  // Close the connection once the answer is written (with a longer announced length, a server
+  // that stops early).
+  bool closeAfterAnswer = false;
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1 with a free port, answering by route. Requests are
