@@ -82,7 +82,8 @@ TEST(FitField, ScaleOffsetAndInvalidValues) {
   constexpr FieldDescriptor altitude{2, "altitude", BaseType::UINT16, 5, 500, "m", "uint16"};
   Field alt(false, altitude, 2);
   EXPECT_EQ(alt.decodeValue(std::int64_t{2500}), Value(0.0));
-  Field hr(false, FieldDescriptor{3, "heart_rate", BaseType::UINT8, 1, 0, "bpm", "uint8"}, 1);
+  constexpr FieldDescriptor heartRate{3, "heart_rate", BaseType::UINT8, 1, 0, "bpm", "uint8"};
+  Field hr(false, heartRate, 1);
   read(hr, {72});
   EXPECT_EQ(hr.getValue(), Value(std::int64_t{72}));
 
@@ -188,7 +189,8 @@ TEST(FitField, StoringRawValues) {
   fixed.setEncodedValue(-1, std::int64_t{9});  // ignored
   EXPECT_EQ(fixed.length(), 1);
 
-  Field text(false, FieldDescriptor{8, "name", BaseType::STRING}, 4);
+  constexpr FieldDescriptor name{8, "name", BaseType::STRING};
+  Field text(false, name, 4);
   try {
     text.setEncodedValue(0, std::string("abcdef"));
     FAIL();
@@ -196,7 +198,8 @@ TEST(FitField, StoringRawValues) {
     EXPECT_STREQ(e.what(), "Size exceeds fixed field size of 4 bytes. Consider making field growable.");
   }
 
-  Field growable(true, FieldDescriptor{1, "n", BaseType::UINT16}, 0);
+  constexpr FieldDescriptor n{1, "n", BaseType::UINT16};
+  Field growable(true, n, 0);
   growable.setEncodedValue(2, std::int64_t{7});
   EXPECT_EQ(growable.length(), 3);
   EXPECT_EQ(growable.size(), 6);

@@ -25,6 +25,9 @@ class Field {
   Field(bool growable, int id, const FieldDescriptor& descriptor, int size);
   Field(bool growable, const FieldDescriptor& descriptor, int size)
       : Field(growable, descriptor.id, descriptor, size) {}
+  // A temporary descriptor would leave the field pointing at freed memory.
+  Field(bool growable, int id, const FieldDescriptor&& descriptor, int size) = delete;
+  Field(bool growable, const FieldDescriptor&& descriptor, int size) = delete;
 
   // A plain field "field" for a definition entry of a message without a class.
   static Field fromFieldDefinition(const FieldDefinition& definition);
