@@ -118,6 +118,11 @@ void LogManager::setConsoleSink(std::function<void(const QString&)> sink) {
   state().consoleSink = std::move(sink);
 }
 
+void LogManager::installForTesting(std::unique_ptr<Logger> logger) {
+  install(std::move(logger), QString());
+  g_initialized.store(true);
+}
+
 void LogManager::resetForTesting() {
   g_initialized.store(false);
   std::lock_guard lock(state().mutex);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace vadavuv {
 
@@ -57,6 +58,10 @@ class LogManager {
 
   // Receives console text instead of standard error (tests); nullptr restores standard error.
   static void setConsoleSink(std::function<void(const QString&)> sink);
+
+  // Makes `logger` the process's logger, as initialize does (tests that read every entry, in
+  // any build type).
+  static void installForTesting(std::unique_ptr<Logger> logger);
 
   // Back to the uninitialised state (tests).
   static void resetForTesting();

@@ -6,18 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
+
+#include "support/event_driving.h"
 
 namespace vadavuv::ui {
 namespace {
 
-void spin(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
+using test::finishAnimations;
+using test::fireTimers;
 
 TEST(OrderingSelector, DebouncesRowLimitAndReportsNoneWhenCleared) {
   OrderingSelector selector(std::nullopt, std::nullopt, {}, std::nullopt);
@@ -26,15 +23,21 @@ TEST(OrderingSelector, DebouncesRowLimitAndReportsNoneWhenCleared) {
   selector.maxItemsField()->setText("1");
   selector.maxItemsField()->setText("12");
   selector.maxItemsField()->setText("120");
-  spin(650);
+  EXPECT_TRUE(reported.empty());  // not before the pause after the last keystroke
+  auto* debounce = selector.findChild<QTimer*>();
+  ASSERT_NE(debounce, nullptr);
+  EXPECT_TRUE(debounce->isActive());
+  EXPECT_EQ(debounce->interval(), 500);
+  fireTimers(&selector);
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], 120);
+  EXPECT_FALSE(debounce->isActive());
   selector.maxItemsField()->setText("");
-  spin(650);
+  fireTimers(&selector);
   ASSERT_EQ(reported.size(), 2u);
   EXPECT_EQ(reported[1], std::nullopt);
   selector.maxItemsField()->setText("99999999999999999999999");
-  spin(650);
+  fireTimers(&selector);
   EXPECT_EQ(reported.size(), 2u);  // too long for 64 bits: nothing reported
 }
 
@@ -68,7 +71,7 @@ TEST(ColumnChip, RemoveShrinksThenCallsOnRemove) {
   EXPECT_EQ(chip.requiredButton(), nullptr);  // remove wins over required
   chip.removeButton()->click();
   EXPECT_EQ(removed, 0);
-  spin(350);
+  finishAnimations(&chip);
   EXPECT_EQ(removed, 1);
   EXPECT_NEAR(chip.scale(), 0.0, 1e-6);
 }
@@ -77,12 +80,16 @@ TEST(ColumnChip, RequiredShowsDisabledLockAndHoverGrows) {
   ColumnChip chip("date", nullptr, true);
   ASSERT_NE(chip.requiredButton(), nullptr);
   EXPECT_FALSE(chip.requiredButton()->enabledInput());
-  spin(350);
+  EXPECT_LT(chip.scale(), 1.0);  // growing in
+  finishAnimations(&chip);
   EXPECT_NEAR(chip.scale(), 1.0, 1e-6);
   chip.onHoverChange(true);
-  spin(250);
+  finishAnimations(&chip);
   EXPECT_TRUE(chip.isHovered());
   EXPECT_NEAR(chip.scale(), 1.05, 1e-6);
+  chip.onHoverChange(false);
+  finishAnimations(&chip);
+  EXPECT_NEAR(chip.scale(), 1.0, 1e-6);
 }
 
 }  // namespace

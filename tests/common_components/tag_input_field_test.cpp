@@ -4,25 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QAbstractAnimation>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
+
+#include "support/event_driving.h"
 
 namespace vadavuv::ui {
 namespace {
 
-void spin(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-// Runs the widget's animations to their end instead of waiting them out.
-void finishAnimations(QObject* widget) {
-  for (auto* a : widget->findChildren<QAbstractAnimation*>()) a->setCurrentTime(a->totalDuration());
-}
+using test::finishAnimations;
+using test::fireTimers;
 
 void pressEnter(QLineEdit* edit) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -81,8 +72,9 @@ TEST_F(TagInputFieldTest, SuggestionsFollowTheTextAndSubmitOnChoice) {
   field->textField()->setText("int");
   ASSERT_TRUE(field->isSuggestionPanelShown());
   field->selectSuggestion("interval");
-  EXPECT_TRUE(submitted.isEmpty());
-  spin(120);
+  EXPECT_TRUE(submitted.isEmpty());  // a moment later, once the panel is gone
+  EXPECT_FALSE(field->isSuggestionPanelShown());
+  fireTimers(field);
   EXPECT_EQ(submitted, QStringList{"interval"});
   EXPECT_FALSE(field->isExpanded());
 }
@@ -107,8 +99,12 @@ TEST_F(TagInputFieldTest, CancelDiscardsText) {
 
 TEST_F(TagInputFieldTest, WidensToExpandedWidthAndFitsNarrowParents) {
   field->expand();
+  EXPECT_LT(field->textField()->width(), 120);  // still widening
   finishAnimations(field);
   EXPECT_EQ(field->textField()->width(), 120);
+  field->collapse();
+  finishAnimations(field);
+  EXPECT_EQ(field->textField()->maximumWidth(), 0);
   EXPECT_EQ(TagInputField::availableWidth(std::nullopt, false), std::nullopt);
   EXPECT_EQ(TagInputField::availableWidth(100, false), 42);
   EXPECT_EQ(TagInputField::availableWidth(100, true), 18);

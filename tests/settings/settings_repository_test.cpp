@@ -88,19 +88,22 @@ TEST_F(SettingsStoreTest, UnreadableTextGivesDefaultsAndStaysUntilSave) {
   }
 }
 
-#ifndef NDEBUG  // the console logger is silent in release builds
 TEST_F(SettingsStoreTest, UnreadableTextIsLogged) {
   QStringList lines;
+  QTemporaryDir logFolder;
+  // The main window's logger echoes errors in every build type; the uninitialised console
+  // logger is silent in a release build.
   LogManager::resetForTesting();
   LogManager::setConsoleSink([&](const QString& line) { lines << line; });
+  LogManager::initialize(false, logFolder.path());
   prefs->setString(settingsPreferenceKey(), R"({"storageLocation":"StorageLocation.moon"})");
   makeRepo().loadSettings();
   getVadavuvAppDirectory();
   LogManager::setConsoleSink(nullptr);
+  LogManager::resetForTesting();
   EXPECT_TRUE(lines.join('\n').contains("Error loading settings: ")) << lines.join('\n').toStdString();
   EXPECT_TRUE(lines.join('\n').contains("Error in getVadavuvAppDirectory"));
 }
-#endif
 
 TEST_F(SettingsStoreTest, PasswordMovesFromJsonIntoSecureStore) {
   prefs->setString(settingsPreferenceKey(), R"({"httpServer":{"enabled":true,"port":19002,"password":"pw1"}})");

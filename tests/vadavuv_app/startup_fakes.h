@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "dependency_injection/service_registry.h"
@@ -16,6 +17,7 @@
 #include "settings/repository/abstract_settings_repository.h"
 #include "settings/repository/file_settings_repository.h"
 #include "vadavuv_app/startup_services.h"
+#include "vadavuv_logger/log_event.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app::testing {
@@ -31,7 +33,23 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
   return true;
 }
 
-// A fresh registry, preferences, documents folder and captured console log per test.
+// Keeps each entry as the console would show it: level, message, error.
+class CapturingLogger : public Logger {
+ public:
+  explicit CapturingLogger(QStringList& lines) : lines_(lines) {}
+  void log(LogLevel level, const QString& message, const QString& error, const QString&) override {
+    std::lock_guard lock(mutex_);
+    QString text = levelName(level).toUpper() + QStringLiteral(": ") + message;
+    if (!error.isEmpty()) text += QStringLiteral("\nError: ") + error;
+    lines_ << text;
+  }
+
+ private:
+  QStringList& lines_;
+  std::mutex mutex_;
+};
+
+// A fresh registry, preferences, documents folder and captured log per test.
 class StartupEnvironment {
  public:
   StartupEnvironment() {
@@ -40,8 +58,13 @@ class StartupEnvironment {
     preferences = std::make_shared<platform::InMemoryPreferencesStore>();
     platform::setPreferencesStore(preferences);
     LogManager::setConsoleSink([this](const QString& text) { log << text; });
+    // Every entry, whatever its level and the build type (the console logger is silent in a
+    // release build).
+    LogManager::resetForTesting();
+    LogManager::installForTesting(std::make_unique<CapturingLogger>(log));
   }
   ~StartupEnvironment() {
+    LogManager::resetForTesting();
     LogManager::setConsoleSink(nullptr);
     ServiceRegistry::instance().reset();
     platform::setPreferencesStore(nullptr);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTimer>
 
 #include <memory>
 
 #include "data/vadavuv_database.h"
+#include "support/event_driving.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_fakes.h"
 
@@ -68,11 +70,17 @@ TEST(SubWindowPage, WaitsForTheRelationalDatabase) {
   SubWindowContent page(DomainType::stress, std::nullopt, std::nullopt);
   EXPECT_FALSE(page.isInitialized());
   EXPECT_TRUE(visibleTexts(&page).contains("Loading..."));
-  waitUntil([] { return false; }, 250);  // still polling, still loading
+  auto* poll = page.findChild<QTimer*>();
+  ASSERT_NE(poll, nullptr);
+  EXPECT_TRUE(poll->isActive());
+  test::fireTimers(&page);  // the next check: still no database, still loading
   EXPECT_FALSE(page.isInitialized());
+  EXPECT_TRUE(poll->isActive());
 
   ServiceRegistry::instance().put(createDefaultDatabase());
-  ASSERT_TRUE(waitUntil([&] { return page.isInitialized(); }));
+  test::fireTimers(&page);
+  ASSERT_TRUE(page.isInitialized());
+  EXPECT_FALSE(poll->isActive());
   EXPECT_TRUE(visibleTexts(&page).contains("Stress details not implemented"));
   EXPECT_FALSE(visibleTexts(&page).contains("Loading..."));
 }

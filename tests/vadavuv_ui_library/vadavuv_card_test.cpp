@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QTimer>
+
 #include <QEnterEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,6 +19,7 @@
 #include "vadavuv_ui_library/utils/layout_list_tile.h"
 #include "vadavuv_ui_library/vadavuv_icon/sport_type_icon.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+#include "support/event_driving.h"
 #include "vadavuv_ui_library/widget_test_helpers.h"
 
 namespace vadavuv::ui {
@@ -114,7 +118,7 @@ TEST(VadavuvConstrainedFrame, LimitsChildTo800AndPads8) {
     VadavuvConstrainedFrame frame(child);
     frame.resize(c.width, 600);
     frame.show();
-    testing::processFor(10);
+    test::processPendingEvents();
     EXPECT_EQ(child->width(), c.childWidth) << c.width;
     const int left = child->mapTo(&frame, QPoint(0, 0)).x();
     EXPECT_EQ(left, (c.width - c.childWidth) / 2) << c.width;
@@ -177,12 +181,28 @@ TEST(VadavuvIconSvg, AssetsByBrightness) {
   EXPECT_FALSE(svgAssetFor(VadavuvSvgVariant::bike, true).tint.has_value());
 }
 
+TEST(VadavuvIconSvgBouncySpinAnimated, EachCyclePausesBeforeTheNext) {
+  VadavuvIconSvgBouncySpinAnimated icon;
+  EXPECT_EQ(icon.cyclesStarted(), 1);
+  test::finishAnimations(&icon);
+  EXPECT_EQ(icon.cyclesStarted(), 1);  // pausing
+  auto* pause = icon.findChild<QTimer*>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->isActive());
+  EXPECT_EQ(pause->interval(), 200);
+  test::fireTimers(&icon);
+  EXPECT_EQ(icon.cyclesStarted(), 2);
+}
+
 TEST(VadavuvIconSvgBouncySpinAnimated, RemovedIconStartsNoFurtherCycle) {
   auto* icon = new VadavuvIconSvgBouncySpinAnimated();
   EXPECT_EQ(icon->cyclesStarted(), 1);
-  delete icon;  // pending pause timers die with it
-  testing::processFor(20);
-  SUCCEED();
+  test::finishAnimations(icon);
+  QPointer<QTimer> pause = icon->findChild<QTimer*>();
+  ASSERT_TRUE(pause && pause->isActive());
+  delete icon;  // the pending pause dies with it
+  EXPECT_TRUE(pause.isNull());
+  test::processPendingEvents();
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include "support/event_driving.h"
 
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -46,22 +49,27 @@ TEST(SnackbarWindowTest, AWindowAsContextFindsTheToasterInsideIt) {
 }
 
 TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {
-  toaster->setDurationMs(150);
+  auto* timer = toaster->findChild<QTimer*>();
+  ASSERT_NE(timer, nullptr);
+  toaster->setDurationMs(60'000);
   ASSERT_TRUE(showVadavuvSuccessSnackbar(child, "Success", "Saved"));
   QPointer<VadavuvToast> first = toaster->currentToast();
   ASSERT_TRUE(first);
-  testing::processFor(100);
+  EXPECT_TRUE(timer->isActive());
+
+  toaster->setDurationMs(3'600'000);
   ASSERT_TRUE(showVadavuvErrorSnackbar(child, "Error", "Could not save"));
   VadavuvToast* second = toaster->currentToast();
   ASSERT_NE(second, first.data());
   EXPECT_EQ(second->title(), "Error");
   EXPECT_EQ(second->message(), "Could not save");
-  testing::processFor(10);
   EXPECT_TRUE(first.isNull() || first->isHidden());
-  // 100 ms into the second toast: the first one's timer would have fired by now.
-  testing::processFor(90);
-  EXPECT_EQ(toaster->currentToast(), second);
-  EXPECT_TRUE(testing::waitUntil([&] { return toaster->currentToast() == nullptr; }, 1000));
+  // The second notice has its whole time: at most a minute was left of the first one's.
+  EXPECT_GT(timer->remainingTime(), 60'000);
+
+  test::fireTimers(toaster);
+  EXPECT_EQ(toaster->currentToast(), nullptr);
+  EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(SnackbarTest, DefaultDurationIsFiveSeconds) {

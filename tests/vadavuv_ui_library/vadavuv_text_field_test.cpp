@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "support/event_driving.h"
 #include "vadavuv_ui_library/widget_test_helpers.h"
 
 namespace vadavuv::ui {
@@ -76,7 +77,7 @@ TEST(VadavuvTextField, ObscureIsOneLineAndOthersGrow) {
   ASSERT_TRUE(grow->editor()->isMultiLineEditor());
   const int before = grow->editor()->sizeHint().height();
   typeInto(grow, QString(400, 'w'));
-  testing::processFor(20);
+  test::processPendingEvents();
   EXPECT_GT(grow->editor()->visibleLines(), 1);
   EXPECT_GT(grow->editor()->sizeHint().height(), before);
 }
@@ -201,7 +202,7 @@ TEST(VadavuvSaveableTextField, ShowsHintForEmptyValueAndReportsSaveAfterTheFrame
   f->save();
   EXPECT_FALSE(f->isEditing());
   EXPECT_TRUE(saved.empty());
-  testing::waitUntil([&] { return !saved.empty(); }, 500);
+  test::processPendingEvents();
   EXPECT_EQ(saved, std::vector<QString>{""});
 }
 
@@ -214,7 +215,7 @@ TEST(VadavuvSaveableTextField, RemovedInTheSameFrameDoesNotReport) {
   f->save();
   EXPECT_EQ(f->currentValue(), "b");
   delete f;
-  testing::processFor(30);
+  test::processPendingEvents();
   EXPECT_EQ(calls, 0);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -28,20 +27,6 @@ inline void sendPress(QWidget* w) {
   QMouseEvent press(QEvent::MouseButtonPress, local, w->mapToGlobal(local), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
-}
-
-// Runs the event loop until `done` holds or `timeoutMs` passes; gives `done()`.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < timeoutMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return done();
-}
-
-inline void processFor(int ms) {
-  waitUntil([] { return false; }, ms);
 }
 
 }  // namespace vadavuv::ui::testing

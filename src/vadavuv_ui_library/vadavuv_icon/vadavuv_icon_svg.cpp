@@ -125,8 +125,11 @@ VadavuvIconSvgBouncySpinAnimated::VadavuvIconSvgBouncySpinAnimated(QWidget* pare
     setTransform(rotation * 2 * 3.14159, scale);
   });
   // The pause timer belongs to this widget, so a removed icon starts no further cycle.
-  connect(animation_, &QVariantAnimation::finished, this,
-          [this] { QTimer::singleShot(200, this, [this] { startCycle(); }); });
+  pause_ = new QTimer(this);
+  pause_->setSingleShot(true);
+  pause_->setInterval(200);
+  connect(pause_, &QTimer::timeout, this, &VadavuvIconSvgBouncySpinAnimated::startCycle);
+  connect(animation_, &QVariantAnimation::finished, pause_, qOverload<>(&QTimer::start));
   startCycle();
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace vadavuv::ui {
@@ -69,6 +70,7 @@ class VadavuvIconSvgBouncySpinAnimated : public VadavuvIconSvg {
   void startCycle();
 
   QVariantAnimation* animation_;
+  QTimer* pause_;
   int cycles_ = 0;
 };
 

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace vadavuv::ui {
 namespace {
 
@@ -92,6 +94,9 @@ TagInputField::TagInputField(std::function<void(const QString&)> onSubmit, int e
       expandedWidth_(expandedWidth),
       icon_(icon.value_or(LucideIcon::plus)),
       animation_(new QVariantAnimation(this)),
+      focusTimer_(new QTimer(this)),
+      submitTimer_(new QTimer(this)),
+      collapseTimer_(new QTimer(this)),
       edit_(new QLineEdit(this)),
       add_(new VadavuvIconButton(icon_, 16, true, this)),
       save_(new VadavuvIconButton(LucideIcon::check, 16, true, this)),
@@ -101,6 +106,17 @@ TagInputField::TagInputField(std::function<void(const QString&)> onSubmit, int e
   animation_->setEndValue(1.0);
   animation_->setEasingCurve(QEasingCurve::InOutCubic);
   connect(animation_, &QVariantAnimation::valueChanged, this, [this] { relayout(); });
+  for (auto [timer, ms] : {std::pair{focusTimer_, 100}, std::pair{submitTimer_, 50}, std::pair{collapseTimer_, 100}}) {
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+  }
+  connect(focusTimer_, &QTimer::timeout, this, [this] {
+    if (expanded_) edit_->setFocus(Qt::OtherFocusReason);
+  });
+  connect(submitTimer_, &QTimer::timeout, this, &TagInputField::handleSubmit);
+  connect(collapseTimer_, &QTimer::timeout, this, [this] {
+    if (!edit_->hasFocus() && !panel_) collapse();
+  });
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -171,10 +187,7 @@ void TagInputField::expand() {
   animation_->setDirection(QAbstractAnimation::Forward);
   animation_->start();
   relayout();
-  QPointer<TagInputField> self(this);
-  QTimer::singleShot(100, this, [self] {
-    if (self && self->expanded_) self->edit_->setFocus(Qt::OtherFocusReason);
-  });
+  focusTimer_->start();
 }
 
 void TagInputField::collapse() {
@@ -240,10 +253,7 @@ void TagInputField::removeOverlay() {
 void TagInputField::selectSuggestion(const QString& name) {
   edit_->setText(name);
   hideSuggestions();
-  QPointer<TagInputField> self(this);
-  QTimer::singleShot(50, this, [self] {
-    if (self) self->handleSubmit();
-  });
+  submitTimer_->start();
 }
 
 void TagInputField::handleSubmit() {
@@ -257,10 +267,7 @@ void TagInputField::handleSubmit() {
 bool TagInputField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::FocusOut && expanded_ && !panel_) {
     // A click on a suggestion takes the focus too; the panel keeps the field open then.
-    QPointer<TagInputField> self(this);
-    QTimer::singleShot(100, this, [self] {
-      if (self && !self->edit_->hasFocus() && !self->panel_) self->collapse();
-    });
+    collapseTimer_->start();
   }
   return QWidget::eventFilter(watched, event);
 }

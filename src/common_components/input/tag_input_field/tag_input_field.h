@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLineEdit;
+class QTimer;
 class QVariantAnimation;
 
 namespace vadavuv::ui {
@@ -80,6 +81,11 @@ class TagInputField : public QWidget {
   bool expanded_ = false;
   std::vector<TagSuggestion> suggestions_;
   QVariantAnimation* animation_;
+  // Short delays of their own, owned by the field so that none runs once it is gone: focus
+  // after opening, the submit after a suggestion, the close after the focus has left.
+  QTimer* focusTimer_;
+  QTimer* submitTimer_;
+  QTimer* collapseTimer_;
   QLineEdit* edit_;
   VadavuvIconButton* add_;
   VadavuvIconButton* save_;

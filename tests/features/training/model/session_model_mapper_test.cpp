@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -385,12 +387,20 @@ TEST(SessionModelMapper, BuildsFromGeneratedRows) {
 
 namespace {
 
+// The main window's logger, whose console echo of warnings and errors is the same in every
+// build type (the uninitialised console logger is silent in a release build).
 struct ConsoleCapture {
   QStringList lines;
+  QTemporaryDir logFolder;
   ConsoleCapture() {
+    LogManager::resetForTesting();
     LogManager::setConsoleSink([this](const QString& line) { lines << line; });
+    LogManager::initialize(false, logFolder.path());
   }
-  ~ConsoleCapture() { LogManager::setConsoleSink(nullptr); }
+  ~ConsoleCapture() {
+    LogManager::setConsoleSink(nullptr);
+    LogManager::resetForTesting();
+  }
   int count(const QString& needle) const {
     int n = 0;
     for (const auto& l : lines) n += l.count(needle);

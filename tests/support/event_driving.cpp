@@ -1,0 +1,52 @@
+#include "support/event_driving.h"
+
+#include <QAbstractAnimation>
+#include <QCoreApplication>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace vadavuv::test {
+namespace {
+
+template <typename T>
+QList<QPointer<T>> selfAndDescendants(QObject* root) {
+  QList<QPointer<T>> out;
+  if (auto* self = qobject_cast<T*>(root)) out << self;
+  for (T* child : root->findChildren<T*>()) out << child;
+  return out;
+}
+
+}  // namespace
+
+void finishAnimations(QObject* root) {
+  const auto animations = selfAndDescendants<QAbstractAnimation>(root);
+  QList<QPointer<QAbstractAnimation>> running;
+  for (const auto& a : animations) {
+    if (a && a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0 && !a->group()) running << a;
+  }
+  for (const auto& a : running) {
+    if (!a || a->state() != QAbstractAnimation::Running) continue;  // ended by an earlier one
+    a->setCurrentTime(a->direction() == QAbstractAnimation::Forward ? a->totalDuration() : 0);
+  }
+}
+
+void fireTimers(QObject* root) {
+  QList<QPointer<QTimer>> active;
+  for (const auto& t : selfAndDescendants<QTimer>(root)) {
+    if (t && t->isActive()) active << t;
+  }
+  for (const auto& t : active) {
+    if (!t) continue;
+    if (t->isSingleShot()) t->stop();
+    QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
+  }
+}
+
+void processPendingEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace vadavuv::test

@@ -1,0 +1,24 @@
+#pragma once
+
+class QObject;
+
+namespace vadavuv::test {
+
+// Drive a widget's own animations and timers to their end, so that no test waits for the
+// clock: a loaded machine gives the same result as an idle one.
+
+// Ends every animation of `root` and its descendants that is running now, as if its time had
+// run out: the value reaches its end (its start when running backwards) and `finished` is
+// emitted. Animations started by those endings, endless ones and those inside a group (driven
+// by the group) are left alone.
+void finishAnimations(QObject* root);
+
+// Fires every active timer of `root` and its descendants once, now; a single-shot timer stops
+// first, as it would on its own.
+void fireTimers(QObject* root);
+
+// Delivers the events already posted (layout requests, queued calls, zero timers), without
+// waiting for anything new.
+void processPendingEvents();
+
+}  // namespace vadavuv::test
