@@ -231,6 +231,7 @@ TEST_F(UpdateServiceTest, ProgressDialogFollowsTheDownloadAndCancels) {
   QObject::connect(service.get(), &AppUpdateService::snackbarRequested,
                    [&](const QString&, const QString& message) { messages << message; });
   backend.route("/slow.dmg", FakeHttpResponse{200, {}, "application/octet-stream", true});
+  http->setTimeoutMs(600000);  // only the cancel ends this download, however slow the machine
   service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/slow.dmg"));
   ASSERT_NE(dialogs.progressDialog(), nullptr);
   EXPECT_TRUE(dialogs.progressDialog()->isVisible());
@@ -274,7 +275,9 @@ TEST_F(UpdateServiceTest, FailedAndCancelledDownloadsReportByKind) {
   EXPECT_EQ(messages[0], "Update Error: Failed to download update. Please try again later.");
 
   backend.route("/slow.dmg", FakeHttpResponse{200, {}, "application/octet-stream", true});
+  http->setTimeoutMs(600000);  // only the cancel ends this download, however slow the machine
   service->downloadAndInstall(QUrl(backend.baseUrl().toString() + "/slow.dmg"));
+  http->setTimeoutMs(400);
   ASSERT_TRUE(waitFor([&] { return !backend.requestsTo("/slow.dmg").empty(); }));
   service->cancelDownload();
   EXPECT_FALSE(service->isDownloading());
