@@ -81,26 +81,29 @@ int main(int argc, char** argv) {
   training::TrainingMultiValueGraphOptions options;
   options.graphId = session.id;
   auto* graph = new training::TrainingMultiValueGraph(session, &controller, &settings, &selection, options, &window);
+  const double built = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   graph->resize(1400, 1600);
   window.show();
   // Nothing is hidden yet, so the first build already stacks all seven channels.
   for (auto& [id, chart] : graph->charts()) chart->replotNow();
+  const double replotted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   (void)window.grab();  // paints the whole window once
   const double firstDraw = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
   QCoreApplication::sendPostedEvents();  // the graph's start-up work hides all but two
   settings.setUnselectedMetrics({});     // all seven again for the trackball
   graph->rebuildNow();
+  QCoreApplication::processEvents();
   auto charts = graph->charts();
   for (auto& [id, chart] : charts) chart->replotNow();
-  QCoreApplication::processEvents();
 
   std::size_t drawn = 0;
   for (auto& [id, chart] : charts) drawn += chart->drawnPointCount(0);
   std::printf("session graph: %lld s at 1 Hz, %zu stacked charts, %zu points drawn of %lld\n",
               static_cast<long long>(kSeconds), charts.size(), drawn,
               static_cast<long long>(kSeconds * static_cast<qint64>(charts.size())));
-  std::printf("first draw (rows, charts, replot): %.1f ms (target < 150 ms)\n", firstDraw);
+  std::printf("first draw: %.1f ms (target < 150 ms): rows and charts %.1f, replot %.1f, paint %.1f\n", firstDraw,
+              built, replotted - built, firstDraw - replotted);
 
   // Pointer moves across the first chart; every other chart follows on the next turn.
   ui::ChartView* lead = charts.begin()->second;

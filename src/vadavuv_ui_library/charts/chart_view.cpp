@@ -288,8 +288,12 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
   layout->addWidget(d_->plot);
   QCustomPlot* plot = d_->plot;
   plot->setNoAntialiasingOnDrag(true);
+  // One polyline call per series: far cheaper for long lines (the series are solid).
+  plot->setPlottingHint(QCP::phFastPolylines, true);
   plot->setMouseTracking(true);
-  plot->setBackground(Qt::transparent);
+  // QCustomPlot paints itself opaque: a see-through background would keep earlier frames.
+  const auto& theme = currentTheme();
+  plot->setBackground(theme.pageBackground.isValid() ? theme.pageBackground : theme.colorScheme.surface);
   plot->axisRect()->setBackground(Qt::NoBrush);
   plot->setInteractions(QCP::Interactions());
   plot->installEventFilter(this);
@@ -492,7 +496,7 @@ void ChartView::setPlotMargins(const QMargins& margins) {
 }
 
 void ChartView::setBackground(const QColor& color) {
-  d_->plot->setBackground(color.isValid() ? QBrush(color) : QBrush(Qt::transparent));
+  if (color.isValid()) d_->plot->setBackground(QBrush(color));
   d_->queueReplot();
 }
 

@@ -191,7 +191,10 @@ std::map<QString, ui::ChartView*> TrainingMultiValueGraph::charts() const {
 void TrainingMultiValueGraph::scheduleRebuild() {
   if (rebuildQueued_) return;
   rebuildQueued_ = true;
-  QMetaObject::invokeMethod(this, [this] { rebuildNow(); }, Qt::QueuedConnection);
+  // A rebuildNow() in between takes the queued one's place.
+  QMetaObject::invokeMethod(this, [this] {
+    if (rebuildQueued_) rebuildNow();
+  }, Qt::QueuedConnection);
 }
 
 void TrainingMultiValueGraph::rebuildNow() {
