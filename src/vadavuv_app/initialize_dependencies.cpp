@@ -9,7 +9,9 @@
 #include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/search/database_command_search.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/settings/athlete_settings_registrations.h"
+#include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
 #include "platform/preferences_store.h"
@@ -80,6 +82,14 @@ void registerCommandSearch(ServiceRegistry& registry) {
       [](const QString& id) { training::openTrainingSessionDetailsById(id); }));
 }
 
+// The analyses every save runs; built on first save, when the athlete settings are registered.
+void registerSaveAnalyses(ServiceRegistry& registry) {
+  registry.lazyPut<training::SessionSaveHooks>([&registry] {
+    return std::make_shared<training::AnalyticsSaveHooks>(
+        registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+  });
+}
+
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
   registry.lazyPut<ui::VadavuvWindowManagerController>(
@@ -98,6 +108,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   registerSessionLinks(registry);
+  registerSaveAnalyses(registry);
   // metric evaluators
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
