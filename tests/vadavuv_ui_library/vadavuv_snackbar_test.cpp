@@ -48,6 +48,23 @@ TEST(SnackbarWindowTest, AWindowAsContextFindsTheToasterInsideIt) {
   EXPECT_EQ(VadavuvToaster::of(inner), nullptr);
 }
 
+// An import finishing while no window has focus (a file dialog just closed, another program in
+// front) still shows its notice on the application's visible window.
+TEST(SnackbarWindowTest, WithoutAContextTheNoticeGoesToAVisibleWindowWithAToaster) {
+  QWidget hidden;
+  VadavuvToaster::install(new QWidget(&hidden));
+  EXPECT_FALSE(showVadavuvInfoSnackbar(nullptr, "Imported", "Session imported successfully"));
+
+  QWidget window;
+  auto* host = new QWidget(&window);
+  auto* toaster = VadavuvToaster::install(host);
+  window.show();
+  EXPECT_EQ(VadavuvToaster::of(nullptr), toaster);
+  EXPECT_TRUE(showVadavuvInfoSnackbar(nullptr, "Imported", "Session imported successfully"));
+  ASSERT_NE(toaster->currentToast(), nullptr);
+  EXPECT_EQ(toaster->currentToast()->message(), "Session imported successfully");
+}
+
 TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {
   auto* timer = toaster->findChild<QTimer*>();
   ASSERT_NE(timer, nullptr);

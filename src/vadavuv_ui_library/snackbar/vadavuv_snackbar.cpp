@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,7 +90,26 @@ VadavuvToaster* VadavuvToaster::install(QWidget* host) {
   return toaster;
 }
 
+namespace {
+
+// A notice from work that has no screen of its own (an import finishing in the background) must
+// reach the user even when no window of the application has focus: the active window's toaster,
+// else the one of the first visible window holding one.
+VadavuvToaster* applicationToaster() {
+  if (QWidget* active = QApplication::activeWindow()) {
+    if (VadavuvToaster* toaster = VadavuvToaster::of(active)) return toaster;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (VadavuvToaster* toaster = VadavuvToaster::of(w)) return toaster;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 VadavuvToaster* VadavuvToaster::of(const QWidget* context) {
+  if (context == nullptr) return applicationToaster();
   for (const QWidget* w = context; w != nullptr; w = w->parentWidget()) {
     if (auto* toaster = w->property(kToasterProperty).value<VadavuvToaster*>()) return toaster;
   }

@@ -47,7 +47,8 @@ class VadavuvToaster : public QObject {
 
   // Creates the toaster of `host` (once; later calls give the same one).
   static VadavuvToaster* install(QWidget* host);
-  // The nearest toaster above `context` (its window or an ancestor), or null.
+  // The nearest toaster above `context` (its window or an ancestor), or null. Without a context:
+  // the active window's toaster, else that of the first visible window holding one.
   static VadavuvToaster* of(const QWidget* context);
 
   void show(const QString& title, const QString& message, SnackbarType type,

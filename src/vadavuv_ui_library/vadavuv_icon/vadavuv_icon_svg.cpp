@@ -11,6 +11,7 @@
 #include <QVariantAnimation>
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/vadavuv_icon/builtin_drawings.h"
 
 namespace vadavuv::ui {
 
@@ -36,6 +37,20 @@ QString resolveAssetPath(const QString& relativePath) {
   return QDir(base).filePath(relativePath);
 }
 
+namespace {
+
+// A drawing file in the assets folder wins; otherwise the compiled-in one.
+void loadDrawing(QSvgRenderer& renderer, const QString& relativePath) {
+  const QString file = resolveAssetPath(relativePath);
+  if (QFileInfo::exists(file)) {
+    renderer.load(file);
+    return;
+  }
+  renderer.load(builtinDrawing(relativePath));
+}
+
+}  // namespace
+
 VadavuvIconSvg::VadavuvIconSvg(VadavuvSvgVariant variant, QWidget* parent)
     : QWidget(parent), variant_(variant) {
   setAttribute(Qt::WA_TranslucentBackground);
@@ -59,13 +74,15 @@ void VadavuvIconSvg::setTransform(qreal rotation, qreal scale) {
 }
 
 QSize VadavuvIconSvg::sizeHint() const {
-  QSvgRenderer renderer(resolveAssetPath(currentAsset().path));
+  QSvgRenderer renderer;
+  loadDrawing(renderer, currentAsset().path);
   return renderer.isValid() ? renderer.defaultSize() : QSize(24, 24);
 }
 
 void VadavuvIconSvg::paintEvent(QPaintEvent*) {
   const VadavuvSvgAsset asset = currentAsset();
-  QSvgRenderer renderer(resolveAssetPath(asset.path));
+  QSvgRenderer renderer;
+  loadDrawing(renderer, asset.path);
   if (!renderer.isValid()) return;  // missing drawings draw nothing
   QSizeF size = renderer.defaultSize();
   size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);

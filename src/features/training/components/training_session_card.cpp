@@ -127,6 +127,17 @@ TrainingCardWithFuture::TrainingCardWithFuture(RangeLoader load, std::function<v
   QMetaObject::invokeMethod(this, [self] { if (self) self->load(); }, Qt::QueuedConnection);
 }
 
+void TrainingCardWithFuture::reload() {
+  if (reloadQueued_) return;
+  reloadQueued_ = true;
+  QPointer<TrainingCardWithFuture> self(this);
+  QMetaObject::invokeMethod(this, [self] {
+    if (!self) return;
+    self->reloadQueued_ = false;
+    self->load();
+  }, Qt::QueuedConnection);
+}
+
 void TrainingCardWithFuture::load() {
   const auto& theme = ui::currentTheme();
   std::vector<TrainingSession> sessions;

@@ -50,6 +50,9 @@ class TrainingCardWithFuture : public QWidget {
                          QWidget* parent = nullptr);
   State state() const { return state_; }
   QWidget* content() const { return content_; }
+  // Reads the week's sessions again (after an import or a delete); several calls in one turn of
+  // the event loop read once.
+  void reload();
 
  private:
   void load();
@@ -60,6 +63,7 @@ class TrainingCardWithFuture : public QWidget {
   State state_ = State::loading;
   QStackedLayout* stack_;
   QWidget* content_ = nullptr;
+  bool reloadQueued_ = false;
 };
 
 }  // namespace vadavuv::training

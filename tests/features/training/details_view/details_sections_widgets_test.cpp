@@ -294,6 +294,31 @@ TEST(TrainingCardWithFutureTest, EmptyFailedAndLoadedStates) {
   EXPECT_EQ(opened, QStringList{"tomorrow"});
 }
 
+// A session saved while the card shows "none" appears after the change; a burst of changes
+// reads the store once.
+TEST(TrainingCardWithFutureTest, ReloadShowsANewSessionAndReadsOncePerBurst) {
+  int reads = 0;
+  std::vector<TrainingSession> stored;
+  TrainingCardWithFuture card([&](const QDateTime&, const QDateTime&) {
+    ++reads;
+    return stored;
+  }, {});
+  settle();
+  ASSERT_EQ(card.state(), TrainingCardWithFuture::State::empty);
+  TrainingSession s;
+  s.id = QStringLiteral("imported");
+  s.type = QStringLiteral("running");
+  s.startTime = DateTime::fromQDateTime(QDateTime::currentDateTimeUtc());
+  stored.push_back(s);
+  card.reload();
+  card.reload();
+  card.reload();
+  settle();
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(card.state(), TrainingCardWithFuture::State::loaded);
+  EXPECT_TRUE(labelTexts(&card).contains("Running"));
+}
+
 TEST(BiomechanicsSectionTest, HeadingPanelsAndTilesOfARun) {
   TrainingSession s;
   s.type = QStringLiteral("Trail Running");

@@ -3,14 +3,13 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
-#include <QApplication>
-
 namespace vadavuv::training {
 
 SnackbarImportNotices::SnackbarImportNotices(ContextProvider context) : context_(std::move(context)) {}
 
 QWidget* SnackbarImportNotices::context() const {
-  return context_ ? context_() : QApplication::activeWindow();
+  // No context: the toaster of whichever application window can show it, focused or not.
+  return context_ ? context_() : nullptr;
 }
 
 void SnackbarImportNotices::showInfo(const QString& title, const QString& message) {

@@ -130,7 +130,12 @@ QWidget* buildRecentTrainingCard(QWidget* parent) {
     return getTrainingSessionsForRange(*database, trainingServicesFrom(ServiceRegistry::instance()))(start, end,
                                                                                                      std::nullopt);
   };
-  return new TrainingCardWithFuture(load, [](const QString& id) { openTrainingSessionDetailsById(id); }, parent);
+  auto* card = new TrainingCardWithFuture(load, [](const QString& id) { openTrainingSessionDetailsById(id); }, parent);
+  // A session imported while Home is open shows up without leaving the page.
+  if (auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>()) {
+    database->watch({QStringLiteral("training_sessions")}, card, [card] { card->reload(); });
+  }
+  return card;
 }
 
 void registerTrainingSessionOpening(ServiceRegistry& registry) {
