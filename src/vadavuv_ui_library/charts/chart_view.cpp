@@ -18,7 +18,7 @@ double FormatterTicker::getTickStep(const QCPRange& range) {
   if (step > 0.0) {
     // Too many labels make the axis unreadable and slow: widen the step by whole multiples.
     double s = step;
-    while (range.size() / s > 40.0) s *= 2.0;
+    while (range.size() / s > maxTicks) s *= 2.0;
     return s;
   }
   return QCPAxisTicker::getTickStep(range);
@@ -36,6 +36,16 @@ ChartView::Impl::Impl(ChartView* owner) : q(owner) {
   labelFont = QApplication::font();
   labelFont.setPixelSize(11);
   hideTimer.setSingleShot(true);
+}
+
+void ChartView::Impl::applyTheme() {
+  const auto& theme = currentTheme();
+  gridColor = withOpacity(theme.colorScheme.outlineVariant, 0.2);
+  trackballLineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
+  plot->setBackground(theme.pageBackground.isValid() ? theme.pageBackground : theme.colorScheme.surface);
+  styleAxis(plot->xAxis, plot->xAxis->grid()->visible());
+  for (std::size_t i = 0; i < valueAxes.size(); ++i) applyAxisSpec(static_cast<ChartAxisId>(i));
+  plot->legend->setTextColor(theme.colorScheme.onSurface);
 }
 
 QCPAxis* ChartView::Impl::axis(ChartAxisId id) const {
@@ -320,6 +330,11 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
   d_->overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
   d_->overlay->raise();
   connect(&d_->hideTimer, &QTimer::timeout, this, [this] { hideTrackball(); });
+  // A live theme switch recolours the chart; series keep the colours their owners gave them.
+  connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
+    d_->applyTheme();
+    d_->queueReplot();
+  });
   d_->queueReplot();
 }
 
@@ -630,6 +645,8 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
 void ChartView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   d_->overlay->setGeometry(rect());
+  // A label every 48 px at most, so narrow charts thin their time labels instead of crowding.
+  d_->xTicker->maxTicks = std::clamp(event->size().width() / 48.0, 2.0, 40.0);
   d_->needsDecimation = true;
   d_->queueReplot();
 }

@@ -18,6 +18,8 @@ class FormatterTicker : public QCPAxisTicker {
  public:
   std::function<QString(double)> formatter;
   double step = 0.0;
+  // The most labels that fit the axis's length (the view sets it from its width).
+  double maxTicks = 40.0;
 
  protected:
   double getTickStep(const QCPRange& range) override;
@@ -95,6 +97,8 @@ struct ChartView::Impl {
   QCPAxis* axis(ChartAxisId id) const;
   void applyAxisSpec(ChartAxisId id);
   void styleAxis(QCPAxis* axis, bool grid);
+  // Colours of the theme in force: background, axes, grid, legend and trackball line.
+  void applyTheme();
   std::pair<double, double> dataExtent() const;
   void applyXRange(double lo, double hi, bool emitChange);
   void autoscaleValueAxes();

@@ -3,6 +3,7 @@
 #include "vadavuv_ui_library/charts/chart_view.h"
 
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -291,6 +292,37 @@ TEST(ChartViewTitles, ADashedSeriesKeepsItsPattern) {
   chart.addLineSeries(ChartLineSeriesSpec{});
   EXPECT_EQ(chart.plot()->graph(s)->pen().dashPattern(), (QVector<qreal>{4, 4}));
   EXPECT_EQ(chart.plot()->graph(1)->pen().style(), Qt::SolidLine);
+}
+
+TEST(ChartViewLook, FollowsALiveThemeSwitch) {
+  auto& themes = ThemeController::instance();
+  const bool wasDark = themes.isDarkMode();
+  ChartView chart;
+  const QColor labelsBefore = chart.plot()->xAxis->tickLabelColor();
+  themes.setDarkMode(!wasDark);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_NE(chart.plot()->xAxis->tickLabelColor(), labelsBefore);
+  themes.setDarkMode(wasDark);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(chart.plot()->xAxis->tickLabelColor(), labelsBefore);
+}
+
+// A fixed tick step widens on narrow charts: a label at least every 48 px.
+TEST(ChartViewLook, NarrowChartsThinTheirTimeLabels) {
+  for (const int width : {1200, 300}) {
+    ChartView chart;
+    chart.resize(width, 200);
+    chart.show();
+    const int s = chart.addLineSeries(line(QStringLiteral("hr")));
+    chart.setSeriesData(s, {xs(3601), std::vector<double>(3601, 120.0)});
+    chart.setXTickStep(60.0);  // one a minute would give 60 labels
+    chart.replotNow();
+    QVector<double> ticks;
+    QVector<QString> labels;
+    chart.plot()->xAxis->ticker()->generate(chart.plot()->xAxis->range(), QLocale(), 'g', 6, ticks, nullptr, &labels);
+    EXPECT_LE(ticks.size(), width / 48 + 2) << width;
+    EXPECT_GE(ticks.size(), 3) << width;
+  }
 }
 
 }  // namespace

@@ -62,6 +62,11 @@ void TrainingSessionDetailsController::recomputeLapColors() {
   Q_EMIT lapColorsChanged();
 }
 
+void TrainingSessionDetailsController::setAthleteSettings(athlete::AthleteSettings settings) {
+  athleteSettings_ = std::move(settings);
+  Q_EMIT athleteSettingsChanged();
+}
+
 void TrainingSessionDetailsController::loadAthleteSettings() {
   isLoading_ = true;
   errorMessage_.clear();

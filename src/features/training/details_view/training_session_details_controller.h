@@ -55,6 +55,8 @@ class TrainingSessionDetailsController : public QObject {
 
   const std::vector<QColor>& lapColors() const { return lapColors_; }
   const std::optional<athlete::AthleteSettings>& athleteSettings() const { return athleteSettings_; }
+  // Settings loaded by a view of the page (the quick trim view's graph).
+  void setAthleteSettings(athlete::AthleteSettings settings);
   bool isLoading() const { return isLoading_; }
   const QString& errorMessage() const { return errorMessage_; }
   bool usesMiles() const;

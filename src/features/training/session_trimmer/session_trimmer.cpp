@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,9 @@ SeriesFigures fromLaps(const std::vector<const Lap*>& laps, Get get) {
 struct LevelFigures {
   SeriesFigures hr, power, cadence, altitude, speedKmh;
   double distance = 0.0;
+  qint64 calories = 0;
+  double ascent = 0.0, descent = 0.0;
+  qint64 steps = 0, strides = 0;
 };
 
 template <class T, class Get>
@@ -104,7 +108,14 @@ LevelFigures levelFigures(const std::vector<const Lap*>& laps) {
   f.speedKmh = level(laps, &Lap::speedSamples, [](const Lap& l) {
     return SeriesFigures{l.speedAvg * kKmhPerMs, l.speedMax * kKmhPerMs, 0.0};
   });
-  for (const Lap* lap : laps) f.distance += lap->totalDistance;
+  for (const Lap* lap : laps) {
+    f.distance += lap->totalDistance;
+    f.calories += lap->caloriesTotal;
+    f.ascent += lap->ascentTotal;
+    f.descent += lap->descentTotal;
+    f.steps += lap->stepsTotal;
+    f.strides += lap->stridesTotal;
+  }
   return f;
 }
 
@@ -122,6 +133,65 @@ void applyLevel(Record& r, const LevelFigures& f) {
   r.speedAvg = f.speedKmh.average;
   r.speedMax = f.speedKmh.maximum;
   r.totalDistance = f.distance;
+  r.caloriesTotal = f.calories;
+  r.ascentTotal = f.ascent;
+  r.descentTotal = f.descent;
+  r.stepsTotal = f.steps;
+  r.stridesTotal = f.strides;
+}
+
+// Where the laps carry no total of their own (calories only on the session row, say), the
+// record's own total stands, in proportion to the time kept.
+template <class Record>
+void keepUnsplitTotals(Record& r, const Record& original, const std::vector<const Lap*>& originalLaps) {
+  const double own = double(original.endTime.difference(original.startTime).count());
+  const double fraction = own > 0.0 ? std::clamp(double(r.endTime.difference(r.startTime).count()) / own, 0.0, 1.0) : 0.0;
+  auto fallback = [&](auto& field, auto originalField, auto lapField) {
+    for (const Lap* lap : originalLaps)
+      if (lap->*lapField != 0) return;
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_integral_v<T>)
+      field = static_cast<T>(std::llround(double(originalField) * fraction));
+    else
+      field = originalField * fraction;
+  };
+  fallback(r.caloriesTotal, original.caloriesTotal, &Lap::caloriesTotal);
+  fallback(r.ascentTotal, original.ascentTotal, &Lap::ascentTotal);
+  fallback(r.descentTotal, original.descentTotal, &Lap::descentTotal);
+  fallback(r.stepsTotal, original.stepsTotal, &Lap::stepsTotal);
+  fallback(r.stridesTotal, original.stridesTotal, &Lap::stridesTotal);
+}
+
+// The climb and drop along altitude samples.
+std::pair<double, double> climbs(const RealSeries& altitude) {
+  double up = 0.0, down = 0.0;
+  std::optional<double> previous;
+  for (const auto& e : altitude) {
+    if (!std::isfinite(e.value)) continue;
+    if (previous) (e.value > *previous ? up : down) += std::abs(e.value - *previous);
+    previous = e.value;
+  }
+  return {up, down};
+}
+
+// A partly kept lap's totals: calories, steps and strides in proportion to the time kept; ascent
+// and descent in proportion to the climb of the kept altitude samples (to the time kept when the
+// lap has none), so the lap's own measured totals stay the scale.
+void partialTotals(Lap& out, const Lap& original) {
+  const double own = double(original.endTime.difference(original.startTime).count());
+  const double fraction = own > 0.0 ? std::clamp(double(out.duration.count()) / own, 0.0, 1.0) : 0.0;
+  out.caloriesTotal = std::llround(double(original.caloriesTotal) * fraction);
+  out.stepsTotal = std::llround(double(original.stepsTotal) * fraction);
+  out.stridesTotal = std::llround(double(original.stridesTotal) * fraction);
+  const auto [fullUp, fullDown] = climbs(original.altitudeSamples);
+  if (original.altitudeSamples.isEmpty()) {
+    out.ascentTotal = original.ascentTotal * fraction;
+    out.descentTotal = original.descentTotal * fraction;
+    return;
+  }
+  const auto [keptUp, keptDown] = climbs(out.altitudeSamples);
+  out.ascentTotal = fullUp > 0.0 ? original.ascentTotal * keptUp / fullUp : 0.0;
+  out.descentTotal = fullDown > 0.0 ? original.descentTotal * keptDown / fullDown : 0.0;
 }
 
 // A lap's figures from its kept samples. A variable without kept samples keeps the lap's own
@@ -195,6 +265,7 @@ Lap cutLap(const Lap& lap, const DateTime& start, const DateTime& end, const Dat
 
   const bool whole = !lap.startTime.isBefore(start) && !end.isBefore(lap.endTime);
   lapFigures(out, lap, whole);
+  if (!whole) partialTotals(out, lap);
   return out;
 }
 
@@ -315,12 +386,18 @@ TrainingSession trimTrainingSession(const TrainingSession& session, const DateTi
   }
   rebaseDistances(out.sessions, lapTimes);
 
-  std::vector<const Lap*> allLaps;
+  std::vector<const Lap*> allLaps, allOriginalLaps;
   for (auto& sub : out.sessions) {
-    std::vector<const Lap*> laps;
+    std::vector<const Lap*> laps, originalLaps;
     for (const auto& lap : sub.laps) laps.push_back(&lap);
+    for (const auto& original : session.sessions)
+      if (original.id == sub.id)
+        for (const auto& lap : original.laps) originalLaps.push_back(&lap);
     applyLevel(sub, levelFigures(laps));
+    for (const auto& original : session.sessions)
+      if (original.id == sub.id) keepUnsplitTotals(sub, original, originalLaps);
     allLaps.insert(allLaps.end(), laps.begin(), laps.end());
+    allOriginalLaps.insert(allOriginalLaps.end(), originalLaps.begin(), originalLaps.end());
   }
   applyLevel(out, levelFigures(allLaps));
 
@@ -332,6 +409,7 @@ TrainingSession trimTrainingSession(const TrainingSession& session, const DateTi
     out.endTime = end;
   }
   out.duration = out.endTime.difference(out.startTime);
+  keepUnsplitTotals(out, session, allOriginalLaps);
   return out;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/components/graph/training_multi_value_graph_with_settings.h"
 #include "features/training/components/quick_trim_view/quick_trim_view.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "features/training/components/quick_trim_view/trim_range_slider.h"
 #include "support/trim_session_fixtures.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -35,6 +38,23 @@ TEST(TrimFormats, DurationsAndDistances) {
   EXPECT_EQ(formatTrimDistance(12340.0), "12.34 km");
   EXPECT_EQ(formatTrimDistance(0.0), "0.00 km");
 }
+
+// Settings that can fail on purpose and count their loads.
+class CountingSettings : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  explicit CountingSettings(bool fail = false) : fail_(fail) {}
+  athlete::AthleteSettings loadAthleteSettings() override {
+    ++loads;
+    if (fail_) throw std::runtime_error("disk unreadable");
+    auto s = athlete::AthleteSettings::defaultSettings();
+    return s;
+  }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+  int loads = 0;
+
+ private:
+  bool fail_;
+};
 
 class QuickTrimViewTest : public ::testing::Test {
  protected:
@@ -120,6 +140,43 @@ TEST_F(QuickTrimViewTest, DraggingAHandleMovesTheRange) {
   mouse(slider, QEvent::MouseButtonRelease, slider->xForValue(0.0));
   EXPECT_LE(view->rangeValues().first, view->rangeValues().second);
   EXPECT_TRUE(view->trimPending());
+}
+
+// With the athlete's settings the view shows the sample graph, its trim shading following the
+// slider; the settings are read once and a failed read shows its error instead of the graph.
+TEST_F(QuickTrimViewTest, TheGraphShowsOnceTheSettingsAreLoadedAndFollowsTheSlider) {
+  auto settings = std::make_shared<CountingSettings>();
+  QuickTrimView view(ride(), [](const TrainingSession&) {}, false, nullptr, settings);
+  view.resize(900, 800);
+  view.show();
+  ASSERT_TRUE(view.graph());
+  EXPECT_FALSE(view.graph()->graph());  // the bike first
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(view.graph()->graph());
+  EXPECT_EQ(settings->loads, 1);
+  view.graph()->hide();
+  view.graph()->show();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(settings->loads, 1);
+  view.graph()->graph()->rebuildNow();
+  auto charts = view.graph()->graph()->charts();
+  ASSERT_EQ(charts.count(QStringLiteral("training_graph")), 1u);
+  ui::ChartView* chart = charts.at(QStringLiteral("training_graph"));
+  EXPECT_EQ(chart->bandCount(QStringLiteral("trim")), 2u);  // before and after the kept range
+  EXPECT_EQ(view.graph()->graph()->trimStart(), at(0));
+  view.onRangeChanged(0.25, 0.75);
+  EXPECT_EQ(view.graph()->graph()->trimStart(), at(0));  // the shading waits for the slider to rest
+  view.flushGraphRange();
+  EXPECT_EQ(view.graph()->graph()->trimStart(), at(500));
+  EXPECT_EQ(view.graph()->graph()->trimEnd(), at(1500));
+
+  auto failing = std::make_shared<CountingSettings>(true);
+  TrainingMultiValueGraphWithSettings broken(ride(), nullptr, nullptr, nullptr, failing, {});
+  broken.loadNow();
+  EXPECT_FALSE(broken.graph());
+  auto* error = broken.findChild<QLabel*>(QStringLiteral("graphSettingsError"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->text(), "Error loading settings: disk unreadable");
 }
 
 }  // namespace

@@ -94,10 +94,44 @@ TEST(TrimFigures, AveragesMaximaAndDurationsComeFromTheKeptSamples) {
   EXPECT_DOUBLE_EQ(out.altitudeMin, 55.0);
   EXPECT_DOUBLE_EQ(out.altitudeMax, 65.0);
   EXPECT_DOUBLE_EQ(out.cadenceAverage, 80.0);
-  // What the samples cannot say stays.
-  EXPECT_EQ(out.caloriesTotal, 700);
+  // Calories only on the session row: its share of the time kept.
+  EXPECT_EQ(out.caloriesTotal, 350);
   EXPECT_EQ(out.notes, "hills");
   EXPECT_EQ(out.type, "cycling");
+}
+
+// Totals of partly kept laps follow what was kept; whole laps keep their own; the levels above
+// add up their laps.
+TEST(TrimFigures, TotalsFollowTheKeptPartOfEachLap) {
+  TrainingSession s = ride();
+  for (auto& l : s.sessions[0].laps) {
+    l.caloriesTotal = 300;
+    l.ascentTotal = 120;  // the samples climb 100 m a lap
+    l.descentTotal = 0;
+    l.stepsTotal = 1000;
+  }
+  struct Case {
+    qint64 from, to;
+    std::vector<qint64> calories;
+    std::vector<double> ascent;
+    qint64 sessionCalories;
+    double sessionAscent;
+  };
+  for (const Case& c : {Case{500, 1500, {150, 150}, {60.0, 60.0}, 300, 120.0},
+                        Case{0, 1000, {300, 0}, {120.0, 0.0}, 300, 120.0},
+                        Case{0, 2000, {300, 300}, {120.0, 120.0}, 600, 240.0}}) {
+    const TrainingSession out = trimTrainingSession(s, at(c.from), at(c.to));
+    const auto& laps = out.sessions.at(0).laps;
+    ASSERT_EQ(laps.size(), c.calories.size()) << c.from << "-" << c.to;
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+      EXPECT_EQ(laps[i].caloriesTotal, c.calories[i]) << c.from << "-" << c.to << " lap " << i;
+      EXPECT_NEAR(laps[i].ascentTotal, c.ascent[i], 1e-9) << c.from << "-" << c.to << " lap " << i;
+    }
+    EXPECT_EQ(out.caloriesTotal, c.sessionCalories) << c.from << "-" << c.to;
+    EXPECT_EQ(out.sessions[0].caloriesTotal, c.sessionCalories) << c.from << "-" << c.to;
+    EXPECT_NEAR(out.ascentTotal, c.sessionAscent, 1e-9) << c.from << "-" << c.to;
+    EXPECT_EQ(out.descentTotal, 0.0);
+  }
 }
 
 TEST(TrimFigures, AreWeightedBySamplesNotByLaps) {

@@ -162,8 +162,18 @@ ui::ChartView* buildSingleChart(const SessionChartData& data, const QStringList&
     const int s = chart->addLineSeries(spec);
     chart->setSeriesData(s, {data.x, data.column(*index)});
   }
-  chart->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("zones"),
-                       buildZonePlotBands(settings, style.athlete, style.optimal, variables));
+  // Zone bands and threshold lines stand on the axis of their zone key or variable.
+  if (right >= 0) {
+    chart->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("zones"),
+                         buildZonePlotBands(settings, style.athlete, style.optimal, variables, style.axisSides,
+                                            YAxisSide::left));
+    chart->setValueBands(right, QStringLiteral("zones"),
+                         buildZonePlotBands(settings, style.athlete, style.optimal, variables, style.axisSides,
+                                            YAxisSide::right));
+  } else {
+    chart->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("zones"),
+                         buildZonePlotBands(settings, style.athlete, style.optimal, variables));
+  }
   chart->setLegendVisible(true);
   const std::vector<QColor> lapColors = style.lapColors;
   const SessionChartData* rows = &data;

@@ -182,14 +182,27 @@ std::vector<ui::ChartBand> buildZonePlotBands(const GraphSettingsNotifier& setti
                                               const std::optional<athlete::AthleteSettings>& athlete,
                                               const std::optional<OptimalZone>& optimal,
                                               const QStringList& variables) {
+  return buildZonePlotBands(settings, athlete, optimal, variables, {}, YAxisSide::left);
+}
+
+std::vector<ui::ChartBand> buildZonePlotBands(const GraphSettingsNotifier& settings,
+                                              const std::optional<athlete::AthleteSettings>& athlete,
+                                              const std::optional<OptimalZone>& optimal,
+                                              const QStringList& variables,
+                                              const std::map<QString, YAxisSide>& sides, YAxisSide side) {
+  auto on = [&](const QString& key) {
+    const auto it = sides.find(key);
+    return (it == sides.end() ? YAxisSide::left : it->second) == side;
+  };
   std::vector<ui::ChartBand> out;
-  if (athlete && settings.showHRZones()) appendHrZones(out, *athlete);
-  if (athlete && settings.showPaceZones()) appendPaceZones(out, *athlete);
-  if (settings.showOptimalHRZone() && optimal) appendOptimal(out, *optimal);
+  const bool hrHere = on(QStringLiteral("hr_zones"));
+  if (athlete && settings.showHRZones() && hrHere) appendHrZones(out, *athlete);
+  if (athlete && settings.showPaceZones() && on(QStringLiteral("pace_zones"))) appendPaceZones(out, *athlete);
+  if (settings.showOptimalHRZone() && optimal && hrHere) appendOptimal(out, *optimal);
   if (settings.showThresholdLines()) {
     const QStringList hidden = settings.unselectedMetrics();
     for (const auto& key : variables)
-      if (!hidden.contains(key)) appendThresholds(out, settings.getThresholdsForVariable(key));
+      if (!hidden.contains(key) && on(key)) appendThresholds(out, settings.getThresholdsForVariable(key));
   }
   return out;
 }

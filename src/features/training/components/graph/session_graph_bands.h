@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/models/athlete_settings.h"
+#include "features/training/components/graph/graph_utils.h"
 #include "features/training/models/threshold_line.h"
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/charts/chart_types.h"
@@ -49,6 +50,14 @@ std::vector<ui::ChartBand> buildZonePlotBands(const GraphSettingsNotifier& setti
                                               const std::optional<athlete::AthleteSettings>& athlete,
                                               const std::optional<OptimalZone>& optimal,
                                               const QStringList& variables);
+// The same bands split by axis: those whose zone key ("hr_zones", "pace_zones"; the optimal zone
+// goes with the heart-rate zones) or whose variable stands on `side`; a key without an entry
+// stands on the left.
+std::vector<ui::ChartBand> buildZonePlotBands(const GraphSettingsNotifier& settings,
+                                              const std::optional<athlete::AthleteSettings>& athlete,
+                                              const std::optional<OptimalZone>& optimal,
+                                              const QStringList& variables,
+                                              const std::map<QString, YAxisSide>& sides, YAxisSide side);
 // The bands of one stacked chart: only the heart-rate and pace charts have any.
 std::vector<ui::ChartBand> buildStackedPlotBands(const QString& key, const GraphSettingsNotifier& settings,
                                                  const std::optional<athlete::AthleteSettings>& athlete,

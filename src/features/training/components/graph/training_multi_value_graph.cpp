@@ -1,11 +1,13 @@
 #include "features/training/components/graph/training_multi_value_graph.h"
 
 #include "features/training/components/flow_layout.h"
+#include "features/training/components/graph/graph_toolbar.h"
 #include "features/training/components/graph/graph_trackball_sync.h"
 #include "features/training/components/graph/samples_graph.h"
 #include "features/training/components/graph/selection_statistics.h"
 #include "features/training/components/graph/session_charts.h"
 #include "features/training/components/graph/threshold_lines_panel.h"
+#include "features/training/components/graph/training_multi_value_graph_mobile.h"
 #include "features/training/details_view/session_laps.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
@@ -17,8 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -83,10 +83,11 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  menuBar_ = new QMenuBar(this);
-  menuBar_->setNativeMenuBar(false);
-  menuBar_->setObjectName(QStringLiteral("graphToolbar"));
-  column_->addWidget(menuBar_, 0, Qt::AlignLeft);
+  // Below 760 px the toolbar folds its menus into one "More" button.
+  toolbar_ = new GraphToolbar([this] { return menus(); }, 760, 260, this);
+  column_->addWidget(toolbar_);
+  mobileButton_ = TrainingMultiValueGraphMobile::buildMobileControlButton([this] { openMetricsSheet(); }, this);
+  column_->addWidget(mobileButton_, 0, Qt::AlignLeft);
 
   auto* statsScroll = new QScrollArea(this);
   statsScroll->setObjectName(QStringLiteral("graphStatsScroll"));
@@ -161,6 +162,20 @@ void TrainingMultiValueGraph::initialize() {
   settings_->setUnselectedMetrics(selection.hidden);
 }
 
+void TrainingMultiValueGraph::setTrimRange(std::optional<DateTime> start, std::optional<DateTime> end) {
+  options_.trimStart = std::move(start);
+  options_.trimEnd = std::move(end);
+  const auto laps = flattenedLaps(session_);
+  const QColor primary = ui::currentTheme().colorScheme.primary;
+  const QString mini = options_.graphId + QStringLiteral("_mini");
+  for (auto& [id, chart] : charts_) {
+    if (!chart || id == mini) continue;
+    chart->setXBands(QStringLiteral("trim"), buildTrimPlotBands(laps, options_.trimStart, options_.trimEnd, primary));
+    if (id == options_.graphId)
+      chart->setXBands(QStringLiteral("trimMarkers"), buildTrimMarkers(options_.trimStart, options_.trimEnd, primary));
+  }
+}
+
 void TrainingMultiValueGraph::setAxisSide(const QString& key, YAxisSide side) {
   axisSides_[key] = side;
   scheduleRebuild();
@@ -199,8 +214,8 @@ void TrainingMultiValueGraph::scheduleRebuild() {
 
 void TrainingMultiValueGraph::rebuildNow() {
   rebuildQueued_ = false;
-  rebuildMenus();
   rebuildCharts();
+  rebuildMenus();
   onSelectionChanged();
 }
 
@@ -377,87 +392,42 @@ void TrainingMultiValueGraph::placeSelectionActions() {
 void TrainingMultiValueGraph::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   placeSelectionActions();
+  updateHeaderForm();
 }
 
 void TrainingMultiValueGraph::rebuildMenus() {
-  // clear() keeps the menus it made; they go too, so their actions are not found twice.
-  for (QMenu* menu : menuBar_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) delete menu;
-  menuBar_->clear();
-  if (!settings_) return;
-  const QStringList available = settings_->availableMetrics();
-  const QStringList hidden = settings_->unselectedMetrics();
-
-  QMenu* variables = menuBar_->addMenu(QStringLiteral("Variables"));
-  for (const auto& key : available) {
-    QAction* a = variables->addAction(GraphUtils::formatVariableName(key));
-    a->setObjectName(QStringLiteral("variable_") + key);
-    a->setCheckable(true);
-    a->setChecked(!hidden.contains(key));
-    connect(a, &QAction::triggered, this, [this, key] { settings_->toggleVariable(key); });
-  }
-  if (!available.isEmpty()) variables->addSeparator();
-  for (const auto& key : available) {
-    QAction* a = variables->addAction(GraphUtils::formatVariableName(key) + QStringLiteral(" on Right Axis"));
-    a->setObjectName(QStringLiteral("rightAxis_") + key);
-    a->setCheckable(true);
-    auto it = axisSides_.find(key);
-    a->setChecked(it != axisSides_.end() && it->second == YAxisSide::right);
-    connect(a, &QAction::triggered, this,
-            [this, key](bool on) { setAxisSide(key, on ? YAxisSide::right : YAxisSide::left); });
-  }
-
-  QMenu* zones = menuBar_->addMenu(QStringLiteral("Zones"));
-  auto zoneAction = [&](const QString& text, const QString& name, bool on, bool enabled, auto setter) {
-    QAction* a = zones->addAction(text);
-    a->setObjectName(name);
-    a->setCheckable(true);
-    a->setChecked(on);
-    a->setEnabled(enabled);
-    connect(a, &QAction::triggered, this, [this, setter](bool v) { (settings_->*setter)(v); });
-  };
-  const bool hasHr = available.contains(QStringLiteral("hr"));
-  const bool hasPace = available.contains(QStringLiteral("pace"));
-  zoneAction(QStringLiteral("Heart Rate Zones"), QStringLiteral("zones_hr"), settings_->showHRZones(), hasHr,
-             &GraphSettingsNotifier::toggleHRZones);
-  zoneAction(QStringLiteral("Pace Zones"), QStringLiteral("zones_pace"), settings_->showPaceZones(), hasPace,
-             &GraphSettingsNotifier::togglePaceZones);
-
-  QMenu* thresholds = menuBar_->addMenu(QStringLiteral("Thresholds"));
-  QAction* show = thresholds->addAction(QStringLiteral("Show Threshold Lines"));
-  show->setObjectName(QStringLiteral("thresholds_show"));
-  show->setCheckable(true);
-  show->setChecked(settings_->showThresholdLines());
-  connect(show, &QAction::triggered, this, [this](bool on) { settings_->toggleThresholdLines(on); });
-  QAction* add = thresholds->addAction(QStringLiteral("Add Threshold Line…"));
-  connect(add, &QAction::triggered, this, [this] {
-    if (auto line = showAddThresholdLineDialog(settings_->availableMetrics(), this)) settings_->addThresholdLine(*line);
-  });
-  QAction* manage = thresholds->addAction(QStringLiteral("Manage Threshold Lines…"));
-  connect(manage, &QAction::triggered, this,
-          [this] { showThresholdLinesPanel(settings_->availableMetrics(), settings_, this); });
-
-  QMenu* optionsMenu = menuBar_->addMenu(QStringLiteral("Options"));
-  QAction* stacked = optionsMenu->addAction(QStringLiteral("Stacked Graphs"));
-  stacked->setObjectName(QStringLiteral("options_stacked"));
-  stacked->setCheckable(true);
-  stacked->setChecked(settings_->useMultipleGraphs());
-  connect(stacked, &QAction::triggered, this, [this](bool on) { settings_->setUseMultipleGraphs(on); });
-  if (options_.showFullScreenOption && options_.onFullScreen) {
-    QAction* full = optionsMenu->addAction(QStringLiteral("Full Screen"));
-    full->setObjectName(QStringLiteral("options_fullScreen"));
-    connect(full, &QAction::triggered, this, [this] { options_.onFullScreen(); });
-  }
-
-  QMenu* view = menuBar_->addMenu(QStringLiteral("View"));
-  connect(view->addAction(QStringLiteral("Zoom In")), &QAction::triggered, this, &TrainingMultiValueGraph::zoomIn);
-  connect(view->addAction(QStringLiteral("Zoom Out")), &QAction::triggered, this, &TrainingMultiValueGraph::zoomOut);
-  connect(view->addAction(QStringLiteral("Reset Zoom")), &QAction::triggered, this,
-          &TrainingMultiValueGraph::resetZoom);
+  toolbar_->refresh();
+  updateHeaderForm();
 }
 
-void TrainingMultiValueGraph::zoomIn() { applyZoom(zoomLevel_ * 1.5); }
+void TrainingMultiValueGraph::updateHeaderForm() {
+  if (!toolbar_ || !mobileButton_) return;
+  const bool phone = isMobile();
+  toolbar_->setVisible(!phone);
+  mobileButton_->setVisible(phone);
+}
 
-void TrainingMultiValueGraph::zoomOut() { applyZoom(zoomLevel_ / 1.5); }
+void TrainingMultiValueGraph::openMetricsSheet() {
+  if (!settings_) return;
+  QPointer<TrainingMultiValueGraph> self(this);
+  TrainingMultiValueGraphMobile::openVariableSelectionSheet(
+      this, settings_,
+      [self] {
+        if (self) self->scheduleRebuild();
+      },
+      axisSides_);
+  scheduleRebuild();
+}
+
+void TrainingMultiValueGraph::zoomIn() {
+  applyZoom(zoomLevel_ * 1.5);
+  toolbar_->refresh();
+}
+
+void TrainingMultiValueGraph::zoomOut() {
+  applyZoom(zoomLevel_ / 1.5);
+  toolbar_->refresh();
+}
 
 void TrainingMultiValueGraph::applyZoom(double level) {
   const double before = zoomLevel_;
@@ -470,6 +440,7 @@ void TrainingMultiValueGraph::resetZoom() {
   zoomLevel_ = 1.0;
   for (auto& [id, chart] : charts_)
     if (chart) chart->resetZoom();
+  toolbar_->refresh();
 }
 
 void TrainingMultiValueGraph::openSelectedAreaInDetailView(const DateTime& start, const DateTime& end) {

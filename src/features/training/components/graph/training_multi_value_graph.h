@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/components/graph/graph_menu_model.h"
 #include "features/training/components/graph/graph_utils.h"
 #include "features/training/model/session_model.h"
 #include "utils/date_time.h"
@@ -14,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-class QMenuBar;
 class QVBoxLayout;
 
 namespace vadavuv::ui {
@@ -24,6 +24,7 @@ class ChartView;
 namespace vadavuv::training {
 
 class GraphSettingsNotifier;
+class GraphToolbar;
 class GraphTrackballSync;
 class SessionSelectionNotifier;
 class TrainingSessionDetailsController;
@@ -63,6 +64,10 @@ class TrainingMultiValueGraph : public QWidget {
 
   const std::map<QString, YAxisSide>& axisSides() const { return axisSides_; }
   void setAxisSide(const QString& key, YAxisSide side);
+  // Moves the trim shading (the quick trim view's slider).
+  void setTrimRange(std::optional<DateTime> start, std::optional<DateTime> end);
+  const std::optional<DateTime>& trimStart() const { return options_.trimStart; }
+  const std::optional<DateTime>& trimEnd() const { return options_.trimEnd; }
   double zoomLevel() const { return zoomLevel_; }
   void zoomIn();
   void zoomOut();
@@ -74,7 +79,13 @@ class TrainingMultiValueGraph : public QWidget {
   GraphTrackballSync* trackballSync() const { return sync_; }
   QWidget* statsCard() const { return statsCard_; }
   QWidget* selectionActions() const { return selectionActions_; }
-  QMenuBar* menuBar() const { return menuBar_; }
+  // The toolbar's menus, built from the state of the moment (the menubar and the "More" popup).
+  std::vector<GraphMenu> menus();
+  GraphToolbar* toolbar() const { return toolbar_; }
+  // Phone widths: the settings button that opens the "Metrics" sheet instead of the toolbar.
+  QWidget* mobileControlButton() const { return mobileButton_; }
+  void openMetricsSheet();
+  void confirmClearAllThresholds();
   // Rebuilds the chart area now instead of on the next event-loop turn.
   void rebuildNow();
   void openSelectedAreaInDetailView(const DateTime& start, const DateTime& end);
@@ -87,6 +98,7 @@ class TrainingMultiValueGraph : public QWidget {
   void scheduleRebuild();
   void rebuildCharts();
   void rebuildMenus();
+  void updateHeaderForm();
   void onSelectionChanged();
   void rebuildStatsCard();
   void registerChart(const QString& chartId, ui::ChartView* chart, bool selectable);
@@ -109,7 +121,8 @@ class TrainingMultiValueGraph : public QWidget {
 
   GraphTrackballSync* sync_;
   QVBoxLayout* column_ = nullptr;
-  QMenuBar* menuBar_ = nullptr;
+  GraphToolbar* toolbar_ = nullptr;
+  QWidget* mobileButton_ = nullptr;
   QWidget* statsCard_ = nullptr;
   QWidget* chartArea_ = nullptr;
   QWidget* chartContent_ = nullptr;

@@ -1,6 +1,11 @@
 #include "features/training/components/quick_trim_view/quick_trim_view.h"
 
+#include "features/training/components/graph/session_chart_rows.h"
+#include "features/training/components/graph/training_multi_value_graph_with_settings.h"
 #include "features/training/components/quick_trim_view/trim_range_slider.h"
+#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
+#include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -106,15 +111,14 @@ QLabel* metricsRow(const QString& label, QWidget* parent, QVBoxLayout* column) {
   return value;
 }
 
-QString clockText(const DateTime& time) { return time.toQDateTime().toString(QStringLiteral("HH:mm:ss")); }
-
 }  // namespace
 
 QString formatTrimDuration(Duration d) { return ui::printDuration(d); }
 
 QString formatTrimDistance(double metres) { return ui::toFixed(metres / 1000.0, 2) + QStringLiteral(" km"); }
 
-QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTrim, bool hideActions, QWidget* parent)
+QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTrim, bool hideActions, QWidget* parent,
+                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings)
     : QWidget(parent), session_(std::move(session)), onApplyTrim_(std::move(onApplyTrim)), distance_(session_) {
   setObjectName(QStringLiteral("quickTrimView"));
   if (auto span = heartRateSpan(session_)) {
@@ -140,6 +144,27 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   original_ = metricsRow(QStringLiteral("Original:"), this, column);
   original_->setText(metricsText(endTime_.difference(startTime_), originalDistance));
   column->addSpacing(16);
+
+  if (athleteSettings && session_.hasAnySamples()) {
+    // The view's own page state: a controller, graph settings and selection of its own.
+    auto* controller = new TrainingSessionDetailsController(session_, athleteSettings, this);
+    auto* graphSettings = new GraphSettingsNotifier(getAvailableVariables(session_), this);
+    auto* selection = new SessionSelectionNotifier(this);
+    TrainingMultiValueGraphOptions options;
+    options.onHoverTimeChanged = [](const DateTime&) {};
+    options.onTrim = [this](const TrainingSession&, const DateTime&, const DateTime&) { applyTrim(); };
+    options.trimStart = startTime_;
+    options.trimEnd = endTime_;
+    graph_ = new TrainingMultiValueGraphWithSettings(session_, controller, graphSettings, selection,
+                                                     std::move(athleteSettings), std::move(options), this);
+    graph_->setFixedHeight(400);
+    column->addWidget(graph_);
+    column->addSpacing(8);
+    graphRangeTimer_ = new QTimer(this);
+    graphRangeTimer_->setSingleShot(true);
+    graphRangeTimer_->setInterval(80);
+    connect(graphRangeTimer_, &QTimer::timeout, this, &QuickTrimView::flushGraphRange);
+  }
 
   afterTrim_ = metricsRow(QStringLiteral("After trim:"), this, column);
   column->addSpacing(8);
@@ -197,7 +222,13 @@ void QuickTrimView::onRangeChanged(double start, double end) {
   rangeValues_ = {std::clamp(std::min(start, end), 0.0, 1.0), std::clamp(std::max(start, end), 0.0, 1.0)};
   if (slider_->values() != rangeValues_) slider_->setValues(rangeValues_.first, rangeValues_.second);
   trimTimer_->start();
+  if (graphRangeTimer_) graphRangeTimer_->start();
   refreshControls();
+}
+
+void QuickTrimView::flushGraphRange() {
+  if (graphRangeTimer_) graphRangeTimer_->stop();
+  if (graph_) graph_->setTrimRange(timeFromRangeValue(rangeValues_.first), timeFromRangeValue(rangeValues_.second));
 }
 
 bool QuickTrimView::trimPending() const { return trimTimer_->isActive(); }

@@ -6,11 +6,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class QLabel;
 class QTimer;
+
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+}
 
 namespace vadavuv::ui {
 class VadavuvButton;
@@ -20,6 +25,7 @@ class VadavuvTextButton;
 namespace vadavuv::training {
 
 class TrimRangeSlider;
+class TrainingMultiValueGraphWithSettings;
 
 // "01:02:03": whole hours (two digits at least), minutes and seconds.
 QString formatTrimDuration(Duration d);
@@ -35,8 +41,11 @@ class QuickTrimView : public QWidget {
  public:
   using SessionCallback = std::function<void(const TrainingSession&)>;
 
+  // With an athlete-settings store the view shows the session's sample graph above the slider,
+  // its trim shading following the slider.
   QuickTrimView(TrainingSession session, SessionCallback onApplyTrim, bool hideActions = false,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr,
+                std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {});
   ~QuickTrimView() override;
 
   // Receives every newly made copy.
@@ -62,6 +71,9 @@ class QuickTrimView : public QWidget {
   void applyTrim();
 
   TrimRangeSlider* slider() const { return slider_; }
+  TrainingMultiValueGraphWithSettings* graph() const { return graph_; }
+  // Moves the graph's trim shading to the slider now instead of after 80 ms of rest.
+  void flushGraphRange();
   ui::VadavuvButton* applyButton() const { return apply_; }
   ui::VadavuvTextButton* cancelButton() const { return cancel_; }
   QLabel* originalLabel() const { return original_; }
@@ -86,6 +98,8 @@ class QuickTrimView : public QWidget {
   std::optional<TrainingSession> trimmedSession_;
   bool trimmedKeepsAny_ = false;
   QTimer* trimTimer_;
+  QTimer* graphRangeTimer_ = nullptr;
+  TrainingMultiValueGraphWithSettings* graph_ = nullptr;
   TrimRangeSlider* slider_;
   QLabel* original_;
   QLabel* afterTrim_;

@@ -117,13 +117,14 @@ void SaveTrimOptionsView::refresh() {
 }
 
 SessionTrimDetailView::SessionTrimDetailView(TrainingSession session, TrimmedSessionSaver saver,
-                                             std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent)
+                                             std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent,
+                                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings)
     : QWidget(parent), session_(std::move(session)), saver_(std::move(saver)), onSessionSaved_(std::move(onSessionSaved)) {
   setObjectName(QStringLiteral("sessionTrimDetailView"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new QuickTrimView(session_, [this](const TrainingSession& trimmed) { showSaveOptionsDialog(trimmed); }, false,
-                            this);
+                            this, std::move(athleteSettings));
   connect(view_, &QuickTrimView::cancelled, this, &SessionTrimDetailView::closeRequested);
   layout->addWidget(view_);
 }
@@ -155,8 +156,10 @@ void SessionTrimDetailView::showSaveOptionsDialog(TrainingSession trimmed) {
 }
 
 void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
-                  std::function<void(const SavedTrim&)> onSessionSaved) {
-  auto* view = new SessionTrimDetailView(session, std::move(saver), std::move(onSessionSaved));
+                  std::function<void(const SavedTrim&)> onSessionSaved,
+                  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings) {
+  auto* view = new SessionTrimDetailView(session, std::move(saver), std::move(onSessionSaved), nullptr,
+                                         std::move(athleteSettings));
   QPointer<SessionTrimDetailView> guard(view);
   QObject::connect(view, &SessionTrimDetailView::closeRequested, view, [guard] {
     if (guard) closeInDetail(guard);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 
@@ -13,6 +14,10 @@ namespace vadavuv::ui {
 class VadavuvButton;
 class VadavuvCheckbox;
 }  // namespace vadavuv::ui
+
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+}
 
 namespace vadavuv::training {
 
@@ -68,7 +73,8 @@ class SessionTrimDetailView : public QWidget {
 
  public:
   SessionTrimDetailView(TrainingSession session, TrimmedSessionSaver saver,
-                        std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent = nullptr);
+                        std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent = nullptr,
+                        std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {});
 
   QuickTrimView* trimView() const { return view_; }
 
@@ -87,6 +93,7 @@ class SessionTrimDetailView : public QWidget {
 // Opens the trim view for `session` in detail, titled "Quick Trim - " and the session's type;
 // it closes itself after a save or "Cancel".
 void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
-                  std::function<void(const SavedTrim&)> onSessionSaved);
+                  std::function<void(const SavedTrim&)> onSessionSaved,
+                  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {});
 
 }  // namespace vadavuv::training

@@ -6,7 +6,12 @@
 #include "features/training/components/graph/session_sample_graph_section.h"
 #include "features/training/components/graph/threshold_lines_panel.h"
 #include "features/training/components/graph/training_graph_full_screen_dialog.h"
+#include "features/training/components/graph/graph_toolbar.h"
 #include "features/training/components/graph/training_multi_value_graph.h"
+#include "features/training/components/graph/training_multi_value_graph_mobile.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
@@ -16,7 +21,9 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMouseEvent>
 
 namespace vadavuv::training {
@@ -226,32 +233,140 @@ TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
 
 TEST_F(GraphTest, SettingsMenusHideVariablesAndStackTheCharts) {
   auto* graph = makeGraph();
-  auto action = [&](const char* name) {
-    QAction* a = graph->menuBar()->findChild<QAction*>(QString::fromLatin1(name));
-    EXPECT_TRUE(a) << name;
-    return a;
+  auto choose = [&](const QString& menu, const QStringList& path) {
+    EXPECT_TRUE(graph->toolbar()->trigger(menu, path)) << menu.toStdString() << " " << path.join('/').toStdString();
   };
-  action("variable_power")->trigger();
-  action("variable_speed")->trigger();
+  choose("Variables", {"Power", "Left"});
+  choose("Variables", {"Speed", "None"});
   replotAll(graph);
   EXPECT_EQ(settings->visibleMetrics(), QStringList({"hr", "power"}));
   EXPECT_EQ(graph->charts().at(session.id)->seriesCount(), 2);
 
-  action("options_stacked")->trigger();
+  choose("Options", {"Multiple Graphs"});
   replotAll(graph);
   EXPECT_EQ(graph->charts().size(), 2u);
   EXPECT_EQ(graph->charts().count(QStringLiteral("multi_graph_power")), 1u);
-  action("variable_hr")->trigger();
-  action("variable_power")->trigger();
+  choose("Variables", {"Hr", "None"});
+  choose("Variables", {"Power", "None"});
   replotAll(graph);
   EXPECT_TRUE(graph->charts().empty());
 
   // Pace zones show the pace chart down to the slowest zone's end plus 20.
-  action("zones_pace")->trigger();
+  choose("Zones", {"Pace Zones", "Left"});
   replotAll(graph);
   ui::ChartView* pace = graph->charts().at(QStringLiteral("multi_graph_pace"));
   EXPECT_EQ(pace->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 24.0));
   EXPECT_EQ(pace->bandCount(QStringLiteral("zones")), 2u);
+}
+
+// The menus as the user sees them: check marks, sides and what each entry changes.
+TEST_F(GraphTest, MenusFollowTheSettingsAndTheAxisSides) {
+  auto* graph = makeGraph();
+  auto entry = [&](const QString& menu, const QStringList& path) -> const GraphMenuEntry* {
+    for (const auto& m : graph->menus()) {
+      if (m.title != menu) continue;
+      const std::vector<GraphMenuEntry>* level = &m.entries;
+      const GraphMenuEntry* e = nullptr;
+      for (const auto& text : path) {
+        e = nullptr;
+        for (const auto& c : *level)
+          if (c.text == text) e = &c;
+        if (!e) return nullptr;
+        level = &e->children;
+      }
+      return e;
+    }
+    return nullptr;
+  };
+  QStringList titles;
+  for (const auto& m : graph->menus()) titles << m.title;
+  EXPECT_EQ(titles, QStringList({"Variables", "Zones", "Thresholds", "Options", "View"}));
+  // Heart rate starts left and speed right.
+  EXPECT_TRUE(entry("Variables", {"Hr", "Left"})->checked);
+  EXPECT_TRUE(entry("Variables", {"Speed", "Right"})->checked);
+
+  // "Right" under HR Zones turns them on, shows hr and puts the zone key right; "None" turns
+  // them off and leaves hr shown.
+  graph->toolbar()->trigger("Variables", {"Hr", "None"});
+  settle();
+  EXPECT_FALSE(entry("Variables", {"Hr"})->checked);
+  graph->toolbar()->trigger("Zones", {"HR Zones", "Right"});
+  settle();
+  EXPECT_TRUE(settings->showHRZones());
+  EXPECT_TRUE(settings->visibleMetrics().contains("hr"));
+  EXPECT_EQ(graph->axisSides().at("hr_zones"), YAxisSide::right);
+  EXPECT_TRUE(entry("Zones", {"HR Zones", "Right"})->checked);
+  graph->toolbar()->trigger("Zones", {"HR Zones", "None"});
+  settle();
+  EXPECT_FALSE(settings->showHRZones());
+  EXPECT_TRUE(settings->visibleMetrics().contains("hr"));
+  ASSERT_TRUE(entry("Zones", {"Show Optimal HR Zone"}));
+  ASSERT_TRUE(entry("Zones", {"Power Zones"}));
+
+  // Threshold entries: the count follows, "Clear All" only once a line exists and asks first.
+  EXPECT_TRUE(entry("Thresholds", {"Manage Thresholds (0)"}));
+  EXPECT_FALSE(entry("Thresholds", {"Clear All"}));
+  ThresholdLine line;
+  line.id = "t1";
+  line.variable = "hr";
+  line.value = 150;
+  line.label = "LT";
+  settings->addThresholdLine(line);
+  EXPECT_TRUE(entry("Thresholds", {"Manage Thresholds (1)"}));
+  ASSERT_TRUE(entry("Thresholds", {"Clear All"}));
+  EXPECT_TRUE(entry("Thresholds", {"Clear All"})->destructive);
+  for (const bool confirm : {false, true}) {
+    ui::VadavuvDialog::setOpenHookForTesting([confirm](QDialog* d) {
+      auto* dialog = static_cast<ui::VadavuvDialog*>(d);
+      confirm ? dialog->chooseAction(1) : dialog->chooseAction(0);
+    });
+    graph->confirmClearAllThresholds();
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    EXPECT_EQ(settings->thresholdLines().size(), confirm ? 0u : 1u);
+  }
+  EXPECT_FALSE(entry("Thresholds", {"Clear All"}));
+
+  // View: one step in, then out or reset back to 100 %.
+  EXPECT_TRUE(entry("View", {"Zoom In"})->enabled);
+  EXPECT_FALSE(entry("View", {"Zoom Out"})->enabled);
+  graph->toolbar()->trigger("View", {"Zoom In"});
+  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.5);
+  EXPECT_FALSE(entry("View", {"Zoom In"})->enabled);
+  EXPECT_TRUE(entry("View", {"Zoom: 150%"}));
+  EXPECT_TRUE(graph->toolbar()->trigger("View", {"Zoom Out"}));
+  EXPECT_DOUBLE_EQ(graph->zoomLevel(), 1.0);
+  EXPECT_TRUE(entry("View", {"Zoom: 100%"}));
+}
+
+TEST_F(GraphTest, ASessionWithoutPowerOrHeartRateOffersNoSuchZones) {
+  for (auto& sub : session.sessions)
+    for (auto& lap : sub.laps) {
+      lap.powerSamples = {};
+      lap.hrSamples = {};
+    }
+  settings->setAvailableMetrics(getAvailableVariables(session));
+  auto* graph = makeGraph();
+  QStringList zoneEntries;
+  for (const auto& m : graph->menus())
+    if (m.title == "Zones")
+      for (const auto& e : m.entries) zoneEntries << e.text;
+  EXPECT_EQ(zoneEntries, QStringList({"Pace Zones"}));
+}
+
+TEST_F(GraphTest, TheToolbarFoldsIntoMoreBelow760Pixels) {
+  auto* graph = makeGraph();
+  for (const auto& [width, more] : {std::pair{760, false}, std::pair{759, true}}) {
+    graph->resize(width, graph->height());
+    graph->layout()->activate();
+    EXPECT_EQ(graph->toolbar()->moreButton()->isVisibleTo(graph->toolbar()), more) << width;
+    EXPECT_EQ(graph->toolbar()->menuBar()->isVisibleTo(graph->toolbar()), !more) << width;
+  }
+  QMenu* popup = graph->toolbar()->buildOverflowMenu();
+  QStringList titles;
+  for (QAction* a : popup->actions())
+    if (a->menu()) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"Variables", "Zones", "Thresholds", "Options", "View"}));
+  delete popup;
 }
 
 TEST_F(GraphTest, FullScreenIsOfferedOnlyWithItsCallback) {
@@ -260,12 +375,53 @@ TEST_F(GraphTest, FullScreenIsOfferedOnlyWithItsCallback) {
   int opens = 0;
   options.onFullScreen = [&] { ++opens; };
   auto* graph = makeGraph(options);
-  QAction* full = graph->menuBar()->findChild<QAction*>(QStringLiteral("options_fullScreen"));
-  ASSERT_TRUE(full);
-  full->trigger();
+  ASSERT_TRUE(graph->toolbar()->trigger("Options", {"Full Screen"}));
   EXPECT_EQ(opens, 1);
   auto* plain = makeGraph();
-  EXPECT_FALSE(plain->menuBar()->findChild<QAction*>(QStringLiteral("options_fullScreen")));
+  EXPECT_FALSE(plain->toolbar()->trigger("Options", {"Full Screen"}));
+}
+
+// At phone width a settings button replaces the toolbar and opens the "Metrics" sheet.
+TEST_F(GraphTest, PhoneWidthsUseTheMetricsSheet) {
+  window.resize(400, 900);
+  auto* graph = makeGraph();
+  graph->resize(380, 800);
+  settle();
+  EXPECT_TRUE(graph->mobileControlButton()->isVisibleTo(graph));
+  EXPECT_FALSE(graph->toolbar()->isVisibleTo(graph));
+  bool sawSheet = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* d) {
+    auto* dialog = static_cast<ui::VadavuvDialog*>(d);
+    auto* sheet = dialog->findChild<QWidget*>(QStringLiteral("metricsSheet"));
+    ASSERT_TRUE(sheet);
+    sawSheet = true;
+    // Speed starts on the right; moving power right puts its line there at once.
+    EXPECT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("axis_speed_Right"))->isChecked());
+    EXPECT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("axis_hr_Left"))->isChecked());
+    // Power is hidden at first: it has no axis row until it is ticked.
+    EXPECT_FALSE(sheet->findChild<QPushButton*>(QStringLiteral("axis_power_Right")));
+    sheet->findChild<ui::VadavuvCheckbox*>(QStringLiteral("metric_power"))->toggle();
+    auto* powerRight = sheet->findChild<QPushButton*>(QStringLiteral("axis_power_Right"));
+    ASSERT_TRUE(powerRight);
+    powerRight->click();
+    sheet->findChild<ui::VadavuvCheckbox*>(QStringLiteral("metric_speed"))->toggle();
+    sheet->findChild<ui::VadavuvCheckbox*>(QStringLiteral("showHrZones"))->toggle();
+    EXPECT_FALSE(sheet->findChild<ui::VadavuvCheckbox*>(QStringLiteral("showPowerZones")) == nullptr);
+    dialog->tapBarrier();
+  });
+  graph->openMetricsSheet();
+  ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  EXPECT_TRUE(sawSheet);
+  EXPECT_EQ(graph->axisSides().at("power"), YAxisSide::right);
+  EXPECT_TRUE(settings->visibleMetrics().contains("power"));
+  EXPECT_FALSE(settings->visibleMetrics().contains("speed"));
+  EXPECT_TRUE(settings->showHRZones());
+}
+
+TEST(GraphVariableNamesTest, SheetNames) {
+  for (const auto& [key, name] : {std::pair{"hr", "Heart Rate"}, std::pair{"temperature", "Temperature"},
+                                  std::pair{"elevation", "Elevation"}, std::pair{"torque", "torque"}})
+    EXPECT_EQ(TrainingMultiValueGraphMobile::variableDisplayName(key), QString::fromLatin1(name));
 }
 
 TEST_F(GraphTest, TheFullScreenDialogSharesThePagesSettingsAndSelection) {
