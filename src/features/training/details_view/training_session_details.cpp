@@ -10,11 +10,14 @@
 #include "features/training/components/session_laps_table.h"
 #include "features/training/components/session_metadata_header.h"
 #include "features/training/components/session_title_and_tags.h"
+#include "features/training/components/zone_graph/session_zones_section.h"
 #include "features/training/details_view/display_units.h"
 #include "features/training/details_view/session_biomechanics.h"
 #include "features/training/details_view/session_biomechanics_section.h"
 #include "features/training/details_view/session_laps.h"
 #include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/load/session_effort_section.h"
+#include "features/training/load/training_load_service.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -160,8 +163,28 @@ void TrainingSessionDetails::buildBody() {
     column->addSpacing(64);
   }
 
-  if (session.hasAnySamples() && hasSessionBiomechanicsContent(session)) {
-    column->addWidget(new SessionBiomechanicsSection(session, body));
+  // Zones block.
+  if (SessionZonesSection::hasHeartRateZoneData(session) || SessionZonesSection::hasPaceZoneData(session)) {
+    auto* zones = new SessionZonesSection(session, body);
+    const auto refreshZones = [zones, controller = controller_] {
+      zones->setAthleteState(controller->isLoading(), controller->errorMessage(), controller->athleteSettings());
+    };
+    refreshZones();
+    connect(controller_, &TrainingSessionDetailsController::loadingChanged, zones, refreshZones);
+    connect(controller_, &TrainingSessionDetailsController::athleteSettingsChanged, zones, refreshZones);
+    column->addWidget(zones);
+    column->addSpacing(64);
+    column->addWidget(divider(body));
+    column->addSpacing(64);
+  }
+
+  // Effort and biomechanics block.
+  const bool effort = session.hasAnySamples() && TrainingLoadService::getTotalEffortForSession(session) > 0;
+  const bool biomechanics = session.hasAnySamples() && hasSessionBiomechanicsContent(session);
+  if (effort) column->addWidget(new SessionEffortSection(session, services_.trainingLoad, body));
+  if (effort && biomechanics) column->addSpacing(32);
+  if (biomechanics) column->addWidget(new SessionBiomechanicsSection(session, body));
+  if (effort || biomechanics) {
     column->addSpacing(32);
     column->addWidget(divider(body));
     column->addSpacing(64);

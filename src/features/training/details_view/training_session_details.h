@@ -3,6 +3,7 @@
 #include "features/training/components/session_trim_dialog/trimmed_session_saver.h"
 #include "features/training/components/linked_planned_session_widget.h"
 #include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/load/session_effort.h"
 #include "features/training/model/session_model.h"
 #include "features/training/usecases/update_session_notes/update_session_notes.h"
 
@@ -39,6 +40,8 @@ struct TrainingSessionDetailsServices {
   std::function<void(const QString& sessionId)> openSession = {};
   PlanningSources planning = {};
   OptimalZoneSource optimalZone = {};
+  // Effort block: the athlete's load history; without it the block shows the effort only.
+  TrainingLoadSource trainingLoad = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation

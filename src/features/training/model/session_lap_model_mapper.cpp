@@ -167,6 +167,7 @@ Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBoun
     lap.activeEnergySamples = utcBase(cut.activeEnergySamples);
     lap.cadenceSamples = utcBase(cut.cadenceSamples);
     lap.powerSamples = utcBase(cut.powerSamples);
+    lap.effortScoreSamples = utcBase(cut.effortScoreSamples);
 
     lap.paceSamples = lap.speedSamples.transformed([](double v) { return v > 0 ? 60.0 / v : 0.0; });
     for (const auto& e : lap.paceSamples) paceMax = std::max(paceMax, e.value);
@@ -213,6 +214,7 @@ Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBoun
     lap.activeEnergySamples = convertSamplesToLocalTime(lap.activeEnergySamples, offset);
     lap.cadenceSamples = convertSamplesToLocalTime(lap.cadenceSamples, offset);
     lap.powerSamples = convertSamplesToLocalTime(lap.powerSamples, offset);
+    lap.effortScoreSamples = convertSamplesToLocalTime(lap.effortScoreSamples, offset);
     lap.paceSamples = convertSamplesToLocalTime(lap.paceSamples, offset);
     lap.positionSamples = convertSamplesToLocalTime(lap.positionSamples, offset);
   }

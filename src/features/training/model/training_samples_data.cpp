@@ -7,7 +7,7 @@ TrainingSamplesData TrainingSamplesData::filterByTimeRange(const DateTime& start
                              positionSamples.between(start, end),   distanceSamples.between(start, end),
                              speedSamples.between(start, end),      stepSamples.between(start, end),
                              activeEnergySamples.between(start, end), cadenceSamples.between(start, end),
-                             powerSamples.between(start, end)};
+                             powerSamples.between(start, end),      effortScoreSamples.between(start, end)};
 }
 
 bool TrainingSamplesData::isEmpty() const {

@@ -5,7 +5,8 @@
 
 namespace vadavuv::training {
 
-// The nine sample series of one whole session as the analytical store gives them.
+// The nine sample series of one whole session as the analytical store gives them, and the
+// stored effort series (which the laps take back).
 struct TrainingSamplesData {
   IntSeries hrSamples;
   RealSeries altitudeSamples;
@@ -16,13 +17,15 @@ struct TrainingSamplesData {
   RealSeries activeEnergySamples;
   RealSeries cadenceSamples;
   RealSeries powerSamples;
+  RealSeries effortScoreSamples;
 
-  // Takes the analytical store's record (any type with the nine same-named series) unchanged.
+  // Takes the analytical store's record (any type with the same-named series) unchanged.
   template <class LapSamplesData>
   static TrainingSamplesData fromDuckDB(const LapSamplesData& d) {
     return TrainingSamplesData{d.hrSamples,    d.altitudeSamples, d.positionSamples,
                                d.distanceSamples, d.speedSamples, d.stepSamples,
-                               d.activeEnergySamples, d.cadenceSamples, d.powerSamples};
+                               d.activeEnergySamples, d.cadenceSamples, d.powerSamples,
+                               d.effortScoreSamples};
   }
 
   // Samples with start <= time <= end (instants), both ends included.

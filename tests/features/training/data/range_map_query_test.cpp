@@ -276,11 +276,13 @@ TEST(RangeZoneDurationsTest, PaceSecondsGoToTheZoneHoldingSixtyOverSpeed) {
     std::vector<qint64> expected;
   };
   const std::vector<Case> cases{
-      // paces 6 and 3; a standing sample (pace 0) and a pace between the zones credit nothing
-      {{{0, 10.0}, {4, 20.0}, {10, 0.0}, {12, 11.5}, {14, 20.0}}, false, {4, 6}},
-      // 12 km/h is pace 5 in metric, 8.05 in imperial (outside both zones)
+      // paces 6 and 3; a standing sample (pace 0) is at or below the smallest lower bound
+      // (fast's 2.0) and counts there; a pace between the zones credits nothing
+      {{{0, 10.0}, {4, 20.0}, {10, 0.0}, {12, 11.5}, {14, 20.0}}, false, {4, 8}},
+      // 12 km/h is pace 5 in metric, 8.05 in imperial: at or above the largest upper bound
+      // (slow's 5.5)
       {{{0, 12.0}, {4, 12.0}}, false, {0, 4}},
-      {{{0, 12.0}, {4, 12.0}}, true, {0, 0}},
+      {{{0, 12.0}, {4, 12.0}}, true, {4, 0}},
       // 13 km/h in imperial: 8.08 mph -> pace 7.43
       {{{0, 13.0}, {4, 13.0}}, true, {4, 0}},
   };

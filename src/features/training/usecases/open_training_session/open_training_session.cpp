@@ -6,7 +6,9 @@
 #include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "data/duckdb/duckdb_service.h"
 #include "features/training/data/queries/session_queries.h"
+#include "features/training/load/training_load_repository.h"
 #include "features/training/components/training_session_card.h"
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/details_view/training_session_details.h"
@@ -54,6 +56,12 @@ TrainingSessionDetailsServices detailsServices() {
   }
   services.planning.plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   services.planning.templates = registry.tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  // The load history lives in the analytical store; without an open one the effort shows alone.
+  if (auto analytical = registry.tryFind<duck::DuckDBService>(); analytical && analytical->isInitialized()) {
+    services.trainingLoad = [analytical](const DateTime& start, const DateTime& end) {
+      return TrainingLoadRepository(*analytical).getTrainingLoadData(start, end);
+    };
+  }
   if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
     // The saver and the store keep the database alive for the page.
     SessionNotesSaver save = updateSessionNotes(*database);

@@ -1,0 +1,86 @@
+#include "features/training/load/session_effort.h"
+
+#include "features/training/load/daily_effort_aggregator.h"
+#include "features/training/load/training_load_repository.h"
+#include "features/training/load/training_load_service.h"
+#include "features/training/model/session_model.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <exception>
+
+namespace vadavuv::training {
+
+namespace {
+
+constexpr std::uint32_t kBlue = 0xFF2196F3;
+constexpr std::uint32_t kGreen = 0xFF4CAF50;
+constexpr std::uint32_t kOrange = 0xFFFF9800;
+constexpr std::uint32_t kRed = 0xFFF44336;
+constexpr std::uint32_t kGrey = 0xFF9E9E9E;
+
+template <class Has>
+bool anyLap(const TrainingSession& session, Has has) {
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps)
+      if (has(lap)) return true;
+  return false;
+}
+
+}  // namespace
+
+SessionEffortData loadSessionEffortData(const TrainingSession& session, const TrainingLoadSource& source) {
+  SessionEffortData data;
+  data.totalEffort = TrainingLoadService::getTotalEffortForSession(session);
+  if (!source) return data;
+  // Stored sessions hold their own wall clock; the history is keyed by instants.
+  const DateTime start = session.startTime.plusSeconds(-session.startTimeUtcOffset).toUtc();
+  try {
+    // Up to just before the start, so the session's own samples stay out of "before".
+    const TrainingLoadData history =
+        source(start.plusSeconds(-TrainingLoadRepository::kLeadInSeconds), start.plus(Duration(-1)));
+    const QDate day = localDayOf(start);
+    auto ref = history.ctl.upper_bound(day);
+    if (ref == history.ctl.begin()) return data;
+    --ref;
+    data.loadBefore = history.snapshotAt(ref->first);
+    if (data.totalEffort > 0) {
+      DailyValues efforts = history.dailyEfforts;
+      efforts[day] += data.totalEffort;
+      data.loadAfter = DailyEffortAggregator::calculateTrainingLoad(efforts, day).snapshotAt(day);
+    }
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Failed to load DuckDB training load context, showing effort only"),
+                        QString::fromUtf8(e.what()));
+  }
+  return data;
+}
+
+EffortType determineEffortType(const TrainingSession& session) {
+  if (anyLap(session, [](const Lap& l) { return !l.powerSamples.isEmpty(); }))
+    return {kBlue, QStringLiteral("Power-based (TSS)")};
+  if (anyLap(session, [](const Lap& l) { return !l.paceSamples.isEmpty(); }))
+    return {kGreen, QStringLiteral("Pace-based (RSS)")};
+  if (anyLap(session, [](const Lap& l) { return !l.hrSamples.isEmpty(); }))
+    return {kOrange, QStringLiteral("HR-based (TRIMP)")};
+  return {kGrey, QStringLiteral("Effort Score")};
+}
+
+RecoveryRecommendation recoveryRecommendation(double totalEffort, double tsbAfter) {
+  RecoveryRecommendation r;
+  if (totalEffort > 200) {
+    r = {kOrange, RecoveryIcon::alert, QStringLiteral("High training load. Consider 1-2 easy days or rest.")};
+  } else if (totalEffort > 150) {
+    r = {kBlue, RecoveryIcon::rest, QStringLiteral("Moderate training load. Easy day recommended tomorrow.")};
+  } else if (totalEffort > 100) {
+    r = {kGreen, RecoveryIcon::ready, QStringLiteral("Good training stimulus. Normal recovery expected.")};
+  } else {
+    r = {kGreen, RecoveryIcon::ready, QStringLiteral("Light session. Ready for more training.")};
+  }
+  if (tsbAfter < -20) {
+    r.text += QStringLiteral(" High accumulated fatigue - prioritize recovery.");
+    r.color = kRed;
+  }
+  return r;
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/training/model/sample_series.h"
+#include "utils/date_time.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace vadavuv::athlete {
+class AthleteSettings;
+}
+
+namespace vadavuv::training {
+
+struct Lap;
+
+// The thresholds the load scores need.
+struct LoadSettings {
+  std::int64_t ftp = 200;                         // watts
+  std::int64_t maxHeartRate = 190;                // bpm
+  std::optional<std::int64_t> thresholdPace;      // seconds per kilometre (the athlete's ftpa)
+
+  // When no athlete settings can be read.
+  static LoadSettings fallback() { return {}; }
+  static LoadSettings from(const athlete::AthleteSettings& settings);
+};
+
+// Cumulative effort series of one lap: every sample time but the last maps to the load
+// accumulated from the first sample up to the sample that follows it.
+class TrainingLoadCalculator {
+ public:
+  static constexpr double kRestingHeartRate = 60.0;
+  static constexpr double kRollingWindowSeconds = 30.0;
+
+  // TSS for cycling laps with power, RSS for running laps with pace (and a threshold pace),
+  // TRIMP for any lap with heart rate; the first rule that applies decides, even when its
+  // series comes out empty.
+  static RealSeries calculateEffortForLap(const Lap& lap, const LoadSettings& settings);
+
+  // Banister's TRIMP: minutes x r x 0.64 x e^(1.92 r), r the heart-rate reserve fraction.
+  static RealSeries calculateTRIMP(const IntSeries& hr, std::int64_t maxHeartRate);
+  static RealSeries calculateTSS(const RealSeries& power, std::int64_t ftp, Duration lapDuration);
+  // Paces in min/km; the threshold in seconds per kilometre.
+  static RealSeries calculateRSS(const RealSeries& pace, std::int64_t thresholdPaceSeconds, Duration lapDuration);
+
+  static bool isRunningSport(const QString& sport);
+  static bool isCyclingSport(const QString& sport);
+};
+
+}  // namespace vadavuv::training

@@ -1,0 +1,82 @@
+#include "features/training/load/training_load_repository.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/load/daily_effort_aggregator.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDateTime>
+
+#include <exception>
+
+namespace vadavuv::training {
+
+namespace {
+
+// The stored series restarts at 0 on every lap and only grows within a lap, so a lap's total is
+// the value before a drop (or the session's last value): summing those gives the session's load.
+const char* kSessionLoadsSql = R"sql(
+SELECT MIN(timestamp) AS session_time,
+       SUM(CASE WHEN next_effort IS NULL OR next_effort < effort_score THEN effort_score ELSE 0 END) AS session_load
+FROM (
+  SELECT duckdb_session_id, timestamp, effort_score,
+         LEAD(effort_score) OVER (PARTITION BY duckdb_session_id ORDER BY timestamp) AS next_effort
+  FROM training_samples
+  WHERE timestamp BETWEEN $1 AND $2 AND effort_score IS NOT NULL
+)
+GROUP BY duckdb_session_id
+ORDER BY session_time
+)sql";
+
+std::optional<qint64> rowMicros(const duck::DuckValue& v) {
+  if (auto ts = std::get_if<duck::DuckTimestamp>(&v)) return ts->micros;
+  if (auto text = std::get_if<QString>(&v)) {
+    const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    if (parsed.isValid()) return parsed.toMSecsSinceEpoch() * 1000;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TrainingLoadRepository::TrainingLoadRepository(duck::DuckDBService& service) : service_(service) {}
+
+DailyValues TrainingLoadRepository::getDailyEfforts(const DateTime& lower, const DateTime& upper) {
+  if (!service_.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
+  try {
+    const auto connection = service_.getConnection();
+    if (!connection) throw duck::DuckDBStateError("DuckDB is not initialized");
+    const duck::DuckResult result = connection->query(
+        QString::fromLatin1(kSessionLoadsSql),
+        {duck::DuckTimestamp{lower.microseconds()}, duck::DuckTimestamp{upper.microseconds()}});
+    return parseDailyEffortsRows(result.rows);
+  } catch (const duck::DuckDBStateError&) {
+    throw;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to get daily efforts from DuckDB"), QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
+TrainingLoadData TrainingLoadRepository::getTrainingLoadData(const DateTime& rangeStart, const DateTime& rangeEnd) {
+  const DailyValues efforts = getDailyEfforts(rangeStart.plusSeconds(-kLeadInSeconds), rangeEnd);
+  return DailyEffortAggregator::calculateTrainingLoad(efforts, localDayOf(rangeEnd));
+}
+
+TrainingLoadSnapshot TrainingLoadRepository::getLatestTrainingLoad(const DateTime& now) {
+  return getTrainingLoadData(now.plusSeconds(-kLeadInSeconds), now).getLatest();
+}
+
+DailyValues parseDailyEffortsRows(const std::vector<duck::DuckRow>& rows) {
+  DailyValues out;
+  for (const auto& row : rows) {
+    if (row.size() < 2) continue;
+    const std::optional<qint64> us = rowMicros(row[0]);
+    if (!us) continue;
+    if (!std::holds_alternative<double>(row[1]) && !std::holds_alternative<int64_t>(row[1])) continue;
+    const double load = *duck::toDouble(row[1]);
+    out[localDayOf(DateTime::fromMicroseconds(*us, true))] += load;
+  }
+  return out;
+}
+
+}  // namespace vadavuv::training

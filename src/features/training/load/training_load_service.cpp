@@ -1,0 +1,58 @@
+#include "features/training/load/training_load_service.h"
+
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/model/session_model.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <exception>
+
+namespace vadavuv::training {
+
+TrainingLoadService::TrainingLoadService(std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settings)
+    : settings_(std::move(settings)) {}
+
+LoadSettings TrainingLoadService::getAthleteSettings() const {
+  if (!settings_) return LoadSettings::fallback();
+  try {
+    return LoadSettings::from(settings_->loadAthleteSettings());
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Athlete settings unavailable for the training load, using defaults"),
+                        QString::fromUtf8(e.what()));
+    return LoadSettings::fallback();
+  }
+}
+
+TrainingSession TrainingLoadService::calculateEffortForSession(const TrainingSession& session) const {
+  return calculateEffortForSession(session, getAthleteSettings());
+}
+
+TrainingSession TrainingLoadService::calculateEffortForSession(const TrainingSession& session,
+                                                               const LoadSettings& settings) const {
+  try {
+    TrainingSession out = session;
+    for (auto& sub : out.sessions)
+      for (auto& lap : sub.laps) lap.effortScoreSamples = TrainingLoadCalculator::calculateEffortForLap(lap, settings);
+    return out;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to calculate effort scores for session ") + session.id,
+                      QString::fromUtf8(e.what()));
+    return session;
+  }
+}
+
+double TrainingLoadService::getTotalEffortForSession(const TrainingSession& session) {
+  double total = 0.0;
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps) {
+      // A lap read back from storage may end on a boundary sample that holds the next lap's
+      // first value: the series then restarts, and the value before the drop is this lap's.
+      const RealSeries& series = lap.effortScoreSamples;
+      for (const auto* it = series.begin(); it != series.end(); ++it) {
+        const auto* next = it + 1;
+        if (next == series.end() || next->value < it->value) total += it->value;
+      }
+    }
+  return total;
+}
+
+}  // namespace vadavuv::training

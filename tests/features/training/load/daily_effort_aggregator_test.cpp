@@ -1,0 +1,106 @@
+#include "features/training/load/daily_effort_aggregator.h"
+#include "features/training/load/form_category.h"
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::training {
+namespace {
+
+const QDate kDay1(2024, 5, 1);
+
+DailyValues days(std::initializer_list<std::pair<int, double>> offsets) {
+  DailyValues out;
+  for (auto [offset, load] : offsets) out[kDay1.addDays(offset)] = load;
+  return out;
+}
+
+TEST(DailyEffortAggregatorTest, IndicatorsFollowTheReferenceExamples) {
+  struct Case {
+    const char* what;
+    DailyValues efforts;
+    QDate day;
+    double atl, ctl, tsb, acwr;
+  };
+  const Case cases[] = {
+      {"steady 70 a day", days({{0, 70}, {1, 70}, {2, 70}}), kDay1.addDays(2), 70, 70, 0, 1},
+      {"100 then a rest day", days({{0, 100}, {1, 0}}), kDay1.addDays(1), 75, 100 * 41.0 / 43.0,
+       100 * 41.0 / 43.0 - 75, 75 / (100 * 41.0 / 43.0)},
+      // Every calendar day is a step: eight rest days decay both averages before day 10.
+      {"a break of eight days", days({{0, 100}, {9, 100}}), kDay1.addDays(9), 100 * std::pow(0.75, 9) + 25,
+       100 * std::pow(41.0 / 43.0, 9) + 200.0 / 43.0,
+       100 * std::pow(41.0 / 43.0, 9) + 200.0 / 43.0 - 100 * std::pow(0.75, 9) - 25,
+       (100 * std::pow(0.75, 9) + 25) / (100 * std::pow(41.0 / 43.0, 9) + 200.0 / 43.0)},
+      {"no chronic load", days({{0, 0}, {1, 0}}), kDay1.addDays(1), 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const TrainingLoadData data = DailyEffortAggregator::calculateTrainingLoad(c.efforts);
+    const TrainingLoadSnapshot s = data.snapshotAt(c.day);
+    EXPECT_NEAR(s.atl, c.atl, 1e-9) << c.what;
+    EXPECT_NEAR(s.ctl, c.ctl, 1e-9) << c.what;
+    EXPECT_NEAR(s.tsb, c.tsb, 1e-9) << c.what;
+    EXPECT_NEAR(s.acwr, c.acwr, 1e-9) << c.what;
+    const auto span = static_cast<std::size_t>(c.efforts.begin()->first.daysTo(c.efforts.rbegin()->first) + 1);
+    for (const DailyValues* series : {&data.dailyEfforts, &data.atl, &data.ctl, &data.tsb, &data.acwr})
+      EXPECT_EQ(series->size(), span) << c.what;
+  }
+  EXPECT_NEAR(DailyEffortAggregator::calculateTrainingLoad(days({{0, 100}, {1, 0}})).snapshotAt(kDay1.addDays(1)).tsb,
+              20.35, 0.01);
+}
+
+TEST(DailyEffortAggregatorTest, RestDaysRunThroughTheGivenDayAndEmptyStaysEmpty) {
+  const DailyValues filled = DailyEffortAggregator::withRestDays(days({{0, 40}, {2, 60}}), kDay1.addDays(4));
+  EXPECT_EQ(filled, days({{0, 40}, {1, 0}, {2, 60}, {3, 0}, {4, 0}}));
+  EXPECT_TRUE(DailyEffortAggregator::calculateTrainingLoad({}, kDay1).ctl.empty());
+  const TrainingLoadSnapshot latest = TrainingLoadData{}.getLatest();
+  EXPECT_EQ(latest.atl + latest.ctl + latest.tsb + latest.acwr + latest.dailyEffort, 0.0);
+  EXPECT_LE(std::abs(latest.date.difference(DateTime::now()).count()), 60'000'000);
+}
+
+TEST(DailyEffortAggregatorTest, ForecastStepsBothAveragesPerPlannedDay) {
+  EXPECT_TRUE(DailyEffortAggregator::predictTSB({}, 10, 20).empty());
+  const auto one = DailyEffortAggregator::predictTSB({100}, 0, 0);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_NEAR(one[0], 100 * 2.0 / 43.0 - 25, 1e-9);
+  // The forecast continues the history: planned days give the same TSB as recorded ones.
+  const TrainingLoadData history = DailyEffortAggregator::calculateTrainingLoad(days({{0, 80}, {1, 60}, {2, 0}}));
+  const auto planned = DailyEffortAggregator::predictTSB({60, 0}, 80, 80);
+  EXPECT_NEAR(planned[1], history.tsb.at(kDay1.addDays(2)), 1e-9);
+}
+
+TEST(FormCategoryTest, ThresholdsAreExclusive) {
+  struct Case {
+    double tsb;
+    FormCategory category;
+    std::uint32_t color;
+  };
+  const Case cases[] = {
+      {15.1, FormCategory::veryFresh, 0xFF4CAF50}, {15, FormCategory::fresh, 0xFF8BC34A},
+      {5, FormCategory::neutral, 0xFF2196F3},      {-5, FormCategory::fatigued, 0xFFFF9800},
+      {-15, FormCategory::veryFatigued, 0xFFF44336}, {-30, FormCategory::overreached, 0xFFD32F2F},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(formCategoryOf(c.tsb), c.category) << c.tsb;
+    EXPECT_EQ(formCategoryColor(c.category), c.color) << c.tsb;
+  }
+  EXPECT_EQ(toString(FormCategory::veryFatigued), QStringLiteral("FormCategory.veryFatigued"));
+}
+
+TEST(TrainingLoadSnapshotTest, TextAndJsonForms) {
+  TrainingLoadSnapshot s;
+  s.date = DateTime::localMidnight(2024, 5, 1);
+  s.dailyEffort = 12.5;
+  s.atl = 42.44;
+  s.ctl = 40.06;
+  s.tsb = -2.38;
+  s.acwr = 1.06;
+  EXPECT_EQ(s.toString(), QStringLiteral("TrainingLoadSnapshot(date: 2024-05-01 00:00:00.000, ATL: 42.4, CTL: 40.1, TSB: -2.4)"));
+  const Json json = s.toJson();
+  EXPECT_EQ(json.at("date").get<std::string>(), s.date.toIso8601String().toStdString());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"date", "dailyEffort", "atl", "ctl", "tsb", "acwr"}));
+  EXPECT_DOUBLE_EQ(json.at("acwr").get<double>(), 1.06);
+}
+
+}  // namespace
+}  // namespace vadavuv::training

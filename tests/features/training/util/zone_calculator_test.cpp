@@ -1,0 +1,111 @@
+#include "features/settings/models/athlete_settings.h"
+#include "features/training/util/zone_calculator/zone_calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vadavuv::training {
+namespace {
+
+using athlete::AthleteSettings;
+using athlete::HeartRateZone;
+using athlete::PaceZone;
+
+constexpr qint64 kStartMs = 1714804200000;
+
+// Samples one second apart with epoch-millisecond texts, as the range query passes them.
+Json samplesOf(const std::vector<Json>& values) {
+  Json out = Json::array();
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out.push_back(Json{{"timestamp", std::to_string(kStartMs + qint64(i) * 1000)}, {"value", values[i]}});
+  return out;
+}
+
+TEST(ZoneCalculatorTest, HeartRateSecondsGoToTheZoneOfTheSampleThatStartsThem) {
+  const auto defaults = AthleteSettings::defaultHeartRateZones();  // 0-117 ... 172-180
+  const std::vector<HeartRateZone> gap{{"Zone 1", 0, 110}, {"Zone 2", 120, 135}};
+  struct Case {
+    const char* what;
+    std::vector<HeartRateZone> zones;
+    std::vector<Json> values;
+    std::vector<std::int64_t> expected;
+  };
+  const std::vector<Case> cases{
+      {"one second in each zone, 185 above the top", defaults, {100, 120, 140, 160, 185, 185}, {1, 1, 1, 1, 1}},
+      {"0 counts in the lowest zone", defaults, {0, 0, 0}, {2, 0, 0, 0, 0}},
+      {"a gap between zones counts nowhere", gap, {115, 115, 125}, {0, 0}},
+      {"a real where an integer belongs is skipped", defaults, {100, 120.5, 140, 140}, {2, 0, 1, 0, 0}},
+      {"no samples", defaults, {}, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(calculateHrZoneDurations(samplesOf(c.values), c.zones), c.expected) << c.what;
+  EXPECT_TRUE(calculateHrZoneDurations(samplesOf({100, 120}), {}).empty());
+}
+
+TEST(ZoneCalculatorTest, PaceSecondsUseSixtyOverSpeedAndZonesStoredEitherWay) {
+  const auto defaults = AthleteSettings::getDefaultPaceZones(athlete::SpeedUnit::meters);  // lower above upper
+  struct Case {
+    const char* what;
+    std::vector<Json> speeds;  // km/h
+    bool miles;
+    std::vector<std::int64_t> expected;
+  };
+  const std::vector<Case> cases{
+      {"standing counts in the fastest zone", {0.0, 0.0}, false, {0, 0, 0, 0, 1}},
+      {"5:30/km lies between the bounds of zone 2", {60.0 / 5.5, 1.0}, false, {0, 1, 0, 0, 0}},
+      {"7:00/km is above the highest upper bound", {60.0 / 7.0, 1.0}, false, {1, 0, 0, 0, 0}},
+      // 12 km/h is 5:00/km but 8:03/mi, beyond zone 1's 6.07 read as minutes per mile
+      {"miles convert the speed first", {12.0, 12.0}, true, {1, 0, 0, 0, 0}},
+      {"an integer where a speed belongs is skipped", {12.0, 10, 12.0}, false, {0, 0, 2, 0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(calculatePaceZoneDurations(samplesOf(c.speeds), defaults, c.miles), c.expected) << c.what;
+  // Zones stored lower below upper hold the paces between their bounds too.
+  const std::vector<PaceZone> ascending{{"slow", 5.5, 8.0}, {"fast", 2.0, 5.0}};
+  EXPECT_EQ(calculatePaceZoneDurations(samplesOf({10.0, 20.0, 20.0}), ascending, false), (std::vector<std::int64_t>{1, 1}));
+}
+
+TEST(ZoneCalculatorTest, SamplesSortByTimestampTextAndBadOnesAreSkipped) {
+  const auto zones = AthleteSettings::defaultHeartRateZones();
+  Json samples = Json::array({
+      Json{{"timestamp", "2024-05-04T06:30:02Z"}, {"value", 160}},
+      Json{{"timestamp", "2024-05-04T06:30:00Z"}, {"value", 100}},
+      Json{{"timestamp", "not a time"}, {"value", 185}},
+      Json{{"value", 185}},
+      Json{{"timestamp", "2024-05-04T06:30:05Z"}, {"value", 100}},
+  });
+  // 100 from :00 to :02, 160 from :02 to :05.
+  EXPECT_EQ(calculateHrZoneDurations(samples, zones), (std::vector<std::int64_t>{2, 0, 0, 3, 0}));
+  // Texts with different zone suffixes sort as texts, not as instants: "...07:30:01+01:00"
+  // (06:30:01 UTC) comes after "...06:30:09Z": the walk goes back in time and credits nothing.
+  Json mixed = Json::array({
+      Json{{"timestamp", "2024-05-04T06:30:09Z"}, {"value", 100}},
+      Json{{"timestamp", "2024-05-04T07:30:01+01:00"}, {"value", 100}},
+  });
+  EXPECT_EQ(calculateHrZoneDurations(mixed, zones), (std::vector<std::int64_t>{0, 0, 0, 0, 0}));
+}
+
+TEST(ZoneCalculatorTest, BoundaryZonesPreferTheLaterZoneOnTies) {
+  const std::vector<HeartRateZone> zones{{"a", 0, 150}, {"b", 0, 120}, {"c", 100, 150}};
+  EXPECT_EQ(lowestBoundaryZone(zones).name, QStringLiteral("b"));
+  EXPECT_EQ(highestBoundaryZone(zones).name, QStringLiteral("c"));
+  const auto pace = AthleteSettings::getDefaultPaceZones(athlete::SpeedUnit::meters);
+  EXPECT_EQ(lowestBoundaryPaceZone(pace).name, QStringLiteral("Zone 5"));
+  EXPECT_EQ(highestBoundaryPaceZone(pace).name, QStringLiteral("Zone 1"));
+}
+
+TEST(ZoneCalculatorTest, TimestampsAreIsoTextsOrEpochMilliseconds) {
+  EXPECT_EQ(parseZoneTimestamp(QStringLiteral("2024-05-04T06:30:00Z")).microseconds(), kStartMs * 1000);
+  const DateTime fromDigits = parseZoneTimestamp(QString::number(kStartMs));
+  EXPECT_EQ(fromDigits.microseconds(), kStartMs * 1000);
+  EXPECT_FALSE(fromDigits.isUtc());
+  try {
+    parseZoneTimestamp(QStringLiteral("yesterday"));
+    FAIL();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Invalid timestamp format: yesterday");
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::training
