@@ -18,6 +18,7 @@
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/load/session_effort_section.h"
 #include "features/training/load/training_load_service.h"
+#include "features/training/power_curve/session_power_curve_section.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -176,6 +177,21 @@ void TrainingSessionDetails::buildBody() {
     column->addSpacing(64);
     column->addWidget(divider(body));
     column->addSpacing(64);
+  }
+
+  // Power curve block: shown once the session has stored best efforts.
+  if (services_.powerCurve && session.hasPowerSamples()) {
+    const auto& athlete = controller_->athleteSettings();
+    auto* powerCurve = new SessionPowerCurveSection(session.id, session.sessionType(), athlete ? athlete->weightKg : 0.0,
+                                                    services_.powerCurve, body);
+    if (powerCurve->hasContent()) {
+      column->addWidget(powerCurve);
+      column->addSpacing(64);
+      column->addWidget(divider(body));
+      column->addSpacing(64);
+    } else {
+      delete powerCurve;
+    }
   }
 
   // Effort and biomechanics block.

@@ -5,6 +5,7 @@
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/load/session_effort.h"
 #include "features/training/model/session_model.h"
+#include "features/training/power_curve/session_power_curve_data.h"
 #include "features/training/usecases/update_session_notes/update_session_notes.h"
 
 #include <QScrollArea>
@@ -42,6 +43,8 @@ struct TrainingSessionDetailsServices {
   OptimalZoneSource optimalZone = {};
   // Effort block: the athlete's load history; without it the block shows the effort only.
   TrainingLoadSource trainingLoad = {};
+  // Power curve block: the session's and its sport's best efforts; without it the block is left out.
+  SessionPowerCurveSource powerCurve = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation

@@ -13,6 +13,7 @@
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
+#include "features/training/power_curve/data/power_curve_repository.h"
 #include "features/training/usecases/compare_training_sessions/compare_training_sessions.h"
 #include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
 #include "features/training/usecases/training_services_lookup.h"
@@ -75,6 +76,7 @@ TrainingSessionDetailsServices detailsServices() {
       storage.saveAsNew(s, id);
     };
     services.openSession = [](const QString& id) { openTrainingSessionDetailsById(id); };
+    services.powerCurve = databasePowerCurveSource(database);
   }
   return services;
 }

@@ -1,0 +1,60 @@
+#include "features/training/power_curve/power_curve_mmp_calculator.h"
+
+#include "features/training/model/session_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vadavuv::training {
+
+void sortKeepingLargest(std::vector<TimedValue>& samples) {
+  std::sort(samples.begin(), samples.end(), [](const TimedValue& a, const TimedValue& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  });
+  samples.erase(std::unique(samples.begin(), samples.end(),
+                            [](const TimedValue& a, const TimedValue& b) { return a.first == b.first; }),
+                samples.end());
+}
+
+std::vector<PowerCurvePoint> PowerCurveMmpCalculator::calculate(std::vector<TimedValue> samples,
+                                                                const QString& sessionId,
+                                                                const DateTime& sessionStart,
+                                                                const QString& sportType) {
+  std::erase_if(samples, [](const TimedValue& s) { return !std::isfinite(s.second) || s.second < 0.0; });
+  if (samples.size() < 2) return {};
+  sortKeepingLargest(samples);
+  if (samples.size() < 2) return {};
+  const MeanWindowSearch search(std::move(samples));
+  std::vector<PowerCurvePoint> points;
+  for (const int duration : kPowerCurveDurations) {
+    const auto window = search.best(duration, MeanWindowSearch::Goal::highest);
+    if (!window) continue;
+    PowerCurvePoint p;
+    p.durationSeconds = duration;
+    p.averagePower = window->mean;
+    p.sportType = sportType;
+    p.effortStart = DateTime::fromMicroseconds(search.samples()[window->start].first, true);
+    p.sessionId = sessionId;
+    p.sessionStart = sessionStart.toUtc();
+    points.push_back(std::move(p));
+  }
+  return points;
+}
+
+std::vector<SportPowerSamples> extractPowerSamplesBySport(const TrainingSession& session) {
+  std::vector<SportPowerSamples> out;
+  for (const auto& sub : session.sessions) {
+    const QString sport = normalizePowerCurveSportType(sub.type.isEmpty() ? session.type : sub.type);
+    auto it = std::find_if(out.begin(), out.end(), [&](const SportPowerSamples& s) { return s.sportType == sport; });
+    if (it == out.end()) it = out.insert(out.end(), SportPowerSamples{sport, {}});
+    for (const auto& lap : sub.laps) {
+      for (const auto& e : lap.powerSamples) {
+        if (std::isfinite(e.value) && e.value >= 0.0) it->samples.emplace_back(e.us, e.value);
+      }
+    }
+  }
+  for (auto& s : out) sortKeepingLargest(s.samples);
+  return out;
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,148 @@
+#include "features/training/model/session_model.h"
+#include "features/training/power_curve/power_curve_mmp_calculator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vadavuv::training {
+namespace {
+
+constexpr qint64 kStartUs = 1'714'804'200'000'000;
+
+// Samples every `stepMs` from the start, one per value.
+std::vector<TimedValue> series(const std::vector<double>& values, qint64 stepMs = 1000) {
+  std::vector<TimedValue> out;
+  for (std::size_t k = 0; k < values.size(); ++k) out.emplace_back(kStartUs + qint64(k) * stepMs * 1000, values[k]);
+  return out;
+}
+
+std::vector<double> repeat(double value, int count) { return std::vector<double>(static_cast<std::size_t>(count), value); }
+
+std::vector<double> join(std::initializer_list<std::vector<double>> parts) {
+  std::vector<double> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+struct Expected {
+  int duration;
+  double watts;
+  qint64 startOffsetMs;  // effort start after the first sample
+};
+
+struct MmpCase {
+  const char* name;
+  std::vector<TimedValue> samples;
+  std::vector<Expected> expected;
+};
+
+// Left 20 s at 400 W, a 5 s pause, then 40 s at 200 W.
+std::vector<TimedValue> pausedRide() {
+  auto out = series(repeat(400, 20));
+  for (auto& s : series(repeat(200, 40))) out.emplace_back(s.first + (19 + 5) * 1'000'000, s.second);
+  return out;
+}
+
+class MeanMaximalPowerTest : public ::testing::TestWithParam<MmpCase> {};
+
+TEST_P(MeanMaximalPowerTest, BestMeanPerDuration) {
+  const auto& c = GetParam();
+  const DateTime sessionStart = DateTime::utcFromSeconds(kStartUs / 1'000'000);
+  const auto points = PowerCurveMmpCalculator::calculate(c.samples, QStringLiteral("s1"), sessionStart, "cycling");
+  ASSERT_EQ(points.size(), c.expected.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SCOPED_TRACE(c.expected[k].duration);
+    EXPECT_EQ(points[k].durationSeconds, c.expected[k].duration);
+    EXPECT_NEAR(points[k].averagePower, c.expected[k].watts, 1e-9);
+    EXPECT_EQ(points[k].effortStart, DateTime::fromMicroseconds(kStartUs + c.expected[k].startOffsetMs * 1000, true));
+    EXPECT_EQ(points[k].sessionId, "s1");
+    EXPECT_EQ(points[k].sportType, "cycling");
+    EXPECT_EQ(points[k].sessionStart, sessionStart);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MeanMaximalPowerTest,
+    ::testing::Values(
+        // [t, t + 5 s) holds five 1 Hz samples: the five 400 W samples alone. Every 15 s window
+        // around them averages 200 W; the earliest one is kept. 20 samples never fill 80 % of 30.
+        MmpCase{"fiveSamplesInFiveSeconds",
+                series(join({repeat(100, 5), repeat(400, 5), repeat(100, 10)})),
+                {{5, 400, 5000}, {15, 200, 0}}},
+        // Every 2 s: 5 s expects ceil(5 / 2) = 3 samples, 15 s expects 8 and takes 7 (87.5 %).
+        MmpCase{"twoSecondSampling",
+                series({100, 100, 100, 400, 400, 400, 100, 100, 100, 100}, 2000),
+                {{5, 400, 6000}, {15, 1600.0 / 7.0, 6000}}},
+        // Windows over the pause do not count; the 20 s before it are too few for 30 s.
+        MmpCase{"pauseSplitsWindows", pausedRide(), {{5, 400, 0}, {15, 400, 0}, {30, 200, 24000}}},
+        // Every gap above 2 s: no window of several samples, and one sample covers too little.
+        MmpCase{"everyGapTooLong", series(repeat(250, 100), 3000), {}},
+        // A 20-minute ride reaches 1200 s but not 1800 s.
+        MmpCase{"twentyMinuteRide",
+                series(repeat(200, 1200)),
+                {{5, 200, 0}, {15, 200, 0}, {30, 200, 0}, {60, 200, 0}, {120, 200, 0}, {300, 200, 0},
+                 {600, 200, 0}, {1200, 200, 0}}},
+        // Invalid values are dropped before the search; a repeated time keeps the larger value.
+        MmpCase{"invalidValuesDropped",
+                [] {
+                  auto s = series(repeat(300, 6));
+                  s.emplace_back(kStartUs, 900);
+                  s.emplace_back(kStartUs + 2'000'000, -50);
+                  s.emplace_back(kStartUs + 6'000'000, NAN);
+                  return s;
+                }(),
+                {{5, (900 + 300 * 4) / 5.0, 0}}},
+        MmpCase{"oneSample", series({500}), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PowerSamplesBySport, SportsInFirstSeenOrderWithSharedMapsAndTheSessionTypeForUntypedParts) {
+  TrainingSession session;
+  session.type = QStringLiteral(" Indoor Cycling ");
+  const auto sub = [](const QString& type, std::vector<std::vector<std::pair<qint64, double>>> laps) {
+    TrainingSubSession s;
+    s.type = type;
+    for (const auto& samples : laps) {
+      Lap lap;
+      for (const auto& [second, watts] : samples) lap.powerSamples.insert(DateTime::utcFromSeconds(second), watts);
+      s.laps.push_back(lap);
+    }
+    return s;
+  };
+  session.sessions = {
+      sub(QStringLiteral("Cycling"), {{{10, 200}, {11, -1}}, {{11, 150}, {12, 210}}}),
+      sub(QStringLiteral("Trail_Run"), {{{20, 300}}}),
+      sub(QString(), {{{11, 180}, {13, 190}}}),
+      sub(QStringLiteral("Swim"), {{}}),
+  };
+  const auto bySport = extractPowerSamplesBySport(session);
+  ASSERT_EQ(bySport.size(), 3u);
+  EXPECT_EQ(bySport[0].sportType, "cycling");
+  const std::vector<TimedValue> cycling = {{10'000'000, 200}, {11'000'000, 180}, {12'000'000, 210}, {13'000'000, 190}};
+  EXPECT_EQ(bySport[0].samples, cycling);
+  EXPECT_EQ(bySport[1].sportType, "running");
+  EXPECT_EQ(bySport[2].sportType, "other");
+  EXPECT_TRUE(bySport[2].samples.empty());
+  EXPECT_TRUE(extractPowerSamplesBySport(TrainingSession{}).empty());
+}
+
+struct SportCase {
+  const char* text;
+  const char* sport;
+};
+
+class SportNormalisationTest : public ::testing::TestWithParam<SportCase> {};
+
+TEST_P(SportNormalisationTest, FirstMatchingGroupWins) {
+  EXPECT_EQ(normalizePowerCurveSportType(QString::fromUtf8(GetParam().text)), GetParam().sport);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SportNormalisationTest,
+                         ::testing::Values(SportCase{"  Indoor Cycling ", "cycling"}, SportCase{"MTB", "cycling"},
+                                           SportCase{"run bike", "cycling"}, SportCase{"Trail_Run", "running"},
+                                           SportCase{"Jogging", "running"}, SportCase{"Ergometer", "rowing"},
+                                           SportCase{"Rowing", "rowing"}, SportCase{"Swim", "other"},
+                                           SportCase{"", "other"}, SportCase{"   ", "other"}));
+
+}  // namespace
+}  // namespace vadavuv::training
