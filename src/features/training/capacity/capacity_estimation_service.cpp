@@ -21,7 +21,11 @@ void mergeLaps(const TrainingSession& session, Series Lap::*series, std::vector<
   for (const auto& sub : session.sessions)
     for (const auto& lap : sub.laps)
       for (const auto& e : lap.*series) out.emplace_back(e.us, e.value);
-  std::stable_sort(out.begin(), out.end(), [](const Out& a, const Out& b) { return a.first < b.first; });
+  const auto earlier = [](const Out& a, const Out& b) { return a.first < b.first; };
+  if (std::adjacent_find(out.begin(), out.end(), [&](const Out& a, const Out& b) { return !earlier(a, b); }) ==
+      out.end())
+    return;  // laps in time order without overlaps: nothing to merge
+  std::stable_sort(out.begin(), out.end(), earlier);
   // Keep the last of each run of equal times.
   std::vector<Out> unique;
   unique.reserve(out.size());

@@ -8,6 +8,12 @@
 namespace vadavuv::training {
 
 void sortKeepingLargest(std::vector<TimedValue>& samples) {
+  // Laps arrive in time order, so the merged samples usually are sorted and unique already.
+  const auto strictlyBefore = [](const TimedValue& a, const TimedValue& b) { return a.first < b.first; };
+  if (std::adjacent_find(samples.begin(), samples.end(),
+                         [&](const TimedValue& a, const TimedValue& b) { return !strictlyBefore(a, b); }) ==
+      samples.end())
+    return;
   std::sort(samples.begin(), samples.end(), [](const TimedValue& a, const TimedValue& b) {
     return a.first != b.first ? a.first < b.first : a.second > b.second;
   });
