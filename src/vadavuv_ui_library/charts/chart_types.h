@@ -83,6 +83,17 @@ struct ChartLineSeriesSpec {
   bool tracked = true;  // takes part in the trackball
 };
 
+// Vertical bars centred on their x values (category indices, say), drawn from 0 to y; a NaN y
+// draws no bar.
+struct ChartBarSeriesSpec {
+  QString name;
+  QColor color = Qt::black;
+  double width = 0.6;  // in x units
+  ChartAxisId axis = kPrimaryValueAxis;
+  bool inLegend = true;
+  bool tracked = true;
+};
+
 // X values ascending; a NaN y leaves a gap in the line. Several series of one chart usually
 // share their x vector.
 struct ChartSeriesData {

@@ -86,8 +86,9 @@ std::pair<double, double> ChartView::Impl::dataExtent() const {
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (const auto& s : series) {
     if (!s.data.x || s.data.x->empty()) continue;
-    lo = std::min(lo, s.data.x->front());
-    hi = std::max(hi, s.data.x->back());
+    const double half = s.isBar ? s.barWidth / 2.0 : 0.0;
+    lo = std::min(lo, s.data.x->front() - half);
+    hi = std::max(hi, s.data.x->back() + half);
   }
   if (!(lo <= hi)) return {0.0, 1.0};
   if (lo == hi) return {lo - 1.0, hi + 1.0};
@@ -122,8 +123,8 @@ void ChartView::Impl::autoscaleValueAxes() {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const auto& s : series) {
       if (s.spec.axis != static_cast<int>(a) || !s.hasValues) continue;
-      lo = std::min(lo, s.minY);
-      hi = std::max(hi, s.maxY);
+      lo = std::min(lo, s.isBar ? std::min(0.0, s.minY) : s.minY);
+      hi = std::max(hi, s.isBar ? std::max(0.0, s.maxY) : s.maxY);
     }
     if (!(lo <= hi)) {
       lo = 0.0;
@@ -146,6 +147,7 @@ void ChartView::Impl::decimate() {
   // Before the first layout pass the axis rect has no width; the widget's is close enough.
   const int buckets = std::max({plot->axisRect()->width(), plot->width() - 60, 100});
   for (auto& s : series) {
+    if (s.isBar) continue;  // bars are few and drawn as given
     if (!s.data.x) {
       s.graph->data()->clear();
       s.drawn = 0;
@@ -158,6 +160,36 @@ void ChartView::Impl::decimate() {
     s.drawn = d.x.size();
   }
   needsDecimation = false;
+}
+
+QColor ChartView::Impl::barColorAt(const Series& s, std::size_t index) const {
+  if (index < s.barColors.size() && s.barColors[index].isValid()) return s.barColors[index];
+  return s.spec.color;
+}
+
+void ChartView::Impl::rebuildBars(Series& s) {
+  for (QCPBars* b : s.bars) plot->removePlottable(b);
+  s.bars.clear();
+  s.barIndex.clear();
+  if (s.data.x) {
+    const std::size_t n = std::min(s.data.x->size(), s.data.y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const double y = s.data.y[i];
+      if (!std::isfinite(y)) continue;
+      auto* bar = new QCPBars(plot->xAxis, axis(s.spec.axis));
+      bar->setWidth(s.barWidth);
+      const QColor color = barColorAt(s, i);
+      bar->setBrush(color);
+      bar->setPen(Qt::NoPen);
+      bar->setName(s.spec.name);
+      bar->addData((*s.data.x)[i], y);
+      // One legend entry for the series.
+      if (!s.spec.inLegend || !s.bars.empty()) bar->removeFromLegend();
+      s.bars.push_back(bar);
+      s.barIndex.push_back(i);
+    }
+  }
+  s.drawn = s.bars.size();
 }
 
 void ChartView::Impl::queueReplot() {
@@ -465,6 +497,42 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   return static_cast<int>(d_->series.size() - 1);
 }
 
+int ChartView::addBarSeries(const ChartBarSeriesSpec& spec) {
+  Impl::Series s;
+  s.isBar = true;
+  s.barWidth = spec.width > 0.0 ? spec.width : 0.6;
+  s.spec.name = spec.name;
+  s.spec.color = spec.color;
+  s.spec.axis = spec.axis;
+  s.spec.inLegend = spec.inLegend;
+  s.spec.tracked = spec.tracked;
+  d_->series.push_back(std::move(s));
+  d_->queueReplot();
+  return static_cast<int>(d_->series.size() - 1);
+}
+
+void ChartView::setBarColors(int series, std::vector<QColor> colors) {
+  if (series < 0 || series >= seriesCount()) return;
+  auto& s = d_->series[static_cast<std::size_t>(series)];
+  if (!s.isBar) return;
+  s.barColors = std::move(colors);
+  for (std::size_t k = 0; k < s.bars.size(); ++k) s.bars[k]->setBrush(d_->barColorAt(s, s.barIndex[k]));
+  d_->queueReplot();
+}
+
+bool ChartView::isBarSeries(int series) const {
+  return series >= 0 && series < seriesCount() && d_->series[static_cast<std::size_t>(series)].isBar;
+}
+
+QColor ChartView::barColor(int series, std::size_t index) const {
+  if (!isBarSeries(series)) return {};
+  const auto& s = d_->series[static_cast<std::size_t>(series)];
+  for (std::size_t k = 0; k < s.bars.size(); ++k) {
+    if (s.barIndex[k] == index) return s.bars[k]->brush().color();
+  }
+  return {};
+}
+
 void ChartView::setSeriesData(int series, ChartSeriesData data) {
   if (series < 0 || series >= seriesCount()) return;
   auto& s = d_->series[static_cast<std::size_t>(series)];
@@ -478,6 +546,7 @@ void ChartView::setSeriesData(int series, ChartSeriesData data) {
     s.minY = std::min(s.minY, y);
     s.maxY = std::max(s.maxY, y);
   }
+  if (s.isBar) d_->rebuildBars(s);
   d_->needsDecimation = true;
   d_->queueReplot();
 }
@@ -493,7 +562,10 @@ std::size_t ChartView::drawnPointCount(int series) const {
 }
 
 void ChartView::clearSeries() {
-  for (auto& s : d_->series) d_->plot->removeGraph(s.graph);
+  for (auto& s : d_->series) {
+    if (s.graph) d_->plot->removeGraph(s.graph);
+    for (QCPBars* b : s.bars) d_->plot->removePlottable(b);
+  }
   d_->series.clear();
   hideTrackball();
   d_->queueReplot();

@@ -13,7 +13,7 @@ class QCustomPlot;
 
 namespace vadavuv::ui {
 
-// One cartesian chart on QCustomPlot: line and area series with gaps, several value axes,
+// One cartesian chart on QCustomPlot: line and area series with gaps, bar series, several value axes,
 // bands on either axis, annotations, a trackball with a tooltip that code can show and hide,
 // zoom and pan along x only, a numeric or date-time x axis, and decimation so that long
 // series draw in a few milliseconds. Screens configure it and listen to its signals; what
@@ -51,8 +51,18 @@ class ChartView : public QWidget {
 
   // --- series ---
   int addLineSeries(const ChartLineSeriesSpec& spec);
+  // Bars take their data through setSeriesData like lines; the value axis then includes 0 and
+  // the x range half a bar's width beyond the outer bars.
+  int addBarSeries(const ChartBarSeriesSpec& spec);
+  // Colours of single bars by index; an invalid colour or a bar beyond the list takes the
+  // series colour.
+  void setBarColors(int series, std::vector<QColor> colors);
+  bool isBarSeries(int series) const;
+  // The colour bar `index` is drawn in (invalid when there is no such bar).
+  QColor barColor(int series, std::size_t index) const;
   void setSeriesData(int series, ChartSeriesData data);
   int seriesCount() const;
+  // A bar series answers with its name, colour, axis, legend and tracking.
   const ChartLineSeriesSpec& seriesSpec(int series) const;
   // Points currently handed to the plot (after decimation); for benchmarks and tests.
   std::size_t drawnPointCount(int series) const;

@@ -42,7 +42,13 @@ class ChartTrackballOverlay : public QWidget {
 struct ChartView::Impl {
   struct Series {
     ChartLineSeriesSpec spec;
-    QCPGraph* graph = nullptr;
+    QCPGraph* graph = nullptr;  // lines and areas
+    // Bars: one plottable per drawn bar, so that each can have its own colour.
+    bool isBar = false;
+    double barWidth = 0.6;
+    std::vector<QCPBars*> bars;
+    std::vector<std::size_t> barIndex;  // data index of each plottable
+    std::vector<QColor> barColors;
     ChartSeriesData data;
     double minY = 0.0, maxY = 0.0;
     bool hasValues = false;
@@ -103,6 +109,8 @@ struct ChartView::Impl {
   void applyXRange(double lo, double hi, bool emitChange);
   void autoscaleValueAxes();
   void decimate();
+  void rebuildBars(Series& s);
+  QColor barColorAt(const Series& s, std::size_t index) const;
   void queueReplot();
   void replot(bool immediate = false);
   void clearItems(std::vector<QCPAbstractItem*>& items);

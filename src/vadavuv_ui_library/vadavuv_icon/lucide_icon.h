@@ -89,6 +89,8 @@ namespace vadavuv::ui {
   X(tags, 0xE35C, "tags")                        \
   X(target, 0xE180, "target")                    \
   X(trash, 0xE18E, "trash-2")                    \
+  X(trendingDown, 0xE190, "trending-down")       \
+  X(trendingUp, 0xE191, "trending-up")           \
   X(triangleAlert, 0xE193, "triangle-alert")     \
   X(unlink, 0xE19C, "unlink")                    \
   X(user, 0xE19F, "user")                        \

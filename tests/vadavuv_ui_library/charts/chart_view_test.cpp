@@ -327,3 +327,45 @@ TEST(ChartViewLook, NarrowChartsThinTheirTimeLabels) {
 
 }  // namespace
 }  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+TEST(ChartViewBars, BarsStandOnZeroWithTheirOwnColoursAndHalfABarOfRoomOutside) {
+  ChartView chart;
+  chart.resize(400, 200);
+  ChartBarSeriesSpec spec;
+  spec.name = QStringLiteral("Ratio");
+  spec.color = Qt::blue;
+  spec.width = 0.5;
+  const int bars = chart.addBarSeries(spec);
+  const int lineSeries = chart.addLineSeries(ChartLineSeriesSpec{});
+  auto x = std::make_shared<const std::vector<double>>(std::vector<double>{0, 1, 2});
+  chart.setSeriesData(bars, {x, {3.0, std::numeric_limits<double>::quiet_NaN(), 5.0}});
+  chart.setBarColors(bars, {Qt::green});
+  chart.replotNow();
+
+  EXPECT_TRUE(chart.isBarSeries(bars));
+  EXPECT_FALSE(chart.isBarSeries(lineSeries));
+  EXPECT_EQ(chart.seriesSpec(bars).name, QStringLiteral("Ratio"));
+  EXPECT_EQ(chart.drawnPointCount(bars), 2u);  // the NaN draws no bar
+  EXPECT_EQ(chart.barColor(bars, 0), QColor(Qt::green));
+  EXPECT_EQ(chart.barColor(bars, 2), QColor(Qt::blue));
+  EXPECT_FALSE(chart.barColor(bars, 1).isValid());
+  const auto [lo, hi] = chart.valueRange(kPrimaryValueAxis);
+  EXPECT_LE(lo, 0.0);
+  EXPECT_GE(hi, 5.0);
+  EXPECT_EQ(chart.fullXRange(), std::make_pair(-0.25, 2.25));
+
+  // New data keeps the colours by index; clearing removes every bar.
+  chart.setSeriesData(bars, {x, {1.0, 2.0, 3.0}});
+  EXPECT_EQ(chart.barColor(bars, 0), QColor(Qt::green));
+  EXPECT_EQ(chart.barColor(bars, 1), QColor(Qt::blue));
+  const int plottables = chart.plot()->plottableCount();
+  EXPECT_EQ(plottables, 4);  // three bars and the line
+  chart.clearSeries();
+  EXPECT_EQ(chart.plot()->plottableCount(), 0);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
