@@ -4,6 +4,7 @@
 #include "common_components/notifications/notification_controller.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "data/data_frame/data_frame.h"
+#include "data/duckdb/duckdb_service.h"
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -12,6 +13,7 @@
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/training/analytics/analytics_save_hooks.h"
+#include "features/training/split_analysis/split_analysis_repository.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
 #include "platform/preferences_store.h"
@@ -90,6 +92,13 @@ void registerSaveAnalyses(ServiceRegistry& registry) {
   });
 }
 
+// The splits the range query reports, from the analytical store registered before this runs.
+void registerSplitSource(ServiceRegistry& registry) {
+  registry.lazyPut<training::AbstractSessionSplitSource>([&registry] {
+    return std::make_shared<training::SplitAnalysisSplitSource>(registry.tryFind<duck::DuckDBService>());
+  });
+}
+
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
   registry.lazyPut<ui::VadavuvWindowManagerController>(
@@ -109,6 +118,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   registerSessionLinks(registry);
   registerSaveAnalyses(registry);
+  registerSplitSource(registry);
   // metric evaluators
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);

@@ -5,6 +5,8 @@
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "data/data_frame/data_frame.h"
 #include "dependency_injection/service_registry.h"
+#include "features/training/data/queries/session_split_source.h"
+#include "features/training/data/session_save_hooks.h"
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/initialize_dependencies.h"
@@ -31,6 +33,15 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFr
   // Running them again keeps the first objects.
   initializeDependencies(registry);
   EXPECT_EQ(registry.find<Uuid>(), uuid);
+}
+
+TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistered) {
+  initializeDependencies(registry);
+  EXPECT_NE(registry.tryFind<training::SessionSaveHooks>(), nullptr);
+  // Without an analytical store the source answers, empty.
+  auto splits = registry.tryFind<training::AbstractSessionSplitSource>();
+  ASSERT_NE(splits, nullptr);
+  EXPECT_TRUE(splits->getSplitsForSessions({QStringLiteral("s")}).isEmpty());
 }
 
 TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseRegisterOne) {

@@ -19,6 +19,7 @@
 #include "features/training/load/session_effort_section.h"
 #include "features/training/load/training_load_service.h"
 #include "features/training/power_curve/session_power_curve_section.h"
+#include "features/training/efficiency/training_session_efficiency_section.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -142,6 +143,11 @@ void TrainingSessionDetails::buildBody() {
         if (controller) controller->setTemplateToShow(std::move(t));
       });
   column->addWidget(new SessionMetadataHeader(session.id, session.notes, services_.saveNotes, body, link));
+
+  // Efficiency block: shows nothing when the session has no figures.
+  column->addSpacing(16);
+  const auto athleteSettings = controller_->athleteSettings().value_or(athlete::AthleteSettings::defaultSettings());
+  column->addWidget(new TrainingSessionEfficiencySection(session, athleteSettings, services_.efficiency, body));
 
   // Without the map header above, the band after the figures is narrower.
   const int band = session.hasPositionSamples() ? 48 : 32;

@@ -4,6 +4,7 @@
 #include "features/training/components/linked_planned_session_widget.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/load/session_effort.h"
+#include "features/training/efficiency/efficiency_view_data.h"
 #include "features/training/model/session_model.h"
 #include "features/training/power_curve/session_power_curve_data.h"
 #include "features/training/usecases/update_session_notes/update_session_notes.h"
@@ -45,11 +46,13 @@ struct TrainingSessionDetailsServices {
   TrainingLoadSource trainingLoad = {};
   // Power curve block: the session's and its sport's best efforts; without it the block is left out.
   SessionPowerCurveSource powerCurve = {};
+  // Efficiency block: stored sessions and samples behind the efficiency section.
+  EfficiencySectionServices efficiency = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation
 // profile, actions, title and tags, key figures, statistics, the planned-session link and
-// notes, the planned session's template, biomechanics and laps. It owns its controller, which
+// notes, efficiency, the planned session's template, biomechanics and laps. It owns its controller, which
 // goes with the page.
 class TrainingSessionDetails : public QScrollArea {
   Q_OBJECT

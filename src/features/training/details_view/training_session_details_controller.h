@@ -2,6 +2,7 @@
 
 #include "features/planning/model/planning_types.h"
 #include "features/settings/models/athlete_settings.h"
+#include "features/training/efficiency/efficiency_types.h"
 #include "features/training/model/session_model.h"
 #include "utils/date_time.h"
 
@@ -19,13 +20,6 @@ class AbstractAthleteSettingsRepository;
 
 namespace vadavuv::training {
 
-// The optimal heart-rate zone of a sport, from the efficiency analysis.
-struct OptimalZoneResult {
-  int zoneMinBpm = 0;
-  int zoneMaxBpm = 0;
-  int dataPointCount = 0;
-  double confidence = 0.0;  // data points / 30, clamped to 0..1
-};
 // Finds the optimal zone of a sport type; none when there is nothing to analyse. May throw.
 using OptimalZoneSource = std::function<std::optional<OptimalZoneResult>(const QString& sportType)>;
 

@@ -265,6 +265,10 @@ void TrainingMultiValueGraph::rebuildCharts() {
   style.lapColors = lapColors();
   style.axisSides = axisSides_;
   if (details_) style.athlete = details_->athleteSettings();
+  if (details_ && details_->optimalZone()) {
+    style.optimal = OptimalZone{static_cast<double>(details_->optimalZone()->minBpm),
+                                static_cast<double>(details_->optimalZone()->maxBpm)};
+  }
   const auto laps = flattenedLaps(session_);
   const QColor primary = ui::currentTheme().colorScheme.primary;
 

@@ -2,6 +2,7 @@
 
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "common_components/window/vadavuv_window_manager_widget.h"
+#include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
@@ -14,6 +15,7 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
 #include "features/training/power_curve/data/power_curve_repository.h"
+#include "features/training/efficiency/efficiency_zone_analyzer.h"
 #include "features/training/usecases/compare_training_sessions/compare_training_sessions.h"
 #include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
 #include "features/training/usecases/training_services_lookup.h"
@@ -77,7 +79,13 @@ TrainingSessionDetailsServices detailsServices() {
     };
     services.openSession = [](const QString& id) { openTrainingSessionDetailsById(id); };
     services.powerCurve = databasePowerCurveSource(database);
+    // Efficiency block: the trend and optimal zone read the stored sessions, the split the samples.
+    services.efficiency.database = database;
+    services.optimalZone = [database](const QString& sportType) {
+      return EfficiencyZoneAnalyzer(*database).getOptimalZone(sportType);
+    };
   }
+  services.efficiency.analytical = registry.tryFind<duck::DuckDBService>();
   return services;
 }
 
