@@ -29,6 +29,8 @@ void styleSmall(ui::ChartView* chart) {
   chart->setPlotMargins(QMargins(4, 4, 4, 4));
 }
 
+const QColor kEfficiencyBars = QColor::fromRgba(0xFF3B82F6);
+
 QString valueText(double v) { return QString::number(v, 'f', std::abs(v) < 1.0 ? 3 : 2); }
 
 }  // namespace
@@ -41,9 +43,12 @@ ui::ChartView* buildLabelledBarChart(const QStringList& labels, const std::vecto
   styleSmall(chart);
   ui::ChartBarSeriesSpec spec;
   spec.name = valueLabel;
-  spec.color = ui::currentTheme().colorScheme.primary;
+  spec.color = kEfficiencyBars;
+  spec.width = 0.5;
   spec.inLegend = false;
   const int series = chart->addBarSeries(spec);
+  // One slot per bar, so that a single bar does not fill the chart.
+  chart->setXBounds(-0.5, static_cast<double>(labels.size()) - 0.5);
   auto x = std::make_shared<std::vector<double>>();
   for (int i = 0; i < labels.size(); ++i) x->push_back(i);
   chart->setSeriesData(series, {x, values});

@@ -160,6 +160,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
     column->addWidget(buildCardBlock(sportType));
   }
   column->addSpacing(32);
+  column->addStretch(1);
 }
 
 QWidget* TrainingSessionEfficiencySection::buildCardBlock(const QString& sportType) {
