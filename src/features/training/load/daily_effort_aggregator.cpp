@@ -2,15 +2,6 @@
 
 namespace vadavuv::training {
 
-namespace {
-
-double valueAt(const DailyValues& values, const QDate& day) {
-  const auto it = values.find(day);
-  return it == values.end() ? 0.0 : it->second;
-}
-
-}  // namespace
-
 DailyValues DailyEffortAggregator::withRestDays(const DailyValues& efforts, std::optional<QDate> through) {
   if (efforts.empty()) return {};
   QDate last = efforts.rbegin()->first;

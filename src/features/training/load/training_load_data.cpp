@@ -4,14 +4,10 @@
 
 namespace vadavuv::training {
 
-namespace {
-
 double valueAt(const DailyValues& values, const QDate& day) {
   const auto it = values.find(day);
   return it == values.end() ? 0.0 : it->second;
 }
-
-}  // namespace
 
 DateTime localMidnightOf(const QDate& day) { return DateTime::localMidnight(day.year(), day.month(), day.day()); }
 

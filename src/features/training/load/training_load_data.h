@@ -13,6 +13,9 @@ namespace vadavuv::training {
 // One value per local calendar day.
 using DailyValues = std::map<QDate, double>;
 
+// The value of a day; 0 for a day without one (a rest day).
+double valueAt(const DailyValues& values, const QDate& day);
+
 // One day of the load series.
 struct TrainingLoadSnapshot {
   DateTime date;  // local midnight

@@ -45,4 +45,22 @@ const GraphMenuEntry* findGraphMenuEntry(const std::vector<GraphMenuEntry>& entr
   return nullptr;
 }
 
+const GraphMenuEntry* findGraphMenuPath(const std::vector<GraphMenu>& menus, const QString& menuTitle,
+                                        const QStringList& path) {
+  for (const GraphMenu& m : menus) {
+    if (m.title != menuTitle) continue;
+    const std::vector<GraphMenuEntry>* level = &m.entries;
+    const GraphMenuEntry* e = nullptr;
+    for (const QString& text : path) {
+      e = nullptr;
+      for (const GraphMenuEntry& candidate : *level)
+        if (candidate.text == text) e = &candidate;
+      if (!e) return nullptr;
+      level = &e->children;
+    }
+    return e;
+  }
+  return nullptr;
+}
+
 }  // namespace vadavuv::training

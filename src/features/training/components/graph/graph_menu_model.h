@@ -3,6 +3,7 @@
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -43,5 +44,8 @@ void fillGraphMenuBar(QMenuBar* bar, const std::vector<GraphMenu>& menus, QObjec
 // The entry with this text among the entries (and their submenus, depth first); for tests and
 // keyboard access.
 const GraphMenuEntry* findGraphMenuEntry(const std::vector<GraphMenuEntry>& entries, const QString& text);
+// The entry at this path of texts under the named menu ({"Hr", "Right"}); null when missing.
+const GraphMenuEntry* findGraphMenuPath(const std::vector<GraphMenu>& menus, const QString& menuTitle,
+                                        const QStringList& path);
 
 }  // namespace vadavuv::training

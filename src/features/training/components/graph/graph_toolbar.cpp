@@ -78,22 +78,11 @@ void GraphToolbar::showOverflowMenu() {
 }
 
 bool GraphToolbar::trigger(const QString& menuTitle, const QStringList& path) {
-  for (const GraphMenu& m : menus_()) {
-    if (m.title != menuTitle) continue;
-    const std::vector<GraphMenuEntry>* level = &m.entries;
-    const GraphMenuEntry* e = nullptr;
-    for (const QString& text : path) {
-      e = nullptr;
-      for (const GraphMenuEntry& candidate : *level)
-        if (candidate.text == text) e = &candidate;
-      if (!e) return false;
-      level = &e->children;
-    }
-    if (!e || !e->enabled || !e->action) return false;
-    e->action();
-    return true;
-  }
-  return false;
+  const std::vector<GraphMenu> menus = menus_();
+  const GraphMenuEntry* e = path.isEmpty() ? nullptr : findGraphMenuPath(menus, menuTitle, path);
+  if (!e || !e->enabled || !e->action) return false;
+  e->action();
+  return true;
 }
 
 }  // namespace vadavuv::training

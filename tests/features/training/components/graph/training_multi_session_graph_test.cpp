@@ -42,20 +42,7 @@ void flush() {
 }
 
 const GraphMenuEntry* entry(const std::vector<GraphMenu>& menus, const QString& menu, const QStringList& path) {
-  for (const auto& m : menus) {
-    if (m.title != menu) continue;
-    const std::vector<GraphMenuEntry>* level = &m.entries;
-    const GraphMenuEntry* e = nullptr;
-    for (const QString& text : path) {
-      e = nullptr;
-      for (const auto& c : *level)
-        if (c.text == text) e = &c;
-      if (!e) return nullptr;
-      level = &e->children;
-    }
-    return e;
-  }
-  return nullptr;
+  return findGraphMenuPath(menus, menu, path);
 }
 
 class MultiSessionGraphTest : public ::testing::Test {

@@ -262,22 +262,12 @@ TEST_F(GraphTest, SettingsMenusHideVariablesAndStackTheCharts) {
 // The menus as the user sees them: check marks, sides and what each entry changes.
 TEST_F(GraphTest, MenusFollowTheSettingsAndTheAxisSides) {
   auto* graph = makeGraph();
-  auto entry = [&](const QString& menu, const QStringList& path) -> const GraphMenuEntry* {
-    for (const auto& m : graph->menus()) {
-      if (m.title != menu) continue;
-      const std::vector<GraphMenuEntry>* level = &m.entries;
-      const GraphMenuEntry* e = nullptr;
-      for (const auto& text : path) {
-        e = nullptr;
-        for (const auto& c : *level)
-          if (c.text == text) e = &c;
-        if (!e) return nullptr;
-        level = &e->children;
-      }
-      return e;
-    }
-    return nullptr;
+  std::vector<GraphMenu> shown;
+  auto entry = [&](const QString& menu, const QStringList& path) {
+    shown = graph->menus();
+    return findGraphMenuPath(shown, menu, path);
   };
+
   QStringList titles;
   for (const auto& m : graph->menus()) titles << m.title;
   EXPECT_EQ(titles, QStringList({"Variables", "Zones", "Thresholds", "Options", "View"}));
