@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,12 @@ std::optional<std::size_t> sampleVariableIndex(const QString& key);
 
 // The side of the chart on which a variable's axis stands.
 enum class YAxisSide { left, right };
+
+// The side of a variable or zone key; a key without an entry stands on the left.
+inline YAxisSide axisSideOf(const std::map<QString, YAxisSide>& sides, const QString& key) {
+  const auto it = sides.find(key);
+  return it == sides.end() ? YAxisSide::left : it->second;
+}
 
 struct GraphUtils {
   // "Heart Rate" for "hr" and the like; another key with its first letter upper-cased.

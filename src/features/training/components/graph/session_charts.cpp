@@ -155,8 +155,7 @@ ui::ChartView* buildSingleChart(const SessionChartData& data, const QStringList&
     spec.opacity = key == QLatin1String("pace") ? 0.8 : 1.0;
     const bool markers = key != QLatin1String("distance") && key != QLatin1String("altitude");
     spec.markerSize = markers ? 2.0 : 0.0;
-    auto side = style.axisSides.find(key);
-    spec.axis = (side != style.axisSides.end() && side->second == YAxisSide::right && right >= 0)
+    spec.axis = (axisSideOf(style.axisSides, key) == YAxisSide::right && right >= 0)
                     ? right
                     : ui::kPrimaryValueAxis;
     const int s = chart->addLineSeries(spec);
@@ -240,8 +239,7 @@ ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& v
   chart->configureValueAxis(ui::kPrimaryValueAxis, primary);
   ui::ChartAxisId right = -1;
   for (const auto& key : variables) {
-    auto side = axisSides.find(key);
-    if (side != axisSides.end() && side->second == YAxisSide::right) {
+    if (axisSideOf(axisSides, key) == YAxisSide::right) {
       ui::ChartValueAxisSpec spec;
       spec.side = ui::ChartAxisSide::right;
       spec.grid = false;
@@ -255,8 +253,7 @@ ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& v
     ui::ChartLineSeriesSpec spec;
     spec.name = key;
     spec.color = ui::getTrainingVariableColor(key);
-    auto side = axisSides.find(key);
-    spec.axis = (side != axisSides.end() && side->second == YAxisSide::right) ? right : ui::kPrimaryValueAxis;
+    spec.axis = axisSideOf(axisSides, key) == YAxisSide::right ? right : ui::kPrimaryValueAxis;
     const int s = chart->addLineSeries(spec);
     chart->setSeriesData(s, {data.x, data.column(*index)});
   }

@@ -190,10 +190,7 @@ std::vector<ui::ChartBand> buildZonePlotBands(const GraphSettingsNotifier& setti
                                               const std::optional<OptimalZone>& optimal,
                                               const QStringList& variables,
                                               const std::map<QString, YAxisSide>& sides, YAxisSide side) {
-  auto on = [&](const QString& key) {
-    const auto it = sides.find(key);
-    return (it == sides.end() ? YAxisSide::left : it->second) == side;
-  };
+  auto on = [&](const QString& key) { return axisSideOf(sides, key) == side; };
   std::vector<ui::ChartBand> out;
   const bool hrHere = on(QStringLiteral("hr_zones"));
   if (athlete && settings.showHRZones() && hrHere) appendHrZones(out, *athlete);

@@ -24,10 +24,7 @@ std::vector<GraphMenu> TrainingMultiValueGraph::menus() {
       if (self && self->settings_) f(*self, *self->settings_);
     });
   };
-  auto sideOf = [this](const QString& key) {
-    const auto it = axisSides_.find(key);
-    return it == axisSides_.end() ? YAxisSide::left : it->second;
-  };
+  auto sideOf = [this](const QString& key) { return axisSideOf(axisSides_, key); };
   const QStringList available = settings_->availableMetrics();
   const QStringList hidden = settings_->unselectedMetrics();
 

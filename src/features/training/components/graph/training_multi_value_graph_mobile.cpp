@@ -67,8 +67,7 @@ class MetricsSheetContent : public QWidget {
     h->setContentsMargins(32, 0, 0, 4);
     h->addWidget(new QLabel(QStringLiteral("Axis"), row));
     auto* group = new QButtonGroup(row);
-    const auto it = axisSides_.find(key);
-    const YAxisSide side = it == axisSides_.end() ? YAxisSide::left : it->second;
+    const YAxisSide side = axisSideOf(axisSides_, key);
     for (const auto& [text, value] : {std::pair{QStringLiteral("Left"), YAxisSide::left},
                                       std::pair{QStringLiteral("Right"), YAxisSide::right}}) {
       auto* b = new QPushButton(text, row);
