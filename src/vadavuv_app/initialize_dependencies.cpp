@@ -12,6 +12,7 @@
 #include "features/search/database_command_search.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/settings/athlete_settings_registrations.h"
+#include "features/training/details_view/session_route_services.h"
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
@@ -22,8 +23,14 @@
 #include "settings/settings_provider/settings_notifier.h"
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
+#include "routes/data/route_storage.h"
+#include "routes/use_cases/save_route.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/routes/route_matching_save_hooks.h"
+#include "vadavuv_app/routes/session_track_adapter.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+
+#include <stdexcept>
 
 namespace vadavuv {
 namespace {
@@ -84,12 +91,36 @@ void registerCommandSearch(ServiceRegistry& registry) {
       [](const QString& id) { training::openTrainingSessionDetailsById(id); }));
 }
 
-// The analyses every save runs; built on first save, when the athlete settings are registered.
+// The analyses every save runs, route matching last; built on first save, when the athlete
+// settings and the identifier generator are registered.
 void registerSaveAnalyses(ServiceRegistry& registry) {
   registry.lazyPut<training::SessionSaveHooks>([&registry] {
-    return std::make_shared<training::AnalyticsSaveHooks>(
-        registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
+    return std::make_shared<app::RouteMatchingSaveHooks>(
+        registry.tryFind<athlete::AbstractAthleteSettingsRepository>(), registry.tryFind<Uuid>());
   });
+}
+
+// The details page's route badge and "Save as My Route". The stores are looked up when used:
+// the database opens after this runs and the analytical store may be closed.
+void registerSessionRoutes(ServiceRegistry& registry) {
+  training::SessionRouteServices routes;
+  routes.matchedRouteName = [&registry](const QString& sessionId) -> std::optional<QString> {
+    auto database = registry.tryFind<db::VadavuvDatabase>();
+    if (!database) return std::nullopt;
+    const auto match = routes::getMatchForSession(*database, sessionId);
+    if (!match) return std::nullopt;
+    const auto route = routes::getSavedRouteById(*database, match->routeId);
+    if (!route) return std::nullopt;
+    return route->name;
+  };
+  routes.saveRoute = [&registry](const training::TrainingSession& session, const QString& name) {
+    auto database = registry.tryFind<db::VadavuvDatabase>();
+    auto uuid = registry.tryFind<Uuid>();
+    if (!database || !uuid) throw std::runtime_error("the route storage is not available");
+    auto analytical = registry.tryFind<duck::DuckDBService>();  // saving is refused while it is closed
+    routes::saveRouteFromSession(*database, analytical.get(), name, app::toSessionTrack(session), *uuid);
+  };
+  registry.put(std::make_shared<training::SessionRouteServices>(std::move(routes)));
 }
 
 // The splits the range query reports, from the analytical store registered before this runs.
@@ -118,6 +149,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   registerSessionLinks(registry);
   registerSaveAnalyses(registry);
+  registerSessionRoutes(registry);
   registerSplitSource(registry);
   // metric evaluators
   registerSharedDataFrame(registry);

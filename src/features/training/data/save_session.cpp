@@ -129,14 +129,14 @@ void writeRelationalRows(db::Database& database, TrainingSession& session, bool 
   });
 }
 
-void matchRoutes(SessionSaveHooks& h, db::Database& database, duck::DuckDBService* service,
+void matchRoutes(SessionSaveHooks& h, db::Database& database, const std::shared_ptr<duck::DuckDBService>& service,
                  const TrainingSession& session) {
   if (!service || !service->isInitialized()) {
     getLogger().debug(QStringLiteral("DuckDB not initialized, skipping route matching"));
     return;
   }
   try {
-    h.matchRoutes(database, *service, session);
+    h.matchRoutes(database, service, session);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to match session %1 to routes").arg(session.id), what(e));
   }
@@ -220,7 +220,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
     if (!service) {
       matchRoutes(h, database, nullptr, session);
     } else if (writeSamples) {
-      matchRoutes(h, database, service.get(), session);
+      matchRoutes(h, database, service, session);
     }
   };
 }

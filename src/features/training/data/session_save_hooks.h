@@ -31,7 +31,8 @@ class SessionSaveHooks {
   // Runs only when athlete settings are available; earlier estimates stay, their session reference cleared.
   virtual void estimateCapacity(db::Database&, const TrainingSession&) {}
   // Matching against saved routes and section efforts, with an initialized analytical service.
-  virtual void matchRoutes(db::Database&, duck::DuckDBService&, const TrainingSession&) {}
+  // May finish after the save returns (it runs off the caller's thread); keeps the service alive.
+  virtual void matchRoutes(db::Database&, const std::shared_ptr<duck::DuckDBService>&, const TrainingSession&) {}
 };
 
 }  // namespace vadavuv::training

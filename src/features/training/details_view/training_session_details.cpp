@@ -20,6 +20,7 @@
 #include "features/training/load/training_load_service.h"
 #include "features/training/power_curve/session_power_curve_section.h"
 #include "features/training/efficiency/training_session_efficiency_section.h"
+#include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -82,6 +83,33 @@ void TrainingSessionDetails::openTrim(const TrainingSession& session) {
 
 TrainingSessionDetails::~TrainingSessionDetails() = default;
 
+void TrainingSessionDetails::addRouteActions(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
+  std::optional<QString> matched;
+  if (services_.routes.matchedRouteName) {
+    try {
+      matched = services_.routes.matchedRouteName(session.id);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error loading the matched route of session ") + session.id,
+                        QString::fromUtf8(e.what()));
+    }
+  }
+  if (matched) {
+    auto* badge = new QLabel(QStringLiteral("My Route: ") + *matched, body);
+    badge->setObjectName(QStringLiteral("matchedRouteBadge"));
+    column->addWidget(badge);
+    column->addSpacing(12);
+    return;
+  }
+  if (!services_.routes.saveRoute || !session.hasPositionSamples()) return;
+  actions_->addAction(ui::LucideIcon::route, QStringLiteral("Save as My Route"), [this] {
+    QPointer<TrainingSessionDetails> self(this);
+    showSaveAsRouteDialog(this, controller_->session(), services_.routes.saveRoute, [self] {
+      // Rebuilt once the pressed button's handler has returned: the rebuild replaces it.
+      if (self) QMetaObject::invokeMethod(self, &TrainingSessionDetails::buildBody, Qt::QueuedConnection);
+    });
+  }, QStringLiteral("saveAsRouteButton"));
+}
+
 void TrainingSessionDetails::buildBody() {
   const TrainingSession& session = controller_->session();
   const DisplayUnits units = DisplayUnits::forSession(session, controller_->usesMiles());
@@ -113,6 +141,7 @@ void TrainingSessionDetails::buildBody() {
     actions_->addAction(ui::LucideIcon::scissors, QStringLiteral("Trim session"),
                         [this] { openTrim(controller_->session()); }, QStringLiteral("trimSessionButton"));
   }
+  addRouteActions(column, body, session);
 
   // Title and tags.
   column->addWidget(new SessionTitleAndTags(session, services_.tags, services_.uuid, body));

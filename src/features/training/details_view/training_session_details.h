@@ -2,6 +2,7 @@
 
 #include "features/training/components/session_trim_dialog/trimmed_session_saver.h"
 #include "features/training/components/linked_planned_session_widget.h"
+#include "features/training/details_view/session_route_services.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/load/session_effort.h"
 #include "features/training/efficiency/efficiency_view_data.h"
@@ -14,6 +15,8 @@
 #include <functional>
 
 #include <memory>
+
+class QVBoxLayout;
 
 namespace vadavuv {
 class Uuid;
@@ -48,6 +51,7 @@ struct TrainingSessionDetailsServices {
   SessionPowerCurveSource powerCurve = {};
   // Efficiency block: stored sessions and samples behind the efficiency section.
   EfficiencySectionServices efficiency = {};
+  SessionRouteServices routes = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation
@@ -73,6 +77,8 @@ class TrainingSessionDetails : public QScrollArea {
   void buildBody();
   QWidget* buildHeader(const TrainingSession& session);
   void refreshPlannedSessionBlock();
+  // The matched route's badge, or the "Save as My Route" action for a track without one.
+  void addRouteActions(QVBoxLayout* column, QWidget* body, const TrainingSession& session);
 
   QString sessionId_;
   TrainingSessionDetailsServices services_;

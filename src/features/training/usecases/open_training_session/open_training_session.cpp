@@ -86,6 +86,8 @@ TrainingSessionDetailsServices detailsServices() {
     };
   }
   services.efficiency.analytical = registry.tryFind<duck::DuckDBService>();
+  // The route badge and "Save as My Route", from the application's routes.
+  if (auto routes = registry.tryFind<SessionRouteServices>()) services.routes = *routes;
   return services;
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "routes/data/session_track.h"
+
+namespace vadavuv::training {
+struct TrainingSession;
+}
+
+namespace vadavuv::app {
+
+// The session's laps as the route code reads them (positions, heart rate, speed in km/h, power,
+// cadence, altitude), in the session's own sub-session and lap order.
+routes::SessionTrack toSessionTrack(const training::TrainingSession& session);
+
+}  // namespace vadavuv::app
