@@ -31,7 +31,9 @@ routes::TrackLap toTrackLap(const training::Lap& lap) {
 routes::SessionTrack toSessionTrack(const training::TrainingSession& session) {
   routes::SessionTrack track;
   track.id = session.id;
-  track.type = session.type;
+  // As the session row stores it: routes saved from stored sessions carry that form, and a
+  // session being saved may still hold its source's spelling ("Running").
+  track.type = session.type.toLower();
   track.subSessions.reserve(session.sessions.size());
   for (const auto& sub : session.sessions) {
     routes::TrackSubSession out;

@@ -66,7 +66,8 @@ TrainingSession courseRun(const QString& id, double eastOffset) {
 }
 
 TEST(SessionTrackTest, TrackKeepsLapOrderAndStoredUnits) {
-  const TrainingSession run = courseRun("a", 0);
+  TrainingSession run = courseRun("a", 0);
+  run.type = QStringLiteral("Running");  // as a file delivers it; the row stores "running"
   const routes::SessionTrack track = toSessionTrack(run);
   EXPECT_EQ(track.id, "a");
   EXPECT_EQ(track.type, "running");
@@ -118,7 +119,9 @@ class SessionRouteMatchingTest : public fixtures::TrainingStorageTest {
 };
 
 TEST_F(SessionRouteMatchingTest, ASavedRunOfTheCourseIsMatchedAndTimedOnItsSections) {
-  save(courseRun("second", 12.0), hooksRunningAtOnce(uuid_));
+  TrainingSession second = courseRun("second", 12.0);
+  second.type = QStringLiteral("Running");  // the route came from a stored, lower-case session
+  save(second, hooksRunningAtOnce(uuid_));
 
   const auto match = routes::getMatchForSession(*db_, "second");
   ASSERT_TRUE(match);
