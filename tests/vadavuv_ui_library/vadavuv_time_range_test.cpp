@@ -1,5 +1,8 @@
 #include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
 
+#include "utils/util.h"
+#include "vadavuv_ui_library/common/models/json_fields.h"
+
 #include <gtest/gtest.h>
 
 namespace vadavuv::ui {
@@ -8,6 +11,7 @@ namespace {
 using Q = VadavuvTimeRangeQuickSelection;
 
 QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
+QDateTime endOfDay(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(23, 59, 59, 999)); }
 
 struct PresetCase {
   Q preset;
@@ -21,36 +25,74 @@ TEST(VadavuvTimeRange, PresetsResolveAgainstNow) {
   const QDateTime now = local(2024, 5, 15, 10, 30);
   const QDateTime leapNow = local(2024, 2, 29, 8);
   const PresetCase cases[] = {
-      {Q::currentCalendarWeek, now, local(2024, 5, 13, 10, 30), now},
-      {Q::previousCalendarWeek, now, local(2024, 5, 8, 10, 30), local(2024, 5, 14, 10, 30)},
+      // Calendar presets cover whole local days; the "to date" ones end with today.
+      {Q::currentCalendarWeek, now, local(2024, 5, 13), endOfDay(2024, 5, 15)},
+      {Q::previousCalendarWeek, now, local(2024, 5, 6), endOfDay(2024, 5, 12)},
       // now - 365 days = 16 May 2023 (Tuesday).
-      {Q::previousYearCurrentCalendarWeek, now, local(2023, 5, 15, 10, 30), local(2023, 5, 16, 10, 30)},
+      {Q::previousYearCurrentCalendarWeek, now, local(2023, 5, 15), endOfDay(2023, 5, 16)},
       {Q::pastRolling7days, now, local(2024, 5, 8, 10, 30), now},
-      {Q::currentCalendarMonth, now, local(2024, 5, 1), now},
-      {Q::previousCalendarMonth, now, local(2024, 4, 1), local(2024, 4, 30)},
-      {Q::previousYearCurrentCalendarMonth, now, local(2023, 5, 1), local(2023, 5, 31)},
+      {Q::currentCalendarMonth, now, local(2024, 5, 1), endOfDay(2024, 5, 15)},
+      {Q::previousCalendarMonth, now, local(2024, 4, 1), endOfDay(2024, 4, 30)},
+      {Q::previousYearCurrentCalendarMonth, now, local(2023, 5, 1), endOfDay(2023, 5, 31)},
       {Q::pastRolling28Days, now, local(2024, 4, 17, 10, 30), now},
       // Across the autumn change: 180 × 24 h back is 09:30 on the local clock in Helsinki.
       {Q::pastRolling6Months, now, now.addSecs(-180LL * 86400), now},
       {Q::previousYearPastRolling6Months, now, local(2023, 5, 15).addSecs(-180LL * 86400), local(2023, 5, 15)},
       // 29 February one year earlier rolls over to 1 March.
       {Q::previousYearPastRolling6Months, leapNow, local(2023, 3, 1).addSecs(-180LL * 86400), local(2023, 3, 1)},
-      {Q::currentCalendarYear, now, local(2024, 1, 1), local(2024, 12, 31)},
-      {Q::currentCalendarYearToDate, now, local(2024, 1, 1), now},
-      {Q::previousCalendarYear, now, local(2023, 1, 1), local(2023, 12, 31)},
+      {Q::currentCalendarYear, now, local(2024, 1, 1), endOfDay(2024, 12, 31)},
+      {Q::currentCalendarYearToDate, now, local(2024, 1, 1), endOfDay(2024, 5, 15)},
+      {Q::previousCalendarYear, now, local(2023, 1, 1), endOfDay(2023, 12, 31)},
       {Q::pastRolling365Days, now, now.addSecs(-365LL * 86400), now},
       {Q::allTime, now, now.addSecs(-7300LL * 86400), now},
       {Q::custom, now, now.addSecs(-30LL * 86400), now},
       {Q::customDynamicFromCurrentDate, now, now.addSecs(-30LL * 86400), now},
-      // January: the previous month is December of last year.
-      {Q::previousCalendarMonth, local(2024, 1, 10, 12), local(2023, 12, 1), local(2023, 12, 31)},
+      // January: the previous month is December of last year, 31 December included.
+      {Q::previousCalendarMonth, local(2024, 1, 10, 12), local(2023, 12, 1), endOfDay(2023, 12, 31)},
   };
   for (const auto& c : cases) {
     const auto r = vadavuvWidgetTimeRangeFromQuickSelection(c.preset).toDateTimeRangeAt(c.now);
     EXPECT_EQ(r.start, c.start) << quickSelectionName(c.preset).toStdString() << " "
-                                << r.start.toString(Qt::ISODate).toStdString();
+                                << r.start.toString(Qt::ISODateWithMs).toStdString();
     EXPECT_EQ(r.end, c.end) << quickSelectionName(c.preset).toStdString() << " "
-                            << r.end.toString(Qt::ISODate).toStdString();
+                            << r.end.toString(Qt::ISODateWithMs).toStdString();
+  }
+}
+
+TEST(VadavuvTimeRange, CalendarWeeksMonthsAndYearsSpanWholeDays) {
+  const QDateTime monday = local(2024, 5, 13, 0, 30);
+  const QDateTime sunday = local(2024, 5, 19, 23, 0);
+  const QDateTime newYearsEve = local(2024, 12, 31, 18);  // Tuesday
+  const QDateTime newYear = local(2025, 1, 1, 9);          // Wednesday
+  // The week of the spring change (Sunday 30 March 2025): midnights stay midnights.
+  const QDateTime afterDst = local(2025, 4, 2, 12);
+  const PresetCase cases[] = {
+      // On a Monday the current week is that whole day so far, not an empty range.
+      {Q::currentCalendarWeek, monday, local(2024, 5, 13), endOfDay(2024, 5, 13)},
+      {Q::previousCalendarWeek, monday, local(2024, 5, 6), endOfDay(2024, 5, 12)},
+      {Q::currentCalendarWeek, sunday, local(2024, 5, 13), endOfDay(2024, 5, 19)},
+      {Q::previousCalendarWeek, sunday, local(2024, 5, 6), endOfDay(2024, 5, 12)},
+      // 31 December belongs to its month and year.
+      {Q::currentCalendarYear, newYearsEve, local(2024, 1, 1), endOfDay(2024, 12, 31)},
+      {Q::currentCalendarMonth, newYearsEve, local(2024, 12, 1), endOfDay(2024, 12, 31)},
+      {Q::previousCalendarYear, newYear, local(2024, 1, 1), endOfDay(2024, 12, 31)},
+      {Q::previousCalendarMonth, newYear, local(2024, 12, 1), endOfDay(2024, 12, 31)},
+      // Last Monday to Sunday, across the turn of the year.
+      {Q::previousCalendarWeek, newYear, local(2024, 12, 23), endOfDay(2024, 12, 29)},
+      {Q::currentCalendarWeek, newYear, local(2024, 12, 30), endOfDay(2025, 1, 1)},
+      {Q::previousCalendarWeek, afterDst, local(2025, 3, 24), endOfDay(2025, 3, 30)},
+  };
+  for (const auto& c : cases) {
+    const auto r = vadavuvWidgetTimeRangeFromQuickSelection(c.preset).toDateTimeRangeAt(c.now);
+    EXPECT_EQ(r.start, c.start) << quickSelectionName(c.preset).toStdString() << " at "
+                                << c.now.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(r.end, c.end) << quickSelectionName(c.preset).toStdString() << " at "
+                            << c.now.toString(Qt::ISODate).toStdString();
+    const bool current = c.preset == Q::currentCalendarWeek || c.preset == Q::currentCalendarMonth ||
+                         c.preset == Q::currentCalendarYear;
+    if (current) {
+      EXPECT_TRUE(r.start <= c.now && c.now <= r.end) << quickSelectionName(c.preset).toStdString();
+    }
   }
 }
 
@@ -82,6 +124,54 @@ TEST(VadavuvTimeRange, EqualityComparesInstantsAndType) {
   EXPECT_EQ(parseQuickSelection("VadavuvTimeRangeQuickSelection.pastRolling28Days"), Q::pastRolling28Days);
   EXPECT_EQ(toString(Q::allTime), "VadavuvTimeRangeQuickSelection.allTime");
   EXPECT_FALSE(parseQuickSelection("nope").has_value());
+}
+
+TEST(VadavuvTimeRange, ReadsStoredFormsAgainstNow) {
+  const QDateTime now = local(2024, 5, 15, 10, 30);
+  const QDateTime monthAgo = now.addSecs(-30LL * 86400);
+  struct Case {
+    const char* json;
+    std::optional<Q> type;
+    std::optional<QDateTime> start;
+    std::optional<QDateTime> end;
+  };
+  const Case cases[] = {
+      {R"({})", Q::customDynamicFromCurrentDate, monthAgo, std::nullopt},
+      // A preset keeps no dates: its window is computed at each resolution.
+      {R"({"type": "pastRolling7days"})", Q::pastRolling7days, std::nullopt, std::nullopt},
+      {R"({"type": "VadavuvTimeRangeQuickSelection.custom"})", Q::custom, monthAgo, std::nullopt},
+      {R"({"type": "pastRolling7Days"})", std::nullopt, monthAgo, std::nullopt},  // not a name: no type
+      {R"({"type": "custom", "start": "05.03.2024"})", Q::custom, local(2024, 3, 5), std::nullopt},
+      {R"({"type": "custom", "start": "2024-03-05T10:00:00"})", Q::custom, local(2024, 3, 5, 10), std::nullopt},
+      {R"({"type": "custom", "start": "5/3/2024", "end": "soon"})", Q::custom, monthAgo, now},
+      {R"({"type": "custom", "start": 1709589600000, "end": 1.5})", Q::custom, local(2024, 3, 5), now},
+      {R"({"type": "allTime", "start": null, "end": "31.12.2024"})", Q::allTime, std::nullopt, local(2024, 12, 31)},
+  };
+  for (const Case& c : cases) {
+    const VadavuvTimeRange r = VadavuvTimeRange::fromMap(Json::parse(c.json), now);
+    EXPECT_EQ(r.type, c.type) << c.json;
+    EXPECT_EQ(r.start, c.start) << c.json;
+    EXPECT_EQ(r.end, c.end) << c.json;
+  }
+  EXPECT_EQ(VadavuvTimeRange::fromMap(Json::object(), now).toDateTimeRangeAt(now), (DateTimeRange{monthAgo, now}));
+}
+
+TEST(VadavuvTimeRange, WritesMillisecondsAndNamesAndReadsThemBack) {
+  const std::string text = R"({"start":1709589600000,"end":1710021600000,"type":"custom"})";
+  const VadavuvTimeRange r = VadavuvTimeRange::fromMap(Json::parse(text));
+  EXPECT_EQ(r.toMap().dump(), text);
+  EXPECT_EQ(VadavuvTimeRange::fromMap(r.toMap()), r);
+  EXPECT_EQ(VadavuvTimeRange{}.toMap().dump(), R"({"start":null,"end":null,"type":null})");
+  EXPECT_EQ(vadavuvWidgetTimeRangeFromQuickSelection(Q::pastRolling7days).toJson(),
+            R"({"start":null,"end":null,"type":"pastRolling7days"})");
+}
+
+TEST(VadavuvTimeRange, RefusesDatesOutOfRangeAndNonObjects) {
+  EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse(R"({"type": "custom", "start": 8640000000000001})")),
+               FormatError);
+  EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse(R"({"end": -9000000000000000})")), FormatError);
+  EXPECT_NO_THROW(VadavuvTimeRange::fromMap(Json::parse(R"({"start": 8640000000000000})")));
+  EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse("[]")), JsonTypeError);
 }
 
 }  // namespace

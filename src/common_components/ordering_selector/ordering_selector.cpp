@@ -43,7 +43,7 @@ OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QS
   column->addSpacing(16);
 
   QStringList metricLabels;
-  for (const auto& m : metrics_) metricLabels << (m.displayName.isEmpty() ? m.variable : m.displayName);
+  for (const auto& m : metrics_) metricLabels << (m.description.isEmpty() ? m.variable : m.description);
   metricPicker_ = new VadavuvDropdownButton(metricLabels, selectedMetric_, QStringLiteral("Order by"),
                                             QStringLiteral("Order by"), std::nullopt, this);
   metricPicker_->setOnChanged([this](int index) {
