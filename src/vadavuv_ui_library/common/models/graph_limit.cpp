@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/common/models/graph_limit.h"
 
+#include "utils/util.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
 
@@ -55,7 +56,7 @@ std::size_t GraphLimit::hash() const {
 
 QString GraphLimit::toString() const {
   return QStringLiteral("GraphLimit(value: %1, color: %2, type: %3)")
-      .arg(QString::number(value), colorText(color), enumText(type));
+      .arg(jsonValueText(Json(value)), colorText(color), enumText(type));
 }
 
 }  // namespace vadavuv::ui

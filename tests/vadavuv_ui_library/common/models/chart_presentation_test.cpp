@@ -80,7 +80,7 @@ TEST(CalendarConfigurations, BuiltFromTheirPresentationOrDefaults) {
 
   const auto fallback = ProgressCalendarConfiguration::fromSpec(withPresentation(R"({"view": "chart"})"));
   EXPECT_EQ(fallback.limitType, LimitType::lessThan);
-  EXPECT_EQ(fallback.toString(), "ProgressCalendarConfiguration(target: 0, metric: , limitType: LimitType.lessThan, "
+  EXPECT_EQ(fallback.toString(), "ProgressCalendarConfiguration(target: 0.0, metric: , limitType: LimitType.lessThan, "
                                  "type: CalculationType.sum, calendarType: CalendarType.monthly)");
 }
 

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/common/models/widget_spec_v2/calendar_configurations.h"
 
+#include "utils/util.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
 #include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -108,7 +109,7 @@ std::size_t ProgressCalendarConfiguration::hash() const {
 QString ProgressCalendarConfiguration::toString() const {
   return QStringLiteral("ProgressCalendarConfiguration(target: %1, metric: %2, limitType: %3, type: %4, "
                         "calendarType: %5)")
-      .arg(QString::number(target), metric, limitType ? enumText(*limitType) : QStringLiteral("null"),
+      .arg(jsonValueText(Json(target)), metric, limitType ? enumText(*limitType) : QStringLiteral("null"),
            enumText(type), enumText(calendarType));
 }
 
