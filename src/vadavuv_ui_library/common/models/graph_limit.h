@@ -18,7 +18,7 @@ QString colorText(QRgb color);
 
 // One horizontal limit line of a series.
 struct GraphLimit {
-  QString id;
+  QString id{};
   double value = 0.0;
   QRgb color = 0xFF000000;
   LimitType type = LimitType::moreThan;

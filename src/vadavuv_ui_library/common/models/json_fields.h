@@ -45,7 +45,7 @@ std::vector<QString> texts(const Json& map, const char* key, std::vector<QString
 // Reads every element of the list under `key` with `read`; elements must be objects.
 template <class T, class Read>
 std::vector<T> objects(const Json& map, const char* key, Read&& read) {
-  std::vector<T> out;
+  std::vector<T> out{};
   const Json* items = list(map, key);
   if (!items) return out;
   out.reserve(items->size());

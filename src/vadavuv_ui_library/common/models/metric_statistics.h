@@ -22,8 +22,8 @@ struct MetricStatistics {
   Json average = 0;
   Json min = 0;
   Json max = 0;
-  std::optional<QDateTime> minDate;
-  std::optional<QDateTime> maxDate;
+  std::optional<QDateTime> minDate{};
+  std::optional<QDateTime> maxDate{};
 
   static MetricStatistics empty() { return {}; }
   // Values under `valueKey` (a nested map counts each of its values); non-numbers, NaN and

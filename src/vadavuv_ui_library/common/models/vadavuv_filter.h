@@ -20,10 +20,10 @@ QString getQuerableItemFilterComparisonString(QuerableItemFilterComparison compa
 
 // One condition on a metric's value; a row passes when any one of `values` matches.
 struct VadavuvFilter {
-  QString metric;
+  QString metric{};
   QuerableItemFilterComparison comparison = QuerableItemFilterComparison::lessThan;
-  std::vector<Json> values;
-  QString id;
+  std::vector<Json> values{};
+  QString id{};
 
   // A blank filter with a fresh time-based id.
   static VadavuvFilter empty();

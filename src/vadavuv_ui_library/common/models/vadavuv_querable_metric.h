@@ -17,12 +17,12 @@ const EnumTexts<MetricKind>& enumTexts(MetricKind);
 
 // One entry of the metric catalogue.
 struct VadavuvQuerableMetric {
-  QString variable;  // "domain.metric"
-  QString description;
+  QString variable{};  // "domain.metric"
+  QString description{};
   bool isIntraDay = false;
   MetricKind kind = MetricKind::measure;
   // A set kept in first-seen order, so a read entry writes back as it came.
-  std::vector<QString> supportedIntegrations;
+  std::vector<QString> supportedIntegrations{};
 
   // Throws JsonTypeError when "variable", "description" or "isIntraDay" is missing or mistyped.
   // Without "kind" the legacy flag "isCategorizable" decides between dimension and measure.

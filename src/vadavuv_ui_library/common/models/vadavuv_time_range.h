@@ -45,9 +45,9 @@ using DateTimeRange = vadavuv::DateTimeRange;
 
 // A preset or a pair of local dates; resolved against "now" only when asked.
 struct VadavuvTimeRange {
-  std::optional<QDateTime> start;
-  std::optional<QDateTime> end;
-  std::optional<VadavuvTimeRangeQuickSelection> type;
+  std::optional<QDateTime> start{};
+  std::optional<QDateTime> end{};
+  std::optional<VadavuvTimeRangeQuickSelection> type{};
 
   // The last 30 days (30 × 24 h) up to now, as a dynamic range.
   static VadavuvTimeRange defaultTimeRange(const QDateTime& now);

@@ -20,15 +20,15 @@ struct VadavuvVariableChanges;
 // One chart series: which metric, how it is aggregated and drawn, its own filters, time range
 // and limit lines, and for a composite series its child series.
 struct VadavuvVariable {
-  QString key;
-  QString metric;  // "domain.metric"
-  QString name;
+  QString key{};
+  QString metric{};  // "domain.metric"
+  QString name{};
   QRgb color = 0xFF000000;
   GraphType type = GraphType::line;
   CalculationType calculationType = CalculationType::sum;
-  QString stackedColumn;
+  QString stackedColumn{};
   qint64 position = 0;
-  std::vector<GraphLimit> limits;
+  std::vector<GraphLimit> limits{};
   bool showAverage = false;
   bool showLinearTrend = false;
   bool showMovingAverage = false;
@@ -37,9 +37,9 @@ struct VadavuvVariable {
   bool showMax = false;
   YAxisSide yAxisSide = YAxisSide::left;
   XAxisSide xAxisSide = XAxisSide::bottom;
-  std::vector<VadavuvVariable> children;
-  std::vector<VadavuvFilter> filters;
-  std::optional<VadavuvTimeRange> timeRange;
+  std::vector<VadavuvVariable> children{};
+  std::vector<VadavuvFilter> filters{};
+  std::optional<VadavuvTimeRange> timeRange{};
   // Drawn in `color` instead of the theme's colour for the metric.
   bool overrideThemeColor = false;
 

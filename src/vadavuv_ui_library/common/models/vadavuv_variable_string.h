@@ -24,11 +24,11 @@ std::optional<RollupTimeframe> parseRollupTimeframe(const QString& text);
 // One-line form of a metric request with an optional roll-up and look-back, e.g.
 // "sleep.score.rollup(avg, day).lookback(7)".
 struct VadavuvVariableString {
-  QString domain;
-  QString metric;
-  std::optional<RollupType> rollupType;
-  std::optional<RollupTimeframe> rollupTimeframe;
-  std::optional<qint64> lookbackDays;
+  QString domain{};
+  QString metric{};
+  std::optional<RollupType> rollupType{};
+  std::optional<RollupTimeframe> rollupTimeframe{};
+  std::optional<qint64> lookbackDays{};
 
   // Throws FormatError with a message that says what is wrong.
   static VadavuvVariableString fromString(const QString& text);

@@ -18,10 +18,10 @@ using ChildMetricStatistics = std::vector<std::pair<QString, MetricStatistics>>;
 // A series with its raw rows, its processed rows and its statistics, as a chart receives it.
 struct VadavuvVariableWithData {
   VadavuvVariable variable;
-  std::vector<Json> data;        // row maps (null for an absent row)
-  std::vector<Json> seriesData;  // after bucketing and aggregation
-  std::optional<MetricStatistics> statistics;
-  std::optional<ChildMetricStatistics> childMetricStatistics;
+  std::vector<Json> data{};        // row maps (null for an absent row)
+  std::vector<Json> seriesData{};  // after bucketing and aggregation
+  std::optional<MetricStatistics> statistics{};
+  std::optional<ChildMetricStatistics> childMetricStatistics{};
   qint64 dataPointCount = 0;
 
   Json toMap() const;

@@ -17,7 +17,7 @@ struct VadavuvWidgetSpecV2;
 
 // What the basic calendar draws: the seven fields of its presentation.
 struct BasicCalendarConfiguration {
-  std::vector<VadavuvVariable> selectedMetrics;
+  std::vector<VadavuvVariable> selectedMetrics{};
   bool showPlannedSessions = true;
   bool showCompletedSessions = true;
   BasicCalendarViewMode viewMode = BasicCalendarViewMode::month;
@@ -45,7 +45,7 @@ struct BasicCalendarConfiguration {
 // What the progress calendar draws.
 struct ProgressCalendarConfiguration {
   double target = 0.0;
-  QString metric;  // always empty in the configurations built from documents
+  QString metric{};  // always empty in the configurations built from documents
   std::optional<LimitType> limitType = LimitType::lessThan;
   CalculationType type = CalculationType::sum;
   bool startOnMonday = false;

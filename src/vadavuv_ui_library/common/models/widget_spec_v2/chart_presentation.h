@@ -16,7 +16,7 @@ inline constexpr QRgb kDefaultSeriesColor = 0xFF2196F3;
 
 // One child of a composite chart series; its key names the query metric it shows.
 struct ChartSeriesChild {
-  QString key;
+  QString key{};
   QRgb color = kDefaultSeriesColor;
   qint64 position = 0;
   bool overrideThemeColor = false;
@@ -29,7 +29,7 @@ struct ChartSeriesChild {
 
 // How one chart series is drawn; what it shows comes from the query metric of the same key.
 struct ChartSeries {
-  QString key;
+  QString key{};
   GraphType graphType = GraphType::line;
   QRgb color = kDefaultSeriesColor;
   YAxisSide yAxisSide = YAxisSide::left;
@@ -42,8 +42,8 @@ struct ChartSeries {
   bool showMin = false;
   bool showMax = false;
   bool overrideThemeColor = false;
-  std::vector<GraphLimit> limits;
-  std::vector<ChartSeriesChild> children;  // read also from the legacy "rangeMetrics"
+  std::vector<GraphLimit> limits{};
+  std::vector<ChartSeriesChild> children{};  // read also from the legacy "rangeMetrics"
 
   static ChartSeries fromMap(const Json& map);
   Json toMap() const;
@@ -56,8 +56,8 @@ struct ChartPresentation {
   BaseGraphType baseGraphType = BaseGraphType::basic;  // read and compared, never written
   CoordinatesType coordinatesType = CoordinatesType::box;
   XAxisType xAxisType = XAxisType::date;
-  std::optional<QString> xAxis;  // the category key
-  std::optional<QString> stackedColumn;
+  std::optional<QString> xAxis{};  // the category key
+  std::optional<QString> stackedColumn{};
   bool startYAxisFromZero = true;
   bool showLegend = true;
   GraphLegendStyle legendStyle = GraphLegendStyle::compactPills;
@@ -66,10 +66,10 @@ struct ChartPresentation {
   bool periodOverPeriodComparison = false;
   bool showCorrelations = false;
   CorrelationMode correlationMode = CorrelationMode::none;
-  std::vector<QString> selectedCorrelationMetrics;
+  std::vector<QString> selectedCorrelationMetrics{};
   bool showTags = false;
   bool showMissingPoints = false;
-  std::vector<ChartSeries> series;
+  std::vector<ChartSeries> series{};
 
   static constexpr WidgetView view() { return WidgetView::chart; }
   static ChartPresentation fromMap(const Json& map);

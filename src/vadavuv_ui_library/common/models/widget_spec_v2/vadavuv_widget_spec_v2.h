@@ -21,10 +21,10 @@ struct WidgetLayout {
   qint64 z = 0;
   qint64 width = 1;
   qint64 height = 1;
-  std::optional<qint64> smallScreenX;
-  std::optional<qint64> smallScreenY;
-  std::optional<qint64> smallScreenWidth;
-  std::optional<qint64> smallScreenHeight;
+  std::optional<qint64> smallScreenX{};
+  std::optional<qint64> smallScreenY{};
+  std::optional<qint64> smallScreenWidth{};
+  std::optional<qint64> smallScreenHeight{};
   bool hideHeader = false;
 
   // A value not given keeps the current one, so a small-screen value cannot be removed.
@@ -51,7 +51,7 @@ struct WidgetLayout {
 
 // The free text of note and markdown widgets.
 struct WidgetContent {
-  QString text;
+  QString text{};
 
   static WidgetContent fromMap(const Json& map);
   Json toMap() const;
@@ -73,16 +73,16 @@ struct VadavuvWidgetSpecV2 {
   static constexpr int kVersion = 2;
 
   int version = kVersion;  // always 2
-  QString id;
-  QString title;
+  QString id{};
+  QString title{};
   WidgetKind kind = WidgetKind::visualization;
   WidgetLayout layout;
   WidgetData data;
   WidgetPresentation presentation;
-  std::optional<WidgetContent> content;
+  std::optional<WidgetContent> content{};
   // Fallbacks for the data-level scope: the data's filters when not empty, its time range when set.
   VadavuvTimeRange timeRange;
-  std::vector<VadavuvFilter> filters;
+  std::vector<VadavuvFilter> filters{};
 
   WidgetView view() const { return presentation.view(); }
   qint64 y() const { return layout.y; }

@@ -15,12 +15,12 @@ namespace vadavuv::ui {
 
 // One metric of an analytics query; a chart series or table column of the same key draws it.
 struct QueryMetric {
-  QString key;
-  QString metric;  // "domain.metric"
-  QString name;
+  QString key{};
+  QString metric{};  // "domain.metric"
+  QString name{};
   CalculationType calculationType = CalculationType::sum;
-  std::vector<VadavuvFilter> filters;
-  std::optional<VadavuvTimeRange> timeRange;
+  std::vector<VadavuvFilter> filters{};
+  std::optional<VadavuvTimeRange> timeRange{};
 
   static QueryMetric fromMap(const Json& map);
   Json toMap() const;
@@ -30,12 +30,12 @@ struct QueryMetric {
 
 // A metric query with its data-level scope.
 struct AnalyticsQueryData {
-  std::optional<QString> dataset;  // the domain of column names that carry none
-  std::vector<QueryMetric> metrics;
-  std::vector<VadavuvFilter> filters;
-  std::optional<VadavuvTimeRange> timeRange;
+  std::optional<QString> dataset{};  // the domain of column names that carry none
+  std::vector<QueryMetric> metrics{};
+  std::vector<VadavuvFilter> filters{};
+  std::optional<VadavuvTimeRange> timeRange{};
   // Stored and written back; nothing acts on these three yet.
-  std::optional<SourceMergeStrategy> sourceMergeStrategy;
+  std::optional<SourceMergeStrategy> sourceMergeStrategy{};
   bool fillMissingPoints = false;
   bool includeTags = false;
 
@@ -50,11 +50,11 @@ struct AnalyticsQueryData {
 
 // Stored entities instead of a metric query ("trainingSessions", "templates").
 struct EntitySelectionData {
-  QString source;
-  std::optional<std::vector<QString>> entityIds;
-  std::vector<VadavuvFilter> filters;
-  std::optional<VadavuvTimeRange> timeRange;
-  std::optional<Json> options;  // free-form settings, carried unchanged
+  QString source{};
+  std::optional<std::vector<QString>> entityIds{};
+  std::vector<VadavuvFilter> filters{};
+  std::optional<VadavuvTimeRange> timeRange{};
+  std::optional<Json> options{};  // free-form settings, carried unchanged
 
   static EntitySelectionData fromMap(const Json& map);
   Json toMap() const;

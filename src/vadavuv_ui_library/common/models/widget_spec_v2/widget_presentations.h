@@ -48,7 +48,7 @@ struct StatCardPresentation {
 
 struct ProgressBarPresentation {
   double target = 0.0;
-  std::optional<LimitType> limitType;
+  std::optional<LimitType> limitType{};
   CalculationType calculationType = CalculationType::sum;
   bool circular = false;
 
@@ -63,7 +63,7 @@ struct ProgressBarPresentation {
 
 struct ProgressCalendarPresentation {
   double target = 0.0;
-  std::optional<LimitType> limitType;
+  std::optional<LimitType> limitType{};
   CalculationType calculationType = CalculationType::sum;
   bool startOnMonday = false;
   bool showWeekDayLabels = true;
@@ -87,10 +87,10 @@ struct ProgressCalendarPresentation {
 };
 
 struct TablePresentation {
-  std::vector<QString> columns;  // metric names, in order
-  std::optional<qint64> maxItems;
-  std::optional<QString> orderBy;
-  std::optional<OrderType> orderType;
+  std::vector<QString> columns{};  // metric names, in order
+  std::optional<qint64> maxItems{};
+  std::optional<QString> orderBy{};
+  std::optional<OrderType> orderType{};
   bool showTags = true;
 
   static constexpr WidgetView view() { return WidgetView::table; }
@@ -102,7 +102,7 @@ struct TablePresentation {
 };
 
 struct BasicCalendarPresentation {
-  std::vector<VadavuvVariable> selectedMetrics;
+  std::vector<VadavuvVariable> selectedMetrics{};
   bool showPlannedSessions = true;
   bool showCompletedSessions = true;
   BasicCalendarViewMode viewMode = BasicCalendarViewMode::month;
@@ -119,9 +119,9 @@ struct BasicCalendarPresentation {
 
 struct ClockGraphPresentation {
   ClockFormat clockFormat = ClockFormat::hour24;
-  std::optional<ClockGraphViewMode> viewMode;
+  std::optional<ClockGraphViewMode> viewMode{};
   ClockGraphDisplayMode displayMode = ClockGraphDisplayMode::circular;
-  std::optional<QString> selectedIntegration;
+  std::optional<QString> selectedIntegration{};
   bool showAverages = true;
 
   struct Changes {
@@ -146,7 +146,7 @@ struct SessionMapPresentation {
   qint64 dbscanMinPoints = 2;
   bool useRouteSimilarity = true;
   double routeStrokeWidth = 3.0;
-  std::optional<qint64> maxItems;
+  std::optional<qint64> maxItems{};
 
   static constexpr WidgetView view() { return WidgetView::sessionMap; }
   static SessionMapPresentation fromMap(const Json& map);
