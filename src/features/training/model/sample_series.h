@@ -54,6 +54,16 @@ class SampleSeries {
     }
   }
 
+  // Room for `n` samples, so a long series read in time order grows without moving.
+  void reserve(std::size_t n) {
+    if (!d_) {
+      d_ = std::make_shared<std::vector<Entry>>();
+    } else if (d_.use_count() > 1) {
+      d_ = std::make_shared<std::vector<Entry>>(*d_);
+    }
+    d_->reserve(n);
+  }
+
   // Entries in ascending time.
   const Entry* begin() const { return d_ ? d_->data() : nullptr; }
   const Entry* end() const { return d_ ? d_->data() + d_->size() : nullptr; }

@@ -21,27 +21,40 @@ qint64 sortKey(const std::optional<QDateTime>& t) {
 bool absentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
 bool absentOrZero(const std::optional<qint64>& v) { return !v || *v == 0; }
 
-template <class T>
-void mergeInto(SampleSeries<T>& target, const SampleSeries<T>& source) {
-  for (const auto& e : source) target.insert(source.timeOf(e), e.value);
-}
+// The laps' series of one variable as one, merged on first use only: most rows carry their own
+// figures, and a long ride's merge is the costly part of reading it back.
+class Merged {
+ public:
+  Merged(const std::vector<Lap>& laps, bool withPace) : laps_(laps), withPace_(withPace) {}
 
-struct Merged {
-  RealSeries speed, cadence, power, pace;
-  IntSeries hr;
-};
-
-Merged mergeLaps(const std::vector<Lap>& laps, bool withPace) {
-  Merged m;
-  for (const auto& l : laps) {
-    mergeInto(m.speed, l.speedSamples);
-    mergeInto(m.cadence, l.cadenceSamples);
-    mergeInto(m.power, l.powerSamples);
-    mergeInto(m.hr, l.hrSamples);
-    if (withPace) mergeInto(m.pace, l.paceSamples);
+  const RealSeries& speed() const { return get(speed_, &Lap::speedSamples); }
+  const RealSeries& cadence() const { return get(cadence_, &Lap::cadenceSamples); }
+  const RealSeries& power() const { return get(power_, &Lap::powerSamples); }
+  const IntSeries& hr() const { return get(hr_, &Lap::hrSamples); }
+  const RealSeries& pace() const {
+    static const RealSeries none;
+    return withPace_ ? get(pace_, &Lap::paceSamples) : none;
   }
-  return m;
-}
+
+ private:
+  template <class S>
+  const S& get(std::optional<S>& cache, S Lap::*member) const {
+    if (cache) return *cache;
+    S out;
+    std::size_t total = 0;
+    for (const auto& l : laps_) total += (l.*member).size();
+    out.reserve(total);
+    for (const auto& l : laps_)
+      for (const auto& e : l.*member) out.insert((l.*member).timeOf(e), e.value);
+    cache = std::move(out);
+    return *cache;
+  }
+
+  const std::vector<Lap>& laps_;
+  bool withPace_;
+  mutable std::optional<RealSeries> speed_, cadence_, power_, pace_;
+  mutable std::optional<IntSeries> hr_;
+};
 
 // Paces 60 / speed of the speeds above 0.
 std::vector<double> pacesFromSpeeds(const RealSeries& speed) {
@@ -67,22 +80,22 @@ Figures commonFigures(const Row& row, const Merged& m) {
   f.speedMax = row.speedMax.value_or(0.0);
   f.cadenceAverage = row.cadenceAverage.value_or(0.0);
   f.cadenceMax = row.cadenceMax.value_or(0.0);
-  if (absentOrZero(row.cadenceAverage) && !m.cadence.isEmpty()) {
-    const auto v = m.cadence.values();
+  if (absentOrZero(row.cadenceAverage) && !m.cadence().isEmpty()) {
+    const auto v = m.cadence().values();
     f.cadenceAverage = stats::average(v);
     f.cadenceMax = stats::maximum(v);
   }
   f.powerAverage = row.powerAverage.value_or(0.0);
   f.powerMax = row.powerMax.value_or(0.0);
-  if (absentOrZero(row.powerAverage) && !m.power.isEmpty()) {
-    const auto v = m.power.values();
+  if (absentOrZero(row.powerAverage) && !m.power().isEmpty()) {
+    const auto v = m.power().values();
     f.powerAverage = stats::average(v);
     f.powerMax = stats::maximum(v);
   }
   f.hrAverage = row.hrAverage.value_or(0);
   f.hrMax = row.hrMax.value_or(0);
-  if (absentOrZero(row.hrAverage) && !m.hr.isEmpty()) {
-    const auto v = m.hr.values();
+  if (absentOrZero(row.hrAverage) && !m.hr().isEmpty()) {
+    const auto v = m.hr().values();
     f.hrAverage = static_cast<qint64>(std::trunc(stats::average(v)));
     f.hrMax = stats::maximum(v);
   }
@@ -123,15 +136,15 @@ TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntit
     sub.laps.push_back(fromEntityLap(lr, hrZones, paceZones, samples, milePaceZones, offset));
   }
 
-  const Merged m = mergeLaps(sub.laps, false);
+  const Merged m(sub.laps, false);
   Figures f = commonFigures(row, m);
-  if (absentOrZero(row.speedAvg) && !m.speed.isEmpty()) {
-    const auto v = m.speed.values();
+  if (absentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
+    const auto v = m.speed().values();
     f.speedAvg = stats::average(v);
     f.speedMax = stats::maximum(v);
   }
-  if (absentOrZero(row.paceAverage) && !m.speed.isEmpty()) {
-    const auto paces = pacesFromSpeeds(m.speed);
+  if (absentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
+    const auto paces = pacesFromSpeeds(m.speed());
     if (!paces.empty()) {
       f.paceAverage = stats::average(paces);
       f.paceMax = stats::maximum(paces);
@@ -206,21 +219,21 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 
   std::vector<Lap> allLaps;
   for (const auto& sub : s.sessions) allLaps.insert(allLaps.end(), sub.laps.begin(), sub.laps.end());
-  const Merged m = mergeLaps(allLaps, true);
+  const Merged m(allLaps, true);
 
   Figures f = commonFigures(row, m);
-  if (absentOrZero(row.speedAvg) && !m.speed.isEmpty()) {
-    f.speedAvg = stats::average(m.speed.values());
+  if (absentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
+    f.speedAvg = stats::average(m.speed().values());
   }
-  if (absentOrZero(row.speedMax) && !m.speed.isEmpty()) {
-    f.speedMax = stats::maximum(m.speed.values());
+  if (absentOrZero(row.speedMax) && !m.speed().isEmpty()) {
+    f.speedMax = stats::maximum(m.speed().values());
   }
-  if (!m.pace.isEmpty()) {
-    const auto v = m.pace.values();
+  if (!m.pace().isEmpty()) {
+    const auto v = m.pace().values();
     f.paceAverage = finiteOrZero(stats::average(v));
     f.paceMax = stats::minimumNonZero(v);
-  } else if (absentOrZero(row.paceAverage) && !m.speed.isEmpty()) {
-    const auto paces = pacesFromSpeeds(m.speed);
+  } else if (absentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
+    const auto paces = pacesFromSpeeds(m.speed());
     if (!paces.empty()) {
       f.paceAverage = stats::average(paces);
       f.paceMax = stats::minimumNonZero(paces);

@@ -124,6 +124,32 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
           [&](const std::vector<DuckRow>& rows) {
             QHash<QString, LapSamplesData> out;
             for (const QString& id : sessionIds) out.insert(id, LapSamplesData{});
+            // Rows come ordered by session: each session's series get their exact room first, so
+            // tens of thousands of samples are appended without the vectors moving.
+            for (std::size_t first = 0; first < rows.size();) {
+              const auto id = toText(rows[first][0]);
+              std::size_t last = first + 1;
+              while (last < rows.size() && toText(rows[last][0]) == id) ++last;
+              auto it = id ? out.find(*id) : out.end();
+              if (it != out.end()) {
+                LapSamplesData& d = it.value();
+                std::size_t col = 2;
+                for (SampleColumn c : requested) {
+                  std::size_t n = 0;
+                  for (std::size_t r = first; r < last; ++r) n += isNull(rows[r][col]) ? 0 : 1;
+                  if (c == SampleColumn::position) {
+                    d.positionSamples.reserve(n);
+                    ++col;
+                  } else if (c == SampleColumn::hr || c == SampleColumn::steps) {
+                    (c == SampleColumn::hr ? d.hrSamples : d.stepSamples).reserve(n);
+                  } else {
+                    realSeries(d, c)->reserve(n);
+                  }
+                  ++col;
+                }
+              }
+              first = last;
+            }
             for (const DuckRow& row : rows) {
               const auto id = toText(row[0]);
               const auto time = toTimestamp(row[1]);
