@@ -29,6 +29,11 @@
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 #include "vadavuv_app/routes/session_track_adapter.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -130,6 +135,25 @@ void registerSplitSource(ServiceRegistry& registry) {
   });
 }
 
+// The basemap of every map: the build's templates unless the environment names others (a local
+// tile server, say), and one loader whose disk cache is bounded.
+void registerMapTiles(ServiceRegistry& registry) {
+  registry.lazyPut<ui::MapTileSettings>([] {
+    auto settings = std::make_shared<ui::MapTileSettings>(ui::MapTileSettings::defaults());
+    if (qEnvironmentVariableIsSet("VADAVUV_MAP_TILES_LIGHT_URL"))
+      settings->lightUrlTemplate = qEnvironmentVariable("VADAVUV_MAP_TILES_LIGHT_URL");
+    if (qEnvironmentVariableIsSet("VADAVUV_MAP_TILES_DARK_URL"))
+      settings->darkUrlTemplate = qEnvironmentVariable("VADAVUV_MAP_TILES_DARK_URL");
+    return settings;
+  });
+  registry.lazyPut<ui::MapTileLoader>([] {
+    constexpr qint64 kMaxCacheBytes = 200LL * 1024 * 1024;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString folder = base.isEmpty() ? QString() : QDir(base).filePath(QStringLiteral("map_tiles"));
+    return std::make_shared<ui::MapTileLoader>(folder, kMaxCacheBytes);
+  });
+}
+
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
   registry.lazyPut<ui::VadavuvWindowManagerController>(
@@ -157,6 +181,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);
+  registerMapTiles(registry);
   training::registerTrainingSessionOpening(registry);
   registerCommandSearch(registry);
   // integration info controllers, deep links, sync function

@@ -63,6 +63,7 @@ namespace vadavuv::ui {
   X(maximize2, 0xE113, "maximize-2")             \
   X(logOut, 0xE10E, "log-out")                   \
   X(map, 0xE110, "map")                          \
+  X(mapPinOff, 0xE2A6, "map-pin-off")            \
   X(minimize2, 0xE11B, "minimize-2")             \
   X(minus, 0xE11C, "minus")                      \
   X(moon, 0xE11E, "moon")                        \

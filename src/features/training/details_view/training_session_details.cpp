@@ -4,6 +4,7 @@
 #include "features/training/components/graph/session_sample_graph_section.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/components/elevation_profile_graph.h"
+#include "features/training/components/map/training_session_map.h"
 #include "features/training/components/session_page_actions.h"
 #include "features/training/components/metric_statistics_table.h"
 #include "features/training/components/session_key_figures.h"
@@ -26,7 +27,10 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
+#include "features/training/notifiers/session_selection_notifier.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QHBoxLayout>
@@ -39,6 +43,31 @@ namespace vadavuv::training {
 namespace {
 
 constexpr int kNarrowWidth = 850;
+constexpr int kHeaderHeight = 400;
+constexpr int kProfileHeight = 120;
+
+// A fixed-height header whose background fills it and whose overlay lies along its lower edge.
+class StackedHeader : public QWidget {
+ public:
+  StackedHeader(int height, int overlayHeight) : overlayHeight_(overlayHeight) { setFixedHeight(height); }
+  void setBackground(QWidget* w) { background_ = w; }
+  void setOverlay(QWidget* w) {
+    overlay_ = w;
+    overlay_->raise();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (background_) background_->setGeometry(rect());
+    if (overlay_) overlay_->setGeometry(0, height() - overlayHeight_, width(), overlayHeight_);
+  }
+
+ private:
+  int overlayHeight_;
+  QWidget* background_ = nullptr;
+  QWidget* overlay_ = nullptr;
+};
 
 QFrame* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -62,6 +91,7 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   // One vertical scroll: the sections wrap to the page's width.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   controller_ = new TrainingSessionDetailsController(session, services_.athleteSettings, this);
+  selection_ = new SessionSelectionNotifier(this);
   controller_->setOptimalZoneSource(services_.optimalZone);
   controller_->onInit();
   buildBody();
@@ -69,6 +99,10 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   connect(controller_, &TrainingSessionDetailsController::trimViewRequested, this, &TrainingSessionDetails::openTrim);
   connect(controller_, &TrainingSessionDetailsController::templateToShowChanged, this,
           &TrainingSessionDetails::refreshPlannedSessionBlock);
+  connect(controller_, &TrainingSessionDetailsController::currentTimeChanged, this, &TrainingSessionDetails::updateMapHover);
+  connect(controller_, &TrainingSessionDetailsController::lapColorsChanged, this, [this] {
+    if (map_) map_->setLapColors(controller_->lapColors());
+  });
 }
 
 void TrainingSessionDetails::openTrim(const TrainingSession& session) {
@@ -109,6 +143,8 @@ void TrainingSessionDetails::addRouteActions(QVBoxLayout* column, QWidget* body,
     });
   }, QStringLiteral("saveAsRouteButton"));
 }
+
+TrainingSessionMap* TrainingSessionDetails::sessionMap() const { return map_.data(); }
 
 void TrainingSessionDetails::buildBody() {
   const TrainingSession& session = controller_->session();
@@ -193,7 +229,7 @@ void TrainingSessionDetails::buildBody() {
   refreshPlannedSessionBlock();
 
   if (controller_->hasAnySamples()) {
-    column->addWidget(new SessionSampleGraphSection(controller_, services_.athleteSettings, body));
+    column->addWidget(new SessionSampleGraphSection(controller_, services_.athleteSettings, body, selection_));
     column->addSpacing(64);
     column->addWidget(divider(body));
     column->addSpacing(64);
@@ -256,17 +292,63 @@ void TrainingSessionDetails::buildBody() {
 }
 
 QWidget* TrainingSessionDetails::buildHeader(const TrainingSession& session) {
-  // The map joins the header with the routes; until then the header is the elevation profile.
-  if (!session.hasPositionSamples() || !session.hasAltitudeSamples()) return nullptr;
-  auto* header = new QWidget;
+  if (!session.hasPositionSamples()) return nullptr;
+  // The map fills the header; the elevation profile lies over its lower edge.
+  auto* header = new StackedHeader(kHeaderHeight, kProfileHeight);
   header->setObjectName(QStringLiteral("sessionHeader"));
-  auto* column = new QVBoxLayout(header);
-  column->setContentsMargins(0, 16, 0, 0);
-  QPointer<TrainingSessionDetailsController> controller(controller_);
-  column->addWidget(new ElevationProfileGraph(session, 120, [controller](std::optional<DateTime> time) {
-    if (controller) controller->updateCurrentTime(time);
-  }, header));
+  QPointer<TrainingSessionDetails> self(this);
+  TrainingSessionMap::Options options;
+  options.showFullScreenButton = true;
+  options.onFullScreen = [self] {
+    if (self) self->showFullScreenMap();
+  };
+  map_ = new TrainingSessionMap(session, controller_->lapColors(), selection_, services_.map, options, header);
+  header->setBackground(map_);
+  if (session.hasAltitudeSamples()) {
+    QPointer<TrainingSessionDetailsController> controller(controller_);
+    header->setOverlay(new ElevationProfileGraph(session, kProfileHeight, [controller](std::optional<DateTime> time) {
+      if (controller) controller->updateCurrentTime(time);
+    }, header));
+  }
+  updateMapHover();
   return header;
+}
+
+void TrainingSessionDetails::updateMapHover() {
+  if (!map_) return;
+  const auto& time = controller_->currentTime();
+  map_->setCurrentTime(time);
+  map_->setCurrentPosition(time ? map_->positionAt(*time) : std::nullopt);
+}
+
+void TrainingSessionDetails::showFullScreenMap() {
+  QWidget* host = window();
+  auto* dialog = new QDialog(host);
+  dialog->setObjectName(QStringLiteral("fullScreenMapDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(controller_->session().type);
+  const QSize area = host ? host->size() : QSize(1200, 800);
+  dialog->resize(int(area.width() * 0.9), int(area.height() * 0.9));
+  auto* column = new QVBoxLayout(dialog);
+  column->setContentsMargins(0, 0, 0, 0);
+  TrainingSessionMap::Options options;
+  options.showFullScreenButton = true;
+  options.onFullScreen = [dialog] { dialog->close(); };
+  auto* map = new TrainingSessionMap(controller_->session(), controller_->lapColors(), selection_, services_.map, options,
+                                     dialog);
+  column->addWidget(map);
+  auto follow = [map, controller = controller_] {
+    const auto& time = controller->currentTime();
+    map->setCurrentTime(time);
+    map->setCurrentPosition(time ? map->positionAt(*time) : std::nullopt);
+  };
+  follow();
+  connect(controller_, &TrainingSessionDetailsController::currentTimeChanged, map, follow);
+  connect(controller_, &TrainingSessionDetailsController::lapColorsChanged, map,
+          [map, controller = controller_] { map->setLapColors(controller->lapColors()); });
+  // A new session (a saved trim) is a new track: the dialog's copy would be stale.
+  connect(controller_, &TrainingSessionDetailsController::sessionChanged, dialog, &QDialog::close);
+  dialog->open();
 }
 
 void TrainingSessionDetails::refreshPlannedSessionBlock() {

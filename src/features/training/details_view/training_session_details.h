@@ -3,6 +3,7 @@
 #include "features/training/components/session_trim_dialog/trimmed_session_saver.h"
 #include "features/training/components/linked_planned_session_widget.h"
 #include "features/training/details_view/session_route_services.h"
+#include "features/training/components/map/session_map_services.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/load/session_effort.h"
 #include "features/training/efficiency/efficiency_view_data.h"
@@ -10,6 +11,7 @@
 #include "features/training/power_curve/session_power_curve_data.h"
 #include "features/training/usecases/update_session_notes/update_session_notes.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <functional>
@@ -28,7 +30,9 @@ class AbstractAthleteSettingsRepository;
 namespace vadavuv::training {
 
 class SessionPageActions;
+class SessionSelectionNotifier;
 class SessionTagStore;
+class TrainingSessionMap;
 
 // What the details page works with; its factory fills it from the service registry, tests
 // build it directly. A missing member leaves its section out.
@@ -52,6 +56,8 @@ struct TrainingSessionDetailsServices {
   // Efficiency block: stored sessions and samples behind the efficiency section.
   EfficiencySectionServices efficiency = {};
   SessionRouteServices routes = {};
+  // The header map's tiles and theme colours; without a tile loader it draws on a plain ground.
+  SessionMapServices map = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation
@@ -72,10 +78,15 @@ class TrainingSessionDetails : public QScrollArea {
   void openTrim(const TrainingSession& session);
   const QString& sessionId() const { return sessionId_; }
   SessionPageActions* actions() const { return actions_; }
+  // The page's one range selection, shared by the graph and the map.
+  SessionSelectionNotifier* selection() const { return selection_; }
+  TrainingSessionMap* sessionMap() const;
+  void showFullScreenMap();
 
  private:
   void buildBody();
   QWidget* buildHeader(const TrainingSession& session);
+  void updateMapHover();
   void refreshPlannedSessionBlock();
   // The matched route's badge, or the "Save as My Route" action for a track without one.
   void addRouteActions(QVBoxLayout* column, QWidget* body, const TrainingSession& session);
@@ -86,6 +97,8 @@ class TrainingSessionDetails : public QScrollArea {
   QWidget* body_ = nullptr;
   SessionPageActions* actions_ = nullptr;
   QWidget* plannedBlock_ = nullptr;
+  SessionSelectionNotifier* selection_ = nullptr;
+  QPointer<TrainingSessionMap> map_;
 };
 
 }  // namespace vadavuv::training

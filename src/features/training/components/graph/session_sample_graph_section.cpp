@@ -32,11 +32,12 @@ TrainingMultiValueGraphOptions graphOptions(TrainingSessionDetailsController* co
 
 SessionSampleGraphSection::SessionSampleGraphSection(
     TrainingSessionDetailsController* controller,
-    std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* parent)
+    std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* parent,
+    SessionSelectionNotifier* selection)
     : QWidget(parent), controller_(controller), athleteSettings_(std::move(athleteSettings)) {
   setObjectName(QStringLiteral("sessionSampleGraphSection"));
   settings_ = new GraphSettingsNotifier(getAvailableVariables(controller->session()), this);
-  selection_ = new SessionSelectionNotifier(this);
+  selection_ = selection ? selection : new SessionSelectionNotifier(this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

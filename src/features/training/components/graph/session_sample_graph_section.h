@@ -21,9 +21,10 @@ class SessionSampleGraphSection : public QWidget {
   Q_OBJECT
 
  public:
+  // `selection` is the page's one, shared with its map; without it the section makes its own.
   SessionSampleGraphSection(TrainingSessionDetailsController* controller,
                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
-                            QWidget* parent = nullptr);
+                            QWidget* parent = nullptr, SessionSelectionNotifier* selection = nullptr);
 
   TrainingMultiValueGraph* graph() const { return graph_; }
   GraphSettingsNotifier* settings() const { return settings_; }

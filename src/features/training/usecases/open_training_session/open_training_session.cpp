@@ -21,6 +21,8 @@
 #include "features/training/usecases/training_services_lookup.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "utils/uuid.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -46,6 +48,20 @@ void openInOwnWindow(QWidget* screen, const QString& title) {
   window->resize(1000, 800);
   window->show();
 }
+
+}  // namespace
+
+SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry) {
+  SessionMapServices map;
+  map.tiles = registry.tryFind<ui::MapTileLoader>();
+  if (auto settings = registry.tryFind<ui::MapTileSettings>()) map.tileSettings = *settings;
+  if (auto themes = registry.tryFind<ui::VadavuvThemeNotifier>()) {
+    map.metricColor = [themes](const QString& metric) { return themes->getColorForMetric(metric); };
+  }
+  return map;
+}
+
+namespace {
 
 TrainingSessionDetailsServices detailsServices() {
   auto& registry = ServiceRegistry::instance();
@@ -88,6 +104,7 @@ TrainingSessionDetailsServices detailsServices() {
   services.efficiency.analytical = registry.tryFind<duck::DuckDBService>();
   // The route badge and "Save as My Route", from the application's routes.
   if (auto routes = registry.tryFind<SessionRouteServices>()) services.routes = *routes;
+  services.map = sessionMapServicesFrom(registry);
   return services;
 }
 

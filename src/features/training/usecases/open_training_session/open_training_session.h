@@ -10,6 +10,7 @@ class ServiceRegistry;
 
 namespace vadavuv::training {
 
+struct SessionMapServices;
 struct TrainingSession;
 class TrainingSessionDetails;
 class TrainingSessionDetailsWithQuery;
@@ -40,6 +41,9 @@ TrainingSessionDetailsWithQuery* buildTrainingSessionDetailsWithQuery(const QStr
 
 // The most recent session of the past week in a card that opens it (the home page shows it).
 QWidget* buildRecentTrainingCard(QWidget* parent = nullptr);
+
+// The maps' tiles and theme colours from the registry (a map without a loader draws no tiles).
+SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry);
 
 // The import's "View Session" opens the details page.
 void registerTrainingSessionOpening(ServiceRegistry& registry);

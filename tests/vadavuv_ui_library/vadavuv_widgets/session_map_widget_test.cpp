@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
+
+#include <QCoreApplication>
+
+namespace vadavuv::ui {
+namespace {
+
+SessionRoute route(const QString& id, std::vector<GeoPoint> points, const QString& sport = "running") {
+  SessionRoute r;
+  r.sessionId = id;
+  r.points = std::move(points);
+  r.sportType = sport;
+  r.date = QDateTime(QDate(2024, 5, 4), QTime(6, 30), Qt::UTC);
+  r.startPosition = r.points.empty() ? std::nullopt : std::optional<GeoPoint>(r.points.front());
+  r.endPosition = r.points.empty() ? std::nullopt : std::optional<GeoPoint>(r.points.back());
+  return r;
+}
+
+TEST(SessionMapCalculations, ZoomFromTheLargerSpanByTheTable) {
+  struct Case {
+    double latSpan, lngSpan, zoom;
+  };
+  for (const auto& c : {Case{0.2, 0.05, 11.5}, Case{0, 0, 17.5}, Case{12, 1, 3}, Case{6, 0, 4.5},
+                        Case{0, 1.5, 7.5}, Case{0.6, 0, 9.5}, Case{0.06, 0.02, 13.5}, Case{0.02, 0, 15.5},
+                        Case{0.1, 0.1, 13.5}, Case{10, 10, 4.5}}) {
+    SCOPED_TRACE(testing::Message() << c.latSpan << " x " << c.lngSpan);
+    EXPECT_DOUBLE_EQ(session_map::calculateZoomLevelForBoundingBox({60, 60 + c.latSpan, 25, 25 + c.lngSpan}), c.zoom);
+  }
+}
+
+TEST(SessionMapCalculations, CentreBoxAndViewUseTheLapPointsWhenThereAreLaps) {
+  SessionRoute a = route("a", {{60.0, 25.0}, {60.2, 25.05}});
+  EXPECT_EQ(session_map::calculateMapCenter({a}), (GeoPoint{60.1, 25.025}));
+  const auto view = session_map::calculateOptimalMapView({a}, std::nullopt);
+  EXPECT_NEAR(view.center.lat, 60.1, 1e-12);
+  EXPECT_NEAR(view.center.lng, 25.025, 1e-12);
+  EXPECT_DOUBLE_EQ(view.zoom, 11.5);
+  a.laps = {SessionLap{{{61.0, 26.0}}, {}, {}}, SessionLap{{{61.0, 26.001}}, {}, {}}};
+  const auto box = session_map::calculateRoutesBoundingBox({a});
+  ASSERT_TRUE(box);
+  EXPECT_EQ(*box, (GeoBounds{61.0, 61.0, 26.0, 26.001}));
+  EXPECT_FALSE(session_map::calculateRoutesBoundingBox({route("empty", {})}));
+  const auto none = session_map::calculateOptimalMapView({}, std::nullopt);
+  EXPECT_EQ(none.center, GeoPoint{});
+  EXPECT_EQ(none.zoom, 3.0);
+}
+
+TEST(SessionMapCalculations, NearestPointCountsOnlyCloseEnough) {
+  const std::vector<GeoPoint> pts{{60.0, 25.0}, {60.01, 25.0}, {60.02, 25.0}};
+  EXPECT_EQ(session_map::findNearestPointOnRoute(pts, {60.011, 25.0}), (GeoPoint{60.01, 25.0}));
+  // Halfway between two points: the first wins.
+  EXPECT_EQ(session_map::findNearestPointOnRoute(pts, {60.005, 25.0}), (GeoPoint{60.0, 25.0}));
+  // 0.03^2 = 0.0009 is too far; sqrt(0.0005) is the edge.
+  EXPECT_FALSE(session_map::findNearestPointOnRoute(pts, {60.05, 25.0}));
+  EXPECT_FALSE(session_map::findNearestPointOnRoute({}, {60.0, 25.0}));
+}
+
+TEST(SessionMapCalculations, SportColoursAndRouteMapForm) {
+  EXPECT_EQ(session_map::defaultSportColor("Cycling"), QColor(0x4C, 0xAF, 0x50));
+  EXPECT_EQ(session_map::defaultSportColor("hiking"), QColor(0x79, 0x55, 0x48));
+  EXPECT_EQ(session_map::defaultSportColor("rowing"), QColor(0x9E, 0x9E, 0x9E));
+  SessionRoute r = route("s1", {{60.0, 25.0}});
+  r.duration = std::chrono::milliseconds(90'900);
+  const Json m = r.toMap();
+  std::vector<std::string> keys;
+  for (auto it = m.begin(); it != m.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"sessionId", "points", "sportType", "date", "color", "title", "distance",
+                                            "duration", "tags", "laps", "startPosition", "endPosition"}));
+  EXPECT_EQ(m["duration"], 90);
+  EXPECT_TRUE(m["color"].is_null());
+  EXPECT_TRUE(m["tags"].is_null());
+  EXPECT_EQ(m["points"][0]["lng"], 25.0);
+  const SessionRoute same = r;
+  EXPECT_TRUE(same == r);
+  SessionRoute other = r;
+  other.points.push_back({60.1, 25.1});
+  EXPECT_FALSE(other == r);
+  EXPECT_NE(other.hash(), r.hash());
+}
+
+class SessionMapWidgetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    options.onRouteHover = [this](const std::optional<SessionRoute>& r) { hovers.push_back(r ? r->sessionId : "none"); };
+    options.onRoutePointHover = [this](const QString& id, const GeoPoint&) { pointHovers.push_back(id); };
+    options.onRouteTap = [this](const SessionRoute& r) { taps.push_back(r.sessionId); };
+    options.onRouteContextMenu = [this](QWidget*, const SessionRoute& r, const QPoint&) { menus.push_back(r.sessionId); };
+  }
+  std::unique_ptr<SessionMapWidget> make(std::vector<SessionRoute> routes) {
+    auto w = std::make_unique<SessionMapWidget>(std::move(routes), options);
+    w->resize(800, 500);
+    w->show();
+    return w;
+  }
+  MapHit hitOn(int index, GeoPoint at) { return MapHit{{index}, at}; }
+  SessionMapWidgetOptions options;
+  std::vector<QString> hovers, pointHovers, taps, menus;
+  SessionRoute a = route("a", {{60.0, 25.0}, {60.01, 25.01}, {60.02, 25.02}});
+  SessionRoute b = route("b", {{60.1, 25.1}, {60.11, 25.12}}, "cycling");
+};
+
+TEST_F(SessionMapWidgetTest, WithoutRoutesItShowsTheNoticeAndControlsAtZoomThree) {
+  auto w = make({});
+  EXPECT_EQ(w->mapView()->camera(), (MapCamera{{0, 0}, 3}));
+  ASSERT_NE(w->noDataOverlay(), nullptr);
+  EXPECT_EQ(w->noDataOverlay()->message(), "No position data available");
+  EXPECT_NE(w->tileStyleSelector(), nullptr);
+  EXPECT_NE(w->zoomControls(), nullptr);
+  EXPECT_FALSE(w->mapView()->lineLayer(SessionMapWidget::linesLayer));
+  EXPECT_FALSE(w->hasAppliedIntelligentZoom());
+  // Routes arriving later are fitted.
+  w->setRoutes({a});
+  EXPECT_TRUE(w->hasAppliedIntelligentZoom());
+  EXPECT_EQ(w->noDataOverlay(), nullptr);
+  EXPECT_DOUBLE_EQ(w->mapView()->zoom(), 15.5);
+  // A later change of a non-empty list keeps the camera.
+  w->mapView()->moveTo({10, 10}, 5);
+  w->setRoutes({a, b});
+  EXPECT_EQ(w->mapView()->zoom(), 5.0);
+}
+
+TEST_F(SessionMapWidgetTest, HoverThickensTheRouteDimsTheOthersAndLeavingReportsNoneOnce) {
+  auto w = make({a, b});
+  w->handleHit(hitOn(1, {60.1001, 25.1}));
+  EXPECT_EQ(w->hoveredRoute(), b);
+  ASSERT_TRUE(w->hoveredPoint());
+  EXPECT_EQ(*w->hoveredPoint(), (GeoPoint{60.1, 25.1}));
+  const auto* lines = w->mapView()->lineLayer(SessionMapWidget::linesLayer);
+  ASSERT_TRUE(lines);
+  // a: one dimmed 4 px line; b: halo of 9 px then its 6 px line in full colour.
+  ASSERT_EQ(lines->size(), 3u);
+  EXPECT_EQ((*lines)[0].width, 4);
+  EXPECT_NEAR((*lines)[0].color.alphaF(), 0.3, 0.01);
+  EXPECT_EQ((*lines)[1].width, 9);
+  EXPECT_EQ((*lines)[2].width, 6);
+  EXPECT_EQ((*lines)[2].color, QColor(0x4C, 0xAF, 0x50));
+  EXPECT_NE(w->hoverCard(), nullptr);
+  EXPECT_EQ(w->mapView()->baseCursor(), Qt::PointingHandCursor);
+  w->handleHit(hitOn(1, {60.1002, 25.1}));  // same route: no new hover report, a point report
+  w->handleHit(MapHit{});
+  w->handleHit(MapHit{});  // nothing hovered: nothing reported
+  EXPECT_EQ(hovers, (std::vector<QString>{"b", "none"}));
+  EXPECT_EQ(pointHovers, (std::vector<QString>{"b", "b"}));
+  EXPECT_EQ(w->hoverCard(), nullptr);
+  EXPECT_EQ(w->mapView()->baseCursor(), Qt::ArrowCursor);
+}
+
+TEST_F(SessionMapWidgetTest, HoverFarFromEveryPointHasNoPointMarker) {
+  auto w = make({a});
+  w->handleHit(hitOn(0, {60.5, 25.5}));
+  EXPECT_EQ(w->hoveredRoute(), a);
+  EXPECT_FALSE(w->hoveredPoint());
+  EXPECT_TRUE(pointHovers.empty());
+  EXPECT_FALSE(w->mapView()->markerLayer(SessionMapWidget::hoverPointLayer));
+}
+
+TEST_F(SessionMapWidgetTest, TapsActOnlyOnAHoveredRouteRouteTapThenContextMenu) {
+  auto w = make({a, b});
+  w->handleMapTap(QPoint(10, 10));
+  EXPECT_TRUE(taps.empty());
+  w->handleHit(hitOn(0, {60.0, 25.0}));
+  w->handleMapTap(QPoint(10, 10));
+  EXPECT_EQ(taps, std::vector<QString>{"a"});
+  EXPECT_EQ(menus, std::vector<QString>{"a"});
+  // Start and end markers report their route.
+  Q_EMIT w->mapView()->markerTapped(1);
+  EXPECT_EQ(taps, (std::vector<QString>{"a", "b"}));
+}
+
+TEST_F(SessionMapWidgetTest, SelectedRouteHasTheSessionCardAndTheHoverCardMovesDown) {
+  auto w = make({a, b});
+  w->setSelectedRoute(a);
+  ASSERT_NE(w->sessionCard(), nullptr);
+  EXPECT_EQ(w->sessionCard()->pos(), QPoint(16, 32));
+  w->handleHit(hitOn(0, {60.0, 25.0}));
+  EXPECT_EQ(w->hoverCard(), nullptr);  // the selected route has no hover card
+  w->handleHit(hitOn(1, {60.1, 25.1}));
+  ASSERT_NE(w->hoverCard(), nullptr);
+  EXPECT_EQ(w->hoverCard()->pos(), QPoint(16, 180));
+  // Hovering another route dims the selected one too.
+  const auto* lines = w->mapView()->lineLayer(SessionMapWidget::linesLayer);
+  EXPECT_NEAR(lines->at(1).color.alphaF(), 0.3, 0.01);
+  EXPECT_EQ(hoverInfoOverlayPosition(false, 0), QPoint(16, 52));
+  EXPECT_EQ(sessionInfoOverlayPosition(2), QPoint(16, 80));
+}
+
+TEST_F(SessionMapWidgetTest, ExternalHoverAndTheSimilarBanner) {
+  auto w = make({a, b});
+  w->setExternallyHoveredSessionId(QString("b"));
+  EXPECT_EQ(w->externallyHoveredRoute(), b);
+  w->setExternallyHoveredSessionId(QString("missing"));
+  EXPECT_FALSE(w->externallyHoveredRoute());
+  w->setExternalHover(GeoPoint{60.1, 25.1}, QString("b"));
+  const auto* marker = w->mapView()->markerLayer(SessionMapWidget::externalHoverLayer);
+  ASSERT_TRUE(marker && marker->size() == 1);
+  EXPECT_EQ(marker->front().border, QColor(0x4C, 0xAF, 0x50));
+  w->setHighlightedSimilarRoutes({a, b});
+  ASSERT_NE(w->similarBanner(), nullptr);
+  EXPECT_EQ(w->similarBanner()->text(), "2 similar routes highlighted");
+  w->similarBanner()->clear();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->similarBanner(), nullptr);
+}
+
+TEST_F(SessionMapWidgetTest, ZoomControlsStepByOneWithinTheLimits) {
+  auto w = make({a});
+  w->mapView()->moveTo(w->mapView()->camera().center, 3);
+  w->zoomControls()->zoomOutButton()->click();
+  EXPECT_EQ(w->mapView()->zoom(), 3.0);
+  w->zoomControls()->zoomInButton()->click();
+  EXPECT_EQ(w->mapView()->zoom(), 4.0);
+  EXPECT_EQ(w->tileStyle(), TileStyle::dark);
+  w->tileStyleSelector()->dropdown()->choose(1);
+  EXPECT_EQ(w->tileStyle(), TileStyle::light);
+  EXPECT_EQ(w->mapView()->tileUrlTemplate(), options.tileSettings.lightUrlTemplate);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
