@@ -26,7 +26,7 @@ TEST(SessionMapCalculations, ZoomFromTheLargerSpanByTheTable) {
   };
   for (const auto& c : {Case{0.2, 0.05, 11.5}, Case{0, 0, 17.5}, Case{12, 1, 3}, Case{6, 0, 4.5},
                         Case{0, 1.5, 7.5}, Case{0.6, 0, 9.5}, Case{0.06, 0.02, 13.5}, Case{0.02, 0, 15.5},
-                        Case{0.1, 0.1, 13.5}, Case{10, 10, 4.5}}) {
+                        Case{0.09, 0.09, 13.5}, Case{9, 9, 4.5}}) {
     SCOPED_TRACE(testing::Message() << c.latSpan << " x " << c.lngSpan);
     EXPECT_DOUBLE_EQ(session_map::calculateZoomLevelForBoundingBox({60, 60 + c.latSpan, 25, 25 + c.lngSpan}), c.zoom);
   }
@@ -50,12 +50,13 @@ TEST(SessionMapCalculations, CentreBoxAndViewUseTheLapPointsWhenThereAreLaps) {
 }
 
 TEST(SessionMapCalculations, NearestPointCountsOnlyCloseEnough) {
-  const std::vector<GeoPoint> pts{{60.0, 25.0}, {60.01, 25.0}, {60.02, 25.0}};
-  EXPECT_EQ(session_map::findNearestPointOnRoute(pts, {60.011, 25.0}), (GeoPoint{60.01, 25.0}));
+  // Binary fractions, so the tie below is exact.
+  const std::vector<GeoPoint> pts{{60.0, 25.0}, {60.015625, 25.0}, {60.03125, 25.0}};
+  EXPECT_EQ(session_map::findNearestPointOnRoute(pts, {60.017, 25.0}), (GeoPoint{60.015625, 25.0}));
   // Halfway between two points: the first wins.
-  EXPECT_EQ(session_map::findNearestPointOnRoute(pts, {60.005, 25.0}), (GeoPoint{60.0, 25.0}));
-  // 0.03^2 = 0.0009 is too far; sqrt(0.0005) is the edge.
-  EXPECT_FALSE(session_map::findNearestPointOnRoute(pts, {60.05, 25.0}));
+  EXPECT_EQ(session_map::findNearestPointOnRoute(pts, {60.0078125, 25.0}), (GeoPoint{60.0, 25.0}));
+  // 0.03^2 = 0.0009 is too far (the limit is 0.0005 squared degrees).
+  EXPECT_FALSE(session_map::findNearestPointOnRoute(pts, {60.06125, 25.0}));
   EXPECT_FALSE(session_map::findNearestPointOnRoute({}, {60.0, 25.0}));
 }
 

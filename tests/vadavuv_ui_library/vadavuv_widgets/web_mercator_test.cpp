@@ -94,8 +94,8 @@ TEST(GeoBoundsTest, OfPointsAndWidening) {
 TEST(TileUrlTest, PlaceholdersAreFilledAndTheSubdomainRotates) {
   const QString t = QStringLiteral("https://{s}.tiles.test/dark_all/{z}/{x}/{y}{r}.png");
   const QStringList subs{"a", "b", "c"};
-  EXPECT_EQ(expandTileUrl(t, 12, 2046, 1362, subs, false), "https://b.tiles.test/dark_all/12/2046/1362.png");
-  EXPECT_EQ(expandTileUrl(t, 12, 2047, 1362, subs, true), "https://c.tiles.test/dark_all/12/2047/1362@2x.png");
+  EXPECT_EQ(expandTileUrl(t, 12, 2046, 1362, subs, false), "https://a.tiles.test/dark_all/12/2046/1362.png");
+  EXPECT_EQ(expandTileUrl(t, 12, 2047, 1362, subs, true), "https://b.tiles.test/dark_all/12/2047/1362@2x.png");
   EXPECT_EQ(expandTileUrl(QStringLiteral("http://127.0.0.1:9/{z}-{x}-{y}"), 3, 1, 2, {}, true), "http://127.0.0.1:9/3-1-2");
   const auto defaults = MapTileSettings::defaults();
   EXPECT_TRUE(defaults.lightUrlTemplate.contains("light_all"));

@@ -176,8 +176,9 @@ void MapView::paintTiles(QPainter& painter) {
   const int count = 1 << z;
   const int x0 = std::max(0, int(std::floor(origin.x() / tile)));
   const int y0 = std::max(0, int(std::floor(origin.y() / tile)));
-  const int x1 = std::min(count - 1, int(std::floor((origin.x() + width()) / tile)));
-  const int y1 = std::min(count - 1, int(std::floor((origin.y() + height()) / tile)));
+  // A tile that only touches the far edge is not visible.
+  const int x1 = std::min(count - 1, int(std::ceil((origin.x() + width()) / tile)) - 1);
+  const int y1 = std::min(count - 1, int(std::ceil((origin.y() + height()) / tile)) - 1);
   QSet<QString> wanted;
   painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != 1.0);
   for (int y = y0; y <= y1; ++y) {

@@ -10,6 +10,11 @@
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/components/elevation_profile_graph.h"
 #include "features/training/components/linked_planned_session_widget.h"
+#include "features/training/components/graph/session_sample_graph_section.h"
+#include "features/training/components/map/map_controls.h"
+#include "features/training/components/map/training_session_map.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
@@ -18,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -142,6 +148,65 @@ TEST_F(DetailsPageSectionsTest, LinkedPlanShowsItsTemplateBlockOnRequestAndThePr
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(profile, &leave);
   EXPECT_FALSE(page->controller()->currentTime());
+}
+
+TEST_F(DetailsPageSectionsTest, TheHeaderMapFollowsTheHoverTimeAndSharesTheSelectionWithTheGraph) {
+  ASSERT_TRUE(session.hasPositionSamples());
+  auto page = openPage(session);
+  TrainingSessionMap* map = page->sessionMap();
+  ASSERT_NE(map, nullptr);
+  auto* header = page->findChild<QWidget*>(QStringLiteral("sessionHeader"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->height(), 400);
+  EXPECT_EQ(map->height(), 400);
+  auto* profile = header->findChild<ElevationProfileGraph*>();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->geometry().bottom(), 399);
+  EXPECT_TRUE(map->mapView()->lineLayer(TrainingSessionMap::trackLayer));
+
+  // A time of the session puts the current-time marker and the position dot on the map.
+  const Lap& lap = session.sessions.front().laps.front();
+  ASSERT_FALSE(lap.positionSamples.isEmpty());
+  const auto& second = *(lap.positionSamples.begin() + 1);
+  page->controller()->updateCurrentTime(lap.positionSamples.timeOf(second));
+  const auto* marker = map->mapView()->markerLayer(TrainingSessionMap::currentTimeLayer);
+  ASSERT_TRUE(marker && marker->size() == 1);
+  EXPECT_EQ(marker->front().position, (ui::GeoPoint{second.value.lat, second.value.lng}));
+  EXPECT_TRUE(map->mapView()->markerLayer(TrainingSessionMap::positionLayer));
+  page->controller()->updateCurrentTime(std::nullopt);
+  EXPECT_FALSE(map->mapView()->markerLayer(TrainingSessionMap::currentTimeLayer));
+
+  // One selection for the page: a range chosen on the graph shows on the map.
+  auto* graph = page->findChild<SessionSampleGraphSection*>();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->selection(), page->selection());
+  EXPECT_EQ(map->selection(), page->selection());
+  page->selection()->startSelection(lap.startTime);
+  page->selection()->updateSelection(lap.endTime);
+  page->selection()->endSelection();
+  EXPECT_TRUE(map->mapView()->lineLayer(TrainingSessionMap::selectionLayer));
+
+  // The full-screen map opens over the page and its own control closes it.
+  ASSERT_NE(map->zoomControls()->fullScreen(), nullptr);
+  map->zoomControls()->fullScreen()->button()->click();
+  auto* dialog = page->window()->findChild<QDialog*>(QStringLiteral("fullScreenMapDialog"));
+  ASSERT_NE(dialog, nullptr);
+  auto* bigMap = dialog->findChild<TrainingSessionMap*>();
+  ASSERT_NE(bigMap, nullptr);
+  EXPECT_EQ(bigMap->selection(), page->selection());
+  QPointer<QDialog> guard(dialog);
+  bigMap->zoomControls()->fullScreen()->button()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull() || !guard->isVisible());
+}
+
+TEST_F(DetailsPageSectionsTest, ASessionWithoutPositionsHasNoMapHeader) {
+  TrainingSession indoor = session;
+  for (auto& sub : indoor.sessions)
+    for (auto& lap : sub.laps) lap.positionSamples = PositionSeries{};
+  auto page = openPage(indoor);
+  EXPECT_EQ(page->sessionMap(), nullptr);
+  EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("sessionHeader")), nullptr);
 }
 
 TEST_F(DetailsPageSectionsTest, BiomechanicsOnlyForARunWithRunningDynamicsAndSamples) {
