@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vadavuv::training {
 
 namespace {
@@ -129,6 +131,11 @@ IntensitySourceSelector::IntensitySourceSelector(IntensitySource selectedSource,
                               [](const IntensitySource& s) { return intensitySourceLabel(s); }, std::nullopt, 120),
                           parent),
       sources_(std::move(availableSources)) {}
+
+void IntensitySourceSelector::setSelectedSource(IntensitySource source) {
+  const auto it = std::find(sources_.begin(), sources_.end(), source);
+  dropdown()->setCurrentIndex(it == sources_.end() ? -1 : int(it - sources_.begin()));
+}
 
 ui::VadavuvDropdownButton* IntensitySourceSelector::dropdown() const {
   return static_cast<ui::VadavuvDropdownButton*>(child());

@@ -120,6 +120,7 @@ class IntensitySourceSelector : public MapControlContainer {
                           std::function<void(IntensitySource)> onChanged, QWidget* parent = nullptr);
   ui::VadavuvDropdownButton* dropdown() const;
   const std::vector<IntensitySource>& sources() const { return sources_; }
+  void setSelectedSource(IntensitySource source);
 
  private:
   std::vector<IntensitySource> sources_;

@@ -122,6 +122,7 @@ void TrainingSessionMap::setLapColors(std::vector<QColor> lapColors) {
 void TrainingSessionMap::setIntensitySource(IntensitySource source) {
   if (intensitySource_ == source) return;
   intensitySource_ = source;
+  if (intensitySelector_) intensitySelector_->setSelectedSource(source);
   rebuildTrack();
 }
 
