@@ -2,7 +2,7 @@
 
 #include "features/training/components/map/map_controls.h"
 #include "features/training/components/map/map_markers.h"
-#include "features/training/components/map/session_track_utils.h"
+#include "features/training/model/session_track_utils.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"

@@ -2,7 +2,6 @@
 
 #include "features/training/components/map/intensity_source.h"
 #include "features/training/components/map/map_markers.h"
-#include "features/training/components/map/session_track_utils.h"
 #include "features/training/components/map/training_session_map_data.h"
 #include "map_test_sessions.h"
 
@@ -123,16 +122,6 @@ TEST(SessionTrack, SourcesStartAndEndAndTimeAtAPosition) {
   EXPECT_EQ(findTimeAtPosition(s, {60.0005 + 0.00001, 25.001}), at(5));
   EXPECT_FALSE(findTimeAtPosition(TrainingSession{}, {60, 25}));
   EXPECT_EQ(positionsBetween(s, at(2), at(5)).size(), 2u);  // strictly between
-}
-
-TEST(SessionTrack, StartOfSessionLooksOnlyAtTheFirstLap) {
-  Lap empty;
-  EXPECT_FALSE(startOfSessionOrDefault(sessionOf({{empty, lapOf(0, 3)}})));
-  EXPECT_FALSE(startOfSessionOrDefault(TrainingSession{}));
-  EXPECT_EQ(startOfSessionOrDefault(sessionOf({{lapOf(0, 3)}})), (Position{60.0, 25.0}));
-  const auto crumbs = crumbTrailLocations(sessionOf({{lapOf(0, 1)}, {lapOf(2, 2)}}));
-  ASSERT_EQ(crumbs.size(), 3u);
-  EXPECT_EQ(crumbs[2].time, at(2));
 }
 
 TEST(MapMarkers, CurrentTimeWithinFiveSecondsEarliestInSessionOrder) {
