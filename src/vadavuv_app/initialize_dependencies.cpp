@@ -3,6 +3,10 @@
 #include "common_components/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
+#include "core/metric_availability.h"
+#include "core/metric_value_suggestions_provider.h"
+#include "core/queryable_metrics_provider.h"
+#include "core/vadavuv_metric_query.h"
 #include "data/data_frame/data_frame.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/integration_type_converter.h"
@@ -12,11 +16,14 @@
 #include "features/search/database_command_search.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/settings/athlete_settings_registrations.h"
+#include "features/tags/query_tag_source.h"
+#include "features/training/data/training_domain_reader.h"
 #include "features/training/details_view/session_route_services.h"
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/usecases/training_services_lookup.h"
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
@@ -154,6 +161,36 @@ void registerMapTiles(ServiceRegistry& registry) {
   });
 }
 
+// The metric query engine with the readers of the domains that exist so far (training), the
+// metric catalogue and the filter value suggestions; built on first use, when the databases are
+// open. Each keeps the database it reads alive.
+void registerMetricQuery(ServiceRegistry& registry) {
+  registry.lazyPut<core::TagSource>([&registry] {
+    auto database = registry.find<db::VadavuvDatabase>();
+    return std::shared_ptr<core::TagSource>(new tags::DatabaseQueryTagSource(*database),
+                                            [database](core::TagSource* t) { delete t; });
+  });
+  registry.lazyPut<core::VadavuvMetricQuery>([&registry] {
+    auto database = registry.find<db::VadavuvDatabase>();
+    std::shared_ptr<core::DomainReader> training(
+        new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
+        [database](core::DomainReader* r) { delete r; });
+    return std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{training},
+                                                      registry.find<core::TagSource>());
+  });
+  registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
+    auto database = registry.find<db::VadavuvDatabase>();
+    std::shared_ptr<core::AvailabilityProbe> probe(
+        new core::DatabaseAvailabilityProbe(*database, registry.tryFind<duck::DuckDBService>()),
+        [database](core::AvailabilityProbe* p) { delete p; });
+    return std::make_shared<core::QueryableMetricsProvider>(std::move(probe));
+  });
+  registry.lazyPut<core::MetricValueSuggestionsProvider>([&registry] {
+    return std::make_shared<core::MetricValueSuggestionsProvider>(registry.find<core::VadavuvMetricQuery>(),
+                                                                  registry.find<core::TagSource>());
+  });
+}
+
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
   registry.lazyPut<ui::VadavuvWindowManagerController>(
@@ -184,6 +221,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerMapTiles(registry);
   training::registerTrainingSessionOpening(registry);
   registerCommandSearch(registry);
+  registerMetricQuery(registry);
   // integration info controllers, deep links, sync function
 }
 

@@ -3,13 +3,18 @@
 #include "common_components/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
+#include "core/queryable_metrics_provider.h"
+#include "core/vadavuv_metric_query.h"
 #include "data/data_frame/data_frame.h"
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_save_hooks.h"
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/initialize_dependencies.h"
+
+#include <QTemporaryDir>
 
 namespace vadavuv {
 namespace {
@@ -42,6 +47,29 @@ TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistere
   auto splits = registry.tryFind<training::AbstractSessionSplitSource>();
   ASSERT_NE(splits, nullptr);
   EXPECT_TRUE(splits->getSplitsForSessions({QStringLiteral("s")}).isEmpty());
+}
+
+TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDatabase) {
+  QTemporaryDir dir;
+  auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+  registry.put<db::VadavuvDatabase>(database);
+  initializeDependencies(registry);
+
+  auto engine = registry.find<core::VadavuvMetricQuery>();
+  EXPECT_TRUE(engine->hasReader(QStringLiteral("training")));
+  EXPECT_FALSE(engine->hasReader(QStringLiteral("sleep")));
+  const QDateTime now = QDateTime::currentDateTime();
+  const auto result = engine->query({QStringLiteral("training.distance"), QStringLiteral("sleep.duration")},
+                                    DateTimeRange{now.addDays(-7), now});
+  EXPECT_TRUE(result.errors.empty());
+  EXPECT_TRUE(result.rows.empty());
+
+  auto catalogue = registry.find<core::QueryableMetricsProvider>();
+  catalogue->initialize();
+  EXPECT_TRUE(catalogue->isLoaded());
+  EXPECT_EQ(catalogue->allMetrics().size(), 304u);
+  EXPECT_FALSE(catalogue->metricAvailability().value(QStringLiteral("training.distance"), true));
+  database->close();
 }
 
 TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseRegisterOne) {

@@ -1,0 +1,156 @@
+// A generated store of 2,000 sessions over five years, 1 Hz samples (one hour each) for the
+// last 100, and the metric query engine over it: (a) daily training metrics over one year,
+// (b) one session's 1 Hz speed, power and heart rate, (c) catalogue load with availability
+// probes. Prints the median and the worst of five runs of each.
+#include "core/metric_availability.h"
+#include "core/queryable_metrics_provider.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_profiler.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/training_domain_reader.h"
+#include "features/training/data/training_services.h"
+#include "features/training/model/session_model.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+using namespace vadavuv;
+
+namespace {
+
+constexpr int kSessions = 2000;
+constexpr int kWithSamples = 100;
+constexpr qint64 kSampleSeconds = 3600;
+constexpr qint64 kSpanSeconds = 5LL * 365 * 86400;
+constexpr qint64 kEndSeconds = 1765800000;  // mid-December 2025
+constexpr qint64 kStartSeconds = kEndSeconds - kSpanSeconds;
+
+qint64 sessionStart(int i) { return kStartSeconds + (kSpanSeconds / kSessions) * i; }
+
+training::TrainingSession generated(int i) {
+  training::TrainingSession s;
+  s.id = QStringLiteral("bench-%1").arg(i);
+  s.type = i % 3 == 0 ? QStringLiteral("cycling") : QStringLiteral("running");
+  s.integration = i % 2 == 0 ? QStringLiteral("garmin") : QStringLiteral("polar");
+  const qint64 start = sessionStart(i);
+  s.startTime = DateTime::utcFromSeconds(start);
+  s.endTime = DateTime::utcFromSeconds(start + kSampleSeconds);
+  s.date = s.startTime;
+  s.duration = seconds(kSampleSeconds);
+  s.totalDistance = 8000.0 + (i % 17) * 500.0;
+  s.hrAverage = 130 + i % 25;
+  s.hrMax = 170 + i % 15;
+  s.caloriesTotal = 500 + i % 300;
+  training::TrainingSubSession sub;
+  sub.id = s.id + QStringLiteral("-sub");
+  sub.sessionId = s.id;
+  sub.type = s.type;
+  sub.startTime = s.startTime;
+  sub.endTime = s.endTime;
+  training::Lap lap;
+  lap.id = s.id + QStringLiteral("-lap");
+  lap.sessionId = s.id;
+  lap.subSessionId = sub.id;
+  lap.startTime = s.startTime;
+  lap.endTime = s.endTime;
+  if (i >= kSessions - kWithSamples) {
+    for (qint64 t = 0; t < kSampleSeconds; ++t) {
+      const DateTime at = DateTime::utcFromSeconds(start + t);
+      const double x = static_cast<double>(t);
+      lap.hrSamples.insert(at, 120 + t % 40);
+      lap.speedSamples.insert(at, 10.0 + std::sin(x / 60.0));
+      lap.powerSamples.insert(at, 200.0 + static_cast<double>(t % 50));
+      lap.distanceSamples.insert(at, x * 2.8);
+    }
+  }
+  sub.laps.push_back(std::move(lap));
+  s.sessions.push_back(std::move(sub));
+  return s;
+}
+
+void report(const char* what, std::vector<qint64> ms, qint64 budget, std::size_t rows) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s: median %lld ms, worst %lld ms (budget %lld ms), %zu rows\n", what,
+              static_cast<long long>(ms[ms.size() / 2]), static_cast<long long>(ms.back()),
+              static_cast<long long>(budget), rows);
+}
+
+std::vector<qint64> timed(const std::function<void()>& run) {
+  std::vector<qint64> out;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    out.push_back(t.elapsed());
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
+  LogManager::setConsoleSink([](const QString&) {});
+  auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("bench.sqlite")));
+  auto duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench-duckdb.duckdb"));
+  duck->initialize();
+  training::TrainingServices services;
+  services.analytical = duck;
+
+  QElapsedTimer setup;
+  setup.start();
+  const auto save = training::saveTrainingSession(*database, services);
+  for (int i = 0; i < kSessions; ++i) save(generated(i), {});
+  std::printf("store: %d sessions over five years, 1 Hz samples for the last %d, built in %lld ms\n", kSessions,
+              kWithSamples, static_cast<long long>(setup.elapsed()));
+
+  core::VadavuvMetricQuery engine({std::make_shared<training::TrainingDomainReader>(*database, services)}, nullptr);
+
+  // (a) one year of daily sums.
+  const QDateTime yearEnd = QDateTime::fromSecsSinceEpoch(kEndSeconds, Qt::LocalTime);
+  const DateTimeRange year{yearEnd.addDays(-365), yearEnd};
+  core::MetricQueryOptions daily;
+  daily.rollupType = ui::RollupType::sum;
+  daily.rollupTimeframe = ui::RollupTimeframe::day;
+  std::size_t rowsA = 0;
+  const auto a = timed([&] {
+    rowsA = engine.query({"training.distance", "training.duration", "training.hr_average", "training.calories"}, year,
+                         daily)
+                .rows.size();
+  });
+  report("(a) daily training metrics over one year", a, 50, rowsA);
+
+  // (b) the last session's samples.
+  const qint64 last = sessionStart(kSessions - 1);
+  const DateTimeRange oneSession{QDateTime::fromSecsSinceEpoch(last - 60, Qt::LocalTime),
+                                 QDateTime::fromSecsSinceEpoch(last + 60, Qt::LocalTime)};
+  core::MetricQueryOptions samples;
+  samples.performDateCombining = false;
+  std::size_t rowsB = 0;
+  const auto b = timed([&] {
+    rowsB = engine.query({"training.speed_samples", "training.power_samples", "training.hr_samples"}, oneSession,
+                         samples)
+                .rows.size();
+  });
+  report("(b) one session's 1 Hz speed, power and heart rate", b, 100, rowsB);
+
+  // (c) the catalogue with its probes, evaluated from scratch each time.
+  core::QueryableMetricsProvider provider(std::make_shared<core::DatabaseAvailabilityProbe>(*database, duck));
+  const auto c = timed([&] { provider.refresh(); });
+  report("(c) catalogue load with availability probes", c, 200, provider.availableMetrics().size());
+
+  duck->close();
+  database->close();
+  return 0;
+}

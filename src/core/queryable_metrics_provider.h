@@ -1,0 +1,58 @@
+#pragma once
+
+#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace vadavuv::core {
+
+class AvailabilityProbe;
+
+// The metric catalogue at run time and which of its metrics the user's data can answer, found
+// by small probing queries. One provider lives for the process (registered at start-up); screens
+// initialise it and synchronisations refresh it. Runs on the UI thread; a load runs to its end
+// before the call returns, so a second initialise during a load (re-entered from the event loop)
+// returns at once without probing again.
+class QueryableMetricsProvider : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QueryableMetricsProvider(std::shared_ptr<AvailabilityProbe> probe, QObject* parent = nullptr);
+  ~QueryableMetricsProvider() override;
+
+  // Loads the catalogue and evaluates availability unless that was done already.
+  void initialize();
+  // Forgets everything and evaluates again.
+  void refresh();
+  // Empties every list and the map; no further notifications.
+  void dispose();
+
+  const std::vector<ui::VadavuvQuerableMetric>& allMetrics() const { return allMetrics_; }
+  const std::vector<ui::VadavuvQuerableMetric>& appleHealthMetrics() const { return appleHealthMetrics_; }
+  const std::vector<ui::VadavuvQuerableMetric>& availableMetrics() const { return availableMetrics_; }
+  const QHash<QString, bool>& metricAvailability() const { return metricAvailability_; }
+  bool isLoading() const { return isLoading_; }
+  bool isLoaded() const { return isLoaded_; }
+
+ Q_SIGNALS:
+  void loadingChanged(bool isLoading);
+
+ private:
+  void setLoading(bool loading);
+
+  std::shared_ptr<AvailabilityProbe> probe_;
+  std::vector<ui::VadavuvQuerableMetric> allMetrics_;
+  std::vector<ui::VadavuvQuerableMetric> appleHealthMetrics_;
+  std::vector<ui::VadavuvQuerableMetric> availableMetrics_;
+  QHash<QString, bool> metricAvailability_;
+  bool isLoading_ = false;
+  bool isLoaded_ = false;
+  bool disposed_ = false;
+};
+
+}  // namespace vadavuv::core

@@ -1,0 +1,293 @@
+#include "core/vadavuv_metric_query.h"
+
+#include "core/data/apply_filter.h"
+#include "core/data/order_by_list.h"
+#include "core/data/row_date.h"
+#include "core/day_merge.h"
+#include "core/domain_reader.h"
+#include "core/query_row_sources.h"
+#include "core/tag_source.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <unordered_map>
+
+namespace vadavuv::core {
+
+namespace {
+
+bool isTagFilter(const ui::VadavuvFilter& f) { return f.metric.endsWith(QLatin1String("tags")); }
+
+void addDomain(QStringList& domains, const QString& domain) {
+  if (!domains.contains(domain)) domains << domain;
+}
+
+// The local date-time of a bucket start built from the date's own calendar fields.
+DateTime bucketStart(const DateTime& date, ui::RollupTimeframe timeframe) {
+  const QDateTime q = date.toQDateTime();
+  QDate d = q.date();
+  const QTime t = q.time();
+  int h = t.hour(), m = t.minute(), s = t.second();
+  using TF = ui::RollupTimeframe;
+  switch (timeframe) {
+    case TF::record:
+    case TF::second: break;
+    case TF::fiveSecond: s -= s % 5; break;
+    case TF::min: s = 0; break;
+    case TF::fiveMin: m -= m % 5; s = 0; break;
+    case TF::hour: m = s = 0; break;
+    case TF::day: h = m = s = 0; break;
+    case TF::week: d = d.addDays(1 - d.dayOfWeek()); h = m = s = 0; break;
+    case TF::month: d = QDate(d.year(), d.month(), 1); h = m = s = 0; break;
+    case TF::year: d = QDate(d.year(), 1, 1); h = m = s = 0; break;
+  }
+  return DateTime::fromQDateTime(QDateTime(d, QTime(h, m, s), Qt::LocalTime));
+}
+
+QString keysText(const QueryRow& row) {
+  QStringList keys;
+  if (row.is_object())
+    for (auto it = row.begin(); it != row.end(); ++it) keys << QString::fromStdString(it.key());
+  return QLatin1Char('[') + keys.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+Json rollUpKey(const std::vector<const QueryRow*>& rows, const std::string& key, const Json& first,
+               ui::RollupType type) {
+  using RT = ui::RollupType;
+  if (type == RT::count) return static_cast<qint64>(rows.size());
+  std::vector<const Json*> numbers;
+  for (const QueryRow* r : rows) {
+    const auto it = r->find(key);
+    if (it != r->end() && it->is_number()) numbers.push_back(&*it);
+  }
+  if (numbers.empty()) return first;
+  switch (type) {
+    case RT::avg: {
+      double sum = 0.0;
+      for (const Json* n : numbers) sum += n->get<double>();
+      return sum / static_cast<double>(numbers.size());
+    }
+    case RT::min:
+    case RT::max: {
+      const Json* best = numbers.front();
+      for (const Json* n : numbers) {
+        const bool better = type == RT::min ? n->get<double>() < best->get<double>()
+                                            : n->get<double>() > best->get<double>();
+        if (better) best = n;
+      }
+      return *best;
+    }
+    case RT::sum: {
+      bool integers = true;
+      qint64 isum = 0;
+      double dsum = 0.0;
+      for (const Json* n : numbers) {
+        integers = integers && n->is_number_integer();
+        if (n->is_number_integer()) isum += n->get<qint64>();
+        dsum += n->get<double>();
+      }
+      return integers ? Json(isum) : Json(dsum);
+    }
+    case RT::count: break;
+  }
+  return first;
+}
+
+bool isSubDay(ui::RollupTimeframe tf) {
+  using TF = ui::RollupTimeframe;
+  return tf == TF::second || tf == TF::fiveSecond || tf == TF::min || tf == TF::fiveMin || tf == TF::hour;
+}
+
+}  // namespace
+
+QStringList metricQueryDomains(const QStringList& metrics) {
+  QStringList domains;
+  for (const QString& name : metrics) {
+    if (name.contains(QLatin1String("custom"))) {
+      addDomain(domains, QStringLiteral("custom"));
+    } else if (name.startsWith(QLatin1String("wellness."))) {
+      addDomain(domains, QStringLiteral("wellness"));
+    } else {
+      addDomain(domains, name.section(QLatin1Char('.'), 0, 0));
+    }
+  }
+  return domains;
+}
+
+QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
+  if (rows.size() <= 1 || timeframe == ui::RollupTimeframe::record) return rows;
+  struct Bucket {
+    DateTime start;
+    std::vector<const QueryRow*> rows;
+  };
+  std::vector<Bucket> buckets;
+  std::unordered_map<qint64, std::size_t> index;
+  for (const QueryRow& row : rows) {
+    std::optional<DateTime> date;
+    try {
+      date = getSuitableDateTimeFromDataPoint(row);
+    } catch (const RowDateError& e) {
+      getLogger().warning(QStringLiteral("Skipping data point with unreadable date: ") + QString::fromUtf8(e.what()));
+      continue;
+    }
+    if (!date) {
+      getLogger().warning(QStringLiteral("Skipping data point without date: ") + keysText(row));
+      continue;
+    }
+    const DateTime start = bucketStart(*date, timeframe);
+    auto [it, inserted] = index.try_emplace(start.microseconds(), buckets.size());
+    if (inserted) buckets.push_back(Bucket{start, {}});
+    buckets[it->second].rows.push_back(&row);
+  }
+  QueryRows out;
+  out.reserve(buckets.size());
+  for (const Bucket& b : buckets) {
+    const QueryRow& first = *b.rows.front();
+    Json row = first;
+    for (auto it = first.begin(); it != first.end(); ++it) {
+      if (it.key() == "date" || it.key() == "domainType") continue;
+      row[it.key()] = rollUpKey(b.rows, it.key(), it.value(), type);
+    }
+    row["date"] = dateTimeValue(b.start);
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+QueryRows applyRollupPerDomain(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
+  QStringList order;
+  std::unordered_map<std::string, QueryRows> byDomain;
+  for (const QueryRow& row : rows) {
+    const QString domain = rowDomain(row);
+    auto [it, inserted] = byDomain.try_emplace(domain.toStdString());
+    if (inserted) order << domain;
+    it->second.push_back(row);
+  }
+  QueryRows out;
+  for (const QString& domain : order) {
+    QueryRows part = applyRollup(byDomain[domain.toStdString()], type, timeframe);
+    std::move(part.begin(), part.end(), std::back_inserter(out));
+  }
+  return out;
+}
+
+VadavuvMetricQuery::VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers,
+                                       std::shared_ptr<TagSource> tags)
+    : tags_(std::move(tags)) {
+  for (auto& r : readers)
+    if (r) readers_.try_emplace(r->domain(), std::move(r));  // the first reader of a domain wins
+}
+
+bool VadavuvMetricQuery::hasReader(const QString& domain) const { return readers_.count(domain) > 0; }
+
+MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const DateTimeRange& range,
+                                            const MetricQueryOptions& options) const {
+  MetricQueryResult result;
+  // Our own copy: names that custom metrics add never reach the caller's list.
+  const QStringList metrics = requested;
+  if (metrics.isEmpty()) return result;
+
+  const QSet<QString> integrationSet = extractIntegrationsFromFilters(options.filters);
+  std::optional<QStringList> integrations;
+  if (!integrationSet.isEmpty()) integrations = QStringList(integrationSet.begin(), integrationSet.end());
+
+  std::vector<ui::VadavuvFilter> tagFilters, otherFilters;
+  for (const auto& f : options.filters) (isTagFilter(f) ? tagFilters : otherFilters).push_back(f);
+
+  QStringList domains = metricQueryDomains(metrics);
+  QStringList missingCustom;
+  for (const QString& name : metrics)
+    if (name.contains(QLatin1String("custom"))) missingCustom << name;
+  if (!missingCustom.isEmpty()) {
+    // No custom-metric definitions are stored yet, so every custom name is one without a metric.
+    getLogger().warning(QStringLiteral("vadavuvMetricQuery: no CustomMetric defined for id(s): ") +
+                        missingCustom.join(QStringLiteral(", ")) + QStringLiteral(" — skipping those names"));
+    domains.erase(std::remove_if(domains.begin(), domains.end(),
+                                 [](const QString& d) { return d.contains(QLatin1String("custom")); }),
+                  domains.end());
+  }
+
+  DomainReadRequest request;
+  request.start = range.start;
+  request.end = range.end;
+  request.requestedNames = metrics;
+  request.integrations = integrations;
+  for (const QString& name : metrics)
+    if (!name.contains(QLatin1String("custom."))) request.variables << name;
+  for (const auto& f : options.filters) request.variables << f.metric;
+
+  QueryRows rows;
+  for (const QString& domain : domains) {
+    if (domain.isEmpty()) continue;
+    const auto it = readers_.find(domain);
+    if (it == readers_.end()) {
+      getLogger().info(QStringLiteral("vadavuvMetricQuery: no reader for the domain \"%1\"; it gives no rows").arg(domain));
+      continue;
+    }
+    try {
+      QueryRows part = it->second->read(request);
+      for (Json& row : part) {
+        if (!row.is_object()) {
+          getLogger().warning(QStringLiteral("vadavuvMetricQuery: skipping a %1 row that is no map")
+                                  .arg(domain));
+          continue;
+        }
+        rows.push_back(std::move(row));
+      }
+    } catch (const std::exception& e) {
+      const QString message = QString::fromUtf8(e.what());
+      getLogger().error(QStringLiteral("vadavuvMetricQuery: the %1 reader failed").arg(domain), message);
+      result.errors.push_back(DomainQueryError{domain, message});
+    }
+  }
+
+  try {
+    if (std::any_of(metrics.begin(), metrics.end(), [](const QString& n) { return n.endsWith(QLatin1String("_samples")); }))
+      rows = expandSampleResponse(rows);
+    if (!otherFilters.empty()) rows = applyFiltersToMaps(rows, otherFilters);
+    const bool wantsTags = std::any_of(request.variables.begin(), request.variables.end(), [](const QString& v) {
+      return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags"));
+    });
+    if (!tagFilters.empty() || wantsTags) {
+      if (tags_) {
+        rows = enrichWithTags(rows, *tags_);
+      } else {
+        getLogger().info(QStringLiteral("vadavuvMetricQuery: no tag source; rows get no tags"));
+      }
+    }
+    if (!tagFilters.empty()) rows = applyFiltersToMaps(rows, tagFilters);
+
+    bool rolled = false;
+    if (options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record) {
+      rows = applyRollupPerDomain(rows, *options.rollupType, *options.rollupTimeframe);
+      rolled = true;
+    }
+    if (options.performDateCombining) {
+      const bool exact = rolled && isSubDay(*options.rollupTimeframe);
+      rows = mergeRowsByDay(rows, exact ? MergeKey::exactDate : MergeKey::calendarDay);
+    }
+    if (options.orderBy) orderMapsBy(*options.orderBy, options.orderDirection, rows);
+    if (options.limit && *options.limit >= 0 && static_cast<std::size_t>(*options.limit) < rows.size())
+      rows.resize(static_cast<std::size_t>(*options.limit));
+  } catch (const std::exception& e) {
+    // A row step that cannot go on (rows that cannot be ordered, a tag read): no rows rather
+    // than wrong ones, and the reason for the widget.
+    const QString message = QString::fromUtf8(e.what());
+    getLogger().error(QStringLiteral("vadavuvMetricQuery: processing the rows failed"), message);
+    result.errors.push_back(DomainQueryError{QString(), message});
+    rows.clear();
+  }
+  result.rows = std::move(rows);
+  return result;
+}
+
+QFuture<MetricQueryResult> VadavuvMetricQuery::queryAsync(const QStringList& metrics, const DateTimeRange& range,
+                                                          const MetricQueryOptions& options) const {
+  return QtConcurrent::run([this, metrics, range, options] { return query(metrics, range, options); });
+}
+
+}  // namespace vadavuv::core

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/metric_domain.h"
+#include "core/query_row.h"
+#include "utils/date_time_range.h"
+#include "vadavuv_ui_library/common/models/order_type.h"
+#include "vadavuv_ui_library/common/models/vadavuv_variable_string.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+
+#include <QFuture>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::core {
+
+class DomainReader;
+class TagSource;
+
+struct MetricQueryOptions {
+  std::vector<ui::VadavuvFilter> filters;
+  std::optional<int> limit;
+  std::optional<QString> orderBy;
+  ui::OrderType orderDirection = ui::OrderType::descending;
+  bool performDateCombining = true;
+  std::optional<ui::RollupTimeframe> rollupTimeframe;
+  std::optional<ui::RollupType> rollupType;
+};
+
+// A domain whose reader failed; the rows of the other domains are still there.
+struct DomainQueryError {
+  QString domain;
+  QString message;
+  bool operator==(const DomainQueryError&) const = default;
+};
+
+struct MetricQueryResult {
+  QueryRows rows;
+  std::vector<DomainQueryError> errors;
+};
+
+// The one entry through which widgets, the explorer and scripts read metrics: splits the names
+// into domains, runs each domain's reader, then expands samples, filters, adds tags, rolls up
+// (per domain), merges rows per day, orders and limits. Domains without a reader give no rows
+// (logged). Stateless between calls; readers and the tag source are shared and must allow calls
+// from the worker thread of queryAsync.
+class VadavuvMetricQuery {
+ public:
+  VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers, std::shared_ptr<TagSource> tags);
+
+  // The caller's list is read, never changed.
+  MetricQueryResult query(const QStringList& metrics, const DateTimeRange& range,
+                          const MetricQueryOptions& options = {}) const;
+  // The same on the global thread pool; the future holds the result.
+  QFuture<MetricQueryResult> queryAsync(const QStringList& metrics, const DateTimeRange& range,
+                                        const MetricQueryOptions& options = {}) const;
+
+  bool hasReader(const QString& domain) const;
+
+ private:
+  std::map<QString, std::shared_ptr<DomainReader>> readers_;
+  std::shared_ptr<TagSource> tags_;
+};
+
+// The domains the names ask for, in the order the names give them ("custom" for custom
+// metrics, "wellness" for readiness names, else the text before the first point).
+QStringList metricQueryDomains(const QStringList& metrics);
+
+// Rows bucketed by timeframe with one value per key of each bucket's first row; returns the rows
+// themselves when there is nothing to roll up (no row, one row, `record`). Rows without a
+// readable date are left out with a warning.
+QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe);
+
+// applyRollup over each domain's rows on their own, domains in first-seen order, so a day's
+// sessions are summed or averaged over their own keys before any merge with other domains.
+QueryRows applyRollupPerDomain(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe);
+
+}  // namespace vadavuv::core

@@ -1,0 +1,262 @@
+#include "core/vadavuv_metric_query.h"
+
+#include "core/domain_reader.h"
+#include "core/tag_source.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vadavuv::core {
+namespace {
+
+Json at(int y, int m, int d, int h = 12) {
+  return dateTimeValue(DateTime::fromQDateTime(QDateTime(QDate(y, m, d), QTime(h, 0), Qt::LocalTime)));
+}
+DateTime midnight(int y, int m, int d) { return DateTime::localMidnight(y, m, d); }
+
+class FakeReader : public DomainReader {
+ public:
+  FakeReader(QString domain, QueryRows rows) : domain_(std::move(domain)), rows_(std::move(rows)) {}
+  QString domain() const override { return domain_; }
+  QueryRows read(const DomainReadRequest& request) override {
+    requests.push_back(request);
+    if (failure) throw std::runtime_error(failure->toStdString());
+    return rows_;
+  }
+  std::vector<DomainReadRequest> requests;
+  std::optional<QString> failure;
+
+ private:
+  QString domain_;
+  QueryRows rows_;
+};
+
+class FakeTags : public TagSource {
+ public:
+  std::vector<QueryTag> tagsForSessions(const QStringList&) override {
+    return {QueryTag{"t1", "race", QStringLiteral("Race"), "#f00", QStringLiteral("s2"), midnight(2024, 5, 2),
+                     midnight(2024, 5, 2), "a1"}};
+  }
+  std::vector<QueryTag> tagsForDateRange(const DateTime&, const DateTime&) override { return {}; }
+  QStringList tagNameSuggestions() override { return {}; }
+};
+
+Json session(const char* id, Json start, double distance) {
+  return Json{{"training.start_time", std::move(start)}, {"training.distance", distance}, {"id", id},
+              {"integration", "garmin"}, {"domainType", "training"}};
+}
+Json sleep(Json start, qint64 duration) {
+  return Json{{"sleep.start_time", std::move(start)}, {"sleep.duration", duration}, {"domainType", "sleep"}};
+}
+
+ui::VadavuvFilter filter(const char* metric, ui::QuerableItemFilterComparison comparison, QStringList values) {
+  ui::VadavuvFilter f;
+  f.metric = QString::fromLatin1(metric);
+  f.comparison = comparison;
+  for (const QString& v : values) f.values.push_back(v.toStdString());
+  return f;
+}
+
+class MetricQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    training = std::make_shared<FakeReader>(
+        "training", QueryRows{session("s1", at(2024, 5, 2, 7), 5000.0), session("s2", at(2024, 5, 2, 18), 10000.0),
+                              session("s3", at(2024, 5, 3, 9), 8000.0)});
+    sleepReader = std::make_shared<FakeReader>("sleep", QueryRows{sleep(at(2024, 5, 2, 1), 28000)});
+  }
+  VadavuvMetricQuery engine(std::shared_ptr<TagSource> tags = nullptr) const {
+    return VadavuvMetricQuery({training, sleepReader}, std::move(tags));
+  }
+  MetricQueryResult run(const QStringList& names, const MetricQueryOptions& options = {}) const {
+    return engine().query(names, range, options);
+  }
+
+  DateTimeRange range{QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 31), QTime(23, 59, 59))};
+  std::shared_ptr<FakeReader> training, sleepReader;
+};
+
+TEST_F(MetricQueryTest, NamesStartOneReadPerDomainWithTheVariables) {
+  EXPECT_TRUE(run({}).rows.empty());
+  EXPECT_TRUE(training->requests.empty());
+
+  MetricQueryOptions options;
+  options.filters = {filter("training.type", ui::QuerableItemFilterComparison::equal, {"running", "Running"})};
+  run({"training.distance", "training.duration", "garmin.training.distance"}, options);
+  ASSERT_EQ(training->requests.size(), 1u);
+  EXPECT_TRUE(sleepReader->requests.empty());
+  const DomainReadRequest& r = training->requests.front();
+  EXPECT_EQ(r.variables,
+            QStringList({"training.distance", "training.duration", "garmin.training.distance", "training.type"}));
+  EXPECT_EQ(r.start, range.start);
+  EXPECT_EQ(r.end, range.end);
+  EXPECT_FALSE(r.integrations.has_value());
+
+  run({"sleep.calendar_date", "training.start_time", "custom.my_metric", "wellness.readiness_score", "tags"});
+  EXPECT_EQ(sleepReader->requests.size(), 1u);
+  EXPECT_EQ(training->requests.size(), 2u);
+  EXPECT_EQ(training->requests.back().variables,
+            QStringList({"sleep.calendar_date", "training.start_time", "wellness.readiness_score", "tags"}));
+  EXPECT_EQ(metricQueryDomains({"sleep.calendar_date", "training.start_time", "custom.x", "wellness.readiness_score",
+                                "tags", "garmin.training.distance", "training.distance"}),
+            QStringList({"sleep", "training", "custom", "wellness", "tags", "garmin"}));
+}
+
+TEST_F(MetricQueryTest, AFailingReaderIsReportedForItsDomainAndTheOthersStillAnswer) {
+  training->failure = QStringLiteral("disk I/O error");
+  MetricQueryOptions options;
+  options.performDateCombining = false;
+  const auto result = run({"training.distance", "sleep.duration"}, options);
+  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_EQ(result.errors[0], (DomainQueryError{"training", "disk I/O error"}));
+  ASSERT_EQ(result.rows.size(), 1u);
+  EXPECT_EQ(result.rows[0]["sleep.duration"], 28000);
+  // A domain without a reader is no failure.
+  EXPECT_TRUE(run({"activity.steps"}).errors.empty());
+}
+
+TEST_F(MetricQueryTest, TheDayMergeJoinsDomainsAndKeepsEverySession) {
+  const auto result = run({"training.distance", "sleep.duration"});
+  ASSERT_EQ(result.rows.size(), 3u);
+  // 2 May: the first session with the night's sleep, then the second session on its own row.
+  EXPECT_EQ(result.rows[0]["training.distance"], 5000.0);
+  EXPECT_EQ(result.rows[0]["sleep.duration"], 28000);
+  EXPECT_EQ(result.rows[1]["training.distance"], 10000.0);
+  EXPECT_EQ(dateTimeOf(result.rows[1]["date"]), midnight(2024, 5, 2));
+  EXPECT_EQ(dateTimeOf(result.rows[2]["date"]), midnight(2024, 5, 3));
+}
+
+TEST_F(MetricQueryTest, ADailySumCountsBothSessionsOfADayBeforeTheMerge) {
+  MetricQueryOptions options;
+  options.rollupType = ui::RollupType::sum;
+  options.rollupTimeframe = ui::RollupTimeframe::day;
+  const auto result = run({"training.distance", "sleep.duration"}, options);
+  ASSERT_EQ(result.rows.size(), 2u);
+  EXPECT_EQ(result.rows[0]["training.distance"], 15000.0);
+  EXPECT_EQ(result.rows[0]["sleep.duration"], 28000);
+  EXPECT_EQ(dateTimeOf(result.rows[0]["date"]), midnight(2024, 5, 2));
+  EXPECT_EQ(result.rows[1]["training.distance"], 8000.0);
+
+  options.rollupType = ui::RollupType::avg;
+  EXPECT_EQ(run({"training.distance"}, options).rows[0]["training.distance"], 7500.0);
+  // A type without a timeframe rolls nothing up.
+  options.rollupTimeframe.reset();
+  EXPECT_EQ(run({"training.distance"}, options).rows.size(), 3u);
+}
+
+TEST_F(MetricQueryTest, OrderLimitAndTags) {
+  MetricQueryOptions options;
+  options.performDateCombining = false;
+  options.orderBy = QStringLiteral("training.distance");
+  auto rows = run({"training.distance"}, options).rows;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["id"], "s2");  // descending without a direction
+  EXPECT_EQ(rows[2]["id"], "s1");
+  options.limit = 0;
+  EXPECT_TRUE(run({"training.distance"}, options).rows.empty());
+  options.limit = 10;
+  EXPECT_EQ(run({"training.distance"}, options).rows.size(), 3u);
+
+  options = {};
+  options.performDateCombining = false;
+  options.filters = {filter("tags", ui::QuerableItemFilterComparison::notEqual, {"race"})};
+  rows = engine(std::make_shared<FakeTags>()).query({"training.distance"}, range, options).rows;
+  ASSERT_EQ(rows.size(), 1u);  // a tag filter means "has this tag" whatever its comparison
+  EXPECT_EQ(rows[0]["id"], "s2");
+  EXPECT_EQ(rows[0]["tags"], Json::array({"Race"}));
+}
+
+TEST_F(MetricQueryTest, IntegrationFiltersReachTheReaderAndNotEqualExcludes) {
+  auto polar = session("p1", at(2024, 5, 4), 3000.0);
+  polar["integration"] = "polar";
+  training = std::make_shared<FakeReader>("training", QueryRows{session("g1", at(2024, 5, 4), 1000.0), polar});
+  MetricQueryOptions options;
+  options.performDateCombining = false;
+  options.filters = {filter("integration", ui::QuerableItemFilterComparison::equal, {"polar"})};
+  auto rows = run({"training.distance"}, options).rows;
+  EXPECT_EQ(training->requests.back().integrations, QStringList{QStringLiteral("polar")});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["id"], "p1");
+
+  options.filters = {filter("integration", ui::QuerableItemFilterComparison::notEqual, {"polar"})};
+  rows = run({"training.distance"}, options).rows;
+  EXPECT_FALSE(training->requests.back().integrations.has_value());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["id"], "g1");
+}
+
+TEST_F(MetricQueryTest, RowsThatCannotBeOrderedGiveAnErrorNotWrongRows) {
+  training = std::make_shared<FakeReader>(
+      "training", QueryRows{Json{{"training.type", 1}, {"date", "2024-05-01"}}, Json{{"training.type", "x"}, {"date", "2024-05-02"}}});
+  MetricQueryOptions options;
+  options.orderBy = QStringLiteral("training.type");
+  const auto result = run({"training.type"}, options);
+  EXPECT_TRUE(result.rows.empty());
+  ASSERT_EQ(result.errors.size(), 1u);
+}
+
+TEST_F(MetricQueryTest, TheAsynchronousCallGivesTheSameRows) {
+  const auto e = engine();
+  auto future = e.queryAsync({"training.distance", "sleep.duration"}, range);
+  future.waitForFinished();
+  EXPECT_EQ(future.result().rows, e.query({"training.distance", "sleep.duration"}, range).rows);
+}
+
+TEST(ApplyRollupTest, BucketsAndValuesPerType) {
+  using RT = ui::RollupType;
+  using TF = ui::RollupTimeframe;
+  const QueryRows rows{
+      Json{{"time", at(2024, 4, 29, 6)}, {"v", 2}, {"r", 1.5}, {"t", "a"}, {"domainType", "training"}},
+      Json{{"time", at(2024, 5, 1, 7)}, {"v", 4}, {"r", nullptr}, {"t", "b"}, {"extra", 9}},
+      Json{{"time", at(2024, 5, 5, 23)}, {"v", 9}, {"r", 2.5}},
+      Json{{"time", at(2024, 5, 6, 0)}, {"v", 1}},
+      Json{{"v", 100}},  // no date: left out
+  };
+  struct Case {
+    RT type;
+    Json v, r, t;
+  };
+  const Case cases[] = {
+      {RT::sum, 15, 4.0, "a"}, {RT::avg, 5.0, 2.0, "a"}, {RT::min, 2, 1.5, "a"}, {RT::max, 9, 2.5, "a"}, {RT::count, 3, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    const QueryRows out = applyRollup(rows, c.type, TF::week);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["v"], c.v);
+    EXPECT_EQ(out[0]["r"], c.r);
+    EXPECT_EQ(out[0]["t"], c.t);
+    EXPECT_EQ(out[0]["domainType"], "training");
+    EXPECT_FALSE(out[0].contains("extra"));  // only the first row's keys
+    EXPECT_EQ(dateTimeOf(out[0]["date"]), midnight(2024, 4, 29));  // Monday, across the month
+    EXPECT_EQ(dateTimeOf(out[1]["date"]), midnight(2024, 5, 6));
+  }
+  EXPECT_EQ(applyRollup({rows[0]}, RT::sum, TF::week), QueryRows{rows[0]});
+  EXPECT_EQ(applyRollup(rows, RT::sum, TF::record), rows);
+}
+
+TEST(ApplyRollupTest, SubDayBucketsStartAtTheirOwnFields) {
+  using TF = ui::RollupTimeframe;
+  const Json t = dateTimeValue(DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(10, 37, 48), Qt::LocalTime)));
+  const QueryRows rows{Json{{"time", t}, {"v", 1}}, Json{{"time", t}, {"v", 2}}};
+  struct Case {
+    TF timeframe;
+    QTime start;
+  };
+  for (const auto& c : {Case{TF::second, QTime(10, 37, 48)}, Case{TF::fiveSecond, QTime(10, 37, 45)},
+                        Case{TF::min, QTime(10, 37)}, Case{TF::fiveMin, QTime(10, 35)}, Case{TF::hour, QTime(10, 0)}}) {
+    const QueryRows out = applyRollup(rows, ui::RollupType::sum, c.timeframe);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(dateTimeOf(out[0]["date"]),
+              DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 2), c.start, Qt::LocalTime)));
+  }
+  const QueryRows months = applyRollup(rows, ui::RollupType::sum, TF::month);
+  EXPECT_EQ(dateTimeOf(months[0]["date"]), midnight(2024, 5, 1));
+  EXPECT_EQ(dateTimeOf(applyRollup(rows, ui::RollupType::sum, TF::year)[0]["date"]), midnight(2024, 1, 1));
+}
+
+}  // namespace
+}  // namespace vadavuv::core

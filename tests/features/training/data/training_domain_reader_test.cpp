@@ -1,0 +1,87 @@
+#include "features/training/data/training_domain_reader.h"
+
+#include "core/query_row.h"
+#include "features/training/data/save_session.h"
+#include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::training {
+namespace {
+
+class TrainingDomainReaderTest : public fixtures::TrainingStorageTest {
+ protected:
+  void save(const QString& id, qint64 startSeconds) {
+    TrainingSession s = fixtures::multiSportSession();
+    s.id = id;
+    s.device.reset();
+    s.sessionDevices.reset();
+    for (auto& sub : s.sessions) {
+      sub.id = id + QLatin1Char('-') + sub.id;
+      sub.sessionId = id;
+      for (auto& lap : sub.laps) {
+        lap.id = id + QLatin1Char('-') + lap.id;
+        lap.sessionId = id;
+        lap.subSessionId = sub.id;
+      }
+    }
+    saveTrainingSession(*db_, services())(s, {});
+    db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = ? WHERE id = ?"), {startSeconds, id});
+  }
+  core::QueryRows read(const QStringList& variables, std::optional<QStringList> integrations = std::nullopt) {
+    core::DomainReadRequest r;
+    r.start = QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds - 86400, Qt::UTC);
+    r.end = QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds, Qt::UTC);
+    r.variables = variables;
+    r.requestedNames = variables;
+    r.integrations = std::move(integrations);
+    return TrainingDomainReader(*db_, services()).read(r);
+  }
+};
+
+TEST_F(TrainingDomainReaderTest, DateTimeColumnsBecomeLocalDateTimes) {
+  save(QStringLiteral("a"), fixtures::kFixtureStartSeconds);
+  const auto rows = read({QStringLiteral("training.start_time"), QStringLiteral("training.distance")});
+  ASSERT_EQ(rows.size(), 1u);
+  const auto start = core::dateTimeOf(rows[0]["training.start_time"]);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(*start, DateTime::fromMicroseconds(fixtures::kFixtureStartSeconds * 1'000'000, false));
+  EXPECT_TRUE(core::isDateTimeValue(rows[0]["training.end_time"]));
+  EXPECT_TRUE(rows[0]["training.distance"].is_number_float());
+  EXPECT_EQ(rows[0]["domainType"], "training");
+}
+
+TEST_F(TrainingDomainReaderTest, RequestedSampleSeriesBecomeTimedRowLists) {
+  save(QStringLiteral("a"), fixtures::kFixtureStartSeconds);
+  save(QStringLiteral("b"), fixtures::kFixtureStartSeconds - 3600);
+  const auto rows = read({QStringLiteral("training.hr_samples"), QStringLiteral("training.power_samples")});
+  ASSERT_EQ(rows.size(), 2u);
+  for (const Json& row : rows) {
+    SCOPED_TRACE(row["id"].get<std::string>());
+    const Json& hr = row["training.hr_samples"];
+    const Json& power = row["training.power_samples"];
+    ASSERT_TRUE(hr.is_array() && power.is_array());
+    ASSERT_FALSE(hr.empty());
+    EXPECT_EQ(hr.size(), power.size());
+    // Times ascend and are local; each sample row holds its value under the requested name.
+    const auto first = core::dateTimeOf(hr[0]["time"]);
+    const auto second = core::dateTimeOf(hr[1]["time"]);
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->isUtc());
+    EXPECT_TRUE(first->isBefore(*second));
+    EXPECT_TRUE(hr[0]["training.hr_samples"].is_number_integer());
+    EXPECT_TRUE(power[0]["training.power_samples"].is_number_float());
+  }
+  // Sample names select no zone durations of their own.
+  EXPECT_FALSE(rows[0].contains("training.hr_zone_1"));
+}
+
+TEST_F(TrainingDomainReaderTest, IntegrationsNarrowTheSessions) {
+  save(QStringLiteral("a"), fixtures::kFixtureStartSeconds);
+  EXPECT_EQ(read({QStringLiteral("training.distance")}, QStringList{QStringLiteral("polar")}).size(), 0u);
+  EXPECT_EQ(read({QStringLiteral("training.distance")}, QStringList{QStringLiteral("garmin")}).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vadavuv::training
