@@ -4,8 +4,8 @@
 #include "core/query_row.h"
 #include "utils/date_time_range.h"
 #include "vadavuv_ui_library/common/models/order_type.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable_string.h"
 #include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "vadavuv_ui_library/common/models/vadavuv_variable_string.h"
 
 #include <QFuture>
 #include <QString>
@@ -55,7 +55,8 @@ class VadavuvMetricQuery {
   // The caller's list is read, never changed.
   MetricQueryResult query(const QStringList& metrics, const DateTimeRange& range,
                           const MetricQueryOptions& options = {}) const;
-  // The same on the global thread pool; the future holds the result.
+  // The same on the global thread pool; the future holds the result. The engine must outlive
+  // the future (the registered engine lives for the process).
   QFuture<MetricQueryResult> queryAsync(const QStringList& metrics, const DateTimeRange& range,
                                         const MetricQueryOptions& options = {}) const;
 
