@@ -1,6 +1,8 @@
 #include "features/training/data/training_domain_reader.h"
 
 #include "core/query_row.h"
+#include "core/vadavuv_metric_query.h"
+#include "features/tags/query_tag_source.h"
 #include "features/training/data/save_session.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
@@ -81,6 +83,44 @@ TEST_F(TrainingDomainReaderTest, IntegrationsNarrowTheSessions) {
   save(QStringLiteral("a"), fixtures::kFixtureStartSeconds);
   EXPECT_EQ(read({QStringLiteral("training.distance")}, QStringList{QStringLiteral("polar")}).size(), 0u);
   EXPECT_EQ(read({QStringLiteral("training.distance")}, QStringList{QStringLiteral("garmin")}).size(), 1u);
+}
+
+TEST_F(TrainingDomainReaderTest, TheEngineSumsBothSessionsOfADayAndAddsTheirTags) {
+  // Two sessions on 4 May (local), one the day before.
+  save(QStringLiteral("a"), fixtures::kFixtureStartSeconds);
+  save(QStringLiteral("b"), fixtures::kFixtureStartSeconds + 3600);
+  save(QStringLiteral("c"), fixtures::kFixtureStartSeconds - 86400);
+  db_->execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, custom_name, integration, color) "
+                              "VALUES ('race', 'race', 'Race', 'vadavuv', '#f00')"));
+  db_->execute(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, start_day, end_day, "
+                              "session_id, comment, integration) VALUES ('t1', 'race', ?, ?, ?, ?, 'b', NULL, 'vadavuv')"),
+               {fixtures::kFixtureStartSeconds, fixtures::kFixtureStartSeconds, fixtures::kFixtureStartSeconds,
+                fixtures::kFixtureStartSeconds});
+  core::VadavuvMetricQuery engine({std::make_shared<TrainingDomainReader>(*db_, services())},
+                                  std::make_shared<tags::DatabaseQueryTagSource>(*db_));
+  const DateTimeRange range{QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds - 2 * 86400),
+                            QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds)};
+
+  core::MetricQueryOptions daily;
+  daily.rollupType = ui::RollupType::sum;
+  daily.rollupTimeframe = ui::RollupTimeframe::day;
+  daily.orderBy = QStringLiteral("date");
+  daily.orderDirection = ui::OrderType::ascending;
+  const auto sums = engine.query({QStringLiteral("training.distance")}, range, daily);
+  ASSERT_TRUE(sums.errors.empty());
+  ASSERT_EQ(sums.rows.size(), 2u);
+  const double one = sums.rows[0]["training.distance"].get<double>();
+  EXPECT_DOUBLE_EQ(sums.rows[1]["training.distance"].get<double>(), 2 * one);
+  EXPECT_EQ(core::dateTimeOf(sums.rows[1]["date"]), DateTime::localMidnight(2024, 5, 4));
+
+  core::MetricQueryOptions tagged;
+  tagged.performDateCombining = false;
+  const auto rows = engine.query({QStringLiteral("training.distance"), QStringLiteral("tags")}, range, tagged).rows;
+  ASSERT_EQ(rows.size(), 3u);
+  for (const Json& row : rows) {
+    SCOPED_TRACE(row["id"].get<std::string>());
+    EXPECT_EQ(row.contains("tags"), row["id"] == "b");
+  }
 }
 
 }  // namespace
