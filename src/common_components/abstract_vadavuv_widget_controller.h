@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common_components/controller_utils/observable.h"
+#include "dependency_injection/service_registry.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace vadavuv::components {
+
+// The long-lived controller of one dashboard widget that shows queried data: it holds the
+// widget's specification, fetches its data and publishes it through observables. Registered
+// in the service registry under this type and a text tag (the widget's id); see
+// widget_controller_registry.h.
+class AbstractVadavuvWidgetController : public QObject, public ServiceLifecycle {
+  Q_OBJECT
+
+ public:
+  explicit AbstractVadavuvWidgetController(ui::VadavuvWidgetSpecV2 spec, QObject* parent = nullptr);
+  ~AbstractVadavuvWidgetController() override;
+
+  // Queries the data for the current specification and publishes it. A controller whose fetch
+  // is asynchronous publishes when it ends.
+  virtual void fetchData() = 0;
+  // Stores the specification (observers are told) and fetches. Subclasses derive their own
+  // state from the new specification first and then call this.
+  virtual void updateWidget(const ui::VadavuvWidgetSpecV2& newSpec);
+
+  Observable<ui::VadavuvWidgetSpecV2> spec;
+};
+
+// The effective filters of a controller that keeps them apart from its specification.
+class FilterableMixin {
+ public:
+  Observable<std::vector<ui::VadavuvFilter>> filters;
+};
+
+}  // namespace vadavuv::components

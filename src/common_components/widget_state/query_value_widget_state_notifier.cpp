@@ -1,0 +1,20 @@
+#include "common_components/widget_state/query_value_widget_state_notifier.h"
+
+#include "common_components/controller_utils/widget_controller_registry.h"
+
+namespace vadavuv::components {
+
+QueryValueWidgetStateNotifier::QueryValueWidgetStateNotifier(ServiceRegistry& registry,
+                                                             const ui::VadavuvWidgetSpecV2& spec, QObject* parent)
+    : WidgetStateNotifier(spec, parent),
+      controller_(getWidgetController<TextQueryWidgetController>(registry, spec.id)) {
+  auto& c = *controller_;
+  mirror(c.isLoading, isLoading_);
+  mirror(c.hasError, hasError_);
+  mirror(c.errorMessage, errorMessage_);
+  mirror(c.metric, metric_);
+  mirror(c.result, result_);
+  mirror(c.dateRange, dateRange_);
+}
+
+}  // namespace vadavuv::components
