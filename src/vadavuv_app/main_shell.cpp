@@ -11,6 +11,7 @@
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "common_components/window/vadavuv_window_manager_widget.h"
 #include "dependency_injection/service_registry.h"
+#include "features/explorer/training/session_explorer_page.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
 #include "navigation/empty_feature_page.h"
@@ -60,6 +61,13 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
   if (!pages) pages = registry.put(std::make_shared<navigation::NavigationPageRegistry>());
   if (!pages->hasPage(navigation::kHomePage)) pages->setPage(navigation::kHomePage, buildHomePlaceholder);
+  if (!pages->hasPage(navigation::kSessionsExplorerPage)) {
+    // The tab chosen last outlives the page.
+    if (!registry.isRegistered<explorer::ExplorerTabController>())
+      registry.put(std::make_shared<explorer::ExplorerTabController>());
+    pages->setPage(navigation::kSessionsExplorerPage,
+                   [&registry] { return explorer::buildSessionExplorerPage(registry); });
+  }
   return pages;
 }
 

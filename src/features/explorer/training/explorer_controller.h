@@ -1,0 +1,151 @@
+#pragma once
+
+#include "core/vadavuv_metric_query.h"
+#include "features/explorer/training/session_workbench_data.h"
+#include "utils/json.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QSet>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::core {
+class QueryableMetricsProvider;
+}
+namespace vadavuv::training {
+class SessionTagStore;
+}
+
+namespace vadavuv::explorer {
+
+
+// What a workbench load gives: the records in the order of the ids, or why it failed.
+struct WorkbenchLoadResult {
+  std::vector<TrainingSessionWorkbenchData> records;
+  std::optional<QString> error;
+};
+
+using MetricQueryRunner = std::function<QFuture<core::MetricQueryResult>(
+    const QStringList& metrics, const DateTimeRange& range, const core::MetricQueryOptions& options)>;
+
+// What the explorer reads and writes through.
+struct SessionExplorerServices {
+  // Runs a metric query off the UI thread (the engine's queryAsync); tests may answer at once.
+  MetricQueryRunner runQuery;
+  // The metric catalogue; none leaves the column choice to the defaults.
+  std::shared_ptr<core::QueryableMetricsProvider> metrics;
+  std::shared_ptr<training::SessionTagStore> tags;
+  // Deletes a session with everything that hangs on it; raises on failure.
+  std::function<void(const QString& sessionId)> deleteSession;
+  // Loads workbench records and their sample series for session ids, off the UI thread.
+  std::function<QFuture<WorkbenchLoadResult>(const QStringList& ids)> loadWorkbench;
+  std::function<QDateTime()> now;
+  // Calls back after each change of the stored sessions (an import, a sync), while context lives.
+  std::function<void(QObject* context, std::function<void()> onChange)> watchSessions;
+};
+
+// Everything one sessions explorer page shows: the table rows, the column choice, filters,
+// time range, the workbench with its colours and a few display flags. Operations that change
+// what the page shows end with `changed`.
+class SessionExplorerState : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SessionExplorerState(SessionExplorerServices services, QObject* parent = nullptr);
+  ~SessionExplorerState() override;
+
+  // Readies the catalogue and starts the first table load.
+  void start();
+
+  bool isLoading() const { return isLoading_; }
+  const std::vector<Json>& sessionRows() const { return sessionRows_; }
+  // Grows whenever the rows change, so a view can skip an unchanged table.
+  quint64 rowsVersion() const { return rowsVersion_; }
+  const std::vector<ui::VadavuvQuerableMetric>& selectedMetrics() const { return selectedMetrics_; }
+  bool columnsEdited() const { return columnsEdited_; }
+  const ui::VadavuvTimeRange& timeRange() const { return timeRange_; }
+  const std::vector<ui::VadavuvFilter>& filters() const { return filters_; }
+  const QString& filterQuery() const { return filterQuery_; }
+  bool showTags() const { return showTags_; }
+  bool isMapCollapsed() const { return isMapCollapsed_; }
+  bool isGraphCollapsed() const { return isGraphCollapsed_; }
+
+  // Column names without their "training." prefix.
+  QStringList selectedColumns() const;
+  QStringList selectedVariables() const;
+  std::vector<ui::VadavuvQuerableMetric> getAvailableTrainingMetrics() const;
+  // The names the next table load asks for.
+  QStringList tableQueryNames() const;
+
+  void updateSelectedColumns(const QStringList& columns);
+  void updateFilters(std::vector<ui::VadavuvFilter> filters);
+  void setFilterQuery(const QString& query);
+  void setTimeRange(const ui::VadavuvTimeRange& range);
+  void setShowTags(bool value);
+  void toggleGraphCollapsed();
+  void toggleMapCollapsed();
+
+  // Starts a table load; one asked for during a load runs when that one ends.
+  void loadTrainingSessions();
+
+  // Tags of a table row, changed in place without a reload.
+  void addTagToSession(const QString& sessionId, const Json& tag);
+  // Deletes the tag row, then drops it from the table row; raises when the delete fails.
+  void removeTagFromSession(const QString& sessionId, const QString& tagId);
+  // Deletes the session, takes it off the workbench and reloads; raises when the delete fails.
+  void deleteSessionById(const QString& id);
+
+  // Workbench.
+  const std::vector<TrainingSessionWorkbenchData>& workbenchSessions() const { return workbench_; }
+  const QHash<QString, QColor>& sessionColors() const { return sessionColors_; }
+  bool isInWorkbench(const QString& id) const;
+  void addToWorkbenchById(const QString& id);
+  void addMultipleToWorkbench(const QStringList& ids);
+  void removeFromWorkbenchById(const QString& id);
+  void clearWorkbench();
+  bool isWorkbenchLoading() const { return pendingWorkbenchLoads_ > 0; }
+  // Ids of the sessions that a query with one filter finds in the time range (newest first).
+  QFuture<core::MetricQueryResult> querySessionIds(const QString& metric, const QString& value);
+
+ Q_SIGNALS:
+  void changed();
+  // A table load ended (successfully or not).
+  void sessionsLoaded();
+  void workbenchLoaded();
+
+ private:
+  void runLoad();
+  void loadIntoWorkbench(const QStringList& ids, const QString& failureText);
+
+  SessionExplorerServices services_;
+  bool isLoading_ = false;
+  bool reloadPending_ = false;
+  std::vector<Json> sessionRows_;
+  quint64 rowsVersion_ = 0;
+  std::vector<ui::VadavuvQuerableMetric> selectedMetrics_;
+  bool columnsEdited_ = false;
+  ui::VadavuvTimeRange timeRange_;
+  std::vector<ui::VadavuvFilter> filters_;
+  QString filterQuery_;
+  bool showTags_ = true;
+  bool isMapCollapsed_ = false;
+  bool isGraphCollapsed_ = false;
+  std::vector<TrainingSessionWorkbenchData> workbench_;
+  QHash<QString, QColor> sessionColors_;
+  QSet<QString> workbenchLoading_;
+  int pendingWorkbenchLoads_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace vadavuv::explorer

@@ -1,0 +1,395 @@
+#include "features/explorer/training/explorer_workbench_widget.h"
+
+#include "features/explorer/training/explorer_controller.h"
+#include "features/explorer/training/explorer_rows.h"
+#include "features/explorer/training/filter_list_editor.h"
+#include "features/training/components/flow_layout.h"
+#include "features/training/components/graph/training_multi_session_graph.h"
+#include "features/training/components/graph/training_multi_session_graph_provider.h"
+#include "common_components/widgets/column_chip/column_chip.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/card/vadavuv_card.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vadavuv::explorer {
+namespace {
+
+constexpr int kSyncDelayMs = 120;
+
+QString lastPart(const QString& name) { return name.section(QLatin1Char('.'), -1); }
+
+QLabel* sectionLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont f = label->font();
+  f.setPixelSize(14);
+  f.setWeight(QFont::DemiBold);
+  label->setFont(f);
+  return label;
+}
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  line->setStyleSheet(QStringLiteral("color: %1;").arg(ui::currentTheme().colorScheme.outlineVariant.name()));
+  return line;
+}
+
+void clearLayout(QLayout* layout) {
+  while (auto* item = layout->takeAt(0)) {
+    if (auto* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+}
+
+}  // namespace
+
+SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(SessionExplorerState* state,
+                                                               SessionContextMenuServices menuServices, QWidget* parent)
+    : QWidget(parent), state_(state), menuServices_(std::move(menuServices)) {
+  setObjectName(QStringLiteral("sessionExplorerWorkbench"));
+  syncTimer_ = new QTimer(this);
+  syncTimer_->setSingleShot(true);
+  syncTimer_->setInterval(kSyncDelayMs);
+  connect(syncTimer_, &QTimer::timeout, this, [this] { syncWorkbenchToSelection(); });
+  graphProvider_ = new training::TrainingMultiSessionGraphProvider(nullptr, this);
+  buildUi();
+  connect(state_, &SessionExplorerState::changed, this, [this] { refresh(); });
+  refresh();
+}
+
+SessionExplorerWorkbenchWidget::~SessionExplorerWorkbenchWidget() { syncTimer_->stop(); }
+
+void SessionExplorerWorkbenchWidget::buildUi() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll_);
+  auto* column = new QWidget(scroll_);
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(16, 16, 16, 16);
+  columnLayout->setSpacing(16);
+  scroll_->setWidget(column);
+
+  // Workbench: the chosen sessions side by side on one graph.
+  workbench_ = new QWidget(column);
+  workbench_->setObjectName(QStringLiteral("explorerWorkbench"));
+  workbench_->setMinimumHeight(400);
+  workbench_->setMaximumHeight(600);
+  auto* wb = new QVBoxLayout(workbench_);
+  wb->setContentsMargins(0, 0, 0, 0);
+  auto* wbHeader = new QHBoxLayout;
+  workbenchTitle_ = sectionLabel(QStringLiteral("Workbench"), workbench_);
+  auto* clear = new ui::VadavuvButton(QStringLiteral("Clear Workbench"), workbench_);
+  clear->setObjectName(QStringLiteral("clearWorkbench"));
+  clear->setIcon(ui::LucideIcon::trash);
+  clear->setOnPressed([this] { clearWorkbenchAndSelection(); });
+  wbHeader->addWidget(workbenchTitle_);
+  wbHeader->addStretch(1);
+  wbHeader->addWidget(clear);
+  wb->addLayout(wbHeader);
+  workbenchChips_ = new QWidget(workbench_);
+  new training::FlowLayout(workbenchChips_, 6, 6);
+  wb->addWidget(workbenchChips_);
+  graph_ = new training::TrainingMultiSessionGraph(graphProvider_, {}, nullptr, workbench_);
+  wb->addWidget(graph_, 1);
+  columnLayout->addWidget(workbench_);
+
+  // Explorer: sidebar and table.
+  explorerSection_ = new QWidget(column);
+  explorerSection_->setObjectName(QStringLiteral("explorerSection"));
+  auto* ex = new QHBoxLayout(explorerSection_);
+  ex->setContentsMargins(0, 0, 0, 0);
+  ex->setSpacing(16);
+
+  auto* sidebarInner = new QWidget;
+  auto* sb = new QVBoxLayout(sidebarInner);
+  sb->setContentsMargins(0, 0, 0, 0);
+  auto* top = new QHBoxLayout;
+  auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, sidebarInner);
+  collapse->setObjectName(QStringLiteral("collapseExplorerSidebar"));
+  collapse->setTooltipText(QStringLiteral("Collapse explorer sidebar"));
+  collapse->setOnPressed([this] { setExplorerSidebarCollapsed(true); });
+  expandButton_ = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 18, true, sidebarInner);
+  expandButton_->setObjectName(QStringLiteral("expandExplorerSidebar"));
+  expandButton_->setTooltipText(QStringLiteral("Expand explorer sidebar"));
+  expandButton_->setOnPressed([this] { setExplorerSidebarCollapsed(false); });
+  refreshButton_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, sidebarInner);
+  refreshButton_->setObjectName(QStringLiteral("refreshExplorerData"));
+  refreshButton_->setTooltipText(QStringLiteral("Refresh data"));
+  refreshButton_->setOnPressed([this] {
+    if (!state_->isLoading()) state_->loadTrainingSessions();
+  });
+  top->addWidget(collapse);
+  top->addWidget(expandButton_);
+  top->addStretch(1);
+  top->addWidget(refreshButton_);
+  sb->addLayout(top);
+
+  sidebarContent_ = new QWidget(sidebarInner);
+  auto* content = new QVBoxLayout(sidebarContent_);
+  content->setContentsMargins(0, 8, 0, 0);
+  content->setSpacing(12);
+  const auto addSection = [&](const QString& label, QWidget* body) {
+    auto* box = new QWidget(sidebarContent_);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(10);
+    v->addWidget(sectionLabel(label, box));
+    v->addWidget(body);
+    if (content->count() > 0) content->addWidget(divider(sidebarContent_));
+    content->addWidget(box);
+  };
+
+  filterEditor_ = new FilterListEditor(sidebarContent_);
+  filterEditor_->setOnChanged([this](const std::vector<ui::VadavuvFilter>& filters) { state_->updateFilters(filters); });
+  addSection(QStringLiteral("Filter"), filterEditor_);
+
+  timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(state_->timeRange(), true, sidebarContent_);
+  timeRange_->setObjectName(QStringLiteral("explorerTimeRange"));
+  timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& range) { state_->setTimeRange(range); });
+  addSection(QStringLiteral("Time Range"), timeRange_);
+
+  auto* columns = new QWidget(sidebarContent_);
+  auto* cl = new QVBoxLayout(columns);
+  cl->setContentsMargins(0, 0, 0, 0);
+  cl->setSpacing(12);
+  addColumn_ = new QComboBox(columns);
+  addColumn_->setObjectName(QStringLiteral("explorerAddColumn"));
+  addColumn_->setPlaceholderText(QStringLiteral("Add Column"));
+  connect(addColumn_, &QComboBox::activated, this, [this](int index) {
+    const QString column = addColumn_->itemData(index).toString();
+    if (column.isEmpty()) return;
+    QStringList selected = state_->selectedColumns();
+    if (!selected.contains(column)) selected << column;
+    state_->updateSelectedColumns(selected);
+  });
+  cl->addWidget(addColumn_);
+  columnChips_ = new QWidget(columns);
+  new training::FlowLayout(columnChips_, 6, 6);
+  cl->addWidget(columnChips_);
+  addSection(QStringLiteral("Columns"), columns);
+
+  showTags_ = new ui::VadavuvCheckbox(state_->showTags(), QStringLiteral("Show Tags"), sidebarContent_);
+  showTags_->setObjectName(QStringLiteral("explorerShowTags"));
+  showTags_->setOnChanged([this](bool value) { state_->setShowTags(value); });
+  addSection(QStringLiteral("Display"), showTags_);
+  content->addStretch(1);
+
+  auto* sidebarScroll = new QScrollArea(sidebarInner);
+  sidebarScroll->setWidgetResizable(true);
+  sidebarScroll->setFrameShape(QFrame::NoFrame);
+  sidebarScroll->setWidget(sidebarContent_);
+  sb->addWidget(sidebarScroll, 1);
+  sidebar_ = new ui::VadavuvCard(sidebarInner, explorerSection_);
+  sidebar_->setObjectName(QStringLiteral("explorerSidebar"));
+  sidebar_->setFixedWidth(300);
+  ex->addWidget(sidebar_);
+
+  auto* main = new QWidget(explorerSection_);
+  auto* ml = new QVBoxLayout(main);
+  ml->setContentsMargins(0, 0, 0, 0);
+  ml->setSpacing(4);
+  auto* title = new QLabel(QStringLiteral("Sessions"), main);
+  QFont tf = title->font();
+  tf.setPixelSize(20);
+  tf.setWeight(QFont::DemiBold);
+  title->setFont(tf);
+  results_ = new QLabel(main);
+  results_->setObjectName(QStringLiteral("explorerResults"));
+  QFont rf = results_->font();
+  rf.setPixelSize(12);
+  results_->setFont(rf);
+  results_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::currentTheme().colorScheme.onSurfaceVariant.name()));
+  ml->addWidget(title);
+  ml->addWidget(results_);
+
+  ui::VadavuvDataTableWithColumnSelectorConfig config;
+  config.trainingDomain = true;
+  config.selectedColumns = state_->selectedColumns();
+  config.showTags = state_->showTags();
+  config.onColumnsChanged = [this](const QStringList& columns) { state_->updateSelectedColumns(columns); };
+  config.table.selectable = true;
+  config.table.values = queryRowValueReader();
+  config.table.onToggleRowSelection = [this](const QString& id) { toggleSessionSelection(id); };
+  config.table.menuItemsBuilder = [this](const Json& row) {
+    return getSessionContextMenuItems(this, row, *state_, menuServices_);
+  };
+  table_ = new ui::VadavuvDataTableWithColumnSelector(std::move(config), main);
+  table_->setObjectName(QStringLiteral("explorerTable"));
+  ml->addWidget(table_, 1);
+  ex->addWidget(main, 1);
+  columnLayout->addWidget(explorerSection_, 1);
+  setExplorerSidebarCollapsed(false);
+}
+
+QString SessionExplorerWorkbenchWidget::resultsText() const {
+  return QString::number(state_->sessionRows().size()) + QStringLiteral(" results");
+}
+
+void SessionExplorerWorkbenchWidget::refresh() {
+  refreshButton_->setEnabledInput(!state_->isLoading());
+  filterEditor_->setFilters(state_->filters());
+  timeRange_->setTimeRange(state_->timeRange());
+  showTags_->setValue(state_->showTags());
+  results_->setText(resultsText());
+  refreshSidebarColumns();
+  refreshTable();
+  refreshWorkbench();
+}
+
+void SessionExplorerWorkbenchWidget::refreshSidebarColumns() {
+  const QStringList selected = state_->selectedColumns();
+  const auto available = state_->getAvailableTrainingMetrics();
+  QStringList offered;
+  addColumn_->blockSignals(true);
+  addColumn_->clear();
+  QStringList filterMetrics;
+  for (const auto& m : available) {
+    const QString name = m.variable.mid(QStringLiteral("training.").size());
+    filterMetrics << m.variable;
+    if (selected.contains(name)) continue;
+    addColumn_->addItem(m.description.isEmpty() ? name : m.description, name);
+  }
+  addColumn_->setCurrentIndex(-1);
+  addColumn_->blockSignals(false);
+  filterMetrics << QStringLiteral("tags");
+  filterEditor_->setMetrics(filterMetrics);
+  if (selected == shownColumns_) return;
+  shownColumns_ = selected;
+  clearLayout(columnChips_->layout());
+  for (const auto& column : selected) {
+    auto* chip = new ui::ColumnChip(lastPart(column), [this, column] {
+      QStringList rest = state_->selectedColumns();
+      rest.removeAll(column);
+      state_->updateSelectedColumns(rest);
+    }, false, columnChips_);
+    columnChips_->layout()->addWidget(chip);
+  }
+  columnChips_->setVisible(!selected.isEmpty());
+}
+
+void SessionExplorerWorkbenchWidget::refreshTable() {
+  // The table offers the training metrics under the names its rows carry (without the domain).
+  std::vector<ui::VadavuvQuerableMetric> offered;
+  for (auto m : state_->getAvailableTrainingMetrics()) {
+    m.variable = m.variable.mid(QStringLiteral("training.").size());
+    offered.push_back(std::move(m));
+  }
+  for (const auto& column : state_->selectedColumns()) {
+    if (std::none_of(offered.begin(), offered.end(), [&](const auto& m) { return m.variable == column; })) {
+      ui::VadavuvQuerableMetric m;
+      m.variable = column;
+      m.description = column;
+      offered.push_back(std::move(m));
+    }
+  }
+  table_->setAvailableMetrics(std::move(offered));
+  table_->setSelectedColumns(state_->selectedColumns());
+  table_->setShowTags(state_->showTags());
+  if (state_->rowsVersion() != shownRowsVersion_) {
+    shownRowsVersion_ = state_->rowsVersion();
+    table_->table()->setTags(tableTagsOf(state_->sessionRows()));
+    table_->setRows(state_->sessionRows());
+  }
+  QSet<QString> selected(selectedSessionIds_.begin(), selectedSessionIds_.end());
+  table_->table()->setSelectedRowIds(selected);
+  QHash<QString, QColor> colors = state_->sessionColors();
+  for (const auto& id : selectedSessionIds_) {
+    if (!colors.contains(id)) colors.insert(id, ui::generateSeededColor(id));
+  }
+  table_->table()->setSelectionColors(colors);
+}
+
+void SessionExplorerWorkbenchWidget::refreshWorkbench() {
+  const auto& sessions = state_->workbenchSessions();
+  workbench_->setVisible(!sessions.empty());
+  if (sessions.empty()) {
+    explorerSection_->setMinimumHeight(720);
+    explorerSection_->setMaximumHeight(1000);
+  } else {
+    explorerSection_->setMinimumHeight(300);
+    explorerSection_->setMaximumHeight(600);
+  }
+  workbenchTitle_->setText(QStringLiteral("Workbench (%1)").arg(sessions.size()));
+  std::vector<Json> maps;
+  maps.reserve(sessions.size());
+  for (const auto& s : sessions) maps.push_back(s.toMapDomainPrefixed());
+  graphProvider_->initialize(std::move(maps), state_->sessionColors());
+
+  clearLayout(workbenchChips_->layout());
+  for (const auto& s : sessions) {
+    auto* chip = new QLabel(workbenchChips_);
+    const QColor color = state_->sessionColors().value(s.id, ui::generateSeededColor(s.id));
+    chip->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> %2 · %3")
+                      .arg(color.name(), s.startTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                           s.type.toHtmlEscaped()));
+    workbenchChips_->layout()->addWidget(chip);
+  }
+}
+
+void SessionExplorerWorkbenchWidget::setExplorerSidebarCollapsed(bool collapsed) {
+  sidebarCollapsed_ = collapsed;
+  sidebar_->setFixedWidth(collapsed ? 48 : 300);
+  sidebarContent_->parentWidget()->parentWidget()->setVisible(!collapsed);
+  sidebarContent_->setVisible(!collapsed);
+  expandButton_->setVisible(collapsed);
+  for (auto* b : sidebar_->findChildren<ui::VadavuvIconButton*>()) {
+    if (b != expandButton_) b->setVisible(!collapsed);
+  }
+}
+
+void SessionExplorerWorkbenchWidget::toggleSessionSelection(const QString& id) {
+  if (selectedSessionIds_.contains(id)) {
+    selectedSessionIds_.removeAll(id);
+  } else {
+    selectedSessionIds_ << id;
+  }
+  refreshTable();
+  scheduleWorkbenchSync();
+}
+
+void SessionExplorerWorkbenchWidget::scheduleWorkbenchSync() { syncTimer_->start(); }
+
+void SessionExplorerWorkbenchWidget::syncWorkbenchToSelection() {
+  if (selectedSessionIds_.isEmpty()) {
+    if (!state_->workbenchSessions().empty()) state_->clearWorkbench();
+    return;
+  }
+  QStringList stale;
+  for (const auto& s : state_->workbenchSessions()) {
+    if (!selectedSessionIds_.contains(s.id)) stale << s.id;
+  }
+  for (const auto& id : stale) state_->removeFromWorkbenchById(id);
+  QStringList missing;
+  for (const auto& id : selectedSessionIds_) {
+    if (!state_->isInWorkbench(id)) missing << id;
+  }
+  if (!missing.isEmpty()) state_->addMultipleToWorkbench(missing);
+}
+
+void SessionExplorerWorkbenchWidget::clearWorkbenchAndSelection() {
+  syncTimer_->stop();
+  selectedSessionIds_.clear();
+  state_->clearWorkbench();
+  refreshTable();
+}
+
+}  // namespace vadavuv::explorer

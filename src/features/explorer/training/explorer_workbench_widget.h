@@ -1,0 +1,95 @@
+#pragma once
+
+#include "features/explorer/training/session_context_menu.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+class QComboBox;
+
+namespace vadavuv::ui {
+class VadavuvDataTableWithColumnSelector;
+class VadavuvTimeRangePicker;
+class VadavuvCheckbox;
+class VadavuvIconButton;
+}  // namespace vadavuv::ui
+
+namespace vadavuv::training {
+class TrainingMultiSessionGraphProvider;
+class TrainingMultiSessionGraph;
+}  // namespace vadavuv::training
+
+namespace vadavuv::explorer {
+
+class SessionExplorerState;
+class FilterListEditor;
+
+// The sessions explorer: the workbench of the selected sessions above a utility sidebar (filters,
+// time range, columns, display) and the sessions table. Selecting rows brings the workbench in
+// line with the selection 120 ms after the last change.
+class SessionExplorerWorkbenchWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  SessionExplorerWorkbenchWidget(SessionExplorerState* state, SessionContextMenuServices menuServices,
+                                 QWidget* parent = nullptr);
+  ~SessionExplorerWorkbenchWidget() override;
+
+  const QStringList& selectedSessionIds() const { return selectedSessionIds_; }
+  bool isExplorerSidebarCollapsed() const { return sidebarCollapsed_; }
+  ui::VadavuvDataTableWithColumnSelector* table() const { return table_; }
+  QString resultsText() const;
+  QWidget* workbenchSection() const { return workbench_; }
+  QTimer* workbenchSyncTimer() const { return syncTimer_; }
+  QComboBox* addColumnBox() const { return addColumn_; }
+  FilterListEditor* filterEditor() const { return filterEditor_; }
+
+  void toggleSessionSelection(const QString& id);
+  void setExplorerSidebarCollapsed(bool collapsed);
+  // The workbench section's "Clear Workbench".
+  void clearWorkbenchAndSelection();
+
+ private:
+  void buildUi();
+  void refresh();
+  void refreshSidebarColumns();
+  void refreshTable();
+  void refreshWorkbench();
+  void scheduleWorkbenchSync();
+  void syncWorkbenchToSelection();
+
+  SessionExplorerState* state_;
+  SessionContextMenuServices menuServices_;
+  QStringList selectedSessionIds_;
+  bool sidebarCollapsed_ = false;
+  QTimer* syncTimer_ = nullptr;
+  quint64 shownRowsVersion_ = ~quint64{0};
+  QStringList shownColumns_;
+
+  QScrollArea* scroll_ = nullptr;
+  QWidget* workbench_ = nullptr;
+  QLabel* workbenchTitle_ = nullptr;
+  QWidget* workbenchChips_ = nullptr;
+  training::TrainingMultiSessionGraphProvider* graphProvider_ = nullptr;
+  training::TrainingMultiSessionGraph* graph_ = nullptr;
+  QWidget* explorerSection_ = nullptr;
+  QWidget* sidebar_ = nullptr;
+  QWidget* sidebarContent_ = nullptr;
+  ui::VadavuvIconButton* expandButton_ = nullptr;
+  ui::VadavuvIconButton* refreshButton_ = nullptr;
+  FilterListEditor* filterEditor_ = nullptr;
+  ui::VadavuvTimeRangePicker* timeRange_ = nullptr;
+  QComboBox* addColumn_ = nullptr;
+  QWidget* columnChips_ = nullptr;
+  ui::VadavuvCheckbox* showTags_ = nullptr;
+  QLabel* results_ = nullptr;
+  ui::VadavuvDataTableWithColumnSelector* table_ = nullptr;
+};
+
+}  // namespace vadavuv::explorer

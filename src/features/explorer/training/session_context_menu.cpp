@@ -1,0 +1,425 @@
+#include "features/explorer/training/session_context_menu.h"
+
+#include "core/query_row.h"
+#include "features/explorer/training/explorer_controller.h"
+#include "features/explorer/training/explorer_rows.h"
+#include "features/training/details_view/session_tag_store.h"
+#include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace vadavuv::explorer {
+namespace {
+
+using ui::LucideIcon;
+using ui::VadavuvMenuItem;
+
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+QString text(const Json& v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
+
+// A small circle in a tag colour, the trailing mark of tag entries.
+QWidget* colorDot(const QColor& color) {
+  auto* dot = new QLabel;
+  QPixmap pixmap(12, 12);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(color);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(0, 0, 12, 12);
+  dot->setPixmap(pixmap);
+  return dot;
+}
+
+QColor tagColor(const QString& text) {
+  const auto c = ui::parseColor(text);
+  return c ? *c : QColor(0x9E, 0x9E, 0x9E);
+}
+
+QString typeName(const db::AbstractTag& t) {
+  return t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
+}
+
+Json tagMap(const db::Tag& tag, const db::AbstractTag& type) {
+  Json m = Json::object();
+  m["id"] = tag.id.toStdString();
+  m["customName"] = type.customName ? Json(type.customName->toStdString()) : Json();
+  m["tagTypeCode"] = type.tagTypeCode.toStdString();
+  m["color"] = type.color.toStdString();
+  m["comment"] = Json();
+  m["startTime"] = core::dateTimeValue(DateTime::fromQDateTime(tag.startTime));
+  m["endTime"] = core::dateTimeValue(DateTime::fromQDateTime(tag.endTime));
+  m["startDay"] = core::dateTimeValue(DateTime::fromQDateTime(tag.startDay));
+  m["endDay"] = core::dateTimeValue(DateTime::fromQDateTime(tag.endDay));
+  m["integration"] = tag.integration.toStdString();
+  m["sessionId"] = tag.sessionId ? Json(tag.sessionId->toStdString()) : Json();
+  m["abstractTagId"] = tag.abstractTagId.toStdString();
+  return m;
+}
+
+void quickTag(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
+              const QString& sessionId, const std::optional<QDateTime>& start, const db::AbstractTag& type) {
+  if (!start) {
+    getLogger().warning(QStringLiteral("Could not extract session start time for quick tag"));
+    return;
+  }
+  try {
+    db::Tag tag;
+    tag.id = services.newId ? services.newId() : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    tag.abstractTagId = type.id;
+    tag.startTime = *start;
+    tag.endTime = start->addSecs(3600);
+    tag.startDay = dateOnly(start->toLocalTime());
+    tag.endDay = tag.startDay;
+    tag.sessionId = sessionId;
+    tag.integration = type.integration;
+    services.tags->insertTag(tag);
+    state.addTagToSession(sessionId, tagMap(tag, type));
+    ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), typeName(type) + QStringLiteral(" assigned."));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error assigning quick tag"), what(e));
+    ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to assign tag"));
+  }
+}
+
+void deleteFlow(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
+                const QString& sessionId) {
+  QPointer<QWidget> alive(screen);
+  const bool confirmed = services.confirmDelete ? services.confirmDelete(screen)
+                                                : ui::VadavuvDialog::confirmDestructive(
+                                                      screen,
+                                                      QStringLiteral("Are you sure you want to delete this training "
+                                                                     "session? This action cannot be undone."),
+                                                      QStringLiteral("Delete Training Session"))
+                                                      .value_or(false);
+  if (!confirmed || !alive) return;
+  try {
+    state.deleteSessionById(sessionId);
+    ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Training session deleted."));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error deleting training session"), what(e));
+    if (alive) ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to delete training session"));
+  }
+}
+
+// The shared steps of the batch adds: the query, the "none found" toast, the confirmation above
+// 20 sessions, the add and the success toast.
+void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
+                    const QString& metric, const QString& value, std::function<QString()> noneText,
+                    std::function<QString(int)> confirmText, std::function<QString(int)> successText,
+                    QString failureLog, QString failureText) {
+  QPointer<QWidget> alive(screen);
+  QPointer<SessionExplorerState> statePtr(&state);
+  QFuture<core::MetricQueryResult> future;
+  try {
+    future = state.querySessionIds(metric, value);
+  } catch (const std::exception& e) {
+    getLogger().error(failureLog, what(e));
+    ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), failureText);
+    return;
+  }
+  auto* watcher = new QFutureWatcher<core::MetricQueryResult>(&state);
+  QObject::connect(watcher, &QFutureWatcher<core::MetricQueryResult>::finished, &state, [=]() {
+    watcher->deleteLater();
+    try {
+      const core::MetricQueryResult result = watcher->future().result();
+      if (!result.errors.empty()) throw std::runtime_error(result.errors.front().message.toStdString());
+      QStringList ids;
+      for (const auto& row : result.rows) {
+        if (auto id = extractSessionId(row)) ids << *id;
+      }
+      if (ids.isEmpty()) {
+        if (alive) ui::showVadavuvInfoSnackbar(alive, QStringLiteral("No sessions found"), noneText());
+        return;
+      }
+      const int n = static_cast<int>(ids.size());
+      if (n > 20 && alive) {
+        const auto confirm = services.confirmBatchAdd ? services.confirmBatchAdd : showBatchConfirmationDialog;
+        if (!confirm(alive, n, confirmText(n))) return;
+      }
+      if (!statePtr) return;
+      statePtr->addMultipleToWorkbench(ids);
+      if (alive) ui::showVadavuvSuccessSnackbar(alive, QStringLiteral("Success"), successText(n));
+    } catch (const std::exception& e) {
+      getLogger().error(failureLog, what(e));
+      if (alive) ui::showVadavuvErrorSnackbar(alive, QStringLiteral("Error"), failureText);
+    }
+  });
+  watcher->setFuture(future);
+}
+
+}  // namespace
+
+std::optional<QString> menuSessionId(const Json& row) {
+  if (!row.is_object()) return std::nullopt;
+  const auto id = row.find("id");
+  if (id != row.end() && !id->is_null()) {
+    const QString t = jsonValueText(*id);
+    if (!t.isEmpty()) return t;
+  }
+  for (auto it = row.begin(); it != row.end(); ++it) {
+    if (QString::fromStdString(it.key()).endsWith(QLatin1String(".training.id"))) {
+      if (it.value().is_null()) return std::nullopt;
+      return jsonValueText(it.value());
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<QDateTime> extractSessionStartTime(const Json& row) {
+  if (!row.is_object()) return std::nullopt;
+  const auto direct = row.find("start_time");
+  if (direct != row.end()) {
+    if (const auto dt = core::dateTimeOf(*direct)) return dt->toQDateTime();
+  }
+  return rowStartTime(row);
+}
+
+std::optional<QString> menuSessionType(const Json& row) {
+  if (!row.is_object()) return std::nullopt;
+  std::optional<QString> type;
+  const auto direct = row.find("type");
+  if (direct != row.end()) {
+    type = text(*direct);
+  } else {
+    for (auto it = row.begin(); it != row.end(); ++it) {
+      if (QString::fromStdString(it.key()).endsWith(QLatin1String(".type"))) {
+        type = text(it.value());
+        break;
+      }
+    }
+  }
+  if (type && type->isEmpty()) return std::nullopt;
+  return type;
+}
+
+bool showBatchConfirmationDialog(QWidget* screen, int count, const QString& message) {
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* main = new QLabel(message, content);
+  main->setWordWrap(true);
+  auto* detail = new QLabel(QStringLiteral("This will add %1 sessions to the workbench.").arg(count), content);
+  QFont small = detail->font();
+  small.setPixelSize(12);
+  detail->setFont(small);
+  layout->addWidget(main);
+  layout->addWidget(detail);
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Confirm Batch Add");
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Add Sessions"), true, ui::VadavuvDialogActionStyle::primary}};
+  return ui::VadavuvDialog::show<bool>(screen, content, options).value_or(false);
+}
+
+void addAllSessionsWithTag(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
+                           const QString& tagTypeCode) {
+  const QString quoted = QStringLiteral("\"") + tagTypeCode + QStringLiteral("\"");
+  addAllMatching(
+      screen, state, services, QStringLiteral("tags"), tagTypeCode,
+      [quoted] { return QStringLiteral("No sessions with tag ") + quoted + QStringLiteral(" found in selected time range"); },
+      [quoted](int n) { return QStringLiteral("Add %1 sessions with tag ").arg(n) + quoted + QStringLiteral(" to workbench?"); },
+      [quoted](int n) {
+        return QStringLiteral("Added %1 session%2 with tag ").arg(n).arg(n > 1 ? QStringLiteral("s") : QString()) + quoted +
+               QStringLiteral(" to workbench");
+      },
+      QStringLiteral("Error adding sessions with tag"), QStringLiteral("Failed to add sessions with tag ") + quoted);
+}
+
+void addAllSessionsOfType(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
+                          const QString& type) {
+  addAllMatching(
+      screen, state, services, QStringLiteral("type"), type,
+      [type] { return QStringLiteral("No %1 sessions found in selected time range").arg(type); },
+      [type](int n) { return QStringLiteral("Add %1 %2 sessions to workbench?").arg(n).arg(type); },
+      [type](int n) {
+        return QStringLiteral("Added %1 %2 session%3 to workbench").arg(n).arg(type, n > 1 ? QStringLiteral("s") : QString());
+      },
+      QStringLiteral("Error adding sessions by type"), QStringLiteral("Failed to add sessions of type ") + type);
+}
+
+std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const Json& row, SessionExplorerState& state,
+                                                        const SessionContextMenuServices& services) {
+  const auto sessionId = menuSessionId(row);
+  if (!sessionId) {
+    getLogger().error(QStringLiteral("Cannot create context menu: session ID not found in data"));
+    return {};
+  }
+  const QString id = *sessionId;
+  const auto start = extractSessionStartTime(row);
+  const auto type = menuSessionType(row);
+  QPointer<SessionExplorerState> statePtr(&state);
+  std::vector<VadavuvMenuItem> items;
+
+  VadavuvMenuItem open;
+  open.icon = LucideIcon::externalLink;
+  open.label = QStringLiteral("Open Details");
+  open.onTap = [services, id] {
+    try {
+      if (services.openSession) services.openSession(id);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error opening session details"), what(e));
+    }
+  };
+  items.push_back(open);
+
+  VadavuvMenuItem add;
+  add.icon = LucideIcon::plus;
+  add.label = QStringLiteral("Add to Workbench");
+  add.onTap = [statePtr, id] {
+    if (statePtr) statePtr->addToWorkbenchById(id);
+  };
+  items.push_back(add);
+
+  if (services.clipSession) {
+    VadavuvMenuItem clip;
+    clip.icon = LucideIcon::scissors;
+    clip.label = QStringLiteral("Clip Session");
+    clip.onTap = [services, id, screen] {
+      try {
+        services.clipSession(id);
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Error opening clip dialog"), what(e));
+        ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open clip dialog"));
+      }
+    };
+    items.push_back(clip);
+  }
+
+  if (services.findSimilar) {
+    VadavuvMenuItem similar;
+    similar.icon = LucideIcon::search;
+    similar.label = QStringLiteral("Find similar sessions");
+    similar.onTap = [services, id, screen] {
+      try {
+        services.findSimilar(id, screen);
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Error opening similar sessions dialog"), what(e));
+        ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open similar sessions"));
+      }
+    };
+    items.push_back(similar);
+  }
+
+  VadavuvMenuItem addTag;
+  addTag.icon = LucideIcon::tag;
+  addTag.label = QStringLiteral("Add Tag");
+  try {
+    std::vector<VadavuvMenuItem> sub;
+    const auto types = services.tags ? services.tags->abstractTags() : std::vector<db::AbstractTag>{};
+    for (const auto& t : types) {
+      VadavuvMenuItem entry;
+      entry.icon = LucideIcon::tag;
+      entry.iconColor = tagColor(t.color);
+      entry.label = typeName(t);
+      const QColor dot = tagColor(t.color);
+      entry.trailing = [dot] { return colorDot(dot); };
+      entry.onTap = [screen, statePtr, services, id, start, t] {
+        if (statePtr) quickTag(screen, *statePtr, services, id, start, t);
+      };
+      sub.push_back(std::move(entry));
+    }
+    if (!sub.empty()) {
+      addTag.subItems = std::move(sub);
+      addTag.submenuMaxHeight = 300;
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error creating add tag submenu"), what(e));
+  }
+  if (addTag.hasSubItems()) items.push_back(std::move(addTag));
+
+  std::vector<Json> tagMaps;
+  if (const auto objects = row.find("_tagObjects"); objects != row.end() && objects->is_array()) {
+    for (const auto& o : *objects) {
+      if (o.is_object()) tagMaps.push_back(o);
+    }
+  }
+  if (!tagMaps.empty()) {
+    VadavuvMenuItem remove;
+    remove.icon = LucideIcon::x;
+    remove.label = QStringLiteral("Remove tag");
+    std::vector<VadavuvMenuItem> sub;
+    for (const auto& tag : tagMaps) {
+      VadavuvMenuItem entry;
+      entry.icon = LucideIcon::tag;
+      entry.label = QStringLiteral("Remove ") + tagMapName(tag);
+      const QString tagId = tag.contains("id") ? jsonValueText(tag["id"]) : QString();
+      entry.onTap = [screen, statePtr, id, tagId] {
+        if (!statePtr) return;
+        try {
+          statePtr->removeTagFromSession(id, tagId);
+          ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Tag removed."));
+        } catch (const std::exception&) {
+          // Logged by the state.
+        }
+      };
+      sub.push_back(std::move(entry));
+    }
+    remove.subItems = std::move(sub);
+    items.push_back(std::move(remove));
+  }
+
+  std::vector<VadavuvMenuItem> multiple;
+  if (type) {
+    VadavuvMenuItem entry;
+    entry.icon = LucideIcon::listFilter;
+    entry.label = QStringLiteral("Add all %1 for time range").arg(ui::cap(*type));
+    const QString exact = *type;
+    entry.onTap = [screen, statePtr, services, exact] {
+      if (statePtr) addAllSessionsOfType(screen, *statePtr, services, exact);
+    };
+    multiple.push_back(std::move(entry));
+  }
+  for (const auto& tag : tagMaps) {
+    const QString name = tagMapName(tag);
+    const QString code = tag.contains("tagTypeCode") ? text(tag["tagTypeCode"]) : QString();
+    if (name.isEmpty() || code.isEmpty()) continue;
+    VadavuvMenuItem entry;
+    entry.icon = LucideIcon::tags;
+    const QString colorText = tag.contains("color") ? text(tag["color"]) : QString();
+    if (!colorText.isEmpty()) {
+      if (const auto c = ui::parseColor(colorText)) {
+        entry.iconColor = *c;
+      } else {
+        getLogger().warning(QStringLiteral("Failed to parse tag color: ") + colorText);
+      }
+    }
+    entry.label = QStringLiteral("Add all with ") + name;
+    entry.onTap = [screen, statePtr, services, code] {
+      if (statePtr) addAllSessionsWithTag(screen, *statePtr, services, code);
+    };
+    multiple.push_back(std::move(entry));
+  }
+  if (!multiple.empty()) {
+    VadavuvMenuItem entry;
+    entry.icon = LucideIcon::layoutDashboard;
+    entry.label = QStringLiteral("Add Multiple");
+    entry.subItems = std::move(multiple);
+    items.push_back(std::move(entry));
+  }
+
+  VadavuvMenuItem del;
+  del.icon = LucideIcon::trash;
+  del.label = QStringLiteral("Delete");
+  del.iconColor = ui::getRed();
+  del.onTap = [screen, statePtr, services, id] {
+    if (statePtr) deleteFlow(screen, *statePtr, services, id);
+  };
+  items.push_back(std::move(del));
+  return items;
+}
+
+}  // namespace vadavuv::explorer

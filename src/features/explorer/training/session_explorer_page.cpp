@@ -1,0 +1,191 @@
+#include "features/explorer/training/session_explorer_page.h"
+
+#include "core/queryable_metrics_provider.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/explorer/training/explorer_workbench_widget.h"
+#include "features/explorer/training/session_workbench_data.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "features/training/details_view/session_tag_store.h"
+#include "features/training/model/session_model.h"
+#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/usecases/training_services_lookup.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace vadavuv::explorer {
+namespace {
+
+// One tab of the explorer's tab switch: filled, bold and dotted while selected.
+class ExplorerTabButton : public QAbstractButton {
+ public:
+  ExplorerTabButton(const QString& title, ui::LucideIcon icon, QWidget* parent) : QAbstractButton(parent), icon_(icon) {
+    setText(title);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setPixelSize(13);
+    setFont(f);
+  }
+  QSize sizeHint() const override {
+    QFont bold = font();
+    bold.setBold(true);
+    return {QFontMetrics(bold).horizontalAdvance(text()) + 58, 32};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& scheme = ui::currentTheme().colorScheme;
+    const bool on = isChecked();
+    QColor fill = scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary;
+    const QColor fg = on ? (scheme.onPrimaryContainer.isValid() ? scheme.onPrimaryContainer : scheme.onPrimary)
+                         : scheme.onSurfaceVariant;
+    if (on) {
+      QPainterPath path;
+      path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+      p.fillPath(path, fill);
+    }
+    ui::paintLucideIcon(p, QRectF(10, (height() - 16) / 2.0, 16, 16), icon_, fg, 15);
+    QFont f = font();
+    f.setBold(on);
+    p.setFont(f);
+    p.setPen(fg);
+    const int textLeft = 32;
+    const int textWidth = QFontMetrics(f).horizontalAdvance(text());
+    p.drawText(QRect(textLeft, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (on) {
+      p.setBrush(fg);
+      p.setPen(Qt::NoPen);
+      p.drawEllipse(QPointF(textLeft + textWidth + 9, height() / 2.0), 2.5, 2.5);
+    }
+  }
+
+ private:
+  ui::LucideIcon icon_;
+};
+
+}  // namespace
+
+void ExplorerTabController::setIndex(int index) {
+  if (index == index_) return;
+  index_ = index;
+  Q_EMIT indexChanged(index);
+}
+
+SessionExplorerPageWithDrawer::SessionExplorerPageWithDrawer(SessionExplorerServices services,
+                                                             SessionContextMenuServices menuServices,
+                                                             std::shared_ptr<ExplorerTabController> tabs,
+                                                             MyRoutesTabBuilder myRoutes, QWidget* parent)
+    : QWidget(parent), tabs_(tabs ? std::move(tabs) : std::make_shared<ExplorerTabController>()) {
+  setObjectName(QStringLiteral("sessionExplorerPage"));
+  state_ = new SessionExplorerState(std::move(services), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  stack_ = new QStackedWidget(this);
+  workbench_ = new SessionExplorerWorkbenchWidget(state_, std::move(menuServices), stack_);
+  stack_->addWidget(workbench_);
+  if (myRoutes) {
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 0);
+    row->setSpacing(8);
+    sessionsButton_ = new ExplorerTabButton(QStringLiteral("Sessions"), ui::LucideIcon::activity, bar);
+    sessionsButton_->setObjectName(QStringLiteral("explorerSessionsTab"));
+    connect(sessionsButton_, &QAbstractButton::clicked, this, [this] { tabs_->switchToSessions(); });
+    routesButton_ = new ExplorerTabButton(QStringLiteral("My Routes"), ui::LucideIcon::route, bar);
+    routesButton_->setObjectName(QStringLiteral("explorerRoutesTab"));
+    connect(routesButton_, &QAbstractButton::clicked, this, [this] { tabs_->switchToMyRoutes(); });
+    row->addWidget(sessionsButton_);
+    row->addWidget(routesButton_);
+    row->addStretch(1);
+    layout->addWidget(bar);
+    std::weak_ptr<ExplorerTabController> weakTabs = tabs_;
+    QWidget* routes = myRoutes([weakTabs] {
+      if (auto t = weakTabs.lock()) t->switchToSessions();
+    });
+    if (routes) stack_->addWidget(routes);
+  }
+  layout->addWidget(stack_, 1);
+  connect(tabs_.get(), &ExplorerTabController::indexChanged, this, [this](int index) { showTab(index); });
+  showTab(tabs_->index());
+  state_->start();
+}
+
+SessionExplorerPageWithDrawer::~SessionExplorerPageWithDrawer() = default;
+
+int SessionExplorerPageWithDrawer::currentTab() const { return stack_->currentIndex(); }
+
+void SessionExplorerPageWithDrawer::showTab(int index) {
+  const int shown = index >= 0 && index < stack_->count() ? index : 0;
+  stack_->setCurrentIndex(shown);
+  if (sessionsButton_) sessionsButton_->setChecked(shown == 0);
+  if (routesButton_) routesButton_->setChecked(shown == 1);
+}
+
+QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder myRoutes) {
+  SessionExplorerServices services;
+  if (auto engine = registry.tryFind<core::VadavuvMetricQuery>()) {
+    services.runQuery = [engine](const QStringList& metrics, const DateTimeRange& range,
+                                 const core::MetricQueryOptions& options) {
+      return engine->queryAsync(metrics, range, options);
+    };
+  }
+  services.metrics = registry.tryFind<core::QueryableMetricsProvider>();
+  SessionContextMenuServices menu;
+  menu.openSession = [](const QString& id) { training::openTrainingSessionDetailsById(id); };
+  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+    const training::TrainingServices training = training::trainingServicesFrom(registry);
+    auto* store = new training::DatabaseSessionTagStore(*database);
+    auto tags = std::shared_ptr<training::SessionTagStore>(store, [database](training::SessionTagStore* s) { delete s; });
+    services.tags = tags;
+    menu.tags = tags;
+    auto remove = training::deleteTrainingSession(*database, training);
+    services.deleteSession = [database, remove](const QString& id) { remove(id); };
+    services.watchSessions = [database](QObject* context, std::function<void()> onChange) {
+      database->watch({QStringLiteral("training_sessions")}, context, std::move(onChange));
+    };
+    auto analytical = registry.tryFind<duck::DuckDBService>();
+    services.loadWorkbench = [database, analytical](const QStringList& ids) {
+      return QtConcurrent::run([database, analytical, ids] {
+        WorkbenchLoadResult result;
+        try {
+          result.records = getTrainingSessionsForWorkbench(*database, analytical.get(), ids);
+          attachWorkbenchSamples(analytical.get(), result.records);
+        } catch (const std::exception& e) {
+          result.records.clear();
+          result.error = QString::fromUtf8(e.what());
+        }
+        return result;
+      });
+    };
+    auto athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+    const training::TrimmedSessionSaver saver = training::trimmedSessionStorage(*database, training);
+    menu.clipSession = [database, training, saver, athlete](const QString& id) {
+      const auto sessions = training::getTrainingSessionsByIds(*database, training, {id})();
+      if (sessions.empty()) return;
+      training::openTrimView(sessions.front(), saver, [](const training::SavedTrim&) {}, athlete);
+    };
+  }
+  auto tabs = registry.tryFind<ExplorerTabController>();
+  return new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes));
+}
+
+}  // namespace vadavuv::explorer

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "features/explorer/training/explorer_controller.h"
+#include "features/explorer/training/session_context_menu.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QStackedWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+class QAbstractButton;
+
+namespace vadavuv::explorer {
+
+class SessionExplorerWorkbenchWidget;
+
+// The explorer's tab: 0 "Sessions", 1 "My Routes". One lives for the process, so returning to
+// the explorer shows the tab last chosen.
+class ExplorerTabController : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+  int index() const { return index_; }
+  void setIndex(int index);
+  void switchToSessions() { setIndex(0); }
+  void switchToMyRoutes() { setIndex(1); }
+
+ Q_SIGNALS:
+  void indexChanged(int index);
+
+ private:
+  int index_ = 0;
+};
+
+// Builds the "My Routes" tab; its argument switches back to the sessions.
+using MyRoutesTabBuilder = std::function<QWidget*(std::function<void()> goToSessions)>;
+
+// The explorer page: the "Sessions" and "My Routes" tabs over their pages. It owns one explorer
+// state for its life. Without a routes tab builder there is no "My Routes" tab.
+class SessionExplorerPageWithDrawer : public QWidget {
+  Q_OBJECT
+
+ public:
+  SessionExplorerPageWithDrawer(SessionExplorerServices services, SessionContextMenuServices menuServices,
+                                std::shared_ptr<ExplorerTabController> tabs, MyRoutesTabBuilder myRoutes,
+                                QWidget* parent = nullptr);
+  ~SessionExplorerPageWithDrawer() override;
+
+  SessionExplorerState* state() const { return state_; }
+  SessionExplorerWorkbenchWidget* workbench() const { return workbench_; }
+  bool hasMyRoutesTab() const { return routesButton_ != nullptr; }
+  QAbstractButton* sessionsTab() const { return sessionsButton_; }
+  QAbstractButton* myRoutesTab() const { return routesButton_; }
+  int currentTab() const;
+
+ private:
+  void showTab(int index);
+
+  SessionExplorerState* state_ = nullptr;
+  SessionExplorerWorkbenchWidget* workbench_ = nullptr;
+  std::shared_ptr<ExplorerTabController> tabs_;
+  QStackedWidget* stack_ = nullptr;
+  QAbstractButton* sessionsButton_ = nullptr;
+  QAbstractButton* routesButton_ = nullptr;
+};
+
+// The page with its services from the registry (the engine, the catalogue, the databases).
+QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder myRoutes = {});
+
+}  // namespace vadavuv::explorer

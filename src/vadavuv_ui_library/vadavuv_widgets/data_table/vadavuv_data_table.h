@@ -1,0 +1,122 @@
+#pragma once
+
+#include "utils/json.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_values.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAbstractItemModel;
+class QTableView;
+
+namespace vadavuv::ui {
+
+class DataTableModel;
+class DataTableHeader;
+
+struct VadavuvDataTableConfig {
+  // Column keys in display order; "tags" switches the tags column on (it is drawn last).
+  QStringList columns;
+  QString datePattern = QStringLiteral("yyyy-MM-dd");
+  std::vector<VadavuvDataTableTag> tags;
+  // The row's context menu, built when it opens.
+  std::function<std::vector<VadavuvMenuItem>(const Json& row)> menuItemsBuilder;
+  std::function<void(const Json& row)> onRowTap;
+  // Given: every ordinary column header carries a chart button.
+  std::function<void(const QString& column)> onShowChart;
+  // Given: the headers of `removableColumns` carry a remove button.
+  std::function<void(const QString& column)> onRemoveColumn;
+  QSet<QString> removableColumns;
+  bool selectable = false;
+  QSet<QString> selectedRowIds;
+  std::function<void(const QString& rowId)> onToggleRowSelection;
+  // Tint of a selected or highlighted row; the theme's primary colour otherwise.
+  QHash<QString, QColor> selectionColors;
+  DataTableValueReader values;
+};
+
+// Sortable table of query rows: a date column, one column per key, an optional tags column and,
+// on larger windows, a menu column; optional check-box selection. Rows live in an item model
+// whose cells are formatted only when the view asks for them, so thousands of rows stay cheap.
+// Sorting orders the table's own copy of the rows, never the caller's list. It only displays
+// and reports: what a tap, a selection or a menu entry means is the caller's.
+class VadavuvDataTable : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class ColumnKind { check, date, metric, tags, menu };
+  struct Column {
+    ColumnKind kind;
+    QString key;  // metric columns
+  };
+
+  explicit VadavuvDataTable(VadavuvDataTableConfig config, QWidget* parent = nullptr);
+  ~VadavuvDataTable() override;
+
+  // Takes a copy; a new row count drops the user's sort, an equal one keeps it applied.
+  void setRows(std::vector<Json> rows);
+  void setColumns(const QStringList& columns);
+  void setRemovableColumns(const QSet<QString>& keys);
+  void setTags(std::vector<VadavuvDataTableTag> tags);
+  void setSelectedRowIds(const QSet<QString>& ids);
+  void setSelectionColors(const QHash<QString, QColor>& colors);
+
+  const VadavuvDataTableConfig& config() const { return config_; }
+  const std::vector<Column>& columns() const;
+  int rowCount() const;
+  // The row shown at `row` (after sorting).
+  const Json& rowAt(int row) const;
+  QString headerText(int column) const;
+  QString cellText(int row, int column) const;
+  QString cellToolTip(int row, int column) const;
+  QColor rowColor(int row) const;
+  int sortColumnIndex() const { return sortColumn_; }
+  bool sortAscending() const { return sortAscending_; }
+  std::optional<QString> highlightedRowId() const { return highlightedRowId_; }
+  int minimumTableWidth() const;
+  bool isPhoneSize() const;
+  QTableView* view() const { return view_; }
+  QAbstractItemModel* model() const;
+
+  // User actions (the view's events end here; tests call them directly).
+  void sortByColumn(int column, bool ascending);
+  void clickHeader(int column);
+  void tapRow(int row);
+  void toggleRowSelection(int row);
+  // Highlights the row while its menu is open at `windowPosition` (relative to the window).
+  void openRowMenu(int row, std::optional<QPoint> windowPosition);
+  void clickHeaderAction(int column, bool removeButton);
+
+ Q_SIGNALS:
+  void rowMenuOpened(const QString& rowId);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void rebuildColumns();
+  void applyWidths();
+
+  VadavuvDataTableConfig config_;
+  QTableView* view_ = nullptr;
+  DataTableModel* model_ = nullptr;
+  DataTableHeader* header_ = nullptr;
+  int sortColumn_ = 0;
+  bool sortAscending_ = true;
+  bool userSorted_ = false;
+  bool builtForPhone_ = false;
+  std::optional<QString> highlightedRowId_;
+  QPoint lastPointer_;
+};
+
+}  // namespace vadavuv::ui
