@@ -357,6 +357,11 @@ class DataTableDelegate : public QStyledItemDelegate {
       paintTags(painter, option.rect, model_->tagsOf(model_->rowAt(index.row())));
       return;
     }
+    if (c.kind == VadavuvDataTable::ColumnKind::check) {
+      paintBackground(painter, option, index);
+      paintCheckBox(painter, option.rect, index);
+      return;
+    }
     if (c.kind == VadavuvDataTable::ColumnKind::menu) {
       paintBackground(painter, option, index);
       const QRectF icon(option.rect.right() - 28, option.rect.center().y() - 8, 16, 16);
@@ -372,6 +377,27 @@ class DataTableDelegate : public QStyledItemDelegate {
   static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QVariant bg = index.data(Qt::BackgroundRole);
     if (bg.canConvert<QColor>()) painter->fillRect(option.rect, bg.value<QColor>());
+  }
+
+  static void paintCheckBox(QPainter* painter, const QRect& rect, const QModelIndex& index) {
+    const QVariant state = index.data(Qt::CheckStateRole);
+    if (!state.isValid()) return;
+    const bool enabled = index.flags().testFlag(Qt::ItemIsUserCheckable);
+    const bool checked = state.toInt() == Qt::Checked;
+    const auto& scheme = currentTheme().colorScheme;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF box(rect.center().x() - 8, rect.center().y() - 8, 16, 16);
+    QPainterPath path;
+    path.addRoundedRect(box, 4, 4);
+    if (checked) {
+      painter->fillPath(path, scheme.primary);
+      paintLucideIcon(*painter, box, LucideIcon::check, scheme.onPrimary, 12);
+    } else {
+      painter->setPen(QPen(enabled ? scheme.outline : withOpacity(scheme.outline, 0.4), 1.2));
+      painter->drawPath(path);
+    }
+    painter->restore();
   }
 
   void paintTags(QPainter* painter, const QRect& rect, const std::vector<const VadavuvDataTableTag*>& tags) const {
@@ -487,41 +513,48 @@ void VadavuvDataTable::rebuildColumns() {
 void VadavuvDataTable::applyWidths() {
   const bool phone = isPhoneSize();
   const bool hasTags = config_.columns.contains(QStringLiteral("tags"));
-  header_->setMinimumSectionSize(40);
   const auto& cols = columns();
-  for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
-    switch (cols[static_cast<std::size_t>(i)].kind) {
+  // Fixed columns take their width; the others share what is left, never going below their
+  // slot of the least width, so a narrow table scrolls instead of squeezing.
+  int fixedSum = 0;
+  std::vector<int> flexible;
+  std::vector<int> widths(cols.size(), 0);
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    switch (cols[i].kind) {
       case ColumnKind::check:
-        header_->setSectionResizeMode(i, QHeaderView::Fixed);
-        header_->resizeSection(i, 48);
+        widths[i] = 48;
         break;
       case ColumnKind::date:
-        header_->setSectionResizeMode(i, QHeaderView::Fixed);
-        header_->resizeSection(i, phone ? 70 : 88);
-        break;
-      case ColumnKind::metric:
-        if (phone || hasTags) {
-          header_->setSectionResizeMode(i, QHeaderView::Fixed);
-          header_->resizeSection(i, phone ? 130 : 120);
-        } else {
-          header_->setSectionResizeMode(i, QHeaderView::Stretch);
-        }
-        break;
-      case ColumnKind::tags:
-        header_->setSectionResizeMode(i, QHeaderView::Stretch);
+        widths[i] = phone ? 70 : 88;
         break;
       case ColumnKind::menu:
-        header_->setSectionResizeMode(i, QHeaderView::Fixed);
-        header_->resizeSection(i, 60);
+        widths[i] = 60;
+        break;
+      case ColumnKind::metric:
+        if (phone || hasTags) widths[i] = phone ? 130 : 120;
+        break;
+      case ColumnKind::tags:
         break;
     }
+    if (widths[i] > 0) {
+      fixedSum += widths[i];
+    } else {
+      flexible.push_back(static_cast<int>(i));
+    }
   }
-  // Stretched sections never shrink below the table's least width: the view scrolls instead.
-  const int fixedTotal = dataTableMinimumWidth(config_.columns, config_.selectable, phone);
-  const int stretchCount = static_cast<int>(std::count_if(cols.begin(), cols.end(), [&](const Column& c) {
-    return header_->sectionResizeMode(static_cast<int>(&c - cols.data())) == QHeaderView::Stretch;
-  }));
-  if (stretchCount > 0) header_->setMinimumSectionSize(std::min(120, std::max(40, fixedTotal / (stretchCount + 3))));
+  if (!flexible.empty()) {
+    const int available = std::max(0, view_->viewport()->width() - fixedSum);
+    const int share = available / static_cast<int>(flexible.size());
+    for (int i : flexible) {
+      const int least = cols[static_cast<std::size_t>(i)].kind == ColumnKind::tags ? 270 : 120;
+      widths[static_cast<std::size_t>(i)] = std::max(least, share);
+    }
+  }
+  header_->setMinimumSectionSize(20);
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    header_->setSectionResizeMode(static_cast<int>(i), QHeaderView::Fixed);
+    header_->resizeSection(static_cast<int>(i), widths[i]);
+  }
 }
 
 void VadavuvDataTable::setRows(std::vector<Json> rows) {
@@ -668,6 +701,7 @@ void VadavuvDataTable::clickHeaderAction(int column, bool removeButton) {
 
 bool VadavuvDataTable::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_->viewport()) {
+    if (event->type() == QEvent::Resize) applyWidths();
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress) {
       lastPointer_ = static_cast<QMouseEvent*>(event)->position().toPoint();
     }
