@@ -448,6 +448,7 @@ VadavuvDataTable::VadavuvDataTable(VadavuvDataTableConfig config, QWidget* paren
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("dataTableView"));
   model_ = new DataTableModel(this);
+  model_->setTags(config_.tags);
   header_ = new DataTableHeader(this);
   view_->setHorizontalHeader(header_);
   view_->setModel(model_);

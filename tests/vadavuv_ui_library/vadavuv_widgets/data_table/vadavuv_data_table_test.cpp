@@ -1,0 +1,243 @@
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+
+#include "support/event_driving.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_values.h"
+
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::ui {
+namespace {
+
+Json row(std::initializer_list<std::pair<const char*, Json>> entries) {
+  Json r = Json::object();
+  for (const auto& [k, v] : entries) r[k] = v;
+  return r;
+}
+
+// Date-times in these rows are texts marked "dt:<ms>", read by the reader the caller gives.
+DataTableValueReader textDateReader() {
+  DataTableValueReader reader;
+  reader.dateTime = [](const Json& v) -> std::optional<QDateTime> {
+    if (!v.is_string()) return std::nullopt;
+    const QString t = QString::fromStdString(v.get<std::string>());
+    if (!t.startsWith(QLatin1String("dt:"))) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(t.mid(3).toLongLong());
+  };
+  reader.rowDate = [reader](const Json& r) -> std::optional<QDateTime> {
+    if (!r.contains("date")) return std::nullopt;
+    return reader.dateTime(r["date"]);
+  };
+  return reader;
+}
+
+TEST(DataTableValuesTest, CompareCellValues) {
+  const auto reader = textDateReader();
+  struct Case {
+    const char* name;
+    Json a, b;
+    int expected;
+  };
+  const Case cases[] = {
+      {"both absent", Json(), Json(), 0},
+      {"absent against positive counts as 0", Json(), Json(5), -1},
+      {"absent against negative counts as 0", Json(), Json(-5), 1},
+      {"number against absent", Json(0), Json(), 0},
+      {"absent against text sorts first", Json(), Json("a"), -1},
+      {"text against absent sorts last", Json("a"), Json(), 1},
+      {"numbers by value", Json(2), Json(10.5), -1},
+      {"texts by code units", Json("B"), Json("a"), -1},
+      {"booleans: true is larger", Json(true), Json(false), 1},
+      {"equal booleans", Json(true), Json(true), 0},
+      {"date-time against number by epoch ms", Json("dt:1000"), Json(999), 1},
+      {"date-times chronologically", Json("dt:1000"), Json("dt:2000"), -1},
+      {"mixed kinds by text form", Json("10"), Json(9), -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(compareVadavuvDataTableCellValues(c.a, c.b, reader), c.expected);
+  }
+}
+
+TEST(DataTableValuesTest, IdKeyAndRowId) {
+  struct Case {
+    const char* name;
+    Json row;
+    QString key;
+    std::optional<QString> id;
+  };
+  const Case cases[] = {
+      {"training rows prefer the session id",
+       row({{"sleep.userid", "u"}, {"domainType", "training"}, {"garmin.training.id", "s1"}}), "garmin.training.id", "s1"},
+      {"other rows take the first id-like key", row({{"Identity", 7}, {"id", "x"}}), "Identity", "7"},
+      {"without any id-like key", row({{"value", 1}}), "id", std::nullopt},
+      {"an id key without value", row({{"id", nullptr}}), "id", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(getIdKey(c.row), c.key);
+    EXPECT_EQ(dataTableRowId(c.row), c.id);
+  }
+}
+
+TEST(DataTableValuesTest, MinimumWidthAndDatePattern) {
+  EXPECT_EQ(dataTableMinimumWidth({"training.distance", "tags"}, false, false), 538);
+  EXPECT_EQ(dataTableMinimumWidth({}, true, false), 48 + 88 + 60);
+  EXPECT_EQ(dataTableMinimumWidth({"a"}, false, true), 70 + 130);
+  EXPECT_EQ(dateOnlyPattern("dd.MM.yyyy HH:mm"), "dd.MM.yyyy");
+  EXPECT_EQ(dateOnlyPattern("yyyy-MM-dd"), "yyyy-MM-dd");
+}
+
+class DataTableTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<VadavuvDataTable> make(VadavuvDataTableConfig config) {
+    config.values = textDateReader();
+    auto table = std::make_unique<VadavuvDataTable>(std::move(config));
+    table->resize(1200, 600);
+    return table;
+  }
+  static int columnOf(const VadavuvDataTable& t, const QString& header) {
+    for (int i = 0; i < static_cast<int>(t.columns().size()); ++i)
+      if (t.headerText(i) == header) return i;
+    return -1;
+  }
+};
+
+TEST_F(DataTableTest, ColumnsInOrderWithTagsLastAndMenuOnWideWindows) {
+  VadavuvDataTableConfig config;
+  config.columns = {"tags", "training.distance", "position_samples"};
+  config.selectable = true;
+  auto table = make(config);
+  QStringList headers;
+  for (int i = 0; i < static_cast<int>(table->columns().size()); ++i) headers << table->headerText(i);
+  EXPECT_EQ(headers, (QStringList{"", "Date", "Distance", "Route Preview", "Tags", ""}));
+  EXPECT_EQ(table->columns().back().kind, VadavuvDataTable::ColumnKind::menu);
+
+  VadavuvDataTableConfig none;
+  auto empty = make(none);
+  EXPECT_EQ(empty->columns().size(), 2u);  // date and menu only
+  empty->sortByColumn(0, true);
+  EXPECT_FALSE(empty->view()->horizontalHeader()->isSortIndicatorShown());
+}
+
+TEST_F(DataTableTest, CellsFormatDatesValuesAndTags) {
+  VadavuvDataTableConfig config;
+  config.columns = {"training.distance", "tags"};
+  config.tags = {{"Easy", QColor(Qt::green), "a"}, {"Race", QColor(Qt::red), "b"}, {"Hot", QColor(Qt::red), "b"},
+                 {"Long", QColor(Qt::blue), "b"}};
+  auto table = make(config);
+  const qint64 ms = QDateTime(QDate(2024, 3, 5), QTime(23, 30)).toMSecsSinceEpoch();
+  table->setRows({row({{"id", "a"}, {"date", "dt:" + std::to_string(ms)}, {"training.distance", 5000.0}}),
+                  row({{"id", "b"}})});
+  EXPECT_EQ(table->cellText(0, 0), "2024-03-05");
+  EXPECT_EQ(table->cellText(1, 0), "-");
+  EXPECT_EQ(table->cellText(1, 1), "-");
+  EXPECT_EQ(table->cellText(0, 2), "Easy");
+  EXPECT_EQ(table->cellText(1, 2), "3 tags");
+  EXPECT_EQ(table->cellToolTip(1, 2), "Race\nHot\nLong");
+}
+
+TEST_F(DataTableTest, SortingOrdersItsOwnCopyAndPutsAbsentWhereZeroWouldBe) {
+  VadavuvDataTableConfig config;
+  config.columns = {"v", "tags"};
+  auto table = make(config);
+  std::vector<Json> rows = {row({{"id", "pos"}, {"v", 3}}), row({{"id", "none"}}), row({{"id", "neg"}, {"v", -2}}),
+                            row({{"id", "tagged"}, {"v", 1}, {"tags", Json::array({"x", "y"})}})};
+  const std::vector<Json> original = rows;
+  table->setRows(rows);
+  const auto order = [&] {
+    QStringList ids;
+    for (int i = 0; i < table->rowCount(); ++i) ids << *dataTableRowId(table->rowAt(i));
+    return ids;
+  };
+  table->clickHeader(columnOf(*table, "V"));
+  EXPECT_EQ(order(), (QStringList{"neg", "none", "tagged", "pos"}));
+  table->clickHeader(columnOf(*table, "V"));
+  EXPECT_EQ(order(), (QStringList{"pos", "tagged", "none", "neg"}));
+  EXPECT_FALSE(table->sortAscending());
+  table->sortByColumn(columnOf(*table, "Tags"), false);
+  EXPECT_EQ(order().front(), "tagged");
+  EXPECT_EQ(rows, original);
+
+  // New rows of the same count keep the sort; another count drops it.
+  table->setRows({row({{"id", "1"}}), row({{"id", "2"}, {"tags", Json::array({"x"})}}), row({{"id", "3"}}), row({{"id", "4"}})});
+  EXPECT_EQ(order().front(), "2");
+  table->setRows({row({{"id", "9"}, {"v", 9}}), row({{"id", "8"}, {"v", 1}})});
+  EXPECT_EQ(order(), (QStringList{"9", "8"}));
+}
+
+TEST_F(DataTableTest, TapsReportSelectionOrRows) {
+  QStringList toggled;
+  QStringList tapped;
+  VadavuvDataTableConfig selectable;
+  selectable.selectable = true;
+  selectable.onToggleRowSelection = [&](const QString& id) { toggled << id; };
+  selectable.onRowTap = [&](const Json&) { tapped << "tap"; };
+  selectable.selectedRowIds = {"a"};
+  selectable.selectionColors = {{"a", QColor(Qt::red)}};
+  auto table = make(selectable);
+  table->setRows({row({{"id", "a"}}), row({{"value", 1}})});
+  table->tapRow(0);
+  table->tapRow(1);  // no id: nothing
+  EXPECT_EQ(toggled, QStringList{"a"});
+  EXPECT_TRUE(tapped.isEmpty());
+  EXPECT_EQ(table->rowColor(0), withOpacity(QColor(Qt::red), 0.12));
+
+  VadavuvDataTableConfig plain;
+  plain.onRowTap = [&](const Json& r) { tapped << QString::fromStdString(r["id"].get<std::string>()); };
+  auto other = make(plain);
+  other->setRows({row({{"id", "x"}})});
+  other->tapRow(0);
+  EXPECT_EQ(tapped, QStringList{"x"});
+}
+
+TEST_F(DataTableTest, HeaderRemoveButtonOnlyOnRemovableColumns) {
+  QStringList removed;
+  VadavuvDataTableConfig config;
+  config.columns = {"a.x", "a.y"};
+  config.removableColumns = {"a.y"};
+  config.onRemoveColumn = [&](const QString& key) { removed << key; };
+  auto table = make(config);
+  table->clickHeaderAction(columnOf(*table, "X"), true);
+  table->clickHeaderAction(columnOf(*table, "Y"), true);
+  EXPECT_EQ(removed, QStringList{"a.y"});
+}
+
+TEST_F(DataTableTest, RowMenuHighlightsItsRowWhileOpen) {
+  VadavuvDataTableConfig config;
+  std::vector<QString> seenDuringBuild;
+  VadavuvDataTable* t = nullptr;
+  config.menuItemsBuilder = [&](const Json&) {
+    seenDuringBuild.push_back(t->highlightedRowId().value_or("none"));
+    VadavuvMenuItem item;
+    item.label = "Entry";
+    return std::vector<VadavuvMenuItem>{item};
+  };
+  auto table = make(config);
+  t = table.get();
+  table->setRows({row({{"id", "a"}}), row({{"id", "b"}})});
+  table->show();
+  std::optional<QString> highlightedWhileShown;
+  QColor colorWhileShown;
+  setContextMenuOpenHookForTesting([&](QWidget* menu) {
+    highlightedWhileShown = t->highlightedRowId();
+    colorWhileShown = t->rowColor(1);
+    QTimer::singleShot(0, menu, [menu] { menu->close(); });
+  });
+  table->openRowMenu(1, QPoint(10, 10));
+  setContextMenuOpenHookForTesting({});
+  EXPECT_EQ(seenDuringBuild, std::vector<QString>{"b"});
+  EXPECT_EQ(highlightedWhileShown, QString("b"));
+  EXPECT_EQ(colorWhileShown.alpha(), qRound(0.18 * 255));
+  EXPECT_FALSE(table->highlightedRowId());
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
