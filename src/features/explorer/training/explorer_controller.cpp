@@ -162,7 +162,7 @@ void SessionExplorerState::runLoad() {
   options.performDateCombining = false;
   QFuture<core::MetricQueryResult> future;
   try {
-    future = services_.runQuery(tableQueryNames(), timeRange_.toDateTimeRange(), options);
+    future = services_.runQuery(tableQueryNames(), timeRange_.toDateTimeRangeAt(services_.now()), options);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error loading sessions with metric query"), what(e));
     isLoading_ = false;
@@ -340,7 +340,7 @@ QFuture<core::MetricQueryResult> SessionExplorerState::querySessionIds(const QSt
   options.orderDirection = ui::OrderType::descending;
   options.performDateCombining = false;
   const QString queried = metric == QLatin1String("tags") ? QStringLiteral("tags") : QStringLiteral("training.") + metric;
-  return services_.runQuery({QStringLiteral("training.id"), queried}, timeRange_.toDateTimeRange(), options);
+  return services_.runQuery({QStringLiteral("training.id"), queried}, timeRange_.toDateTimeRangeAt(services_.now()), options);
 }
 
 }  // namespace vadavuv::explorer

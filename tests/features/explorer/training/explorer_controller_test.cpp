@@ -1,0 +1,150 @@
+#include "features/explorer/training/explorer_controller.h"
+
+#include "explorer_fakes.h"
+#include "support/event_driving.h"
+#include "support/signal_count.h"
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::explorer {
+namespace {
+
+using fakes::sessionRow;
+
+class SessionExplorerStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SessionExplorerServices services;
+    services.runQuery = queries.runner();
+    services.loadWorkbench = workbench.loader();
+    services.tags = tags;
+    services.deleteSession = [this](const QString& id) {
+      if (failDelete) throw std::runtime_error("disk full");
+      deleted << id;
+    };
+    services.now = [] { return QDateTime(QDate(2024, 5, 4), QTime(12, 0)); };
+    state = std::make_unique<SessionExplorerState>(std::move(services));
+  }
+  void load() {
+    state->loadTrainingSessions();
+    test::processPendingEvents();
+  }
+
+  fakes::FakeQueries queries;
+  fakes::FakeWorkbench workbench;
+  std::shared_ptr<fakes::FakeTagStore> tags = std::make_shared<fakes::FakeTagStore>();
+  QStringList deleted;
+  bool failDelete = false;
+  std::unique_ptr<SessionExplorerState> state;
+};
+
+TEST_F(SessionExplorerStateTest, LoadShortensKeysAndSortsNewestFirst) {
+  Json older = {{"training.id", "a"}, {"garmin.training.start_time", core::dateTimeValue(DateTime::fromMicroseconds(1'000'000, false))}};
+  Json newer = {{"training.id", "b"}, {"garmin.training.start_time", core::dateTimeValue(DateTime::fromMicroseconds(9'000'000, false))}};
+  queries.rows = {older, newer};
+  load();
+  ASSERT_EQ(state->sessionRows().size(), 2u);
+  EXPECT_EQ(state->sessionRows()[0]["id"], "b");
+  ASSERT_EQ(queries.calls.size(), 1u);
+  EXPECT_FALSE(queries.calls[0].options.performDateCombining);
+  EXPECT_EQ(queries.calls[0].options.orderBy, QString("start_time"));
+  EXPECT_FALSE(state->isLoading());
+}
+
+TEST_F(SessionExplorerStateTest, OnlyRealChangesReload) {
+  load();
+  ui::VadavuvFilter f;
+  f.metric = "training.distance";
+  f.comparison = ui::QuerableItemFilterComparison::moreThan;
+  f.values = {Json(5000)};
+  state->updateFilters({f});
+  test::processPendingEvents();
+  EXPECT_EQ(queries.calls.size(), 2u);
+  EXPECT_EQ(queries.calls.back().options.filters.size(), 1u);
+
+  auto sameText = f;
+  sameText.id = "other";
+  state->updateFilters({sameText});
+  state->setTimeRange(state->timeRange());
+  state->setShowTags(true);
+  test::processPendingEvents();
+  EXPECT_EQ(queries.calls.size(), 2u);
+
+  state->updateSelectedColumns({});
+  test::processPendingEvents();
+  EXPECT_EQ(queries.calls.back().metrics, (QStringList{"training.id", "training.start_time", "tags"}));
+  EXPECT_TRUE(state->selectedColumns().isEmpty());
+}
+
+TEST_F(SessionExplorerStateTest, AChangeDuringALoadRunsOneMoreLoadAfterIt) {
+  queries.hold = true;
+  state->loadTrainingSessions();
+  state->updateSelectedColumns({"distance"});
+  state->updateSelectedColumns({"distance", "calories"});
+  EXPECT_EQ(queries.calls.size(), 1u);
+  queries.release();
+  test::processPendingEvents();
+  ASSERT_EQ(queries.calls.size(), 2u);
+  EXPECT_EQ(queries.calls[1].metrics,
+            (QStringList{"training.id", "training.start_time", "training.distance", "training.calories", "tags"}));
+  queries.release();
+  test::processPendingEvents();
+  EXPECT_FALSE(state->isLoading());
+}
+
+TEST_F(SessionExplorerStateTest, TagsChangeRowsInPlace) {
+  queries.rows = {sessionRow("s", 100)};
+  load();
+  const Json tag = {{"id", "t1"}, {"customName", nullptr}, {"tagTypeCode", "race"}};
+  testing::SignalCount changes(state.get(), &SessionExplorerState::changed);
+  state->addTagToSession("s", tag);
+  state->addTagToSession("s", tag);
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_EQ(state->sessionRows()[0]["tags"], Json::array({"race"}));
+  EXPECT_EQ(state->sessionRows()[0]["_tagObjects"].size(), 1u);
+
+  state->removeTagFromSession("s", "t1");
+  EXPECT_EQ(tags->deleted, QStringList{"t1"});
+  EXPECT_TRUE(state->sessionRows()[0]["tags"].empty());
+  // A session that is not in the table: the tag row still goes.
+  state->removeTagFromSession("elsewhere", "t2");
+  EXPECT_EQ(tags->deleted, (QStringList{"t1", "t2"}));
+
+  tags->failDelete = true;
+  state->addTagToSession("s", tag);
+  EXPECT_THROW(state->removeTagFromSession("s", "t1"), std::exception);
+  EXPECT_EQ(state->sessionRows()[0]["_tagObjects"].size(), 1u);
+}
+
+TEST_F(SessionExplorerStateTest, WorkbenchAddsOnceKeepsColoursAndDeleteTakesSessionsOff) {
+  state->addMultipleToWorkbench({});
+  EXPECT_TRUE(workbench.calls.empty());
+  state->addMultipleToWorkbench({"a", "b", "a"});
+  state->addToWorkbenchById("a");  // loading already
+  test::processPendingEvents();
+  ASSERT_EQ(workbench.calls.size(), 1u);
+  EXPECT_EQ(workbench.calls[0], (QStringList{"a", "b"}));
+  ASSERT_EQ(state->workbenchSessions().size(), 2u);
+  const QColor colour = state->sessionColors().value("a");
+  state->addMultipleToWorkbench({"a", "b"});
+  EXPECT_EQ(workbench.calls.size(), 1u);
+
+  state->removeFromWorkbenchById("a");
+  EXPECT_FALSE(state->sessionColors().contains("a"));
+  state->addToWorkbenchById("a");
+  test::processPendingEvents();
+  EXPECT_EQ(state->sessionColors().value("a"), colour);
+
+  state->deleteSessionById("b");
+  test::processPendingEvents();
+  EXPECT_EQ(deleted, QStringList{"b"});
+  EXPECT_FALSE(state->isInWorkbench("b"));
+  EXPECT_EQ(queries.calls.size(), 1u);
+
+  failDelete = true;
+  EXPECT_THROW(state->deleteSessionById("a"), std::exception);
+  EXPECT_TRUE(state->isInWorkbench("a"));
+}
+
+}  // namespace
+}  // namespace vadavuv::explorer

@@ -1,0 +1,282 @@
+#include "features/explorer/training/session_explorer_page.h"
+
+#include "core/metric_availability.h"
+#include "core/queryable_metrics_provider.h"
+#include "core/vadavuv_metric_query.h"
+#include "explorer_fakes.h"
+#include "features/explorer/training/explorer_workbench_widget.h"
+#include "features/explorer/training/session_context_menu.h"
+#include "features/tags/query_tag_source.h"
+#include "features/training/data/training_domain_reader.h"
+#include "support/event_driving.h"
+#include "support/training_storage_fixture.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::explorer {
+namespace {
+
+using fakes::sessionRow;
+
+QStringList labels(const std::vector<ui::VadavuvMenuItem>& items) {
+  QStringList out;
+  for (const auto& i : items) out << i.label;
+  return out;
+}
+
+const ui::VadavuvMenuItem* find(const std::vector<ui::VadavuvMenuItem>& items, const QString& label) {
+  for (const auto& i : items)
+    if (i.label == label) return &i;
+  return nullptr;
+}
+
+class ExplorerPageTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<SessionExplorerPageWithDrawer> makePage(MyRoutesTabBuilder routes = {}) {
+    SessionExplorerServices services;
+    services.runQuery = queries.runner();
+    services.loadWorkbench = workbench.loader();
+    services.tags = tags;
+    services.deleteSession = [this](const QString& id) { deleted << id; };
+    services.now = [] { return QDateTime(QDate(2024, 5, 4), QTime(12, 0)); };
+    SessionContextMenuServices menu;
+    menu.tags = tags;
+    menu.confirmDelete = [this](QWidget*) { return confirm; };
+    menu.confirmBatchAdd = [this](QWidget*, int count, const QString& message) {
+      asked << QStringLiteral("%1: %2").arg(count).arg(message);
+      return confirm;
+    };
+    auto page = std::make_unique<SessionExplorerPageWithDrawer>(std::move(services), std::move(menu), tabs,
+                                                                std::move(routes));
+    page->resize(1400, 900);
+    test::processPendingEvents();
+    return page;
+  }
+  SessionContextMenuServices menuServices() {
+    SessionContextMenuServices menu;
+    menu.tags = tags;
+    menu.confirmDelete = [this](QWidget*) { return confirm; };
+    menu.confirmBatchAdd = [this](QWidget*, int count, const QString&) {
+      asked << QString::number(count);
+      return confirm;
+    };
+    return menu;
+  }
+
+  fakes::FakeQueries queries;
+  fakes::FakeWorkbench workbench;
+  std::shared_ptr<fakes::FakeTagStore> tags = std::make_shared<fakes::FakeTagStore>();
+  std::shared_ptr<ExplorerTabController> tabs = std::make_shared<ExplorerTabController>();
+  QStringList deleted;
+  QStringList asked;
+  bool confirm = false;
+};
+
+TEST_F(ExplorerPageTest, ABurstOfSelectionsSyncsTheWorkbenchOnceAndAnEmptySelectionClearsIt) {
+  queries.rows = {sessionRow("a", 300), sessionRow("b", 200), sessionRow("c", 100)};
+  auto page = makePage();
+  auto* wb = page->workbench();
+  EXPECT_EQ(wb->resultsText(), "3 results");
+  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+  for (const char* id : {"a", "b", "c"}) wb->toggleSessionSelection(id);
+  EXPECT_TRUE(workbench.calls.empty());
+  test::fireTimers(wb);
+  test::processPendingEvents();
+  ASSERT_EQ(workbench.calls.size(), 1u);
+  EXPECT_EQ(workbench.calls[0], (QStringList{"a", "b", "c"}));
+  EXPECT_TRUE(wb->workbenchSection()->isVisibleTo(page.get()));
+  EXPECT_EQ(wb->table()->table()->config().selectedRowIds.size(), 3u);
+
+  // A session added from the menu is not selected: the next sync takes it off again.
+  page->state()->addToWorkbenchById("z");
+  test::processPendingEvents();
+  wb->toggleSessionSelection("c");
+  test::fireTimers(wb);
+  test::processPendingEvents();
+  EXPECT_FALSE(page->state()->isInWorkbench("z"));
+  EXPECT_FALSE(page->state()->isInWorkbench("c"));
+
+  wb->toggleSessionSelection("a");
+  wb->toggleSessionSelection("b");
+  test::fireTimers(wb);
+  EXPECT_TRUE(page->state()->workbenchSessions().empty());
+  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+}
+
+TEST_F(ExplorerPageTest, SidebarColumnsAndTagsReachTheStateAndTable) {
+  queries.rows = {sessionRow("a", 300)};
+  auto page = makePage();
+  auto* wb = page->workbench();
+  page->state()->updateSelectedColumns({"distance", "type"});
+  test::processPendingEvents();
+  EXPECT_EQ(wb->table()->selectedColumns(), (QStringList{"distance", "type"}));
+  EXPECT_EQ(queries.calls.back().metrics,
+            (QStringList{"training.id", "training.start_time", "training.distance", "training.type", "tags"}));
+  // Removing a column from its header reloads without it.
+  wb->table()->removeColumn("type");
+  test::processPendingEvents();
+  EXPECT_EQ(page->state()->selectedColumns(), QStringList{"distance"});
+  EXPECT_TRUE(wb->table()->table()->config().columns.contains("tags"));
+  page->state()->setShowTags(false);
+  EXPECT_FALSE(wb->table()->table()->config().columns.contains("tags"));
+}
+
+TEST_F(ExplorerPageTest, WithoutARoutesBuilderThereIsNoRoutesTabAndWithOneTheTabSwitches) {
+  auto plain = makePage();
+  EXPECT_FALSE(plain->hasMyRoutesTab());
+  std::function<void()> goBack;
+  auto page = makePage([&](std::function<void()> goToSessions) {
+    goBack = goToSessions;
+    return new QWidget;
+  });
+  ASSERT_TRUE(page->hasMyRoutesTab());
+  page->myRoutesTab()->click();
+  EXPECT_EQ(page->currentTab(), 1);
+  EXPECT_TRUE(page->myRoutesTab()->isChecked());
+  goBack();
+  EXPECT_EQ(page->currentTab(), 0);
+}
+
+TEST_F(ExplorerPageTest, MenuEntriesFollowTheRow) {
+  auto page = makePage();
+  db::AbstractTag easy;
+  easy.id = "type-easy";
+  easy.tagTypeCode = "easy";
+  easy.color = "0xFF00FF00";
+  easy.integration = "vadavuv";
+  tags->types = {easy};
+  auto& state = *page->state();
+  const auto menu = menuServices();
+
+  EXPECT_TRUE(getSessionContextMenuItems(page.get(), Json{{"value", 1}}, state, menu).empty());
+
+  Json bare = sessionRow("s", 1714804200, "");
+  EXPECT_EQ(labels(getSessionContextMenuItems(page.get(), bare, state, menu)),
+            (QStringList{"Open Details", "Add to Workbench", "Add Tag", "Delete"}));
+
+  Json tagged = sessionRow("s", 1714804200, "RUNNING");
+  tagged["_tagObjects"] = Json::array({Json{{"id", "t1"}, {"customName", nullptr}, {"tagTypeCode", "race"}, {"color", "bad"}}});
+  const auto items = getSessionContextMenuItems(page.get(), tagged, state, menu);
+  EXPECT_EQ(labels(items), (QStringList{"Open Details", "Add to Workbench", "Add Tag", "Remove tag", "Add Multiple", "Delete"}));
+  EXPECT_EQ(labels(*find(items, "Remove tag")->subItems), QStringList{"Remove race"});
+  EXPECT_EQ(labels(*find(items, "Add Multiple")->subItems),
+            (QStringList{"Add all Running for time range", "Add all with race"}));
+}
+
+TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutReload) {
+  queries.rows = {sessionRow("s", 1714804200)};
+  auto page = makePage();
+  db::AbstractTag easy;
+  easy.id = "type-easy";
+  easy.tagTypeCode = "easy";
+  easy.color = "0xFF00FF00";
+  easy.integration = "vadavuv";
+  tags->types = {easy};
+  const std::size_t loads = queries.calls.size();
+  auto menu = menuServices();
+  menu.newId = [] { return QStringLiteral("new-tag"); };
+  const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
+  find(items, "Add Tag")->subItems->front().onTap();
+  ASSERT_EQ(tags->inserted.size(), 1u);
+  const db::Tag& tag = tags->inserted[0];
+  EXPECT_EQ(tag.id, "new-tag");
+  EXPECT_EQ(tag.startTime.toSecsSinceEpoch(), 1714804200);
+  EXPECT_EQ(tag.endTime.toSecsSinceEpoch(), 1714804200 + 3600);
+  EXPECT_EQ(tag.startDay, QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
+  EXPECT_EQ(page->state()->sessionRows()[0]["tags"], Json::array({"easy"}));
+  EXPECT_EQ(queries.calls.size(), loads);
+}
+
+TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
+  queries.rows = {sessionRow("s", 1714804200)};
+  auto page = makePage();
+  auto& state = *page->state();
+  const auto deleteEntry = [&] {
+    return *find(getSessionContextMenuItems(page.get(), state.sessionRows()[0], state, menuServices()), "Delete");
+  };
+  confirm = false;
+  deleteEntry().onTap();
+  EXPECT_TRUE(deleted.isEmpty());
+  confirm = true;
+  deleteEntry().onTap();
+  EXPECT_EQ(deleted, QStringList{"s"});
+
+  for (int count : {20, 21}) {
+    SCOPED_TRACE(count);
+    state.clearWorkbench();
+    asked.clear();
+    workbench.calls.clear();
+    queries.rows.clear();
+    for (int i = 0; i < count; ++i) queries.rows.push_back(Json{{"training.id", QString::number(i).toStdString()}});
+    confirm = false;
+    addAllSessionsOfType(page.get(), state, menuServices(), "running");
+    test::processPendingEvents();
+    if (count == 20) {
+      EXPECT_TRUE(asked.isEmpty());
+      ASSERT_EQ(workbench.calls.size(), 1u);
+      EXPECT_EQ(workbench.calls[0].size(), 20);
+    } else {
+      EXPECT_EQ(asked, QStringList{"21"});
+      EXPECT_TRUE(workbench.calls.empty());
+    }
+  }
+  EXPECT_EQ(queries.calls.back().options.filters.at(0).metric, "type");
+}
+
+// The explorer over 5,000 stored sessions, read through the real engine.
+class ExplorerOverStorageTest : public fixtures::TrainingStorageTest {};
+
+TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
+  constexpr int kSessions = 5000;
+  const qint64 now = QDateTime(QDate(2024, 5, 4), QTime(12, 0)).toSecsSinceEpoch();
+  db_->execute(QStringLiteral("INSERT INTO devices (serial_number, manufacturer, product, device_type) VALUES (?, ?, ?, ?)"),
+               {QStringLiteral("1"), QStringLiteral("garmin"), QStringLiteral("edge"), QStringLiteral("bike")}, {"devices"});
+  const qint64 device = count(QStringLiteral("SELECT MAX(id) FROM devices"));
+  db_->transaction([&] {
+    for (int i = 0; i < kSessions; ++i) {
+      const qint64 start = now - 3600 - static_cast<qint64>(i) * 400;
+      db_->execute(QStringLiteral("INSERT INTO training_sessions (id, type, integration, start_time, end_time, "
+                                  "duration_seconds, total_distance, hr_average, device_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QStringLiteral("s%1").arg(i), QString(i % 2 ? "running" : "biking"), QStringLiteral("garmin"), start,
+                    start + 300, qint64(300), double(1000 + i), qint64(120 + i % 50), device});
+    }
+  });
+  core::VadavuvMetricQuery engine({std::make_shared<training::TrainingDomainReader>(*db_, services())},
+                                  std::make_shared<tags::DatabaseQueryTagSource>(*db_));
+  SessionExplorerServices services;
+  services.runQuery = [&engine](const QStringList& m, const DateTimeRange& r, const core::MetricQueryOptions& o) {
+    return QtFuture::makeReadyFuture(engine.query(m, r, o));
+  };
+  services.now = [now] { return QDateTime::fromSecsSinceEpoch(now); };
+  services.metrics = std::make_shared<core::QueryableMetricsProvider>(
+      std::make_shared<core::DatabaseAvailabilityProbe>(*db_, duck_));
+  SessionExplorerPageWithDrawer page(std::move(services), {}, nullptr, {});
+  page.resize(1400, 900);
+  test::processPendingEvents();
+
+  auto* table = page.workbench()->table()->table();
+  ASSERT_EQ(table->rowCount(), kSessions);
+  EXPECT_EQ(page.workbench()->resultsText(), "5000 results");
+  EXPECT_EQ(*ui::dataTableRowId(table->rowAt(0)), "s0");
+  // The catalogue's first five training metrics are the columns before any edit.
+  ASSERT_EQ(page.workbench()->table()->selectedColumns().size(), 5);
+  page.state()->updateSelectedColumns({"distance"});
+  test::processPendingEvents();
+  ASSERT_EQ(table->rowCount(), kSessions);
+  int distance = -1;
+  for (int i = 0; i < static_cast<int>(table->columns().size()); ++i)
+    if (table->headerText(i) == "Distance") distance = i;
+  ASSERT_GE(distance, 0);
+  EXPECT_EQ(table->cellText(0, distance), "1.0 km");
+  table->sortByColumn(distance, false);
+  EXPECT_EQ(*ui::dataTableRowId(table->rowAt(0)), "s4999");
+  EXPECT_EQ(*ui::dataTableRowId(page.state()->sessionRows().front()), "s0");
+}
+
+}  // namespace
+}  // namespace vadavuv::explorer
