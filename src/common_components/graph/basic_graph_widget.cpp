@@ -1,0 +1,354 @@
+#include "common_components/graph/basic_graph_widget.h"
+
+#include "common_components/graph/data_processors/series_data_processor.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace vadavuv::components {
+
+using ui::XAxisType;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kDayMs = 86400000.0;
+
+double barWidth(XAxisType type) {
+  switch (type) {
+    case XAxisType::date:
+      return 0.6 * kDayMs;
+    case XAxisType::week:
+      return 0.6 * 7 * kDayMs;
+    case XAxisType::month:
+      return 0.6 * 30 * kDayMs;
+    case XAxisType::hour:
+    case XAxisType::intraDay:
+      return 0.6 * 3600000.0;
+    case XAxisType::minute:
+      return 0.6 * 60000.0;
+    case XAxisType::category:
+      return 0.6;
+  }
+  return 0.6;
+}
+
+QString displayName(const ui::VadavuvVariable& v) {
+  if (!v.name.isEmpty()) return v.name;
+  return v.metric.isEmpty() ? v.key : v.metric;
+}
+
+QColor colorOf(QRgb rgb) { return QColor::fromRgba(rgb); }
+
+double numberAt(const Json& row, const std::string& key) {
+  const auto it = row.is_object() ? row.find(key) : row.end();
+  if (!row.is_object() || it == row.end() || !it->is_number()) return kNaN;
+  return it->get<double>();
+}
+
+QString valueText(double v) {
+  if (std::isnan(v)) return QStringLiteral("–");
+  return QLocale::c().toString(v, 'f', std::fabs(v - std::round(v)) < 1e-9 ? 0 : 2);
+}
+
+}  // namespace
+
+std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data) {
+  const auto date = ui::graph::coerceToDateTime(data.xValue);
+  if (!date) return {};
+  ui::VadavuvMenuItem header;
+  header.icon = ui::LucideIcon::calendar;
+  header.label = QLocale::c().toString(*date, QStringLiteral("ddd, MMM d, yyyy"));
+  header.enabled = false;
+  return {header};
+}
+
+BasicGraphWidget::BasicGraphWidget(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(8);
+  chart_ = new ui::ChartView(this);
+  chart_->setObjectName(QStringLiteral("graphChart"));
+  chart_->setZoomPan(ui::ChartZoomPanOptions{false, false, false, false, 0.1});
+  chart_->setTrackballEnabled(true);
+  chart_->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
+  chart_->setTrackballHideDelay(1000);
+  chart_->setLegendVisible(false);
+  chart_->setPlotMargins(QMargins(10, 10, 10, 10));
+  layout->addWidget(chart_, 3);
+  // The plot takes the pointer's events; a right click there is ours.
+  chart_->plot()->installEventFilter(this);
+  legend_ = new QLabel(this);
+  legend_->setObjectName(QStringLiteral("graphLegend"));
+  legend_->setWordWrap(true);
+  legend_->setTextFormat(Qt::RichText);
+  layout->addWidget(legend_, 0);
+  auto* empty = new QLabel(QStringLiteral("No data to display"), this);
+  empty->setObjectName(QStringLiteral("graphEmpty"));
+  empty->setAlignment(Qt::AlignCenter);
+  empty_ = empty;
+  layout->addWidget(empty_, 1);
+  empty_->hide();
+}
+
+BasicGraphWidget::~BasicGraphWidget() = default;
+
+void BasicGraphWidget::setFeatures(GraphFeatureConfig features) { features_ = std::move(features); }
+
+void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
+                                const std::vector<ui::VadavuvVariableWithData>& series) {
+  configuration_ = configuration;
+  // Drawn from the raw rows under this configuration, once per change of data.
+  processed_.clear();
+  for (const auto& entry : series) {
+    if (!entry.data.empty()) {
+      std::vector<Json> raw = entry.data;
+      processed_.push_back(SeriesDataProcessor::processVariableData(std::nullopt, configuration.showMissingPoints,
+                                                                    configuration, raw, entry.variable));
+    } else {
+      ui::VadavuvVariableWithData empty;
+      empty.variable = entry.variable;
+      empty.statistics = entry.statistics;
+      processed_.push_back(std::move(empty));
+    }
+  }
+  rebuild();
+}
+
+void BasicGraphWidget::rebuild() {
+  const auto& c = configuration_;
+  chart_->clearSeries();
+  chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), {});
+  xs_.clear();
+  xBuckets_.clear();
+  const bool empty = processed_.empty();
+  empty_->setVisible(empty);
+  chart_->setVisible(!empty);
+  legend_->setVisible(!empty && c.showLegend);
+  if (empty) return;
+
+  const bool category = c.xAxisType == XAxisType::category;
+  const std::string bucketKey = seriesBucketKey(c.xAxisType).toStdString();
+  const std::string categoryKey = c.xAxis ? c.xAxis->toStdString() : std::string();
+
+  // The common x: bucket times, or the sorted category texts by index.
+  std::vector<QString> categories;
+  if (category) {
+    std::set<QString> all;
+    for (const auto& s : processed_) {
+      for (const Json& r : s.seriesData) {
+        if (r.is_object() && r.contains("category")) all.insert(QString::fromStdString(r["category"].get<std::string>()));
+      }
+    }
+    categories.assign(all.begin(), all.end());
+  }
+  const auto xOf = [&](const Json& row) -> std::optional<double> {
+    if (!row.is_object()) return std::nullopt;
+    if (category) {
+      const auto it = row.find("category");
+      if (it == row.end() || !it->is_string()) return std::nullopt;
+      const auto pos = std::find(categories.begin(), categories.end(), QString::fromStdString(it->get<std::string>()));
+      return static_cast<double>(pos - categories.begin());
+    }
+    const auto it = row.find(bucketKey);
+    if (it == row.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+  };
+
+  chart_->setXAxisKind(category ? ui::ChartXAxisKind::numeric : ui::ChartXAxisKind::dateTime);
+  chart_->setXTickStep(category ? 1.0 : 0.0);
+  chart_->setXAxisVisible(c.showXLabels);
+  const XAxisType axisType = c.xAxisType;
+  chart_->setXLabelFormatter([axisType, categories](double x) {
+    if (axisType == XAxisType::category) {
+      const auto i = static_cast<long>(std::llround(x));
+      return (i >= 0 && i < static_cast<long>(categories.size()) && std::fabs(x - i) < 1e-6) ? categories[i] : QString();
+    }
+    const Json ms = static_cast<qint64>(std::llround(x));
+    if (axisType == XAxisType::date) {
+      const auto date = ui::graph::coerceToDateTime(ms);
+      return date ? ui::graph::formatDatePattern(*date, *ui::graph::getGraphAxisDateFormat(axisType, std::nullopt))
+                  : QString();
+    }
+    return ui::graph::formatGraphXAxisValue(ms, axisType, QString(), std::nullopt);
+  });
+
+  ui::ChartValueAxisSpec left;
+  left.visible = c.showYLabels;
+  if (c.startYAxisFromZero) left.minimum = 0.0;
+  chart_->configureValueAxis(ui::kPrimaryValueAxis, left);
+  std::optional<ui::ChartAxisId> right;
+  const auto axisFor = [&](const ui::VadavuvVariable& v) {
+    if (v.yAxisSide != ui::YAxisSide::right) return ui::kPrimaryValueAxis;
+    if (!right) {
+      ui::ChartValueAxisSpec spec;
+      spec.side = ui::ChartAxisSide::right;
+      spec.visible = c.showYLabels;
+      spec.grid = false;
+      if (c.startYAxisFromZero) spec.minimum = 0.0;
+      right = chart_->addValueAxis(spec);
+    }
+    return *right;
+  };
+
+  std::set<double> allX;
+  QStringList legendItems;
+  std::vector<ui::ChartBand> limitBands;
+  const auto addLine = [&](const ui::VadavuvVariable& v, const QString& name, const std::string& valueKey,
+                           const std::vector<Json>& rows, ui::ChartAxisId axis) {
+    auto xs = std::make_shared<std::vector<double>>();
+    std::vector<double> ys;
+    for (const Json& r : rows) {
+      const auto x = xOf(r);
+      if (!x) continue;
+      xs->push_back(*x);
+      ys.push_back(numberAt(r, valueKey));
+      allX.insert(*x);
+    }
+    int id = -1;
+    if (v.type == ui::GraphType::bar) {
+      ui::ChartBarSeriesSpec spec;
+      spec.name = name;
+      spec.color = colorOf(v.color);
+      spec.width = barWidth(axisType);
+      spec.axis = axis;
+      id = chart_->addBarSeries(spec);
+    } else {
+      ui::ChartLineSeriesSpec spec;
+      spec.name = name;
+      spec.color = colorOf(v.color);
+      spec.axis = axis;
+      spec.fillArea = v.type == ui::GraphType::area;
+      spec.opacity = spec.fillArea ? 0.6 : 1.0;
+      spec.markerSize = v.type == ui::GraphType::point ? 6.0 : (spec.fillArea ? 0.0 : 3.0);
+      if (v.type == ui::GraphType::point) spec.width = 0.0;
+      id = chart_->addLineSeries(spec);
+    }
+    chart_->setSeriesData(id, ui::ChartSeriesData{xs, std::move(ys)});
+    legendItems << QStringLiteral("<span style='color:%1'>&#9679;</span>&nbsp;%2")
+                       .arg(colorOf(v.color).name(), name.toHtmlEscaped());
+  };
+
+  for (const auto& s : processed_) {
+    const auto& v = s.variable;
+    const ui::ChartAxisId axis = axisFor(v);
+    if (v.isComposite()) {
+      for (const auto& child : v.children) {
+        addLine(child.copyWith({.type = ui::GraphType::line}), displayName(child),
+                ui::vadavuvVariableSeriesValueKey(child, true).toStdString(), s.seriesData, axis);
+      }
+      continue;
+    }
+    addLine(v, displayName(v), ui::vadavuvVariableSeriesValueKey(v).toStdString(), s.seriesData, axis);
+    if (v.showAverage && s.statistics && !s.seriesData.empty()) {
+      auto xs = std::make_shared<std::vector<double>>();
+      for (const Json& r : s.seriesData) {
+        if (const auto x = xOf(r)) xs->push_back(*x);
+      }
+      if (!xs->empty()) {
+        ui::ChartLineSeriesSpec avg;
+        avg.name = (v.name.isEmpty() ? ui::vadavuvVariableSeriesValueKey(v) : v.name) + QStringLiteral(".average");
+        QColor color = colorOf(v.color);
+        color.setAlphaF(0.8f);
+        avg.color = color;
+        avg.dashPattern = {5, 5};
+        avg.axis = axis;
+        avg.inLegend = false;
+        avg.tracked = false;
+        const int id = chart_->addLineSeries(avg);
+        std::vector<double> ys(xs->size(), s.statistics->averageValue());
+        chart_->setSeriesData(id, ui::ChartSeriesData{xs, std::move(ys)});
+      }
+    }
+    for (const auto& limit : v.limits) {
+      ui::ChartBand band;
+      band.start = band.end = limit.value;
+      band.border = colorOf(limit.color);
+      band.borderWidth = 1.5;
+      band.dashPattern = {4, 4};
+      limitBands.push_back(band);
+    }
+  }
+  chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), std::move(limitBands));
+
+  xs_.assign(allX.begin(), allX.end());
+  for (double x : xs_) {
+    if (category) xBuckets_.push_back(categories[static_cast<std::size_t>(std::llround(x))].toStdString());
+    else xBuckets_.push_back(Json(static_cast<qint64>(std::llround(x))));
+  }
+  if (category && !categories.empty()) chart_->setXBounds(-0.5, static_cast<double>(categories.size()) - 0.5);
+
+  chart_->setTrackballTooltip([axisType, categories](const ui::ChartTrackballInfo& info) {
+    QString heading;
+    if (axisType == XAxisType::category) {
+      const auto i = static_cast<std::size_t>(std::max<long long>(0, std::llround(info.x)));
+      heading = i < categories.size() ? categories[i] : QString();
+    } else {
+      heading = ui::graph::formatGraphXAxisValue(Json(static_cast<qint64>(std::llround(info.x))), axisType, QString(),
+                                                 std::nullopt);
+    }
+    QString text = QStringLiteral("<b>%1</b>").arg(heading.toHtmlEscaped());
+    for (const auto& value : info.values) {
+      if (value.name.startsWith(QStringLiteral("Tag: "))) continue;
+      text += QStringLiteral("<br><span style='color:%1'>&#9679;</span> %2: %3")
+                  .arg(value.color.name(), value.name.toHtmlEscaped(), valueText(value.y));
+    }
+    return text;
+  });
+  legend_->setText(legendItems.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+  chart_->replotNow();
+}
+
+QString BasicGraphWidget::legendText() const { return legend_->isVisible() ? legend_->text() : QString(); }
+
+std::optional<GraphContextMenuData> BasicGraphWidget::dataAtPosition(const QPoint& position) const {
+  if (xs_.empty()) return std::nullopt;
+  const QPoint inChart = chart_->mapFrom(this, position);
+  const double x = chart_->pixelToX(inChart.x());
+  const auto it = std::lower_bound(xs_.begin(), xs_.end(), x);
+  std::size_t index = static_cast<std::size_t>(it - xs_.begin());
+  if (index == xs_.size()) {
+    index = xs_.size() - 1;
+  } else if (index > 0 && x - xs_[index - 1] < xs_[index] - x) {
+    --index;
+  }
+  return GraphContextMenuData{xBuckets_[index]};
+}
+
+bool BasicGraphWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chart_->plot() && event->type() == QEvent::ContextMenu) {
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    QContextMenuEvent mine(menu->reason(), chart_->plot()->mapTo(this, menu->pos()), menu->globalPos(), menu->modifiers());
+    contextMenuEvent(&mine);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void BasicGraphWidget::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  if (!features_.contextMenuEnabled || !features_.contextMenuItemsBuilder) return;
+  const auto data = dataAtPosition(event->pos());
+  if (!data) return;
+  Q_EMIT contextMenuRequested(*data);
+  const auto items = features_.contextMenuItemsBuilder(*data);
+  if (items.empty()) return;
+  const QPoint anchor = mapTo(window(), event->pos());
+  ui::showVadavuvContextMenu(this, items, QRect(anchor, QSize(0, 0)));
+}
+
+}  // namespace vadavuv::components

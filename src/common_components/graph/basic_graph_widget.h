@@ -1,0 +1,82 @@
+#pragma once
+
+#include "utils/json.h"
+#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace vadavuv::ui {
+class ChartView;
+}
+
+namespace vadavuv::components {
+
+// The x value a chart's context menu refers to: milliseconds since the epoch (local) on the
+// date-like axes, the category text on a category axis.
+struct GraphContextMenuData {
+  Json xValue;
+};
+
+struct GraphFeatureConfig {
+  bool contextMenuEnabled = false;
+  std::function<std::vector<ui::VadavuvMenuItem>(const GraphContextMenuData&)> contextMenuItemsBuilder;
+};
+
+// The menu of a dashboard chart: the day under the pointer as its heading.
+std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data);
+
+// One cartesian chart of a configuration and its series on the chart layer: a series per
+// variable (a composite's children each as their own line), average lines, limit lines, a
+// second value axis for right-side series, a trackball over all series with the bucket as
+// heading, a legend of the series, and a context menu about the bucket under the pointer.
+// The series are processed once per setGraph, never on repaint or hover.
+class BasicGraphWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit BasicGraphWidget(QWidget* parent = nullptr);
+  ~BasicGraphWidget() override;
+
+  void setGraph(const ui::GraphConfiguration& configuration, const std::vector<ui::VadavuvVariableWithData>& series);
+  void setFeatures(GraphFeatureConfig features);
+
+  ui::ChartView* chart() const { return chart_; }
+  const ui::GraphConfiguration& configuration() const { return configuration_; }
+  const std::vector<ui::VadavuvVariableWithData>& processedSeries() const { return processed_; }
+  QString legendText() const;
+
+  // The bucket nearest the chart x under a position of this widget; none without rows.
+  std::optional<GraphContextMenuData> dataAtPosition(const QPoint& position) const;
+  // The bucket x values and their texts, as the chart plots them.
+  const std::vector<double>& xValues() const { return xs_; }
+
+ Q_SIGNALS:
+  // A context menu was asked for; emitted before the menu opens (the menu may be empty).
+  void contextMenuRequested(const GraphContextMenuData& data);
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void rebuild();
+
+  ui::ChartView* chart_ = nullptr;
+  QLabel* legend_ = nullptr;
+  QWidget* empty_ = nullptr;
+  ui::GraphConfiguration configuration_;
+  std::vector<ui::VadavuvVariableWithData> processed_;
+  GraphFeatureConfig features_;
+  std::vector<double> xs_;
+  std::vector<Json> xBuckets_;  // the bucket value of each x
+};
+
+}  // namespace vadavuv::components

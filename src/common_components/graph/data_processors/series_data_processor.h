@@ -1,0 +1,65 @@
+#pragma once
+
+#include "utils/date_time_range.h"
+#include "utils/json.h"
+#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
+#include "vadavuv_ui_library/common/models/widget_enums.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vadavuv::ui {
+struct GraphConfiguration;
+}
+
+namespace vadavuv::components {
+
+// `now` decides the current year of period-over-period charts and resolves presets; the clock
+// when not given.
+struct SeriesClock {
+  std::optional<QDateTime> now = std::nullopt;
+  QDateTime current() const;
+};
+
+// Turns the raw query rows of one chart variable into series rows: one row per bucket of the
+// x axis holding the bucket (under "date", "week", "month", "time" or "category"), the value
+// under the series value key and again under the metric name, and the metric under "variable".
+// Date buckets are local date-times stored as milliseconds since the epoch (a training row's
+// wall-clock fields give its bucket). Stateless.
+class SeriesDataProcessor {
+ public:
+  using Clock = SeriesClock;
+
+  // Cumulative variables get their running totals (metric + ".cumulative") written into the
+  // caller's rows, which is why `rawData` is not const. A value that is neither text nor a
+  // number met there throws; every other failure leaves an empty series (logged to the console).
+  static ui::VadavuvVariableWithData processVariableData(const std::optional<DateTimeRange>& callerRange,
+                                                         bool fillMissingPoints, const ui::GraphConfiguration& config,
+                                                         std::vector<Json>& rawData,
+                                                         const ui::VadavuvVariable& variable, const Clock& clock = {});
+
+  // The bucketing step alone; throws on unreadable input.
+  static std::vector<Json> processRawDataToSeriesData(const std::vector<Json>& rows, bool fillMissingPoints,
+                                                      bool normalizeYears, const std::optional<QDateTime>& rangeStart,
+                                                      const std::optional<QDateTime>& rangeEnd,
+                                                      const ui::VadavuvVariable& variable,
+                                                      const std::optional<QString>& xAxis, ui::XAxisType xAxisType,
+                                                      const Clock& clock = {});
+
+  // The value of one bucket by the variable's calculation type (children use their key).
+  static Json calculatedValueForVariable(const ui::VadavuvVariable& variable, const std::vector<Json>& rows,
+                                         bool preferKey = false);
+
+  // Null-valued rows for every day, week or month bucket of the range; none on other axes.
+  static std::vector<Json> fillEmptyDateRangeWithNullValues(const ui::VadavuvVariable& variable,
+                                                            ui::XAxisType xAxisType, const QDateTime& rangeStart,
+                                                            const QDateTime& rangeEnd);
+};
+
+// The key under which an axis stores its bucket.
+QString seriesBucketKey(ui::XAxisType type);
+
+}  // namespace vadavuv::components

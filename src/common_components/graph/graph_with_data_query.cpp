@@ -1,0 +1,98 @@
+#include "common_components/graph/graph_with_data_query.h"
+
+#include "common_components/widget_state/graph_widget_state_notifier.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
+
+#include <QLabel>
+#include <QStackedLayout>
+
+namespace vadavuv::components {
+
+namespace {
+
+const char* const kNoData = "No data to display. Check your filters, timerange and variable confgurations.";
+
+bool hasAnyRows(const std::vector<ui::VadavuvVariableWithData>& series) {
+  return std::any_of(series.begin(), series.end(), [](const auto& s) { return !s.seriesData.empty(); });
+}
+
+ui::ChartAxisType hoverAxisOf(ui::XAxisType type) {
+  return type == ui::XAxisType::category ? ui::ChartAxisType::numeric : ui::ChartAxisType::dateTime;
+}
+
+}  // namespace
+
+GraphWithDataQuery::GraphWithDataQuery(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                       const QString& tag, ui::ChartHoverBus* hoverBus, QWidget* parent)
+    : QWidget(parent) {
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  loading_ = new ui::VadavuvProgressIndicator(QString(), -1.0, this);
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("graphMessage"));
+  message_->setAlignment(Qt::AlignCenter);
+  message_->setWordWrap(true);
+  message_->setContentsMargins(8, 8, 8, 8);
+  graph_ = new BasicGraphWidget(this);
+  GraphFeatureConfig features;
+  features.contextMenuEnabled = true;
+  features.contextMenuItemsBuilder = defaultGraphContextMenuItems;
+  graph_->setFeatures(std::move(features));
+  stack_->addWidget(loading_);
+  stack_->addWidget(message_);
+  stack_->addWidget(graph_);
+
+  try {
+    notifier_ = std::make_unique<GraphWidgetStateNotifier>(registry, spec, tag);
+  } catch (const std::exception&) {
+    state_ = State::unavailable;
+    message_->setText(QStringLiteral("Graph state unavailable."));
+    stack_->setCurrentWidget(message_);
+    return;
+  }
+  if (hoverBus) {
+    connectChartToHoverBus(hoverBus, graph_->chart(), tag, hoverAxisOf(notifier_->configuration().xAxisType));
+  }
+  connect(notifier_.get(), &WidgetStateNotifier::changed, this, &GraphWithDataQuery::refresh);
+  refresh();
+}
+
+GraphWithDataQuery::~GraphWithDataQuery() {
+  if (notifier_) notifier_->dispose();
+}
+
+QString GraphWithDataQuery::message() const { return message_->text(); }
+
+void GraphWithDataQuery::setFeatures(GraphFeatureConfig features) { graph_->setFeatures(std::move(features)); }
+
+void GraphWithDataQuery::refresh() {
+  const auto& n = *notifier_;
+  if (n.isLoading()) {
+    state_ = State::loading;
+    stack_->setCurrentWidget(loading_);
+    return;
+  }
+  if (n.hasError()) {
+    state_ = State::error;
+    message_->setText(n.errorMessage());
+    stack_->setCurrentWidget(message_);
+    return;
+  }
+  if (!n.hasData() || !hasAnyRows(n.seriesWithData())) {
+    state_ = State::noData;
+    // With data flagged but no rows in any series, the metrics are what to change.
+    message_->setText(n.hasData() ? QStringLiteral("try to modify the selected metrics") : QString::fromUtf8(kNoData));
+    stack_->setCurrentWidget(message_);
+    return;
+  }
+  state_ = State::chart;
+  if (!drawnConfiguration_ || !(*drawnConfiguration_ == n.configuration()) || !(drawnSeries_ == n.seriesWithData())) {
+    drawnConfiguration_ = n.configuration();
+    drawnSeries_ = n.seriesWithData();
+    graph_->setGraph(n.configuration(), n.seriesWithData());
+  }
+  stack_->setCurrentWidget(graph_);
+}
+
+}  // namespace vadavuv::components

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common_components/graph/basic_graph_widget.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QStackedLayout;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::ui {
+class ChartHoverBus;
+struct VadavuvWidgetSpecV2;
+}
+
+namespace vadavuv::components {
+
+class GraphWidgetStateNotifier;
+
+// The chart of a dashboard widget: follows the chart controller registered under `tag` through
+// its state notifier and shows a progress indicator while loading, the error text after a
+// failed load, the chart with its legend, or a no-data panel. With a hover bus the chart's
+// trackball moves with the other charts of the bus. Without a controller under the tag it shows
+// "Graph state unavailable.".
+class GraphWithDataQuery : public QWidget {
+  Q_OBJECT
+
+ public:
+  GraphWithDataQuery(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString& tag,
+                     ui::ChartHoverBus* hoverBus = nullptr, QWidget* parent = nullptr);
+  ~GraphWithDataQuery() override;
+
+  enum class State { loading, error, chart, noData, unavailable };
+  State state() const { return state_; }
+  QString message() const;
+  BasicGraphWidget* graph() const { return graph_; }
+  void setFeatures(GraphFeatureConfig features);
+
+ private:
+  void refresh();
+
+  std::unique_ptr<GraphWidgetStateNotifier> notifier_;
+  QStackedLayout* stack_ = nullptr;
+  QWidget* loading_ = nullptr;
+  QLabel* message_ = nullptr;
+  BasicGraphWidget* graph_ = nullptr;
+  State state_ = State::unavailable;
+  // What the chart was last drawn from, so unrelated notifications do not redraw it.
+  std::optional<ui::GraphConfiguration> drawnConfiguration_;
+  std::vector<ui::VadavuvVariableWithData> drawnSeries_;
+};
+
+}  // namespace vadavuv::components

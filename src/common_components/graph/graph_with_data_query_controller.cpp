@@ -1,0 +1,404 @@
+#include "common_components/graph/graph_with_data_query_controller.h"
+
+#include "common_components/graph/correlation_calculator.h"
+#include "common_components/graph/data_processors/series_data_processor.h"
+#include "core/vadavuv_metric_query.h"
+#include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/common/models/enum_json.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
+
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrent>
+
+#include <cmath>
+#include <set>
+
+namespace vadavuv::components {
+
+using ui::VadavuvTimeRange;
+using ui::VadavuvVariable;
+
+namespace {
+
+VadavuvTimeRange customRange(const DateTimeRange& r) {
+  return VadavuvTimeRange{r.start, r.end, ui::VadavuvTimeRangeQuickSelection::custom};
+}
+
+DateTimeRange resolve(const VadavuvTimeRange& range, const QDateTime& now) { return range.toDateTimeRangeAt(now); }
+
+bool findPath(const VadavuvVariable& node, const QString& key, std::vector<VadavuvVariable>& path) {
+  path.push_back(node);
+  if (node.key == key) return true;
+  for (const auto& child : node.children) {
+    if (findPath(child, key, path)) return true;
+  }
+  path.pop_back();
+  return false;
+}
+
+// One query of a fetch.
+struct QueryRequest {
+  QStringList metrics;
+  DateTimeRange range;
+  std::vector<ui::VadavuvFilter> filters;
+};
+
+struct QueryAnswer {
+  core::QueryRows rows;
+  QStringList errors;
+  std::optional<QString> failure;
+};
+
+QueryAnswer runQuery(const core::VadavuvMetricQuery& engine, const QueryRequest& request) {
+  QueryAnswer answer;
+  try {
+    core::MetricQueryOptions options;
+    options.filters = request.filters;
+    options.performDateCombining = false;
+    auto result = engine.query(request.metrics, request.range, options);
+    answer.rows = std::move(result.rows);
+    for (const auto& e : result.errors) answer.errors << e.domain + QStringLiteral(": ") + e.message;
+  } catch (const std::exception& e) {
+    answer.failure = QString::fromUtf8(e.what());
+  }
+  return answer;
+}
+
+}  // namespace
+
+// Where each top-level variable's raw rows come from.
+struct GraphWithDataQueryController::Plan {
+  struct Piece {
+    VadavuvVariable variable;  // the variable itself, or a composite's child
+    bool fromShared = false;
+    bool alias = false;
+    int query = -1;  // index into requests for a separate query
+  };
+  struct Series {
+    VadavuvVariable variable;
+    std::vector<Piece> pieces;
+    DateTimeRange processingRange;
+  };
+  ui::GraphConfiguration configuration;
+  std::optional<int> sharedQuery;
+  std::vector<QueryRequest> requests;
+  std::vector<Series> series;
+};
+
+struct GraphWithDataQueryController::Results {
+  std::vector<QueryAnswer> answers;
+};
+
+DateTimeRange expandDateRangeForMetrics(const DateTimeRange& range, const std::vector<VadavuvVariable>& variables,
+                                        const QDateTime& now) {
+  DateTimeRange out = range;
+  for (const auto& top : variables) {
+    top.forEachInTree([&](const VadavuvVariable& v) {
+      if (!v.timeRange) return;
+      const auto own = resolve(*v.timeRange, now);
+      if (own.start < out.start) out.start = own.start;
+      if (own.end > out.end) out.end = own.end;
+    });
+  }
+  return out;
+}
+
+Json aliasRawDataForVariable(const Json& row, const VadavuvVariable& v) {
+  if (v.key.isEmpty() || v.metric.isEmpty() || !row.is_object()) return row;
+  Json copy = row;
+  if (const auto it = row.find(v.metric.toStdString()); it != row.end()) {
+    copy[ui::vadavuvVariableRawValueKey(v, true).toStdString()] = *it;
+  }
+  if (const auto it = row.find((v.metric + QStringLiteral(".cumulative")).toStdString()); it != row.end()) {
+    copy[ui::vadavuvVariableCumulativeRawValueKey(v, true).toStdString()] = *it;
+  }
+  return copy;
+}
+
+bool rawDataContainsVariable(const Json& row, const VadavuvVariable& variable) {
+  if (!row.is_object()) return false;
+  for (const auto& q : variable.queryVariables()) {
+    if (q.metric.isEmpty()) continue;
+    const auto it = row.find(q.metric.toStdString());
+    if (it != row.end() && !it->is_null()) return true;
+  }
+  return false;
+}
+
+std::optional<std::vector<VadavuvVariable>> vadavuvVariablePathByKey(const std::vector<VadavuvVariable>& variables,
+                                                                      const QString& key) {
+  for (const auto& top : variables) {
+    std::vector<VadavuvVariable> path;
+    if (findPath(top, key, path)) return path;
+  }
+  return std::nullopt;
+}
+
+GraphWithDataQueryController::GraphWithDataQueryController(ui::VadavuvWidgetSpecV2 s,
+                                                           std::shared_ptr<const core::VadavuvMetricQuery> query,
+                                                           Options options)
+    : AbstractVadavuvWidgetController(std::move(s)), query_(std::move(query)), options_(options) {
+  ui::GraphConfiguration initial;
+  initial.id = Uuid().v4();
+  configuration.set(initial);
+  const QDateTime current = now();
+  dateRange.set(DateTimeRange{current.addSecs(-604800), current});
+}
+
+GraphWithDataQueryController::GraphWithDataQueryController(ui::VadavuvWidgetSpecV2 s,
+                                                           std::shared_ptr<const core::VadavuvMetricQuery> query)
+    : GraphWithDataQueryController(std::move(s), std::move(query), Options{}) {}
+
+GraphWithDataQueryController::~GraphWithDataQueryController() = default;
+
+QDateTime GraphWithDataQueryController::now() const { return options_.now.value_or(QDateTime::currentDateTime()); }
+
+void GraphWithDataQueryController::onInit() {
+  QTimer::singleShot(0, this, [this] { updateWidget(spec()); });
+}
+
+void GraphWithDataQueryController::updateWidget(const ui::VadavuvWidgetSpecV2& newSpec) {
+  if (!newSpec.presentation.as<ui::ChartPresentation>()) return;
+  const QDateTime current = now();
+  const ui::GraphConfiguration derived = ui::graphConfigurationFromSpec(newSpec);
+  const auto effectiveFilters = derived.filters.empty() ? newSpec.filters : derived.filters;
+  DateTimeRange range;
+  if (!derived.timeRange) {
+    range = resolve(newSpec.timeRange, current);
+    configuration.set(derived.copyWith({.filters = effectiveFilters, .timeRange = customRange(range)}));
+  } else {
+    range = resolve(*derived.timeRange, current);
+    configuration.set(derived.copyWith({.filters = effectiveFilters}));
+  }
+  dateRange.set(expandDateRangeForMetrics(range, derived.metrics, current));
+  filters.set(newSpec.filters);
+  AbstractVadavuvWidgetController::updateWidget(newSpec);
+}
+
+std::vector<ui::VadavuvFilter> GraphWithDataQueryController::getEffectiveFilters() const {
+  return configuration().filters.empty() ? filters() : configuration().filters;
+}
+
+std::vector<ui::VadavuvFilter> GraphWithDataQueryController::getEffectiveFiltersForVariable(const QString& key) const {
+  const auto path = vadavuvVariablePathByKey(configuration().metrics, key);
+  if (path) {
+    for (auto it = path->rbegin(); it != path->rend(); ++it) {
+      if (!it->filters.empty()) return it->filters;
+    }
+  }
+  return getEffectiveFilters();
+}
+
+VadavuvTimeRange GraphWithDataQueryController::getEffectiveTimeRangeForVariable(const QString& key) const {
+  const auto path = vadavuvVariablePathByKey(configuration().metrics, key);
+  if (path) {
+    for (auto it = path->rbegin(); it != path->rend(); ++it) {
+      if (it->timeRange) return *it->timeRange;
+    }
+  }
+  if (configuration().timeRange) return *configuration().timeRange;
+  return customRange(dateRange());
+}
+
+void GraphWithDataQueryController::fetchData() {
+  if (isFetching_) {
+    getLogger().info(QStringLiteral("fetchData called while already fetching, skipping"));
+    return;
+  }
+  isFetching_ = true;
+  isLoading.set(true);
+  hasError.set(false);
+  errorMessage.set(QString());
+
+  auto plan = std::make_shared<Plan>();
+  plan->configuration = configuration();
+  const auto& config = plan->configuration;
+  std::vector<VadavuvVariable> leaves;
+  for (auto& v : ui::queryVariablesFromVadavuvVariables(config.metrics)) {
+    if (!v.metric.isEmpty()) leaves.push_back(std::move(v));
+  }
+  if (leaves.empty() || !query_) {
+    hasData.set(false);
+    seriesWithData.set({});
+    correlationData.set(Json::object());
+    endFetch();
+    return;
+  }
+
+  const QDateTime current = now();
+  const auto baseFilters = getEffectiveFilters();
+  const VadavuvTimeRange baseTimeRange = config.timeRange ? *config.timeRange : customRange(dateRange());
+  const DateTimeRange baseRange = resolve(baseTimeRange, current);
+  const auto usesBase = [&](const VadavuvVariable& v) {
+    return getEffectiveFiltersForVariable(v.key) == baseFilters &&
+           getEffectiveTimeRangeForVariable(v.key) == baseTimeRange;
+  };
+
+  QStringList shared;
+  for (const auto& leaf : leaves) {
+    if (usesBase(leaf) && !shared.contains(leaf.metric)) shared << leaf.metric;
+  }
+  if (config.showTags && !shared.isEmpty()) shared << QStringLiteral("tags");
+  if (!shared.isEmpty()) {
+    plan->sharedQuery = static_cast<int>(plan->requests.size());
+    plan->requests.push_back({shared, baseRange, baseFilters});
+  }
+
+  const auto separate = [&](const VadavuvVariable& v) {
+    QStringList metrics;
+    if (!v.metric.isEmpty()) metrics << v.metric;
+    if (metrics.isEmpty()) return -1;
+    if (config.showTags) metrics << QStringLiteral("tags");
+    plan->requests.push_back({metrics, resolve(getEffectiveTimeRangeForVariable(v.key), current),
+                              getEffectiveFiltersForVariable(v.key)});
+    return static_cast<int>(plan->requests.size()) - 1;
+  };
+
+  for (const auto& top : config.metrics) {
+    Plan::Series series{top, {}, {}};
+    if (top.isComposite()) {
+      for (const auto& child : top.queryVariables()) {
+        if (child.metric.isEmpty()) continue;
+        const bool base = usesBase(child);
+        series.pieces.push_back({child, base, true, base ? -1 : separate(child)});
+      }
+      series.processingRange = expandDateRangeForMetrics(baseRange, {top}, current);
+    } else {
+      const bool base = usesBase(top);
+      series.pieces.push_back({top, base, false, base ? -1 : separate(top)});
+      series.processingRange = resolve(getEffectiveTimeRangeForVariable(top.key), current);
+    }
+    plan->series.push_back(std::move(series));
+  }
+
+  auto engine = query_;
+  auto requests = plan->requests;
+  const auto runAll = [engine, requests] {
+    Results results;
+    for (const auto& r : requests) results.answers.push_back(runQuery(*engine, r));
+    return results;
+  };
+  if (!options_.runQueriesAsync) {
+    finishFetch(*plan, runAll());
+    return;
+  }
+  auto* watcher = new QFutureWatcher<Results>(this);
+  connect(watcher, &QFutureWatcher<Results>::finished, this, [this, watcher, plan] {
+    watcher->deleteLater();
+    finishFetch(*plan, watcher->result());
+  });
+  watcher->setFuture(QtConcurrent::run(runAll));
+}
+
+void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results) {
+  try {
+    QStringList errors;
+    for (const auto& answer : results.answers) {
+      if (answer.failure) throw std::runtime_error(answer.failure->toStdString());
+      errors << answer.errors;
+    }
+    queryErrors.set(errors);
+    static const core::QueryRows kNoRows;
+    core::QueryRows* shared = plan.sharedQuery ? &results.answers[*plan.sharedQuery].rows : nullptr;
+
+    seriesWithData.set({});
+    for (const auto& series : plan.series) {
+      std::vector<Json> raw;
+      std::vector<std::size_t> sharedIndices;  // where a plain shared series' rows came from
+      for (const auto& piece : series.pieces) {
+        if (piece.fromShared) {
+          if (!shared) continue;
+          for (std::size_t i = 0; i < shared->size(); ++i) {
+            const Json& row = (*shared)[i];
+            if (!rawDataContainsVariable(row, piece.variable)) continue;
+            if (piece.alias) {
+              raw.push_back(aliasRawDataForVariable(row, piece.variable));
+            } else {
+              raw.push_back(row);
+              sharedIndices.push_back(i);
+            }
+          }
+        } else if (piece.query >= 0) {
+          for (const Json& row : results.answers[piece.query].rows) {
+            raw.push_back(piece.alias ? aliasRawDataForVariable(row, piece.variable) : row);
+          }
+        }
+      }
+      auto processed = SeriesDataProcessor::processVariableData(series.processingRange,
+                                                                plan.configuration.showMissingPoints,
+                                                                plan.configuration, raw, series.variable,
+                                                                SeriesDataProcessor::Clock{now()});
+      // Running totals land in the shared rows too, where a later composite's children read them.
+      if (shared && !sharedIndices.empty() && series.variable.calculationType == ui::CalculationType::cumulative) {
+        const std::string totalKey = (series.variable.metric + QStringLiteral(".cumulative")).toStdString();
+        for (std::size_t j = 0; j < sharedIndices.size(); ++j) {
+          if (raw[j].contains(totalKey)) (*shared)[sharedIndices[j]][totalKey] = raw[j][totalKey];
+        }
+      }
+      seriesWithData.update([&](auto& list) { list.push_back(std::move(processed)); });
+    }
+    hasData.set(!seriesWithData().empty());
+    calculateCorrelationData();
+    seriesWithData.refresh();
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error fetching graph data: ") + QString::fromUtf8(e.what()),
+                      QString::fromUtf8(e.what()));
+    hasError.set(true);
+    errorMessage.set(QString::fromUtf8(kGraphLoadFailedMessage));
+    hasData.set(false);
+    seriesWithData.set({});
+  }
+  endFetch();
+}
+
+void GraphWithDataQueryController::endFetch() {
+  isLoading.set(false);
+  isFetching_ = false;
+  Q_EMIT fetchFinished();
+}
+
+void GraphWithDataQueryController::calculateCorrelationData() {
+  const auto& config = configuration();
+  const auto& series = seriesWithData();
+  if (!config.showCorrelations || series.empty()) {
+    correlationData.set(Json::object());
+    return;
+  }
+  try {
+    CorrelationCalculator::SeriesRows rows;
+    for (const auto& s : series) rows.emplace_back(s.variable, s.seriesData);
+    const auto matrix =
+        CorrelationCalculator::calculateCorrelationMatrix(CorrelationCalculator::prepareDataForCorrelation(rows));
+    Json colors = Json::object();
+    Json names = Json::array();
+    Json points = Json::object();
+    for (const auto& s : series) {
+      const std::string name = getVariableDisplayName(s.variable).toStdString();
+      names.push_back(name);
+      colors[name] = static_cast<std::uint32_t>(s.variable.color);
+      const std::string key = (s.variable.metric + "." + ui::enumName(s.variable.calculationType)).toStdString();
+      Json values = Json::array();
+      for (const Json& r : s.seriesData) {
+        const auto it = r.is_object() ? r.find(key) : r.end();
+        const bool number = r.is_object() && it != r.end() && it->is_number() && std::isfinite(it->get<double>());
+        values.push_back(number ? Json(it->get<double>()) : Json(nullptr));
+      }
+      points[name] = std::move(values);
+    }
+    Json selected = Json::array();
+    for (const auto& m : config.selectedCorrelationMetrics) selected.push_back(m.toStdString());
+    correlationData.set(Json{{"correlationMatrix", matrix.toJson()},
+                             {"selectedMetrics", std::move(selected)},
+                             {"mode", ui::enumName(config.correlationMode).toStdString()},
+                             {"variableColors", std::move(colors)},
+                             {"allVariableNames", std::move(names)},
+                             {"variableDataPoints", std::move(points)}});
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error calculating correlation data"), QString::fromUtf8(e.what()));
+    correlationData.set(Json::object());
+  }
+}
+
+}  // namespace vadavuv::components

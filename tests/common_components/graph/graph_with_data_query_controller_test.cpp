@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/widget_state/graph_widget_state_notifier.h"
+#include "core/domain_reader.h"
+#include "core/vadavuv_metric_query.h"
+#include "support/signal_count.h"
+#include "utils/date_time.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <mutex>
+
+namespace vadavuv::components {
+namespace {
+
+using ui::CalculationType;
+using ui::GraphType;
+using ui::VadavuvTimeRange;
+using ui::VadavuvTimeRangeQuickSelection;
+
+QDateTime local(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
+const QDateTime kNow = local(2024, 3, 20, 12);
+
+// Training sessions with a date, a sport and two figures; answers a read with the sessions in
+// the requested range, and records every read.
+class FakeTrainingReader : public core::DomainReader {
+ public:
+  struct Session {
+    QDateTime start;
+    QString sport;
+    double distance;
+    double duration;
+  };
+  explicit FakeTrainingReader(std::vector<Session> sessions) : sessions_(std::move(sessions)) {}
+  QString domain() const override { return QStringLiteral("training"); }
+  core::QueryRows read(const core::DomainReadRequest& request) override {
+    std::lock_guard lock(mutex_);
+    requests.push_back(request);
+    if (fail) throw std::runtime_error("storage is gone");
+    core::QueryRows rows;
+    for (const auto& s : sessions_) {
+      if (s.start < request.start || s.start > request.end) continue;
+      Json row = Json::object();
+      row["training.start_time"] = core::dateTimeValue(DateTime::fromQDateTime(s.start));
+      row["training.sport"] = s.sport.toStdString();
+      if (request.variables.contains("training.distance")) row["training.distance"] = s.distance;
+      if (request.variables.contains("training.duration")) row["training.duration"] = s.duration;
+      rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+  std::vector<core::DomainReadRequest> requests;
+  bool fail = false;
+
+ private:
+  std::mutex mutex_;
+  std::vector<Session> sessions_;
+};
+
+struct Series {
+  QString key;
+  QString metric;
+  CalculationType calc = CalculationType::sum;
+  std::vector<ui::VadavuvFilter> filters{};
+  std::optional<VadavuvTimeRange> timeRange{};
+};
+
+ui::VadavuvFilter sportIs(const QString& sport) {
+  ui::VadavuvFilter f;
+  f.id = sport;
+  f.metric = "training.sport";
+  f.comparison = ui::QuerableItemFilterComparison::equal;
+  f.values = {Json(sport.toStdString())};
+  return f;
+}
+
+VadavuvTimeRange custom(const QDateTime& start, const QDateTime& end) {
+  return VadavuvTimeRange{start, end, VadavuvTimeRangeQuickSelection::custom};
+}
+
+ui::VadavuvWidgetSpecV2 chartSpec(const std::vector<Series>& series, std::optional<VadavuvTimeRange> range = {}) {
+  ui::ChartPresentation chart;
+  ui::AnalyticsQueryData query;
+  query.timeRange = range;
+  for (const auto& s : series) {
+    ui::ChartSeries cs;
+    cs.key = s.key;
+    chart.series.push_back(cs);
+    query.metrics.push_back(ui::QueryMetric{s.key, s.metric, "", s.calc, s.filters, s.timeRange});
+  }
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = "chart-1";
+  spec.presentation = chart;
+  spec.data = query;
+  return spec;
+}
+
+class GraphControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reader = std::make_shared<FakeTrainingReader>(std::vector<FakeTrainingReader::Session>{
+        {local(2024, 1, 10, 8), "running", 10, 3600},
+        {local(2024, 3, 2, 8), "running", 5, 1800},
+        {local(2024, 3, 2, 18), "cycling", 30, 3600},
+        {local(2024, 3, 5, 8), "running", 8, 2400},
+    });
+    engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
+  }
+  std::shared_ptr<GraphWithDataQueryController> controller(const ui::VadavuvWidgetSpecV2& spec, bool async = false) {
+    return std::make_shared<GraphWithDataQueryController>(spec, engine,
+                                                          GraphWithDataQueryController::Options{async, kNow});
+  }
+  std::vector<QStringList> queriedMetrics() const {
+    std::vector<QStringList> out;
+    for (const auto& r : reader->requests) out.push_back(r.requestedNames);
+    return out;
+  }
+
+  std::shared_ptr<FakeTrainingReader> reader;
+  std::shared_ptr<core::VadavuvMetricQuery> engine;
+  const VadavuvTimeRange march = custom(local(2024, 3, 1), local(2024, 3, 31, 23));
+};
+
+TEST_F(GraphControllerTest, ScopeFromTheSpecification) {
+  // Not a chart: nothing changes and nothing is fetched.
+  auto spec = chartSpec({{"d", "training.distance"}});
+  spec.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);
+  auto c = controller(spec);
+  const auto before = c->configuration();
+  c->updateWidget(spec);
+  EXPECT_EQ(c->configuration(), before);
+  EXPECT_TRUE(reader->requests.empty());
+
+  // No data-level filters or range: the widget level gives both.
+  spec = chartSpec({{"d", "training.distance"}});
+  spec.filters = {sportIs("running")};
+  spec.timeRange = ui::vadavuvWidgetTimeRangeFromQuickSelection(VadavuvTimeRangeQuickSelection::pastRolling7days);
+  c->updateWidget(spec);
+  EXPECT_EQ(c->configuration().filters, spec.filters);
+  EXPECT_EQ(c->filters(), spec.filters);
+  ASSERT_TRUE(c->configuration().timeRange.has_value());
+  EXPECT_EQ(c->configuration().timeRange->type, VadavuvTimeRangeQuickSelection::custom);
+  EXPECT_EQ(*c->configuration().timeRange->end, kNow);
+  EXPECT_EQ(*c->configuration().timeRange->start, kNow.addDays(-7));
+  EXPECT_EQ(c->spec(), spec);
+  ASSERT_EQ(reader->requests.size(), 1u);  // one update, one fetch
+}
+
+TEST_F(GraphControllerTest, SharedAndSeparateQueries) {
+  const auto january = custom(local(2024, 1, 1), local(2024, 3, 15, 23));
+  auto c = controller(chartSpec({{"d", "training.distance"},
+                                 {"d2", "training.distance", CalculationType::max},
+                                 {"t", "training.duration", CalculationType::sum, {}, january}},
+                                march));
+  c->updateWidget(c->spec());
+  // The range widens over the series' own ranges.
+  EXPECT_EQ(c->dateRange().start, local(2024, 1, 1));
+  EXPECT_EQ(c->dateRange().end, local(2024, 3, 31, 23));
+  // One metric in the shared query for the two series of the same scope; one query of its own.
+  EXPECT_EQ(queriedMetrics(), (std::vector<QStringList>{{"training.distance"}, {"training.duration"}}));
+  EXPECT_EQ(reader->requests[1].start, local(2024, 1, 1));
+
+  const auto& series = c->seriesWithData();
+  ASSERT_EQ(series.size(), 3u);
+  EXPECT_TRUE(c->hasData());
+  EXPECT_FALSE(c->isLoading());
+  // March 2 has two sessions: 5 + 30 summed, 30 the max.
+  EXPECT_EQ(series[0].seriesData[0]["training.distance.sum"].get<double>(), 35.0);
+  EXPECT_EQ(series[1].seriesData[0]["training.distance.max"].get<double>(), 30.0);
+  EXPECT_EQ(series[2].seriesData.size(), 3u);  // January 10, March 2 and 5 fall in its own range
+}
+
+TEST_F(GraphControllerTest, CompositeChildrenOfOneMetricSitApartUnderTheirKeys) {
+  ui::ChartPresentation chart;
+  ui::ChartSeries range;
+  range.key = "r";
+  range.graphType = GraphType::range;
+  range.children = {ui::ChartSeriesChild{"all", 0xFF000000, 0, false}, ui::ChartSeriesChild{"runs", 0xFF000000, 1, false}};
+  chart.series = {range};
+  chart.showTags = true;
+  ui::AnalyticsQueryData query;
+  query.timeRange = march;
+  query.metrics = {ui::QueryMetric{"all", "training.distance", "", CalculationType::max, {}, std::nullopt},
+                   ui::QueryMetric{"runs", "training.distance", "", CalculationType::max, {sportIs("running")},
+                                   std::nullopt}};
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = "c";
+  spec.presentation = chart;
+  spec.data = query;
+  auto c = controller(spec);
+  c->updateWidget(spec);
+
+  // "tags" goes with the shared query (one metric shares the base scope) and with every separate
+  // one.
+  EXPECT_EQ(queriedMetrics(),
+            (std::vector<QStringList>{{"training.distance", "tags"}, {"training.distance", "tags"}}));
+  ASSERT_EQ(c->seriesWithData().size(), 1u);
+  const auto& raw = c->seriesWithData()[0].data;
+  ASSERT_EQ(raw.size(), 5u);  // three sessions in March from the shared rows, two runs of its own
+  EXPECT_TRUE(raw[0].contains("all") && !raw[0].contains("runs"));
+  EXPECT_TRUE(raw[3].contains("runs") && !raw[3].contains("all"));
+  const auto& day = c->seriesWithData()[0].seriesData[0];  // March 2
+  EXPECT_EQ(day["all"].get<double>(), 30.0);
+  EXPECT_EQ(day["runs"].get<double>(), 5.0);
+}
+
+TEST_F(GraphControllerTest, CorrelationDataOnlyWhenShown) {
+  auto spec = chartSpec({{"d", "training.distance"}, {"t", "training.duration"}}, march);
+  auto c = controller(spec);
+  c->updateWidget(spec);
+  EXPECT_TRUE(c->correlationData().empty());
+
+  auto chart = *spec.presentation.as<ui::ChartPresentation>();
+  chart.showCorrelations = true;
+  chart.correlationMode = ui::CorrelationMode::heatmap;
+  spec.presentation = chart;
+  c->updateWidget(spec);
+  const Json& data = c->correlationData();
+  std::vector<std::string> keys;
+  for (auto it = data.begin(); it != data.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"correlationMatrix", "selectedMetrics", "mode", "variableColors",
+                                            "allVariableNames", "variableDataPoints"}));
+  EXPECT_EQ(data["mode"], "heatmap");
+  EXPECT_EQ(data["allVariableNames"], Json::array({"training.distance", "training.duration"}));
+  EXPECT_EQ(data["correlationMatrix"]["training.distance"]["training.distance"], Json(1.0));
+  EXPECT_EQ(data["variableDataPoints"]["training.distance"], Json::array({35.0, 8.0}));
+}
+
+TEST_F(GraphControllerTest, FailuresAndNothingToFetch) {
+  auto empty = controller(chartSpec({{"x", ""}}, march));
+  empty->updateWidget(empty->spec());
+  EXPECT_FALSE(empty->hasData());
+  EXPECT_FALSE(empty->hasError());
+  EXPECT_TRUE(reader->requests.empty());
+
+  // A failing reader: the domain's error is there for the view; the chart has no rows but no
+  // load failure.
+  reader->fail = true;
+  auto c = controller(chartSpec({{"d", "training.distance"}}, march));
+  c->updateWidget(c->spec());
+  EXPECT_FALSE(c->hasError());
+  ASSERT_EQ(c->queryErrors().size(), 1);
+  EXPECT_TRUE(c->queryErrors()[0].startsWith("training: "));
+  ASSERT_EQ(c->seriesWithData().size(), 1u);
+  EXPECT_TRUE(c->seriesWithData()[0].seriesData.empty());
+}
+
+TEST_F(GraphControllerTest, AFetchWhileOneRunsIsSkippedAndTheNotifierFollows) {
+  ServiceRegistry registry;
+  const auto spec = chartSpec({{"d", "training.distance"}, {"t", "training.duration"}}, march);
+  auto c = getOrCreateWidgetController<GraphWithDataQueryController>(
+      registry, spec.id, [&] { return controller(spec, /*async=*/true); });
+  GraphWidgetStateNotifier notifier(registry, spec, spec.id);
+  testing::SignalCount changes(&notifier, &GraphWidgetStateNotifier::changed);
+
+  // Registering scheduled an update for when the event loop turns; this one starts at once and
+  // runs on a worker, so both that one and a direct request are skipped.
+  QEventLoop loop;
+  QObject::connect(c.get(), &GraphWithDataQueryController::fetchFinished, &loop, &QEventLoop::quit);
+  c->updateWidget(spec);
+  ASSERT_TRUE(c->isFetching());
+  EXPECT_TRUE(notifier.isLoading());
+  c->fetchData();
+  loop.exec();
+  EXPECT_EQ(reader->requests.size(), 1u);
+  EXPECT_FALSE(notifier.isLoading());
+  EXPECT_TRUE(notifier.hasData());
+  ASSERT_EQ(notifier.seriesWithData().size(), 2u);
+  EXPECT_EQ(notifier.configuration(), c->configuration());
+  const int afterFirst = changes.count();
+  EXPECT_GT(afterFirst, 0);
+
+  // The same data again: the series are cleared and refilled one by one, each a change; flags
+  // that end as they were do not count at the end.
+  c->fetchData();
+  loop.exec();
+  EXPECT_EQ(changes.count() - afterFirst, 1 /*loading*/ + 1 /*cleared*/ + 2 /*each series*/ + 1 /*done*/);
+}
+
+}  // namespace
+}  // namespace vadavuv::components

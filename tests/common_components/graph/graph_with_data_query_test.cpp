@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/graph/graph_with_data_query.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "core/domain_reader.h"
+#include "core/vadavuv_metric_query.h"
+#include "support/event_driving.h"
+#include "utils/date_time.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QMouseEvent>
+
+namespace vadavuv::components {
+namespace {
+
+QDateTime local(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
+
+// Three days of training, one session a day; `value` can be made unreadable.
+class DailyReader : public core::DomainReader {
+ public:
+  QString domain() const override { return QStringLiteral("training"); }
+  core::QueryRows read(const core::DomainReadRequest&) override {
+    core::QueryRows rows;
+    for (int day = 1; day <= 3; ++day) {
+      rows.push_back(Json{{"training.start_time", core::dateTimeValue(DateTime::fromQDateTime(local(2024, 3, day, 9)))},
+                          {"training.distance", value.is_null() ? Json(day * 1.5) : value}});
+    }
+    return rows;
+  }
+  Json value;
+};
+
+ui::VadavuvWidgetSpecV2 chartSpec(const QString& id, const QString& metric,
+                                  ui::CalculationType calc = ui::CalculationType::sum) {
+  ui::ChartPresentation chart;
+  ui::ChartSeries series;
+  series.key = "d";
+  series.graphType = ui::GraphType::bar;
+  chart.series = {series};
+  ui::AnalyticsQueryData query;
+  query.metrics = {ui::QueryMetric{"d", metric, "Distance", calc, {}, std::nullopt}};
+  query.timeRange = ui::VadavuvTimeRange{local(2024, 3, 1), local(2024, 3, 3, 23), ui::VadavuvTimeRangeQuickSelection::custom};
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = id;
+  spec.presentation = chart;
+  spec.data = query;
+  return spec;
+}
+
+class GraphWithDataQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reader = std::make_shared<DailyReader>();
+    engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
+  }
+  std::unique_ptr<GraphWithDataQuery> chartFor(const ui::VadavuvWidgetSpecV2& spec, ui::ChartHoverBus* bus = nullptr) {
+    auto controller = getOrCreateWidgetController<GraphWithDataQueryController>(registry, spec.id, [&] {
+      return std::make_shared<GraphWithDataQueryController>(spec, engine,
+                                                            GraphWithDataQueryController::Options{false, local(2024, 3, 4)});
+    });
+    auto widget = std::make_unique<GraphWithDataQuery>(registry, spec, spec.id, bus);
+    widget->resize(800, 400);
+    widget->show();
+    test::processPendingEvents();  // the controller's first update
+    widget->graph()->chart()->replotNow();
+    return widget;
+  }
+  QWidget* surface(GraphWithDataQuery& w) {
+    auto* chart = w.graph()->chart();
+    return chart->childAt(chart->plotArea().center());
+  }
+  QPoint pointAt(GraphWithDataQuery& w, const QDateTime& day) {
+    auto* chart = w.graph()->chart();
+    return QPoint(static_cast<int>(chart->xToPixel(static_cast<double>(day.toMSecsSinceEpoch()))),
+                  chart->plotArea().center().y());
+  }
+
+  ServiceRegistry registry;
+  std::shared_ptr<DailyReader> reader;
+  std::shared_ptr<core::VadavuvMetricQuery> engine;
+};
+
+TEST_F(GraphWithDataQueryTest, ShowsTheStateOfItsController) {
+  GraphWithDataQuery orphan(registry, chartSpec("none", "training.distance"), "none");
+  EXPECT_EQ(orphan.state(), GraphWithDataQuery::State::unavailable);
+  EXPECT_EQ(orphan.message(), "Graph state unavailable.");
+
+  auto drawn = chartFor(chartSpec("a", "training.distance"));
+  EXPECT_EQ(drawn->state(), GraphWithDataQuery::State::chart);
+  EXPECT_EQ(drawn->graph()->xValues().size(), 3u);
+  EXPECT_TRUE(drawn->graph()->legendText().contains("Distance"));
+
+  auto nothing = chartFor(chartSpec("b", ""));
+  EXPECT_EQ(nothing->state(), GraphWithDataQuery::State::noData);
+  EXPECT_TRUE(nothing->message().startsWith("No data to display."));
+
+  // A running total over a value that is no number fails the load.
+  reader->value = true;
+  auto failed = chartFor(chartSpec("c", "training.distance", ui::CalculationType::cumulative));
+  EXPECT_EQ(failed->state(), GraphWithDataQuery::State::error);
+  EXPECT_EQ(failed->message(), "Failed to load graph data. Please try again.");
+}
+
+TEST_F(GraphWithDataQueryTest, HoverOnOneChartMovesTheTrackballOfEveryChartOnTheBus) {
+  ui::ChartHoverBus bus;
+  auto first = chartFor(chartSpec("first", "training.distance"), &bus);
+  auto second = chartFor(chartSpec("second", "training.distance"), &bus);
+  auto third = chartFor(chartSpec("third", "training.distance"), &bus);
+
+  QWidget* target = surface(*first);
+  ASSERT_NE(target, nullptr);
+  const QPointF at = pointAt(*first, local(2024, 3, 2));
+  QEnterEvent enter(at, at, first->graph()->chart()->mapToGlobal(at));
+  QApplication::sendEvent(target, &enter);
+  QMouseEvent move(QEvent::MouseMove, target->mapFrom(first->graph()->chart(), at), at, Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  test::processPendingEvents();
+
+  const double march2 = static_cast<double>(local(2024, 3, 2).toMSecsSinceEpoch());
+  for (auto* chart : {second.get(), third.get()}) {
+    ASSERT_TRUE(chart->graph()->chart()->isTrackballVisible());
+    EXPECT_EQ(chart->graph()->chart()->trackballInfo()->x, march2);
+  }
+}
+
+TEST_F(GraphWithDataQueryTest, TheContextMenuRefersToTheBucketUnderThePointer) {
+  auto widget = chartFor(chartSpec("menu", "training.distance"));
+  std::vector<Json> asked;
+  GraphFeatureConfig features;
+  features.contextMenuEnabled = true;
+  features.contextMenuItemsBuilder = [&](const GraphContextMenuData& data) {
+    asked.push_back(data.xValue);
+    return std::vector<ui::VadavuvMenuItem>{};  // nothing to show
+  };
+  widget->setFeatures(features);
+
+  for (int day : {3, 2}) {
+    QWidget* target = surface(*widget);
+    const QPoint at = target->mapFrom(widget->graph()->chart(), pointAt(*widget, local(2024, 3, day)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+  }
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], Json(local(2024, 3, 3).toMSecsSinceEpoch()));
+  EXPECT_EQ(asked[1], Json(local(2024, 3, 2).toMSecsSinceEpoch()));
+
+  // The dashboard's own menu heads with the day.
+  const auto items = defaultGraphContextMenuItems(GraphContextMenuData{asked[1]});
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].label, "Sat, Mar 2, 2024");
+  EXPECT_FALSE(items[0].enabled);
+  EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json("run")}).empty());
+}
+
+}  // namespace
+}  // namespace vadavuv::components
