@@ -10,8 +10,10 @@
 #include "common_components/top_bar/sync_progress_source.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "common_components/window/vadavuv_window_manager_widget.h"
+#include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
 #include "navigation/empty_feature_page.h"
@@ -27,6 +29,7 @@
 #include "platform/in_app_hot_keys.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -67,6 +70,16 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       registry.put(std::make_shared<explorer::ExplorerTabController>());
     pages->setPage(navigation::kSessionsExplorerPage,
                    [&registry] { return explorer::buildSessionExplorerPage(registry); });
+  }
+  if (!pages->hasPage(navigation::kMetricsExplorerPage)) {
+    pages->setPage(navigation::kMetricsExplorerPage, [&registry]() -> QWidget* {
+      auto engine = registry.tryFind<core::VadavuvMetricQuery>();
+      if (!engine) {
+        const auto page = navigation::describePage(navigation::kMetricsExplorerPage);
+        return new navigation::EmptyFeaturePage(page.title, page.comingText);
+      }
+      return new metrics::MetricsExplorerPage(registry, engine, registry.tryFind<ui::ChartHoverBus>().get());
+    });
   }
   return pages;
 }

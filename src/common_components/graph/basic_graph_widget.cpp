@@ -110,8 +110,10 @@ BasicGraphWidget::~BasicGraphWidget() = default;
 void BasicGraphWidget::setFeatures(GraphFeatureConfig features) { features_ = std::move(features); }
 
 void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
-                                const std::vector<ui::VadavuvVariableWithData>& series) {
+                                const std::vector<ui::VadavuvVariableWithData>& series,
+                                const std::optional<DateTimeRange>& shownRange) {
   configuration_ = configuration;
+  shownRange_ = shownRange;
   // Drawn from the raw rows under this configuration, once per change of data.
   processed_.clear();
   for (const auto& entry : series) {
@@ -290,7 +292,14 @@ void BasicGraphWidget::rebuild() {
     if (category) xBuckets_.push_back(categories[static_cast<std::size_t>(std::llround(x))].toStdString());
     else xBuckets_.push_back(Json(static_cast<qint64>(std::llround(x))));
   }
-  if (category && !categories.empty()) chart_->setXBounds(-0.5, static_cast<double>(categories.size()) - 0.5);
+  if (category && !categories.empty()) {
+    chart_->setXBounds(-0.5, static_cast<double>(categories.size()) - 0.5);
+  } else if (!category && shownRange_ && shownRange_->start.isValid() && shownRange_->end.isValid()) {
+    // Half a bucket of room before the first day so its bar is whole.
+    const double pad = barWidth(axisType) / 1.2;
+    chart_->setXBounds(static_cast<double>(shownRange_->start.toMSecsSinceEpoch()) - pad,
+                       static_cast<double>(shownRange_->end.toMSecsSinceEpoch()));
+  }
 
   chart_->setTrackballTooltip([axisType, categories](const ui::ChartTrackballInfo& info) {
     QString heading;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/date_time_range.h"
 #include "utils/json.h"
 #include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
@@ -45,7 +46,10 @@ class BasicGraphWidget : public QWidget {
   explicit BasicGraphWidget(QWidget* parent = nullptr);
   ~BasicGraphWidget() override;
 
-  void setGraph(const ui::GraphConfiguration& configuration, const std::vector<ui::VadavuvVariableWithData>& series);
+  // `shownRange` spans the x axis of a time chart (so charts of one page line up); without one
+  // the axis spans the data.
+  void setGraph(const ui::GraphConfiguration& configuration, const std::vector<ui::VadavuvVariableWithData>& series,
+                const std::optional<DateTimeRange>& shownRange = std::nullopt);
   void setFeatures(GraphFeatureConfig features);
 
   ui::ChartView* chart() const { return chart_; }
@@ -77,6 +81,7 @@ class BasicGraphWidget : public QWidget {
   GraphFeatureConfig features_;
   std::vector<double> xs_;
   std::vector<Json> xBuckets_;  // the bucket value of each x
+  std::optional<DateTimeRange> shownRange_;
 };
 
 }  // namespace vadavuv::components

@@ -90,7 +90,7 @@ void GraphWithDataQuery::refresh() {
   if (!drawnConfiguration_ || !(*drawnConfiguration_ == n.configuration()) || !(drawnSeries_ == n.seriesWithData())) {
     drawnConfiguration_ = n.configuration();
     drawnSeries_ = n.seriesWithData();
-    graph_->setGraph(n.configuration(), n.seriesWithData());
+    graph_->setGraph(n.configuration(), n.seriesWithData(), n.dateRange());
   }
   stack_->setCurrentWidget(graph_);
 }
