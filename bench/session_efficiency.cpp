@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   auto service = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
   service->initialize();
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
-  duck::saveTrainingSessionSamplesToDuckDB(*service, session);
+  training::saveTrainingSessionSamplesToDuckDB(*service, session);
   const training::SplitAnalysisRepository splits(service);
   std::optional<training::SplitAnalysis> split;
   const double splitMs = bestMs([&] { split = splits.getSplitForSession(session.id); });

@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
   for (int run = 1; run <= 3; ++run) {
     QElapsedTimer timer;
     timer.start();
-    duck::saveTrainingSessionSamplesToDuckDB(service, session);
+    training::saveTrainingSessionSamplesToDuckDB(service, session);
     const qint64 saveMs = timer.restart();
-    const auto loaded = duck::getSessionSamplesFromDuckDB(service, {session.id}, duck::allSampleColumns());
+    const auto loaded = training::getSessionSamplesFromDuckDB(service, {session.id}, training::allSampleColumns());
     const qint64 loadMs = timer.elapsed();
     const auto& d = loaded[session.id];
     std::printf("run %d (%zu heart-rate samples back)\n", run, d.hrSamples.size());

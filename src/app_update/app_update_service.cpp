@@ -46,7 +46,7 @@ bool isConnectionError(QNetworkReply::NetworkError error) {
 }  // namespace
 
 AppUpdateService::AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient,
-                                   std::shared_ptr<notifications::NotificationController> notifications,
+                                   std::shared_ptr<ui::components::NotificationController> notifications,
                                    QObject* parent)
     : QObject(parent),
       http_(std::move(httpClient)),

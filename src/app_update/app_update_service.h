@@ -14,7 +14,7 @@ class QSaveFile;
 namespace vadavuv::platform {
 class ProcessRunner;
 }
-namespace vadavuv::notifications {
+namespace vadavuv::ui::components {
 class NotificationController;
 }
 
@@ -31,7 +31,7 @@ class AppUpdateService : public QObject {
  public:
   // The announcements go to `notifications`.
   AppUpdateService(std::shared_ptr<UpdateHttpClient> httpClient,
-                   std::shared_ptr<notifications::NotificationController> notifications, QObject* parent = nullptr);
+                   std::shared_ptr<ui::components::NotificationController> notifications, QObject* parent = nullptr);
   ~AppUpdateService() override;
 
   // Schedules the checks; returns the service itself.
@@ -92,7 +92,7 @@ class AppUpdateService : public QObject {
   void closeProgressDialog();
 
   std::shared_ptr<UpdateHttpClient> http_;
-  std::shared_ptr<notifications::NotificationController> notifications_;
+  std::shared_ptr<ui::components::NotificationController> notifications_;
   std::shared_ptr<platform::ProcessRunner> runner_;
   std::function<QString()> versionSource_;
   QString opener_;

@@ -25,9 +25,9 @@
 namespace vadavuv::navigation {
 namespace {
 
-using ui::FSidebarItem;
+using ui::components::FSidebarItem;
 using ui::LucideIcon;
-using ui::SidebarItemStates;
+using ui::components::SidebarItemStates;
 
 qreal easeInOutCubic(qreal t) { return QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t); }
 qreal easeOutCubic(qreal t) { return QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t); }
@@ -157,7 +157,7 @@ DesktopSidebarNavigation::DesktopSidebarNavigation(Options options, QWidget* par
   version_->setAlignment(Qt::AlignCenter);
   footerLayout->addWidget(version_);
 
-  sidebar_ = new ui::FSidebar(buildSidebarStyle(progress()), {}, footer, currentWidth() - 1, this);
+  sidebar_ = new ui::components::FSidebar(buildSidebarStyle(progress()), {}, footer, currentWidth() - 1, this);
   auto* layout = new QVBoxLayout(this);
   // The last pixel column is the divider.
   layout->setContentsMargins(0, 0, 1, 0);
@@ -244,17 +244,17 @@ void DesktopSidebarNavigation::setCollapsed(bool collapsed) {
   setCursor(collapsed ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-ui::FSidebarStyle DesktopSidebarNavigation::buildSidebarStyle(qreal v) {
+ui::components::FSidebarStyle DesktopSidebarNavigation::buildSidebarStyle(qreal v) {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   const ui::ColorScheme& c = theme.colorScheme;
-  ui::FSidebarStyle style;
+  ui::components::FSidebarStyle style;
   style.contentPadding = QMargins(0, 12, 0, 12);
   style.footerPadding = QMargins(0, 0, 0, 16);
-  ui::FSidebarGroupStyle& group = style.groupStyle;
+  ui::components::FSidebarGroupStyle& group = style.groupStyle;
   group.padding = QMargins(px(lerp(4, 16, v)), 0, px(lerp(4, 16, v)), 0);
   group.spacing = 2;
   group.childPadding = QMargins(0, 0, 0, 24);
-  ui::FSidebarItemStyle& item = group.itemStyle;
+  ui::components::FSidebarItemStyle& item = group.itemStyle;
   item.padding = QMargins(px(lerp(14, 12, v)), px(lerp(6, 8, v)), px(lerp(14, 12, v)), px(lerp(6, 8, v)));
   item.borderRadius = 6;
   item.iconSpacing = lerp(0, 12, v);
@@ -269,14 +269,14 @@ ui::FSidebarStyle DesktopSidebarNavigation::buildSidebarStyle(qreal v) {
   };
   const QColor iconColor = theme.iconColor.isValid() ? theme.iconColor : ui::withOpacity(c.onSurface, 0.7);
   item.iconStyle = [c, iconColor](const SidebarItemStates& s) {
-    return ui::SidebarIconStyle{16, s.selected ? c.primary : iconColor};
+    return ui::components::SidebarIconStyle{16, s.selected ? c.primary : iconColor};
   };
   const ui::TextStyle body = theme.bodyMedium;
   item.textStyle = [c, body](const SidebarItemStates& s) {
-    return ui::SidebarTextStyle{body.withWeight(s.selected ? 500 : 400).font(), s.selected ? c.primary : c.onSurface};
+    return ui::components::SidebarTextStyle{body.withWeight(s.selected ? 500 : 400).font(), s.selected ? c.primary : c.onSurface};
   };
   item.collapsibleIconStyle = [c](const SidebarItemStates& s) {
-    return ui::SidebarIconStyle{16, s.selected ? c.primary : ui::withOpacity(c.onSurface, 0.7)};
+    return ui::components::SidebarIconStyle{16, s.selected ? c.primary : ui::withOpacity(c.onSurface, 0.7)};
   };
   return style;
 }
@@ -293,7 +293,7 @@ FSidebarItem* DesktopSidebarNavigation::buildNavigationItem(const VadavuvDestina
     for (int s = 0; s < static_cast<int>(destination.subDestinations.size()); ++s) {
       const VadavuvDestination& sub = destination.subDestinations[static_cast<std::size_t>(s)];
       const int page = SubNavigationPopup::pageForRow(index, s);
-      auto* child = new FSidebarItem(sub.icon, new ui::AnimatedSidebarLabel(sub.label, p), page == options_.selectedIndex);
+      auto* child = new FSidebarItem(sub.icon, new ui::components::AnimatedSidebarLabel(sub.label, p), page == options_.selectedIndex);
       child->setObjectName(QStringLiteral("sidebarSubItem"));
       child->setOnPress([this, page] {
         if (options_.onDestinationSelected) options_.onDestinationSelected(page);
@@ -301,7 +301,7 @@ FSidebarItem* DesktopSidebarNavigation::buildNavigationItem(const VadavuvDestina
       children.push_back(child);
     }
   }
-  auto* item = new FSidebarItem(destination.icon, new ui::AnimatedSidebarLabel(destination.label, p), selected,
+  auto* item = new FSidebarItem(destination.icon, new ui::components::AnimatedSidebarLabel(destination.label, p), selected,
                                 expanded, std::move(children));
   item->setObjectName(QStringLiteral("sidebarItem"));
   item->setToolTip(wide ? QString() : destination.label);
@@ -352,7 +352,7 @@ void DesktopSidebarNavigation::rebuildItems() {
     items_.emplace_back(item);
     rows.push_back(item);
   }
-  sidebar_->setChildren({new ui::FSidebarGroup(std::move(rows))});
+  sidebar_->setChildren({new ui::components::FSidebarGroup(std::move(rows))});
 }
 
 void DesktopSidebarNavigation::applyFrame() {
@@ -365,7 +365,7 @@ void DesktopSidebarNavigation::applyFrame() {
   }
   sidebar_->setSidebarStyle(buildSidebarStyle(v));
   const qreal p = labelProgress(v);
-  for (ui::AnimatedSidebarLabel* label : sidebar_->findChildren<ui::AnimatedSidebarLabel*>()) label->setProgress(p);
+  for (ui::components::AnimatedSidebarLabel* label : sidebar_->findChildren<ui::components::AnimatedSidebarLabel*>()) label->setProgress(p);
   if (v > 0.72) {
     removePopup();
   }

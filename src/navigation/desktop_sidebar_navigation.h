@@ -16,7 +16,7 @@ class QLabel;
 class QTimer;
 class QVariantAnimation;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 class FSidebar;
 class FSidebarItem;
 }
@@ -67,14 +67,14 @@ class DesktopSidebarNavigation : public QWidget {
   bool isGroupExpanded(int index) const;
 
   // The rows for the destinations, in order (rebuilt on every change).
-  std::vector<ui::FSidebarItem*> items() const;
+  std::vector<ui::components::FSidebarItem*> items() const;
   SubNavigationPopup* popup() const { return popup_; }
   std::optional<int> popupIndex() const { return popupIndex_; }
   QWidget* expandedAuthSection() const { return expandedAuth_; }
   QWidget* collapsedAuthSection() const { return collapsedAuth_; }
   QLabel* versionLabel() const { return version_; }
 
-  static ui::FSidebarStyle buildSidebarStyle(qreal v);
+  static ui::components::FSidebarStyle buildSidebarStyle(qreal v);
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -83,8 +83,8 @@ class DesktopSidebarNavigation : public QWidget {
  private:
   void rebuildItems();
   void applyFrame();
-  ui::FSidebarItem* buildNavigationItem(const VadavuvDestination& destination, int index);
-  void showSubNavigationPopup(const VadavuvDestination& destination, int index, ui::FSidebarItem* item);
+  ui::components::FSidebarItem* buildNavigationItem(const VadavuvDestination& destination, int index);
+  void showSubNavigationPopup(const VadavuvDestination& destination, int index, ui::components::FSidebarItem* item);
   void removePopup();
   void buildAuthSection();
   void refreshAuthSection();
@@ -96,12 +96,12 @@ class DesktopSidebarNavigation : public QWidget {
   QPointer<SubNavigationPopup> popup_;
   bool isHoveringGroupItem_ = false;
   bool lastWide_;
-  ui::FSidebar* sidebar_;
+  ui::components::FSidebar* sidebar_;
   QWidget* authArea_;
   QWidget* collapsedAuth_ = nullptr;
   QWidget* expandedAuth_ = nullptr;
   QLabel* version_;
-  std::vector<QPointer<ui::FSidebarItem>> items_;
+  std::vector<QPointer<ui::components::FSidebarItem>> items_;
 };
 
 // The pages of a group beside the narrow sidebar; it hides 800 ms after the pointer left it

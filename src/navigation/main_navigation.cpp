@@ -63,7 +63,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   // Balances the leading button so the title stays centred.
   appBarLayout->addSpacing(signInButton_->sizeHint().width());
 
-  ui::DesktopWindowTopBar::Options bar;
+  ui::components::DesktopWindowTopBar::Options bar;
   bar.onCommandBoxTap = [this] {
     if (options_.openCommandPalette) options_.openCommandPalette(this);
   };
@@ -71,7 +71,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   bar.isSidebarExpanded = nav.isNavigationExpanded();
   bar.syncSource = options_.syncSource;
   bar.onHelp = options_.showHelp;
-  topBar_ = new ui::DesktopWindowTopBar(std::move(bar));
+  topBar_ = new ui::components::DesktopWindowTopBar(std::move(bar));
   if (options_.windowTabBar) topBar_->setTabBar(options_.windowTabBar());
 
   DesktopSidebarNavigation::Options side;

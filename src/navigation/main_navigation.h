@@ -9,9 +9,11 @@
 class QLabel;
 
 namespace vadavuv::ui {
+class VadavuvIconButton;
+}
+namespace vadavuv::ui::components {
 class DesktopWindowTopBar;
 class SyncProgressSource;
-class VadavuvIconButton;
 }
 
 namespace vadavuv::navigation {
@@ -33,7 +35,7 @@ class BaseNavigation : public QWidget {
 
   struct Options {
     std::shared_ptr<SignInState> signIn;
-    std::shared_ptr<ui::SyncProgressSource> syncSource;
+    std::shared_ptr<ui::components::SyncProgressSource> syncSource;
     // Opens the command palette over `context`.
     std::function<void(QWidget* context)> openCommandPalette;
     // Shows the help content over `context`.
@@ -47,7 +49,7 @@ class BaseNavigation : public QWidget {
   ~BaseNavigation() override;
 
   MainNavigationController& controller() const { return *controller_; }
-  ui::DesktopWindowTopBar* topBar() const { return topBar_; }
+  ui::components::DesktopWindowTopBar* topBar() const { return topBar_; }
   DesktopSidebarNavigation* sidebar() const { return sidebar_; }
   LazyIndexedStack* pageStack() const { return stack_; }
   IOSTabBar* tabBar() const { return tabBar_; }
@@ -79,7 +81,7 @@ class BaseNavigation : public QWidget {
   QWidget* appBar_;
   ui::VadavuvIconButton* signInButton_;
   QLabel* appBarTitle_;
-  ui::DesktopWindowTopBar* topBar_;
+  ui::components::DesktopWindowTopBar* topBar_;
   DesktopSidebarNavigation* sidebar_;
   LazyIndexedStack* stack_;
   IOSTabBar* tabBar_;

@@ -35,7 +35,7 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   hostLayout->setContentsMargins(0, 0, 0, 0);
   if (page_) hostLayout->addWidget(page_);
   ui::VadavuvToaster::install(toastHost_);
-  main_ = new notifications::FloatingNotifications(toastHost_,
+  main_ = new ui::components::FloatingNotifications(toastHost_,
                                                    registerNotificationController(ServiceRegistry::instance()));
   stack_->addWidget(main_);
 

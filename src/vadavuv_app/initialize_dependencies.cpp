@@ -44,7 +44,7 @@
 
 #include <stdexcept>
 
-namespace vadavuv {
+namespace vadavuv::app {
 namespace {
 
 // Each step registers one group; add new steps where their place in the order is.
@@ -74,17 +74,17 @@ void registerIntegrationTypeConverter(ServiceRegistry& registry) {
 
 void registerSharedDataFrame(ServiceRegistry& registry) {
   // The one process-wide instance; the registry must not delete it.
-  registry.put(std::shared_ptr<DataFrame>(&DataFrame::instance(), [](DataFrame*) {}));
+  registry.put(std::shared_ptr<db::DataFrame>(&db::DataFrame::instance(), [](db::DataFrame*) {}));
 }
 
 void registerGlobalCommands(ServiceRegistry& registry) {
-  ui::GlobalCommandService::Actions actions;
+  ui::components::GlobalCommandService::Actions actions;
   actions.importTrainingFile = [] { training::manualImportTrainingSession(); };
   // The settings notifier is registered once the settings are loaded; looked up when run.
   actions.refreshSettings = [&registry] {
     if (auto notifier = registry.tryFind<settings::SettingsNotifier>()) Q_EMIT notifier->changed();
   };
-  ui::registerGlobalCommandService(registry, std::move(actions));
+  ui::components::registerGlobalCommandService(registry, std::move(actions));
 }
 
 // Built on first use, when the database is open.
@@ -98,7 +98,7 @@ void registerSessionLinks(ServiceRegistry& registry) {
 }
 
 void registerCommandSearch(ServiceRegistry& registry) {
-  registry.put<ui::CommandSearchProvider>(std::make_shared<search::DatabaseCommandSearch>(
+  registry.put<ui::components::CommandSearchProvider>(std::make_shared<search::DatabaseCommandSearch>(
       [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
       [](const QString& id) { training::openTrainingSessionDetailsById(id); }));
 }
@@ -193,8 +193,8 @@ void registerMetricQuery(ServiceRegistry& registry) {
 
 void registerWindowManager(ServiceRegistry& registry) {
   // Ctrl+W is attached when the main window exists (the shell hands the controller its hot keys).
-  registry.lazyPut<ui::VadavuvWindowManagerController>(
-      [] { return std::make_shared<ui::VadavuvWindowManagerController>(); });
+  registry.lazyPut<ui::components::VadavuvWindowManagerController>(
+      [] { return std::make_shared<ui::components::VadavuvWindowManagerController>(); });
 }
 
 }  // namespace
@@ -225,9 +225,9 @@ void initializeDependencies(ServiceRegistry& registry) {
   // integration info controllers, deep links, sync function
 }
 
-std::shared_ptr<notifications::NotificationController> registerNotificationController(ServiceRegistry& registry) {
-  if (auto controller = registry.tryFind<notifications::NotificationController>()) return controller;
-  return registry.put<notifications::NotificationController>(std::make_shared<notifications::NotificationController>());
+std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {
+  if (auto controller = registry.tryFind<ui::components::NotificationController>()) return controller;
+  return registry.put<ui::components::NotificationController>(std::make_shared<ui::components::NotificationController>());
 }
 
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
@@ -251,4 +251,4 @@ std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& re
   return registry.put<db::VadavuvDatabase>(createDefaultDatabase());
 }
 
-}  // namespace vadavuv
+}  // namespace vadavuv::app

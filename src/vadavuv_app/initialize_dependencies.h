@@ -8,7 +8,7 @@ class ServiceRegistry;
 namespace db {
 class VadavuvDatabase;
 }
-namespace notifications {
+namespace ui::components {
 class NotificationController;
 }
 namespace platform {
@@ -17,6 +17,9 @@ class SecureCredentialStore;
 namespace settings {
 class FileSettingsRepository;
 }
+}  // namespace vadavuv
+
+namespace vadavuv::app {
 
 // The start-up registrations of every library's services, in their fixed order, into
 // `registry` only; later services look up earlier ones. Not guarded: an exception ends it and
@@ -24,7 +27,7 @@ class FileSettingsRepository;
 void initializeDependencies(ServiceRegistry& registry);
 
 // The registered in-app notifications; registers them first when nothing is.
-std::shared_ptr<notifications::NotificationController> registerNotificationController(ServiceRegistry& registry);
+std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry);
 // The registered secure credential store; registers the platform default first when nothing is.
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
 // A settings store over the process's preferences, the registered credential store and the
@@ -36,4 +39,4 @@ std::shared_ptr<db::VadavuvDatabase> createDefaultDatabase();
 // Builds the default database and registers it (first one wins); returns the registered one.
 std::shared_ptr<db::VadavuvDatabase> registerDefaultDatabase(ServiceRegistry& registry);
 
-}  // namespace vadavuv
+}  // namespace vadavuv::app

@@ -87,31 +87,31 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
 // The palette over the navigator's context (the top bar's box, the menu item, Ctrl+Shift+P).
 class PaletteLauncher : public navigation::CommandPaletteLauncher {
  public:
-  void showCommandDialog(QWidget* context) override { ui::showCommandDialog(context); }
+  void showCommandDialog(QWidget* context) override { ui::components::showCommandDialog(context); }
 };
 
 // Screens opened in detail become in-app windows.
 class WindowManagerOpener : public navigation::DetailViewOpener {
  public:
-  explicit WindowManagerOpener(std::shared_ptr<ui::VadavuvWindowManagerController> windows)
+  explicit WindowManagerOpener(std::shared_ptr<ui::components::VadavuvWindowManagerController> windows)
       : windows_(std::move(windows)) {}
   void openInDetailView(QWidget* content, const QString& title) override { windows_->openInDetailView(content, title); }
 
  private:
-  std::shared_ptr<ui::VadavuvWindowManagerController> windows_;
+  std::shared_ptr<ui::components::VadavuvWindowManagerController> windows_;
 };
 
 // A command's page: the desktop page index, or its phone tab while the phone layout is on.
-class NavigationCommandPages : public ui::CommandPageNavigator {
+class NavigationCommandPages : public ui::components::CommandPageNavigator {
  public:
   explicit NavigationCommandPages(std::weak_ptr<MainNavigationController> navigation)
       : navigation_(std::move(navigation)) {}
-  bool isShowing(ui::RequiredPage page) const override {
+  bool isShowing(ui::components::RequiredPage page) const override {
     auto navigation = navigation_.lock();
     const int index = pageIndex(page);
     return !navigation || index < 0 || navigation->selectedIndex() == index;
   }
-  void show(ui::RequiredPage page) override {
+  void show(ui::components::RequiredPage page) override {
     auto navigation = navigation_.lock();
     const int index = pageIndex(page);
     if (!navigation || index < 0) return;
@@ -121,15 +121,15 @@ class NavigationCommandPages : public ui::CommandPageNavigator {
   }
 
  private:
-  static int pageIndex(ui::RequiredPage page) {
+  static int pageIndex(ui::components::RequiredPage page) {
     switch (page) {
-      case ui::RequiredPage::home:
+      case ui::components::RequiredPage::home:
         return navigation::kHomePage;
-      case ui::RequiredPage::integrations:
+      case ui::components::RequiredPage::integrations:
         return navigation::kIntegrationsPage;
-      case ui::RequiredPage::settings:
+      case ui::components::RequiredPage::settings:
         return navigation::kGeneralSettingsPage;
-      case ui::RequiredPage::any:
+      case ui::components::RequiredPage::any:
         break;
     }
     return -1;
@@ -200,7 +200,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   }
 
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
-  auto windows = ui::ensureWindowManagerController(registry);
+  auto windows = ui::components::ensureWindowManagerController(registry);
   windows->setHotKeys(hotKeys);
   if (!registry.isRegistered<navigation::DetailViewOpener>()) {
     registry.put<navigation::DetailViewOpener>(std::make_shared<WindowManagerOpener>(windows));
@@ -211,19 +211,19 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
     registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>());
   }
-  if (!registry.isRegistered<ui::CommandPageNavigator>()) {
-    registry.put<ui::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
+  if (!registry.isRegistered<ui::components::CommandPageNavigator>()) {
+    registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
   }
 
   navigation::BaseNavigation::Options options;
-  options.windowTabBar = [windows] { return new ui::WindowTabBarWidget(windows); };
+  options.windowTabBar = [windows] { return new ui::components::WindowTabBarWidget(windows); };
   options.signIn = registry.tryFind<navigation::SignInState>();
-  options.syncSource = registry.tryFind<ui::SyncProgressSource>();
+  options.syncSource = registry.tryFind<ui::components::SyncProgressSource>();
   options.openCommandPalette = [&registry](QWidget* context) { openPalette(registry, context); };
   options.showHelp = showGettingStartedHelp;
   options.version = QCoreApplication::applicationVersion();
   auto* shell = new navigation::BaseNavigation(controller, std::move(options));
-  auto* windowStack = new ui::VadavuvWindowManagerWidget(shell, windows);
+  auto* windowStack = new ui::components::VadavuvWindowManagerWidget(shell, windows);
   windowStack->setPagePusher(
       [](const QString& title, QWidget* page) { navigation::MobileNavigationHelper::to(page, title); });
   auto* navigator = new navigation::PageNavigator(windowStack);

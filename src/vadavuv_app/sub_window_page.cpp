@@ -37,14 +37,14 @@ QLabel* centredText(const QString& value, QWidget* parent = nullptr) {
 
 }  // namespace
 
-DomainType subWindowDomainType(const Json& arguments) {
+db::DomainType subWindowDomainType(const Json& arguments) {
   const std::optional<QString> value = text(arguments, "domainType");
   if (value) {
-    for (DomainType type : allDomainTypes()) {
+    for (db::DomainType type : db::allDomainTypes()) {
       if (toString(type) == *value) return type;
     }
   }
-  return DomainType::training;
+  return db::DomainType::training;
 }
 
 QWidget* buildSubWindow(const Json* windowArguments, const std::optional<QString>& windowId, QWidget* parent) {
@@ -67,7 +67,7 @@ QWidget* buildSubWindow(const Json* windowArguments, const std::optional<QString
   return centredText(QStringLiteral("Error loading window content"), parent);
 }
 
-SubWindowContent::SubWindowContent(DomainType domainType, std::optional<Json> data, std::optional<QString> header,
+SubWindowContent::SubWindowContent(db::DomainType domainType, std::optional<Json> data, std::optional<QString> header,
                                    QWidget* parent)
     : QWidget(parent), domainType_(domainType), data_(std::move(data)), header_(std::move(header)), poll_(new QTimer(this)) {
   auto* layout = new QVBoxLayout(this);
@@ -113,22 +113,22 @@ void SubWindowContent::showContent() { setBody(contentForDomain(), false); }
 QWidget* SubWindowContent::contentForDomain() {
   auto pages = ServiceRegistry::instance().tryFind<SubWindowPages>();
   switch (domainType_) {
-    case DomainType::training:
+    case db::DomainType::training:
       if (!data_) return centredText(QStringLiteral("Training session data is required"));
       if (pages) return pages->trainingSessionDetails(*data_);
       return centredText(QStringLiteral("Training session details not implemented"));
-    case DomainType::activity: {
+    case db::DomainType::activity: {
       if (!data_) return centredText(QStringLiteral("Activity data is required"));
       const std::optional<QString> date = data_->is_object() ? text(*data_, "date") : std::nullopt;
       const QDate day = date ? QDate::fromString(date->left(10), Qt::ISODate) : QDate();
       if (pages) return pages->dailyActivityDetails(day);
       return centredText(QStringLiteral("Activity details not implemented"));
     }
-    case DomainType::sleep:
+    case db::DomainType::sleep:
       return centredText(QStringLiteral("Sleep details not implemented"));
-    case DomainType::sensing:
+    case db::DomainType::sensing:
       return centredText(QStringLiteral("Sensing details not implemented"));
-    case DomainType::stress:
+    case db::DomainType::stress:
       return centredText(QStringLiteral("Stress details not implemented"));
   }
   return centredText(QStringLiteral("Error loading window content"));

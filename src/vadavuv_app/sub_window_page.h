@@ -16,7 +16,7 @@ namespace vadavuv::app {
 
 // The domain a secondary window shows: the one whose full text ("DomainType." + name) is the
 // "domainType" value, else training.
-DomainType subWindowDomainType(const Json& arguments);
+db::DomainType subWindowDomainType(const Json& arguments);
 
 // The home page of a secondary window for its decoded arguments (null = none given).
 QWidget* buildSubWindow(const Json* windowArguments, const std::optional<QString>& windowId,
@@ -29,10 +29,10 @@ class SubWindowContent : public QWidget {
  public:
   static constexpr int kPollIntervalMs = 100;
 
-  SubWindowContent(DomainType domainType, std::optional<Json> data, std::optional<QString> header,
+  SubWindowContent(db::DomainType domainType, std::optional<Json> data, std::optional<QString> header,
                    QWidget* parent = nullptr);
 
-  DomainType domainType() const { return domainType_; }
+  db::DomainType domainType() const { return domainType_; }
   bool isInitialized() const { return isInitialized_; }
   std::optional<QString> error() const { return error_; }
   QString title() const;
@@ -50,7 +50,7 @@ class SubWindowContent : public QWidget {
   void setBody(QWidget* body, bool withCloseButton);
   QWidget* contentForDomain();
 
-  DomainType domainType_;
+  db::DomainType domainType_;
   std::optional<Json> data_;
   std::optional<QString> header_;
   bool isInitialized_ = false;

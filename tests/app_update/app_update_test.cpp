@@ -28,7 +28,7 @@
 namespace vadavuv::app_update {
 namespace {
 
-using notifications::NotificationController;
+using ui::components::NotificationController;
 using test::FakeHttpResponse;
 using test::FakeHttpServer;
 
@@ -111,7 +111,7 @@ class UpdateServiceTest : public ::testing::Test {
     service->checkForUpdates();
     ASSERT_TRUE(waitFor([this] { return !service->isChecking(); }));
   }
-  const std::vector<notifications::NotificationItem>& items() { return notifications->notifications(); }
+  const std::vector<ui::components::NotificationItem>& items() { return notifications->notifications(); }
   void press(const char* label) {
     ASSERT_FALSE(items().empty());
     for (const auto& action : items().back().actions) {
@@ -139,7 +139,7 @@ TEST_F(UpdateServiceTest, NewerVersionIsAnnouncedWithTokenToBackend) {
   ASSERT_EQ(items().size(), 1u);
   EXPECT_EQ(items()[0].title, "Update Available");
   EXPECT_EQ(items()[0].message, "A new version (1.4.1) is available.");
-  EXPECT_EQ(items()[0].type, notifications::NotificationType::update);
+  EXPECT_EQ(items()[0].type, ui::components::NotificationType::update);
   ASSERT_EQ(items()[0].actions.size(), 2u);
   EXPECT_EQ(items()[0].actions[0].label, "Update Now");
   EXPECT_EQ(items()[0].actions[1].label, "Later");

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace vadavuv::common {
+namespace vadavuv::ui::components {
 namespace {
 
 TEST(AppSnackbarTest, ShowsTheKitToastWithTheTypeColourAndNoAction) {
@@ -27,4 +27,4 @@ TEST(AppSnackbarTest, ShowsTheKitToastWithTheTypeColourAndNoAction) {
 }
 
 }  // namespace
-}  // namespace vadavuv::common
+}  // namespace vadavuv::ui::components

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 QStringList names(const std::vector<Command>& commands) {
@@ -406,4 +406,4 @@ TEST(CommandProvider, FoundFromBelowAndNotifiesOnEveryList) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 namespace frame = window_frame_geometry;
@@ -243,4 +243,4 @@ TEST_F(DetailWindowFrame, PhoneWidthPushesAPageWithoutWindowControls) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

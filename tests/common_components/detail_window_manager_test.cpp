@@ -12,7 +12,7 @@
 
 #include <map>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 namespace geometry = detail_window_geometry;
@@ -393,4 +393,4 @@ TEST_F(DetailWindowManager, RemovedContentThatNoFrameAdoptedIsReleased) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

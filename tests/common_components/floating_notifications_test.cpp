@@ -7,7 +7,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
-namespace vadavuv::notifications {
+namespace vadavuv::ui::components {
 namespace {
 
 TEST(FloatingNotifications, CardsFollowTheControllerAtTheBottomRight) {
@@ -58,4 +58,4 @@ TEST(FloatingNotifications, CardsFollowTheControllerAtTheBottomRight) {
 }
 
 }  // namespace
-}  // namespace vadavuv::notifications
+}  // namespace vadavuv::ui::components

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QTextEdit>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 using K = JsonTokenKind;
@@ -78,4 +78,4 @@ TEST(JsonHighlightedWidget, JsonValueKeepsKeyOrderAndBoundsHeight) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

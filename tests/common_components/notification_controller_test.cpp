@@ -2,7 +2,7 @@
 
 #include "common_components/notifications/notification_controller.h"
 
-namespace vadavuv::notifications {
+namespace vadavuv::ui::components {
 namespace {
 
 TEST(NotificationController, ShowDismissAndSharedIds) {
@@ -35,4 +35,4 @@ TEST(NotificationController, ShowDismissAndSharedIds) {
 }
 
 }  // namespace
-}  // namespace vadavuv::notifications
+}  // namespace vadavuv::ui::components

@@ -10,7 +10,7 @@
 
 #include "support/event_driving.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 using test::finishAnimations;
@@ -93,4 +93,4 @@ TEST(ColumnChip, RequiredShowsDisabledLockAndHoverGrows) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

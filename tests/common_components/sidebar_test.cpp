@@ -7,7 +7,7 @@
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 FSidebarItem* plainItem(const QString& text, bool selected = false) {
@@ -77,4 +77,4 @@ TEST(AnimatedSidebarLabel, TakesProgressTimesItsNaturalWidth) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

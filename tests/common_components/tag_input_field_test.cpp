@@ -9,7 +9,7 @@
 
 #include "support/event_driving.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 using test::finishAnimations;
@@ -112,4 +112,4 @@ TEST_F(TagInputFieldTest, WidensToExpandedWidthAndFitsNarrowParents) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

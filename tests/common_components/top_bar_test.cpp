@@ -13,7 +13,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 class FakeSync : public SyncProgressSource {
@@ -156,4 +156,4 @@ TEST(SyncStatus, TheTooltipListsEachIntegrationWithItsDomains) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 class FakeRunner : public platform::ProcessRunner {
@@ -75,4 +75,4 @@ TEST_F(ClickablePathTest, ContextMenuCopiesAndOpens) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

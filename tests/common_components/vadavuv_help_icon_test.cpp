@@ -9,7 +9,7 @@
 #include "common_components/help/vadavuv_help_icon.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 void click(QWidget* w) {
@@ -61,4 +61,4 @@ TEST(VadavuvPlatformCard, NoInnerPaddingUnlessGiven) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -12,7 +12,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 struct FixedHost : DetailViewHost {
@@ -142,4 +142,4 @@ TEST(VadavuvExplorerTab, HoverColourAndCallbacks) {
 }
 
 }  // namespace
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

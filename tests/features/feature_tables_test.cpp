@@ -16,10 +16,10 @@ namespace {
 
 TEST(FeatureTablesTest, DeclarationsMatchTheCurrentSchema) {
   const std::vector<const TableDescription*> declared = {
-      &DeviceEntity::table(),          &TrainingSessionEntity::table(),     &TrainingSessionSessionEntity::table(),
-      &SessionLap::table(),            &TrainingSessionDeviceEntity::table(), &PowerBestEffort::table(),
-      &CapacityEstimate::table(),      &Tag::table(),                       &AbstractTag::table(),
-      &TemplateTag::table(),           &SessionLinkEntity::table(),         &CustomMetricManualInputValue::table()};
+      &devices::DeviceEntity::table(),          &training::TrainingSessionEntity::table(),     &training::TrainingSessionSessionEntity::table(),
+      &training::SessionLap::table(),            &training::TrainingSessionDeviceEntity::table(), &training::PowerBestEffort::table(),
+      &training::CapacityEstimate::table(),      &tags::Tag::table(),                       &tags::AbstractTag::table(),
+      &tags::TemplateTag::table(),           &planning::SessionLinkEntity::table(),         &metrics::CustomMetricManualInputValue::table()};
   for (const auto* t : declared) {
     const TableDescription expected = schema::SchemaHistory::instance().currentTable(t->name);
     EXPECT_EQ(createTableSql(*t), createTableSql(expected)) << t->name.toStdString();

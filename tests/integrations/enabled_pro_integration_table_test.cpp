@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vadavuv::db {
+namespace vadavuv::integrations {
 namespace {
 
 TEST(EnabledProIntegrationTableTest, TextFormFollowsFieldOrder) {
@@ -11,4 +11,4 @@ TEST(EnabledProIntegrationTableTest, TextFormFollowsFieldOrder) {
 }
 
 }  // namespace
-}  // namespace vadavuv::db
+}  // namespace vadavuv::integrations

@@ -126,7 +126,7 @@ TEST(BaseNavigation, TheSidebarAndTheTopBarDriveTheController) {
   EXPECT_EQ(shell.controller->selectedIndex(), 4);
   EXPECT_EQ(shell.shownPageTitle(), "Planning");
 
-  ui::DesktopWindowTopBar* bar = shell.shell->topBar();
+  ui::components::DesktopWindowTopBar* bar = shell.shell->topBar();
   bar->sidebarToggle()->click();
   EXPECT_FALSE(shell.controller->isNavigationExpanded());
   EXPECT_TRUE(sidebar->isCollapsed());

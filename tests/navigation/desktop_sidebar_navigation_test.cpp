@@ -13,7 +13,7 @@
 namespace vadavuv::navigation {
 namespace {
 
-using ui::FSidebarItem;
+using ui::components::FSidebarItem;
 
 struct Sidebar {
   Sidebar(int selected, bool collapsed) {
@@ -129,16 +129,16 @@ TEST(DesktopSidebarNavigation, ExpandingClosesThePopupAndLabelsFollowTheAnimatio
   ASSERT_TRUE(sidebar.widget->popup());
   sidebar.widget->setCollapsed(false);
   EXPECT_FALSE(sidebar.widget->popup());
-  auto* label = qobject_cast<ui::AnimatedSidebarLabel*>(sidebar.item(0)->label());
+  auto* label = qobject_cast<ui::components::AnimatedSidebarLabel*>(sidebar.item(0)->label());
   ASSERT_TRUE(label);
   EXPECT_EQ(label->shownWidth(), 0);
   sidebar.widget->animation()->setCurrentTime(56);  // v = 0.2: labels still nothing
-  EXPECT_EQ(qobject_cast<ui::AnimatedSidebarLabel*>(sidebar.item(0)->label())->progress(), 0);
+  EXPECT_EQ(qobject_cast<ui::components::AnimatedSidebarLabel*>(sidebar.item(0)->label())->progress(), 0);
   EXPECT_FALSE(sidebar.widget->isWide());
   sidebar.finishAnimation();
   EXPECT_TRUE(sidebar.widget->isWide());
   EXPECT_EQ(sidebar.widget->width(), 250);
-  label = qobject_cast<ui::AnimatedSidebarLabel*>(sidebar.item(0)->label());
+  label = qobject_cast<ui::components::AnimatedSidebarLabel*>(sidebar.item(0)->label());
   EXPECT_EQ(label->progress(), 1);
   EXPECT_EQ(label->text(), "Home");
   EXPECT_TRUE(sidebar.widget->expandedAuthSection()->isVisible());

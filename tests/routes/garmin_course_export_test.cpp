@@ -20,8 +20,8 @@ std::vector<RoutePoint> points() {
   return {{0, 60.0, 24.0, 20.0, 0.0}, {1, 60.001, 24.0, 25.0, 111.0}, {2, 60.002, 24.0, 22.0, 222.0}};
 }
 
-db::SavedRoute route(std::optional<QString> courseId = std::nullopt) {
-  db::SavedRoute r;
+routes::SavedRoute route(std::optional<QString> courseId = std::nullopt) {
+  routes::SavedRoute r;
   r.id = "r1";
   r.name = "Lakeside";
   r.sportType = "Run";
@@ -55,7 +55,7 @@ TEST(GarminCourseMapperTest, CourseFromRoute) {
             R"("distanceInMeters":250.0,"elevationGainInMeters":5.0})");
 
   // Without a total distance the last point's distance; a route that only descends has no gain.
-  db::SavedRoute noTotals = route();
+  routes::SavedRoute noTotals = route();
   noTotals.totalDistance.reset();
   auto descending = points();
   descending[0].elevation = 30.0;
@@ -66,7 +66,7 @@ TEST(GarminCourseMapperTest, CourseFromRoute) {
   EXPECT_FALSE(fallback.toJson().contains("elevationGainInMeters"));
   EXPECT_FALSE((GarminCoursePoint{1, 2, std::nullopt, std::nullopt}.toJson().contains("elevation")));
 
-  db::SavedRoute blank = route();
+  routes::SavedRoute blank = route();
   blank.name = "   ";
   EXPECT_FALSE(GarminCourseMapper::canExportRoute(blank, points()));
   EXPECT_FALSE(GarminCourseMapper::canExportRoute(route(), {}));
@@ -82,7 +82,7 @@ class GarminCourseExportTest : public RouteStoreTest {
     client = std::make_shared<HttpBackendJsonClient>(server.baseUrl(), [] { return std::optional<QString>("tok-1"); });
   }
 
-  GarminCourseExportResult exportStored(const db::SavedRoute& r) {
+  GarminCourseExportResult exportStored(const routes::SavedRoute& r) {
     insertSavedRoute(db, r);
     GarminCourseApiService api(client);
     return GarminCourseExportService(api).exportRoute(db, points(), r);
@@ -178,7 +178,7 @@ TEST_F(GarminCourseExportTest, LaterExportsUpdateOrRecreateAStaleCourse) {
 }
 
 TEST_F(GarminCourseExportTest, RoutesThatCannotBeExportedSendNothing) {
-  db::SavedRoute blank = route();
+  routes::SavedRoute blank = route();
   blank.name = " ";
   insertSavedRoute(db, blank);
   GarminCourseApiService api(client);

@@ -15,15 +15,15 @@ namespace vadavuv::routes::testing {
 
 class RouteStoreTest : public duck::testing::DuckDBFixture {
  protected:
-  vadavuv::testing::RowTableDatabase fixture{{&db::SavedRoute::table(), &db::RouteSection::table(),
-                                              &db::SectionEffort::table(), &db::RouteSessionMatch::table()}};
+  vadavuv::testing::RowTableDatabase fixture{{&routes::SavedRoute::table(), &routes::RouteSection::table(),
+                                              &routes::SectionEffort::table(), &routes::RouteSessionMatch::table()}};
   db::Database& db = fixture.db();
   Uuid uuid;
 
   // A route row with the given geometry stored as its points.
-  db::SavedRoute storeRoute(const QString& id, const QString& type, const std::vector<Coordinate>& points,
+  routes::SavedRoute storeRoute(const QString& id, const QString& type, const std::vector<Coordinate>& points,
                             qint64 createdOffsetSeconds = 0, const QString& hash = QStringLiteral("none")) {
-    db::SavedRoute r;
+    routes::SavedRoute r;
     r.id = id;
     r.name = "Route " + id;
     r.sportType = type;

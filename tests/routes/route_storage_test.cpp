@@ -71,7 +71,7 @@ TEST_F(RouteStorageTest, DeletingASectionTakesItsEffortsWithIt) {
   const QDateTime t = vadavuv::testing::sampleInstant();
   for (const char* id : {"a", "b"}) insertRouteSection(db, {id, "r1", id, 0, 1, 60, 24, 60.1, 24, 100.0, std::nullopt, 0, t});
   for (const char* id : {"e1", "e2"}) {
-    db::SectionEffort e{.id = id, .sectionId = "a", .sessionId = "s", .isPersonalBest = false, .createdAt = t};
+    routes::SectionEffort e{.id = id, .sectionId = "a", .sessionId = "s", .isPersonalBest = false, .createdAt = t};
     insertSectionEffort(db, e);
   }
   insertSectionEffort(db, {.id = "e3", .sectionId = "b", .sessionId = "s", .isPersonalBest = false, .createdAt = t});

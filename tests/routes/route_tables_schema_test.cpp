@@ -9,8 +9,8 @@ namespace vadavuv::db::testing {
 namespace {
 
 TEST(RouteTablesSchemaTest, DeclarationsMatchTheCurrentSchema) {
-  const std::vector<const TableDescription*> declared = {&SavedRoute::table(), &RouteSection::table(),
-                                                          &SectionEffort::table(), &RouteSessionMatch::table()};
+  const std::vector<const TableDescription*> declared = {&routes::SavedRoute::table(), &routes::RouteSection::table(),
+                                                          &routes::SectionEffort::table(), &routes::RouteSessionMatch::table()};
   for (const auto* t : declared) {
     const TableDescription expected = schema::SchemaHistory::instance().currentTable(t->name);
     EXPECT_EQ(createTableSql(*t), createTableSql(expected)) << t->name.toStdString();

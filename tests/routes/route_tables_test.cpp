@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vadavuv::db {
+namespace vadavuv::routes {
 namespace {
 
 using vadavuv::testing::RowTableDatabase;
@@ -13,7 +13,7 @@ class RouteTablesTest : public ::testing::Test {
  protected:
   RowTableDatabase fixture{{&SavedRoute::table(), &RouteSection::table(), &SectionEffort::table(),
                             &RouteSessionMatch::table()}};
-  Database& db = fixture.db();
+  db::Database& db = fixture.db();
   const QDateTime now = sampleInstant().toLocalTime();
 
   SavedRoute route() {
@@ -34,11 +34,11 @@ class RouteTablesTest : public ::testing::Test {
 TEST_F(RouteTablesTest, RowsRoundTripAndDefaultsApply) {
   db.upsert(SavedRoutesCompanion::fromRow(route()), {"id"});
   RouteSectionsCompanion sec = RouteSectionsCompanion::fromRow(section());
-  sec.sortOrder = Value<qint64>();  // left to the default
+  sec.sortOrder = db::Value<qint64>();  // left to the default
   EXPECT_TRUE(validateIntegrity(RouteSection::table(), sec.toColumns(), true).isEmpty());
   db.insert(sec);
   SectionEffortsCompanion e = SectionEffortsCompanion::fromRow(effort("e1", 100));
-  e.isPersonalBest = Value<bool>();
+  e.isPersonalBest = db::Value<bool>();
   db.insert(e);
   db.upsert(RouteSessionMatchesCompanion::fromRow({"r1", "s1", 0.8, now}), {"route_id", "session_id"});
 
@@ -57,13 +57,13 @@ TEST_F(RouteTablesTest, RowsRoundTripAndDefaultsApply) {
 }
 
 TEST_F(RouteTablesTest, ReferencesAreEnforced) {
-  EXPECT_THROW(db.insert(RouteSectionsCompanion::fromRow(section())), DatabaseException);
+  EXPECT_THROW(db.insert(RouteSectionsCompanion::fromRow(section())), db::DatabaseException);
   db.insert(SavedRoutesCompanion::fromRow(route()));
   db.insert(RouteSectionsCompanion::fromRow(section()));
   db.insert(SectionEffortsCompanion::fromRow(effort("e1", 100)));
-  EXPECT_THROW(db.remove(RouteSection::table(), Where().eq("id", QString("sec1"))), DatabaseException);
-  db.remove(SectionEffort::table(), Where().eq("section_id", QString("sec1")));
-  db.remove(RouteSection::table(), Where().eq("id", QString("sec1")));
+  EXPECT_THROW(db.remove(RouteSection::table(), db::Where().eq("id", QString("sec1"))), db::DatabaseException);
+  db.remove(SectionEffort::table(), db::Where().eq("section_id", QString("sec1")));
+  db.remove(RouteSection::table(), db::Where().eq("id", QString("sec1")));
   EXPECT_TRUE(db.from<RouteSection>().get().empty());
 }
 
@@ -75,21 +75,21 @@ TEST_F(RouteTablesTest, WholeRowReplaceWritesNullsAndCopyWithKeepsOrClears) {
   db.insert(SectionEffortsCompanion::fromRow(e));
 
   EXPECT_EQ(e.copyWith(true).prRank, 2);
-  EXPECT_FALSE(e.copyWith(true, Value<qint64>(std::nullopt)).prRank.has_value());
-  const auto ranked = e.copyWith(false, Value<qint64>(std::nullopt));
-  Record cols = ranked.toColumns(false);
+  EXPECT_FALSE(e.copyWith(true, db::Value<qint64>(std::nullopt)).prRank.has_value());
+  const auto ranked = e.copyWith(false, db::Value<qint64>(std::nullopt));
+  db::Record cols = ranked.toColumns(false);
   EXPECT_EQ(cols.size(), 15u);
   cols.erase(cols.begin());  // the key selects the row
-  db.update(SectionEffort::table(), cols, Where().eq("id", QString("e1")));
+  db.update(SectionEffort::table(), cols, db::Where().eq("id", QString("e1")));
   EXPECT_FALSE(db.from<SectionEffort>().get().front().prRank.has_value());
   EXPECT_EQ(ranked.toColumns().size(), 6u);  // id, section_id, session_id, duration, flag, created_at
 
-  const auto exported = route().copyWith(Value<QString>(QString("course-7")), now.addSecs(60));
+  const auto exported = route().copyWith(db::Value<QString>(QString("course-7")), now.addSecs(60));
   EXPECT_EQ(exported.garminCourseId, QString("course-7"));
-  EXPECT_EQ(exported.copyWith(Value<QString>(), now).garminCourseId, QString("course-7"));
-  EXPECT_FALSE(exported.copyWith(Value<QString>(std::nullopt), now).garminCourseId.has_value());
+  EXPECT_EQ(exported.copyWith(db::Value<QString>(), now).garminCourseId, QString("course-7"));
+  EXPECT_FALSE(exported.copyWith(db::Value<QString>(std::nullopt), now).garminCourseId.has_value());
   EXPECT_NE(exported, route());
 }
 
 }  // namespace
-}  // namespace vadavuv::db
+}  // namespace vadavuv::routes

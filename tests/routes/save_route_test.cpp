@@ -68,7 +68,7 @@ TEST_F(SaveRouteTest, SavesPointsRowAndSourceMatch) {
                                  {makeLap({course, kStartUs, kSecond, {}, {}, [](int i) -> std::optional<double> {
                                    return i % 10 == 0 ? std::optional<double>(100.0 + i) : std::nullopt;
                                  }})});
-  const db::SavedRoute route = saveRouteFromSession(db, service_.get(), "Morning loop", track, uuid);
+  const routes::SavedRoute route = saveRouteFromSession(db, service_.get(), "Morning loop", track, uuid);
 
   EXPECT_EQ(route.name, "Morning loop");
   EXPECT_EQ(route.sportType, "running");
@@ -142,7 +142,7 @@ TEST_F(SaveRouteTest, SectionsMeasureTheirStretchOfTheRoute) {
   };
   int order = 0;
   for (const auto& c : cases) {
-    const db::RouteSection s = createSection(db, {"r1", "Part", points, c.from, c.to, order++}, uuid);
+    const routes::RouteSection s = createSection(db, {"r1", "Part", points, c.from, c.to, order++}, uuid);
     EXPECT_EQ(s.distance, c.distance) << c.from << "-" << c.to;
     EXPECT_EQ(s.elevationGain, c.gain) << c.from << "-" << c.to;
     EXPECT_EQ(s.startLat, points[c.from].latitude);

@@ -20,8 +20,8 @@ class SectionEffortsTest : public RouteStoreTest {
   }
 
   // A section from course point `from` to course point `to`.
-  db::RouteSection addSection(const QString& id, int from, int to, int sortOrder = 0) {
-    db::RouteSection s{id, "r1", "Section " + id, from, to, kCourse[from].latitude, kCourse[from].longitude,
+  routes::RouteSection addSection(const QString& id, int from, int to, int sortOrder = 0) {
+    routes::RouteSection s{id, "r1", "Section " + id, from, to, kCourse[from].latitude, kCourse[from].longitude,
                        kCourse[to].latitude, kCourse[to].longitude, std::nullopt, std::nullopt, sortOrder,
                        vadavuv::testing::sampleInstant()};
     insertRouteSection(db, s);
@@ -34,11 +34,11 @@ class SectionEffortsTest : public RouteStoreTest {
     return makeTrack(id, "running", {makeLap({kCourse, startUs, kSecond, std::move(hr), std::move(speed)})});
   }
 
-  std::vector<db::SectionEffort> efforts(const QString& section) { return getEffortsForSection(db, section); }
+  std::vector<routes::SectionEffort> efforts(const QString& section) { return getEffortsForSection(db, section); }
 
   // Stores an effort of the given duration and ranks the section again.
   void addEffort(const QString& section, const QString& id, qint64 seconds) {
-    db::SectionEffort e{.id = id, .sectionId = section, .sessionId = "s_" + id, .isPersonalBest = false,
+    routes::SectionEffort e{.id = id, .sectionId = section, .sessionId = "s_" + id, .isPersonalBest = false,
                         .createdAt = vadavuv::testing::sampleInstant()};
     e.durationSeconds = seconds;
     insertSectionEffort(db, e);

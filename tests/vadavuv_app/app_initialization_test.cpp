@@ -92,7 +92,7 @@ TEST_F(AppInitializationTest, MainWindowRunsEveryStepInOrder) {
   ASSERT_TRUE(registry.isRegistered<WorkerPool>());
   EXPECT_EQ(registry.find<WorkerPool>()->workerCount(), 4);
   EXPECT_TRUE(registry.isRegistered<Uuid>());
-  EXPECT_TRUE(registry.isRegistered<notifications::NotificationController>());
+  EXPECT_TRUE(registry.isRegistered<ui::components::NotificationController>());
   // The store registered first stays the registry's store.
   EXPECT_EQ(registry.find<settings::AbstractSettingsRepository>(), settingsRepository);
   EXPECT_EQ(registry.find<settings::SettingsNotifier>(), data.settingsNotifier);

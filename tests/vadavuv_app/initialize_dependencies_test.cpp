@@ -25,23 +25,23 @@ class RegistryRulesTest : public ::testing::Test {
 };
 
 TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFrame) {
-  initializeDependencies(registry);
+  app::initializeDependencies(registry);
   auto uuid = registry.find<Uuid>();
   ASSERT_NE(uuid, nullptr);
   EXPECT_EQ(uuid->v4().size(), 36);
-  EXPECT_EQ(registry.find<DataFrame>().get(), &DataFrame::instance());
+  EXPECT_EQ(registry.find<db::DataFrame>().get(), &db::DataFrame::instance());
   // The palette's commands and the detail-window manager are there before the first screen.
-  auto commands = registry.find<ui::GlobalCommandService>();
+  auto commands = registry.find<ui::components::GlobalCommandService>();
   ASSERT_NE(commands, nullptr);
   EXPECT_EQ(commands->getGlobalCommands(nullptr).front().name, "Import training file (.tcx, .fit)");
-  EXPECT_NE(registry.find<ui::VadavuvWindowManagerController>(), nullptr);
+  EXPECT_NE(registry.find<ui::components::VadavuvWindowManagerController>(), nullptr);
   // Running them again keeps the first objects.
-  initializeDependencies(registry);
+  app::initializeDependencies(registry);
   EXPECT_EQ(registry.find<Uuid>(), uuid);
 }
 
 TEST_F(RegistryRulesTest, TheSaveAnalysesAndTheSplitsOfTheRangeQueryAreRegistered) {
-  initializeDependencies(registry);
+  app::initializeDependencies(registry);
   EXPECT_NE(registry.tryFind<training::SessionSaveHooks>(), nullptr);
   // Without an analytical store the source answers, empty.
   auto splits = registry.tryFind<training::AbstractSessionSplitSource>();
@@ -53,7 +53,7 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   QTemporaryDir dir;
   auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
   registry.put<db::VadavuvDatabase>(database);
-  initializeDependencies(registry);
+  app::initializeDependencies(registry);
 
   auto engine = registry.find<core::VadavuvMetricQuery>();
   EXPECT_TRUE(engine->hasReader(QStringLiteral("training")));
@@ -73,18 +73,18 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
 }
 
 TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseRegisterOne) {
-  auto registered = std::make_shared<notifications::NotificationController>();
-  registry.put<notifications::NotificationController>(registered);
-  EXPECT_EQ(registerNotificationController(registry), registered);
+  auto registered = std::make_shared<ui::components::NotificationController>();
+  registry.put<ui::components::NotificationController>(registered);
+  EXPECT_EQ(app::registerNotificationController(registry), registered);
 
   ServiceRegistry empty;
-  auto created = registerNotificationController(empty);
+  auto created = app::registerNotificationController(empty);
   ASSERT_NE(created, nullptr);
-  EXPECT_EQ(empty.find<notifications::NotificationController>(), created);
+  EXPECT_EQ(empty.find<ui::components::NotificationController>(), created);
 
   auto secrets = std::make_shared<platform::InMemoryCredentialStore>(false);
   registry.put<platform::SecureCredentialStore>(secrets);
-  EXPECT_EQ(registerCredentialStore(registry), secrets);
+  EXPECT_EQ(app::registerCredentialStore(registry), secrets);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ QStringList visibleTexts(const QWidget* page) {
 
 TEST(SubWindowPage, ArgumentsChooseTheContent) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(createDefaultDatabase());
+  ServiceRegistry::instance().put(app::createDefaultDatabase());
   struct Case {
     const char* arguments;  // null: no arguments at all
     const char* text;
@@ -57,9 +57,9 @@ TEST(SubWindowPage, ArgumentsChooseTheContent) {
 
 TEST(SubWindowPage, TitleIsTheHeaderOrTheDefault) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(createDefaultDatabase());
-  SubWindowContent withHeader(DomainType::sleep, std::nullopt, QString("Night of 3 May"));
-  SubWindowContent withoutHeader(DomainType::sleep, std::nullopt, std::nullopt);
+  ServiceRegistry::instance().put(app::createDefaultDatabase());
+  SubWindowContent withHeader(db::DomainType::sleep, std::nullopt, QString("Night of 3 May"));
+  SubWindowContent withoutHeader(db::DomainType::sleep, std::nullopt, std::nullopt);
   EXPECT_EQ(withHeader.title(), "Night of 3 May");
   EXPECT_EQ(withoutHeader.title(), "Vadavuv Window");
   EXPECT_TRUE(visibleTexts(&withHeader).contains("Night of 3 May"));
@@ -67,7 +67,7 @@ TEST(SubWindowPage, TitleIsTheHeaderOrTheDefault) {
 
 TEST(SubWindowPage, WaitsForTheRelationalDatabase) {
   StartupEnvironment env;
-  SubWindowContent page(DomainType::stress, std::nullopt, std::nullopt);
+  SubWindowContent page(db::DomainType::stress, std::nullopt, std::nullopt);
   EXPECT_FALSE(page.isInitialized());
   EXPECT_TRUE(visibleTexts(&page).contains("Loading..."));
   auto* poll = page.findChild<QTimer*>();
@@ -77,7 +77,7 @@ TEST(SubWindowPage, WaitsForTheRelationalDatabase) {
   EXPECT_FALSE(page.isInitialized());
   EXPECT_TRUE(poll->isActive());
 
-  ServiceRegistry::instance().put(createDefaultDatabase());
+  ServiceRegistry::instance().put(app::createDefaultDatabase());
   test::fireTimers(&page);
   ASSERT_TRUE(page.isInitialized());
   EXPECT_FALSE(poll->isActive());
@@ -88,14 +88,14 @@ TEST(SubWindowPage, WaitsForTheRelationalDatabase) {
 TEST(SubWindowPage, DomainTypeNeedsTheFullEnumText) {
   struct Case {
     const char* arguments;
-    DomainType expected;
+    db::DomainType expected;
   };
   const Case cases[] = {
-      {R"({"domainType": "DomainType.sensing"})", DomainType::sensing},
-      {R"({"domainType": "sensing"})", DomainType::training},
-      {R"({"domainType": "DomainType.unknown"})", DomainType::training},
-      {R"({"domainType": 3})", DomainType::training},
-      {R"({})", DomainType::training},
+      {R"({"domainType": "DomainType.sensing"})", db::DomainType::sensing},
+      {R"({"domainType": "sensing"})", db::DomainType::training},
+      {R"({"domainType": "DomainType.unknown"})", db::DomainType::training},
+      {R"({"domainType": 3})", db::DomainType::training},
+      {R"({})", db::DomainType::training},
   };
   for (const Case& c : cases) EXPECT_EQ(subWindowDomainType(Json::parse(c.arguments)), c.expected) << c.arguments;
 }

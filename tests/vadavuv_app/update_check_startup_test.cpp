@@ -42,18 +42,18 @@ TEST(UpdateCheckAtStartUp, TheBuildVersionIsComparedWithTheBackendsNewest) {
 
   EXPECT_FALSE(env.logged("Error checking for updates")) << env.log.join('\n').toStdString();
   EXPECT_EQ(backend.requestsTo("/latest-app-versions").size(), 1u);
-  const auto& items = ServiceRegistry::instance().find<notifications::NotificationController>()->notifications();
+  const auto& items = ServiceRegistry::instance().find<ui::components::NotificationController>()->notifications();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].message, "A new version (999.0.0) is available.");
 
   // The same build as the newest one is not announced.
-  ServiceRegistry::instance().find<notifications::NotificationController>()->dismissAll();
+  ServiceRegistry::instance().find<ui::components::NotificationController>()->dismissAll();
   backend.route("/latest-app-versions", test::FakeHttpResponse{200, QByteArray(R"({"version":")") +
                                                                        buildVersion().toUtf8() + R"("})"});
   finished = false;
   service->checkForUpdates();
   ASSERT_TRUE(waitUntil([&] { return finished; }));
-  EXPECT_TRUE(ServiceRegistry::instance().find<notifications::NotificationController>()->notifications().empty());
+  EXPECT_TRUE(ServiceRegistry::instance().find<ui::components::NotificationController>()->notifications().empty());
   EXPECT_FALSE(env.logged("Error checking for updates"));
 }
 

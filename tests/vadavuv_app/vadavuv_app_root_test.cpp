@@ -48,7 +48,7 @@ enum class SignIn { signedIn, failed };
 AppInitializationData minimalData(SignIn signIn) {
   AppInitializationData data;
   data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), createSettingsRepository(ServiceRegistry::instance()));
+      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
   data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
@@ -103,28 +103,28 @@ TEST(VadavuvAppRoot, TheShellCarriesTheDetailWindowsAndThePalette) {
   root.start();
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   auto& registry = ServiceRegistry::instance();
-  EXPECT_TRUE(root.content()->findChild<ui::VadavuvWindowManagerWidget*>());
-  EXPECT_TRUE(root.content()->findChild<ui::WindowTabBarWidget*>());
+  EXPECT_TRUE(root.content()->findChild<ui::components::VadavuvWindowManagerWidget*>());
+  EXPECT_TRUE(root.content()->findChild<ui::components::WindowTabBarWidget*>());
   EXPECT_TRUE(registry.isRegistered<navigation::CommandPaletteLauncher>());
-  EXPECT_TRUE(registry.isRegistered<ui::CommandPageNavigator>());
+  EXPECT_TRUE(registry.isRegistered<ui::components::CommandPageNavigator>());
   EXPECT_TRUE(registry.isRegistered<training::DetailScreenOpener>());
 
   navigation::VadavuvNavigator::to(new QLabel("ride"), "Morning ride");
-  auto windows = registry.find<ui::VadavuvWindowManagerController>();
+  auto windows = registry.find<ui::components::VadavuvWindowManagerController>();
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Morning ride");
 
   // The palette's settings page goes through the navigation.
-  registry.find<ui::CommandPageNavigator>()->show(ui::RequiredPage::settings);
+  registry.find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
   auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
   ASSERT_TRUE(shell);
   EXPECT_EQ(shell->controller().selectedIndex(), 6);
-  EXPECT_TRUE(registry.find<ui::CommandPageNavigator>()->isShowing(ui::RequiredPage::settings));
+  EXPECT_TRUE(registry.find<ui::components::CommandPageNavigator>()->isShowing(ui::components::RequiredPage::settings));
 }
 
 TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   StartupEnvironment env;
-  ServiceRegistry::instance().put(createDefaultDatabase());
+  ServiceRegistry::instance().put(app::createDefaultDatabase());
   const Json arguments = Json::parse(R"({"id": "w-2", "header": "Night", "domainType": "DomainType.sleep"})");
   VadavuvApp root(QString("w-2"), arguments, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
   root.show();
@@ -132,7 +132,7 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
   auto* page = root.content()->findChild<SubWindowContent*>();
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->domainType(), DomainType::sleep);
+  EXPECT_EQ(page->domainType(), db::DomainType::sleep);
   EXPECT_EQ(page->title(), "Night");
   EXPECT_TRUE(showsText(&root, "Sleep details not implemented"));
   EXPECT_FALSE(root.content()->findChild<navigation::BaseNavigation*>());

@@ -1,6 +1,6 @@
 #include "common_components/card/vadavuv_platform_card.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 VadavuvPlatformCard::VadavuvPlatformCard(QWidget* child, int padding, int margin,
                                          bool hoverHighlight, QWidget* parent)
@@ -11,4 +11,4 @@ VadavuvPlatformCard::VadavuvPlatformCard(QWidget* child, int padding, int margin
   setSelected(false);
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

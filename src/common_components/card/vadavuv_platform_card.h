@@ -2,7 +2,7 @@
 
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The application's card wrapper: always a VadavuvCard, never selected, no inner padding
 // unless given.
@@ -14,4 +14,4 @@ class VadavuvPlatformCard : public ui::VadavuvCard {
                                bool hoverHighlight = false, QWidget* parent = nullptr);
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -1,6 +1,6 @@
 #include "common_components/commands/command.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 QString toString(RequiredPage page) {
   switch (page) {
@@ -26,13 +26,13 @@ QString Command::toString() const {
                         "requiredPage: %6, action: %7)")
       .arg(name, optionalText(secondaryText), secondary, sub,
            QStringLiteral("0x%1").arg(unsigned(codePoint(icon)), 4, 16, QLatin1Char('0')),
-           QStringLiteral("RequiredPage.") + vadavuv::ui::toString(requiredPage),
+           QStringLiteral("RequiredPage.") + vadavuv::ui::components::toString(requiredPage),
            action ? QStringLiteral("Closure") : QStringLiteral("null"));
 }
 
 QString Command::deduplicationKey() const {
   return name + QLatin1Char('|') + secondaryText.value_or(QString()) + QLatin1Char('|') +
-         vadavuv::ui::toString(requiredPage);
+         vadavuv::ui::components::toString(requiredPage);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

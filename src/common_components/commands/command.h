@@ -9,7 +9,7 @@
 
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // The page a command needs before its action runs.
 enum class RequiredPage { any, home, integrations, settings };
@@ -41,4 +41,4 @@ struct Command {
   QString deduplicationKey() const;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

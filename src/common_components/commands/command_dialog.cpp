@@ -19,7 +19,7 @@
 #include "common_components/commands/search_result_commands.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -395,4 +395,4 @@ DelayedRunner qtDelayedRunner() {
   };
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

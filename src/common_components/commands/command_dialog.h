@@ -15,7 +15,7 @@ class QTimer;
 class QVBoxLayout;
 class QVariantAnimation;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 class CommandRow;
 
@@ -93,4 +93,4 @@ class CommandDialog : public QDialog {
   double dragStartRatio_ = 0;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -12,7 +12,7 @@
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -141,4 +141,4 @@ CommandDialog* showCommandDialog(QWidget* context, std::optional<std::vector<Com
   return nullptr;
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

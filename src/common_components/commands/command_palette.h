@@ -16,7 +16,7 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 class CommandDialog;
 class GlobalCommandService;
@@ -53,4 +53,4 @@ std::vector<Command> mergeCommands(const std::vector<std::vector<Command>>& list
 Command makeRefreshIntegrationsCommand(std::shared_ptr<IntegrationCommands> integrations,
                                        std::function<QDateTime()> now = {});
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 CommandProvider::CommandProvider(QWidget* holder) : QObject(holder) { setObjectName(QStringLiteral("commandProvider")); }
 
@@ -20,4 +20,4 @@ CommandProvider* CommandProvider::of(const QWidget* widget) {
   return nullptr;
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // Carries the shell's command list to the widgets below it. Every new list notifies, whatever
 // its content (the shell builds a fresh list on each rebuild).
@@ -32,4 +32,4 @@ class CommandProvider : public QObject {
   std::vector<Command> commands_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -11,7 +11,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -144,4 +144,4 @@ void CommandRow::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -6,7 +6,7 @@
 
 #include "common_components/commands/command.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // One line of the palette: icon, name, the secondary line and the tag chips.
 class CommandRow : public QWidget {
@@ -38,4 +38,4 @@ class CommandRow : public QWidget {
   bool phone_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

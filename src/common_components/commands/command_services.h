@@ -12,7 +12,7 @@
 #include "common_components/commands/command.h"
 #include "utils/json.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // What the palette needs of the main navigation: is a command's page showing, and select it
 // (the navigation maps the page to its desktop index or phone tab).
@@ -58,4 +58,4 @@ class IntegrationCommands {
 using DelayedRunner = std::function<void(int milliseconds, std::function<void()> callback)>;
 DelayedRunner qtDelayedRunner();
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -3,7 +3,7 @@
 #include "dependency_injection/service_registry.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 GlobalCommandService::GlobalCommandService(Actions actions) : actions_(std::move(actions)) {}
 
@@ -74,4 +74,4 @@ void registerGlobalCommandService(ServiceRegistry& registry, GlobalCommandServic
       [actions = std::move(actions)] { return std::make_shared<GlobalCommandService>(actions); });
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -13,7 +13,7 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // Where a subsystem's commands go in the global list (the list's fixed order).
 enum class GlobalCommandSlot {
@@ -55,4 +55,4 @@ class GlobalCommandService {
 // Registers the service lazily (first registration wins).
 void registerGlobalCommandService(ServiceRegistry& registry, GlobalCommandService::Actions actions);
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -8,7 +8,7 @@
 #include "common_components/commands/command_services.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -136,4 +136,4 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
   return command;
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 class CommandSearchProvider;
 
@@ -13,4 +13,4 @@ class CommandSearchProvider;
 // anything else); its action opens the row through the provider.
 Command createCommandFromSearchResult(const Json& row, const QWidget* context, CommandSearchProvider* provider);
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

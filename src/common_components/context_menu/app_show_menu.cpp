@@ -2,7 +2,7 @@
 
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 void showAppMenu(QWidget* context, QMenu* menu, const QPoint& position, int minWidth, const QPoint& offset) {
   VadavuvMenuPlacement placement;
@@ -11,4 +11,4 @@ void showAppMenu(QWidget* context, QMenu* menu, const QPoint& position, int minW
   showMenu(context, menu, position, placement);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

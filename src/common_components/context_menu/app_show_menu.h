@@ -5,11 +5,11 @@
 class QMenu;
 class QWidget;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // The application's own placement of a component-kit menu: the kit's placement with only a
 // minimum width and an offset; returns when the menu has closed.
 void showAppMenu(QWidget* context, QMenu* menu, const QPoint& position, int minWidth = 128,
                  const QPoint& offset = {});
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -8,7 +8,7 @@
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 constexpr int kLeftGap = 8;
 
@@ -60,4 +60,4 @@ QString filterSyntaxHelpText() {
       "- You can add multiple filters to create AND statements");
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

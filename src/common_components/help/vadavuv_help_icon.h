@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // A help glyph beside an input. Phone layouts (the application's test): 24 px, a tap opens
 // an alert with the text; desktop: 16 px with the text as tooltip and no tap action.
@@ -31,4 +31,4 @@ class VadavuvHelpIcon : public QWidget {
 // The help text of the filter editor's input.
 QString filterSyntaxHelpText();
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

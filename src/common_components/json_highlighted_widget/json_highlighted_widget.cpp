@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 // A plain value as JSON; throws for what JSON cannot represent (date-times, non-finite numbers).
@@ -176,4 +176,4 @@ void JsonHighlightedWidget::paintEvent(QPaintEvent*) {
   p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

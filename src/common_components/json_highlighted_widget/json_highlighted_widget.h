@@ -9,7 +9,7 @@
 
 class QTextEdit;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // Read-only, selectable, scrollable JSON pretty-printed and coloured by token kind. A text is
 // parsed and re-indented (shown unchanged when it is not JSON); a value JSON cannot hold is shown
@@ -42,4 +42,4 @@ class JsonHighlightedWidget : public QWidget {
   bool highlighted_ = false;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

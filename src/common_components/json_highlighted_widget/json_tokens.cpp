@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 bool followedByColon(const QString& text, qsizetype from) {
@@ -50,4 +50,4 @@ unsigned int jsonTokenColor(JsonTokenKind kind, unsigned int onSurface) {
   return onSurface;
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

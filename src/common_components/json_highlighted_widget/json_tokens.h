@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 enum class JsonTokenKind { key, string, number, boolean, null, plain };
 
@@ -21,4 +21,4 @@ std::vector<JsonToken> tokenizeJson(const QString& text);
 // The colour of a token kind; plain spans use `onSurface`.
 unsigned int jsonTokenColor(JsonTokenKind kind, unsigned int onSurface);
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -12,7 +12,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
-namespace vadavuv::notifications {
+namespace vadavuv::ui::components {
 namespace {
 
 constexpr int kMargin = 16;
@@ -168,4 +168,4 @@ void FloatingNotifications::resizeEvent(QResizeEvent* event) {
   placeColumn();
 }
 
-}  // namespace vadavuv::notifications
+}  // namespace vadavuv::ui::components

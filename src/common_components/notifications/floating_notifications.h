@@ -7,7 +7,7 @@
 
 #include "common_components/notifications/notification_controller.h"
 
-namespace vadavuv::notifications {
+namespace vadavuv::ui::components {
 
 // One notification: icon, title and close button, the message, then the actions.
 class NotificationCard : public QFrame {
@@ -49,4 +49,4 @@ class FloatingNotifications : public QWidget {
   QWidget* column_;
 };
 
-}  // namespace vadavuv::notifications
+}  // namespace vadavuv::ui::components

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 
-namespace vadavuv::notifications {
+namespace vadavuv::ui::components {
 
 NotificationController::NotificationController(QObject* parent)
     : QObject(parent), nowMs_([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
@@ -34,4 +34,4 @@ void NotificationController::dismissAll() {
   Q_EMIT changed();
 }
 
-}  // namespace vadavuv::notifications
+}  // namespace vadavuv::ui::components

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace vadavuv::notifications {
+namespace vadavuv::ui::components {
 
 enum class NotificationType { info, success, warning, error, update };
 
@@ -49,4 +49,4 @@ class NotificationController : public QObject {
   std::function<qint64()> nowMs_;
 };
 
-}  // namespace vadavuv::notifications
+}  // namespace vadavuv::ui::components

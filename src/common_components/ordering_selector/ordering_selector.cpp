@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 OrderingSelector::OrderingSelector(std::optional<int> maxItems, std::optional<QString> orderBy,
                                    std::vector<VadavuvQuerableMetric> metrics, std::optional<OrderType> orderType,
@@ -83,4 +83,4 @@ void OrderingSelector::onMaxItemsTextChanged(const QString& text) {
   debounce_->start();  // restarts a running timer
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -12,9 +12,11 @@
 class QTimer;
 
 namespace vadavuv::ui {
-
 class VadavuvDenseTextField;
 class VadavuvDropdownButton;
+}
+
+namespace vadavuv::ui::components {
 
 // Row limit, ordering metric and direction of a table widget's editor. Row-limit edits reach
 // the owner 500 ms after the last keystroke.
@@ -52,4 +54,4 @@ class OrderingSelector : public QWidget {
   std::function<void(OrderType)> onOrderTypeChanged_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

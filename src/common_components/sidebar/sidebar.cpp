@@ -9,7 +9,7 @@
 #include "common_components/sidebar/sidebar_item.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 template <class T>
@@ -114,4 +114,4 @@ bool FSidebarGroup::event(QEvent* event) {
 
 FSidebarGroup* FSidebarGroup::maybeOf(const QWidget* widget) { return nearestAncestor<FSidebarGroup>(widget); }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@
 class QScrollArea;
 class QVBoxLayout;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // The sidebar frame: a scrolling list of content above a footer, at a fixed width. Rows
 // inside take their style from it unless a group gives one.
@@ -66,4 +66,4 @@ class FSidebarGroup : public QWidget {
   QVBoxLayout* inner_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -16,7 +16,7 @@
 #include "common_components/sidebar/sidebar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 AnimatedSidebarLabel::AnimatedSidebarLabel(const QString& text, qreal progress, QWidget* parent)
     : QWidget(parent), text_(text), progress_(std::clamp(progress, 0.0, 1.0)) {
@@ -261,4 +261,4 @@ void FSidebarItem::paintRow(QWidget* row) {
   }
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

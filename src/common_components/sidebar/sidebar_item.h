@@ -11,7 +11,7 @@
 class QVariantAnimation;
 class QVBoxLayout;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // A one-line label that grows from the left and fades in with `progress` (0..1); at 0 it
 // takes no width.
@@ -104,4 +104,4 @@ class FSidebarItem : public QWidget {
   FSidebarItemStyle style_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

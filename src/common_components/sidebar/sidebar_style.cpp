@@ -2,7 +2,7 @@
 
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 FSidebarItemStyle FSidebarItemStyle::fromTheme(const VadavuvThemeData& theme) {
   const ColorScheme& c = theme.colorScheme;
@@ -32,4 +32,4 @@ FSidebarGroupStyle FSidebarGroupStyle::fromTheme(const VadavuvThemeData& theme) 
   return style;
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -7,8 +7,10 @@
 #include <functional>
 
 namespace vadavuv::ui {
-
 struct VadavuvThemeData;
+}
+
+namespace vadavuv::ui::components {
 
 // Interaction states of a sidebar row.
 struct SidebarItemStates {
@@ -60,4 +62,4 @@ struct FSidebarStyle {
   QMargins footerPadding;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
-namespace vadavuv::common {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -36,4 +36,4 @@ bool showVadavuvInfoSnackbar(const QWidget* context, const QString& title, const
   return showVadavuvSnackbar(context, title, message, SnackbarType::info);
 }
 
-}  // namespace vadavuv::common
+}  // namespace vadavuv::ui::components

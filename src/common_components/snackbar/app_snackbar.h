@@ -6,7 +6,7 @@ class QWidget;
 
 // The application's own snack-bar operations: the kit's toasts without an action button, for the
 // flows that never offer one (integration connect/disconnect, onboarding, opening a data point).
-namespace vadavuv::common {
+namespace vadavuv::ui::components {
 
 enum class SnackbarType { error, success, info };
 
@@ -15,4 +15,4 @@ bool showVadavuvErrorSnackbar(const QWidget* context, const QString& title, cons
 bool showVadavuvSuccessSnackbar(const QWidget* context, const QString& title, const QString& message);
 bool showVadavuvInfoSnackbar(const QWidget* context, const QString& title, const QString& message);
 
-}  // namespace vadavuv::common
+}  // namespace vadavuv::ui::components

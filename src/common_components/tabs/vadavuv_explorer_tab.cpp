@@ -8,7 +8,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -81,4 +81,4 @@ void VadavuvExplorerTab::leaveEvent(QEvent*) {
   if (onHover_) onHover_(false);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

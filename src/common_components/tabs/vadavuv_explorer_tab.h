@@ -9,8 +9,10 @@
 class QLabel;
 
 namespace vadavuv::ui {
-
 class VadavuvIconButton;
+}
+
+namespace vadavuv::ui::components {
 
 // A small tab chip of an explorer's tab strip (the sleep explorer): moon icon, title and a
 // close button, highlighted while hovered.
@@ -48,4 +50,4 @@ VadavuvExplorerTab* makeExplorerTab(const Item& item, const std::function<QStrin
   return new VadavuvExplorerTab(titleBuilder(item), std::move(onClose), tabColor, std::move(onHover), parent);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

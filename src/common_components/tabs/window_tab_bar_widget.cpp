@@ -12,7 +12,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -221,4 +221,4 @@ void WindowTabBarWidget::paintEvent(QPaintEvent*) {
   p.fillRect(QRect(0, height() - 1, width(), 1), withOpacity(c.outline, 0.2));
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

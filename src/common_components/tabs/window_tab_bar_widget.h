@@ -9,10 +9,13 @@ class QHBoxLayout;
 class QScrollArea;
 
 namespace vadavuv::ui {
-
 class VadavuvIconButton;
-class VadavuvWindowManagerController;
 class WindowWidthWatcher;
+}
+
+namespace vadavuv::ui::components {
+
+class VadavuvWindowManagerController;
 struct WindowTab;
 
 // How one chip of the strip looks.
@@ -81,4 +84,4 @@ class WindowTabBarWidget : public QWidget {
   bool showing_ = false;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

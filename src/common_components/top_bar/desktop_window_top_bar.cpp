@@ -18,7 +18,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 QIcon glyphIcon(LucideIcon icon, const QColor& color, int size) {
@@ -242,4 +242,4 @@ void DesktopWindowTopBar::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), c.surfaceContainerHighest.isValid() ? c.surfaceContainerHighest : c.surface);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -12,10 +12,13 @@ class QVariantAnimation;
 class QVBoxLayout;
 
 namespace vadavuv::ui {
+class VadavuvIconButton;
+}
+
+namespace vadavuv::ui::components {
 
 class DesktopWindowTopBarSyncStatus;
 class SyncProgressSource;
-class VadavuvIconButton;
 
 // Drags the operating-system window; a double click maximises or restores it.
 class WindowDragArea : public QWidget {
@@ -100,4 +103,4 @@ class DesktopWindowTopBar : public QWidget {
   QPointer<QWidget> tabBar_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

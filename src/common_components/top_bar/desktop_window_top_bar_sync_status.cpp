@@ -13,7 +13,7 @@
 #include "common_components/top_bar/sync_progress_source.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 constexpr int kTooltipWidth = 400;
@@ -279,4 +279,4 @@ QWidget* DesktopWindowTopBarSyncStatus::buildSyncProgressTooltip(const SyncProgr
   return box;
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

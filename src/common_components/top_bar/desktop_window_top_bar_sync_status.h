@@ -7,7 +7,7 @@
 
 class QVariantAnimation;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 class SyncProgressSource;
 
@@ -66,4 +66,4 @@ class DesktopWindowTopBarSyncStatus : public QWidget {
   QPointer<QWidget> tooltip_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -1,6 +1,6 @@
 #include "common_components/top_bar/sync_progress_source.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 QString kindText(SyncDomain type) {
@@ -35,4 +35,4 @@ QString SyncDataTypeProgress::getDisplayText() const {
   return {};
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

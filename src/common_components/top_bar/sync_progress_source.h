@@ -9,7 +9,7 @@
 #include <vector>
 
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 enum class SyncDataTypeStatus { inProgress, completed, failed };
 // The data kinds a sync reports (the domains of the data layer).
@@ -48,4 +48,4 @@ class SyncProgressSource : public QObject {
   void progressChanged();
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

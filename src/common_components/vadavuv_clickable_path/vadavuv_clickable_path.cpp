@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QTextLayout>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 std::function<void(PathNoticeKind, const QString&, const QString&)>& noticeSink() {
@@ -163,4 +163,4 @@ void VadavuvClickablePath::paintEvent(QPaintEvent*) {
   layout.endLayout();
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -8,7 +8,7 @@
 
 class QMenu;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 enum class PathType { directory };
 enum class PathStyle { simple, card };
@@ -49,4 +49,4 @@ class VadavuvClickablePath : public QWidget {
   LucideIcon icon_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // The application window the detail windows belong to: its size decides between floating
 // windows and pushed pages, and it shows a pushed page on phone widths.
@@ -20,4 +20,4 @@ class DetailViewHost {
   virtual void pushDetailPage(const QString& title, QWidget* page) = 0;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vadavuv::ui::detail_window_geometry {
+namespace vadavuv::ui::components::detail_window_geometry {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::vector<QRectF> layoutVisibleWindows(int visibleCount, const QRectF& workspa
   return rects;
 }
 
-}  // namespace vadavuv::ui::detail_window_geometry
+}  // namespace vadavuv::ui::components::detail_window_geometry

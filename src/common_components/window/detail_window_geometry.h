@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // Where in-app detail windows may go, in logical pixels of the application window.
 namespace detail_window_geometry {
@@ -33,4 +33,4 @@ int tileColumns(int visibleCount, const QRectF& workspace);
 std::vector<QRectF> layoutVisibleWindows(int visibleCount, const QRectF& workspace);
 
 }  // namespace detail_window_geometry
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

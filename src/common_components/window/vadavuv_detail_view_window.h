@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 // One in-app detail window. Treated as a value: every change replaces the entry in the
 // controller's list with a changed copy.
@@ -36,4 +36,4 @@ struct WindowTab {
   bool operator==(const WindowTab& other) const { return id == other.id; }
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -11,7 +11,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -225,4 +225,4 @@ void WindowResizeHandle::mouseReleaseEvent(QMouseEvent* event) {
   if (onActiveChanged) onActiveChanged(false);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

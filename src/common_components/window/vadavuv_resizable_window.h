@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 class WindowTitleBar;
 class WindowResizeHandle;
@@ -97,4 +97,4 @@ class WindowResizeHandle : public QWidget {
   QPointF lastGlobal_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -13,7 +13,7 @@
 #include "platform/in_app_hot_keys.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace geometry = detail_window_geometry;
 
@@ -318,4 +318,4 @@ std::shared_ptr<VadavuvWindowManagerController> ensureWindowManagerController(Se
   return registry.put(std::make_shared<VadavuvWindowManagerController>());
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -18,7 +18,7 @@ namespace vadavuv::platform {
 class InAppHotKeys;
 }
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 class DetailViewHost;
 
@@ -110,4 +110,4 @@ class VadavuvWindowManagerController : public QObject, public ServiceLifecycle {
 // may be the first to need it).
 std::shared_ptr<VadavuvWindowManagerController> ensureWindowManagerController(ServiceRegistry& registry);
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

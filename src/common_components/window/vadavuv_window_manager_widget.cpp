@@ -14,7 +14,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -274,4 +274,4 @@ void VadavuvWindowManagerWidget::resizeEvent(QResizeEvent* event) {
   }
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -12,7 +12,7 @@
 
 class QPropertyAnimation;
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 class VadavuvResizableWindow;
 class VadavuvWindowManagerController;
@@ -73,4 +73,4 @@ class VadavuvWindowManagerWidget : public QWidget, public DetailViewHost {
   PagePusher pagePusher_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

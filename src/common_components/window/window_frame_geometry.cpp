@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 QString snapPositionName(SnapPosition position) {
   switch (position) {
@@ -87,4 +87,4 @@ QRectF snapRect(SnapPosition position, QSizeF screen) {
 }
 
 }  // namespace window_frame_geometry
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

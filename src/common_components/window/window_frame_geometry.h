@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 enum class SnapPosition { fullScreen, leftHalf, rightHalf, topLeft, topRight, bottomLeft, bottomRight };
 enum class ResizeDirection { left, right, top, bottom, topLeft, topRight, bottomLeft, bottomRight };
@@ -33,4 +33,4 @@ QRectF resizeRect(const QRectF& rect, QPointF change, ResizeDirection direction,
 QRectF snapRect(SnapPosition position, QSizeF screen);
 
 }  // namespace window_frame_geometry
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

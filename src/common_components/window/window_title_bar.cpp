@@ -12,7 +12,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -210,4 +210,4 @@ QStringList WindowSnapMenu::labels() const {
   return result;
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

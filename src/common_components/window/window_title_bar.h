@@ -6,8 +6,11 @@
 #include <functional>
 
 namespace vadavuv::ui {
-
 class VadavuvIconButton;
+}
+
+namespace vadavuv::ui::components {
+
 class WindowSnapMenu;
 enum class SnapPosition;
 
@@ -81,4 +84,4 @@ class WindowSnapMenu : public QWidget {
   std::function<void(SnapPosition)> onChoose_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

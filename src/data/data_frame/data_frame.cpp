@@ -1,6 +1,6 @@
 #include "data/data_frame/data_frame.h"
 
-namespace vadavuv {
+namespace vadavuv::db {
 
 DataFrame& DataFrame::instance() {
   static DataFrame frame;
@@ -15,4 +15,4 @@ void DataFrame::clear() {
   trainingSessions.clear();
 }
 
-}  // namespace vadavuv
+}  // namespace vadavuv::db

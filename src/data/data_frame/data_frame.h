@@ -7,7 +7,7 @@
 
 #include "utils/json.h"
 
-namespace vadavuv {
+namespace vadavuv::db {
 
 // Process-wide per-day caches shared through the service registry. Entries are the records'
 // map forms, so this type does not depend on the domain libraries. Nothing fills them yet.
@@ -24,4 +24,4 @@ class DataFrame {
   void clear();
 };
 
-}  // namespace vadavuv
+}  // namespace vadavuv::db

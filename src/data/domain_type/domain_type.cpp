@@ -2,7 +2,7 @@
 
 #include "utils/enum_text.h"
 
-namespace vadavuv {
+namespace vadavuv::db {
 namespace {
 
 const EnumTexts<DomainType>& texts() {
@@ -27,4 +27,4 @@ const std::vector<DomainType>& allDomainTypes() {
   return values;
 }
 
-}  // namespace vadavuv
+}  // namespace vadavuv::db

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace vadavuv {
+namespace vadavuv::db {
 
 // The data domains; the value names are how a domain is stored, passed between windows and shown.
 enum class DomainType { training, sleep, activity, sensing, stress };
@@ -18,4 +18,4 @@ QString domainTypeName(DomainType value);
 std::optional<DomainType> parseDomainType(const QString& text);
 const std::vector<DomainType>& allDomainTypes();
 
-}  // namespace vadavuv
+}  // namespace vadavuv::db

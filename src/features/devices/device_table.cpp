@@ -1,8 +1,8 @@
 #include "features/devices/device_table.h"
 
-namespace vadavuv::db {
+namespace vadavuv::devices {
 
-const TableDescription& DeviceEntity::table() {
+const db::TableDescription& DeviceEntity::table() {
   static const auto t = describeTable(QStringLiteral("devices"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }

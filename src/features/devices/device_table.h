@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::devices {
 
 #define VADAVUV_DEVICES_COLUMNS(C) \
   C(id, "id", ::vadavuv::db::Integer, NotNull | AutoIncrement, "", "PRIMARY KEY AUTOINCREMENT") \
@@ -17,4 +17,4 @@ VADAVUV_DB_COMPANION_EX(DevicesCompanion, DeviceEntity, VADAVUV_DEVICES_COLUMNS,
   static DevicesCompanion insert(const QString& serialNumber, const QString& manufacturer, const QString& product, const QString& deviceType);)
 
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::devices

@@ -12,7 +12,7 @@ namespace vadavuv::search {
 
 // The palette's search over the local database; its training results open the session's page.
 // Sleep and activity have no screens yet, so their rows open nothing.
-class DatabaseCommandSearch : public ui::CommandSearchProvider {
+class DatabaseCommandSearch : public ui::components::CommandSearchProvider {
  public:
   // `database` gives the open database, or null when there is none (the search finds nothing).
   DatabaseCommandSearch(std::function<db::Database*()> database, std::function<void(const QString&)> openTraining)

@@ -1,18 +1,18 @@
 #include "features/tags/tag_tables.h"
 
-namespace vadavuv::db {
+namespace vadavuv::tags {
 
-const TableDescription& AbstractTag::table() {
+const db::TableDescription& AbstractTag::table() {
   static const auto t = describeTable(QStringLiteral("abstract_tags"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }
 
-const TableDescription& Tag::table() {
+const db::TableDescription& Tag::table() {
   static const auto t = describeTable(QStringLiteral("tags"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }
 
-const TableDescription& TemplateTag::table() {
+const db::TableDescription& TemplateTag::table() {
   static const auto t = describeTable(QStringLiteral("template_tags"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }

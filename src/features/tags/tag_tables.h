@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::tags {
 
 #define VADAVUV_ABSTRACT_TAGS_COLUMNS(C) \
   C(id, "id", ::vadavuv::db::Text, NotNull, "", "") \
@@ -38,4 +38,4 @@ VADAVUV_DB_ROW(TemplateTag, VADAVUV_TEMPLATE_TAGS_COLUMNS)
 VADAVUV_DB_COMPANION(TemplateTagsCompanion, TemplateTag, VADAVUV_TEMPLATE_TAGS_COLUMNS)
 
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::tags

@@ -1,8 +1,8 @@
 #include "integrations/data/enabled_pro_integration_table.h"
 
-namespace vadavuv::db {
+namespace vadavuv::integrations {
 
-const TableDescription& EnabledProIntegration::table() {
+const db::TableDescription& EnabledProIntegration::table() {
   static const auto t = describeTable(QStringLiteral("enabled_pro_integrations"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }

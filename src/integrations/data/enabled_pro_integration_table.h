@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::integrations {
 
 // Part of the schema; no feature reads or writes it.
 #define VADAVUV_ENABLED_PRO_INTEGRATIONS_COLUMNS(C)                                                \
@@ -11,4 +11,4 @@ namespace vadavuv::db {
 
 VADAVUV_DB_ROW(EnabledProIntegration, VADAVUV_ENABLED_PRO_INTEGRATIONS_COLUMNS)
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::integrations

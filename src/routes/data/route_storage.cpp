@@ -25,71 +25,71 @@ std::optional<R> first(std::vector<R> rows) {
 
 }  // namespace
 
-std::optional<db::SavedRoute> getSavedRouteById(db::Database& database, const QString& routeId) {
-  return database.from<db::SavedRoute>().where(kId, routeId).getSingleOrNull();
+std::optional<routes::SavedRoute> getSavedRouteById(db::Database& database, const QString& routeId) {
+  return database.from<routes::SavedRoute>().where(kId, routeId).getSingleOrNull();
 }
 
-std::optional<db::SavedRoute> getSavedRouteByHash(db::Database& database, const QString& routeHash) {
-  return first(database.from<db::SavedRoute>()
+std::optional<routes::SavedRoute> getSavedRouteByHash(db::Database& database, const QString& routeHash) {
+  return first(database.from<routes::SavedRoute>()
                    .where(QStringLiteral("route_hash"), routeHash)
                    .orderBy(QStringLiteral("created_at"), db::SortOrder::descending)
                    .limit(1)
                    .get());
 }
 
-std::vector<db::SavedRoute> getAllSavedRoutes(db::Database& database) {
-  return database.from<db::SavedRoute>().orderBy(QStringLiteral("created_at"), db::SortOrder::descending).get();
+std::vector<routes::SavedRoute> getAllSavedRoutes(db::Database& database) {
+  return database.from<routes::SavedRoute>().orderBy(QStringLiteral("created_at"), db::SortOrder::descending).get();
 }
 
-std::vector<db::RouteSection> getSectionsForRoute(db::Database& database, const QString& routeId) {
-  return selectRows<db::RouteSection>(
+std::vector<routes::RouteSection> getSectionsForRoute(db::Database& database, const QString& routeId) {
+  return selectRows<routes::RouteSection>(
       database, QStringLiteral("SELECT * FROM route_sections WHERE route_id = ? ORDER BY sort_order ASC, rowid ASC"),
       {routeId});
 }
 
-std::optional<db::RouteSessionMatch> getMatchForSession(db::Database& database, const QString& sessionId) {
-  return first(database.from<db::RouteSessionMatch>()
+std::optional<routes::RouteSessionMatch> getMatchForSession(db::Database& database, const QString& sessionId) {
+  return first(database.from<routes::RouteSessionMatch>()
                    .where(QStringLiteral("session_id"), sessionId)
                    .orderBy(QStringLiteral("matched_at"), db::SortOrder::descending)
                    .limit(1)
                    .get());
 }
 
-std::vector<db::RouteSessionMatch> getMatchesForRoute(db::Database& database, const QString& routeId) {
-  return database.from<db::RouteSessionMatch>()
+std::vector<routes::RouteSessionMatch> getMatchesForRoute(db::Database& database, const QString& routeId) {
+  return database.from<routes::RouteSessionMatch>()
       .where(QStringLiteral("route_id"), routeId)
       .orderBy(QStringLiteral("matched_at"), db::SortOrder::descending)
       .get();
 }
 
-std::vector<db::SectionEffort> getEffortsForSection(db::Database& database, const QString& sectionId) {
-  return selectRows<db::SectionEffort>(
+std::vector<routes::SectionEffort> getEffortsForSection(db::Database& database, const QString& sectionId) {
+  return selectRows<routes::SectionEffort>(
       database,
       QStringLiteral("SELECT * FROM section_efforts WHERE section_id = ? ORDER BY duration_seconds ASC, rowid ASC"),
       {sectionId});
 }
 
-void insertSavedRoute(db::Database& database, const db::SavedRoute& route) {
-  database.upsert(db::SavedRoutesCompanion::fromRow(route), {kId});
+void insertSavedRoute(db::Database& database, const routes::SavedRoute& route) {
+  database.upsert(routes::SavedRoutesCompanion::fromRow(route), {kId});
 }
 
-void insertRouteSection(db::Database& database, const db::RouteSection& section) {
-  database.upsert(db::RouteSectionsCompanion::fromRow(section), {kId});
+void insertRouteSection(db::Database& database, const routes::RouteSection& section) {
+  database.upsert(routes::RouteSectionsCompanion::fromRow(section), {kId});
 }
 
-void insertSectionEffort(db::Database& database, const db::SectionEffort& effort) {
-  database.upsert(db::SectionEffortsCompanion::fromRow(effort), {kId});
+void insertSectionEffort(db::Database& database, const routes::SectionEffort& effort) {
+  database.upsert(routes::SectionEffortsCompanion::fromRow(effort), {kId});
 }
 
-void insertRouteSessionMatch(db::Database& database, const db::RouteSessionMatch& match) {
-  database.upsert(db::RouteSessionMatchesCompanion::fromRow(match),
+void insertRouteSessionMatch(db::Database& database, const routes::RouteSessionMatch& match) {
+  database.upsert(routes::RouteSessionMatchesCompanion::fromRow(match),
                   {QStringLiteral("route_id"), QStringLiteral("session_id")});
 }
 
 void deleteSection(db::Database& database, const QString& sectionId) {
   database.transaction([&] {
-    database.remove(db::SectionEffort::table(), db::Where().eq(QStringLiteral("section_id"), sectionId));
-    database.remove(db::RouteSection::table(), db::Where().eq(kId, sectionId));
+    database.remove(routes::SectionEffort::table(), db::Where().eq(QStringLiteral("section_id"), sectionId));
+    database.remove(routes::RouteSection::table(), db::Where().eq(kId, sectionId));
   });
 }
 

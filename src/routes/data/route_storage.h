@@ -28,25 +28,25 @@ struct RoutePoint {
 };
 
 // Relational reads. Failures of the database reach the caller.
-std::optional<db::SavedRoute> getSavedRouteById(db::Database& database, const QString& routeId);
+std::optional<routes::SavedRoute> getSavedRouteById(db::Database& database, const QString& routeId);
 // Fingerprints are not unique; of several routes with one, the newest.
-std::optional<db::SavedRoute> getSavedRouteByHash(db::Database& database, const QString& routeHash);
+std::optional<routes::SavedRoute> getSavedRouteByHash(db::Database& database, const QString& routeHash);
 // Newest created first.
-std::vector<db::SavedRoute> getAllSavedRoutes(db::Database& database);
+std::vector<routes::SavedRoute> getAllSavedRoutes(db::Database& database);
 // By sort order.
-std::vector<db::RouteSection> getSectionsForRoute(db::Database& database, const QString& routeId);
+std::vector<routes::RouteSection> getSectionsForRoute(db::Database& database, const QString& routeId);
 // A session may have several match rows (a route saved from a matched session); the newest.
-std::optional<db::RouteSessionMatch> getMatchForSession(db::Database& database, const QString& sessionId);
+std::optional<routes::RouteSessionMatch> getMatchForSession(db::Database& database, const QString& sessionId);
 // Newest match first.
-std::vector<db::RouteSessionMatch> getMatchesForRoute(db::Database& database, const QString& routeId);
+std::vector<routes::RouteSessionMatch> getMatchesForRoute(db::Database& database, const QString& routeId);
 // Fastest first; efforts of equal time in the order they were stored.
-std::vector<db::SectionEffort> getEffortsForSection(db::Database& database, const QString& sectionId);
+std::vector<routes::SectionEffort> getEffortsForSection(db::Database& database, const QString& sectionId);
 
 // Relational writes: every column from the row, updating the row with the same key.
-void insertSavedRoute(db::Database& database, const db::SavedRoute& route);
-void insertRouteSection(db::Database& database, const db::RouteSection& section);
-void insertSectionEffort(db::Database& database, const db::SectionEffort& effort);
-void insertRouteSessionMatch(db::Database& database, const db::RouteSessionMatch& match);
+void insertSavedRoute(db::Database& database, const routes::SavedRoute& route);
+void insertRouteSection(db::Database& database, const routes::RouteSection& section);
+void insertSectionEffort(db::Database& database, const routes::SectionEffort& effort);
+void insertRouteSessionMatch(db::Database& database, const routes::RouteSessionMatch& match);
 
 // Deletes a section with its efforts, in one transaction (the efforts reference the section).
 void deleteSection(db::Database& database, const QString& sectionId);

@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::routes {
 
 #define VADAVUV_SAVED_ROUTES_COLUMNS(C) \
   C(id, "id", ::vadavuv::db::Text, NotNull, "", "") \
@@ -74,4 +74,4 @@ VADAVUV_DB_ROW(RouteSessionMatch, VADAVUV_ROUTE_SESSION_MATCHES_COLUMNS)
 VADAVUV_DB_COMPANION(RouteSessionMatchesCompanion, RouteSessionMatch, VADAVUV_ROUTE_SESSION_MATCHES_COLUMNS)
 
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::routes

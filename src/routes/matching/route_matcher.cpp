@@ -95,7 +95,7 @@ std::optional<RouteMatch> matchSessionToRoutes(db::Database& database, duck::Duc
     return RouteMatch{byHash->id, byHash->name, 1.0};
   }
 
-  std::vector<db::SavedRoute> candidates;
+  std::vector<routes::SavedRoute> candidates;
   for (auto& r : getAllSavedRoutes(database))
     if (r.sportType == track.type) candidates.push_back(std::move(r));
   if (candidates.empty()) {

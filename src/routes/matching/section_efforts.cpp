@@ -83,7 +83,7 @@ EffortMetrics computeEffortMetrics(const std::vector<Sample>& samples, qint64 fr
 }
 
 bool checkIsPersonalBest(db::Database& database, const QString& sectionId, qint64 durationSeconds) {
-  const auto fastest = database.from<db::SectionEffort>()
+  const auto fastest = database.from<routes::SectionEffort>()
                            .where(QStringLiteral("section_id"), sectionId)
                            .orderBy(QStringLiteral("duration_seconds"))
                            .limit(1)
@@ -93,7 +93,7 @@ bool checkIsPersonalBest(db::Database& database, const QString& sectionId, qint6
 }
 
 void updateSectionPrRankings(db::Database& database, const QString& sectionId) {
-  const std::vector<db::SectionEffort> efforts = getEffortsForSection(database, sectionId);
+  const std::vector<routes::SectionEffort> efforts = getEffortsForSection(database, sectionId);
   getLogger().debug(
       QStringLiteral("Updating PR rankings for %1 efforts on section %2").arg(efforts.size()).arg(sectionId));
   for (std::size_t i = 0; i < efforts.size(); ++i) {
@@ -102,7 +102,7 @@ void updateSectionPrRankings(db::Database& database, const QString& sectionId) {
   }
 }
 
-std::optional<db::SectionEffort> computeSectionEffort(db::Database& database, const db::RouteSection& section,
+std::optional<routes::SectionEffort> computeSectionEffort(db::Database& database, const routes::RouteSection& section,
                                                       const SessionTrack& track, const Uuid& uuid) {
   const std::vector<TrackPosition> points = track.positionsByTime();
   if (points.empty()) return std::nullopt;
@@ -120,7 +120,7 @@ std::optional<db::SectionEffort> computeSectionEffort(db::Database& database, co
   if (samples.empty()) return std::nullopt;
   const EffortMetrics m = computeEffortMetrics(samples, entry->timeUs, exit->timeUs);
 
-  db::SectionEffort effort;
+  routes::SectionEffort effort;
   effort.id = uuid.v4();
   effort.sectionId = section.id;
   effort.sessionId = track.id;
@@ -144,7 +144,7 @@ void computeSectionEffortsForMatch(db::Database& database, const QString& routeI
                                    const Uuid& uuid) {
   using namespace section_efforts_detail;
   Logger& log = getLogger();
-  const std::vector<db::RouteSection> sections = getSectionsForRoute(database, routeId);
+  const std::vector<routes::RouteSection> sections = getSectionsForRoute(database, routeId);
   if (sections.empty()) {
     log.debug(QStringLiteral("Route %1 has no sections, skipping effort computation").arg(routeId));
     return;

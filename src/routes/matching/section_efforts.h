@@ -42,7 +42,7 @@ struct EffortMetrics {
 };
 
 // The effort of one session over one section, not stored; none when the session does not pass it.
-std::optional<db::SectionEffort> computeSectionEffort(db::Database& database, const db::RouteSection& section,
+std::optional<routes::SectionEffort> computeSectionEffort(db::Database& database, const routes::RouteSection& section,
                                                       const SessionTrack& track, const Uuid& uuid);
 // The point nearest to the target strictly within the gate, optionally only after a time.
 std::optional<TrackPosition> findClosestPoint(const std::vector<TrackPosition>& points, const Coordinate& target,

@@ -33,7 +33,7 @@ class MyRoutesController : public QObject {
   MyRoutesController(db::Database& database, StoreProvider store, QObject* parent = nullptr);
   ~MyRoutesController() override;
 
-  const std::vector<db::SavedRoute>& routes() const { return routes_; }
+  const std::vector<routes::SavedRoute>& routes() const { return routes_; }
   const QHash<QString, int>& matchCounts() const { return matchCounts_; }
   bool isLoading() const { return isLoading_; }
   const QString& errorMessage() const { return errorMessage_; }
@@ -67,7 +67,7 @@ class MyRoutesController : public QObject {
 
   db::Database& database_;
   StoreProvider store_;
-  std::vector<db::SavedRoute> routes_;
+  std::vector<routes::SavedRoute> routes_;
   QHash<QString, int> matchCounts_;
   bool isLoading_ = true;
   QString errorMessage_;

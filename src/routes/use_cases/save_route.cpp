@@ -92,7 +92,7 @@ Climb elevationChange(const std::vector<RoutePoint>& points) {
 
 }  // namespace save_route_detail
 
-db::SavedRoute saveRouteFromSession(db::Database& database, duck::DuckDBService* store, const QString& name,
+routes::SavedRoute saveRouteFromSession(db::Database& database, duck::DuckDBService* store, const QString& name,
                                     const SessionTrack& track, const Uuid& uuid) {
   using namespace save_route_detail;
   std::vector<RoutePoint> points = buildRoutePoints(track);
@@ -107,7 +107,7 @@ db::SavedRoute saveRouteFromSession(db::Database& database, duck::DuckDBService*
   const Climb climb = elevationChange(points);
   const QDateTime now = nowInWholeSeconds();
 
-  db::SavedRoute route;
+  routes::SavedRoute route;
   route.id = uuid.v4();
   route.name = name;
   route.sportType = track.type;
@@ -142,7 +142,7 @@ db::SavedRoute saveRouteFromSession(db::Database& database, duck::DuckDBService*
   return route;
 }
 
-db::RouteSection createSection(db::Database& database, const CreateSectionArgs& args, const Uuid& uuid) {
+routes::RouteSection createSection(db::Database& database, const CreateSectionArgs& args, const Uuid& uuid) {
   const auto count = static_cast<int>(args.routePoints.size());
   if (args.startIndex < 0 || args.endIndex >= count || args.startIndex > args.endIndex) {
     throw std::invalid_argument(QStringLiteral("Section points %1 to %2 do not lie on a route of %3 points")
@@ -160,7 +160,7 @@ db::RouteSection createSection(db::Database& database, const CreateSectionArgs& 
     if (a && b && *b > *a) gain += *b - *a;
   }
 
-  db::RouteSection section;
+  routes::RouteSection section;
   section.id = uuid.v4();
   section.routeId = args.routeId;
   section.name = args.name;

@@ -36,7 +36,7 @@ class RouteSaveError : public std::runtime_error {
 // that fails the points are removed again. Refused (RouteSaveError) for a session without
 // positions and while the analytical store is closed, so no route is ever stored without its
 // geometry. Store failures reach the caller.
-db::SavedRoute saveRouteFromSession(db::Database& database, duck::DuckDBService* store, const QString& name,
+routes::SavedRoute saveRouteFromSession(db::Database& database, duck::DuckDBService* store, const QString& name,
                                     const SessionTrack& track, const Uuid& uuid);
 
 struct CreateSectionArgs {
@@ -50,7 +50,7 @@ struct CreateSectionArgs {
 
 // Stores a section between two points of a route. Indexes outside the points, or a start after
 // the end, are refused with std::invalid_argument.
-db::RouteSection createSection(db::Database& database, const CreateSectionArgs& args, const Uuid& uuid);
+routes::RouteSection createSection(db::Database& database, const CreateSectionArgs& args, const Uuid& uuid);
 
 namespace save_route_detail {
 

@@ -69,13 +69,13 @@ TEST_F(GenericSearchTest, TrainingRowsCarryTheirSummaryAndTags) {
 }
 
 TEST_F(GenericSearchTest, SessionLinksReadAndDeleted) {
-  db_->insert(db::SessionLinksCompanion::insert(QStringLiteral("l1"), QStringLiteral("p1"), stored.id,
-                                                SessionLinkType::automatic, QDateTime::currentDateTimeUtc()));
+  db_->insert(planning::SessionLinksCompanion::insert(QStringLiteral("l1"), QStringLiteral("p1"), stored.id,
+                                                planning::SessionLinkType::automatic, QDateTime::currentDateTimeUtc()));
   planning::DatabaseSessionLinkRepository links(*db_);
   const auto found = links.getLinksForTrainingSession(stored.id);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].plannedSessionId, "p1");
-  EXPECT_EQ(found[0].linkType, SessionLinkType::automatic);
+  EXPECT_EQ(found[0].linkType, planning::SessionLinkType::automatic);
   EXPECT_EQ(links.getLinkedPlannedSession(stored.id), "p1");
   EXPECT_TRUE(links.deleteSessionLink(QStringLiteral("l1")));
   EXPECT_FALSE(links.deleteSessionLink(QStringLiteral("l1")));

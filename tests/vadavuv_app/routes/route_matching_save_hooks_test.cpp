@@ -114,8 +114,8 @@ class SessionRouteMatchingTest : public fixtures::TrainingStorageTest {
   }
 
   std::shared_ptr<Uuid> uuid_ = std::make_shared<Uuid>();
-  db::SavedRoute route_;
-  db::RouteSection section_;
+  routes::SavedRoute route_;
+  routes::RouteSection section_;
 };
 
 TEST_F(SessionRouteMatchingTest, ASavedRunOfTheCourseIsMatchedAndTimedOnItsSections) {

@@ -17,7 +17,7 @@
 
 #include <utility>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 TagSuggestionSource& defaultSource() {
@@ -272,4 +272,4 @@ bool TagInputField::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

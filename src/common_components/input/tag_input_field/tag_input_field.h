@@ -15,8 +15,10 @@ class QTimer;
 class QVariantAnimation;
 
 namespace vadavuv::ui {
-
 class VadavuvIconButton;
+}
+
+namespace vadavuv::ui::components {
 
 // A tag type offered while typing (the abstract tags of the tag controller).
 struct TagSuggestion {
@@ -93,4 +95,4 @@ class TagInputField : public QWidget {
   QPointer<QWidget> panel_;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

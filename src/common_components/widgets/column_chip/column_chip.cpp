@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 namespace {
 
 QVariantAnimation* makeAnimation(QObject* parent, int ms, QEasingCurve curve) {
@@ -115,4 +115,4 @@ void ColumnChip::paintEvent(QPaintEvent*) {
   p.drawText(QRectF(10, 0, QFontMetrics(f).horizontalAdvance(label_) + 4, height()), Qt::AlignVCenter, label_);
 }
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

@@ -7,8 +7,10 @@
 class QVariantAnimation;
 
 namespace vadavuv::ui {
-
 class VadavuvIconButton;
+}
+
+namespace vadavuv::ui::components {
 
 // Removable chip naming one data column: grows in, enlarges 5 % on hover, shrinks away before
 // `onRemove` runs.
@@ -42,4 +44,4 @@ class ColumnChip : public QWidget {
   VadavuvIconButton* required_ = nullptr;
 };
 
-}  // namespace vadavuv::ui
+}  // namespace vadavuv::ui::components

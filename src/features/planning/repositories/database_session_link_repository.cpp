@@ -10,7 +10,7 @@ namespace vadavuv::planning {
 
 namespace {
 
-SessionLink fromEntity(const db::SessionLinkEntity& e) {
+SessionLink fromEntity(const planning::SessionLinkEntity& e) {
   return SessionLink{e.id, e.plannedSessionId, e.trainingSessionId, e.linkType, e.createdDate, e.notes};
 }
 
@@ -20,7 +20,7 @@ std::vector<SessionLink> DatabaseSessionLinkRepository::getLinksForTrainingSessi
   std::vector<SessionLink> out;
   try {
     for (const auto& e :
-         database_.from<db::SessionLinkEntity>().where(QStringLiteral("training_session_id"), trainingSessionId).get()) {
+         database_.from<planning::SessionLinkEntity>().where(QStringLiteral("training_session_id"), trainingSessionId).get()) {
       out.push_back(fromEntity(e));
     }
   } catch (const std::exception& e) {
@@ -33,7 +33,7 @@ std::vector<SessionLink> DatabaseSessionLinkRepository::getLinksForTrainingSessi
 
 std::optional<QString> DatabaseSessionLinkRepository::getLinkedPlannedSession(const QString& trainingSessionId) {
   try {
-    auto rows = database_.from<db::SessionLinkEntity>()
+    auto rows = database_.from<planning::SessionLinkEntity>()
                     .where(QStringLiteral("training_session_id"), trainingSessionId)
                     .limit(1)
                     .get();
@@ -48,7 +48,7 @@ std::optional<QString> DatabaseSessionLinkRepository::getLinkedPlannedSession(co
 
 bool DatabaseSessionLinkRepository::deleteSessionLink(const QString& linkId) {
   try {
-    const qint64 removed = database_.from<db::SessionLinkEntity>().where(QStringLiteral("id"), linkId).remove();
+    const qint64 removed = database_.from<planning::SessionLinkEntity>().where(QStringLiteral("id"), linkId).remove();
     if (removed > 0) getLogger().debug(QStringLiteral("Deleted session link: ") + linkId);
     return removed > 0;
   } catch (const std::exception& e) {

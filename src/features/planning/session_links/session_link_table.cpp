@@ -1,15 +1,15 @@
 #include "features/planning/session_links/session_link_table.h"
 
-namespace vadavuv::db {
+namespace vadavuv::planning {
 
-const TableDescription& SessionLinkEntity::table() {
+const db::TableDescription& SessionLinkEntity::table() {
   static const auto t = describeTable(QStringLiteral("session_links"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }
 
 SessionLinksCompanion SessionLinksCompanion::insert(const QString& id, const QString& plannedSessionId,
                                                     const QString& trainingSessionId, SessionLinkType linkType,
-                                                    const QDateTime& createdDate, Value<QString> notes) {
+                                                    const QDateTime& createdDate, db::Value<QString> notes) {
   SessionLinksCompanion c;
   c.id = id;
   c.plannedSessionId = plannedSessionId;

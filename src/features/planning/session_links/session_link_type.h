@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace vadavuv {
+namespace vadavuv::planning {
 
 // How a planned session was linked to the session actually performed.
 enum class SessionLinkType { automatic, manual };
@@ -15,24 +15,24 @@ inline QString toString(SessionLinkType t) {
                                          : QStringLiteral("SessionLinkType.manual");
 }
 
-}  // namespace vadavuv
+}  // namespace vadavuv::planning
 
-namespace vadavuv::db {
+namespace vadavuv::planning {
 
 // Stores a link type as its position: automatic 0, manual 1. Other numbers cannot be read.
 struct SessionLinkTypeColumn {
-  using Cpp = ::vadavuv::SessionLinkType;
-  static constexpr ValueType valueType = ValueType::integer;
+  using Cpp = ::vadavuv::planning::SessionLinkType;
+  static constexpr db::ValueType valueType = db::ValueType::integer;
   static constexpr bool isConverter = true;
-  static SqlValue toSql(Cpp v) { return qint64(v == Cpp::automatic ? 0 : 1); }
-  static Cpp fromSql(const SqlValue& v) {
-    const qint64 n = Integer::fromSql(v);
+  static db::SqlValue toSql(Cpp v) { return qint64(v == Cpp::automatic ? 0 : 1); }
+  static Cpp fromSql(const db::SqlValue& v) {
+    const qint64 n = db::Integer::fromSql(v);
     if (n == 0) return Cpp::automatic;
     if (n == 1) return Cpp::manual;
-    throw DatabaseException(QStringLiteral("RangeError: link_type %1 is not a SessionLinkType position").arg(n));
+    throw db::DatabaseException(QStringLiteral("RangeError: link_type %1 is not a SessionLinkType position").arg(n));
   }
   static Json toJson(Cpp v) { return v == Cpp::automatic ? 0 : 1; }
-  static QString toText(Cpp v) { return ::vadavuv::toString(v); }
+  static QString toText(Cpp v) { return ::vadavuv::planning::toString(v); }
 };
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::planning

@@ -102,7 +102,7 @@ void LinkedPlannedSessionWidget::loadLinkedSessionInfo() {
     const auto links = sources_.links->getLinksForTrainingSession(trainingSessionId_);
     if (links.empty()) return;
     link_ = links.front();
-    linkTypeLabel_ = link_->linkType == SessionLinkType::automatic ? QStringLiteral("Auto") : QStringLiteral("Manual");
+    linkTypeLabel_ = link_->linkType == planning::SessionLinkType::automatic ? QStringLiteral("Auto") : QStringLiteral("Manual");
     for (const auto& planned : sources_.plannedSessions->getPlannedSessions()) {
       if (planned.id == link_->plannedSessionId) {
         plannedSession_ = planned;

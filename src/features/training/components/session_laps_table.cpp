@@ -168,7 +168,7 @@ void SessionLapsTable::rebuild() {
   }
   for (const auto& id : visibleColumnIds_) {
     if (isFixedLapColumn(id)) continue;
-    auto* chip = new ui::ColumnChip(headerOf(id), [this, id] {
+    auto* chip = new ui::components::ColumnChip(headerOf(id), [this, id] {
       QMetaObject::invokeMethod(this, [this, id] { removeColumn(id); }, Qt::QueuedConnection);
     }, false, controls_);
     chip->setObjectName(QStringLiteral("chip_") + id);

@@ -121,7 +121,7 @@ void SessionTitleAndTags::reloadTags() {
     flow->addWidget(chip);
   }
   if (!input_) {
-    input_ = new ui::TagInputField([this](const QString& name) { addTagToSession(name); }, 120, ui::LucideIcon::tag,
+    input_ = new ui::components::TagInputField([this](const QString& name) { addTagToSession(name); }, 120, ui::LucideIcon::tag,
                                    tagArea_);
     input_->setObjectName(QStringLiteral("tagInput"));
   }

@@ -13,7 +13,7 @@ class QLabel;
 namespace vadavuv {
 class Uuid;
 }
-namespace vadavuv::ui {
+namespace vadavuv::ui::components {
 class TagInputField;
 }
 
@@ -44,7 +44,7 @@ class SessionTitleAndTags : public QWidget {
   std::shared_ptr<Uuid> uuid_;
   QLabel* title_;
   QWidget* tagArea_ = nullptr;
-  ui::TagInputField* input_ = nullptr;
+  ui::components::TagInputField* input_ = nullptr;
   std::vector<SessionTag> shown_;
 };
 

@@ -38,7 +38,7 @@ qint64 resolveDevice(db::Database& database, const Device& device) {
     if (auto id = std::get_if<qint64>(&v)) return *id;
   }
   const QString serial = device.serialNumber.isEmpty() ? QStringLiteral("unknown") : device.serialNumber;
-  return database.insert(db::DevicesCompanion::insert(serial, device.manufacturer, device.product, device.deviceType));
+  return database.insert(devices::DevicesCompanion::insert(serial, device.manufacturer, device.product, device.deviceType));
 }
 
 // Sessions without a stored device refer to this row so the device_id reference holds.
@@ -59,10 +59,10 @@ qint64 storedDeviceId(db::Database& database, const Device& device) {
   return *device.id;
 }
 
-std::vector<db::TrainingSessionDeviceEntity> sessionDeviceRows(db::Database& database, const TrainingSession& session) {
-  std::vector<db::TrainingSessionDeviceEntity> rows;
+std::vector<training::TrainingSessionDeviceEntity> sessionDeviceRows(db::Database& database, const TrainingSession& session) {
+  std::vector<training::TrainingSessionDeviceEntity> rows;
   for (const SessionDevice& e : *session.sessionDevices) {
-    db::TrainingSessionDeviceEntity row;
+    training::TrainingSessionDeviceEntity row;
     // Always the session being saved: a copy under a new id keeps its devices' old session id.
     row.sessionId = session.id;
     if (!e.device.id) {
@@ -92,10 +92,10 @@ void writeRelationalRows(db::Database& database, TrainingSession& session, bool 
       deviceId = storedDeviceId(database, *session.device);
       if (!session.device->id) session.device = session.device->copyWith(deviceId);
     }
-    db::TrainingSessionEntity row = fromModelSession(session);
+    training::TrainingSessionEntity row = fromModelSession(session);
     row.deviceId = deviceId;
-    std::vector<db::TrainingSessionSessionEntity> subRows;
-    std::vector<db::SessionLap> lapRows;
+    std::vector<training::TrainingSessionSessionEntity> subRows;
+    std::vector<training::SessionLap> lapRows;
     for (const auto& sub : session.sessions) {
       subRows.push_back(fromModelSubSession(sub, session.id));
       for (const auto& lap : sub.laps) lapRows.push_back(fromModelLap(session.id, lap));
@@ -103,13 +103,13 @@ void writeRelationalRows(db::Database& database, TrainingSession& session, bool 
 
     // Deleting the session row cascades its session devices away. A session that carries no
     // list (read without them) keeps the stored ones; an empty list means none.
-    std::vector<db::TrainingSessionDeviceEntity> deviceRows;
+    std::vector<training::TrainingSessionDeviceEntity> deviceRows;
     if (session.sessionDevices) {
       deviceRows = sessionDeviceRows(database, session);
     } else {
       for (const auto& r : database.select(QStringLiteral("SELECT * FROM training_session_devices WHERE session_id = ?"),
                                            {session.id}))
-        deviceRows.push_back(db::TrainingSessionDeviceEntity::map(r));
+        deviceRows.push_back(training::TrainingSessionDeviceEntity::map(r));
     }
 
     // Capacity estimates stay: the row's replacement clears their session reference.
@@ -174,10 +174,10 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
 
     // The sample columns are built before the relational transaction, which then stays open
     // only for the writes.
-    duck::TrainingSampleColumns columns;
+    training::TrainingSampleColumns columns;
     if (writeSamples) {
       try {
-        columns = duck::buildTrainingSampleColumns(session);
+        columns = training::buildTrainingSampleColumns(session);
       } catch (const std::exception& e) {
         log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
         throw;
@@ -208,7 +208,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
       // 9: the samples, last, so their commit comes right before the relational one.
       if (writeSamples) {
         try {
-          duck::saveTrainingSampleColumnsToDuckDB(*service, session.id, columns);
+          training::saveTrainingSampleColumnsToDuckDB(*service, session.id, columns);
         } catch (const std::exception& e) {
           log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
           throw;

@@ -6,7 +6,7 @@
 
 namespace vadavuv::training {
 
-TrainingSession fromEntitySession(const db::TrainingSessionEntity& row) {
+TrainingSession fromEntitySession(const training::TrainingSessionEntity& row) {
   auto built = mapTrainingSessionFromEntities(row, {}, {}, std::nullopt, {}, {}, false, nullptr);
   if (!built.isSuccess()) throw std::runtime_error(built.error().message.toStdString());
   TrainingSession s = std::move(built.value());

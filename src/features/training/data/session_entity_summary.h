@@ -9,6 +9,6 @@ namespace vadavuv::training {
 // Polar, RPE, substrate, running-index or zone fields; load, training effects and primary
 // benefit come back zeroed. Built through the storage's own session mapping. Raises
 // std::runtime_error when the row lacks start_time, end_time or duration_seconds.
-TrainingSession fromEntitySession(const db::TrainingSessionEntity& row);
+TrainingSession fromEntitySession(const training::TrainingSessionEntity& row);
 
 }  // namespace vadavuv::training

@@ -49,8 +49,8 @@ void copySharedFigures(Row& r, const TrainingFigures& m) {
 
 }  // namespace
 
-db::TrainingSessionEntity fromModelSession(const TrainingSession& s) {
-  db::TrainingSessionEntity r;
+training::TrainingSessionEntity fromModelSession(const TrainingSession& s) {
+  training::TrainingSessionEntity r;
   r.id = s.id;
   r.type = s.type.toLower();
   r.integration = s.integration;
@@ -91,8 +91,8 @@ db::TrainingSessionEntity fromModelSession(const TrainingSession& s) {
   return r;
 }
 
-db::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSession& s, const QString& sessionId) {
-  db::TrainingSessionSessionEntity r;
+training::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSession& s, const QString& sessionId) {
+  training::TrainingSessionSessionEntity r;
   r.id = s.id;
   r.sessionId = sessionId;
   r.type = s.type;
@@ -107,8 +107,8 @@ db::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSession& s
   return r;
 }
 
-db::SessionLap fromModelLap(const QString& sessionId, const Lap& l) {
-  db::SessionLap r;
+training::SessionLap fromModelLap(const QString& sessionId, const Lap& l) {
+  training::SessionLap r;
   r.id = l.id;
   r.sessionId = sessionId;
   r.subSessionId = l.subSessionId;

@@ -7,8 +7,8 @@ namespace vadavuv::training {
 
 // Model to relational rows for the save. Times pass as the model holds them; samples never go
 // into these rows. A session without a stored device gives device_id -1 (the save resolves it).
-db::TrainingSessionEntity fromModelSession(const TrainingSession& session);
-db::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSession& subSession, const QString& sessionId);
-db::SessionLap fromModelLap(const QString& sessionId, const Lap& lap);
+training::TrainingSessionEntity fromModelSession(const TrainingSession& session);
+training::TrainingSessionSessionEntity fromModelSubSession(const TrainingSubSession& subSession, const QString& sessionId);
+training::SessionLap fromModelLap(const QString& sessionId, const Lap& lap);
 
 }  // namespace vadavuv::training

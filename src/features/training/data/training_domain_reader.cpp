@@ -83,13 +83,13 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
   options.variables = variables;
   core::QueryRows rows = getTrainingSessionsForRangeMap(database_, services_)(request.start, request.end, options);
 
-  QHash<QString, duck::VariableSamples> samples;
+  QHash<QString, training::VariableSamples> samples;
   if (!seriesNames.isEmpty() && !rows.empty()) {
     QStringList ids;
     for (const Json& row : rows)
       if (const auto it = row.find("id"); it != row.end() && it->is_string())
         ids << QString::fromStdString(it->get<std::string>());
-    samples = duck::getMultipleSessionsSamplesByVariable(services_.analytical.get(), ids, storeVariables);
+    samples = training::getMultipleSessionsSamplesByVariable(services_.analytical.get(), ids, storeVariables);
   }
 
   for (Json& row : rows) {

@@ -23,19 +23,19 @@ std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& s
   return out;
 }
 
-std::vector<db::AbstractTag> DatabaseSessionTagStore::abstractTags() {
-  std::vector<db::AbstractTag> out;
+std::vector<tags::AbstractTag> DatabaseSessionTagStore::abstractTags() {
+  std::vector<tags::AbstractTag> out;
   for (const auto& row : database_.select(QStringLiteral("SELECT * FROM abstract_tags ORDER BY rowid"))) {
-    out.push_back(db::AbstractTag::map(row));
+    out.push_back(tags::AbstractTag::map(row));
   }
   return out;
 }
 
-void DatabaseSessionTagStore::insertAbstractTag(const db::AbstractTag& tagType) {
+void DatabaseSessionTagStore::insertAbstractTag(const tags::AbstractTag& tagType) {
   database_.upsert(tagType, {QStringLiteral("id")});
 }
 
-void DatabaseSessionTagStore::insertTag(const db::Tag& tag) { database_.upsert(tag, {QStringLiteral("id")}); }
+void DatabaseSessionTagStore::insertTag(const tags::Tag& tag) { database_.upsert(tag, {QStringLiteral("id")}); }
 
 void DatabaseSessionTagStore::deleteTag(const QString& tagId) {
   database_.execute(QStringLiteral("DELETE FROM tags WHERE id = ?"), {tagId}, {QStringLiteral("tags")},
@@ -70,9 +70,9 @@ NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, 
   return out;
 }
 
-db::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
+tags::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
                          const QString& tagId) {
-  db::Tag tag;
+  tags::Tag tag;
   tag.id = tagId;
   tag.abstractTagId = abstractTagId;
   tag.startTime = start;

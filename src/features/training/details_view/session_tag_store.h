@@ -29,10 +29,10 @@ class SessionTagStore {
   virtual ~SessionTagStore() = default;
   virtual std::vector<SessionTag> tagsForSession(const QString& sessionId) = 0;
   // Every tag type, in table order.
-  virtual std::vector<db::AbstractTag> abstractTags() = 0;
+  virtual std::vector<tags::AbstractTag> abstractTags() = 0;
   // Both insert, or update the row with the same id.
-  virtual void insertAbstractTag(const db::AbstractTag& tagType) = 0;
-  virtual void insertTag(const db::Tag& tag) = 0;
+  virtual void insertAbstractTag(const tags::AbstractTag& tagType) = 0;
+  virtual void insertTag(const tags::Tag& tag) = 0;
   virtual void deleteTag(const QString& tagId) = 0;
   // Calls onChange after every change of the tags or tag types, while context lives.
   virtual void watch(QObject* context, std::function<void()> onChange) = 0;
@@ -42,9 +42,9 @@ class DatabaseSessionTagStore : public SessionTagStore {
  public:
   explicit DatabaseSessionTagStore(db::Database& database) : database_(database) {}
   std::vector<SessionTag> tagsForSession(const QString& sessionId) override;
-  std::vector<db::AbstractTag> abstractTags() override;
-  void insertAbstractTag(const db::AbstractTag& tagType) override;
-  void insertTag(const db::Tag& tag) override;
+  std::vector<tags::AbstractTag> abstractTags() override;
+  void insertAbstractTag(const tags::AbstractTag& tagType) override;
+  void insertTag(const tags::Tag& tag) override;
   void deleteTag(const QString& tagId) override;
   void watch(QObject* context, std::function<void()> onChange) override;
 
@@ -55,13 +55,13 @@ class DatabaseSessionTagStore : public SessionTagStore {
 // What adding a tag by name writes: a tag type of its own ("session_<ms>_<slug>") and a tag
 // from the session's start to its end.
 struct NewSessionTag {
-  db::AbstractTag tagType;
-  db::Tag tag;
+  tags::AbstractTag tagType;
+  tags::Tag tag;
 };
 NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, const QDateTime& start,
                                  const QDateTime& end, qint64 nowMs, const QString& tagId);
 // A tag of an existing tag type, chosen from the tag menu: it starts and ends at the session's start.
-db::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
+tags::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
                          const QString& tagId);
 // "Long Run" -> "long_run".
 QString tagSlug(const QString& name);

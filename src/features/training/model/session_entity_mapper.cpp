@@ -17,12 +17,12 @@ std::vector<PaceZoneBounds> zoneBounds(const std::vector<athlete::PaceZone>& zon
 }
 
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
-    const db::TrainingSessionEntity& session, const std::vector<db::TrainingSessionSessionEntity>& subSessions,
-    const std::vector<db::SessionLap>& laps, const std::optional<Device>& device,
+    const training::TrainingSessionEntity& session, const std::vector<training::TrainingSessionSessionEntity>& subSessions,
+    const std::vector<training::SessionLap>& laps, const std::optional<Device>& device,
     const std::vector<HeartRateZoneBounds>& hrZones, const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones,
     const SamplesBySession* samplesMap) {
-  std::vector<db::TrainingSessionSessionEntity> subRows = subSessions;
-  std::vector<db::SessionLap> lapRows = laps;
+  std::vector<training::TrainingSessionSessionEntity> subRows = subSessions;
+  std::vector<training::SessionLap> lapRows = laps;
   return mapTrainingSessionFromEntities(session, subRows, lapRows, device, hrZones, paceZones, milePaceZones, samplesMap);
 }
 

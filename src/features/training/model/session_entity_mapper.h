@@ -14,8 +14,8 @@ struct PaceZone;
 namespace vadavuv::training {
 
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
-    const db::TrainingSessionEntity& session, const std::vector<db::TrainingSessionSessionEntity>& subSessions,
-    const std::vector<db::SessionLap>& laps, const std::optional<Device>& device,
+    const training::TrainingSessionEntity& session, const std::vector<training::TrainingSessionSessionEntity>& subSessions,
+    const std::vector<training::SessionLap>& laps, const std::optional<Device>& device,
     const std::vector<HeartRateZoneBounds>& hrZones, const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones,
     const SamplesBySession* samplesMap = nullptr);
 

@@ -106,7 +106,7 @@ void creditPace(const RealSeries& pace, const std::vector<PaceZoneBounds>& zones
 
 bool absentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
 
-void warnFilteredOut(const db::SessionLap& row, const TrainingSamplesData& all, const TrainingSamplesData& cut,
+void warnFilteredOut(const training::SessionLap& row, const TrainingSamplesData& all, const TrainingSamplesData& cut,
                      const DateTime& start, const DateTime& end) {
   std::optional<qint64> lo, hi;
   auto widen = [&](auto const& series) {
@@ -142,7 +142,7 @@ SampleSeries<T> utcBase(const SampleSeries<T>& s) {
 
 }  // namespace
 
-Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
+Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
                   const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool milePaceZones,
                   qint64 offset) {
   Lap lap;

@@ -51,7 +51,7 @@ SampleSeries<T> convertSamplesToLocalTime(const SampleSeries<T>& series, qint64 
 // The row must have a start and an end time (callers check; a lap without them is skipped).
 // Figures and series keep the stored units (see session_model_mapper.h); milePaceZones only says
 // the pace zones are per mile.
-Lap fromEntityLap(const db::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
+Lap fromEntityLap(const training::SessionLap& row, const std::vector<HeartRateZoneBounds>& hrZones,
                   const std::vector<PaceZoneBounds>& paceZones, const TrainingSamplesData* samples, bool milePaceZones,
                   qint64 offsetSeconds);
 

@@ -114,13 +114,13 @@ std::optional<qint64> zoneSeconds(const ZoneDurations& zones, const QString& nam
 
 }  // namespace
 
-TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntity& row, std::vector<db::SessionLap>& lapRows,
+TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessionEntity& row, std::vector<training::SessionLap>& lapRows,
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
                                            const SamplesBySession* samplesMap, const QString& sessionId, bool milePaceZones,
                                            qint64 offset) {
   std::sort(lapRows.begin(), lapRows.end(),
-            [](const db::SessionLap& a, const db::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
+            [](const training::SessionLap& a, const training::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
   const TrainingSamplesData* samples = nullptr;
   if (samplesMap) {
     auto it = samplesMap->constFind(sessionId);
@@ -184,7 +184,7 @@ TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntit
 }
 
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
-    const db::TrainingSessionEntity& row, std::vector<db::TrainingSessionSessionEntity>& subRows, std::vector<db::SessionLap>& lapRows,
+    const training::TrainingSessionEntity& row, std::vector<training::TrainingSessionSessionEntity>& subRows, std::vector<training::SessionLap>& lapRows,
     const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
     const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones, const SamplesBySession* samplesMap) {
   QStringList missing;
@@ -197,18 +197,18 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
 
   const qint64 offset = row.startTimeUtcOffset.value_or(0);
   std::sort(lapRows.begin(), lapRows.end(),
-            [](const db::SessionLap& a, const db::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
-  std::sort(subRows.begin(), subRows.end(), [](const db::TrainingSessionSessionEntity& a, const db::TrainingSessionSessionEntity& b) {
+            [](const training::SessionLap& a, const training::SessionLap& b) { return sortKey(a.startTime) < sortKey(b.startTime); });
+  std::sort(subRows.begin(), subRows.end(), [](const training::TrainingSessionSessionEntity& a, const training::TrainingSessionSessionEntity& b) {
     return sortKey(a.startTime) < sortKey(b.startTime);
   });
 
   TrainingSession s;
   for (const auto& subRow : subRows) {
-    std::vector<db::SessionLap> laps = lapRows;
+    std::vector<training::SessionLap> laps = lapRows;
     if (subRows.size() == 1)
       for (auto& l : laps)
         if (l.subSessionId.isEmpty()) l.subSessionId = row.id;
-    std::vector<db::SessionLap> own;
+    std::vector<training::SessionLap> own;
     for (auto& l : laps)
       if (l.subSessionId == subRow.id) own.push_back(std::move(l));
     s.sessions.push_back(mapSubSessionFromEntity(subRow, own, hrZones, paceZones, samplesMap, row.id, milePaceZones, offset));

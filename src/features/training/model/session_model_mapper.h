@@ -36,11 +36,11 @@ struct SessionBuildError {
 // One session. Sorts the given sub-session and lap rows in place. Lap rows without start or end
 // are logged and left out.
 vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntities(
-    const db::TrainingSessionEntity& session, std::vector<db::TrainingSessionSessionEntity>& subSessions, std::vector<db::SessionLap>& laps,
+    const training::TrainingSessionEntity& session, std::vector<training::TrainingSessionSessionEntity>& subSessions, std::vector<training::SessionLap>& laps,
     const std::optional<Device>& device, const std::vector<HeartRateZoneBounds>& hrZones,
     const std::vector<PaceZoneBounds>& paceZones, bool milePaceZones, const SamplesBySession* samplesMap = nullptr);
 
-TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntity& row, std::vector<db::SessionLap>& laps,
+TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessionEntity& row, std::vector<training::SessionLap>& laps,
                                            const std::vector<HeartRateZoneBounds>& hrZones,
                                            const std::vector<PaceZoneBounds>& paceZones,
                                            const SamplesBySession* samplesMap, const QString& sessionId, bool milePaceZones,
@@ -48,9 +48,9 @@ TrainingSubSession mapSubSessionFromEntity(const db::TrainingSessionSessionEntit
 
 // The rows of one stored session, as the storage's readers join them.
 struct StoredSessionRows {
-  db::TrainingSessionEntity session;
-  std::vector<db::TrainingSessionSessionEntity> subSessions;
-  std::vector<db::SessionLap> laps;
+  training::TrainingSessionEntity session;
+  std::vector<training::TrainingSessionSessionEntity> subSessions;
+  std::vector<training::SessionLap> laps;
   std::optional<Device> device;
 };
 

@@ -191,7 +191,7 @@ std::vector<Json> applyFiltersToMapsBasic(const std::vector<Json>& rows, const s
 
 std::vector<std::pair<QString, RouteParts>> AnalyticalStoreRoutePoints::routePoints(const QStringList& sessionIds) {
   std::vector<std::pair<QString, RouteParts>> out;
-  const auto samples = duck::getMultipleSessionsSamplesByVariable(service_.get(), sessionIds, {QStringLiteral("position")});
+  const auto samples = training::getMultipleSessionsSamplesByVariable(service_.get(), sessionIds, {QStringLiteral("position")});
   for (const auto& id : sessionIds) {
     auto it = samples.constFind(id);
     if (it == samples.constEnd()) continue;

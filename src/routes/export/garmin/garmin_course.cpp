@@ -47,7 +47,7 @@ Json GarminCourse::toJson() const {
 
 namespace GarminCourseMapper {
 
-bool canExportRoute(const db::SavedRoute& route, const std::vector<RoutePoint>& points) {
+bool canExportRoute(const routes::SavedRoute& route, const std::vector<RoutePoint>& points) {
   return !points.empty() && !route.name.trimmed().isEmpty() && !route.sportType.trimmed().isEmpty();
 }
 
@@ -63,7 +63,7 @@ double calculateElevationGain(const std::vector<RoutePoint>& points) {
   return gain;
 }
 
-GarminCourse routeToGarminCourse(const db::SavedRoute& route, const std::vector<RoutePoint>& points) {
+GarminCourse routeToGarminCourse(const routes::SavedRoute& route, const std::vector<RoutePoint>& points) {
   if (points.empty()) throw std::invalid_argument("Route must have at least one point");
   GarminCourse course;
   course.courseName = route.name;

@@ -42,9 +42,9 @@ struct GarminCourse {
 namespace GarminCourseMapper {
 
 // At least one point and a name and sport type that are not blank.
-bool canExportRoute(const db::SavedRoute& route, const std::vector<RoutePoint>& points);
+bool canExportRoute(const routes::SavedRoute& route, const std::vector<RoutePoint>& points);
 // Raises std::invalid_argument "Route must have at least one point" without points.
-GarminCourse routeToGarminCourse(const db::SavedRoute& route, const std::vector<RoutePoint>& points);
+GarminCourse routeToGarminCourse(const routes::SavedRoute& route, const std::vector<RoutePoint>& points);
 // Sum of the rises between consecutive points that have an elevation.
 double calculateElevationGain(const std::vector<RoutePoint>& points);
 

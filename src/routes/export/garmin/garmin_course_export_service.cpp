@@ -13,7 +13,7 @@ namespace vadavuv::routes {
 
 GarminCourseExportResult GarminCourseExportService::exportRoute(db::Database& database,
                                                                 const std::vector<RoutePoint>& points,
-                                                                const db::SavedRoute& route) {
+                                                                const routes::SavedRoute& route) {
   Logger& log = getLogger();
   log.info(QStringLiteral("Exporting route %1 to Garmin").arg(route.id));
   try {
@@ -55,7 +55,7 @@ GarminCourseExportResult GarminCourseExportService::exportRoute(db::Database& da
   }
 }
 
-void GarminCourseExportService::updateRouteCourseId(db::Database& database, const db::SavedRoute& route,
+void GarminCourseExportService::updateRouteCourseId(db::Database& database, const routes::SavedRoute& route,
                                                     const QString& courseId) {
   try {
     insertSavedRoute(database, route.copyWith(db::Value<QString>(courseId), QDateTime::currentDateTime()));

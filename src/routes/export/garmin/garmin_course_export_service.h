@@ -33,10 +33,10 @@ class GarminCourseExportService {
   explicit GarminCourseExportService(GarminCourseApiService& api) : api_(api) {}
 
   GarminCourseExportResult exportRoute(db::Database& database, const std::vector<RoutePoint>& points,
-                                       const db::SavedRoute& route);
+                                       const routes::SavedRoute& route);
 
  private:
-  void updateRouteCourseId(db::Database& database, const db::SavedRoute& route, const QString& courseId);
+  void updateRouteCourseId(db::Database& database, const routes::SavedRoute& route, const QString& courseId);
 
   GarminCourseApiService& api_;
 };

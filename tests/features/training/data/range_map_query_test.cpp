@@ -159,7 +159,7 @@ TEST_F(RangeMapQueryTest, SessionWithoutSamplesGetsNoZoneKeys) {
 
 TEST_F(RangeMapQueryTest, PaceMaxIsTheLargestSixtyOverSpeedOfTheMovingSamples) {
   save(QStringLiteral("a"));
-  const auto stored = duck::getTrainingSamples(duck_.get(), {QStringLiteral("a")});
+  const auto stored = training::getTrainingSamples(duck_.get(), {QStringLiteral("a")});
   double expected = 0.0;
   for (const auto& e : stored.value(QStringLiteral("a")).speedSamples)
     if (e.value > 0.0) expected = std::max(expected, 60.0 / e.value);
@@ -172,7 +172,7 @@ TEST_F(RangeMapQueryTest, PaceMaxIsTheLargestSixtyOverSpeedOfTheMovingSamples) {
 
 TEST_F(RangeMapQueryTest, PositionSamplesFillTheCrumbTrail) {
   save(QStringLiteral("a"));
-  const auto stored = duck::getTrainingSamples(duck_.get(), {QStringLiteral("a")}).value(QStringLiteral("a")).positionSamples;
+  const auto stored = training::getTrainingSamples(duck_.get(), {QStringLiteral("a")}).value(QStringLiteral("a")).positionSamples;
   ASSERT_FALSE(stored.isEmpty());
   const auto rows = read(vars({QStringLiteral("training.position_samples")}));
   ASSERT_EQ(rows.size(), 1u);

@@ -5,14 +5,14 @@
 namespace vadavuv::training {
 namespace {
 
-using duck::SampleColumn;
+using training::SampleColumn;
 
 TEST(RangeSampleColumnsTest, VariablesAndFlagsToColumns) {
   EXPECT_FALSE(trainingSampleColumnsForRangeQuery(std::nullopt, true, true, true).has_value());
   EXPECT_FALSE(trainingSampleColumnsForRangeQuery(QStringList{}, false, false, false).has_value());
   struct Case {
     QStringList vars;
-    duck::SampleColumnSet expected;
+    training::SampleColumnSet expected;
   } cases[] = {
       {{QStringLiteral("training.hr_zone_3")}, {SampleColumn::hr}},
       {{QStringLiteral("training.pace_max")}, {SampleColumn::speed}},
@@ -24,7 +24,7 @@ TEST(RangeSampleColumnsTest, VariablesAndFlagsToColumns) {
     EXPECT_EQ(*trainingSampleColumnsForRangeQuery(c.vars, false, false, false), c.expected) << c.vars.join(',').toStdString();
   }
   EXPECT_EQ(*trainingSampleColumnsForRangeQuery(QStringList{QStringLiteral("x")}, true, true, false),
-            (duck::SampleColumnSet{SampleColumn::hr, SampleColumn::position}));
+            (training::SampleColumnSet{SampleColumn::hr, SampleColumn::position}));
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
 
   // One row per session and time: a time shared by two laps keeps the earlier lap's values, and
   // every lap gets the stored samples of its own window.
-  const auto stored = duck::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id];
+  const auto stored = training::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id];
   std::size_t times = 0;
   for (const auto& sub : s.sessions)
     for (const auto& lap : sub.laps) times += lap.hrSamples.size();
@@ -249,7 +249,7 @@ TEST_F(SaveSessionTest, DeleteRemovesRowsLinksAndSamples) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_laps")), 0);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM route_session_matches")), 0);
-  EXPECT_TRUE(duck::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id].isEmpty());
+  EXPECT_TRUE(training::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id].isEmpty());
   EXPECT_FALSE(getTrainingSessionById(*db_, services(), s.id)().has_value());
 }
 
@@ -420,7 +420,7 @@ TEST_F(SaveSessionTest, DeviceIdMinusOneRefersToTheUnknownDevice) {
 TEST_F(SaveSessionTest, SavingAgainKeepsCapacityEstimatesWithoutTheirSession) {
   const TrainingSession s = fixture();
   saveTrainingSession(*db_, services())(s, {});
-  db_->insert(db::CapacityEstimatesCompanion::insert(QStringLiteral("estimate-1"), QStringLiteral("ftp"), 250.0,
+  db_->insert(training::CapacityEstimatesCompanion::insert(QStringLiteral("estimate-1"), QStringLiteral("ftp"), 250.0,
                                                      QStringLiteral("session"), s.startTime.toQDateTime(), s.id));
   saveTrainingSession(*db_, services())(s, {.shouldOverride = true});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM capacity_estimates WHERE id = 'estimate-1'")), 1);

@@ -13,8 +13,8 @@ namespace {
 // 2024-05-04 06:00:00 UTC.
 constexpr qint64 kStart = 1714802400;
 
-db::TrainingSessionEntity row(std::optional<qint64> offset) {
-  db::TrainingSessionEntity r;
+training::TrainingSessionEntity row(std::optional<qint64> offset) {
+  training::TrainingSessionEntity r;
   r.id = QStringLiteral("s-1");
   r.type = QStringLiteral("Running");
   r.integration = QStringLiteral("garmin");

@@ -69,9 +69,9 @@ TEST_F(TrainingSamplesTest, RoundTripSampleForSampleInEverySeries) {
   // Two laps that share the boundary second 10; the earlier lap's values win there.
   TrainingSession s = sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 10, 0.0), lapWithSamples(10, 20, 1000.0)});
   saveTrainingSessionSamplesToDuckDB(*service_, s);
-  const auto all = getFullTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")});
+  const auto all = training::getFullTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")});
   ASSERT_TRUE(all.contains(QStringLiteral("s1")));
-  const LapSamplesData& d = all[QStringLiteral("s1")];
+  const training::LapSamplesData& d = all[QStringLiteral("s1")];
   EXPECT_EQ(d.hrSamples.size(), 21u);
 
   const Lap& a = s.sessions[0].laps[0];
@@ -95,7 +95,7 @@ TEST_F(TrainingSamplesTest, RoundTripSampleForSampleInEverySeries) {
   EXPECT_DOUBLE_EQ(*d.altitudeSamples.valueAt(at(10)), 20.5);  // earlier lap at the shared time
   EXPECT_TRUE(d.hrSamples.isUtc());
 
-  const auto nine = getTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")});
+  const auto nine = training::getTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")});
   EXPECT_EQ(nine[QStringLiteral("s1")].hrSamples, d.hrSamples);
   EXPECT_EQ(nine[QStringLiteral("s1")].positionSamples, d.positionSamples);
 }
@@ -164,17 +164,17 @@ TEST(TrainingSampleColumnsTest, TimesOfEverySeriesAndLapAscendAndTheFirstLapGive
   std::vector<std::int64_t> expected;
   for (qint64 t : {-2, 0, 1, 2, 3, 4, 5}) expected.push_back(at(t).microseconds());
   EXPECT_EQ(cols.timestamps, expected);
-  const auto& hr = cols.columns[static_cast<int>(StoredSampleColumn::hr)];
+  const auto& hr = cols.columns[static_cast<int>(training::StoredSampleColumn::hr)];
   EXPECT_EQ(hr.valid, (std::vector<std::uint8_t>{0, 1, 0, 1, 1, 1, 1}));
   EXPECT_EQ(hr.values[4], 153);  // only the later lap has second 3
   EXPECT_EQ(hr.values[5], 104);  // both have second 4: the first lap's
-  const auto& power = cols.columns[static_cast<int>(StoredSampleColumn::power)];
+  const auto& power = cols.columns[static_cast<int>(training::StoredSampleColumn::power)];
   std::uint16_t p1 = 0, p3 = 0;
   std::memcpy(&p1, &power.values[2 * 2], 2);
   std::memcpy(&p3, &power.values[4 * 2], 2);
   EXPECT_EQ(p1, 2);
   EXPECT_EQ(p3, 4);
-  EXPECT_TRUE(cols.columns[static_cast<int>(StoredSampleColumn::cadence)].isEmpty());
+  EXPECT_TRUE(cols.columns[static_cast<int>(training::StoredSampleColumn::cadence)].isEmpty());
 
   Lap negative;
   negative.powerSamples.insert(at(0), -3.0);
@@ -191,7 +191,7 @@ TEST_F(TrainingSamplesTest, NonFiniteValuesAreStoredEmpty) {
   lap.speedSamples.insert(at(0), std::numeric_limits<double>::quiet_NaN());
   lap.hrSamples.insert(at(0), 90);
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lap}));
-  auto d = getFullTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")})[QStringLiteral("s1")];
+  auto d = training::getFullTrainingSamples(service_.get(), QStringList{QStringLiteral("s1")})[QStringLiteral("s1")];
   EXPECT_TRUE(d.speedSamples.isEmpty());
   EXPECT_EQ(d.hrSamples.size(), 1u);
 }
@@ -201,15 +201,15 @@ TEST_F(TrainingSamplesTest, QuotedIdIsStoredAndFound) {
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(id, {lapWithSamples(0, 2, 0)}));
   auto r = service_->getConnection()->query(QStringLiteral("SELECT sqlite_session_id FROM session_mapping"));
   EXPECT_EQ(toText(r.rows.at(0).at(0)), id);
-  EXPECT_EQ(getTrainingSamples(service_.get(), QStringList{id})[id].hrSamples.size(), 3u);
+  EXPECT_EQ(training::getTrainingSamples(service_.get(), QStringList{id})[id].hrSamples.size(), 3u);
 }
 
 TEST_F(TrainingSamplesTest, EveryRequestedIdHasAnEntryAndOnlyRequestedColumnsAreRead) {
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("a"), {lapWithSamples(0, 2, 0)}));
   QStringList lines;
   DuckDBProfiler::setConsoleSink([&](const QString& l) { lines << l; });
-  auto d = getSessionSamplesFromDuckDB(*service_, {QStringLiteral("a"), QStringLiteral("b")},
-                                       {SampleColumn::steps, SampleColumn::activeEnergy});
+  auto d = training::getSessionSamplesFromDuckDB(*service_, {QStringLiteral("a"), QStringLiteral("b")},
+                                       {training::SampleColumn::steps, training::SampleColumn::activeEnergy});
   DuckDBProfiler::setConsoleSink(nullptr);
   ASSERT_EQ(d.size(), 2);
   EXPECT_TRUE(d[QStringLiteral("b")].isEmpty());
@@ -218,7 +218,7 @@ TEST_F(TrainingSamplesTest, EveryRequestedIdHasAnEntryAndOnlyRequestedColumnsAre
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("⏱️  [Multiple Session Samples (2 sessions, 2 columns)]")));
   // The loaders' nine series: steps come through, the second session is empty.
-  auto nine = getTrainingSamples(service_.get(), {QStringLiteral("a"), QStringLiteral("b")}, {SampleColumn::steps});
+  auto nine = training::getTrainingSamples(service_.get(), {QStringLiteral("a"), QStringLiteral("b")}, {training::SampleColumn::steps});
   EXPECT_EQ(nine[QStringLiteral("a")].stepSamples.size(), 3u);
   EXPECT_TRUE(nine[QStringLiteral("b")].isEmpty());
 }
@@ -226,24 +226,24 @@ TEST_F(TrainingSamplesTest, EveryRequestedIdHasAnEntryAndOnlyRequestedColumnsAre
 TEST_F(TrainingSamplesTest, LatitudeWithoutLongitudeGivesNoPosition) {
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("a"), {lapWithSamples(0, 1, 0)}));
   service_->getConnection()->execute(QStringLiteral("UPDATE training_samples SET longitude = NULL"));
-  auto d = getSessionSamplesFromDuckDB(*service_, {QStringLiteral("a")}, {SampleColumn::position});
+  auto d = training::getSessionSamplesFromDuckDB(*service_, {QStringLiteral("a")}, {training::SampleColumn::position});
   EXPECT_TRUE(d[QStringLiteral("a")].positionSamples.isEmpty());
 }
 
 TEST_F(TrainingSamplesTest, ByVariablePaceAndSpeedShareTheSeries) {
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("a"), {lapWithSamples(0, 3, 0)}));
-  auto vars = getSessionSamplesByVariable(service_.get(), QStringLiteral("a"),
+  auto vars = training::getSessionSamplesByVariable(service_.get(), QStringLiteral("a"),
                                           {QStringLiteral("pace"), QStringLiteral("speed"), QStringLiteral("latitude")});
   ASSERT_EQ(vars.size(), 3u);
   EXPECT_EQ(std::get<training::RealSeries>(vars[QStringLiteral("pace")]),
             std::get<training::RealSeries>(vars[QStringLiteral("speed")]));
   EXPECT_EQ(std::get<training::RealSeries>(vars[QStringLiteral("latitude")]).size(), 4u);
-  EXPECT_TRUE(getMultipleSessionsSamplesByVariable(service_.get(), {QStringLiteral("a")}, {QStringLiteral("bogus")}).isEmpty());
+  EXPECT_TRUE(training::getMultipleSessionsSamplesByVariable(service_.get(), {QStringLiteral("a")}, {QStringLiteral("bogus")}).isEmpty());
 }
 
 TEST(TrainingSamplesWithoutServiceTest, EmptyMapWithoutAService) {
-  EXPECT_TRUE(getTrainingSamples(nullptr, QStringList{QStringLiteral("x")}).isEmpty());
-  EXPECT_TRUE(getTrainingSamples(nullptr, QStringList{}).isEmpty());
+  EXPECT_TRUE(training::getTrainingSamples(nullptr, QStringList{QStringLiteral("x")}).isEmpty());
+  EXPECT_TRUE(training::getTrainingSamples(nullptr, QStringList{}).isEmpty());
 }
 
 TEST(TrainingSamplesWithoutServiceTest, WriterRefusesUninitializedService) {

@@ -38,7 +38,7 @@ struct OneLink : planning::AbstractSessionLinkRepository,
   QString sessionId;
   std::vector<planning::SessionLink> getLinksForTrainingSession(const QString& id) override {
     if (id != sessionId) return {};
-    return {{"l", "p", id, SessionLinkType::manual, QDateTime::currentDateTimeUtc(), std::nullopt}};
+    return {{"l", "p", id, planning::SessionLinkType::manual, QDateTime::currentDateTimeUtc(), std::nullopt}};
   }
   std::optional<QString> getLinkedPlannedSession(const QString&) override { return QStringLiteral("p"); }
   bool deleteSessionLink(const QString&) override { return true; }
@@ -82,7 +82,7 @@ class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
 };
 
 TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTheSessionStart) {
-  db::AbstractTag type;
+  tags::AbstractTag type;
   type.id = QStringLiteral("type-1");
   type.tagTypeCode = QStringLiteral("race");
   type.customName = QStringLiteral("Race");

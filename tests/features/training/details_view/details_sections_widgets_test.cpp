@@ -94,8 +94,8 @@ class LinkedPlannedSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fake = std::make_shared<FakePlanning>();
-    fake->links = {{"l1", "p1", "s", SessionLinkType::automatic, QDateTime::currentDateTimeUtc(), std::nullopt},
-                   {"l2", "p2", "s", SessionLinkType::manual, QDateTime::currentDateTimeUtc(), std::nullopt}};
+    fake->links = {{"l1", "p1", "s", planning::SessionLinkType::automatic, QDateTime::currentDateTimeUtc(), std::nullopt},
+                   {"l2", "p2", "s", planning::SessionLinkType::manual, QDateTime::currentDateTimeUtc(), std::nullopt}};
     fake->planned = {{"p2", "t2", QDateTime(QDate(2024, 3, 6), QTime(9, 0))},
                      {"p1", "t1", QDateTime(QDate(2024, 3, 5), QTime(9, 0))}};
     fake->templates = {{"t1", "Tempo 5k", planning::WorkoutType::run, Json::array()}};

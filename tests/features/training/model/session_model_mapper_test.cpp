@@ -25,8 +25,8 @@ QDateTime rowTime(qint64 utcSeconds) {
   return QDateTime::fromSecsSinceEpoch(utcSeconds, Qt::LocalTime);
 }
 
-db::TrainingSessionEntity sessionRow(qint64 offset = 0) {
-  db::TrainingSessionEntity r;
+training::TrainingSessionEntity sessionRow(qint64 offset = 0) {
+  training::TrainingSessionEntity r;
   r.id = QStringLiteral("s-1");
   r.type = QStringLiteral("Cycling");
   r.integration = QStringLiteral("garmin");
@@ -38,8 +38,8 @@ db::TrainingSessionEntity sessionRow(qint64 offset = 0) {
   return r;
 }
 
-db::TrainingSessionSessionEntity subRow(const QString& id, qint64 from, qint64 to, const QString& type = QStringLiteral("Cycling")) {
-  db::TrainingSessionSessionEntity r;
+training::TrainingSessionSessionEntity subRow(const QString& id, qint64 from, qint64 to, const QString& type = QStringLiteral("Cycling")) {
+  training::TrainingSessionSessionEntity r;
   r.id = id;
   r.sessionId = QStringLiteral("s-1");
   r.type = type;
@@ -49,8 +49,8 @@ db::TrainingSessionSessionEntity subRow(const QString& id, qint64 from, qint64 t
   return r;
 }
 
-db::SessionLap lapRow(const QString& id, const QString& sub, qint64 from, qint64 to) {
-  db::SessionLap r;
+training::SessionLap lapRow(const QString& id, const QString& sub, qint64 from, qint64 to) {
+  training::SessionLap r;
   r.id = id;
   r.sessionId = QStringLiteral("s-1");
   r.subSessionId = sub;
@@ -60,7 +60,7 @@ db::SessionLap lapRow(const QString& id, const QString& sub, qint64 from, qint64
   return r;
 }
 
-TrainingSession build(const db::TrainingSessionEntity& row, std::vector<db::TrainingSessionSessionEntity> subs, std::vector<db::SessionLap> laps,
+TrainingSession build(const training::TrainingSessionEntity& row, std::vector<training::TrainingSessionSessionEntity> subs, std::vector<training::SessionLap> laps,
                       bool miles = false, const SamplesBySession* samples = nullptr,
                       const std::vector<HeartRateZoneBounds>& hr = {}, const std::vector<PaceZoneBounds>& pace = {}) {
   auto r = mapTrainingSessionFromEntities(row, subs, laps, std::nullopt, hr, pace, miles, samples);
@@ -157,7 +157,7 @@ TEST(SessionModelMapper, StoredUnitsAreKeptWithMilePaceZones) {
   const SamplesBySession samples{{QStringLiteral("s-1"), d}};
   for (const bool milePaceZones : {false, true}) {
     SCOPED_TRACE(milePaceZones ? "mile pace zones" : "kilometre pace zones");
-    db::TrainingSessionEntity row = sessionRow();
+    training::TrainingSessionEntity row = sessionRow();
     row.paceAverage = 5.0;
     row.speedAvg = 12.0;
     row.speedMax = 20.0;
@@ -307,15 +307,15 @@ TEST(SessionModelMapper, RowsWithoutTimesOrDurationAreLoggedAndSkipped) {
   ASSERT_EQ(sessions[0].sessions.size(), 1u);
   EXPECT_EQ(sessions[0].sessions[0].laps.size(), 1u);
 
-  std::vector<db::TrainingSessionSessionEntity> subs;
-  std::vector<db::SessionLap> laps;
+  std::vector<training::TrainingSessionSessionEntity> subs;
+  std::vector<training::SessionLap> laps;
   auto r = mapTrainingSessionFromEntities(rows[2].session, subs, laps, std::nullopt, {}, {}, false);
   ASSERT_TRUE(r.isFailure());
   EXPECT_TRUE(r.error().message.contains(QStringLiteral("duration_seconds")));
 }
 
 TEST(SessionModelMapper, SessionWithoutSubSessionRowsAndLapAssignment) {
-  db::TrainingSessionEntity row = sessionRow();
+  training::TrainingSessionEntity row = sessionRow();
   row.speedAvg = 22.0;
   row.proteinPercentage = 12.9;
   const TrainingSession bare = build(row, {}, {lapRow(QStringLiteral("l1"), QStringLiteral("x"), 0, 60)});
@@ -349,7 +349,7 @@ TEST(SessionModelMapper, WithoutSamplesEveryConfiguredZoneIsZero) {
 }
 
 TEST(SessionModelMapper, BuildsFromGeneratedRows) {
-  db::TrainingSessionEntity row;
+  training::TrainingSessionEntity row;
   row.id = QStringLiteral("s-1");
   row.type = QStringLiteral("Running");
   row.integration = QStringLiteral("polar");
@@ -358,13 +358,13 @@ TEST(SessionModelMapper, BuildsFromGeneratedRows) {
   row.durationSeconds = 420;
   row.startTimeUtcOffset = -4 * 3600;
   row.totalDistance = 4200.0;
-  db::TrainingSessionSessionEntity sub;
+  training::TrainingSessionSessionEntity sub;
   sub.id = QStringLiteral("sub");
   sub.sessionId = QStringLiteral("s-1");
   sub.type = QStringLiteral("Running");
   sub.startTime = rowTime(kStart);
   sub.endTime = rowTime(kStart + 420);
-  db::SessionLap lap;
+  training::SessionLap lap;
   lap.id = QStringLiteral("l1");
   lap.sessionId = QStringLiteral("s-1");
   lap.subSessionId = QStringLiteral("sub");

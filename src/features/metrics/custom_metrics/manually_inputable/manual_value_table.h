@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::metrics {
 
 #define VADAVUV_CUSTOM_METRIC_MANUAL_INPUT_VALUES_COLUMNS(C) \
   C(id, "id", ::vadavuv::db::Text, NotNull, "", "") \
@@ -17,4 +17,4 @@ VADAVUV_DB_COMPANION_EX(CustomMetricManualInputValuesCompanion, CustomMetricManu
   static CustomMetricManualInputValuesCompanion insert(const QString& id, const QDateTime& datetime, const QString& metricName, const QString& type, const QString& value, ::vadavuv::db::Value<QString> trainingSessionId = {});)
 
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::metrics

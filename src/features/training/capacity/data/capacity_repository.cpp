@@ -27,7 +27,7 @@ std::vector<double> CapacityRepository::getRecentSessionVo2MaxValues() {
 
 void CapacityRepository::insertEstimate(const QString& metricType, const QDateTime& recordedAt,
                                         const std::optional<QString>& sessionId, const QString& source, double value) {
-  database_.insert(db::CapacityEstimatesCompanion::insert(uuid_.v4(), metricType, value, source, recordedAt,
+  database_.insert(training::CapacityEstimatesCompanion::insert(uuid_.v4(), metricType, value, source, recordedAt,
                                                           db::Value<QString>(sessionId)));
 }
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace vadavuv::duck {
+namespace vadavuv::training {
 
 namespace {
 const std::array<const char*, kSampleColumnCount> kNames = {

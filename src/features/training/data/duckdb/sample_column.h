@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace vadavuv::duck {
+namespace vadavuv::training {
 
 // The sample series a training sample read can ask for, in the fixed select order.
 enum class SampleColumn {
@@ -41,4 +41,4 @@ QString toString(SampleColumn column);
 // "{SampleColumn.hr, SampleColumn.speed}"
 QString toString(const SampleColumnSet& columns);
 
-}  // namespace vadavuv::duck
+}  // namespace vadavuv::training

@@ -12,7 +12,7 @@
 #include <limits>
 #include <string>
 
-namespace vadavuv::duck {
+namespace vadavuv::training {
 
 namespace {
 
@@ -21,61 +21,61 @@ using C = StoredSampleColumn;
 
 struct ColumnSpec {
   const char* name;
-  DuckColumnType type;
+  duck::DuckColumnType type;
 };
 
 const std::array<ColumnSpec, kStoredSampleColumnCount> kSpecs = {{
-    {"hr", DuckColumnType::utinyint},
-    {"altitude", DuckColumnType::real},
-    {"latitude", DuckColumnType::doubleType},
-    {"longitude", DuckColumnType::doubleType},
-    {"distance", DuckColumnType::real},
-    {"speed", DuckColumnType::real},
-    {"cadence", DuckColumnType::usmallint},
-    {"power", DuckColumnType::usmallint},
-    {"steps", DuckColumnType::integer},
-    {"active_energy", DuckColumnType::real},
-    {"effort_score", DuckColumnType::real},
-    {"estimated_effort_score", DuckColumnType::real},
-    {"physical_effort", DuckColumnType::real},
-    {"running_stride_length", DuckColumnType::real},
-    {"running_ground_contact_time", DuckColumnType::real},
-    {"running_vertical_oscillation", DuckColumnType::real},
-    {"stance_time_balance", DuckColumnType::real},
-    {"left_right_balance", DuckColumnType::real},
-    {"left_torque_effectiveness", DuckColumnType::real},
-    {"right_torque_effectiveness", DuckColumnType::real},
-    {"left_pedal_smoothness", DuckColumnType::real},
-    {"right_pedal_smoothness", DuckColumnType::real},
+    {"hr", duck::DuckColumnType::utinyint},
+    {"altitude", duck::DuckColumnType::real},
+    {"latitude", duck::DuckColumnType::doubleType},
+    {"longitude", duck::DuckColumnType::doubleType},
+    {"distance", duck::DuckColumnType::real},
+    {"speed", duck::DuckColumnType::real},
+    {"cadence", duck::DuckColumnType::usmallint},
+    {"power", duck::DuckColumnType::usmallint},
+    {"steps", duck::DuckColumnType::integer},
+    {"active_energy", duck::DuckColumnType::real},
+    {"effort_score", duck::DuckColumnType::real},
+    {"estimated_effort_score", duck::DuckColumnType::real},
+    {"physical_effort", duck::DuckColumnType::real},
+    {"running_stride_length", duck::DuckColumnType::real},
+    {"running_ground_contact_time", duck::DuckColumnType::real},
+    {"running_vertical_oscillation", duck::DuckColumnType::real},
+    {"stance_time_balance", duck::DuckColumnType::real},
+    {"left_right_balance", duck::DuckColumnType::real},
+    {"left_torque_effectiveness", duck::DuckColumnType::real},
+    {"right_torque_effectiveness", duck::DuckColumnType::real},
+    {"left_pedal_smoothness", duck::DuckColumnType::real},
+    {"right_pedal_smoothness", duck::DuckColumnType::real},
 }};
 
-std::size_t sizeOf(DuckColumnType t) {
+std::size_t sizeOf(duck::DuckColumnType t) {
   switch (t) {
-    case DuckColumnType::utinyint: return 1;
-    case DuckColumnType::usmallint: return 2;
-    case DuckColumnType::integer:
-    case DuckColumnType::real: return 4;
+    case duck::DuckColumnType::utinyint: return 1;
+    case duck::DuckColumnType::usmallint: return 2;
+    case duck::DuckColumnType::integer:
+    case duck::DuckColumnType::real: return 4;
     default: return 8;
   }
 }
 
 [[noreturn]] void outOfRange(C column, std::int64_t us, double value, const char* range) {
-  const QString time = DuckTimestamp{us}.toUtc().toString(Qt::ISODateWithMs);
-  throw DuckDBError(std::string("The ") + kSpecs[static_cast<int>(column)].name + " sample " +
+  const QString time = duck::DuckTimestamp{us}.toUtc().toString(Qt::ISODateWithMs);
+  throw duck::DuckDBError(std::string("The ") + kSpecs[static_cast<int>(column)].name + " sample " +
                     QString::number(value, 'g', 12).toStdString() + " at " + time.toStdString() +
                     " is outside what can be stored (" + range + ")");
 }
 
 // Writes one value in the column's stored type; false leaves the cell empty (not finite).
-bool store(C column, DuckColumnType type, unsigned char* out, std::int64_t us, double v) {
+bool store(C column, duck::DuckColumnType type, unsigned char* out, std::int64_t us, double v) {
   if (!std::isfinite(v)) return false;
   switch (type) {
-    case DuckColumnType::utinyint: {
+    case duck::DuckColumnType::utinyint: {
       if (v < 0 || v > 255 || v != std::trunc(v)) outOfRange(column, us, v, "whole numbers 0 to 255");
       *out = static_cast<std::uint8_t>(v);
       return true;
     }
-    case DuckColumnType::usmallint: {
+    case duck::DuckColumnType::usmallint: {
       // Rounded to the nearest, ties to even, as the database's own cast does.
       const double r = std::nearbyint(v);
       if (r < 0 || r > 65535) outOfRange(column, us, v, "0 to 65535");
@@ -83,14 +83,14 @@ bool store(C column, DuckColumnType type, unsigned char* out, std::int64_t us, d
       std::memcpy(out, &n, sizeof n);
       return true;
     }
-    case DuckColumnType::integer: {
+    case duck::DuckColumnType::integer: {
       if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
         outOfRange(column, us, v, "32-bit whole numbers");
       const auto n = static_cast<std::int32_t>(v);
       std::memcpy(out, &n, sizeof n);
       return true;
     }
-    case DuckColumnType::real: {
+    case duck::DuckColumnType::real: {
       if (std::fabs(v) > FLT_MAX) outOfRange(column, us, v, "single-precision numbers");
       const auto f = static_cast<float>(v);
       std::memcpy(out, &f, sizeof f);
@@ -222,10 +222,10 @@ class Builder {
 
 }  // namespace
 
-std::vector<DuckAppendColumn> TrainingSampleColumns::appendColumns() const {
-  std::vector<DuckAppendColumn> out;
+std::vector<duck::DuckAppendColumn> TrainingSampleColumns::appendColumns() const {
+  std::vector<duck::DuckAppendColumn> out;
   out.reserve(kStoredSampleColumnCount + 1);
-  out.push_back({QStringLiteral("timestamp"), DuckColumnType::timestamp, timestamps.data(), nullptr, false});
+  out.push_back({QStringLiteral("timestamp"), duck::DuckColumnType::timestamp, timestamps.data(), nullptr, false});
   for (int i = 0; i < kStoredSampleColumnCount; ++i) {
     const TrainingSampleColumn& c = columns[i];
     out.push_back({QString::fromLatin1(kSpecs[i].name), c.type, c.isEmpty() ? nullptr : c.values.data(),

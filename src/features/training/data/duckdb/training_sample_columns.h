@@ -10,7 +10,7 @@ namespace vadavuv::training {
 struct TrainingSession;
 }
 
-namespace vadavuv::duck {
+namespace vadavuv::training {
 
 // The stored sample columns of `training_samples` after the session id and the time, in the
 // order the table lists them (rr_interval is never written).
@@ -43,7 +43,7 @@ inline constexpr int kStoredSampleColumnCount = 22;
 // One table column's values for every sample time, already in the column's stored type. A
 // column that no lap fills stays empty and is written as NULL.
 struct TrainingSampleColumn {
-  DuckColumnType type = DuckColumnType::real;
+  duck::DuckColumnType type = duck::DuckColumnType::real;
   std::vector<unsigned char> values;  // rows * size of the type
   std::vector<std::uint8_t> valid;    // one flag per row
   bool isEmpty() const { return values.empty(); }
@@ -58,11 +58,11 @@ struct TrainingSampleColumns {
 
   std::size_t rowCount() const { return timestamps.size(); }
   // The columns to append after the session id, empty ones as NULL.
-  std::vector<DuckAppendColumn> appendColumns() const;
+  std::vector<duck::DuckAppendColumn> appendColumns() const;
 };
 
 // Raises DuckDBError naming the column, the time and the value when a value does not fit its
 // stored type (a heart rate above 255, a negative power); values that are not finite are NULL.
 TrainingSampleColumns buildTrainingSampleColumns(const training::TrainingSession& session);
 
-}  // namespace vadavuv::duck
+}  // namespace vadavuv::training

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace vadavuv::duck {
+namespace vadavuv::training {
 
 namespace {
 
@@ -81,7 +81,7 @@ bool LapSamplesData::isEmpty() const {
          rightPedalSmoothnessSamples.isEmpty();
 }
 
-QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& service, const QStringList& sessionIds,
+QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(duck::DuckDBService& service, const QStringList& sessionIds,
                                                            const SampleColumnSet& columns) {
   Logger& log = getLogger();
   if (!service.isInitialized()) {
@@ -91,7 +91,7 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
       log.debug(QStringLiteral("🦆 DuckDB reinitialization successful"));
     } catch (const std::exception& e) {
       log.error(QStringLiteral("❌ Failed to reinitialize DuckDB"), what(e));
-      throw DuckDBStateError("DuckDB is not initialized and failed to reinitialize");
+      throw duck::DuckDBStateError("DuckDB is not initialized and failed to reinitialize");
     }
   }
   if (sessionIds.isEmpty()) return {};
@@ -104,7 +104,7 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
       if (c == SampleColumn::position) select << QStringLiteral("ts.longitude");
     }
     QStringList placeholders;
-    std::vector<DuckValue> params;
+    std::vector<duck::DuckValue> params;
     for (int i = 0; i < sessionIds.size(); ++i) {
       placeholders << QStringLiteral("$%1").arg(i + 1);
       params.emplace_back(sessionIds[i]);
@@ -118,10 +118,10 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
                               .arg(sessionIds.size())
                               .arg(select.size() - 2);
 
-    return service.executeWithConnection([&](DuckDBConnection& c) {
-      return DuckDBProfiler::profileQuery<QHash<QString, LapSamplesData>>(
+    return service.executeWithConnection([&](duck::DuckDBConnection& c) {
+      return duck::DuckDBProfiler::profileQuery<QHash<QString, LapSamplesData>>(
           label, [&] { return c.query(sql, params); },
-          [&](const std::vector<DuckRow>& rows) {
+          [&](const std::vector<duck::DuckRow>& rows) {
             QHash<QString, LapSamplesData> out;
             for (const QString& id : sessionIds) out.insert(id, LapSamplesData{});
             // Rows come ordered by session: each session's series get their exact room first, so
@@ -150,7 +150,7 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
               }
               first = last;
             }
-            for (const DuckRow& row : rows) {
+            for (const duck::DuckRow& row : rows) {
               const auto id = toText(row[0]);
               const auto time = toTimestamp(row[1]);
               if (!id || !time) continue;
@@ -160,19 +160,19 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
               const DateTime t = DateTime::fromMicroseconds(time->micros, true);
               std::size_t col = 2;
               for (SampleColumn c : requested) {
-                const DuckValue& v = row[col++];
+                const duck::DuckValue& v = row[col++];
                 if (c == SampleColumn::position) {
-                  const DuckValue& lng = row[col++];
-                  auto la = toDouble(v);
-                  auto lo = toDouble(lng);
+                  const duck::DuckValue& lng = row[col++];
+                  auto la = duck::toDouble(v);
+                  auto lo = duck::toDouble(lng);
                   if (la && lo) d.positionSamples.insert(t, training::Position{*la, *lo});
                   continue;
                 }
                 if (c == SampleColumn::hr || c == SampleColumn::steps) {
-                  if (auto n = toInt(v)) (c == SampleColumn::hr ? d.hrSamples : d.stepSamples).insert(t, *n);
+                  if (auto n = duck::toInt(v)) (c == SampleColumn::hr ? d.hrSamples : d.stepSamples).insert(t, *n);
                   continue;
                 }
-                if (auto x = toDouble(v)) realSeries(d, c)->insert(t, *x);
+                if (auto x = duck::toDouble(v)) realSeries(d, c)->insert(t, *x);
               }
             }
             return out;
@@ -187,7 +187,7 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(DuckDBService& servic
 namespace {
 
 // Shared guard of the two sample accesses; nullopt when nothing can be read.
-std::optional<QHash<QString, LapSamplesData>> readGuarded(DuckDBService* service, const QStringList& ids, const SampleColumnSet& columns) {
+std::optional<QHash<QString, LapSamplesData>> readGuarded(duck::DuckDBService* service, const QStringList& ids, const SampleColumnSet& columns) {
   Logger& log = getLogger();
   if (!service) {
     log.warning(QStringLiteral("⚠️ [getTrainingSamples] No DuckDB service, no training samples available"));
@@ -216,7 +216,7 @@ std::optional<QHash<QString, LapSamplesData>> readGuarded(DuckDBService* service
 
 }  // namespace
 
-QHash<QString, training::TrainingSamplesData> getTrainingSamples(DuckDBService* service, const QStringList& sessionIds,
+QHash<QString, training::TrainingSamplesData> getTrainingSamples(duck::DuckDBService* service, const QStringList& sessionIds,
                                                                  const SampleColumnSet& columns) {
   QHash<QString, training::TrainingSamplesData> out;
   if (sessionIds.isEmpty()) return out;
@@ -228,12 +228,12 @@ QHash<QString, training::TrainingSamplesData> getTrainingSamples(DuckDBService* 
   return out;
 }
 
-QHash<QString, LapSamplesData> getFullTrainingSamples(DuckDBService* service, const QStringList& sessionIds) {
+QHash<QString, LapSamplesData> getFullTrainingSamples(duck::DuckDBService* service, const QStringList& sessionIds) {
   if (sessionIds.isEmpty()) return {};
   return readGuarded(service, sessionIds, allSampleColumns()).value_or(QHash<QString, LapSamplesData>{});
 }
 
-QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(DuckDBService* service, const QStringList& sessionIds,
+QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(duck::DuckDBService* service, const QStringList& sessionIds,
                                                                      const QStringList& variables) {
   QHash<QString, VariableSamples> out;
   if (sessionIds.isEmpty() || variables.isEmpty()) return out;
@@ -274,7 +274,7 @@ QHash<QString, VariableSamples> getMultipleSessionsSamplesByVariable(DuckDBServi
   return out;
 }
 
-VariableSamples getSessionSamplesByVariable(DuckDBService* service, const QString& sessionId, const QStringList& variables) {
+VariableSamples getSessionSamplesByVariable(duck::DuckDBService* service, const QString& sessionId, const QStringList& variables) {
   auto all = getMultipleSessionsSamplesByVariable(service, QStringList{sessionId}, variables);
   auto it = all.constFind(sessionId);
   return it == all.constEnd() ? VariableSamples{} : it.value();

@@ -6,7 +6,7 @@
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
 
-namespace vadavuv::duck {
+namespace vadavuv::training {
 
 namespace {
 void logFailure(const std::exception& e) {
@@ -14,23 +14,23 @@ void logFailure(const std::exception& e) {
 }
 }  // namespace
 
-void saveTrainingSampleColumnsToDuckDB(DuckDBService& service, const QString& sessionId,
+void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns) {
-  if (!service.isInitialized()) throw DuckDBStateError("DuckDB is not initialized");
+  if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
   try {
-    service.executeInTransaction([&](DuckDBConnection& c) {
-      const std::int32_t id = getOrCreateDuckDbSessionId(c, sessionId);
+    service.executeInTransaction([&](duck::DuckDBConnection& c) {
+      const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId);
       c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id = $1"),
-                {DuckValue{int64_t{id}}});
+                {duck::DuckValue{int64_t{id}}});
       if (columns.rowCount() == 0) {
         getLogger().debug(QStringLiteral("No samples to save for session ") + sessionId);
         return;
       }
       // Times are unique per session and its old rows are gone, so a plain append holds
       // exactly what an insert-or-replace would.
-      std::vector<DuckAppendColumn> append;
+      std::vector<duck::DuckAppendColumn> append;
       append.reserve(kStoredSampleColumnCount + 2);
-      append.push_back({QStringLiteral("duckdb_session_id"), DuckColumnType::integer, &id, nullptr, true});
+      append.push_back({QStringLiteral("duckdb_session_id"), duck::DuckColumnType::integer, &id, nullptr, true});
       for (auto& column : columns.appendColumns()) append.push_back(std::move(column));
       c.appendColumns(QStringLiteral("training_samples"), append, columns.rowCount());
     });
@@ -40,8 +40,8 @@ void saveTrainingSampleColumnsToDuckDB(DuckDBService& service, const QString& se
   }
 }
 
-void saveTrainingSessionSamplesToDuckDB(DuckDBService& service, const training::TrainingSession& session) {
-  if (!service.isInitialized()) throw DuckDBStateError("DuckDB is not initialized");
+void saveTrainingSessionSamplesToDuckDB(duck::DuckDBService& service, const training::TrainingSession& session) {
+  if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
   TrainingSampleColumns columns;
   try {
     columns = buildTrainingSampleColumns(session);

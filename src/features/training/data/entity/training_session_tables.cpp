@@ -1,23 +1,23 @@
 #include "features/training/data/entity/training_session_tables.h"
 
-namespace vadavuv::db {
+namespace vadavuv::training {
 
-const TableDescription& TrainingSessionEntity::table() {
+const db::TableDescription& TrainingSessionEntity::table() {
   static const auto t = describeTable(QStringLiteral("training_sessions"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }
 
-const TableDescription& TrainingSessionSessionEntity::table() {
+const db::TableDescription& TrainingSessionSessionEntity::table() {
   static const auto t = describeTable(QStringLiteral("training_session_sessions"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }
 
-const TableDescription& SessionLap::table() {
+const db::TableDescription& SessionLap::table() {
   static const auto t = describeTable(QStringLiteral("training_session_laps"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }
 
-const TableDescription& TrainingSessionDeviceEntity::table() {
+const db::TableDescription& TrainingSessionDeviceEntity::table() {
   static const auto t = describeTable(QStringLiteral("training_session_devices"), columnDescriptions(), {QStringLiteral("session_id"), QStringLiteral("device_id")});
   return t;
 }

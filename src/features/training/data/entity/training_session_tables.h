@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::training {
 
 #define VADAVUV_TRAINING_SESSIONS_COLUMNS(C) \
   C(id, "id", ::vadavuv::db::Text, NotNull, "", "") \
@@ -146,4 +146,4 @@ VADAVUV_DB_ROW_EX(SessionLap, VADAVUV_TRAINING_SESSION_LAPS_COLUMNS,
 VADAVUV_DB_ROW(TrainingSessionDeviceEntity, VADAVUV_TRAINING_SESSION_DEVICES_COLUMNS)
 
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::training

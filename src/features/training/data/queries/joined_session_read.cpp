@@ -17,7 +17,7 @@ bool present(const db::Row& row, const QString& column) {
 
 }  // namespace
 
-std::optional<Device> JoinedSessions::deviceOf(const db::TrainingSessionEntity& session) const {
+std::optional<Device> JoinedSessions::deviceOf(const training::TrainingSessionEntity& session) const {
   const auto it = devices.constFind(QString::number(session.deviceId));
   if (it == devices.cend()) return std::nullopt;
   return *it;
@@ -34,7 +34,7 @@ JoinedSessions groupJoinedRows(const std::vector<db::Row>& rows) {
   QHash<QString, std::size_t> index;
   std::vector<QSet<QString>> lapIds;
   for (const db::Row& row : rows) {
-    const auto session = db::TrainingSessionEntity::map(row, QStringLiteral("s"));
+    const auto session = training::TrainingSessionEntity::map(row, QStringLiteral("s"));
     auto found = index.constFind(session.id);
     if (found == index.cend()) {
       found = index.insert(session.id, out.sessions.size());
@@ -43,12 +43,12 @@ JoinedSessions groupJoinedRows(const std::vector<db::Row>& rows) {
     }
     JoinedSession& group = out.sessions[*found];
     if (present(row, QStringLiteral("d.id"))) {
-      const auto d = db::DeviceEntity::map(row, QStringLiteral("d"));
+      const auto d = devices::DeviceEntity::map(row, QStringLiteral("d"));
       out.devices.insert(QString::number(d.id),
                          Device{d.id, d.serialNumber, d.manufacturerId, d.manufacturer, d.product, d.deviceType});
     }
     if (!present(row, QStringLiteral("ss.id"))) continue;
-    auto sub = db::TrainingSessionSessionEntity::map(row, QStringLiteral("ss"));
+    auto sub = training::TrainingSessionSessionEntity::map(row, QStringLiteral("ss"));
     bool known = false;
     for (auto& existing : group.subSessions) {
       if (existing.id == sub.id) {
@@ -59,7 +59,7 @@ JoinedSessions groupJoinedRows(const std::vector<db::Row>& rows) {
     }
     if (!known) group.subSessions.push_back(std::move(sub));
     if (present(row, QStringLiteral("l.id"))) {
-      auto lap = db::SessionLap::map(row, QStringLiteral("l"));
+      auto lap = training::SessionLap::map(row, QStringLiteral("l"));
       if (!lapIds[*found].contains(lap.id)) {
         lapIds[*found].insert(lap.id);
         group.laps.push_back(std::move(lap));
@@ -72,11 +72,11 @@ JoinedSessions groupJoinedRows(const std::vector<db::Row>& rows) {
 JoinedSessions readJoinedSessions(db::Database& database, const QString& whereSql, const db::SqlArgs& args,
                                   const QString& orderBySql, bool innerJoins) {
   const QString join = innerJoins ? QStringLiteral(" INNER JOIN ") : QStringLiteral(" LEFT OUTER JOIN ");
-  QString sql = QStringLiteral("SELECT ") + db::aliasedColumns(db::TrainingSessionEntity::table(), QStringLiteral("s")) +
+  QString sql = QStringLiteral("SELECT ") + db::aliasedColumns(training::TrainingSessionEntity::table(), QStringLiteral("s")) +
                 QStringLiteral(", ") +
-                db::aliasedColumns(db::TrainingSessionSessionEntity::table(), QStringLiteral("ss")) +
-                QStringLiteral(", ") + db::aliasedColumns(db::SessionLap::table(), QStringLiteral("l")) +
-                QStringLiteral(", ") + db::aliasedColumns(db::DeviceEntity::table(), QStringLiteral("d")) +
+                db::aliasedColumns(training::TrainingSessionSessionEntity::table(), QStringLiteral("ss")) +
+                QStringLiteral(", ") + db::aliasedColumns(training::SessionLap::table(), QStringLiteral("l")) +
+                QStringLiteral(", ") + db::aliasedColumns(devices::DeviceEntity::table(), QStringLiteral("d")) +
                 QStringLiteral(" FROM training_sessions AS s") + join +
                 QStringLiteral("training_session_sessions AS ss ON ss.session_id = s.id") + join +
                 QStringLiteral("training_session_laps AS l ON l.session_id = s.id") + join +

@@ -18,16 +18,16 @@ namespace vadavuv::training {
 
 // The rows of one session gathered from the joined read.
 struct JoinedSession {
-  db::TrainingSessionEntity session;
-  std::vector<db::TrainingSessionSessionEntity> subSessions;  // first-seen order, each id once
-  std::vector<db::SessionLap> laps;                           // each lap id once
+  training::TrainingSessionEntity session;
+  std::vector<training::TrainingSessionSessionEntity> subSessions;  // first-seen order, each id once
+  std::vector<training::SessionLap> laps;                           // each lap id once
 };
 
 struct JoinedSessions {
   std::vector<JoinedSession> sessions;  // in the order their ids first appear
   QHash<QString, Device> devices;       // under the decimal text of the device id
 
-  std::optional<Device> deviceOf(const db::TrainingSessionEntity& session) const;
+  std::optional<Device> deviceOf(const training::TrainingSessionEntity& session) const;
   QStringList ids() const;
 };
 

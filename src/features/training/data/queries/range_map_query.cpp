@@ -37,7 +37,7 @@ Selection select(db::Database& database, const std::optional<QStringList>& varia
     s.types.insert(QString::fromStdString(column), QString::fromStdString(type.get<std::string>()));
   }
   if (!variables) return s;
-  const db::TableDescription& table = db::TrainingSessionEntity::table();
+  const db::TableDescription& table = training::TrainingSessionEntity::table();
   const Json& map = variableToColumnMap();
   for (const QString& variable : *variables) {
     const QStringList parts = variable.split(QLatin1Char('.'));
@@ -132,7 +132,7 @@ QHash<QString, Device> readDevices(db::Database& database, const std::vector<db:
   const QString sql = QStringLiteral("SELECT * FROM devices WHERE id IN (") + marks.join(QLatin1Char(',')) +
                       QLatin1Char(')');
   for (const auto& row : database.select(sql, args)) {
-    const auto d = db::DeviceEntity::map(row);
+    const auto d = devices::DeviceEntity::map(row);
     out.insert(QString::number(d.id),
                Device{d.id, d.serialNumber, d.manufacturerId, d.manufacturer, d.product, d.deviceType});
   }
@@ -142,7 +142,7 @@ QHash<QString, Device> readDevices(db::Database& database, const std::vector<db:
 }  // namespace
 
 QString getColumnType(db::Database&, const QString& column) {
-  return getColumnType(db::TrainingSessionEntity::table(), column);
+  return getColumnType(training::TrainingSessionEntity::table(), column);
 }
 
 TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, const TrainingServices& services) {
@@ -177,8 +177,8 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
       getLogger().debug(QStringLiteral("[getTrainingSessionsForRangeMap] DuckDB training_samples: %1 sessions, "
                                        "sampleColumns=%2, variables=[%3]")
                             .arg(ids.size())
-                            .arg(duck::toString(*sampleColumns), variablesText(options.variables.value_or(QStringList{}))));
-      samples = duck::getTrainingSamples(services.analytical.get(), ids, *sampleColumns);
+                            .arg(training::toString(*sampleColumns), variablesText(options.variables.value_or(QStringList{}))));
+      samples = training::getTrainingSamples(services.analytical.get(), ids, *sampleColumns);
     }
 
     QHash<QString, SessionSplit> splits;

@@ -2,12 +2,12 @@
 
 namespace vadavuv::training {
 
-using duck::SampleColumn;
+using training::SampleColumn;
 
-std::optional<duck::SampleColumnSet> trainingSampleColumnsForRangeQuery(const std::optional<QStringList>& variables,
+std::optional<training::SampleColumnSet> trainingSampleColumnsForRangeQuery(const std::optional<QStringList>& variables,
                                                                         bool heartRate, bool position, bool speed) {
   if (!variables || variables->isEmpty()) return std::nullopt;
-  duck::SampleColumnSet out;
+  training::SampleColumnSet out;
   for (const QString& v : *variables) {
     const QString last = v.section(QLatin1Char('.'), -1);
     if (last == QLatin1String("hr_samples") || last.startsWith(QLatin1String("hr_zone"))) out.insert(SampleColumn::hr);

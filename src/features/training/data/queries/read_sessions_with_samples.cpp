@@ -54,7 +54,7 @@ std::function<std::vector<TrainingSession>()> readSessionsWithSamples(db::Databa
     const QStringList ids = joined.ids();
     if (!ids.isEmpty()) {
       try {
-        samples = duck::getTrainingSamples(services.analytical.get(), ids);
+        samples = training::getTrainingSamples(services.analytical.get(), ids);
       } catch (const std::exception& e) {
         std::printf("[readSessionsWithSamples] Warning: DuckDB sample loading failed, will use SQLite fallback: %s\n",
                     e.what());

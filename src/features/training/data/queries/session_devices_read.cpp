@@ -23,8 +23,8 @@ void attachSessionDevices(db::Database& database, std::vector<TrainingSession>& 
   if (sessions.empty()) return;
   QHash<QString, std::vector<SessionDevice>> bySession;
   const QString head = QStringLiteral("SELECT ") +
-                       db::aliasedColumns(db::TrainingSessionDeviceEntity::table(), QStringLiteral("sd")) +
-                       QStringLiteral(", ") + db::aliasedColumns(db::DeviceEntity::table(), QStringLiteral("d")) +
+                       db::aliasedColumns(training::TrainingSessionDeviceEntity::table(), QStringLiteral("sd")) +
+                       QStringLiteral(", ") + db::aliasedColumns(devices::DeviceEntity::table(), QStringLiteral("d")) +
                        QStringLiteral(" FROM training_session_devices AS sd LEFT OUTER JOIN devices AS d ON d.id = "
                                       "sd.device_id WHERE sd.session_id IN (");
   for (std::size_t from = 0; from < sessions.size(); from += kIdsPerRead) {
@@ -38,14 +38,14 @@ void attachSessionDevices(db::Database& database, std::vector<TrainingSession>& 
     const auto rows = database.select(head + marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY sd.rowid"),
                                       args);
     for (const db::Row& row : rows) {
-      const auto entry = db::TrainingSessionDeviceEntity::map(row, QStringLiteral("sd"));
+      const auto entry = training::TrainingSessionDeviceEntity::map(row, QStringLiteral("sd"));
       SessionDevice d;
       d.sessionId = entry.sessionId;
       d.deviceId = entry.deviceId;
       d.role = sessionDeviceRoleFromString(entry.deviceRole);
       const db::SqlValue* deviceRowId = row.find(QStringLiteral("d.id"));
       if (deviceRowId && !db::isNull(*deviceRowId)) {
-        const auto r = db::DeviceEntity::map(row, QStringLiteral("d"));
+        const auto r = devices::DeviceEntity::map(row, QStringLiteral("d"));
         d.device = Device{r.id, r.serialNumber, r.manufacturerId, r.manufacturer, r.product, r.deviceType};
       } else {
         d.device.id = entry.deviceId;

@@ -16,28 +16,28 @@ namespace vadavuv::training {
 namespace {
 
 struct LoadedRows {
-  db::TrainingSessionEntity session;
-  std::vector<db::TrainingSessionSessionEntity> subSessions;
-  std::vector<db::SessionLap> laps;
+  training::TrainingSessionEntity session;
+  std::vector<training::TrainingSessionSessionEntity> subSessions;
+  std::vector<training::SessionLap> laps;
   std::optional<Device> device;
 };
 
 std::optional<LoadedRows> readRows(db::Database& database, const QString& id) {
   const auto sessions = database.select(QStringLiteral("SELECT * FROM training_sessions WHERE id = ?"), {id});
   if (sessions.empty()) return std::nullopt;
-  LoadedRows out{db::TrainingSessionEntity::map(sessions.front()), {}, {}, std::nullopt};
+  LoadedRows out{training::TrainingSessionEntity::map(sessions.front()), {}, {}, std::nullopt};
   const auto devices =
       database.select(QStringLiteral("SELECT * FROM devices WHERE id = ?"), {out.session.deviceId});
   if (!devices.empty()) {
-    const auto d = db::DeviceEntity::map(devices.front());
+    const auto d = devices::DeviceEntity::map(devices.front());
     out.device = Device{d.id, d.serialNumber, d.manufacturerId, d.manufacturer, d.product, d.deviceType};
   }
   for (const auto& row : database.select(QStringLiteral("SELECT * FROM training_session_sessions WHERE session_id = ?"), {id})) {
-    out.subSessions.push_back(db::TrainingSessionSessionEntity::map(row));
+    out.subSessions.push_back(training::TrainingSessionSessionEntity::map(row));
   }
   if (!out.subSessions.empty()) {
     for (const auto& row : database.select(QStringLiteral("SELECT * FROM training_session_laps WHERE session_id = ?"), {id})) {
-      out.laps.push_back(db::SessionLap::map(row));
+      out.laps.push_back(training::SessionLap::map(row));
     }
   }
   return out;
@@ -69,7 +69,7 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
     auto rows = readRows(database, sessionId);
     if (!rows) return std::nullopt;
     std::vector<LoadedRows> list{std::move(*rows)};
-    const SamplesBySession samples = duck::getTrainingSamples(services.analytical.get(), QStringList{sessionId});
+    const SamplesBySession samples = training::getTrainingSamples(services.analytical.get(), QStringList{sessionId});
     if (!samples.contains(sessionId) || samples.value(sessionId).isEmpty()) {
       getLogger().warning(QStringLiteral("⚠️ [getTrainingSessionById] No samples loaded for session %1. Graphs and maps "
                                          "will be missing. deviceId=%2, start=%3, end=%4")
@@ -86,11 +86,11 @@ std::function<std::optional<TrainingSession>()> getTrainingSessionById(db::Datab
 }
 
 std::function<std::vector<TrainingSession>()> getTrainingSessionsByIds(db::Database& database, const TrainingServices& services, const QStringList& ids) {
-  return [&database, services, ids]() { return loadTrainingSessionsByIds(database, services, ids, duck::allSampleColumns()); };
+  return [&database, services, ids]() { return loadTrainingSessionsByIds(database, services, ids, training::allSampleColumns()); };
 }
 
 std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const TrainingServices& services, const QStringList& ids,
-                                                       const duck::SampleColumnSet& columns) {
+                                                       const training::SampleColumnSet& columns) {
   if (ids.isEmpty()) return {};
   std::vector<LoadedRows> list;
   QStringList found;
@@ -101,7 +101,7 @@ std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, c
     }
   }
   if (list.empty()) return {};
-  const SamplesBySession samples = duck::getTrainingSamples(services.analytical.get(), found, columns);
+  const SamplesBySession samples = training::getTrainingSamples(services.analytical.get(), found, columns);
   auto built = build(services, list, &samples);
   attachSessionDevices(database, built);
   return built;
@@ -123,7 +123,7 @@ getTrainingSessionsForRange(db::Database& database, const TrainingServices& serv
     try {
       joined = readJoinedSessions(database, where, args, {});
       if (!joined.sessions.empty()) {
-        samples = duck::getTrainingSamples(services.analytical.get(), joined.ids());
+        samples = training::getTrainingSamples(services.analytical.get(), joined.ids());
         withSamples = true;
       }
     } catch (const std::exception& e) {

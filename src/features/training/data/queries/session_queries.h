@@ -39,6 +39,6 @@ std::function<std::vector<TrainingSession>()> readSessions(db::Database& databas
 
 // As above with only the given sample series read (the other series stay empty).
 std::vector<TrainingSession> loadTrainingSessionsByIds(db::Database& database, const TrainingServices& services, const QStringList& ids,
-                                                       const duck::SampleColumnSet& columns);
+                                                       const training::SampleColumnSet& columns);
 
 }  // namespace vadavuv::training

@@ -10,7 +10,7 @@ namespace vadavuv::training {
 
 std::optional<TrainingSession> loadSessionSummary(db::Database& database, const QString& sessionId) {
   try {
-    auto row = database.from<db::TrainingSessionEntity>().where(QStringLiteral("id"), sessionId).getSingleOrNull();
+    auto row = database.from<training::TrainingSessionEntity>().where(QStringLiteral("id"), sessionId).getSingleOrNull();
     if (!row) return std::nullopt;
     TrainingSession s;
     s.id = row->id;

@@ -12,7 +12,7 @@ DatabaseSimilarityCandidateSource::DatabaseSimilarityCandidateSource(db::Databas
     : database_(database), services_(std::move(services)), tags_(std::move(tags)) {}
 
 std::optional<TrainingSession> DatabaseSimilarityCandidateSource::loadTarget(const QString& sessionId) {
-  auto list = loadTrainingSessionsByIds(database_, services_, QStringList{sessionId}, {duck::SampleColumn::position});
+  auto list = loadTrainingSessionsByIds(database_, services_, QStringList{sessionId}, {training::SampleColumn::position});
   if (list.empty()) return std::nullopt;
   return std::move(list.front());
 }
@@ -41,7 +41,7 @@ std::vector<TrainingSession> DatabaseSimilarityCandidateSource::loadCandidates(c
     const db::SqlValue v = row.value(u"id");
     if (auto id = std::get_if<QString>(&v)) ids << *id;
   }
-  return loadTrainingSessionsByIds(database_, services_, ids, {duck::SampleColumn::position});
+  return loadTrainingSessionsByIds(database_, services_, ids, {training::SampleColumn::position});
 }
 
 std::vector<TagModel> DatabaseSimilarityCandidateSource::tagsForSessions(const QStringList& sessionIds) {

@@ -29,7 +29,7 @@ DateTime fromRowTime(const QDateTime& t) { return DateTime::utcFromMilliseconds(
 
 QDateTime toRowTime(const DateTime& t) { return t.toUtc().toQDateTime().toUTC(); }
 
-PowerCurvePoint toPoint(const db::PowerBestEffort& row) {
+PowerCurvePoint toPoint(const training::PowerBestEffort& row) {
   PowerCurvePoint p;
   p.durationSeconds = static_cast<int>(row.durationSeconds);
   p.averagePower = row.avgPowerW;
@@ -40,12 +40,12 @@ PowerCurvePoint toPoint(const db::PowerBestEffort& row) {
   return p;
 }
 
-std::vector<PowerCurvePoint> bestByDuration(const std::vector<db::PowerBestEffort>& rows) {
-  std::map<qint64, const db::PowerBestEffort*> best;
+std::vector<PowerCurvePoint> bestByDuration(const std::vector<training::PowerBestEffort>& rows) {
+  std::map<qint64, const training::PowerBestEffort*> best;
   for (const auto& row : rows) {
     auto [it, inserted] = best.try_emplace(row.durationSeconds, &row);
     if (inserted) continue;
-    const db::PowerBestEffort& kept = *it->second;
+    const training::PowerBestEffort& kept = *it->second;
     if (row.avgPowerW > kept.avgPowerW) {
       it->second = &row;
     } else if (kept.avgPowerW - row.avgPowerW <= kTieTolerance && row.sessionStartAt > kept.sessionStartAt) {
@@ -79,7 +79,7 @@ void PowerCurveRepository::replaceSessionBestEfforts(const std::vector<PowerCurv
                       db::ChangeKind::remove);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const auto& p : points) {
-      database_.insert(db::PowerBestEffortsCompanion::insert(uuid_.v4(), sessionId, p.sportType, p.durationSeconds,
+      database_.insert(training::PowerBestEffortsCompanion::insert(uuid_.v4(), sessionId, p.sportType, p.durationSeconds,
                                                              p.averagePower, toRowTime(p.effortStart),
                                                              toRowTime(p.sessionStart), now),
                        db::InsertMode::orReplace);
@@ -89,7 +89,7 @@ void PowerCurveRepository::replaceSessionBestEfforts(const std::vector<PowerCurv
 
 PowerCurveSummary PowerCurveRepository::getCurve(const QString& sportType, std::optional<DateTime> fromInclusive,
                                                  std::optional<DateTime> toExclusive) {
-  auto query = database_.from<db::PowerBestEffort>().where(QStringLiteral("sport_type"),
+  auto query = database_.from<training::PowerBestEffort>().where(QStringLiteral("sport_type"),
                                                             normalizePowerCurveSportType(sportType));
   if (fromInclusive) query.whereOp(QStringLiteral("session_start_at"), QStringLiteral(">="), floorSeconds(*fromInclusive));
   if (toExclusive) query.whereOp(QStringLiteral("session_start_at"), QStringLiteral("<"), ceilSeconds(*toExclusive));
@@ -111,7 +111,7 @@ PowerCurveComparisonResult PowerCurveRepository::getComparisonCurves(const QStri
 }
 
 PowerCurveSummary PowerCurveRepository::getSessionCurve(const QString& sessionId, const QString& sportType) {
-  const auto rows = database_.from<db::PowerBestEffort>()
+  const auto rows = database_.from<training::PowerBestEffort>()
                         .where(QStringLiteral("session_id"), sessionId)
                         .where(QStringLiteral("sport_type"), normalizePowerCurveSportType(sportType))
                         .get();

@@ -120,13 +120,13 @@ void openInDetail(QWidget* screen, const QString& title) {
 
 void closeInDetail(QWidget* screen) {
   if (!screen) return;
-  if (auto windows = ServiceRegistry::instance().tryFind<ui::VadavuvWindowManagerController>()) {
+  if (auto windows = ServiceRegistry::instance().tryFind<ui::components::VadavuvWindowManagerController>()) {
     for (const auto& w : windows->windows()) {
       if (w.content == screen) return windows->removeDetailViewWindowById(w.id);
     }
   }
   for (QWidget* w = screen->parentWidget(); w; w = w->parentWidget()) {
-    if (auto* host = qobject_cast<ui::VadavuvWindowManagerWidget*>(w)) {
+    if (auto* host = qobject_cast<ui::components::VadavuvWindowManagerWidget*>(w)) {
       const auto pages = host->pushedPages();
       if (!pages.empty() && pages.back()->isAncestorOf(screen)) host->popPushedPage();
       return;

@@ -18,16 +18,16 @@ using vadavuv::testing::RowTableDatabase;
 using vadavuv::testing::sampleInstant;
 
 const std::vector<const TableDescription*> kTrainingTables = {
-    &DeviceEntity::table(),          &TrainingSessionEntity::table(), &TrainingSessionSessionEntity::table(),
-    &SessionLap::table(),            &TrainingSessionDeviceEntity::table(), &PowerBestEffort::table(),
-    &CapacityEstimate::table(),      &AbstractTag::table(),           &Tag::table(),
-    &TemplateTag::table(),           &SessionLinkEntity::table(),     &CustomMetricManualInputValue::table()};
+    &devices::DeviceEntity::table(),          &training::TrainingSessionEntity::table(), &training::TrainingSessionSessionEntity::table(),
+    &training::SessionLap::table(),            &training::TrainingSessionDeviceEntity::table(), &training::PowerBestEffort::table(),
+    &training::CapacityEstimate::table(),      &tags::AbstractTag::table(),           &tags::Tag::table(),
+    &tags::TemplateTag::table(),           &planning::SessionLinkEntity::table(),     &metrics::CustomMetricManualInputValue::table()};
 
 // Read back in the machine zone, as stored date-times are.
 QDateTime local(const QDateTime& utc) { return utc.toLocalTime(); }
 
-TrainingSessionEntity fullSession(qint64 deviceId) {
-  TrainingSessionEntity s;
+training::TrainingSessionEntity fullSession(qint64 deviceId) {
+  training::TrainingSessionEntity s;
   s.id = "s1";
   s.type = "running";
   s.integration = "garmin";
@@ -54,7 +54,7 @@ class TrainingRowTablesTest : public ::testing::Test {
   Database& db = fixture.db();
 
   qint64 addDevice(const QString& serial = "123") {
-    return db.insert(DevicesCompanion::insert(serial, "Garmin", "Forerunner 965", "watch"));
+    return db.insert(devices::DevicesCompanion::insert(serial, "Garmin", "Forerunner 965", "watch"));
   }
 };
 
@@ -62,45 +62,45 @@ TEST_F(TrainingRowTablesTest, RowsRoundTripFieldForField) {
   const qint64 device = addDevice();
   const auto session = fullSession(device);
   db.insert(session);
-  TrainingSessionSessionEntity sub{.id = "s1_0", .sessionId = "s1", .type = "running"};
+  training::TrainingSessionSessionEntity sub{.id = "s1_0", .sessionId = "s1", .type = "running"};
   sub.startTime = local(sampleInstant());
   sub.vo2Max = 55.5;
   db.insert(sub);
-  SessionLap lap{.id = "s1_0_0", .sessionId = "s1", .subSessionId = "s1_0"};
+  training::SessionLap lap{.id = "s1_0_0", .sessionId = "s1", .subSessionId = "s1_0"};
   lap.type = "active";
   lap.cadenceAverage = 88.0;
   lap.hrMax = 170;
   db.insert(lap);
-  TrainingSessionDeviceEntity sd{.sessionId = "s1", .deviceId = device, .deviceRole = "recording"};
+  training::TrainingSessionDeviceEntity sd{.sessionId = "s1", .deviceId = device, .deviceRole = "recording"};
   sd.sourceDeviceName = "FR965";
   db.insert(sd);
-  PowerBestEffort effort{"e1", "s1", "running", 60, 312.5, local(sampleInstant(60'000)), local(sampleInstant()),
+  training::PowerBestEffort effort{"e1", "s1", "running", 60, 312.5, local(sampleInstant(60'000)), local(sampleInstant()),
                          local(sampleInstant())};
   db.insert(effort);
-  AbstractTag type{.id = "t1", .tagTypeCode = "race", .integration = "vadavuv", .color = "#808080"};
+  tags::AbstractTag type{.id = "t1", .tagTypeCode = "race", .integration = "vadavuv", .color = "#808080"};
   db.insert(type);
-  Tag tag{.id = "tag1", .abstractTagId = "t1", .startTime = local(sampleInstant()), .endTime = local(sampleInstant()),
+  tags::Tag tag{.id = "tag1", .abstractTagId = "t1", .startTime = local(sampleInstant()), .endTime = local(sampleInstant()),
           .startDay = local(sampleInstant()), .endDay = local(sampleInstant()), .integration = "vadavuv"};
   tag.sessionId = "s1";
   db.insert(tag);
-  TemplateTag tt{"tpl_t1", "tpl", "t1", local(sampleInstant())};
+  tags::TemplateTag tt{"tpl_t1", "tpl", "t1", local(sampleInstant())};
   db.insert(tt);
 
-  EXPECT_EQ(db.from<TrainingSessionEntity>().get(), std::vector{session});
-  EXPECT_EQ(db.from<TrainingSessionSessionEntity>().get(), std::vector{sub});
-  EXPECT_EQ(db.from<SessionLap>().get(), std::vector{lap});
-  EXPECT_EQ(db.from<TrainingSessionDeviceEntity>().get(), std::vector{sd});
-  EXPECT_EQ(db.from<PowerBestEffort>().get(), std::vector{effort});
-  EXPECT_EQ(db.from<AbstractTag>().get(), std::vector{type});
-  EXPECT_EQ(db.from<Tag>().get(), std::vector{tag});
-  EXPECT_EQ(db.from<TemplateTag>().get(), std::vector{tt});
-  const auto devices = db.from<DeviceEntity>().get();
+  EXPECT_EQ(db.from<training::TrainingSessionEntity>().get(), std::vector{session});
+  EXPECT_EQ(db.from<training::TrainingSessionSessionEntity>().get(), std::vector{sub});
+  EXPECT_EQ(db.from<training::SessionLap>().get(), std::vector{lap});
+  EXPECT_EQ(db.from<training::TrainingSessionDeviceEntity>().get(), std::vector{sd});
+  EXPECT_EQ(db.from<training::PowerBestEffort>().get(), std::vector{effort});
+  EXPECT_EQ(db.from<tags::AbstractTag>().get(), std::vector{type});
+  EXPECT_EQ(db.from<tags::Tag>().get(), std::vector{tag});
+  EXPECT_EQ(db.from<tags::TemplateTag>().get(), std::vector{tt});
+  const auto devices = db.from<devices::DeviceEntity>().get();
   ASSERT_EQ(devices.size(), 1u);
   EXPECT_EQ(devices[0].id, device);
   EXPECT_FALSE(devices[0].manufacturerId.has_value());
 
   // Read twice: equal and equally hashed; a difference in the last field breaks equality.
-  const auto again = db.from<TrainingSessionEntity>().get().front();
+  const auto again = db.from<training::TrainingSessionEntity>().get().front();
   EXPECT_EQ(again.hash(), session.hash());
   auto other = again;
   other.hrZone8 = 6;
@@ -114,7 +114,7 @@ TEST_F(TrainingRowTablesTest, DateTimesAreWholeSecondsReadBackAsLocalTime) {
   auto session = fullSession(addDevice());
   session.startTime = sampleInstant(999);  // a UTC value with a fraction
   db.insert(session);
-  const auto back = db.from<TrainingSessionEntity>().get().front();
+  const auto back = db.from<training::TrainingSessionEntity>().get().front();
   ASSERT_TRUE(back.startTime.has_value());
   EXPECT_EQ(back.startTime->toMSecsSinceEpoch(), sampleInstant().toMSecsSinceEpoch());
   EXPECT_EQ(back.startTime->timeSpec(), Qt::LocalTime);
@@ -122,29 +122,29 @@ TEST_F(TrainingRowTablesTest, DateTimesAreWholeSecondsReadBackAsLocalTime) {
   // Helsinki is UTC+3 in May: the wall clock of the text form shows it.
   EXPECT_TRUE(back.toString().contains("startTime: 2024-05-01 10:30:00.000,"));
   EXPECT_TRUE(fullSession(1).toString().contains("startTime: 2024-05-01 10:30:00.000,"));
-  TrainingSessionEntity utc = fullSession(1);
+  training::TrainingSessionEntity utc = fullSession(1);
   utc.startTime = sampleInstant();
   EXPECT_TRUE(utc.toString().contains("startTime: 2024-05-01 07:30:00.000Z,"));
 }
 
 TEST_F(TrainingRowTablesTest, ColumnValuesAndTextFormsFollowFieldOrder) {
-  TrainingSessionEntity minimal{.id = "s", .type = "running", .integration = "polar", .deviceId = 4};
+  training::TrainingSessionEntity minimal{.id = "s", .type = "running", .integration = "polar", .deviceId = 4};
   const Record cols = minimal.toColumns();
   ASSERT_EQ(cols.size(), 4u);
   EXPECT_EQ(cols[0].column, "id");
   EXPECT_EQ(cols[3].column, "device_id");
-  EXPECT_TRUE(validateIntegrity(TrainingSessionEntity::table(), cols, true).isEmpty());
+  EXPECT_TRUE(validateIntegrity(training::TrainingSessionEntity::table(), cols, true).isEmpty());
   EXPECT_TRUE(minimal.toString().startsWith("TrainingSessionEntity(id: s, type: running, integration: polar, day: null"));
   EXPECT_TRUE(minimal.toString().endsWith("hrZone7: null, hrZone8: null)"));
   EXPECT_EQ(minimal.toJson().size(), 59u);
 
-  const auto companion = DevicesCompanion::insert("unknown", "Garmin", "Edge", "bike_computer");
+  const auto companion = devices::DevicesCompanion::insert("unknown", "Garmin", "Edge", "bike_computer");
   const Record deviceCols = companion.toColumns();
   ASSERT_EQ(deviceCols.size(), 4u);
   EXPECT_EQ(deviceCols[0].column, "serial_number");
   EXPECT_TRUE(companion.toString().startsWith("DevicesCompanion(id: Value.absent(), serialNumber: Value(unknown)"));
 
-  SessionLap lap{.id = "l", .sessionId = "s", .subSessionId = ""};
+  training::SessionLap lap{.id = "l", .sessionId = "s", .subSessionId = ""};
   EXPECT_EQ(lap.copyWith("s").subSessionId, "s");
   EXPECT_EQ(lap.copyWith("s").id, "l");
 }
@@ -152,20 +152,20 @@ TEST_F(TrainingRowTablesTest, ColumnValuesAndTextFormsFollowFieldOrder) {
 TEST_F(TrainingRowTablesTest, IntegrityCheckReportsTheExactTexts) {
   const QString required = "This value was required, but isn't present";
   const QString notNull = "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.";
-  DevicesCompanion onlyId;
+  devices::DevicesCompanion onlyId;
   onlyId.id = qint64(5);
-  EXPECT_EQ(validateIntegrity(DeviceEntity::table(), onlyId.toColumns(), true),
+  EXPECT_EQ(validateIntegrity(devices::DeviceEntity::table(), onlyId.toColumns(), true),
             (QStringList{"serialNumber: " + required, "manufacturer: " + required, "product: " + required,
                          "deviceType: " + required}));
-  EXPECT_TRUE(validateIntegrity(DeviceEntity::table(), onlyId.toColumns(), false).isEmpty());
+  EXPECT_TRUE(validateIntegrity(devices::DeviceEntity::table(), onlyId.toColumns(), false).isEmpty());
 
   Record lacking{{"id", QString("s")}, {"type", QString("run")}};
-  EXPECT_EQ(validateIntegrity(TrainingSessionEntity::table(), lacking, true),
+  EXPECT_EQ(validateIntegrity(training::TrainingSessionEntity::table(), lacking, true),
             (QStringList{"integration: " + required, "deviceId: " + required}));
 
-  DevicesCompanion nulled;
+  devices::DevicesCompanion nulled;
   nulled.manufacturer = std::nullopt;
-  EXPECT_EQ(validateIntegrity(DeviceEntity::table(), nulled.toColumns(), false), QStringList{"manufacturer: " + notNull});
+  EXPECT_EQ(validateIntegrity(devices::DeviceEntity::table(), nulled.toColumns(), false), QStringList{"manufacturer: " + notNull});
 
   try {
     db.insert(onlyId);
@@ -176,7 +176,7 @@ TEST_F(TrainingRowTablesTest, IntegrityCheckReportsTheExactTexts) {
     EXPECT_TRUE(message.contains(" cannot be used for that because: \n\u2022 serialNumber: " + required + "\n"));
     EXPECT_TRUE(message.endsWith("\u2022 deviceType: " + required + "\n"));
   }
-  EXPECT_TRUE(db.from<DeviceEntity>().get().empty());
+  EXPECT_TRUE(db.from<devices::DeviceEntity>().get().empty());
 }
 
 TEST_F(TrainingRowTablesTest, ForeignKeysCascadeAndSetNull) {
@@ -184,21 +184,21 @@ TEST_F(TrainingRowTablesTest, ForeignKeysCascadeAndSetNull) {
   EXPECT_THROW(db.insert(fullSession(99)), DatabaseException);
   const qint64 device = addDevice();
   db.insert(fullSession(device));
-  db.insert(TrainingSessionDeviceEntity{.sessionId = "s1", .deviceId = device, .deviceRole = "recording"});
+  db.insert(training::TrainingSessionDeviceEntity{.sessionId = "s1", .deviceId = device, .deviceRole = "recording"});
   // A second row for the same session and device is skipped; the first role stays.
-  db.insert(TrainingSessionDeviceEntity{.sessionId = "s1", .deviceId = device, .deviceRole = "power_meter"},
+  db.insert(training::TrainingSessionDeviceEntity{.sessionId = "s1", .deviceId = device, .deviceRole = "power_meter"},
             InsertMode::orIgnore);
-  db.insert(PowerBestEffortsCompanion::insert("e1", "s1", "running", 60, 300, sampleInstant(), sampleInstant()));
-  db.insert(CapacityEstimatesCompanion::insert("c1", "ftpa", 250, "estimated_20min", sampleInstant(), QString("s1")));
-  ASSERT_EQ(db.from<TrainingSessionDeviceEntity>().get().front().deviceRole, "recording");
+  db.insert(training::PowerBestEffortsCompanion::insert("e1", "s1", "running", 60, 300, sampleInstant(), sampleInstant()));
+  db.insert(training::CapacityEstimatesCompanion::insert("c1", "ftpa", 250, "estimated_20min", sampleInstant(), QString("s1")));
+  ASSERT_EQ(db.from<training::TrainingSessionDeviceEntity>().get().front().deviceRole, "recording");
 
   // Deleting a referenced device is refused.
-  EXPECT_THROW(db.remove(DeviceEntity::table(), Where().eq("id", device)), DatabaseException);
+  EXPECT_THROW(db.remove(devices::DeviceEntity::table(), Where().eq("id", device)), DatabaseException);
 
-  db.remove(TrainingSessionEntity::table(), Where().eq("id", QString("s1")));
-  EXPECT_TRUE(db.from<TrainingSessionDeviceEntity>().get().empty());
-  EXPECT_TRUE(db.from<PowerBestEffort>().get().empty());
-  const auto estimates = db.from<CapacityEstimate>().get();
+  db.remove(training::TrainingSessionEntity::table(), Where().eq("id", QString("s1")));
+  EXPECT_TRUE(db.from<training::TrainingSessionDeviceEntity>().get().empty());
+  EXPECT_TRUE(db.from<training::PowerBestEffort>().get().empty());
+  const auto estimates = db.from<training::CapacityEstimate>().get();
   ASSERT_EQ(estimates.size(), 1u);
   EXPECT_FALSE(estimates[0].sessionId.has_value());
   // created_at came from the column default.
@@ -207,63 +207,63 @@ TEST_F(TrainingRowTablesTest, ForeignKeysCascadeAndSetNull) {
 
 TEST_F(TrainingRowTablesTest, BestEffortsAreUniquePerSessionSportAndDuration) {
   db.insert(fullSession(addDevice()));
-  db.insert(PowerBestEffortsCompanion::insert("e1", "s1", "cycling", 300, 280, sampleInstant(), sampleInstant()));
-  EXPECT_THROW(db.insert(PowerBestEffortsCompanion::insert("e2", "s1", "cycling", 300, 290, sampleInstant(), sampleInstant())),
+  db.insert(training::PowerBestEffortsCompanion::insert("e1", "s1", "cycling", 300, 280, sampleInstant(), sampleInstant()));
+  EXPECT_THROW(db.insert(training::PowerBestEffortsCompanion::insert("e2", "s1", "cycling", 300, 290, sampleInstant(), sampleInstant())),
                DatabaseException);
-  db.insert(PowerBestEffortsCompanion::insert("e3", "s1", "cycling", 300, 295, sampleInstant(), sampleInstant()),
+  db.insert(training::PowerBestEffortsCompanion::insert("e3", "s1", "cycling", 300, 295, sampleInstant(), sampleInstant()),
             InsertMode::orReplace);
-  const auto efforts = db.from<PowerBestEffort>().get();
+  const auto efforts = db.from<training::PowerBestEffort>().get();
   ASSERT_EQ(efforts.size(), 1u);
   EXPECT_EQ(efforts[0].id, "e3");
   EXPECT_DOUBLE_EQ(efforts[0].avgPowerW, 295);
 }
 
 TEST_F(TrainingRowTablesTest, LinkTypeIsStoredByPositionAndOtherNumbersFail) {
-  const auto link = SessionLinksCompanion::insert("l1", "p1", "s1", SessionLinkType::manual, sampleInstant(),
+  const auto link = planning::SessionLinksCompanion::insert("l1", "p1", "s1", planning::SessionLinkType::manual, sampleInstant(),
                                                   Value<QString>(std::nullopt));
   EXPECT_EQ(link.toColumns().size(), 6u);
   db.insert(link);
   EXPECT_EQ(db.select("SELECT link_type FROM session_links").front().value(u"link_type"), SqlValue(qint64(1)));
-  const auto back = db.from<SessionLinkEntity>().get().front();
-  EXPECT_EQ(back.linkType, SessionLinkType::manual);
+  const auto back = db.from<planning::SessionLinkEntity>().get().front();
+  EXPECT_EQ(back.linkType, planning::SessionLinkType::manual);
   EXPECT_EQ(back.toJson()["linkType"], 1);
   EXPECT_TRUE(back.toString().contains("linkType: SessionLinkType.manual"));
   // The converter column is never judged, even when absent.
-  SessionLinksCompanion noType = link;
-  noType.linkType = Value<SessionLinkType>();
-  EXPECT_TRUE(validateIntegrity(SessionLinkEntity::table(), noType.toColumns(), true).isEmpty());
+  planning::SessionLinksCompanion noType = link;
+  noType.linkType = Value<planning::SessionLinkType>();
+  EXPECT_TRUE(validateIntegrity(planning::SessionLinkEntity::table(), noType.toColumns(), true).isEmpty());
   // A second plain insert with the same id fails.
   EXPECT_THROW(db.insert(link), DatabaseException);
 
   db.execute("UPDATE session_links SET link_type = 2");
-  EXPECT_THROW(db.from<SessionLinkEntity>().get(), DatabaseException);
+  EXPECT_THROW(db.from<planning::SessionLinkEntity>().get(), DatabaseException);
 }
 
 TEST_F(TrainingRowTablesTest, ManualValueSessionSlotIsWrittenOnlyWhenPresent) {
-  const auto withNull = CustomMetricManualInputValuesCompanion::insert("v1", sampleInstant(), "mood", "number", "4",
+  const auto withNull = metrics::CustomMetricManualInputValuesCompanion::insert("v1", sampleInstant(), "mood", "number", "4",
                                                                         Value<QString>(std::nullopt));
-  const auto withoutSlot = CustomMetricManualInputValuesCompanion::insert("v2", sampleInstant(), "mood", "number", "5");
+  const auto withoutSlot = metrics::CustomMetricManualInputValuesCompanion::insert("v2", sampleInstant(), "mood", "number", "5");
   EXPECT_EQ(withNull.toColumns().size(), 6u);
   EXPECT_EQ(withoutSlot.toColumns().size(), 5u);
   db.insert(withNull);
   db.insert(withoutSlot);
-  for (const auto& v : db.from<CustomMetricManualInputValue>().get()) EXPECT_FALSE(v.trainingSessionId.has_value());
+  for (const auto& v : db.from<metrics::CustomMetricManualInputValue>().get()) EXPECT_FALSE(v.trainingSessionId.has_value());
 }
 
 TEST(TrainingRowReadTest, PrefixedReadsAndMissingRequiredColumns) {
   Row prefixed({"t.id", "t.type", "t.integration", "t.device_id", "t.hr_zone8"},
                {QString("a"), QString("run"), QString("oura"), qint64(2), qint64(9)});
-  const auto row = TrainingSessionEntity::map(prefixed, "t");
+  const auto row = training::TrainingSessionEntity::map(prefixed, "t");
   EXPECT_EQ(row.hrZone8, 9);
   EXPECT_FALSE(row.startTime.has_value());
   // Without the prefix the values are not seen and the required columns count as missing.
-  EXPECT_THROW(TrainingSessionEntity::map(prefixed), DatabaseException);
+  EXPECT_THROW(training::TrainingSessionEntity::map(prefixed), DatabaseException);
   Row nullDevice({"id", "type", "integration", "device_id"}, {QString("a"), QString("run"), QString("x"), SqlValue{}});
-  EXPECT_THROW(TrainingSessionEntity::map(nullDevice), DatabaseException);
+  EXPECT_THROW(training::TrainingSessionEntity::map(nullDevice), DatabaseException);
   Row lapWithoutType({"id", "session_id", "sub_session_id"}, {QString("l"), QString("s"), QString("")});
-  EXPECT_FALSE(SessionLap::map(lapWithoutType).type.has_value());
+  EXPECT_FALSE(training::SessionLap::map(lapWithoutType).type.has_value());
   Row subWithoutType({"id", "session_id"}, {QString("x"), QString("s")});
-  EXPECT_THROW(TrainingSessionSessionEntity::map(subWithoutType), DatabaseException);
+  EXPECT_THROW(training::TrainingSessionSessionEntity::map(subWithoutType), DatabaseException);
 }
 
 TEST(TrainingRowValueTest, RealTextFormsAndNaNEquality) {
@@ -274,13 +274,13 @@ TEST(TrainingRowValueTest, RealTextFormsAndNaNEquality) {
   EXPECT_EQ(doubleText(std::nan("")), "NaN");
   EXPECT_EQ(doubleText(-INFINITY), "-Infinity");
 
-  TrainingSessionEntity a{.id = "s", .type = "t", .integration = "i", .deviceId = 1};
+  training::TrainingSessionEntity a{.id = "s", .type = "t", .integration = "i", .deviceId = 1};
   a.totalDistance = std::nan("");
-  const TrainingSessionEntity b = a;
+  const training::TrainingSessionEntity b = a;
   EXPECT_FALSE(a == b);
-  TrainingSessionEntity z1{.id = "s", .type = "t", .integration = "i", .deviceId = 1};
+  training::TrainingSessionEntity z1{.id = "s", .type = "t", .integration = "i", .deviceId = 1};
   z1.speedAvg = 0.0;
-  TrainingSessionEntity z2 = z1;
+  training::TrainingSessionEntity z2 = z1;
   z2.speedAvg = -0.0;
   EXPECT_EQ(z1, z2);
   EXPECT_EQ(z1.hash(), z2.hash());

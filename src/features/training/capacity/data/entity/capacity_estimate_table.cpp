@@ -1,15 +1,15 @@
 #include "features/training/capacity/data/entity/capacity_estimate_table.h"
 
-namespace vadavuv::db {
+namespace vadavuv::training {
 
-const TableDescription& CapacityEstimate::table() {
+const db::TableDescription& CapacityEstimate::table() {
   static const auto t = describeTable(QStringLiteral("capacity_estimates"), columnDescriptions(), {QStringLiteral("id")});
   return t;
 }
 
 CapacityEstimatesCompanion CapacityEstimatesCompanion::insert(const QString& id, const QString& metricType, double value,
                                                               const QString& source, const QDateTime& recordedAt,
-                                                              Value<QString> sessionId) {
+                                                              db::Value<QString> sessionId) {
   CapacityEstimatesCompanion c;
   c.id = id;
   c.metricType = metricType;

@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::training {
 
 #define VADAVUV_CAPACITY_ESTIMATES_COLUMNS(C) \
   C(id, "id", ::vadavuv::db::Text, NotNull, "", "") \
@@ -18,4 +18,4 @@ VADAVUV_DB_COMPANION_EX(CapacityEstimatesCompanion, CapacityEstimate, VADAVUV_CA
   static CapacityEstimatesCompanion insert(const QString& id, const QString& metricType, double value, const QString& source, const QDateTime& recordedAt, ::vadavuv::db::Value<QString> sessionId = {});)
 
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::training

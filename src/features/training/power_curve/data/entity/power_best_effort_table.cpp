@@ -1,8 +1,8 @@
 #include "features/training/power_curve/data/entity/power_best_effort_table.h"
 
-namespace vadavuv::db {
+namespace vadavuv::training {
 
-const TableDescription& PowerBestEffort::table() {
+const db::TableDescription& PowerBestEffort::table() {
   static const auto t = describeTable(QStringLiteral("power_best_efforts"), columnDescriptions(), {QStringLiteral("id")}, {{QStringLiteral("session_id"), QStringLiteral("sport_type"), QStringLiteral("duration_seconds")}});
   return t;
 }
@@ -10,7 +10,7 @@ const TableDescription& PowerBestEffort::table() {
 PowerBestEffortsCompanion PowerBestEffortsCompanion::insert(const QString& id, const QString& sessionId, const QString& sportType,
                                                             qint64 durationSeconds, double avgPowerW,
                                                             const QDateTime& effortStartAt, const QDateTime& sessionStartAt,
-                                                            Value<QDateTime> createdAt) {
+                                                            db::Value<QDateTime> createdAt) {
   PowerBestEffortsCompanion c;
   c.id = id;
   c.sessionId = sessionId;

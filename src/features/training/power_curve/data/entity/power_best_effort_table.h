@@ -2,7 +2,7 @@
 
 #include "data/table/table_macros.h"
 
-namespace vadavuv::db {
+namespace vadavuv::training {
 
 #define VADAVUV_POWER_BEST_EFFORTS_COLUMNS(C) \
   C(id, "id", ::vadavuv::db::Text, NotNull, "", "") \
@@ -19,4 +19,4 @@ VADAVUV_DB_COMPANION_EX(PowerBestEffortsCompanion, PowerBestEffort, VADAVUV_POWE
   static PowerBestEffortsCompanion insert(const QString& id, const QString& sessionId, const QString& sportType, qint64 durationSeconds, double avgPowerW, const QDateTime& effortStartAt, const QDateTime& sessionStartAt, ::vadavuv::db::Value<QDateTime> createdAt = {});)
 
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::training
