@@ -1,6 +1,6 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 AbstractVadavuvWidgetController::AbstractVadavuvWidgetController(ui::VadavuvWidgetSpecV2 initial, QObject* parent)
     : QObject(parent), spec(std::move(initial)) {}
@@ -12,4 +12,4 @@ void AbstractVadavuvWidgetController::updateWidget(const ui::VadavuvWidgetSpecV2
   fetchData();
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The long-lived controller of one dashboard widget that shows queried data: it holds the
 // widget's specification, fetches its data and publishes it through observables. Registered
@@ -38,4 +38,4 @@ class FilterableMixin {
   Observable<std::vector<ui::VadavuvFilter>> filters;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

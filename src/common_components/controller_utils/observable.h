@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // Ends one listener's subscription; cancelling twice, or after the observable is gone, is harmless.
 // Destroying the handle cancels.
@@ -103,4 +103,4 @@ class Observable {
   std::shared_ptr<State> state_;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The controller registered under a tag is of another type than asked for.
 class WidgetControllerTypeError : public std::runtime_error {
@@ -50,4 +50,4 @@ std::shared_ptr<T> getWidgetController(ServiceRegistry& registry, const QString&
   return typed;
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

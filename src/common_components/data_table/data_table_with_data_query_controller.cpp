@@ -1,6 +1,6 @@
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 DataTableWithDataQueryController::DataTableWithDataQueryController(ui::VadavuvWidgetSpecV2 s, QObject* parent)
     : AbstractVadavuvWidgetController(std::move(s), parent) {
@@ -8,4 +8,4 @@ DataTableWithDataQueryController::DataTableWithDataQueryController(ui::VadavuvWi
   dateRange.set(DateTimeRange{now.addDays(-7), now});
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

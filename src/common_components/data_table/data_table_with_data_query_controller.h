@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The table widget's controller: the state its notifier mirrors. The table's own fetch comes
 // with the table.
@@ -28,4 +28,4 @@ class DataTableWithDataQueryController : public AbstractVadavuvWidgetController 
   Observable<bool> isLoading{false};
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

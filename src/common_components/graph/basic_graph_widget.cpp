@@ -19,7 +19,7 @@
 #include <map>
 #include <set>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 using ui::XAxisType;
 
@@ -360,4 +360,4 @@ void BasicGraphWidget::contextMenuEvent(QContextMenuEvent* event) {
   ui::showVadavuvContextMenu(this, items, QRect(anchor, QSize(0, 0)));
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

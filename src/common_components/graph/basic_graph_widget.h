@@ -18,7 +18,7 @@ namespace vadavuv::ui {
 class ChartView;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The x value a chart's context menu refers to: milliseconds since the epoch (local) on the
 // date-like axes, the category text on a category axis.
@@ -84,4 +84,4 @@ class BasicGraphWidget : public QWidget {
   std::optional<DateTimeRange> shownRange_;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -184,4 +184,4 @@ QString getVariableDisplayName(const ui::VadavuvVariable& variable) {
   return variable.name.isEmpty() ? variable.metric : variable.name;
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // Series values by display name, aligned on the chart's buckets (NaN where a series has none);
 // names in series order.
@@ -49,4 +49,4 @@ class CorrelationCalculator {
 // The variable's name, else its metric.
 QString getVariableDisplayName(const ui::VadavuvVariable& variable);
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

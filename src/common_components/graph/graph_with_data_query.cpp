@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QStackedLayout>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -95,4 +95,4 @@ void GraphWithDataQuery::refresh() {
   stack_->setCurrentWidget(graph_);
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

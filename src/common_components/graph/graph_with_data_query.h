@@ -17,7 +17,7 @@ class ChartHoverBus;
 struct VadavuvWidgetSpecV2;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 class GraphWidgetStateNotifier;
 
@@ -54,4 +54,4 @@ class GraphWithDataQuery : public QWidget {
   std::vector<ui::VadavuvVariableWithData> drawnSeries_;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

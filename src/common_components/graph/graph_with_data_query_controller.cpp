@@ -15,7 +15,7 @@
 #include <cmath>
 #include <set>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 using ui::VadavuvTimeRange;
 using ui::VadavuvVariable;
@@ -401,4 +401,4 @@ void GraphWithDataQueryController::calculateCorrelationData() {
   }
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -18,7 +18,7 @@ namespace vadavuv::core {
 class VadavuvMetricQuery;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 inline constexpr const char* kGraphLoadFailedMessage = "Failed to load graph data. Please try again.";
 
@@ -99,4 +99,4 @@ bool rawDataContainsVariable(const Json& row, const ui::VadavuvVariable& variabl
 std::optional<std::vector<ui::VadavuvVariable>> vadavuvVariablePathByKey(
     const std::vector<ui::VadavuvVariable>& variables, const QString& key);
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

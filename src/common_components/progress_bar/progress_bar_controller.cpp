@@ -1,6 +1,6 @@
 #include "common_components/progress_bar/progress_bar_controller.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 ProgressBarController::ProgressBarController(ui::VadavuvWidgetSpecV2 s, QObject* parent)
     : AbstractVadavuvWidgetController(std::move(s), parent) {}
@@ -10,4 +10,4 @@ double ProgressBarController::progressOf(double value, std::optional<double> tar
   return value / *target;
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

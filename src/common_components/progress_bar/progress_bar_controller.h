@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 enum class ProgressWidgetType { linear, circular };
 
@@ -44,4 +44,4 @@ class ProgressBarController : public AbstractVadavuvWidgetController {
   Observable<QString> errorMessage;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 namespace {
 
@@ -49,4 +49,4 @@ ui::VadavuvWidgetSpecV2 applyWidgetQueryScope(const ui::VadavuvWidgetSpecV2& spe
   return result;
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -13,7 +13,7 @@ namespace vadavuv::ui {
 struct VadavuvWidgetSpecV2;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The filters and time range a widget queries with.
 struct WidgetQueryScope {
@@ -40,4 +40,4 @@ struct WidgetQueryScopeChanges {
 ui::VadavuvWidgetSpecV2 applyWidgetQueryScope(const ui::VadavuvWidgetSpecV2& spec,
                                               const WidgetQueryScopeChanges& changes);
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

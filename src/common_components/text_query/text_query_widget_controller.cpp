@@ -1,6 +1,6 @@
 #include "common_components/text_query/text_query_widget_controller.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 namespace {
 DateTimeRange lastDays(int days) {
@@ -12,4 +12,4 @@ DateTimeRange lastDays(int days) {
 TextQueryWidgetController::TextQueryWidgetController(ui::VadavuvWidgetSpecV2 s, QObject* parent)
     : AbstractVadavuvWidgetController(std::move(s), parent), dateRange(lastDays(30)) {}
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

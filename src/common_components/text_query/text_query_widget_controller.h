@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // What a stat card queries.
 struct QueryValueMetric {
@@ -44,4 +44,4 @@ class TextQueryWidgetController : public AbstractVadavuvWidgetController, public
   Observable<QString> errorMessage;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

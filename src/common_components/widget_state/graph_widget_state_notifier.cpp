@@ -2,7 +2,7 @@
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 GraphWidgetStateNotifier::GraphWidgetStateNotifier(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
                                                    const QString& tag, QObject* parent)
@@ -18,4 +18,4 @@ GraphWidgetStateNotifier::GraphWidgetStateNotifier(ServiceRegistry& registry, co
   mirror(c.correlationData, correlationData_);
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The chart's view state. `tag` is the controller's tag: the widget id, or the content's own
 // (a preview's). Throws when no chart controller is registered under it.
@@ -43,4 +43,4 @@ class GraphWidgetStateNotifier : public WidgetStateNotifier {
   Json correlationData_;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 bool tableRowsEqual(const std::vector<Json>& a, const std::vector<Json>& b) {
   if (a.size() != b.size()) return false;
@@ -48,4 +48,4 @@ void ListWidgetStateNotifier::refresh() {
   if (controller_) controller_->fetchData();
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The table's view state. Throws when no table controller is registered under the widget's id.
 class ListWidgetStateNotifier : public WidgetStateNotifier {
@@ -45,4 +45,4 @@ bool tableRowsEqual(const std::vector<Json>& a, const std::vector<Json>& b);
 // Same length and the same tag id at every index; colours and names take no part.
 bool tagIdsEqual(const std::vector<core::QueryTag>& a, const std::vector<core::QueryTag>& b);
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 namespace {
 // NaN is never the same as anything, so two NaN reports in a row both notify.
@@ -30,4 +30,4 @@ std::optional<ProgressBarData> ProgressBarWidgetStateNotifier::progressBarData()
   return ProgressBarData{value_, *target_, *metric_, spec().title, std::nullopt};
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -10,7 +10,7 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The progress bar's view state. Throws when no progress-bar controller is registered under
 // the widget's id.
@@ -48,4 +48,4 @@ class ProgressBarWidgetStateNotifier : public WidgetStateNotifier {
   std::optional<ProgressWidgetType> progressType_;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

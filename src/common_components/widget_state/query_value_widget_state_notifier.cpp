@@ -2,7 +2,7 @@
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 QueryValueWidgetStateNotifier::QueryValueWidgetStateNotifier(ServiceRegistry& registry,
                                                              const ui::VadavuvWidgetSpecV2& spec, QObject* parent)
@@ -17,4 +17,4 @@ QueryValueWidgetStateNotifier::QueryValueWidgetStateNotifier(ServiceRegistry& re
   mirror(c.dateRange, dateRange_);
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // The stat card's view state. Throws when no stat-card controller is registered under the
 // widget's id.
@@ -37,4 +37,4 @@ class QueryValueWidgetStateNotifier : public WidgetStateNotifier {
   DateTimeRange dateRange_;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -1,6 +1,6 @@
 #include "common_components/widget_state/widget_state_notifier.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 WidgetStateNotifier::WidgetStateNotifier(ui::VadavuvWidgetSpecV2 spec, QObject* parent)
     : QObject(parent), spec_(std::move(spec)) {}
@@ -15,4 +15,4 @@ void WidgetStateNotifier::dispose() {
   disconnect(this, &WidgetStateNotifier::changed, nullptr, nullptr);
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // What a widget's view listens to: one object that mirrors its controller's observables into
 // plain properties and emits `changed` only when a mirrored value really changed (a flag set
@@ -56,4 +56,4 @@ class WidgetStateNotifier : public QObject {
   bool disposed_ = false;
 };
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 struct Log {
@@ -108,4 +108,4 @@ TEST(Observable, ListenersRunInOrderAndCancelledOnesAreNotCalled) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

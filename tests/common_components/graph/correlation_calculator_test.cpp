@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -110,4 +110,4 @@ TEST(CorrelationCalculator, KeysFromTheFirstRowAndOrderOfBuckets) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

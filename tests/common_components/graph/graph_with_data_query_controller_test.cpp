@@ -13,7 +13,7 @@
 
 #include <mutex>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 using ui::CalculationType;
@@ -281,4 +281,4 @@ TEST_F(GraphControllerTest, AFetchWhileOneRunsIsSkippedAndTheNotifierFollows) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

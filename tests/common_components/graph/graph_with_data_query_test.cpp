@@ -15,7 +15,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 QDateTime local(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
@@ -159,4 +159,4 @@ TEST_F(GraphWithDataQueryTest, TheContextMenuRefersToTheBucketUnderThePointer) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

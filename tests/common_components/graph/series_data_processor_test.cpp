@@ -5,7 +5,7 @@
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 using ui::CalculationType;
@@ -273,4 +273,4 @@ TEST(SeriesDataProcessor, ARunningTotalOverAValueThatIsNoNumberFails) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

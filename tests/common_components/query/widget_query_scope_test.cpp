@@ -3,7 +3,7 @@
 #include "common_components/query/widget_query_scope.h"
 #include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 using ui::VadavuvTimeRangeQuickSelection;
@@ -112,4 +112,4 @@ TEST(WidgetQueryScope, ApplyWritesGivenValuesToBothLevels) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

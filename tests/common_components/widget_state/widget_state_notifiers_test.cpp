@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 using testing::SignalCount;
@@ -166,4 +166,4 @@ TEST(WidgetStateNotifier, ConstructionNeedsAControllerOfItsKind) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -14,7 +14,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 using ui::CalculationType;
 using ui::VadavuvVariable;
@@ -486,4 +486,4 @@ ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::
   return result;
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

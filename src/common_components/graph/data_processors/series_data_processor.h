@@ -15,7 +15,7 @@ namespace vadavuv::ui {
 struct GraphConfiguration;
 }
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // `now` decides the current year of period-over-period charts and resolves presets; the clock
 // when not given.
@@ -62,4 +62,4 @@ class SeriesDataProcessor {
 // The key under which an axis stores its bucket.
 QString seriesBucketKey(ui::XAxisType type);
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -276,7 +276,7 @@ void SessionExplorerWorkbenchWidget::refreshSidebarColumns() {
   shownColumns_ = selected;
   clearLayout(columnChips_->layout());
   for (const auto& column : selected) {
-    auto* chip = new ui::ColumnChip(lastPart(column), [this, column] {
+    auto* chip = new ui::components::ColumnChip(lastPart(column), [this, column] {
       QStringList rest = state_->selectedColumns();
       rest.removeAll(column);
       state_->updateSelectedColumns(rest);

@@ -48,11 +48,11 @@ QColor tagColor(const QString& text) {
   return c ? *c : QColor(0x9E, 0x9E, 0x9E);
 }
 
-QString typeName(const db::AbstractTag& t) {
+QString typeName(const tags::AbstractTag& t) {
   return t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode;
 }
 
-Json tagMap(const db::Tag& tag, const db::AbstractTag& type) {
+Json tagMap(const tags::Tag& tag, const tags::AbstractTag& type) {
   Json m = Json::object();
   m["id"] = tag.id.toStdString();
   m["customName"] = type.customName ? Json(type.customName->toStdString()) : Json();
@@ -70,13 +70,13 @@ Json tagMap(const db::Tag& tag, const db::AbstractTag& type) {
 }
 
 void quickTag(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
-              const QString& sessionId, const std::optional<QDateTime>& start, const db::AbstractTag& type) {
+              const QString& sessionId, const std::optional<QDateTime>& start, const tags::AbstractTag& type) {
   if (!start) {
     getLogger().warning(QStringLiteral("Could not extract session start time for quick tag"));
     return;
   }
   try {
-    db::Tag tag;
+    tags::Tag tag;
     tag.id = services.newId ? services.newId() : QUuid::createUuid().toString(QUuid::WithoutBraces);
     tag.abstractTagId = type.id;
     tag.startTime = *start;
@@ -319,7 +319,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
   addTag.label = QStringLiteral("Add Tag");
   try {
     std::vector<VadavuvMenuItem> sub;
-    const auto types = services.tags ? services.tags->abstractTags() : std::vector<db::AbstractTag>{};
+    const auto types = services.tags ? services.tags->abstractTags() : std::vector<tags::AbstractTag>{};
     for (const auto& t : types) {
       VadavuvMenuItem entry;
       entry.icon = LucideIcon::tag;

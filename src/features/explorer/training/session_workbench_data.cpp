@@ -85,7 +85,7 @@ std::vector<TrainingSessionWorkbenchData> getTrainingSessionsForWorkbench(db::Da
                                                                          duck::DuckDBService* analytical,
                                                                          const QStringList& sessionIds) {
   if (sessionIds.isEmpty()) return {};
-  const auto sessions = database.from<db::TrainingSessionEntity>().whereIn(QStringLiteral("id"), textArgs(sessionIds)).get();
+  const auto sessions = database.from<training::TrainingSessionEntity>().whereIn(QStringLiteral("id"), textArgs(sessionIds)).get();
   if (sessions.empty()) return {};
 
   db::SqlArgs deviceIds;
@@ -95,7 +95,7 @@ std::vector<TrainingSessionWorkbenchData> getTrainingSessionsForWorkbench(db::Da
   }
   QHash<qint64, training::Device> devices;
   if (!deviceIds.empty()) {
-    for (const auto& d : database.from<db::DeviceEntity>().whereIn(QStringLiteral("id"), deviceIds).get()) {
+    for (const auto& d : database.from<devices::DeviceEntity>().whereIn(QStringLiteral("id"), deviceIds).get()) {
       training::Device device;
       device.id = d.id;
       device.serialNumber = d.serialNumber;
@@ -119,9 +119,9 @@ std::vector<TrainingSessionWorkbenchData> getTrainingSessionsForWorkbench(db::Da
 
   QStringList present;
   for (const auto& s : sessions) present << s.id;
-  duck::SampleColumnSet positionOnly;
-  positionOnly.insert(duck::SampleColumn::position);
-  const auto samples = duck::getTrainingSamples(analytical, present, positionOnly);
+  training::SampleColumnSet positionOnly;
+  positionOnly.insert(training::SampleColumn::position);
+  const auto samples = training::getTrainingSamples(analytical, present, positionOnly);
 
   QHash<QString, std::vector<WorkbenchSessionLap>> lapsBySession;
   for (const auto& row : lapRows) {
@@ -162,13 +162,13 @@ std::vector<TrainingSessionWorkbenchData> getTrainingSessionsForWorkbench(db::Da
     lapsBySession[lap.sessionId].push_back(std::move(lap));
   }
 
-  QHash<QString, const db::TrainingSessionEntity*> byId;
+  QHash<QString, const training::TrainingSessionEntity*> byId;
   for (const auto& s : sessions) byId.insert(s.id, &s);
   std::vector<TrainingSessionWorkbenchData> out;
   for (const auto& id : sessionIds) {
     const auto it = byId.find(id);
     if (it == byId.end()) continue;
-    const db::TrainingSessionEntity& s = **it;
+    const training::TrainingSessionEntity& s = **it;
     TrainingSessionWorkbenchData record;
     record.id = s.id;
     record.type = s.type;
@@ -199,7 +199,7 @@ void attachWorkbenchSamples(duck::DuckDBService* analytical, std::vector<Trainin
   if (records.empty()) return;
   QStringList ids;
   for (const auto& r : records) ids << r.id;
-  const auto bySession = duck::getMultipleSessionsSamplesByVariable(analytical, ids, workbenchSampleVariables());
+  const auto bySession = training::getMultipleSessionsSamplesByVariable(analytical, ids, workbenchSampleVariables());
   for (auto& record : records) {
     const auto it = bySession.find(record.id);
     if (it == bySession.end()) continue;

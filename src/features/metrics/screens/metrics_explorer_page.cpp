@@ -75,14 +75,14 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   };
   for (const auto& chart : charts) {
     const auto spec = dailySpec(chart);
-    auto controller = components::getOrCreateWidgetController<components::GraphWithDataQueryController>(
-        registry, spec.id, [&] { return std::make_shared<components::GraphWithDataQueryController>(spec, engine); });
+    auto controller = ui::components::getOrCreateWidgetController<ui::components::GraphWithDataQueryController>(
+        registry, spec.id, [&] { return std::make_shared<ui::components::GraphWithDataQueryController>(spec, engine); });
     // A page built again starts from today's range.
     if (controller->spec() != spec) controller->updateWidget(spec);
     auto* heading = new QLabel(spec.title, this);
     heading->setFont(theme.titleSmall.font());
     layout->addWidget(heading);
-    auto* graph = new components::GraphWithDataQuery(registry, spec, spec.id, hoverBus, this);
+    auto* graph = new ui::components::GraphWithDataQuery(registry, spec, spec.id, hoverBus, this);
     graph->setObjectName(QString::fromLatin1(chart.tag));
     graph->setMinimumHeight(240);
     layout->addWidget(graph, 1);

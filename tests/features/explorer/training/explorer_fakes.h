@@ -70,14 +70,14 @@ struct FakeWorkbench {
 
 class FakeTagStore : public training::SessionTagStore {
  public:
-  std::vector<db::AbstractTag> types;
-  std::vector<db::Tag> inserted;
+  std::vector<tags::AbstractTag> types;
+  std::vector<tags::Tag> inserted;
   QStringList deleted;
   bool failDelete = false;
   std::vector<training::SessionTag> tagsForSession(const QString&) override { return {}; }
-  std::vector<db::AbstractTag> abstractTags() override { return types; }
-  void insertAbstractTag(const db::AbstractTag& t) override { types.push_back(t); }
-  void insertTag(const db::Tag& tag) override { inserted.push_back(tag); }
+  std::vector<tags::AbstractTag> abstractTags() override { return types; }
+  void insertAbstractTag(const tags::AbstractTag& t) override { types.push_back(t); }
+  void insertTag(const tags::Tag& tag) override { inserted.push_back(tag); }
   void deleteTag(const QString& id) override {
     if (failDelete) throw std::runtime_error("locked");
     deleted << id;

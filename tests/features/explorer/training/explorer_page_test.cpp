@@ -144,7 +144,7 @@ TEST_F(ExplorerPageTest, WithoutARoutesBuilderThereIsNoRoutesTabAndWithOneTheTab
 
 TEST_F(ExplorerPageTest, MenuEntriesFollowTheRow) {
   auto page = makePage();
-  db::AbstractTag easy;
+  tags::AbstractTag easy;
   easy.id = "type-easy";
   easy.tagTypeCode = "easy";
   easy.color = "0xFF00FF00";
@@ -171,7 +171,7 @@ TEST_F(ExplorerPageTest, MenuEntriesFollowTheRow) {
 TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutReload) {
   queries.rows = {sessionRow("s", 1714804200)};
   auto page = makePage();
-  db::AbstractTag easy;
+  tags::AbstractTag easy;
   easy.id = "type-easy";
   easy.tagTypeCode = "easy";
   easy.color = "0xFF00FF00";
@@ -183,7 +183,7 @@ TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutRelo
   const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
   find(items, "Add Tag")->subItems->front().onTap();
   ASSERT_EQ(tags->inserted.size(), 1u);
-  const db::Tag& tag = tags->inserted[0];
+  const tags::Tag& tag = tags->inserted[0];
   EXPECT_EQ(tag.id, "new-tag");
   EXPECT_EQ(tag.startTime.toSecsSinceEpoch(), 1714804200);
   EXPECT_EQ(tag.endTime.toSecsSinceEpoch(), 1714804200 + 3600);
