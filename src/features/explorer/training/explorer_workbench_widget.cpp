@@ -3,8 +3,8 @@
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/explorer_rows.h"
 #include "features/explorer/training/filter_list_editor.h"
+#include "features/explorer/training/workbench_section.h"
 #include "features/training/components/flow_layout.h"
-#include "features/training/components/graph/training_multi_session_graph.h"
 #include "features/training/components/graph/training_multi_session_graph_provider.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -60,8 +60,9 @@ void clearLayout(QLayout* layout) {
 }  // namespace
 
 SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(SessionExplorerState* state,
-                                                               SessionContextMenuServices menuServices, QWidget* parent)
-    : QWidget(parent), state_(state), menuServices_(std::move(menuServices)) {
+                                                               SessionContextMenuServices menuServices,
+                                                               training::SessionMapServices map, QWidget* parent)
+    : QWidget(parent), state_(state), menuServices_(std::move(menuServices)), mapServices_(std::move(map)) {
   setObjectName(QStringLiteral("sessionExplorerWorkbench"));
   syncTimer_ = new QTimer(this);
   syncTimer_->setSingleShot(true);
@@ -88,28 +89,10 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   columnLayout->setSpacing(16);
   scroll_->setWidget(column);
 
-  // Workbench: the chosen sessions side by side on one graph.
-  workbench_ = new QWidget(column);
-  workbench_->setObjectName(QStringLiteral("explorerWorkbench"));
+  // Workbench: the chosen sessions on one map and one graph.
+  workbench_ = new WorkbenchSection(state_, graphProvider_, mapServices_, [this] { clearWorkbenchAndSelection(); }, column);
   workbench_->setMinimumHeight(400);
   workbench_->setMaximumHeight(600);
-  auto* wb = new QVBoxLayout(workbench_);
-  wb->setContentsMargins(0, 0, 0, 0);
-  auto* wbHeader = new QHBoxLayout;
-  workbenchTitle_ = sectionLabel(QStringLiteral("Workbench"), workbench_);
-  auto* clear = new ui::VadavuvButton(QStringLiteral("Clear Workbench"), workbench_);
-  clear->setObjectName(QStringLiteral("clearWorkbench"));
-  clear->setIcon(ui::LucideIcon::trash);
-  clear->setOnPressed([this] { clearWorkbenchAndSelection(); });
-  wbHeader->addWidget(workbenchTitle_);
-  wbHeader->addStretch(1);
-  wbHeader->addWidget(clear);
-  wb->addLayout(wbHeader);
-  workbenchChips_ = new QWidget(workbench_);
-  new training::FlowLayout(workbenchChips_, 6, 6);
-  wb->addWidget(workbenchChips_);
-  graph_ = new training::TrainingMultiSessionGraph(graphProvider_, {}, nullptr, workbench_);
-  wb->addWidget(graph_, 1);
   columnLayout->addWidget(workbench_);
 
   // Explorer: sidebar and table.
@@ -328,21 +311,11 @@ void SessionExplorerWorkbenchWidget::refreshWorkbench() {
     explorerSection_->setMinimumHeight(300);
     explorerSection_->setMaximumHeight(600);
   }
-  workbenchTitle_->setText(QStringLiteral("Workbench (%1)").arg(sessions.size()));
   std::vector<Json> maps;
   maps.reserve(sessions.size());
   for (const auto& s : sessions) maps.push_back(s.toMapDomainPrefixed());
   graphProvider_->initialize(std::move(maps), state_->sessionColors());
-
-  clearLayout(workbenchChips_->layout());
-  for (const auto& s : sessions) {
-    auto* chip = new QLabel(workbenchChips_);
-    const QColor color = state_->sessionColors().value(s.id, ui::generateSeededColor(s.id));
-    chip->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> %2 · %3")
-                      .arg(color.name(), s.startTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                           s.type.toHtmlEscaped()));
-    workbenchChips_->layout()->addWidget(chip);
-  }
+  if (!sessions.empty()) workbench_->refresh();
 }
 
 void SessionExplorerWorkbenchWidget::setExplorerSidebarCollapsed(bool collapsed) {

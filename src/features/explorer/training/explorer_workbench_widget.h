@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/explorer/training/session_context_menu.h"
+#include "features/training/components/map/session_map_services.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +30,7 @@ namespace vadavuv::explorer {
 
 class SessionExplorerState;
 class FilterListEditor;
+class WorkbenchSection;
 
 // The sessions explorer: the workbench of the selected sessions above a utility sidebar (filters,
 // time range, columns, display) and the sessions table. Selecting rows brings the workbench in
@@ -38,14 +40,14 @@ class SessionExplorerWorkbenchWidget : public QWidget {
 
  public:
   SessionExplorerWorkbenchWidget(SessionExplorerState* state, SessionContextMenuServices menuServices,
-                                 QWidget* parent = nullptr);
+                                 training::SessionMapServices map = {}, QWidget* parent = nullptr);
   ~SessionExplorerWorkbenchWidget() override;
 
   const QStringList& selectedSessionIds() const { return selectedSessionIds_; }
   bool isExplorerSidebarCollapsed() const { return sidebarCollapsed_; }
   ui::VadavuvDataTableWithColumnSelector* table() const { return table_; }
   QString resultsText() const;
-  QWidget* workbenchSection() const { return workbench_; }
+  WorkbenchSection* workbenchSection() const { return workbench_; }
   QTimer* workbenchSyncTimer() const { return syncTimer_; }
   QComboBox* addColumnBox() const { return addColumn_; }
   FilterListEditor* filterEditor() const { return filterEditor_; }
@@ -73,11 +75,9 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   QStringList shownColumns_;
 
   QScrollArea* scroll_ = nullptr;
-  QWidget* workbench_ = nullptr;
-  QLabel* workbenchTitle_ = nullptr;
-  QWidget* workbenchChips_ = nullptr;
+  WorkbenchSection* workbench_ = nullptr;
+  training::SessionMapServices mapServices_;
   training::TrainingMultiSessionGraphProvider* graphProvider_ = nullptr;
-  training::TrainingMultiSessionGraph* graph_ = nullptr;
   QWidget* explorerSection_ = nullptr;
   QWidget* sidebar_ = nullptr;
   QWidget* sidebarContent_ = nullptr;

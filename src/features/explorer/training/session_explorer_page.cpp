@@ -91,7 +91,8 @@ void ExplorerTabController::setIndex(int index) {
 SessionExplorerPageWithDrawer::SessionExplorerPageWithDrawer(SessionExplorerServices services,
                                                              SessionContextMenuServices menuServices,
                                                              std::shared_ptr<ExplorerTabController> tabs,
-                                                             MyRoutesTabBuilder myRoutes, QWidget* parent)
+                                                             MyRoutesTabBuilder myRoutes, training::SessionMapServices map,
+                                                             QWidget* parent)
     : QWidget(parent), tabs_(tabs ? std::move(tabs) : std::make_shared<ExplorerTabController>()) {
   setObjectName(QStringLiteral("sessionExplorerPage"));
   state_ = new SessionExplorerState(std::move(services), this);
@@ -100,7 +101,7 @@ SessionExplorerPageWithDrawer::SessionExplorerPageWithDrawer(SessionExplorerServ
   layout->setSpacing(0);
 
   stack_ = new QStackedWidget(this);
-  workbench_ = new SessionExplorerWorkbenchWidget(state_, std::move(menuServices), stack_);
+  workbench_ = new SessionExplorerWorkbenchWidget(state_, std::move(menuServices), std::move(map), stack_);
   stack_->addWidget(workbench_);
   if (myRoutes) {
     auto* bar = new QWidget(this);
@@ -185,7 +186,8 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
     };
   }
   auto tabs = registry.tryFind<ExplorerTabController>();
-  return new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes));
+  return new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes),
+                                           training::sessionMapServicesFrom(registry));
 }
 
 }  // namespace vadavuv::explorer

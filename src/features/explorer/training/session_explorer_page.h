@@ -2,6 +2,7 @@
 
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_context_menu.h"
+#include "features/training/components/map/session_map_services.h"
 
 #include <QObject>
 #include <QWidget>
@@ -51,7 +52,7 @@ class SessionExplorerPageWithDrawer : public QWidget {
  public:
   SessionExplorerPageWithDrawer(SessionExplorerServices services, SessionContextMenuServices menuServices,
                                 std::shared_ptr<ExplorerTabController> tabs, MyRoutesTabBuilder myRoutes,
-                                QWidget* parent = nullptr);
+                                training::SessionMapServices map = {}, QWidget* parent = nullptr);
   ~SessionExplorerPageWithDrawer() override;
 
   SessionExplorerState* state() const { return state_; }

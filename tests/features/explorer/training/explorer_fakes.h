@@ -61,6 +61,12 @@ struct FakeWorkbench {
         d.integration = QStringLiteral("garmin");
         d.startTime = QDateTime::fromSecsSinceEpoch(1714804200);
         d.endTime = d.startTime.addSecs(3600);
+        WorkbenchSessionLap lap;
+        lap.id = id + QStringLiteral("-lap");
+        lap.sessionId = id;
+        lap.positionSamples.insert(DateTime::utcFromSeconds(1714804200), {60.0, 24.0});
+        lap.positionSamples.insert(DateTime::utcFromSeconds(1714804210), {60.001, 24.0});
+        d.laps.push_back(lap);
         result.records.push_back(d);
       }
       return QtFuture::makeReadyFuture(result);

@@ -6,6 +6,8 @@
 #include "explorer_fakes.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_context_menu.h"
+#include "features/explorer/training/workbench_section.h"
+#include "features/training/components/graph/graph_hover_position.h"
 #include "features/tags/query_tag_source.h"
 #include "features/training/data/training_domain_reader.h"
 #include "support/event_driving.h"
@@ -106,6 +108,60 @@ TEST_F(ExplorerPageTest, ABurstOfSelectionsSyncsTheWorkbenchOnceAndAnEmptySelect
   test::fireTimers(wb);
   EXPECT_TRUE(page->state()->workbenchSessions().empty());
   EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+}
+
+TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
+  queries.rows = {sessionRow("a", 300)};
+  auto page = makePage();
+  page->workbench()->toggleSessionSelection("a");
+  test::fireTimers(page->workbench());
+  test::processPendingEvents();
+  auto* section = page->workbench()->workbenchSection();
+  ASSERT_TRUE(section->map());
+  const DateTime start = DateTime::utcFromSeconds(1714804200);
+
+  section->handleGraphHover("a", start.plusSeconds(9));
+  ASSERT_TRUE(section->mapHoverPosition());
+  EXPECT_DOUBLE_EQ(section->mapHoverPosition()->lat, 60.001);
+  section->handleGraphHover("a", start.plusSeconds(3600));  // nothing near: the marker stays
+  EXPECT_TRUE(section->mapHoverPosition());
+
+  section->handleMapHover(QString("a"), ui::GeoPoint{60.00002, 24.0});
+  EXPECT_FALSE(section->mapHoverPosition());
+  ASSERT_TRUE(section->graphHover()->value());
+  EXPECT_EQ(section->graphHover()->value()->time.microseconds(), start.microseconds());
+  section->handleGraphHoverEnd();  // the map is the source: nothing to clear
+  EXPECT_FALSE(section->mapHoverPosition());
+  section->handleMapHover(std::nullopt, std::nullopt);
+  EXPECT_FALSE(section->graphHover()->value());
+}
+
+TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {
+  queries.rows = {sessionRow("a", 300)};
+  auto page = makePage();
+  page->workbench()->toggleSessionSelection("a");
+  test::fireTimers(page->workbench());
+  test::processPendingEvents();
+  auto* section = page->workbench()->workbenchSection();
+  const auto press = [&](const char* pane, const char* button) {
+    auto* p = section->findChild<QWidget*>(pane);
+    ASSERT_TRUE(p);
+    auto* b = p->findChild<QAbstractButton*>(button);
+    ASSERT_TRUE(b);
+    b->click();
+    test::processPendingEvents();
+  };
+  press("workbenchGraphPane", "collapseToggle");
+  EXPECT_TRUE(page->state()->isGraphCollapsed());
+  EXPECT_FALSE(section->graph());
+  press("workbenchGraphPane", "fullscreenToggle");
+  EXPECT_TRUE(section->isGraphFullscreen());
+  EXPECT_FALSE(page->state()->isGraphCollapsed());
+  EXPECT_TRUE(section->graph());
+  EXPECT_FALSE(section->map());
+  press("workbenchGraphPane", "fullscreenToggle");
+  EXPECT_FALSE(section->isGraphFullscreen());
+  EXPECT_TRUE(section->map() && section->graph());
 }
 
 TEST_F(ExplorerPageTest, SidebarColumnsAndTagsReachTheStateAndTable) {
