@@ -13,7 +13,9 @@
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QFutureWatcher>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QUuid>
@@ -94,6 +96,31 @@ void quickTag(QWidget* screen, SessionExplorerState& state, const SessionContext
   }
 }
 
+// The tag dialog: one name field that offers the known tag names.
+std::optional<QString> showTagNameDialog(QWidget* screen, const QStringList& knownNames) {
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* field = new QLineEdit(content);
+  field->setObjectName(QStringLiteral("tagNameField"));
+  field->setPlaceholderText(QStringLiteral("Tag name"));
+  auto* completer = new QCompleter(knownNames, field);
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  field->setCompleter(completer);
+  layout->addWidget(field);
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Tag session");
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Save"), true, ui::VadavuvDialogActionStyle::primary}};
+  std::optional<QString> name;
+  // The field is read before the dialog takes its content down.
+  QObject::connect(field, &QLineEdit::textChanged, field, [&name](const QString& t) { name = t.trimmed(); });
+  if (!ui::VadavuvDialog::show<bool>(screen, content, options).value_or(false)) return std::nullopt;
+  if (!name || name->isEmpty()) return std::nullopt;
+  return name;
+}
+
 void deleteFlow(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
                 const QString& sessionId) {
   QPointer<QWidget> alive(screen);
@@ -161,6 +188,37 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
 }
 
 }  // namespace
+
+void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
+                    const QString& sessionId, const QDateTime& start, const QString& name) {
+  try {
+    const QString id = services.newId ? services.newId() : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::optional<tags::AbstractTag> type;
+    for (const auto& t : services.tags->abstractTags()) {
+      if (typeName(t).compare(name, Qt::CaseInsensitive) == 0) {
+        type = t;
+        break;
+      }
+    }
+    tags::Tag tag;
+    if (type) {
+      tag = training::buildAssignedTag(type->id, sessionId, start, id);
+    } else {
+      auto fresh = training::buildNewSessionTag(name, sessionId, start, start, QDateTime::currentMSecsSinceEpoch(), id);
+      services.tags->insertAbstractTag(fresh.tagType);
+      type = fresh.tagType;
+      tag = fresh.tag;
+    }
+    tag.startDay = dateOnly(start.toLocalTime());
+    tag.endDay = tag.startDay;
+    services.tags->insertTag(tag);
+    state.addTagToSession(sessionId, tagMap(tag, *type));
+    ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Tag(s) assigned."));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error assigning tag"), what(e));
+    ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to assign tag"));
+  }
+}
 
 std::optional<QString> menuSessionId(const Json& row) {
   if (!row.is_object()) return std::nullopt;
@@ -320,6 +378,23 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
   try {
     std::vector<VadavuvMenuItem> sub;
     const auto types = services.tags ? services.tags->abstractTags() : std::vector<tags::AbstractTag>{};
+    if (services.tags) {
+      VadavuvMenuItem dialog;
+      dialog.icon = LucideIcon::squarePen;
+      dialog.label = QStringLiteral("Open tag dialog...");
+      QStringList known;
+      for (const auto& t : types) known << typeName(t);
+      dialog.onTap = [screen, statePtr, services, id, start, known] {
+        if (!start) {
+          getLogger().warning(QStringLiteral("Could not extract session start time for tag dialog"));
+          return;
+        }
+        const auto ask = services.askTagName ? services.askTagName : showTagNameDialog;
+        const auto name = ask(screen, known);
+        if (name && statePtr) assignNamedTag(screen, *statePtr, services, id, *start, *name);
+      };
+      sub.push_back(std::move(dialog));
+    }
     for (const auto& t : types) {
       VadavuvMenuItem entry;
       entry.icon = LucideIcon::tag;

@@ -34,7 +34,14 @@ struct SessionContextMenuServices {
   // Asks before a batch add of more than 20 sessions.
   std::function<bool(QWidget* screen, int count, const QString& message)> confirmBatchAdd;
   std::function<QString()> newId;
+  // Asks for the name of a tag to assign; none when cancelled. Tests answer without a dialog.
+  std::function<std::optional<QString>(QWidget* screen, const QStringList& knownNames)> askTagName;
 };
+
+// Assigns a tag by name to the session: an existing tag type of that name, else a new one, for
+// the session's start; the row shows it at once. Reports through a toast on `screen`.
+void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionContextMenuServices& services,
+                    const QString& sessionId, const QDateTime& start, const QString& name);
 
 // The session id for the menu: "id" when present and not empty, else the first key ending in
 // ".training.id".

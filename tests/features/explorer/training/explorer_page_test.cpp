@@ -212,8 +212,9 @@ TEST_F(ExplorerPageTest, MenuEntriesFollowTheRow) {
   EXPECT_TRUE(getSessionContextMenuItems(page.get(), Json{{"value", 1}}, state, menu).empty());
 
   Json bare = sessionRow("s", 1714804200, "");
-  EXPECT_EQ(labels(getSessionContextMenuItems(page.get(), bare, state, menu)),
-            (QStringList{"Open Details", "Add to Workbench", "Add Tag", "Delete"}));
+  const auto bareItems = getSessionContextMenuItems(page.get(), bare, state, menu);
+  EXPECT_EQ(labels(bareItems), (QStringList{"Open Details", "Add to Workbench", "Add Tag", "Delete"}));
+  EXPECT_EQ(labels(*find(bareItems, "Add Tag")->subItems), (QStringList{"Open tag dialog...", "easy"}));
 
   Json tagged = sessionRow("s", 1714804200, "RUNNING");
   tagged["_tagObjects"] = Json::array({Json{{"id", "t1"}, {"customName", nullptr}, {"tagTypeCode", "race"}, {"color", "bad"}}});
@@ -237,7 +238,7 @@ TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutRelo
   auto menu = menuServices();
   menu.newId = [] { return QStringLiteral("new-tag"); };
   const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
-  find(items, "Add Tag")->subItems->front().onTap();
+  find(*find(items, "Add Tag")->subItems, "easy")->onTap();
   ASSERT_EQ(tags->inserted.size(), 1u);
   const tags::Tag& tag = tags->inserted[0];
   EXPECT_EQ(tag.id, "new-tag");
@@ -246,6 +247,33 @@ TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutRelo
   EXPECT_EQ(tag.startDay, QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
   EXPECT_EQ(page->state()->sessionRows()[0]["tags"], Json::array({"easy"}));
   EXPECT_EQ(queries.calls.size(), loads);
+}
+
+TEST_F(ExplorerPageTest, TheTagDialogReusesATagTypeOfThatNameOrMakesOne) {
+  queries.rows = {sessionRow("s", 1714804200)};
+  auto page = makePage();
+  tags::AbstractTag type;
+  type.id = "type-easy";
+  type.tagTypeCode = "easy";
+  type.customName = "Easy";
+  type.color = "0xFF00FF00";
+  type.integration = "vadavuv";
+  tags->types = {type};
+  for (const QString name : {"easy", "Hill Repeats"}) {
+    SCOPED_TRACE(name.toStdString());
+    auto menu = menuServices();
+    menu.askTagName = [name](QWidget*, const QStringList& known) {
+      EXPECT_TRUE(known.contains("Easy"));
+      return std::optional<QString>(name);
+    };
+    const auto items = getSessionContextMenuItems(page.get(), page->state()->sessionRows()[0], *page->state(), menu);
+    find(items, "Add Tag")->subItems->front().onTap();
+  }
+  ASSERT_EQ(tags->inserted.size(), 2u);
+  EXPECT_EQ(tags->inserted[0].abstractTagId, "type-easy");
+  ASSERT_EQ(tags->types.size(), 2u);
+  EXPECT_EQ(tags->inserted[1].abstractTagId, tags->types[1].id);
+  EXPECT_EQ(page->state()->sessionRows()[0]["tags"], Json::array({"Easy", "Hill Repeats"}));
 }
 
 TEST_F(ExplorerPageTest, DeleteAsksFirstAndBatchAddsAskAbove20) {
