@@ -6,6 +6,7 @@
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
 #include <QContextMenuEvent>
@@ -209,6 +210,7 @@ void BasicGraphWidget::rebuild() {
 
   std::set<double> allX;
   QStringList legendItems;
+  std::map<int, QString> seriesMetrics;  // the metric of each drawn series by its id, for value texts
   std::vector<ui::ChartBand> limitBands;
   const auto addLine = [&](const ui::VadavuvVariable& v, const QString& name, const std::string& valueKey,
                            const std::vector<Json>& rows, ui::ChartAxisId axis) {
@@ -241,8 +243,22 @@ void BasicGraphWidget::rebuild() {
       id = chart_->addLineSeries(spec);
     }
     chart_->setSeriesData(id, ui::ChartSeriesData{xs, std::move(ys)});
-    legendItems << QStringLiteral("<span style='color:%1'>&#9679;</span>&nbsp;%2")
+    seriesMetrics[id] = v.metric;
+  };
+  // One legend item per drawn series: its name and its maximum, average and minimum.
+  const auto addLegend = [&](const ui::VadavuvVariable& v, const QString& name,
+                             const std::optional<ui::MetricStatistics>& stats) {
+    const auto text = [&](const Json& value) {
+      return ui::attemptToFormatVariableData(v.metric, value.is_number() ? QVariant(value.get<double>()) : QVariant())
+          .toHtmlEscaped();
+    };
+    QString item = QStringLiteral("<span style='color:%1'>&#9632;</span>&nbsp;<b>%2</b>")
                        .arg(colorOf(v.color).name(), name.toHtmlEscaped());
+    if (stats) {
+      item += QStringLiteral("&nbsp;&nbsp;max %1 &middot; avg %2 &middot; min %3")
+                  .arg(text(stats->max), text(stats->average), text(stats->min));
+    }
+    legendItems << item;
   };
 
   for (const auto& s : processed_) {
@@ -250,12 +266,22 @@ void BasicGraphWidget::rebuild() {
     const ui::ChartAxisId axis = axisFor(v);
     if (v.isComposite()) {
       for (const auto& child : v.children) {
-        addLine(child.copyWith({.type = ui::GraphType::line}), displayName(child),
-                ui::vadavuvVariableSeriesValueKey(child, true).toStdString(), s.seriesData, axis);
+        const QString key = ui::vadavuvVariableSeriesValueKey(child, true);
+        addLine(child.copyWith({.type = ui::GraphType::line}), displayName(child), key.toStdString(), s.seriesData,
+                axis);
+        std::optional<ui::MetricStatistics> stats;
+        if (s.childMetricStatistics) {
+          for (const auto& [k, st] : *s.childMetricStatistics) {
+            if (k == key) stats = st;
+          }
+        }
+        if (!stats && !s.seriesData.empty()) stats = ui::MetricStatistics::fromData(s.seriesData, key);
+        addLegend(child, displayName(child), stats);
       }
       continue;
     }
     addLine(v, displayName(v), ui::vadavuvVariableSeriesValueKey(v).toStdString(), s.seriesData, axis);
+    addLegend(v, displayName(v), s.statistics);
     if (v.showAverage && s.statistics && !s.seriesData.empty()) {
       auto xs = std::make_shared<std::vector<double>>();
       for (const Json& r : s.seriesData) {
@@ -301,7 +327,7 @@ void BasicGraphWidget::rebuild() {
                        static_cast<double>(shownRange_->end.toMSecsSinceEpoch()));
   }
 
-  chart_->setTrackballTooltip([axisType, categories](const ui::ChartTrackballInfo& info) {
+  chart_->setTrackballTooltip([axisType, categories, seriesMetrics](const ui::ChartTrackballInfo& info) {
     QString heading;
     if (axisType == XAxisType::category) {
       const auto i = static_cast<std::size_t>(std::max<long long>(0, std::llround(info.x)));
@@ -313,8 +339,13 @@ void BasicGraphWidget::rebuild() {
     QString text = QStringLiteral("<b>%1</b>").arg(heading.toHtmlEscaped());
     for (const auto& value : info.values) {
       if (value.name.startsWith(QStringLiteral("Tag: "))) continue;
+      const auto metric = seriesMetrics.find(value.series);
+      const bool known = metric != seriesMetrics.end() && !metric->second.isEmpty();
+      const QString shown = std::isnan(value.y) ? QStringLiteral("N/A")
+                            : known ? ui::attemptToFormatVariableData(metric->second, value.y)
+                                    : valueText(value.y);
       text += QStringLiteral("<br><span style='color:%1'>&#9679;</span> %2: %3")
-                  .arg(value.color.name(), value.name.toHtmlEscaped(), valueText(value.y));
+                  .arg(value.color.name(), value.name.toHtmlEscaped(), shown.toHtmlEscaped());
     }
     return text;
   });

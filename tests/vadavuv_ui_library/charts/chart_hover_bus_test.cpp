@@ -200,5 +200,20 @@ TEST_F(ChartHoverBusTest, ConnectedChartsFollowThePointer) {
   EXPECT_FALSE(charts[1]->isTrackballVisible());
 }
 
+TEST(ChartHoverTexts, LogFormsOfTheRecords) {
+  EXPECT_EQ(toString(ChartAxisType::elapsed), "ChartAxisType.elapsed");
+  ChartSubscription subscription;
+  subscription.chartId = "w1";
+  EXPECT_EQ(subscription.toString(), "ChartSubscription(chartId: w1, axisType: ChartAxisType.dateTime)");
+  const std::vector<std::pair<ChartHoverEvent, QString>> cases = {
+      {{"a", ChartAxisType::numeric, 12.5, 3.0}, "ChartHoverEvent(source: a, axisType: ChartAxisType.numeric, x: 12.5, y: 3.0)"},
+      {{"b", ChartAxisType::dateTime, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), 1.25},
+       "ChartHoverEvent(source: b, axisType: ChartAxisType.dateTime, x: 2024-03-05 10:00:00.000, y: 1.25)"},
+      {{"c", ChartAxisType::elapsed, std::chrono::milliseconds(300500), 0.0},
+       "ChartHoverEvent(source: c, axisType: ChartAxisType.elapsed, x: 0:05:00.500000, y: 0.0)"},
+  };
+  for (const auto& [event, text] : cases) EXPECT_EQ(event.toString(), text);
+}
+
 }  // namespace
 }  // namespace vadavuv::ui

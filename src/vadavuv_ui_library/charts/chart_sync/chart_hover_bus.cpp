@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vadavuv::ui {
 
@@ -157,6 +158,49 @@ void connectChartToHoverBus(ChartHoverBus* bus, ChartView* chart, const QString&
       event.yValue = info->values.front().y;
     guard->publishHover(std::move(event));
   });
+}
+
+namespace {
+
+QString realText(double v) {
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(v, 'f', 1);
+  return QString::number(v, 'g', 17);
+}
+
+QString hoverXText(const ChartHoverX& x) {
+  if (const auto* time = std::get_if<QDateTime>(&x)) return time->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+  if (const auto* number = std::get_if<double>(&x)) return realText(*number);
+  const auto ms = std::get<std::chrono::milliseconds>(x).count();
+  const qint64 magnitude = ms < 0 ? -ms : ms;
+  return QStringLiteral("%1%2:%3:%4.%5")
+      .arg(ms < 0 ? QStringLiteral("-") : QString())
+      .arg(magnitude / 3600000)
+      .arg((magnitude / 60000) % 60, 2, 10, QLatin1Char('0'))
+      .arg((magnitude / 1000) % 60, 2, 10, QLatin1Char('0'))
+      .arg((magnitude % 1000) * 1000, 6, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString toString(ChartAxisType type) {
+  switch (type) {
+    case ChartAxisType::dateTime:
+      return QStringLiteral("ChartAxisType.dateTime");
+    case ChartAxisType::numeric:
+      return QStringLiteral("ChartAxisType.numeric");
+    case ChartAxisType::elapsed:
+      return QStringLiteral("ChartAxisType.elapsed");
+  }
+  return QString();
+}
+
+QString ChartSubscription::toString() const {
+  return QStringLiteral("ChartSubscription(chartId: %1, axisType: %2)").arg(chartId, ui::toString(axisType));
+}
+
+QString ChartHoverEvent::toString() const {
+  return QStringLiteral("ChartHoverEvent(source: %1, axisType: %2, x: %3, y: %4)")
+      .arg(sourceChartId, ui::toString(axisType), hoverXText(xValue), realText(yValue));
 }
 
 }  // namespace vadavuv::ui

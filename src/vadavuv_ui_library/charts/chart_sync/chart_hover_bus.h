@@ -16,6 +16,9 @@ class ChartView;
 
 enum class ChartAxisType { dateTime, numeric, elapsed };
 
+// "ChartAxisType.dateTime".
+QString toString(ChartAxisType type);
+
 // One chart kept in step by the bus; the chart is borrowed, never owned.
 struct ChartSubscription {
   QString chartId;
@@ -24,6 +27,9 @@ struct ChartSubscription {
   // Elapsed-time charts: the session the chart shows.
   std::optional<QDateTime> sessionStart;
   std::optional<QDateTime> sessionEnd;
+
+  // "ChartSubscription(chartId: a, axisType: ChartAxisType.dateTime)".
+  QString toString() const;
 };
 
 // The hovered x: a local date-time, a number, or the time since a session's start.
@@ -34,6 +40,10 @@ struct ChartHoverEvent {
   ChartAxisType axisType = ChartAxisType::dateTime;
   ChartHoverX xValue;
   double yValue = 0.0;
+
+  // "ChartHoverEvent(source: a, axisType: ChartAxisType.numeric, x: 12.5, y: 3.0)"; a date-time x
+  // reads "2024-03-05 10:00:00.000", an elapsed one "0:05:00.000000".
+  QString toString() const;
 };
 
 // Keeps the trackballs of several charts on the same x: the active chart publishes where its
