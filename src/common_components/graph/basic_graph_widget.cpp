@@ -2,14 +2,17 @@
 
 #include "common_components/graph/data_processors/series_data_processor.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/series_math.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/series_builders/series_style.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
@@ -212,38 +215,177 @@ void BasicGraphWidget::rebuild() {
   QStringList legendItems;
   std::map<int, QString> seriesMetrics;  // the metric of each drawn series by its id, for value texts
   std::vector<ui::ChartBand> limitBands;
-  const auto addLine = [&](const ui::VadavuvVariable& v, const QString& name, const std::string& valueKey,
-                           const std::vector<Json>& rows, ui::ChartAxisId axis) {
-    auto xs = std::make_shared<std::vector<double>>();
-    std::vector<double> ys;
+  // The points of one value key over the entry's rows (NaN where a row has no number).
+  const auto pointsOf = [&](const std::vector<Json>& rows, const std::string& valueKey) {
+    ui::XYPoints p;
     for (const Json& r : rows) {
       const auto x = xOf(r);
       if (!x) continue;
-      xs->push_back(*x);
-      ys.push_back(numberAt(r, valueKey));
+      const double y = numberAt(r, valueKey);
+      p.x.push_back(*x);
+      p.y.push_back(std::isfinite(y) ? y : kNaN);
       allX.insert(*x);
     }
-    int id = -1;
+    return p;
+  };
+  const auto withoutGaps = [](ui::XYPoints p) {
+    ui::XYPoints out;
+    for (std::size_t i = 0; i < p.x.size(); ++i) {
+      if (std::isnan(p.y[i])) continue;
+      out.x.push_back(p.x[i]);
+      out.y.push_back(p.y[i]);
+    }
+    return out;
+  };
+  const auto put = [&](int id, ui::XYPoints p) {
+    chart_->setSeriesData(id, ui::ChartSeriesData{std::make_shared<const std::vector<double>>(std::move(p.x)),
+                                                  std::move(p.y)});
+  };
+  const auto lineSpec = [&](const QString& name, QRgb color, ui::ChartAxisId axis) {
+    ui::ChartLineSeriesSpec spec;
+    spec.name = name;
+    spec.color = colorOf(color);
+    spec.axis = axis;
+    return spec;
+  };
+  // Drawn shapes whose points are not the values (splines, stacks) leave the trackball to an
+  // invisible series of the values themselves.
+  const auto addValuesForTrackball = [&](const QString& name, QRgb color, const ui::XYPoints& p,
+                                         ui::ChartAxisId axis, const QString& metric) {
+    auto spec = lineSpec(name, color, axis);
+    spec.opacity = 0.0;
+    spec.inLegend = false;
+    const int id = chart_->addLineSeries(spec);
+    put(id, p);
+    seriesMetrics[id] = metric;
+  };
+  const auto addTrendLines = [&](const ui::VadavuvVariable& v, const ui::XYPoints& p, ui::ChartAxisId axis) {
+    const auto overlay = [&](const QString& suffix, QVector<qreal> dash, std::vector<double> ys) {
+      auto spec = lineSpec(getSeriesName(v) + suffix, v.color, axis);
+      spec.opacity = 0.8;
+      spec.dashPattern = std::move(dash);
+      spec.tracked = false;
+      spec.inLegend = false;
+      put(chart_->addLineSeries(spec), ui::XYPoints{p.x, std::move(ys)});
+    };
+    if (v.showLinearTrend) overlay(QStringLiteral(".trend"), {8, 8}, ui::linearTrend(p.x, p.y));
+    if (v.showMovingAverage) overlay(QStringLiteral(".movingAverage"), {2, 3}, ui::movingAverage(p.y, 2));
+  };
+  const auto addPlain = [&](const ui::VadavuvVariable& v, const QString& name, const std::vector<Json>& rows,
+                            ui::ChartAxisId axis) {
+    ui::XYPoints p = pointsOf(rows, ui::vadavuvVariableSeriesValueKey(v).toStdString());
     if (v.type == ui::GraphType::bar) {
       ui::ChartBarSeriesSpec spec;
       spec.name = name;
       spec.color = colorOf(v.color);
       spec.width = barWidth(axisType);
       spec.axis = axis;
-      id = chart_->addBarSeries(spec);
-    } else {
-      ui::ChartLineSeriesSpec spec;
-      spec.name = name;
-      spec.color = colorOf(v.color);
-      spec.axis = axis;
-      spec.fillArea = v.type == ui::GraphType::area;
-      spec.opacity = spec.fillArea ? 0.6 : 1.0;
-      spec.markerSize = v.type == ui::GraphType::point ? 6.0 : (spec.fillArea ? 0.0 : 3.0);
-      if (v.type == ui::GraphType::point) spec.width = 0.0;
-      id = chart_->addLineSeries(spec);
+      const int id = chart_->addBarSeries(spec);
+      std::vector<QColor> colors;
+      for (double y : p.y) {
+        colors.push_back(colorOf(ui::getPointColor(std::isnan(y) ? std::nullopt : std::optional<double>(y), v.limits,
+                                                   v.color)));
+      }
+      put(id, p);
+      chart_->setBarColors(id, std::move(colors));
+      seriesMetrics[id] = v.metric;
+      addTrendLines(v, p, axis);
+      return;
     }
-    chart_->setSeriesData(id, ui::ChartSeriesData{xs, std::move(ys)});
-    seriesMetrics[id] = v.metric;
+    // Without missing points shown, a line joins the neighbours of an empty bucket.
+    if (!c.showMissingPoints) p = withoutGaps(std::move(p));
+    auto spec = lineSpec(name, v.color, axis);
+    spec.fillArea = v.type == ui::GraphType::area;
+    spec.markerSize = v.type == ui::GraphType::point ? 6.0 : (spec.fillArea ? 0.0 : 4.0);
+    if (v.type == ui::GraphType::point) spec.width = 0.0;
+    if (v.type == ui::GraphType::smoothLine) {
+      spec.width = 2.4;
+      spec.markerSize = 0.0;
+      spec.tracked = false;
+      put(chart_->addLineSeries(spec), ui::monotoneSpline(p.x, p.y));
+      addValuesForTrackball(name, v.color, p, axis, v.metric);
+    } else {
+      const int id = chart_->addLineSeries(spec);
+      put(id, p);
+      seriesMetrics[id] = v.metric;
+    }
+    addTrendLines(v, p, axis);
+  };
+  const auto addRange = [&](const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
+    const auto edges = ui::rangeEdges(v);
+    if (!edges) {
+      qDebug().noquote() << QStringLiteral(
+                                "ERROR: Range variable \"%1\" (%2) requires exactly 2 rangeVariables, got %3. "
+                                "Returning transparent fallback series.")
+                                .arg(v.name, v.metric)
+                                .arg(v.children.size());
+      return;
+    }
+    const auto& [upper, lower] = *edges;
+    const auto low = pointsOf(rows, ui::vadavuvVariableSeriesValueKey(lower, true).toStdString());
+    const auto high = pointsOf(rows, ui::vadavuvVariableSeriesValueKey(upper, true).toStdString());
+    auto lowSpec = lineSpec(displayName(lower), v.color, axis);
+    lowSpec.width = 1.0;
+    const int lowId = chart_->addLineSeries(lowSpec);
+    put(lowId, low);
+    seriesMetrics[lowId] = lower.metric;
+    auto highSpec = lineSpec(displayName(upper), v.color, axis);
+    highSpec.width = 1.0;
+    highSpec.fillToSeries = lowId;
+    highSpec.fillOpacity = 0.3;
+    const int highId = chart_->addLineSeries(highSpec);
+    put(highId, high);
+    seriesMetrics[highId] = upper.metric;
+  };
+  const auto addStack = [&](const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
+    const auto children = ui::childrenByPosition(v);
+    if (children.empty()) return;
+    const bool percent = v.type == ui::GraphType::stackedBar100 || v.type == ui::GraphType::stackedArea100;
+    const bool bars = v.type == ui::GraphType::stackedBar || v.type == ui::GraphType::stackedBar100;
+    std::vector<ui::XYPoints> own;
+    std::vector<std::vector<double>> layers;
+    for (const auto& child : children) {
+      own.push_back(pointsOf(rows, ui::vadavuvVariableSeriesValueKey(child, true).toStdString()));
+      layers.push_back(own.back().y);
+    }
+    const auto tops = ui::stackLayers(layers, percent);
+    const auto& xs = own.front().x;
+    if (bars) {
+      // The tallest first, each lower layer over it: columns stacked on each other.
+      for (std::size_t k = tops.size(); k-- > 0;) {
+        ui::ChartBarSeriesSpec spec;
+        spec.name = displayName(children[k]);
+        spec.color = colorOf(children[k].color);
+        spec.width = barWidth(axisType) * 0.7 / 0.6;
+        spec.axis = axis;
+        spec.tracked = false;
+        spec.inLegend = false;
+        put(chart_->addBarSeries(spec), ui::XYPoints{xs, tops[k]});
+      }
+    } else {
+      int below = -1;
+      for (std::size_t k = 0; k < tops.size(); ++k) {
+        auto spec = lineSpec(displayName(children[k]), children[k].color, axis);
+        spec.width = 1.5;
+        spec.tracked = false;
+        spec.inLegend = false;
+        spec.fillOpacity = 0.6;
+        if (below < 0) spec.fillArea = true;
+        else spec.fillToSeries = below;
+        below = chart_->addLineSeries(spec);
+        put(below, ui::XYPoints{xs, tops[k]});
+      }
+    }
+    for (std::size_t k = 0; k < children.size(); ++k) {
+      ui::XYPoints values = own[k];
+      if (percent) values.y = [&] {
+        std::vector<double> share(values.y.size(), kNaN);
+        for (std::size_t i = 0; i < share.size(); ++i) share[i] = tops[k][i] - (k == 0 ? 0.0 : tops[k - 1][i]);
+        return share;
+      }();
+      addValuesForTrackball(displayName(children[k]), children[k].color, values, axis,
+                            percent ? QString() : children[k].metric);
+    }
   };
   // One legend item per drawn series: its name and its maximum, average and minimum.
   const auto addLegend = [&](const ui::VadavuvVariable& v, const QString& name,
@@ -265,10 +407,10 @@ void BasicGraphWidget::rebuild() {
     const auto& v = s.variable;
     const ui::ChartAxisId axis = axisFor(v);
     if (v.isComposite()) {
-      for (const auto& child : v.children) {
+      if (v.type == ui::GraphType::range) addRange(v, s.seriesData, axis);
+      else addStack(v, s.seriesData, axis);
+      for (const auto& child : ui::childrenByPosition(v)) {
         const QString key = ui::vadavuvVariableSeriesValueKey(child, true);
-        addLine(child.copyWith({.type = ui::GraphType::line}), displayName(child), key.toStdString(), s.seriesData,
-                axis);
         std::optional<ui::MetricStatistics> stats;
         if (s.childMetricStatistics) {
           for (const auto& [k, st] : *s.childMetricStatistics) {
@@ -280,7 +422,7 @@ void BasicGraphWidget::rebuild() {
       }
       continue;
     }
-    addLine(v, displayName(v), ui::vadavuvVariableSeriesValueKey(v).toStdString(), s.seriesData, axis);
+    addPlain(v, displayName(v), s.seriesData, axis);
     addLegend(v, displayName(v), s.statistics);
     if (v.showAverage && s.statistics && !s.seriesData.empty()) {
       auto xs = std::make_shared<std::vector<double>>();
@@ -353,7 +495,7 @@ void BasicGraphWidget::rebuild() {
   chart_->replotNow();
 }
 
-QString BasicGraphWidget::legendText() const { return legend_->isVisible() ? legend_->text() : QString(); }
+QString BasicGraphWidget::legendText() const { return legend_->isHidden() ? QString() : legend_->text(); }
 
 std::optional<GraphContextMenuData> BasicGraphWidget::dataAtPosition(const QPoint& position) const {
   if (xs_.empty()) return std::nullopt;

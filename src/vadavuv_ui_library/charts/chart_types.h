@@ -73,12 +73,15 @@ struct ChartValueAxisSpec {
 struct ChartLineSeriesSpec {
   QString name;
   QColor color = Qt::black;
-  double width = 2.0;
+  double width = 2.0;  // 0: no line, markers only
   double opacity = 1.0;
   QVector<qreal> dashPattern;  // on/off lengths in line widths; empty draws a solid line
   ChartAxisId axis = kPrimaryValueAxis;
   double markerSize = 0.0;  // circle diameter in pixels; 0 draws no point markers
   bool fillArea = false;    // an area series: filled down to the axis base
+  // Fills down to this earlier line series instead (range bands, stacked areas); -1: none.
+  int fillToSeries = -1;
+  double fillOpacity = 0.3;  // of the line colour, for either fill
   bool inLegend = true;
   bool tracked = true;  // takes part in the trackball
 };

@@ -484,12 +484,16 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   if (!spec.dashPattern.isEmpty()) pen.setDashPattern(spec.dashPattern);
   s.graph->setPen(pen);
   s.graph->setName(spec.name);
+  if (spec.width <= 0.0) s.graph->setLineStyle(QCPGraph::lsNone);  // markers only
   if (spec.markerSize > 0.0)
     s.graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, line, line, spec.markerSize));
-  if (spec.fillArea) {
+  const bool fillsToSeries = spec.fillToSeries >= 0 && spec.fillToSeries < static_cast<int>(d_->series.size()) &&
+                             !d_->series[static_cast<std::size_t>(spec.fillToSeries)].isBar;
+  if (spec.fillArea || fillsToSeries) {
     QColor fill = line;
-    fill.setAlphaF(line.alphaF() * 0.3);
+    fill.setAlphaF(line.alphaF() * std::clamp(spec.fillOpacity, 0.0, 1.0));
     s.graph->setBrush(fill);
+    if (fillsToSeries) s.graph->setChannelFillGraph(d_->series[static_cast<std::size_t>(spec.fillToSeries)].graph);
   }
   if (!spec.inLegend) s.graph->removeFromLegend();
   d_->series.push_back(std::move(s));

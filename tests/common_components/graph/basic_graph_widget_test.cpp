@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "common_components/graph/basic_graph_widget.h"
+#include "core/query_row.h"
+#include "utils/date_time.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+
+#include <cmath>
+
+namespace vadavuv::components {
+namespace {
+
+using ui::GraphType;
+
+QDateTime day(int d) { return QDateTime(QDate(2024, 3, d), QTime(9, 0)); }
+
+ui::VadavuvVariable child(const QString& key, const QString& metric, qint64 position) {
+  ui::VadavuvVariable v;
+  v.key = key;
+  v.metric = metric;
+  v.position = position;
+  return v;
+}
+
+// Raw rows of two children keyed "a" and "b" over three days.
+std::vector<Json> rawRows() {
+  std::vector<Json> rows;
+  const double a[] = {2, 1, 4};
+  const double b[] = {3, 3, 0};
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back(Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(day(i + 1)))}, {"a", a[i]}, {"b", b[i]}});
+  }
+  return rows;
+}
+
+std::map<QString, double> trackedAt(BasicGraphWidget& graph, int d) {
+  graph.chart()->showTrackballAt(static_cast<double>(QDateTime(QDate(2024, 3, d), QTime(0, 0)).toMSecsSinceEpoch()));
+  std::map<QString, double> out;
+  const auto info = graph.chart()->trackballInfo();
+  if (!info) return out;
+  for (const auto& v : info->values) out[v.name] = v.y;
+  return out;
+}
+
+TEST(BasicGraphWidget, CompositesStackAndBandWhileTheTrackballReadsEachChildsOwnValue) {
+  struct Case {
+    GraphType type;
+    std::map<QString, double> onDay2;
+  };
+  const std::vector<Case> cases = {
+      {GraphType::stackedBar, {{"x.a", 1}, {"x.b", 3}}},
+      {GraphType::stackedArea, {{"x.a", 1}, {"x.b", 3}}},
+      {GraphType::stackedBar100, {{"x.a", 25}, {"x.b", 75}}},
+      {GraphType::range, {{"x.a", 1}, {"x.b", 3}}},
+  };
+  for (const auto& c : cases) {
+    ui::VadavuvVariable composite;
+    composite.key = "stack";
+    composite.type = c.type;
+    composite.children = {child("a", "x.a", 0), child("b", "x.b", 1)};
+    ui::VadavuvVariableWithData entry;
+    entry.variable = composite;
+    entry.data = rawRows();
+    BasicGraphWidget graph;
+    graph.resize(600, 300);
+    ui::GraphConfiguration config;
+    config.metrics = {composite};
+    graph.setGraph(config, {entry});
+    EXPECT_EQ(trackedAt(graph, 2), c.onDay2) << static_cast<int>(c.type);
+    EXPECT_TRUE(graph.legendText().contains("x.a")) << static_cast<int>(c.type);
+  }
+}
+
+TEST(BasicGraphWidget, SmoothLinesTrendsAndLimitColours) {
+  auto v = child("a", "x.a", 0);
+  v.type = GraphType::bar;
+  v.color = 0xFF2196F3;
+  v.showLinearTrend = true;
+  v.showMovingAverage = true;
+  v.limits = {ui::GraphLimit{"l", 2.5, 0xFFF44336, ui::LimitType::moreThan}};
+  v.calculationType = ui::CalculationType::sum;
+  std::vector<Json> rows;
+  for (Json r : rawRows()) {
+    r["x.a"] = r["a"];
+    rows.push_back(r);
+  }
+  ui::VadavuvVariableWithData entry;
+  entry.variable = v;
+  entry.data = rows;
+  BasicGraphWidget graph;
+  graph.resize(600, 300);
+  ui::GraphConfiguration config;
+  graph.setGraph(config, {entry});
+  auto* chart = graph.chart();
+  ASSERT_EQ(chart->seriesCount(), 3);  // bars, trend, moving average
+  EXPECT_EQ(chart->barColor(0, 0), QColor::fromRgba(0xFF2196F3));
+  EXPECT_EQ(chart->barColor(0, 2), QColor::fromRgba(0xFFF44336));  // 4 is beyond the limit
+  EXPECT_EQ(trackedAt(graph, 3).size(), 1u);  // the overlays stay out of the trackball
+
+  v.type = GraphType::smoothLine;
+  v.showLinearTrend = v.showMovingAverage = false;
+  entry.variable = v;
+  graph.setGraph(config, {entry});
+  ASSERT_EQ(chart->seriesCount(), 2);  // the curve and the values it passes through
+  EXPECT_GT(chart->drawnPointCount(0), 3u);
+  EXPECT_EQ(trackedAt(graph, 2), (std::map<QString, double>{{"x.a", 1}}));
+}
+
+}  // namespace
+}  // namespace vadavuv::components
