@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 using ui::GraphType;
@@ -107,4 +107,4 @@ TEST(BasicGraphWidget, SmoothLinesTrendsAndLimitColours) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

@@ -2,7 +2,7 @@
 
 #include "common_components/graph/simple_graph/simple_graph_data.h"
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 namespace {
 
 using Data = SimpleGraphData<double, double>;
@@ -45,4 +45,4 @@ TEST(SimpleGraphData, AQueryLoadsAgainForANewFilterListEvenAnEqualOne) {
 }
 
 }  // namespace
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components

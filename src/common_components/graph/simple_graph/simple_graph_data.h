@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace vadavuv::components {
+namespace vadavuv::ui::components {
 
 // One point of a simple graph's single series.
 template <class X, class Y>
@@ -69,4 +69,4 @@ inline bool simpleGraphWithQueryNeedsReload(const SimpleGraphQueryInputs& before
          before.range.end != after.range.end || before.filters != after.filters;
 }
 
-}  // namespace vadavuv::components
+}  // namespace vadavuv::ui::components
