@@ -1,6 +1,7 @@
 #include "common_components/graph/basic_graph_widget.h"
 
 #include "common_components/graph/data_processors/series_data_processor.h"
+#include "common_components/graph/tag_markers.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/series_math.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
@@ -455,6 +456,29 @@ void BasicGraphWidget::rebuild() {
   }
   chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), std::move(limitBands));
 
+  // Tagged dates, marked just above the lowest value of the first series.
+  std::vector<Json> tagPool;
+  const bool tagAxis = axisType == XAxisType::date || axisType == XAxisType::week || axisType == XAxisType::month;
+  if (c.showTags && tagAxis) {
+    for (const auto& s : processed_) tagPool.insert(tagPool.end(), s.data.begin(), s.data.end());
+    double lowest = 0.0;
+    if (!processed_.empty()) {
+      const std::string key = ui::vadavuvVariableSeriesValueKey(processed_.front().variable).toStdString();
+      for (const Json& r : processed_.front().seriesData) {
+        const double v = numberAt(r, key);
+        if (std::isfinite(v)) lowest = std::min(lowest, v);
+      }
+    }
+    for (auto& marker : buildTagMarkerSeries(tagPool, axisType, c.periodOverPeriodComparison, lowest,
+                                             QDateTime::currentDateTime())) {
+      auto spec = lineSpec(marker.name, marker.color, ui::kPrimaryValueAxis);
+      spec.width = 0.0;
+      spec.markerSize = 8.0;
+      spec.inLegend = false;
+      put(chart_->addLineSeries(spec), ui::XYPoints{std::move(marker.x), std::move(marker.y)});
+    }
+  }
+
   xs_.assign(allX.begin(), allX.end());
   for (double x : xs_) {
     if (category) xBuckets_.push_back(categories[static_cast<std::size_t>(std::llround(x))].toStdString());
@@ -469,7 +493,7 @@ void BasicGraphWidget::rebuild() {
                        static_cast<double>(shownRange_->end.toMSecsSinceEpoch()));
   }
 
-  chart_->setTrackballTooltip([axisType, categories, seriesMetrics](const ui::ChartTrackballInfo& info) {
+  chart_->setTrackballTooltip([axisType, categories, seriesMetrics, tagPool](const ui::ChartTrackballInfo& info) {
     QString heading;
     if (axisType == XAxisType::category) {
       const auto i = static_cast<std::size_t>(std::max<long long>(0, std::llround(info.x)));
@@ -488,6 +512,15 @@ void BasicGraphWidget::rebuild() {
                                     : valueText(value.y);
       text += QStringLiteral("<br><span style='color:%1'>&#9679;</span> %2: %3")
                   .arg(value.color.name(), value.name.toHtmlEscaped(), shown.toHtmlEscaped());
+    }
+    if (!tagPool.empty()) {
+      const QDate day = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(info.x))).date();
+      QStringList chips;
+      for (const auto& [name, color] : tagsOnDay(tagPool, day)) {
+        chips << QStringLiteral("<span style='color:%1'>&#9670;</span>&nbsp;%2")
+                     .arg(QColor::fromRgba(color).name(), name.toHtmlEscaped());
+      }
+      if (!chips.isEmpty()) text += QStringLiteral("<br>") + chips.join(QStringLiteral("&nbsp;&nbsp;"));
     }
     return text;
   });
