@@ -212,6 +212,7 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   config.table.selectable = true;
   config.table.values = queryRowValueReader();
   config.table.onToggleRowSelection = [this](const QString& id) { toggleSessionSelection(id); };
+  if (menuServices_.showMetricGraph) config.table.onShowChart = [this](const QString& column) { showColumnGraph(column); };
   config.table.menuItemsBuilder = [this](const Json& row) {
     return getSessionContextMenuItems(this, row, *state_, menuServices_);
   };
@@ -363,6 +364,18 @@ void SessionExplorerWorkbenchWidget::clearWorkbenchAndSelection() {
   selectedSessionIds_.clear();
   state_->clearWorkbench();
   refreshTable();
+}
+
+void SessionExplorerWorkbenchWidget::showColumnGraph(const QString& column) {
+  const QString metric = column.contains(QLatin1Char('.')) ? column : QStringLiteral("training.") + column;
+  const bool noGraph = column == QLatin1String("tags") || column == QLatin1String("position_samples") ||
+                       metric == QLatin1String("tags") || metric == QLatin1String("position_samples") ||
+                       metric == QLatin1String("training.position_samples");
+  if (noGraph || !menuServices_.showMetricGraph) {
+    ui::showVadavuvInfoSnackbar(this, QStringLiteral("Not available"), QStringLiteral("Graph is not available for this column."));
+    return;
+  }
+  menuServices_.showMetricGraph(metric, lastPart(column), state_->timeRange().toDateTimeRange(), state_->filters());
 }
 
 }  // namespace vadavuv::explorer

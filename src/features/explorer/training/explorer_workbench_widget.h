@@ -54,6 +54,8 @@ class SessionExplorerWorkbenchWidget : public QWidget {
 
   void toggleSessionSelection(const QString& id);
   void setExplorerSidebarCollapsed(bool collapsed);
+  // A column header's graph button.
+  void showColumnGraph(const QString& column);
   // The workbench section's "Clear Workbench".
   void clearWorkbenchAndSelection();
 

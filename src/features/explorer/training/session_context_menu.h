@@ -1,6 +1,8 @@
 #pragma once
 
+#include "utils/date_time_range.h"
 #include "utils/json.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
 
 #include <QDateTime>
@@ -34,6 +36,11 @@ struct SessionContextMenuServices {
   // Asks before a batch add of more than 20 sessions.
   std::function<bool(QWidget* screen, int count, const QString& message)> confirmBatchAdd;
   std::function<QString()> newId;
+  // Opens a bar graph of one metric over a range with filters, titled "Graph: " and `title`;
+  // absent: the table's headers carry no graph button.
+  std::function<void(const QString& metric, const QString& title, const DateTimeRange& range,
+                     const std::vector<ui::VadavuvFilter>& filters)>
+      showMetricGraph;
   // Asks for the name of a tag to assign; none when cancelled. Tests answer without a dialog.
   std::function<std::optional<QString>(QWidget* screen, const QStringList& knownNames)> askTagName;
 };

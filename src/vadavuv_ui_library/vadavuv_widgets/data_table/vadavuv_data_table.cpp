@@ -294,7 +294,10 @@ class DataTableHeader : public QHeaderView {
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    // The base leaves an empty clip behind when there was none: keep ours.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logical);
+    painter->restore();
     const QColor color = currentTheme().colorScheme.onSurfaceVariant;
     if (hasChart(logical)) {
       const QRect r = chartRect(logical);

@@ -164,6 +164,32 @@ TEST_F(ExplorerPageTest, MaximizingACollapsedPaneOpensItFullSizeAndExpanded) {
   EXPECT_TRUE(section->map() && section->graph());
 }
 
+TEST_F(ExplorerPageTest, ColumnGraphsOpenForMetricsOnly) {
+  struct Opened {
+    QString metric, title;
+    std::size_t filters;
+  };
+  std::vector<Opened> opened;
+  queries.rows = {sessionRow("a", 300)};
+  SessionExplorerServices services;
+  services.runQuery = queries.runner();
+  SessionContextMenuServices menu;
+  menu.showMetricGraph = [&](const QString& m, const QString& t, const DateTimeRange&, const std::vector<ui::VadavuvFilter>& f) {
+    opened.push_back({m, t, f.size()});
+  };
+  SessionExplorerPageWithDrawer page(std::move(services), std::move(menu), nullptr, {});
+  page.resize(1400, 900);
+  test::processPendingEvents();
+  ASSERT_TRUE(page.workbench()->table()->table()->config().onShowChart);
+  for (const char* column : {"distance", "tags", "position_samples", "garmin.training.hr_max"})
+    page.workbench()->showColumnGraph(column);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].metric, "training.distance");
+  EXPECT_EQ(opened[0].title, "distance");
+  EXPECT_EQ(opened[1].metric, "garmin.training.hr_max");
+  EXPECT_EQ(opened[1].title, "hr_max");
+}
+
 TEST_F(ExplorerPageTest, SidebarColumnsAndTagsReachTheStateAndTable) {
   queries.rows = {sessionRow("a", 300)};
   auto page = makePage();

@@ -111,7 +111,9 @@ TEST(WorkbenchHoverIndexTest, TimeToPositionWithinTenSeconds) {
     SCOPED_TRACE(c.name);
     const auto p = index.positionAt(c.id, DateTime::utcFromSeconds(c.seconds));
     ASSERT_EQ(p.has_value(), c.lat.has_value());
-    if (p) EXPECT_DOUBLE_EQ(p->lat, *c.lat);
+    if (p) {
+      EXPECT_DOUBLE_EQ(p->lat, *c.lat);
+    }
   }
 }
 
@@ -135,7 +137,9 @@ TEST(WorkbenchHoverIndexTest, PositionToTimeWithinTenMetres) {
     SCOPED_TRACE(c.name);
     const auto t = index.timeNear("s", c.point);
     ASSERT_EQ(t.has_value(), c.seconds.has_value());
-    if (t) EXPECT_EQ(t->microseconds(), *c.seconds * 1'000'000);
+    if (t) {
+      EXPECT_EQ(t->microseconds(), *c.seconds * 1'000'000);
+    }
   }
 }
 
