@@ -170,19 +170,31 @@ void SessionExplorerState::runLoad() {
     Q_EMIT sessionsLoaded();
     return;
   }
-  whenFinished(this, future, [this](QFuture<core::MetricQueryResult> done) {
+  // The rows are shaped where the query ran, so thousands of them cost the UI thread nothing.
+  struct PreparedRows {
+    std::vector<Json> rows;
+    std::optional<QString> error;
+  };
+  QFuture<PreparedRows> prepared = future.then([](const core::MetricQueryResult& result) {
+    PreparedRows out;
+    if (!result.errors.empty()) {
+      QStringList messages;
+      for (const auto& e : result.errors) messages << e.domain + QStringLiteral(": ") + e.message;
+      out.error = messages.join(QStringLiteral("; "));
+      return out;
+    }
+    out.rows.reserve(result.rows.size());
+    for (const auto& row : result.rows) out.rows.push_back(shortenRowKeys(row));
+    sortNewestFirst(out.rows);
+    return out;
+  });
+  whenFinished(this, prepared, [this](QFuture<PreparedRows> done) {
     try {
-      core::MetricQueryResult result = done.result();
-      if (!result.errors.empty()) {
-        QStringList messages;
-        for (const auto& e : result.errors) messages << e.domain + QStringLiteral(": ") + e.message;
-        getLogger().error(QStringLiteral("Error loading sessions with metric query"), messages.join(QStringLiteral("; ")));
+      PreparedRows result = done.result();
+      if (result.error) {
+        getLogger().error(QStringLiteral("Error loading sessions with metric query"), *result.error);
       } else {
-        std::vector<Json> rows;
-        rows.reserve(result.rows.size());
-        for (const auto& row : result.rows) rows.push_back(shortenRowKeys(row));
-        sortNewestFirst(rows);
-        sessionRows_ = std::move(rows);
+        sessionRows_ = std::move(result.rows);
         ++rowsVersion_;
       }
     } catch (const std::exception& e) {

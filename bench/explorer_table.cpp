@@ -1,0 +1,84 @@
+// The sessions explorer's table with 5,000 rows as the engine gives them: (a) shaping the rows
+// (keys shortened, newest first), done on the query's worker thread, (b) handing them to the table,
+// (c) one sort by a metric column, (d) formatting the cells of one screenful. Prints the median
+// and the worst of five runs of each; (b) to (d) run on the UI thread. The query itself is
+// measured by the metric query bench.
+#include "core/query_row.h"
+#include "features/explorer/training/explorer_rows.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace vadavuv;
+
+namespace {
+
+constexpr int kRows = 5000;
+constexpr int kScreenRows = 30;
+
+std::vector<Json> engineRows() {
+  std::vector<Json> rows;
+  rows.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    Json r = Json::object();
+    r["training.id"] = "s" + std::to_string(i);
+    r["garmin.training.start_time"] = core::dateTimeValue(DateTime::fromMicroseconds((1700000000LL + i * 3600LL) * 1'000'000, false));
+    r["garmin.training.type"] = i % 2 ? "running" : "biking";
+    r["garmin.training.distance"] = 1000.0 + (i * 7919) % 40000;
+    r["garmin.training.duration"] = 600 + (i * 31) % 7200;
+    r["garmin.training.hr_average"] = 120 + i % 50;
+    r["tags"] = Json::array({"easy"});
+    r["domainType"] = "training";
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+void report(const char* name, const std::function<void()>& run) {
+  std::vector<double> ms;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-40s median %8.2f ms   worst %8.2f ms\n", name, ms[2], ms.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const std::vector<Json> raw = engineRows();
+  std::vector<Json> rows;
+  report("(a) shorten keys and sort newest first", [&] {
+    rows.clear();
+    rows.reserve(raw.size());
+    for (const auto& r : raw) rows.push_back(explorer::shortenRowKeys(r));
+    explorer::sortNewestFirst(rows);
+  });
+  ui::VadavuvDataTableConfig config;
+  config.columns = {"type", "distance", "duration", "hr_average", "tags"};
+  config.selectable = true;
+  config.values = explorer::queryRowValueReader();
+  ui::VadavuvDataTable table(config);
+  table.resize(1400, 900);
+  report("(b) rows into the table", [&] { table.setRows(rows); });
+  bool ascending = true;
+  report("(c) sort by distance", [&] {
+    table.sortByColumn(3, ascending);
+    ascending = !ascending;
+  });
+  report("(d) cells of one screenful", [&] {
+    for (int r = 0; r < kScreenRows; ++r)
+      for (int c = 0; c < static_cast<int>(table.columns().size()); ++c) (void)table.cellText(r, c);
+  });
+  return 0;
+}
