@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/series_builders/series_style.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -180,7 +181,10 @@ void BasicGraphWidget::rebuild() {
   chart_->setXTickStep(category ? 1.0 : 0.0);
   chart_->setXAxisVisible(c.showXLabels);
   const XAxisType axisType = c.xAxisType;
-  chart_->setXLabelFormatter([axisType, categories](double x) {
+  const auto userTheme = ui::VadavuvThemeProvider::of(this);
+  const std::optional<QString> pattern =
+      userTheme ? std::optional<QString>(userTheme->dateFormat) : std::optional<QString>();
+  chart_->setXLabelFormatter([axisType, categories, pattern](double x) {
     if (axisType == XAxisType::category) {
       const auto i = static_cast<long>(std::llround(x));
       return (i >= 0 && i < static_cast<long>(categories.size()) && std::fabs(x - i) < 1e-6) ? categories[i] : QString();
@@ -188,14 +192,29 @@ void BasicGraphWidget::rebuild() {
     const Json ms = static_cast<qint64>(std::llround(x));
     if (axisType == XAxisType::date) {
       const auto date = ui::graph::coerceToDateTime(ms);
-      return date ? ui::graph::formatDatePattern(*date, *ui::graph::getGraphAxisDateFormat(axisType, std::nullopt))
+      return date ? ui::graph::formatDatePattern(*date, *ui::graph::getGraphAxisDateFormat(axisType, pattern))
                   : QString();
     }
-    return ui::graph::formatGraphXAxisValue(ms, axisType, QString(), std::nullopt);
+    return ui::graph::formatGraphXAxisValue(ms, axisType, QString(), pattern);
   });
 
+  // Value axes label in the unit of their first series' metric.
+  const auto axisMetric = [&](ui::YAxisSide side) {
+    for (const auto& s : processed_) {
+      const auto& v = s.variable;
+      if (v.yAxisSide != side) continue;
+      const QString metric = v.isComposite() && !v.children.empty() ? v.children.front().metric : v.metric;
+      if (!metric.isEmpty()) return metric;
+    }
+    return QString();
+  };
+  const auto unitLabels = [](const QString& metric) -> std::function<QString(double)> {
+    if (metric.isEmpty()) return {};
+    return [metric](double value) { return ui::attemptToFormatVariableData(metric, value); };
+  };
   ui::ChartValueAxisSpec left;
   left.visible = c.showYLabels;
+  left.labelFormatter = unitLabels(axisMetric(ui::YAxisSide::left));
   if (c.startYAxisFromZero) left.minimum = 0.0;
   chart_->configureValueAxis(ui::kPrimaryValueAxis, left);
   std::optional<ui::ChartAxisId> right;
@@ -206,6 +225,7 @@ void BasicGraphWidget::rebuild() {
       spec.side = ui::ChartAxisSide::right;
       spec.visible = c.showYLabels;
       spec.grid = false;
+      spec.labelFormatter = unitLabels(axisMetric(ui::YAxisSide::right));
       if (c.startYAxisFromZero) spec.minimum = 0.0;
       right = chart_->addValueAxis(spec);
     }
@@ -272,8 +292,12 @@ void BasicGraphWidget::rebuild() {
     if (v.showLinearTrend) overlay(QStringLiteral(".trend"), {8, 8}, ui::linearTrend(p.x, p.y));
     if (v.showMovingAverage) overlay(QStringLiteral(".movingAverage"), {2, 3}, ui::movingAverage(p.y, 2));
   };
-  const auto addPlain = [&](const ui::VadavuvVariable& v, const QString& name, const std::vector<Json>& rows,
+  const auto& theme = userTheme;
+  const auto addPlain = [&](const ui::VadavuvVariable& own, const QString& name, const std::vector<Json>& rows,
                             ui::ChartAxisId axis) {
+    // Drawn in the theme's colour for the metric; overlays keep the variable's own.
+    ui::VadavuvVariable v = own;
+    v.color = ui::getResolvedColor(own, theme);
     ui::XYPoints p = pointsOf(rows, ui::vadavuvVariableSeriesValueKey(v).toStdString());
     if (v.type == ui::GraphType::bar) {
       ui::ChartBarSeriesSpec spec;
@@ -290,7 +314,7 @@ void BasicGraphWidget::rebuild() {
       put(id, p);
       chart_->setBarColors(id, std::move(colors));
       seriesMetrics[id] = v.metric;
-      addTrendLines(v, p, axis);
+      addTrendLines(own, p, axis);
       return;
     }
     // Without missing points shown, a line joins the neighbours of an empty bucket.
@@ -310,7 +334,7 @@ void BasicGraphWidget::rebuild() {
       put(id, p);
       seriesMetrics[id] = v.metric;
     }
-    addTrendLines(v, p, axis);
+    addTrendLines(own, p, axis);
   };
   const auto addRange = [&](const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
     const auto edges = ui::rangeEdges(v);
@@ -424,7 +448,7 @@ void BasicGraphWidget::rebuild() {
       continue;
     }
     addPlain(v, displayName(v), s.seriesData, axis);
-    addLegend(v, displayName(v), s.statistics);
+    addLegend(v.copyWith({.color = ui::getResolvedColor(v, theme)}), displayName(v), s.statistics);
     if (v.showAverage && s.statistics && !s.seriesData.empty()) {
       auto xs = std::make_shared<std::vector<double>>();
       for (const Json& r : s.seriesData) {
@@ -493,14 +517,15 @@ void BasicGraphWidget::rebuild() {
                        static_cast<double>(shownRange_->end.toMSecsSinceEpoch()));
   }
 
-  chart_->setTrackballTooltip([axisType, categories, seriesMetrics, tagPool](const ui::ChartTrackballInfo& info) {
+  chart_->setTrackballTooltip([axisType, categories, seriesMetrics, tagPool,
+                                pattern](const ui::ChartTrackballInfo& info) {
     QString heading;
     if (axisType == XAxisType::category) {
       const auto i = static_cast<std::size_t>(std::max<long long>(0, std::llround(info.x)));
       heading = i < categories.size() ? categories[i] : QString();
     } else {
       heading = ui::graph::formatGraphXAxisValue(Json(static_cast<qint64>(std::llround(info.x))), axisType, QString(),
-                                                 std::nullopt);
+                                                 pattern);
     }
     QString text = QStringLiteral("<b>%1</b>").arg(heading.toHtmlEscaped());
     for (const auto& value : info.values) {

@@ -70,8 +70,8 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   layout->addWidget(subtitle);
 
   const ChartOfMetric charts[] = {
-      {kDistanceChartTag, "Daily distance (m)", "training.distance", "Distance", ui::GraphType::bar, 0xFF2196F3},
-      {kDurationChartTag, "Daily duration (s)", "training.duration", "Duration", ui::GraphType::line, 0xFFFF9800},
+      {kDistanceChartTag, "Daily distance", "training.distance", "Distance", ui::GraphType::bar, 0xFF2196F3},
+      {kDurationChartTag, "Daily duration", "training.duration", "Duration", ui::GraphType::line, 0xFFFF9800},
   };
   for (const auto& chart : charts) {
     const auto spec = dailySpec(chart);

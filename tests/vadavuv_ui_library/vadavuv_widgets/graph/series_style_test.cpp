@@ -53,5 +53,20 @@ TEST(SeriesStyle, RangeEdgesByPositionAndTheirName) {
   EXPECT_EQ(getSeriesName(unnamed), "training.distance.sum");
 }
 
+TEST(SeriesStyle, TheThemesMetricColourUnlessOverridden) {
+  VadavuvTheme theme;
+  theme.metricColors = {{"training.distance", 0xFF112233}};
+  VadavuvVariable v;
+  v.metric = "training.distance";
+  v.color = kSeries;
+  EXPECT_EQ(getResolvedColor(v, theme), 0xFF112233u);
+  EXPECT_EQ(getResolvedColor(v, std::nullopt), kSeries);
+  v.overrideThemeColor = true;
+  EXPECT_EQ(getResolvedColor(v, theme), kSeries);
+  v.overrideThemeColor = false;
+  v.metric = "sleep.score";
+  EXPECT_EQ(getResolvedColor(v, theme), kSeries);
+}
+
 }  // namespace
 }  // namespace vadavuv::ui

@@ -18,6 +18,12 @@ QRgb getPointColor(std::optional<double> value, const std::vector<GraphLimit>& l
   return color;
 }
 
+QRgb getResolvedColor(const VadavuvVariable& v, const std::optional<VadavuvTheme>& theme) {
+  if (v.overrideThemeColor || !theme) return v.color;
+  if (const auto color = theme->getColorForMetric(v.metric)) return color->rgba();
+  return v.color;
+}
+
 QString getSeriesName(const VadavuvVariable& v) {
   return v.name.isEmpty() ? vadavuvVariableSeriesValueKey(v) : v.name;
 }

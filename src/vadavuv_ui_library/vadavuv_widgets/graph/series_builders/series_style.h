@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/common/models/graph_limit.h"
 #include "vadavuv_ui_library/common/models/vadavuv_variable.h"
+#include "vadavuv_ui_library/theme/vadavuv_user_theme.h"
 
 #include <QRgb>
 #include <QString>
@@ -16,6 +17,10 @@ namespace vadavuv::ui {
 // lessThan limit above the value and each moreThan limit below it taking over; the last match
 // wins. A value equal to a limit is not beyond it. Without a value, the series colour.
 QRgb getPointColor(std::optional<double> value, const std::vector<GraphLimit>& limits, QRgb resolved);
+
+// A series' colour: its own with overrideThemeColor, else the user theme's colour for its
+// metric when the theme has one, else its own.
+QRgb getResolvedColor(const VadavuvVariable& variable, const std::optional<VadavuvTheme>& theme);
 
 // A series' name: the variable's name, else its value key (metric and calculation).
 QString getSeriesName(const VadavuvVariable& variable);
