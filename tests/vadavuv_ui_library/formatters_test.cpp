@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -81,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         VariableCase{"p.training.distance.x", 2000, false, "2000"},
         VariableCase{"p.training.distance.x.average", 2000, false, "2.0 km"},
         VariableCase{"p.training.distance.x.sum", 2000, false, "2000"},
-        VariableCase{"distance", 2000, false, "2.0 km"}));
+        VariableCase{"distance", 2000, false, "2.0 km"}),
+    // A readable name per case: its index and key.
+    [](const ::testing::TestParamInfo<VariableCase>& info) {
+      std::string name = std::to_string(info.index) + "_";
+      for (const char* c = info.param.key; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return name;
+    });
 
 TEST(AttemptToFormatVariableDataClock, StartTimeIsTheLocalTimeOfDay) {
   // 2024-07-01 09:15 UTC is 12:15 in Helsinki (EEST); the test runs under TZ=Europe/Helsinki.
