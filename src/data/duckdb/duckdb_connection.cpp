@@ -317,6 +317,114 @@ DuckResult DuckDBConnection::query(const QString& sql, const std::vector<DuckVal
   return out;
 }
 
+bool DuckChunk::isNull(std::size_t column, std::size_t row) const {
+  const Column& c = columns_[column];
+  return c.validity && !duckdb_validity_row_is_valid(c.validity, row);
+}
+
+DuckValue DuckChunk::cell(std::size_t column, std::size_t row) const {
+  if (isNull(column, row)) return std::monostate{};
+  const Column& c = columns_[column];
+  return readCell(static_cast<duckdb_type>(c.type), static_cast<duckdb_logical_type>(c.logical), c.data, row);
+}
+
+std::optional<double> DuckChunk::real(std::size_t column, std::size_t row) const {
+  if (isNull(column, row)) return std::nullopt;
+  const Column& c = columns_[column];
+  // The stored sample types first, without a detour through a cell value.
+  switch (static_cast<duckdb_type>(c.type)) {
+    case DUCKDB_TYPE_DOUBLE: return static_cast<const double*>(c.data)[row];
+    case DUCKDB_TYPE_FLOAT: return static_cast<double>(static_cast<const float*>(c.data)[row]);
+    case DUCKDB_TYPE_INTEGER: return static_cast<double>(static_cast<const int32_t*>(c.data)[row]);
+    case DUCKDB_TYPE_BIGINT: return static_cast<double>(static_cast<const int64_t*>(c.data)[row]);
+    case DUCKDB_TYPE_USMALLINT: return static_cast<double>(static_cast<const uint16_t*>(c.data)[row]);
+    case DUCKDB_TYPE_UTINYINT: return static_cast<double>(static_cast<const uint8_t*>(c.data)[row]);
+    default: return toDouble(cell(column, row));
+  }
+}
+
+std::optional<int64_t> DuckChunk::integer(std::size_t column, std::size_t row) const {
+  if (isNull(column, row)) return std::nullopt;
+  const Column& c = columns_[column];
+  switch (static_cast<duckdb_type>(c.type)) {
+    case DUCKDB_TYPE_INTEGER: return static_cast<int64_t>(static_cast<const int32_t*>(c.data)[row]);
+    case DUCKDB_TYPE_BIGINT: return static_cast<const int64_t*>(c.data)[row];
+    case DUCKDB_TYPE_USMALLINT: return static_cast<int64_t>(static_cast<const uint16_t*>(c.data)[row]);
+    case DUCKDB_TYPE_UTINYINT: return static_cast<int64_t>(static_cast<const uint8_t*>(c.data)[row]);
+    default: return toInt(cell(column, row));
+  }
+}
+
+std::optional<int64_t> DuckChunk::timestampMicros(std::size_t column, std::size_t row) const {
+  if (isNull(column, row)) return std::nullopt;
+  const Column& c = columns_[column];
+  if (c.type == DUCKDB_TYPE_TIMESTAMP || c.type == DUCKDB_TYPE_TIMESTAMP_TZ) {
+    return static_cast<const duckdb_timestamp*>(c.data)[row].micros;
+  }
+  if (auto t = toTimestamp(cell(column, row))) return t->micros;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> DuckChunk::text(std::size_t column, std::size_t row) const {
+  if (isNull(column, row)) return std::nullopt;
+  const Column& c = columns_[column];
+  if (c.type != DUCKDB_TYPE_VARCHAR) return std::nullopt;
+  auto* s = &static_cast<duckdb_string_t*>(c.data)[row];
+  return std::string_view(duckdb_string_t_data(s), duckdb_string_t_length(*s));
+}
+
+std::size_t DuckDBConnection::queryChunks(const QString& sql, const std::vector<DuckValue>& params,
+                                          const std::function<void(const DuckChunk&)>& visit) {
+  std::size_t total = 0;
+  onWorker([&](duckdb_connection conn) {
+    duckdb_result result = runPrepared(conn, sql, params);
+    const idx_t columnCount = duckdb_column_count(&result);
+    DuckChunk view;
+    view.columns_.resize(columnCount);
+    for (idx_t c = 0; c < columnCount; ++c) {
+      view.columns_[c].type = duckdb_column_type(&result, c);
+      view.columns_[c].logical = duckdb_column_logical_type(&result, c);
+    }
+    auto cleanup = [&] {
+      for (auto& c : view.columns_) {
+        auto logical = static_cast<duckdb_logical_type>(c.logical);
+        duckdb_destroy_logical_type(&logical);
+      }
+      duckdb_destroy_result(&result);
+    };
+    try {
+      for (;;) {
+        duckdb_data_chunk chunk = duckdb_fetch_chunk(result);
+        if (!chunk) break;
+        const idx_t n = duckdb_data_chunk_get_size(chunk);
+        if (n == 0) {
+          duckdb_destroy_data_chunk(&chunk);
+          break;
+        }
+        for (idx_t c = 0; c < columnCount; ++c) {
+          duckdb_vector vec = duckdb_data_chunk_get_vector(chunk, c);
+          view.columns_[c].data = duckdb_vector_get_data(vec);
+          view.columns_[c].validity = duckdb_vector_get_validity(vec);
+        }
+        view.rows_ = n;
+        try {
+          visit(view);
+        } catch (...) {
+          duckdb_destroy_data_chunk(&chunk);
+          throw;
+        }
+        total += n;
+        duckdb_destroy_data_chunk(&chunk);
+      }
+    } catch (...) {
+      cleanup();
+      throw;
+    }
+    cleanup();
+  });
+  return total;
+}
+
 void DuckDBConnection::appendRows(const QString& table, const std::vector<DuckRow>& rows) {
   if (rows.empty()) return;
   onWorker([&](duckdb_connection conn) {

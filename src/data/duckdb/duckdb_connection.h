@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -27,6 +30,33 @@ struct DuckAppendColumn {
   bool constant = false;                // `values` holds one value shared by every row
 };
 
+// One chunk of a streamed result: typed reads straight from the result's column vectors, with
+// no value object per cell. Valid only inside the call that receives it.
+class DuckChunk {
+ public:
+  std::size_t size() const { return rows_; }
+  std::size_t columnCount() const { return columns_.size(); }
+  bool isNull(std::size_t column, std::size_t row) const;
+  // Numeric reads accept integers and reals alike (as toInt/toDouble do); empty for NULL.
+  std::optional<double> real(std::size_t column, std::size_t row) const;
+  std::optional<int64_t> integer(std::size_t column, std::size_t row) const;
+  std::optional<int64_t> timestampMicros(std::size_t column, std::size_t row) const;
+  // The UTF-8 bytes of a text cell; empty for NULL or a column that is not text.
+  std::optional<std::string_view> text(std::size_t column, std::size_t row) const;
+
+ private:
+  friend class DuckDBConnection;
+  struct Column {
+    int type = 0;              // duckdb_type
+    void* logical = nullptr;   // duckdb_logical_type
+    void* data = nullptr;
+    std::uint64_t* validity = nullptr;
+  };
+  DuckValue cell(std::size_t column, std::size_t row) const;
+  std::vector<Column> columns_;
+  std::size_t rows_ = 0;
+};
+
 // The one connection of the analytical database. Every method runs on the service's worker:
 // called from another thread it is queued behind the statements issued before it; called
 // from inside an action already running on the worker it runs at once.
@@ -44,6 +74,10 @@ class DuckDBConnection {
   DuckResult query(const QString& sql);
   DuckResult query(const QString& sql, const std::vector<DuckValue>& params);
 
+  // Runs one statement with bound parameters and hands its result to `visit` chunk by chunk;
+  // the way to read long series without a row object per sample. Returns the row count.
+  std::size_t queryChunks(const QString& sql, const std::vector<DuckValue>& params,
+                          const std::function<void(const DuckChunk&)>& visit);
   // Appends rows to a table, every column in table order.
   void appendRows(const QString& table, const std::vector<DuckRow>& rows);
   // Appends `rowCount` rows column by column in data chunks; table columns not named get their

@@ -28,6 +28,8 @@ class DuckDBProfiler {
     return out;
   }
 
+  // The same line for a read timed by its caller (a streamed read).
+  static void printLine(const QString& label, qint64 queryMs, qint64 fetchMs, qint64 processMs, std::size_t rows);
   // Where the line goes; standard output unless a test captures it.
   static void setConsoleSink(std::function<void(const QString&)> sink);
 
@@ -40,7 +42,6 @@ class DuckDBProfiler {
    private:
     qint64 last_;
   };
-  static void printLine(const QString& label, qint64 queryMs, qint64 fetchMs, qint64 processMs, std::size_t rows);
 };
 
 // Prints a console line (standard output, or the sink set on DuckDBProfiler).

@@ -147,6 +147,55 @@ TEST_F(DuckDBFixture, ResultsComeBackAsTypedValues) {
   EXPECT_EQ(toInt(r.rows[0][6]), 10);
 }
 
+// A streamed read sees every row across chunks and reads each stored type as the cell reads do.
+TEST_F(DuckDBFixture, StreamedChunksReadTypedCellsOfEveryRow) {
+  auto c = service_->getConnection();
+  std::vector<int64_t> ids;
+  std::vector<double> reals;
+  std::size_t nulls = 0;
+  std::size_t chunks = 0;
+  const std::size_t rows = c->queryChunks(
+      QStringLiteral("SELECT (i % 7)::UTINYINT, i::USMALLINT, i * 0.5, CASE WHEN i % 10 = 0 THEN NULL ELSE i::REAL END, "
+                     "'s' || (i // 3000)::VARCHAR, TIMESTAMP '2024-03-01 00:00:00' + to_seconds(i), 3.25::DECIMAL(6,2) "
+                     "FROM range($1) t(i) ORDER BY i"),
+      {DuckValue{int64_t{5000}}}, [&](const DuckChunk& chunk) {
+        ++chunks;
+        ASSERT_EQ(chunk.columnCount(), 7u);
+        for (std::size_t r = 0; r < chunk.size(); ++r) {
+          const int64_t i = *chunk.integer(1, r);
+          ids.push_back(i);
+          EXPECT_EQ(chunk.integer(0, r), i % 7);
+          reals.push_back(*chunk.real(2, r));
+          if (chunk.isNull(3, r)) {
+            ++nulls;
+            EXPECT_FALSE(chunk.real(3, r).has_value());
+          } else {
+            EXPECT_DOUBLE_EQ(*chunk.real(3, r), double(i));
+          }
+          EXPECT_EQ(chunk.text(4, r), i < 3000 ? std::string_view("s0") : std::string_view("s1"));
+          EXPECT_FALSE(chunk.text(1, r).has_value());  // not a text column
+          EXPECT_EQ(chunk.timestampMicros(5, r), DuckTimestamp::fromDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC)).micros + i * 1000000);
+          EXPECT_DOUBLE_EQ(*chunk.real(6, r), 3.25);
+        }
+      });
+  EXPECT_EQ(rows, 5000u);
+  EXPECT_GT(chunks, 1u);
+  ASSERT_EQ(ids.size(), 5000u);
+  EXPECT_EQ(ids.back(), 4999);
+  EXPECT_DOUBLE_EQ(reals[4999], 2499.5);
+  EXPECT_EQ(nulls, 500u);
+}
+
+// A visitor that fails ends the read with its error and leaves the connection usable.
+TEST_F(DuckDBFixture, StreamedReadPassesTheVisitorsErrorOn) {
+  auto c = service_->getConnection();
+  EXPECT_THROW(c->queryChunks(QStringLiteral("SELECT * FROM range(5000)"), {},
+                              [](const DuckChunk&) { throw std::runtime_error("stop"); }),
+               std::runtime_error);
+  EXPECT_THROW(c->queryChunks(QStringLiteral("SELECT * FROM no_such_table"), {}, [](const DuckChunk&) {}), DuckDBError);
+  EXPECT_EQ(toInt(c->query(QStringLiteral("SELECT 41 + 1")).rows[0][0]), 42);
+}
+
 TEST_F(DuckDBFixture, CheckpointCompletes) { EXPECT_NO_THROW(service_->checkpoint()); }
 
 TEST(DuckDBUtilTest, IntegrationCodes) {

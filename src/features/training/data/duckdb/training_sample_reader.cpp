@@ -1,10 +1,14 @@
 #include "features/training/data/duckdb/training_sample_reader.h"
 
+#include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
+#include <string>
 
 namespace vadavuv::training {
 
@@ -118,65 +122,56 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(duck::DuckDBService& 
                               .arg(sessionIds.size())
                               .arg(select.size() - 2);
 
+    // Streamed chunk by chunk with typed reads: a 10-hour session is tens of thousands of rows,
+    // and a value object per cell cost more than the query itself.
     return service.executeWithConnection([&](duck::DuckDBConnection& c) {
-      return duck::DuckDBProfiler::profileQuery<QHash<QString, LapSamplesData>>(
-          label, [&] { return c.query(sql, params); },
-          [&](const std::vector<duck::DuckRow>& rows) {
-            QHash<QString, LapSamplesData> out;
-            for (const QString& id : sessionIds) out.insert(id, LapSamplesData{});
-            // Rows come ordered by session: each session's series get their exact room first, so
-            // tens of thousands of samples are appended without the vectors moving.
-            for (std::size_t first = 0; first < rows.size();) {
-              const auto id = toText(rows[first][0]);
-              std::size_t last = first + 1;
-              while (last < rows.size() && toText(rows[last][0]) == id) ++last;
-              auto it = id ? out.find(*id) : out.end();
-              if (it != out.end()) {
-                LapSamplesData& d = it.value();
-                std::size_t col = 2;
-                for (SampleColumn c : requested) {
-                  std::size_t n = 0;
-                  for (std::size_t r = first; r < last; ++r) n += isNull(rows[r][col]) ? 0 : 1;
-                  if (c == SampleColumn::position) {
-                    d.positionSamples.reserve(n);
-                    ++col;
-                  } else if (c == SampleColumn::hr || c == SampleColumn::steps) {
-                    (c == SampleColumn::hr ? d.hrSamples : d.stepSamples).reserve(n);
-                  } else {
-                    realSeries(d, c)->reserve(n);
-                  }
-                  ++col;
-                }
-              }
-              first = last;
+      QHash<QString, LapSamplesData> out;
+      for (const QString& id : sessionIds) out.insert(id, LapSamplesData{});
+      QElapsedTimer timer;
+      timer.start();
+      qint64 processNs = 0;
+      std::string currentId;
+      LapSamplesData* current = nullptr;
+      bool haveCurrent = false;
+      const std::size_t rows = c.queryChunks(sql, params, [&](const duck::DuckChunk& chunk) {
+        QElapsedTimer chunkTimer;
+        chunkTimer.start();
+        for (std::size_t r = 0; r < chunk.size(); ++r) {
+          const auto id = chunk.text(0, r);
+          const auto micros = chunk.timestampMicros(1, r);
+          if (!id || !micros) continue;
+          if (!haveCurrent || *id != currentId) {  // rows come grouped by session
+            currentId.assign(id->data(), id->size());
+            haveCurrent = true;
+            auto it = out.find(QString::fromUtf8(id->data(), static_cast<qsizetype>(id->size())));
+            current = it == out.end() ? nullptr : &it.value();
+          }
+          if (!current) continue;
+          LapSamplesData& d = *current;
+          const DateTime t = DateTime::fromMicroseconds(*micros, true);
+          std::size_t col = 2;
+          for (SampleColumn sc : requested) {
+            const std::size_t at = col++;
+            if (sc == SampleColumn::position) {
+              const std::size_t lngAt = col++;
+              const auto la = chunk.real(at, r);
+              const auto lo = chunk.real(lngAt, r);
+              if (la && lo) d.positionSamples.insert(t, training::Position{*la, *lo});
+              continue;
             }
-            for (const duck::DuckRow& row : rows) {
-              const auto id = toText(row[0]);
-              const auto time = toTimestamp(row[1]);
-              if (!id || !time) continue;
-              auto it = out.find(*id);
-              if (it == out.end()) continue;
-              LapSamplesData& d = it.value();
-              const DateTime t = DateTime::fromMicroseconds(time->micros, true);
-              std::size_t col = 2;
-              for (SampleColumn c : requested) {
-                const duck::DuckValue& v = row[col++];
-                if (c == SampleColumn::position) {
-                  const duck::DuckValue& lng = row[col++];
-                  auto la = duck::toDouble(v);
-                  auto lo = duck::toDouble(lng);
-                  if (la && lo) d.positionSamples.insert(t, training::Position{*la, *lo});
-                  continue;
-                }
-                if (c == SampleColumn::hr || c == SampleColumn::steps) {
-                  if (auto n = duck::toInt(v)) (c == SampleColumn::hr ? d.hrSamples : d.stepSamples).insert(t, *n);
-                  continue;
-                }
-                if (auto x = duck::toDouble(v)) realSeries(d, c)->insert(t, *x);
-              }
+            if (sc == SampleColumn::hr || sc == SampleColumn::steps) {
+              if (auto n = chunk.integer(at, r)) (sc == SampleColumn::hr ? d.hrSamples : d.stepSamples).insert(t, *n);
+              continue;
             }
-            return out;
-          });
+            if (auto x = chunk.real(at, r)) realSeries(d, sc)->insert(t, *x);
+          }
+        }
+        processNs += chunkTimer.nsecsElapsed();
+      });
+      const qint64 totalMs = timer.elapsed();
+      const qint64 processMs = processNs / 1000000;
+      duck::DuckDBProfiler::printLine(label, totalMs - processMs, 0, processMs, rows);
+      return out;
     });
   } catch (const std::exception& e) {
     log.error(QStringLiteral("Failed to get multiple session samples from DuckDB"), what(e));
