@@ -88,7 +88,18 @@ QStringList SessionExplorerState::selectedVariables() const {
 }
 
 QStringList SessionExplorerState::tableQueryNames() const {
-  return sessionTableQueryNames(selectedVariables(), !selectedMetrics_.empty() || columnsEdited_);
+  const bool useSelection = !selectedMetrics_.empty() || columnsEdited_;
+  QStringList names = sessionTableQueryNames(selectedVariables(), useSelection);
+  if (useSelection) return names;
+  // Before any column edit the table shows the catalogue's first columns: ask for them too, so
+  // they do not stay empty.
+  const int tagsAt = static_cast<int>(names.indexOf(QStringLiteral("tags")));
+  int insertAt = tagsAt < 0 ? static_cast<int>(names.size()) : tagsAt;
+  for (const auto& column : selectedColumns()) {
+    const QString variable = column.contains(QLatin1Char('.')) ? column : QStringLiteral("training.") + column;
+    if (!names.contains(variable)) names.insert(insertAt++, variable);
+  }
+  return names;
 }
 
 void SessionExplorerState::updateSelectedColumns(const QStringList& columns) {

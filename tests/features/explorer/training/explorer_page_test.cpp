@@ -373,8 +373,12 @@ TEST_F(ExplorerOverStorageTest, OpensOverFiveThousandSessions) {
   ASSERT_EQ(table->rowCount(), kSessions);
   EXPECT_EQ(page.workbench()->resultsText(), "5000 results");
   EXPECT_EQ(*ui::dataTableRowId(table->rowAt(0)), "s0");
-  // The catalogue's first five training metrics are the columns before any edit.
-  ASSERT_EQ(page.workbench()->table()->selectedColumns().size(), 5);
+  // The catalogue's first five training metrics are the columns before any edit, and the load
+  // asks for them.
+  const QStringList shown = page.workbench()->table()->selectedColumns();
+  ASSERT_EQ(shown.size(), 5);
+  for (const auto& column : shown) EXPECT_TRUE(page.state()->tableQueryNames().contains("training." + column)) << column.toStdString();
+  EXPECT_EQ(page.state()->tableQueryNames().last(), "tags");
   page.state()->updateSelectedColumns({"distance"});
   test::processPendingEvents();
   ASSERT_EQ(table->rowCount(), kSessions);
