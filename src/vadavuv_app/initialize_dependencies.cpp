@@ -30,7 +30,9 @@
 #include "settings/settings_provider/settings_notifier.h"
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
+#include "features/routes/screens/my_routes_list_page.h"
 #include "routes/data/route_storage.h"
+#include "routes/use_cases/my_routes_controller.h"
 #include "routes/use_cases/save_route.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
@@ -40,6 +42,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -125,6 +128,14 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     if (!route) return std::nullopt;
     return route->name;
   };
+  routes.openMatchedRoute = [&registry](const QString& sessionId) {
+    auto database = registry.tryFind<db::VadavuvDatabase>();
+    if (!database) return;
+    const auto match = routes::getMatchForSession(*database, sessionId);
+    if (!match) return;
+    if (const auto route = routes::getSavedRouteById(*database, match->routeId))
+      routes::openRouteDetailPage(registry, *route);
+  };
   routes.saveRoute = [&registry](const training::TrainingSession& session, const QString& name) {
     auto database = registry.tryFind<db::VadavuvDatabase>();
     auto uuid = registry.tryFind<Uuid>();
@@ -133,6 +144,43 @@ void registerSessionRoutes(ServiceRegistry& registry) {
     routes::saveRouteFromSession(*database, analytical.get(), name, app::toSessionTrack(session), *uuid);
   };
   registry.put(std::make_shared<training::SessionRouteServices>(std::move(routes)));
+}
+
+// The routes list's state, created with the database on the list's first build; it loads the
+// routes at once and stays for the life of the process.
+void registerMyRoutesController(ServiceRegistry& registry) {
+  registry.lazyPut<routes::MyRoutesController>([&registry] {
+    auto database = registry.find<db::VadavuvDatabase>();
+    auto store = [&registry]() -> std::shared_ptr<duck::DuckDBService> {
+      auto analytical = registry.tryFind<duck::DuckDBService>();
+      return analytical && analytical->isInitialized() ? analytical : nullptr;
+    };
+    std::shared_ptr<routes::MyRoutesController> controller(
+        new routes::MyRoutesController(*database, store),
+        [database](routes::MyRoutesController* c) { delete c; });
+    controller->onInit();
+    return controller;
+  });
+}
+
+// "My Routes" in the command palette opens the routes list in detail.
+void registerRouteCommands(ServiceRegistry& registry) {
+  auto commands = registry.tryFind<ui::GlobalCommandService>();
+  if (!commands) return;
+  commands->addContributor(ui::GlobalCommandSlot::customMetrics, [&registry](QWidget*, bool) {
+    ui::Command open;
+    open.name = QStringLiteral("My Routes");
+    open.secondaryText = QStringLiteral("Saved routes, their sections and matched sessions");
+    open.icon = ui::LucideIcon::route;
+    open.action = [&registry] {
+      auto page = std::make_shared<QPointer<QWidget>>();
+      *page = routes::buildMyRoutesListPage(registry, [page] {
+        if (*page) training::closeInDetail(*page);
+      });
+      training::openInDetail(*page, QStringLiteral("My Routes"));
+    };
+    return std::vector<ui::Command>{open};
+  });
 }
 
 // The splits the range query reports, from the analytical store registered before this runs.
@@ -211,10 +259,12 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSessionLinks(registry);
   registerSaveAnalyses(registry);
   registerSessionRoutes(registry);
+  registerMyRoutesController(registry);
   registerSplitSource(registry);
   // metric evaluators
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
+  registerRouteCommands(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);

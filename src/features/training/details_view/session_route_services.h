@@ -9,11 +9,12 @@
 
 namespace vadavuv::training {
 
-// The details page's route badge and "Save as My Route": the name of the route the session is
-// matched to (none when it has no match) and the saving of its track as a new route. The
-// application fills it; without it the page shows neither.
+// The details page's route badge, "View My Route" and "Save as My Route": the name of the route
+// the session is matched to (none when it has no match), opening that route's page and the
+// saving of its track as a new route. The application fills it; without it the page shows none.
 struct SessionRouteServices {
   std::function<std::optional<QString>(const QString& sessionId)> matchedRouteName = {};
+  std::function<void(const QString& sessionId)> openMatchedRoute = {};
   SessionRouteSaver saveRoute = {};
 };
 

@@ -132,6 +132,11 @@ void TrainingSessionDetails::addRouteActions(QVBoxLayout* column, QWidget* body,
     badge->setObjectName(QStringLiteral("matchedRouteBadge"));
     column->addWidget(badge);
     column->addSpacing(12);
+    if (services_.routes.openMatchedRoute) {
+      actions_->addAction(ui::LucideIcon::route, QStringLiteral("View My Route"),
+                          [open = services_.routes.openMatchedRoute, id = session.id] { open(id); },
+                          QStringLiteral("viewMyRouteButton"));
+    }
     return;
   }
   if (!services_.routes.saveRoute || !session.hasPositionSamples()) return;
