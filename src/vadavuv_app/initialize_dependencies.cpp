@@ -165,10 +165,10 @@ void registerMyRoutesController(ServiceRegistry& registry) {
 
 // "My Routes" in the command palette opens the routes list in detail.
 void registerRouteCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::GlobalCommandService>();
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
-  commands->addContributor(ui::GlobalCommandSlot::customMetrics, [&registry](QWidget*, bool) {
-    ui::Command open;
+  commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [&registry](QWidget*, bool) {
+    ui::components::Command open;
     open.name = QStringLiteral("My Routes");
     open.secondaryText = QStringLiteral("Saved routes, their sections and matched sessions");
     open.icon = ui::LucideIcon::route;
@@ -179,7 +179,7 @@ void registerRouteCommands(ServiceRegistry& registry) {
       });
       training::openInDetail(*page, QStringLiteral("My Routes"));
     };
-    return std::vector<ui::Command>{open};
+    return std::vector<ui::components::Command>{open};
   });
 }
 

@@ -63,11 +63,11 @@ TEST_F(MyRoutesListPageTest, WithoutRoutesTheEmptyStateLeadsToTheSessions) {
 }
 
 TEST_F(MyRoutesListPageTest, RowsShowTheirSummaryAndRunsAndTheNewestIsPreviewed) {
-  db::SavedRoute old = storeRoute("old", "running", line(kHelsinki, 10, 5), 0);
+  SavedRoute old = storeRoute("old", "running", line(kHelsinki, 10, 5), 0);
   old.totalDistance = 999.6;
   old.elevationGain = 0;
   insertSavedRoute(db, old);
-  db::SavedRoute fresh = storeRoute("new", "cycling", line(kHelsinki, 10, 4, 90), 60);
+  SavedRoute fresh = storeRoute("new", "cycling", line(kHelsinki, 10, 4, 90), 60);
   fresh.elevationGain = 245;
   insertSavedRoute(db, fresh);
   insertRouteSessionMatch(db, {"old", "s1", 1.0, vadavuv::testing::sampleInstant()});
@@ -94,7 +94,7 @@ TEST_F(MyRoutesListPageTest, RowsShowTheirSummaryAndRunsAndTheNewestIsPreviewed)
 }
 
 TEST_F(MyRoutesListPageTest, ARouteWithoutPointsStaysSelectedWithTheHint) {
-  db::SavedRoute bare;
+  SavedRoute bare;
   bare.id = "bare";
   bare.name = "Bare";
   bare.sportType = "running";

@@ -29,12 +29,12 @@ class RouteDetailPageTest : public RoutePageTest {
     RoutePageTest::TearDown();
   }
 
-  std::unique_ptr<RouteDetailPage> page(const db::SavedRoute& route, RoutePageServices s) {
+  std::unique_ptr<RouteDetailPage> page(const SavedRoute& route, RoutePageServices s) {
     auto p = std::make_unique<RouteDetailPage>(route, std::move(s));
     p->resize(900, 1200);
     return p;
   }
-  std::unique_ptr<RouteDetailPage> page(const db::SavedRoute& route) { return page(route, services()); }
+  std::unique_ptr<RouteDetailPage> page(const SavedRoute& route) { return page(route, services()); }
 
   // The name dialog answers with `name` through "Save" (none: "Cancel").
   static void answerNameDialog(std::optional<QString> name, QString* prefill = nullptr) {
@@ -59,7 +59,7 @@ class RouteDetailPageTest : public RoutePageTest {
 };
 
 TEST_F(RouteDetailPageTest, HeaderFiguresMapAndProfileOfAStoredRoute) {
-  db::SavedRoute route = storeProfiledRoute("r", 11);
+  SavedRoute route = storeProfiledRoute("r", 11);
   route.elevationGain = 0;
   insertRouteSessionMatch(db, {"r", "s1", 0.93, vadavuv::testing::sampleInstant()});
   auto p = page(route);
@@ -77,7 +77,7 @@ TEST_F(RouteDetailPageTest, HeaderFiguresMapAndProfileOfAStoredRoute) {
 }
 
 TEST_F(RouteDetailPageTest, ARouteWithoutPointsListsItsSectionsButOffersNoCreation) {
-  db::SavedRoute route;
+  SavedRoute route;
   route.id = "bare";
   route.name = "Bare";
   route.sportType = "running";
@@ -93,14 +93,14 @@ TEST_F(RouteDetailPageTest, ARouteWithoutPointsListsItsSectionsButOffersNoCreati
 }
 
 TEST_F(RouteDetailPageTest, PointsWithoutDistanceGiveNoProfile) {
-  const db::SavedRoute route = storeRoute("r", "running", line(kHelsinki, 10, 5));
+  const SavedRoute route = storeRoute("r", "running", line(kHelsinki, 10, 5));
   auto p = page(route);
   EXPECT_NE(p->routeMap(), nullptr);
   EXPECT_EQ(p->findChild<training::RouteElevationGraph*>(), nullptr);
 }
 
 TEST_F(RouteDetailPageTest, SectionCreationSteps) {
-  const db::SavedRoute route = storeProfiledRoute("r", 20);
+  const SavedRoute route = storeProfiledRoute("r", 20);
   auto p = page(route);
   ASSERT_NE(p->routeMap(), nullptr);
   p->startCreation();
@@ -135,7 +135,7 @@ TEST_F(RouteDetailPageTest, SectionCreationSteps) {
 }
 
 TEST_F(RouteDetailPageTest, CancelledOrBlankNamesStoreNothing) {
-  const db::SavedRoute route = storeProfiledRoute("r", 20);
+  const SavedRoute route = storeProfiledRoute("r", 20);
   auto p = page(route);
   for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QStringLiteral("   "))}) {
     answerNameDialog(answer);
@@ -155,7 +155,7 @@ TEST_F(RouteDetailPageTest, CancelledOrBlankNamesStoreNothing) {
 }
 
 TEST_F(RouteDetailPageTest, SectionsShowTheirStatisticsAndTheMatchedSessionsTheirTimes) {
-  const db::SavedRoute route = storeProfiledRoute("r", 20);
+  const SavedRoute route = storeProfiledRoute("r", 20);
   storeSection("r", "a", 0, 5, 0);
   storeSection("r", "b", 5, 10, 1);
   storeEffort("a", "s1", 245, 1);
@@ -176,8 +176,8 @@ TEST_F(RouteDetailPageTest, SectionsShowTheirStatisticsAndTheMatchedSessionsThei
 }
 
 TEST_F(RouteDetailPageTest, DeletingASectionWithEffortsRemovesBoth) {
-  const db::SavedRoute route = storeProfiledRoute("r", 20);
-  const db::RouteSection a = storeSection("r", "a", 0, 5, 0);
+  const SavedRoute route = storeProfiledRoute("r", 20);
+  const RouteSection a = storeSection("r", "a", 0, 5, 0);
   storeEffort("a", "s1", 245, 1);
   auto p = page(route);
   p->findChild<QAbstractButton*>(QStringLiteral("deleteSectionButton"))->click();
@@ -188,7 +188,7 @@ TEST_F(RouteDetailPageTest, DeletingASectionWithEffortsRemovesBoth) {
 }
 
 TEST_F(RouteDetailPageTest, ASectionOpensOverThePageAndBackReturns) {
-  const db::SavedRoute route = storeProfiledRoute("r", 20);
+  const SavedRoute route = storeProfiledRoute("r", 20);
   storeSection("r", "a", 0, 5, 0);
   storeSection("r", "b", 5, 10, 1);
   auto p = page(route);
@@ -212,11 +212,11 @@ struct ExportCase {
 class RouteDetailExportTest : public RouteDetailPageTest, public ::testing::WithParamInterface<ExportCase> {};
 
 TEST_P(RouteDetailExportTest, TheExportResultIsReported) {
-  db::SavedRoute route = storeProfiledRoute("r", 5);
+  SavedRoute route = storeProfiledRoute("r", 5);
   RoutePageServices s = services();
   s.isGarminConnected = [] { return true; };
   int calls = 0;
-  s.exportToGarmin = [&](const std::vector<RoutePoint>& points, const db::SavedRoute& r) {
+  s.exportToGarmin = [&](const std::vector<RoutePoint>& points, const SavedRoute& r) {
     ++calls;
     EXPECT_EQ(points.size(), 5u);
     EXPECT_EQ(r.id, QStringLiteral("r"));
@@ -259,7 +259,7 @@ TEST_F(RouteDetailPageTest, TheExportTooltipFollowsTheCourseIdTheRouteCameWith) 
   const std::pair<std::optional<QString>, const char*> cases[] = {
       {std::nullopt, "Export to Garmin"}, {QString(), "Export to Garmin"}, {QStringLiteral("c-9"), "Update on Garmin"}};
   for (const auto& [courseId, tooltip] : cases) {
-    db::SavedRoute route = storeProfiledRoute("r", 5);
+    SavedRoute route = storeProfiledRoute("r", 5);
     route.garminCourseId = courseId;
     RoutePageServices s = services();
     s.isGarminConnected = [] { return true; };

@@ -26,8 +26,8 @@ class RoutePageTest : public RouteStoreTest {
   }
 
   // A stored route whose points carry elevation and distance from the start (10 m apart).
-  db::SavedRoute storeProfiledRoute(const QString& id, int count) {
-    db::SavedRoute r = storeRoute(id, QStringLiteral("running"), line(kHelsinki, 10, count));
+  SavedRoute storeProfiledRoute(const QString& id, int count) {
+    SavedRoute r = storeRoute(id, QStringLiteral("running"), line(kHelsinki, 10, count));
     std::vector<RoutePoint> points;
     const auto coords = line(kHelsinki, 10, count);
     for (int i = 0; i < count; ++i)
@@ -38,8 +38,8 @@ class RoutePageTest : public RouteStoreTest {
     return r;
   }
 
-  db::RouteSection storeSection(const QString& routeId, const QString& id, int start, int end, int sortOrder) {
-    db::RouteSection s;
+  RouteSection storeSection(const QString& routeId, const QString& id, int start, int end, int sortOrder) {
+    RouteSection s;
     s.id = id;
     s.routeId = routeId;
     s.name = "Section " + id;
@@ -52,9 +52,9 @@ class RoutePageTest : public RouteStoreTest {
     return s;
   }
 
-  db::SectionEffort storeEffort(const QString& sectionId, const QString& sessionId, std::optional<qint64> seconds,
+  SectionEffort storeEffort(const QString& sectionId, const QString& sessionId, std::optional<qint64> seconds,
                                 std::optional<qint64> rank = std::nullopt, std::optional<qint64> hr = std::nullopt) {
-    db::SectionEffort e;
+    SectionEffort e;
     e.id = sectionId + "-" + sessionId;
     e.sectionId = sectionId;
     e.sessionId = sessionId;

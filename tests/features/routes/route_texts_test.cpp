@@ -66,8 +66,8 @@ TEST(RouteTexts, SectionColoursRepeatAfterSix) {
   EXPECT_NE(sectionColor(1), sectionColor(0));
 }
 
-db::SectionEffort effort(std::optional<qint64> seconds) {
-  db::SectionEffort e;
+SectionEffort effort(std::optional<qint64> seconds) {
+  SectionEffort e;
   e.durationSeconds = seconds;
   return e;
 }

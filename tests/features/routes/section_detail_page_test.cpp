@@ -15,13 +15,13 @@ using namespace testing;
 
 class SectionDetailPageTest : public RoutePageTest {
  protected:
-  std::unique_ptr<SectionDetailPage> page(const db::RouteSection& section) {
+  std::unique_ptr<SectionDetailPage> page(const RouteSection& section) {
     return std::make_unique<SectionDetailPage>(section, QStringLiteral("Morning loop"), sectionColor(2),
                                                services().database, [this] { ++backs; });
   }
-  db::RouteSection section() {
+  RouteSection section() {
     storeRoute("r", "running", line(kHelsinki, 10, 20));
-    db::RouteSection s = storeSection("r", "a", 0, 5, 0);
+    RouteSection s = storeSection("r", "a", 0, 5, 0);
     s.elevationGain = 0;
     insertRouteSection(db, s);
     return s;
@@ -55,7 +55,7 @@ TEST_F(SectionDetailPageTest, OneEffortHasARowButNoTrend) {
 
 TEST_F(SectionDetailPageTest, EffortsFastestFirstWithBadgesAndTheirCells) {
   const auto s = section();
-  db::SectionEffort slow = storeEffort("a", "s4", 400, std::nullopt, 150);
+  SectionEffort slow = storeEffort("a", "s4", 400, std::nullopt, 150);
   slow.paceAverage = 305.4;
   slow.powerAverage = 251.6;
   slow.cadenceAverage = 171.2;
@@ -96,7 +96,7 @@ TEST_F(SectionDetailPageTest, WithoutHeartRatesTheTrendHasOneLine) {
 }
 
 TEST(SectionTrendData, PositionsAndMissingValuesAsZero) {
-  db::SectionEffort a, b;
+  SectionEffort a, b;
   a.durationSeconds = 200;
   a.hrAverage = 150;
   b.durationSeconds = std::nullopt;

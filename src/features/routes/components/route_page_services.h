@@ -35,7 +35,7 @@ struct RoutePageServices {
   // Whether Garmin is connected; without it, or when it fails, there is no export button.
   std::function<bool()> isGarminConnected;
   // Sends the route to Garmin as a course. Blocking: the page runs it off the UI thread.
-  std::function<GarminCourseExportResult(const std::vector<RoutePoint>&, const db::SavedRoute&)> exportToGarmin;
+  std::function<GarminCourseExportResult(const std::vector<RoutePoint>&, const SavedRoute&)> exportToGarmin;
   // Opens a screen in detail (a detail window or a pushed page), taking ownership of it.
   std::function<void(QWidget* screen, const QString& title)> openInDetail;
 };

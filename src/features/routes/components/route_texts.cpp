@@ -83,7 +83,7 @@ QColor sectionColor(int position) {
   return QColor::fromRgba(palette[((position % n) + n) % n]);
 }
 
-SectionStats sectionStats(const std::vector<db::SectionEffort>& efforts) {
+SectionStats sectionStats(const std::vector<SectionEffort>& efforts) {
   SectionStats stats;
   if (efforts.empty()) return stats;
   const auto& first = efforts.front().durationSeconds;

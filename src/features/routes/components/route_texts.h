@@ -9,11 +9,9 @@
 #include <optional>
 #include <vector>
 
-namespace vadavuv::db {
-struct SectionEffort;
-}
-
 namespace vadavuv::routes {
+
+struct SectionEffort;
 
 // Texts and colours the route screens share. Distances in metres, times in seconds.
 
@@ -49,7 +47,7 @@ struct SectionStats {
   int count = 0;
   bool operator==(const SectionStats&) const = default;
 };
-SectionStats sectionStats(const std::vector<db::SectionEffort>& effortsFastestFirst);
+SectionStats sectionStats(const std::vector<SectionEffort>& effortsFastestFirst);
 
 // The personal-best badge of a rank: "PR" gold, "2nd" silver, "3rd" bronze; none otherwise.
 struct PrBadge {

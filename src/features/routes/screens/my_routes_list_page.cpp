@@ -84,7 +84,7 @@ class PreviewPanel : public QWidget {
 
 }  // namespace
 
-RouteListTile::RouteListTile(const db::SavedRoute& route, int matchCount, bool selected, std::function<void()> onTap,
+RouteListTile::RouteListTile(const SavedRoute& route, int matchCount, bool selected, std::function<void()> onTap,
                              std::function<void()> onOpen, QWidget* parent)
     : QWidget(parent), selected_(selected), onTap_(std::move(onTap)) {
   setObjectName(QStringLiteral("routeListTile"));
@@ -123,7 +123,7 @@ RouteListTile::RouteListTile(const db::SavedRoute& route, int matchCount, bool s
   }
 }
 
-QString RouteListTile::summaryLine(const db::SavedRoute& route) {
+QString RouteListTile::summaryLine(const SavedRoute& route) {
   QStringList parts{sportLabel(route.sportType), listDistanceText(route.totalDistance)};
   if (const QString climb = climbText(route.elevationGain); !climb.isEmpty()) parts << climb;
   return parts.join(QStringLiteral(" · "));
@@ -267,7 +267,7 @@ QWidget* MyRoutesListPage::buildRoutes(QWidget* parent) {
     p.setColor(QPalette::Window, ui::withOpacity(ui::currentTheme().pageBackground, 0.6));
     dim->setPalette(p);
     auto* ring = new QVBoxLayout(dim);
-    ring->addWidget(new ui::SpinnerIndicator(20, 2, dim), 0, Qt::AlignCenter);
+    ring->addWidget(new ui::components::SpinnerIndicator(20, 2, dim), 0, Qt::AlignCenter);
     previewStack->addWidget(dim);
     previewStack->setCurrentWidget(dim);
   }
@@ -315,7 +315,7 @@ void MyRoutesListPage::select(const QString& routeId) {
   }
 }
 
-void MyRoutesListPage::open(const db::SavedRoute& route) {
+void MyRoutesListPage::open(const SavedRoute& route) {
   if (!services_.openInDetail) return;
   services_.openInDetail(new RouteDetailPage(route, services_), route.name);
 }

@@ -24,11 +24,11 @@ class RouteListTile : public QWidget {
   Q_OBJECT
 
  public:
-  RouteListTile(const db::SavedRoute& route, int matchCount, bool selected, std::function<void()> onTap,
+  RouteListTile(const SavedRoute& route, int matchCount, bool selected, std::function<void()> onTap,
                 std::function<void()> onOpen, QWidget* parent = nullptr);
   bool isSelected() const { return selected_; }
   // "Running · 12.3 km · ↑245 m".
-  static QString summaryLine(const db::SavedRoute& route);
+  static QString summaryLine(const SavedRoute& route);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -60,7 +60,7 @@ class MyRoutesListPage : public QWidget {
   QWidget* buildEmpty(QWidget* parent);
   QWidget* buildError(QWidget* parent);
   void select(const QString& routeId);
-  void open(const db::SavedRoute& route);
+  void open(const SavedRoute& route);
 
   std::shared_ptr<MyRoutesController> controller_;
   RoutePageServices services_;
@@ -73,6 +73,6 @@ class MyRoutesListPage : public QWidget {
 // The list page from the registry's services and its routes controller.
 QWidget* buildMyRoutesListPage(ServiceRegistry& registry, std::function<void()> goToSessions);
 // The route page of a saved route in detail, titled with the route's name.
-void openRouteDetailPage(ServiceRegistry& registry, const db::SavedRoute& route);
+void openRouteDetailPage(ServiceRegistry& registry, const SavedRoute& route);
 
 }  // namespace vadavuv::routes

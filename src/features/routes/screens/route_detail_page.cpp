@@ -84,7 +84,7 @@ class CreationBanner : public QWidget {
 };
 
 // The first effort of the session on the section, fastest first.
-const db::SectionEffort* effortOfSession(const std::vector<db::SectionEffort>& efforts, const QString& sessionId) {
+const SectionEffort* effortOfSession(const std::vector<SectionEffort>& efforts, const QString& sessionId) {
   for (const auto& e : efforts)
     if (e.sessionId == sessionId) return &e;
   return nullptr;
@@ -106,7 +106,7 @@ std::vector<ui::GeoPoint> geoPoints(const std::vector<RoutePoint>& points) {
 
 }  // namespace
 
-RouteDetailPage::RouteDetailPage(db::SavedRoute route, RoutePageServices services, QWidget* parent)
+RouteDetailPage::RouteDetailPage(SavedRoute route, RoutePageServices services, QWidget* parent)
     : QWidget(parent), route_(std::move(route)), services_(std::move(services)) {
   setObjectName(QStringLiteral("routeDetailPage"));
   auto* layout = new QVBoxLayout(this);
@@ -130,9 +130,9 @@ void RouteDetailPage::load() {
     if (!services_.database) throw std::runtime_error("the database is not open");
     const std::shared_ptr<duck::DuckDBService> store = services_.store ? services_.store() : nullptr;
     std::vector<RoutePoint> points = getRoutePoints(store.get(), route_.id);
-    std::vector<db::RouteSessionMatch> matches = getMatchesForRoute(*services_.database, route_.id);
-    std::vector<db::RouteSection> sections = getSectionsForRoute(*services_.database, route_.id);
-    QHash<QString, std::vector<db::SectionEffort>> efforts;
+    std::vector<RouteSessionMatch> matches = getMatchesForRoute(*services_.database, route_.id);
+    std::vector<RouteSection> sections = getSectionsForRoute(*services_.database, route_.id);
+    QHash<QString, std::vector<SectionEffort>> efforts;
     QHash<QString, SectionStats> stats;
     for (const auto& s : sections) {
       auto list = getEffortsForSection(*services_.database, s.id);
@@ -259,7 +259,7 @@ void RouteDetailPage::buildContent() {
   addButton_->setTooltipText(QStringLiteral("Add section"));
   addButton_->setOnPressed([this] { startCreation(); });
   headingRow->addWidget(addButton_);
-  addBusy_ = new ui::SpinnerIndicator(16, 2, body);
+  addBusy_ = new ui::components::SpinnerIndicator(16, 2, body);
   addBusy_->setObjectName(QStringLiteral("addSectionBusy"));
   headingRow->addWidget(addBusy_);
   if (garminConnected_) {
@@ -270,7 +270,7 @@ void RouteDetailPage::buildContent() {
     exportButton_->setTooltipText(hasCourse ? QStringLiteral("Update on Garmin") : QStringLiteral("Export to Garmin"));
     exportButton_->setOnPressed([this] { exportToGarmin(); });
     headingRow->addWidget(exportButton_);
-    exportBusy_ = new ui::SpinnerIndicator(16, 2, body);
+    exportBusy_ = new ui::components::SpinnerIndicator(16, 2, body);
     exportBusy_->setObjectName(QStringLiteral("garminExportBusy"));
     headingRow->addWidget(exportBusy_);
   }
@@ -360,7 +360,7 @@ void RouteDetailPage::refreshSections() {
     return;
   }
   for (std::size_t i = 0; i < sections_.size(); ++i) {
-    const db::RouteSection section = sections_[i];
+    const RouteSection section = sections_[i];
     const QColor color = sectionColor(static_cast<int>(i));
     auto* row = new TappableRow([this, section, color] { openSectionDetail(section, color); }, parent);
     row->setObjectName(QStringLiteral("sectionTile"));
@@ -425,7 +425,7 @@ void RouteDetailPage::refreshMatches() {
       layout->addSpacing(12);
       for (std::size_t i = 0; i < sections_.size(); ++i) {
         const auto& efforts = effortsBySection_.value(sections_[i].id);
-        const db::SectionEffort* effort = effortOfSession(efforts, match.sessionId);
+        const SectionEffort* effort = effortOfSession(efforts, match.sessionId);
         auto* dot = new QWidget(row);
         dot->setObjectName(QStringLiteral("sectionEffortDot"));
         auto* dotRow = new QHBoxLayout(dot);
@@ -538,7 +538,7 @@ void RouteDetailPage::saveSection(const QString& name) {
   refreshCreation();
 }
 
-void RouteDetailPage::deleteSection(const db::RouteSection& section) {
+void RouteDetailPage::deleteSection(const RouteSection& section) {
   if (!services_.database) return;
   try {
     // The section goes with its efforts (they reference it).
@@ -589,7 +589,7 @@ void RouteDetailPage::exportToGarmin() {
       }));
 }
 
-void RouteDetailPage::openSectionDetail(const db::RouteSection& section, const QColor& color) {
+void RouteDetailPage::openSectionDetail(const RouteSection& section, const QColor& color) {
   popSectionPage();
   auto* page = new SectionDetailPage(section, route_.name, color, services_.database,
                                      [this] { QMetaObject::invokeMethod(this, &RouteDetailPage::popSectionPage, Qt::QueuedConnection); },

@@ -35,14 +35,14 @@ class RouteDetailPage : public QWidget {
  public:
   enum class CreationStep { idle, pickingStart, pickingEnd, naming };
 
-  RouteDetailPage(db::SavedRoute route, RoutePageServices services, QWidget* parent = nullptr);
+  RouteDetailPage(SavedRoute route, RoutePageServices services, QWidget* parent = nullptr);
   ~RouteDetailPage() override;
 
-  const db::SavedRoute& route() const { return route_; }
+  const SavedRoute& route() const { return route_; }
   const std::vector<RoutePoint>& routePoints() const { return routePoints_; }
-  const std::vector<db::RouteSection>& sections() const { return sections_; }
-  const std::vector<db::RouteSessionMatch>& matches() const { return matches_; }
-  const QHash<QString, std::vector<db::SectionEffort>>& effortsBySection() const { return effortsBySection_; }
+  const std::vector<RouteSection>& sections() const { return sections_; }
+  const std::vector<RouteSessionMatch>& matches() const { return matches_; }
+  const QHash<QString, std::vector<SectionEffort>>& effortsBySection() const { return effortsBySection_; }
   const QHash<QString, SectionStats>& statisticsBySection() const { return statsBySection_; }
   const std::optional<QString>& error() const { return error_; }
   bool isGarminConnected() const { return garminConnected_; }
@@ -57,9 +57,9 @@ class RouteDetailPage : public QWidget {
   void cancelCreation();
   // A tap on the map, as the index of the nearest route point.
   void onMapTap(int index);
-  void deleteSection(const db::RouteSection& section);
+  void deleteSection(const RouteSection& section);
   void exportToGarmin();
-  void openSectionDetail(const db::RouteSection& section, const QColor& color);
+  void openSectionDetail(const RouteSection& section, const QColor& color);
   // The section page pushed over this one, if any.
   QWidget* pushedSectionPage() const;
   void popSectionPage();
@@ -80,12 +80,12 @@ class RouteDetailPage : public QWidget {
   void refreshCreation();
   std::vector<QColor> sectionColors() const;
 
-  db::SavedRoute route_;
+  SavedRoute route_;
   RoutePageServices services_;
   std::vector<RoutePoint> routePoints_;
-  std::vector<db::RouteSessionMatch> matches_;
-  std::vector<db::RouteSection> sections_;
-  QHash<QString, std::vector<db::SectionEffort>> effortsBySection_;
+  std::vector<RouteSessionMatch> matches_;
+  std::vector<RouteSection> sections_;
+  QHash<QString, std::vector<SectionEffort>> effortsBySection_;
   QHash<QString, SectionStats> statsBySection_;
   bool garminConnected_ = false;
   bool exporting_ = false;

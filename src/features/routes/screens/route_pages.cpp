@@ -26,11 +26,11 @@ RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
   };
   services.uuid = registry.tryFind<Uuid>();
   services.map = training::sessionMapServicesFrom(registry);
-  if (auto integrations = registry.tryFind<ui::IntegrationCommands>()) {
+  if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {
     services.isGarminConnected = [integrations] { return integrations->isIntegrationActive(QStringLiteral("garmin")); };
   }
   if (auto database = services.database) {
-    services.exportToGarmin = [database](const std::vector<RoutePoint>& points, const db::SavedRoute& route) {
+    services.exportToGarmin = [database](const std::vector<RoutePoint>& points, const SavedRoute& route) {
       GarminCourseApiService api(HttpBackendJsonClient::fromConfig());
       return GarminCourseExportService(api).exportRoute(*database, points, route);
     };
@@ -50,7 +50,7 @@ QWidget* buildMyRoutesListPage(ServiceRegistry& registry, std::function<void()> 
   return new MyRoutesListPage(std::move(controller), routePageServicesFrom(registry), std::move(goToSessions));
 }
 
-void openRouteDetailPage(ServiceRegistry& registry, const db::SavedRoute& route) {
+void openRouteDetailPage(ServiceRegistry& registry, const SavedRoute& route) {
   training::openInDetail(new RouteDetailPage(route, routePageServicesFrom(registry)), route.name);
 }
 

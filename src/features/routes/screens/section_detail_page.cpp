@@ -98,7 +98,7 @@ QString roundedText(std::optional<double> v, const QString& unit) {
   return v && std::isfinite(*v) ? QString::number(std::llround(*v)) + unit : kDash;
 }
 
-QWidget* effortRow(const db::SectionEffort& effort, QWidget* parent) {
+QWidget* effortRow(const SectionEffort& effort, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("effortRow"));
   auto* layout = new QHBoxLayout(row);
@@ -183,21 +183,21 @@ QWidget* trendChart(const std::vector<ChartData>& durations, const std::optional
 
 }  // namespace
 
-std::vector<ChartData> trendData(const std::vector<db::SectionEffort>& efforts) {
+std::vector<ChartData> trendData(const std::vector<SectionEffort>& efforts) {
   std::vector<ChartData> out;
   for (std::size_t i = 0; i < efforts.size(); ++i)
     out.push_back({static_cast<int>(i) + 1, static_cast<double>(efforts[i].durationSeconds.value_or(0))});
   return out;
 }
 
-std::vector<ChartData> heartRateData(const std::vector<db::SectionEffort>& efforts) {
+std::vector<ChartData> heartRateData(const std::vector<SectionEffort>& efforts) {
   std::vector<ChartData> out;
   for (std::size_t i = 0; i < efforts.size(); ++i)
     out.push_back({static_cast<int>(i) + 1, static_cast<double>(efforts[i].hrAverage.value_or(0))});
   return out;
 }
 
-SectionDetailPage::SectionDetailPage(db::RouteSection section, QString routeName, QColor color,
+SectionDetailPage::SectionDetailPage(RouteSection section, QString routeName, QColor color,
                                      std::shared_ptr<db::Database> database, std::function<void()> onBack,
                                      QWidget* parent)
     : QWidget(parent),
@@ -287,7 +287,7 @@ QWidget* SectionDetailPage::buildBody(QWidget* parent) {
 
   if (efforts_.size() >= 2) {
     const bool anyHeartRate =
-        std::any_of(efforts_.begin(), efforts_.end(), [](const db::SectionEffort& e) { return e.hrAverage.has_value(); });
+        std::any_of(efforts_.begin(), efforts_.end(), [](const SectionEffort& e) { return e.hrAverage.has_value(); });
     column->addWidget(training::sectionHeading(QStringLiteral("PERFORMANCE TREND"), body));
     column->addSpacing(8);
     column->addWidget(trendChart(trendData(efforts_),

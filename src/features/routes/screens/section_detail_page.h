@@ -27,8 +27,8 @@ struct ChartData {
 };
 
 // Durations (0 without one) and average heart rates (0 without one) by position, 1-based.
-std::vector<ChartData> trendData(const std::vector<db::SectionEffort>& efforts);
-std::vector<ChartData> heartRateData(const std::vector<db::SectionEffort>& efforts);
+std::vector<ChartData> trendData(const std::vector<SectionEffort>& efforts);
+std::vector<ChartData> heartRateData(const std::vector<SectionEffort>& efforts);
 
 // One section of a saved route: its figures, the trend of its effort times and every effort with
 // its personal-best badge. The efforts are read once, when the page is created.
@@ -36,11 +36,11 @@ class SectionDetailPage : public QWidget {
   Q_OBJECT
 
  public:
-  SectionDetailPage(db::RouteSection section, QString routeName, QColor color,
+  SectionDetailPage(RouteSection section, QString routeName, QColor color,
                     std::shared_ptr<db::Database> database, std::function<void()> onBack,
                     QWidget* parent = nullptr);
 
-  const std::vector<db::SectionEffort>& efforts() const { return efforts_; }
+  const std::vector<SectionEffort>& efforts() const { return efforts_; }
   const std::optional<QString>& error() const { return error_; }
 
  private:
@@ -49,12 +49,12 @@ class SectionDetailPage : public QWidget {
   QWidget* buildTopBar(QWidget* parent);
   QWidget* buildBody(QWidget* parent);
 
-  db::RouteSection section_;
+  RouteSection section_;
   QString routeName_;
   QColor color_;
   std::shared_ptr<db::Database> database_;
   std::function<void()> onBack_;
-  std::vector<db::SectionEffort> efforts_;
+  std::vector<SectionEffort> efforts_;
   std::optional<QString> error_;
   QStackedLayout* stack_;
 };
