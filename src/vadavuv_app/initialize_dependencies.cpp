@@ -42,7 +42,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
 
 #include <QDir>
-#include <QPointer>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -163,26 +162,6 @@ void registerMyRoutesController(ServiceRegistry& registry) {
   });
 }
 
-// "My Routes" in the command palette opens the routes list in detail.
-void registerRouteCommands(ServiceRegistry& registry) {
-  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
-  if (!commands) return;
-  commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [&registry](QWidget*, bool) {
-    ui::components::Command open;
-    open.name = QStringLiteral("My Routes");
-    open.secondaryText = QStringLiteral("Saved routes, their sections and matched sessions");
-    open.icon = ui::LucideIcon::route;
-    open.action = [&registry] {
-      auto page = std::make_shared<QPointer<QWidget>>();
-      *page = routes::buildMyRoutesListPage(registry, [page] {
-        if (*page) training::closeInDetail(*page);
-      });
-      training::openInDetail(*page, QStringLiteral("My Routes"));
-    };
-    return std::vector<ui::components::Command>{open};
-  });
-}
-
 // The splits the range query reports, from the analytical store registered before this runs.
 void registerSplitSource(ServiceRegistry& registry) {
   registry.lazyPut<training::AbstractSessionSplitSource>([&registry] {
@@ -264,7 +243,6 @@ void initializeDependencies(ServiceRegistry& registry) {
   // metric evaluators
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
-  registerRouteCommands(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);

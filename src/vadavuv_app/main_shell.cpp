@@ -14,6 +14,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
+#include "features/routes/screens/my_routes_list_page.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
 #include "navigation/empty_feature_page.h"
@@ -68,8 +69,12 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
     // The tab chosen last outlives the page.
     if (!registry.isRegistered<explorer::ExplorerTabController>())
       registry.put(std::make_shared<explorer::ExplorerTabController>());
-    pages->setPage(navigation::kSessionsExplorerPage,
-                   [&registry] { return explorer::buildSessionExplorerPage(registry); });
+    // The "My Routes" tab is the saved routes list; its "Go to Sessions" switches the tab back.
+    pages->setPage(navigation::kSessionsExplorerPage, [&registry] {
+      return explorer::buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
+        return routes::buildMyRoutesListPage(registry, std::move(goToSessions));
+      });
+    });
   }
   if (!pages->hasPage(navigation::kMetricsExplorerPage)) {
     pages->setPage(navigation::kMetricsExplorerPage, [&registry]() -> QWidget* {

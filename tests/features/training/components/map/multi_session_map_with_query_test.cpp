@@ -1,0 +1,139 @@
+#include "data/table/database.h"
+#include "features/training/components/map/multi_session_map_with_query.h"
+#include "features/training/model/session_with_route.h"
+#include "support/event_driving.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/widget_presentations.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::training {
+namespace {
+
+class NoRoutePoints : public RoutePointSource {
+ public:
+  std::vector<std::pair<QString, RouteParts>> routePoints(const QStringList&) override { return {}; }
+};
+
+ui::VadavuvWidgetSpecV2 mapSpec(std::optional<qint64> maxItems = std::nullopt) {
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = QStringLiteral("w1");
+  spec.title = QStringLiteral("Where I ran");
+  ui::SessionMapPresentation p;
+  p.dbscanMinPoints = 3;
+  p.maxItems = maxItems;
+  spec.presentation = p;
+  return spec;
+}
+
+TEST(SessionMapSettings, ThePresentationsValuesOrTheDefaults) {
+  const auto c = mapConfigFromSpec(mapSpec(5));
+  EXPECT_EQ(c.maxItems, 5);
+  EXPECT_EQ(c.dbscanMinPoints, 3);
+  ui::VadavuvWidgetSpecV2 other = mapSpec();
+  other.presentation = ui::NotePresentation{};
+  EXPECT_EQ(mapConfigFromSpec(other), ui::TrainingSessionMapConfiguration{});
+  EXPECT_FALSE(mapConfigFromSpec(other).maxItems);
+  EXPECT_TRUE(mapConfigFromSpec(other).toMap()["maxItems"].is_null());
+}
+
+TEST(SessionMapRecords, EveryPartSpreadsOverTheWholeSession) {
+  TrainingSessionWithRoute record;
+  record.id = QStringLiteral("s1");
+  record.type = QStringLiteral("running");
+  record.startTime = DateTime::utcFromSeconds(3600);
+  record.endTime = DateTime::utcFromSeconds(3600 + 40 * 60);
+  record.durationSeconds = 2400;
+  record.routePoints = {{QStringLiteral("lap-a"), {{60.0, 24.0}, {60.1, 24.0}, {60.2, 24.0}, {60.3, 24.0}}},
+                        {QStringLiteral("lap-b"), {{61.0, 25.0}}}};
+  const TrainingSessionWithTags s = sessionFromRouteRecord(record);
+  ASSERT_EQ(s.trainingSession.sessions.size(), 1u);
+  const TrainingSubSession& sub = s.trainingSession.sessions[0];
+  EXPECT_EQ(sub.id, QStringLiteral("sub_s1"));
+  ASSERT_EQ(sub.laps.size(), 2u);
+  EXPECT_EQ(sub.laps[0].id, QStringLiteral("lap-a"));
+  std::vector<qint64> minutes;
+  for (const auto& e : sub.laps[0].positionSamples) minutes.push_back((e.us - record.startTime.microseconds()) / 60'000'000);
+  EXPECT_EQ(minutes, (std::vector<qint64>{0, 10, 20, 30}));
+  EXPECT_EQ(sub.laps[1].startTime, record.startTime);
+  EXPECT_EQ(sub.laps[1].endTime, record.endTime);
+  EXPECT_EQ(s.trainingSession.totalDistance, 0.0);
+  EXPECT_EQ(s.trainingSession.distanceUnits, QStringLiteral("m"));
+}
+
+class MapControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    database = std::make_unique<db::Database>(dir.filePath(QStringLiteral("t.sqlite")));
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<db::Database> database;
+};
+
+TEST_F(MapControllerTest, ScopeAndSettingsAreThereBeforeTheFirstLoadAndAFailedLoadSaysSo) {
+  auto controller = std::make_shared<MultiSessionMapWithQueryController>(mapSpec(5), *database,
+                                                                         std::make_shared<NoRoutePoints>());
+  EXPECT_EQ(controller->maxItems(), 5);
+  EXPECT_EQ(controller->mapConfiguration().dbscanMinPoints, 3);
+  EXPECT_FALSE(controller->isLoading());
+
+  int built = 0;
+  MultiSessionMapWithQuery body(controller, [&](MultiSessionMapWithQueryController&, std::function<void()>) {
+    ++built;
+    auto* map = new QWidget;
+    map->setObjectName(QStringLiteral("hostMap"));
+    return map;
+  });
+  EXPECT_NE(body.findChild<QWidget*>(QStringLiteral("hostMap")), nullptr);
+
+  // The database has no session tables: the load fails.
+  controller->updateWidget(mapSpec(std::nullopt));
+  EXPECT_FALSE(controller->maxItems());
+  EXPECT_TRUE(controller->hasError());
+  EXPECT_FALSE(controller->isLoading());
+  EXPECT_TRUE(controller->sessions().empty());
+  vadavuv::test::processPendingEvents();
+  auto* error = body.findChild<QLabel*>(QStringLiteral("mapError"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->text(), QStringLiteral("Failed to load map data. Please try again."));
+}
+
+TEST(MapEditView, ColouringSwitchesExcludeEachOtherAndKeepTheRest) {
+  std::vector<ui::VadavuvWidgetSpecV2> changed;
+  MultiSessionMapEditView editor(mapSpec(7), [&](const ui::VadavuvWidgetSpecV2& s) { changed.push_back(s); });
+  auto presentation = [&] { return *changed.back().presentation.as<ui::SessionMapPresentation>(); };
+  editor.setUseTagsColors(true);
+  EXPECT_TRUE(presentation().useTagsColors);
+  editor.setUseSessionTypeColors(true);
+  EXPECT_TRUE(presentation().useSessionTypeColors);
+  EXPECT_FALSE(presentation().useTagsColors);
+  EXPECT_FALSE(editor.findChild<ui::VadavuvCheckbox*>(QStringLiteral("useTagsColorsBox"))->value());
+  editor.setUseSessionTypeColors(false);  // clearing one leaves the other as it is
+  EXPECT_FALSE(presentation().useSessionTypeColors);
+  EXPECT_FALSE(presentation().useTagsColors);
+  // The values the editor does not show pass through.
+  EXPECT_EQ(presentation().maxItems, 7);
+  EXPECT_EQ(presentation().dbscanMinPoints, 3);
+}
+
+TEST_F(MapControllerTest, AChangedSpecificationShowsTheControllersConcreteRange) {
+  auto controller = std::make_shared<MultiSessionMapWithQueryController>(mapSpec(), *database,
+                                                                         std::make_shared<NoRoutePoints>());
+  MultiSessionMapEditView editor(
+      mapSpec(), [](const ui::VadavuvWidgetSpecV2&) {},
+      [controller](const QString& id) { return id == QStringLiteral("w1") ? controller : nullptr; });
+  editor.setSpec(mapSpec());  // the same specification: nothing happens
+  EXPECT_NE(editor.timeRange().type, ui::VadavuvTimeRangeQuickSelection::custom);
+  editor.setSpec(mapSpec(3));
+  EXPECT_EQ(editor.timeRange().type, ui::VadavuvTimeRangeQuickSelection::custom);
+  EXPECT_EQ(editor.timeRange().start, controller->dateRange().start);
+  EXPECT_EQ(editor.timeRange().end, controller->dateRange().end);
+}
+
+}  // namespace
+}  // namespace vadavuv::training
