@@ -103,7 +103,7 @@ MultiSessionMapWithQueryController::MultiSessionMapWithQueryController(ui::Vadav
 MultiSessionMapWithQueryController::~MultiSessionMapWithQueryController() = default;
 
 void MultiSessionMapWithQueryController::applyScope(const ui::VadavuvWidgetSpecV2& spec) {
-  const components::WidgetQueryScope scope = components::resolveWidgetQueryScope(spec);
+  const ui::components::WidgetQueryScope scope = ui::components::resolveWidgetQueryScope(spec);
   dateRange.set(scope.toDateTimeRange());
   filters.set(scope.filters);
   const ui::TrainingSessionMapConfiguration configuration = mapConfigFromSpec(spec);
@@ -209,7 +209,7 @@ MultiSessionMapEditView::MultiSessionMapEditView(ui::VadavuvWidgetSpecV2 spec,
                                                  ControllerLookup controllers, QWidget* parent)
     : QWidget(parent), spec_(std::move(spec)), onChanged_(std::move(onChanged)), controllers_(std::move(controllers)) {
   setObjectName(QStringLiteral("multiSessionMapEditView"));
-  const components::WidgetQueryScope scope = components::resolveWidgetQueryScope(spec_);
+  const ui::components::WidgetQueryScope scope = ui::components::resolveWidgetQueryScope(spec_);
   filters_ = scope.filters;
   timeRange_ = scope.timeRange;
   mapOptions_ = mapConfigFromSpec(spec_);
@@ -286,16 +286,16 @@ void MultiSessionMapEditView::build() {
 
 void MultiSessionMapEditView::changeFilters(std::vector<ui::VadavuvFilter> filters) {
   filters_ = std::move(filters);
-  components::WidgetQueryScopeChanges changes;
+  ui::components::WidgetQueryScopeChanges changes;
   changes.filters = filters_;
-  if (onChanged_) onChanged_(components::applyWidgetQueryScope(spec_, changes));
+  if (onChanged_) onChanged_(ui::components::applyWidgetQueryScope(spec_, changes));
 }
 
 void MultiSessionMapEditView::changeTimeRange(const ui::VadavuvTimeRange& range) {
   timeRange_ = range;
-  components::WidgetQueryScopeChanges changes;
+  ui::components::WidgetQueryScopeChanges changes;
   changes.timeRange = timeRange_;
-  if (onChanged_) onChanged_(components::applyWidgetQueryScope(spec_, changes));
+  if (onChanged_) onChanged_(ui::components::applyWidgetQueryScope(spec_, changes));
 }
 
 void MultiSessionMapEditView::setUseTagsColors(bool value) {

@@ -39,8 +39,8 @@ inline constexpr const char* kMapLoadFailedMessage = "Failed to load map data. P
 
 // The dashboard session map's controller: the resolved query scope, the map settings of the
 // presentation and the sessions of the range with their routes.
-class MultiSessionMapWithQueryController : public components::AbstractVadavuvWidgetController,
-                                           public components::FilterableMixin {
+class MultiSessionMapWithQueryController : public ui::components::AbstractVadavuvWidgetController,
+                                           public ui::components::FilterableMixin {
   Q_OBJECT
 
  public:
@@ -53,13 +53,13 @@ class MultiSessionMapWithQueryController : public components::AbstractVadavuvWid
   void updateWidget(const ui::VadavuvWidgetSpecV2& newSpec) override;
   void fetchData() override;
 
-  components::Observable<DateTimeRange> dateRange;
-  components::Observable<std::optional<qint64>> maxItems;
-  components::Observable<std::vector<TrainingSessionWithTags>> sessions;
-  components::Observable<bool> isLoading{false};
-  components::Observable<bool> hasError{false};
-  components::Observable<QString> errorMessage;
-  components::Observable<ui::TrainingSessionMapConfiguration> mapConfiguration;
+  ui::components::Observable<DateTimeRange> dateRange;
+  ui::components::Observable<std::optional<qint64>> maxItems;
+  ui::components::Observable<std::vector<TrainingSessionWithTags>> sessions;
+  ui::components::Observable<bool> isLoading{false};
+  ui::components::Observable<bool> hasError{false};
+  ui::components::Observable<QString> errorMessage;
+  ui::components::Observable<ui::TrainingSessionMapConfiguration> mapConfiguration;
 
  private:
   void applyScope(const ui::VadavuvWidgetSpecV2& spec);
@@ -88,7 +88,7 @@ class MultiSessionMapWithQuery : public QWidget {
   std::function<void()> onOpenDataPoint_;
   QStackedLayout* stack_;
   QWidget* content_ = nullptr;
-  std::vector<components::Subscription> subscriptions_;
+  std::vector<ui::components::Subscription> subscriptions_;
 };
 
 // The editor of the widget in the add/edit dialog: "Filters", "Time Range" and "Map Options";
