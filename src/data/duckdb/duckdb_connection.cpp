@@ -94,50 +94,6 @@ DuckValue readCell(duckdb_type type, duckdb_logical_type logical, void* data, id
   throw DuckDBError("Unsupported DuckDB result column type " + std::to_string(static_cast<int>(type)));
 }
 
-DuckResult fetchAll(duckdb_result& result) {
-  DuckResult out;
-  const idx_t columnCount = duckdb_column_count(&result);
-  std::vector<duckdb_type> types(columnCount);
-  std::vector<duckdb_logical_type> logical(columnCount);
-  for (idx_t c = 0; c < columnCount; ++c) {
-    out.columns.push_back(QString::fromUtf8(duckdb_column_name(&result, c)));
-    types[c] = duckdb_column_type(&result, c);
-    logical[c] = duckdb_column_logical_type(&result, c);
-  }
-  auto cleanup = [&] {
-    for (auto& l : logical) duckdb_destroy_logical_type(&l);
-    duckdb_destroy_result(&result);
-  };
-  try {
-    for (;;) {
-      duckdb_data_chunk chunk = duckdb_fetch_chunk(result);
-      if (!chunk) break;
-      const idx_t n = duckdb_data_chunk_get_size(chunk);
-      if (n == 0) {
-        duckdb_destroy_data_chunk(&chunk);
-        break;
-      }
-      const std::size_t first = out.rows.size();
-      out.rows.resize(first + n, DuckRow(columnCount));
-      for (idx_t c = 0; c < columnCount; ++c) {
-        duckdb_vector vec = duckdb_data_chunk_get_vector(chunk, c);
-        void* data = duckdb_vector_get_data(vec);
-        uint64_t* validity = duckdb_vector_get_validity(vec);
-        for (idx_t r = 0; r < n; ++r) {
-          if (validity && !duckdb_validity_row_is_valid(validity, r)) continue;
-          out.rows[first + r][c] = readCell(types[c], logical[c], data, r);
-        }
-      }
-      duckdb_destroy_data_chunk(&chunk);
-    }
-  } catch (...) {
-    cleanup();
-    throw;
-  }
-  cleanup();
-  return out;
-}
-
 void bindAll(duckdb_prepared_statement stmt, const std::vector<DuckValue>& params) {
   for (std::size_t i = 0; i < params.size(); ++i) {
     const idx_t index = i + 1;
@@ -303,7 +259,7 @@ DuckResult DuckDBConnection::query(const QString& sql) {
     duckdb_result result;
     const std::string text = utf8(sql);
     if (duckdb_query(conn, text.c_str(), &result) != DuckDBSuccess) raiseResult(result);
-    out = fetchAll(result);
+    out = fetchAll(&result);
   });
   return out;
 }
@@ -312,7 +268,7 @@ DuckResult DuckDBConnection::query(const QString& sql, const std::vector<DuckVal
   DuckResult out;
   onWorker([&](duckdb_connection conn) {
     duckdb_result result = runPrepared(conn, sql, params);
-    out = fetchAll(result);
+    out = fetchAll(&result);
   });
   return out;
 }
@@ -373,54 +329,78 @@ std::optional<std::string_view> DuckChunk::text(std::size_t column, std::size_t 
   return std::string_view(duckdb_string_t_data(s), duckdb_string_t_length(*s));
 }
 
+std::size_t DuckDBConnection::streamResult(void* rawResult, const std::function<void(const DuckChunk&)>& visit) {
+  duckdb_result& result = *static_cast<duckdb_result*>(rawResult);
+  const idx_t columnCount = duckdb_column_count(&result);
+  DuckChunk view;
+  view.columns_.resize(columnCount);
+  for (idx_t c = 0; c < columnCount; ++c) {
+    view.columns_[c].type = duckdb_column_type(&result, c);
+    view.columns_[c].logical = duckdb_column_logical_type(&result, c);
+  }
+  auto cleanup = [&] {
+    for (auto& c : view.columns_) {
+      auto logical = static_cast<duckdb_logical_type>(c.logical);
+      duckdb_destroy_logical_type(&logical);
+    }
+    duckdb_destroy_result(&result);
+  };
+  std::size_t total = 0;
+  try {
+    for (;;) {
+      duckdb_data_chunk chunk = duckdb_fetch_chunk(result);
+      if (!chunk) break;
+      const idx_t n = duckdb_data_chunk_get_size(chunk);
+      if (n == 0) {
+        duckdb_destroy_data_chunk(&chunk);
+        break;
+      }
+      for (idx_t c = 0; c < columnCount; ++c) {
+        duckdb_vector vec = duckdb_data_chunk_get_vector(chunk, c);
+        view.columns_[c].data = duckdb_vector_get_data(vec);
+        view.columns_[c].validity = duckdb_vector_get_validity(vec);
+      }
+      view.rows_ = n;
+      try {
+        visit(view);
+      } catch (...) {
+        duckdb_destroy_data_chunk(&chunk);
+        throw;
+      }
+      total += n;
+      duckdb_destroy_data_chunk(&chunk);
+    }
+  } catch (...) {
+    cleanup();
+    throw;
+  }
+  cleanup();
+  return total;
+}
+
+DuckResult DuckDBConnection::fetchAll(void* rawResult) {
+  duckdb_result& result = *static_cast<duckdb_result*>(rawResult);
+  DuckResult out;
+  const idx_t columnCount = duckdb_column_count(&result);
+  for (idx_t c = 0; c < columnCount; ++c) out.columns.push_back(QString::fromUtf8(duckdb_column_name(&result, c)));
+  streamResult(rawResult, [&](const DuckChunk& chunk) {
+    const std::size_t first = out.rows.size();
+    out.rows.resize(first + chunk.size(), DuckRow(columnCount));
+    for (std::size_t c = 0; c < columnCount; ++c) {
+      for (std::size_t r = 0; r < chunk.size(); ++r) {
+        if (!chunk.isNull(c, r)) out.rows[first + r][c] = chunk.cell(c, r);
+      }
+    }
+  });
+  return out;
+}
+
 std::size_t DuckDBConnection::queryChunks(const QString& sql, const std::vector<DuckValue>& params,
                                           const std::function<void(const DuckChunk&)>& visit) {
   std::size_t total = 0;
   onWorker([&](duckdb_connection conn) {
     duckdb_result result = runPrepared(conn, sql, params);
-    const idx_t columnCount = duckdb_column_count(&result);
-    DuckChunk view;
-    view.columns_.resize(columnCount);
-    for (idx_t c = 0; c < columnCount; ++c) {
-      view.columns_[c].type = duckdb_column_type(&result, c);
-      view.columns_[c].logical = duckdb_column_logical_type(&result, c);
-    }
-    auto cleanup = [&] {
-      for (auto& c : view.columns_) {
-        auto logical = static_cast<duckdb_logical_type>(c.logical);
-        duckdb_destroy_logical_type(&logical);
-      }
-      duckdb_destroy_result(&result);
-    };
-    try {
-      for (;;) {
-        duckdb_data_chunk chunk = duckdb_fetch_chunk(result);
-        if (!chunk) break;
-        const idx_t n = duckdb_data_chunk_get_size(chunk);
-        if (n == 0) {
-          duckdb_destroy_data_chunk(&chunk);
-          break;
-        }
-        for (idx_t c = 0; c < columnCount; ++c) {
-          duckdb_vector vec = duckdb_data_chunk_get_vector(chunk, c);
-          view.columns_[c].data = duckdb_vector_get_data(vec);
-          view.columns_[c].validity = duckdb_vector_get_validity(vec);
-        }
-        view.rows_ = n;
-        try {
-          visit(view);
-        } catch (...) {
-          duckdb_destroy_data_chunk(&chunk);
-          throw;
-        }
-        total += n;
-        duckdb_destroy_data_chunk(&chunk);
-      }
-    } catch (...) {
-      cleanup();
-      throw;
-    }
-    cleanup();
+    total = streamResult(&result, visit);
   });
   return total;
 }

@@ -43,6 +43,8 @@ class DuckChunk {
   std::optional<int64_t> timestampMicros(std::size_t column, std::size_t row) const;
   // The UTF-8 bytes of a text cell; empty for NULL or a column that is not text.
   std::optional<std::string_view> text(std::size_t column, std::size_t row) const;
+  // The cell as a value (what a fully fetched result holds).
+  DuckValue cell(std::size_t column, std::size_t row) const;
 
  private:
   friend class DuckDBConnection;
@@ -52,7 +54,6 @@ class DuckChunk {
     void* data = nullptr;
     std::uint64_t* validity = nullptr;
   };
-  DuckValue cell(std::size_t column, std::size_t row) const;
   std::vector<Column> columns_;
   std::size_t rows_ = 0;
 };
@@ -95,6 +96,9 @@ class DuckDBConnection {
  private:
   template <class F>
   void onWorker(F&& f);
+  // Hands a result (a duckdb_result*) to `visit` chunk by chunk and destroys it, also on error.
+  static std::size_t streamResult(void* result, const std::function<void(const DuckChunk&)>& visit);
+  static DuckResult fetchAll(void* result);
 
   std::shared_ptr<DuckDBWorker> worker_;
   std::atomic<void*> connection_;  // duckdb_connection
