@@ -130,8 +130,10 @@ void ChartView::Impl::autoscaleValueAxes() {
       lo = 0.0;
       hi = 1.0;
     } else if (lo == hi) {
-      lo -= 1.0;
-      hi += 1.0;
+      // One value: room around it in its own scale, so a flat line does not sit on an edge.
+      const double pad = std::max(1.0, std::abs(hi) * 0.05);
+      lo -= pad;
+      hi += pad;
     } else {
       const double pad = (hi - lo) * spec.rangePadding;
       lo -= pad;

@@ -106,6 +106,17 @@ TEST_F(ChartViewTest, LongSeriesAreDecimatedForDrawing) {
   EXPECT_GE(chart.drawnPointCount(s), 200u);
 }
 
+// A flat series gets room in its own scale, so its line never sits on the plot's edge.
+TEST_F(ChartViewTest, AFlatSeriesGetsRoomAroundItsValue) {
+  const int s = chart.addLineSeries(line(QStringLiteral("duration")));
+  chart.setSeriesData(s, {xs(2), {2400, 2400}});
+  chart.replotNow();
+  const auto [lo, hi] = chart.valueRange(kPrimaryValueAxis);
+  EXPECT_LE(hi, 2600);
+  EXPECT_GE(hi, 2500);
+  EXPECT_LE(lo, 2300);
+}
+
 TEST_F(ChartViewTest, ValueAxesScaleTheirOwnSeries) {
   const int hr = chart.addLineSeries(line(QStringLiteral("hr")));
   ChartValueAxisSpec rightSpec;
