@@ -12,7 +12,7 @@
 namespace vadavuv::ui::components {
 
 // The long-lived controller of one dashboard widget that shows queried data: it holds the
-// widget's specification, fetches its data and publishes it through observables. Registered
+// widget's document, fetches its data and publishes it through observables. Registered
 // in the service registry under this type and a text tag (the widget's id); see
 // widget_controller_registry.h.
 class AbstractVadavuvWidgetController : public QObject, public ServiceLifecycle {
@@ -22,17 +22,17 @@ class AbstractVadavuvWidgetController : public QObject, public ServiceLifecycle 
   explicit AbstractVadavuvWidgetController(ui::VadavuvWidgetSpecV2 spec, QObject* parent = nullptr);
   ~AbstractVadavuvWidgetController() override;
 
-  // Queries the data for the current specification and publishes it. A controller whose fetch
+  // Queries the data for the current widget document and publishes it. A controller whose fetch
   // is asynchronous publishes when it ends.
   virtual void fetchData() = 0;
-  // Stores the specification (observers are told) and fetches. Subclasses derive their own
-  // state from the new specification first and then call this.
+  // Stores the widget document (observers are told) and fetches. Subclasses derive their own
+  // state from the new document first and then call this.
   virtual void updateWidget(const ui::VadavuvWidgetSpecV2& newSpec);
 
   Observable<ui::VadavuvWidgetSpecV2> spec;
 };
 
-// The effective filters of a controller that keeps them apart from its specification.
+// The effective filters of a controller that keeps them apart from its widget document.
 class FilterableMixin {
  public:
   Observable<std::vector<ui::VadavuvFilter>> filters;

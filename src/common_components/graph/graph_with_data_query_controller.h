@@ -23,7 +23,7 @@ namespace vadavuv::ui::components {
 inline constexpr const char* kGraphLoadFailedMessage = "Failed to load graph data. Please try again.";
 
 // The controller behind a dashboard chart: derives the chart configuration and date range from
-// the widget specification, fetches the rows of every series through the metric query engine
+// the widget document, fetches the rows of every series through the metric query engine
 // (one shared query for the series that share the chart's filters and range, one more for each
 // series or child with its own), processes them into series and computes the correlations.
 class GraphWithDataQueryController : public AbstractVadavuvWidgetController, public FilterableMixin {
@@ -43,10 +43,10 @@ class GraphWithDataQueryController : public AbstractVadavuvWidgetController, pub
   GraphWithDataQueryController(ui::VadavuvWidgetSpecV2 spec, std::shared_ptr<const core::VadavuvMetricQuery> query);
   ~GraphWithDataQueryController() override;
 
-  // Updates itself with its specification once the event loop turns (so the tile that
+  // Updates itself with its widget document once the event loop turns (so the tile that
   // registered it is drawn first).
   void onInit() override;
-  // Does nothing unless the specification shows a chart.
+  // Does nothing unless the widget document shows a chart.
   void updateWidget(const ui::VadavuvWidgetSpecV2& newSpec) override;
   // A fetch asked for while one runs is skipped.
   void fetchData() override;

@@ -73,7 +73,7 @@ TEST(WidgetControllerRegistry, LookupFailsWithoutAControllerOrForAnotherType) {
   EXPECT_NO_THROW(getWidgetController<AbstractVadavuvWidgetController>(registry, "w1"));
 }
 
-TEST(WidgetController, UpdateStoresTheSpecificationTellsObserversThenFetches) {
+TEST(WidgetController, UpdateStoresTheDocumentTellsObserversThenFetches) {
   Log log;
   ChartLikeController controller(log, specNamed("w1", "old"));
   std::vector<QString> seen;
@@ -83,7 +83,7 @@ TEST(WidgetController, UpdateStoresTheSpecificationTellsObserversThenFetches) {
   });
   controller.updateWidget(specNamed("w1", "new"));
   EXPECT_EQ(seen, (std::vector<QString>{"new"}));
-  // The fetch sees the new specification.
+  // The fetch sees the new widget document.
   EXPECT_EQ(log.events, (std::vector<std::string>{"observer", "chart fetch new"}));
 }
 

@@ -124,7 +124,7 @@ class GraphControllerTest : public ::testing::Test {
   const VadavuvTimeRange march = custom(local(2024, 3, 1), local(2024, 3, 31, 23));
 };
 
-TEST_F(GraphControllerTest, ScopeFromTheSpecification) {
+TEST_F(GraphControllerTest, ScopeFromTheWidgetDocument) {
   // Not a chart: nothing changes and nothing is fetched.
   auto spec = chartSpec({{"d", "training.distance"}});
   spec.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::statCard);

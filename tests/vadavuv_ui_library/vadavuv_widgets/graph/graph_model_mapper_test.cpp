@@ -76,7 +76,7 @@ TEST(GraphModelMapper, SeriesAndQueryMetricsRoundTripToTheVariables) {
   EXPECT_EQ(child.type, GraphType::line);
 }
 
-TEST(GraphModelMapper, ConfigurationOfASpecification) {
+TEST(GraphModelMapper, ConfigurationOfAWidgetDocument) {
   ChartPresentation chart;
   chart.xAxisType = XAxisType::week;
   chart.showTags = true;

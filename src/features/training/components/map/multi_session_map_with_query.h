@@ -28,7 +28,7 @@ namespace vadavuv::training {
 class RoutePointSource;
 struct TrainingSessionWithRoute;
 
-// The map settings of a specification: its session-map presentation's eight values, else the
+// The map settings of a widget document: its session-map presentation's eight values, else the
 // defaults.
 ui::TrainingSessionMapConfiguration mapConfigFromSpec(const ui::VadavuvWidgetSpecV2& spec);
 // A loaded map record as a minimal session with its tags: one sub-session, one lap per route
@@ -92,7 +92,7 @@ class MultiSessionMapWithQuery : public QWidget {
 };
 
 // The editor of the widget in the add/edit dialog: "Filters", "Time Range" and "Map Options";
-// every change goes to `onChanged` as a whole new specification.
+// every change goes to `onChanged` as a whole new widget document.
 class MultiSessionMapEditView : public QWidget {
   Q_OBJECT
 
@@ -102,7 +102,7 @@ class MultiSessionMapEditView : public QWidget {
   MultiSessionMapEditView(ui::VadavuvWidgetSpecV2 spec, std::function<void(const ui::VadavuvWidgetSpecV2&)> onChanged,
                           ControllerLookup controllers = {}, QWidget* parent = nullptr);
 
-  // The dialog hands over a new specification.
+  // The dialog hands over a new widget document.
   void setSpec(const ui::VadavuvWidgetSpecV2& spec);
 
   const std::vector<ui::VadavuvFilter>& filters() const { return filters_; }

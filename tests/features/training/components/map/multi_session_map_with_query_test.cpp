@@ -121,13 +121,13 @@ TEST(MapEditView, ColouringSwitchesExcludeEachOtherAndKeepTheRest) {
   EXPECT_EQ(presentation().dbscanMinPoints, 3);
 }
 
-TEST_F(MapControllerTest, AChangedSpecificationShowsTheControllersConcreteRange) {
+TEST_F(MapControllerTest, AChangedWidgetDocumentShowsTheControllersConcreteRange) {
   auto controller = std::make_shared<MultiSessionMapWithQueryController>(mapSpec(), *database,
                                                                          std::make_shared<NoRoutePoints>());
   MultiSessionMapEditView editor(
       mapSpec(), [](const ui::VadavuvWidgetSpecV2&) {},
       [controller](const QString& id) { return id == QStringLiteral("w1") ? controller : nullptr; });
-  editor.setSpec(mapSpec());  // the same specification: nothing happens
+  editor.setSpec(mapSpec());  // the same widget document: nothing happens
   EXPECT_NE(editor.timeRange().type, ui::VadavuvTimeRangeQuickSelection::custom);
   editor.setSpec(mapSpec(3));
   EXPECT_EQ(editor.timeRange().type, ui::VadavuvTimeRangeQuickSelection::custom);
