@@ -12,6 +12,7 @@
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/dashboard/dashboard_registrations.h"
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/search/database_command_search.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -231,8 +232,8 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerNotificationController(registry);
   registerChartHoverBus(registry);
   registerSettingsRepository(registry);
-  // dashboards
   const QString settingsDirectory = resolveDirectories();
+  dashboard::registerDashboardServices(registry, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   registerSessionLinks(registry);

@@ -8,6 +8,8 @@
 #include "data/data_frame/data_frame.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_save_hooks.h"
 #include "platform/secure_credential_store.h"
@@ -35,6 +37,12 @@ TEST_F(RegistryRulesTest, StartUpRegistrationsHoldTheGeneratorAndTheSharedDataFr
   ASSERT_NE(commands, nullptr);
   EXPECT_EQ(commands->getGlobalCommands(nullptr).front().name, "Import training file (.tcx, .fit)");
   EXPECT_NE(registry.find<ui::components::VadavuvWindowManagerController>(), nullptr);
+  // The home page finds its dashboard files and the use cases over them.
+  EXPECT_NE(registry.tryFind<dashboard::AbstractDashboardRepository>(), nullptr);
+  EXPECT_NE(registry.tryFind<dashboard::SyncDashboardsUseCase>(), nullptr);
+  EXPECT_NE(registry.tryFind<dashboard::SaveDashboardUseCase>(), nullptr);
+  EXPECT_NE(registry.tryFind<dashboard::UpdateDashboardUseCase>(), nullptr);
+  EXPECT_NE(registry.tryFind<dashboard::DeleteDashboardUseCase>(), nullptr);
   // Running them again keeps the first objects.
   app::initializeDependencies(registry);
   EXPECT_EQ(registry.find<Uuid>(), uuid);
