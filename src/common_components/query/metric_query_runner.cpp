@@ -1,0 +1,56 @@
+#include "common_components/query/metric_query_runner.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace vadavuv::ui::components {
+
+QDateTime WidgetQueryOptions::currentTime() const { return now.value_or(QDateTime::currentDateTime()); }
+
+namespace {
+
+MetricQueryOutcome runNow(const core::VadavuvMetricQuery* engine, const QStringList& metrics,
+                          const DateTimeRange& range, const core::MetricQueryOptions& options) {
+  MetricQueryOutcome outcome;
+  if (!engine) return outcome;
+  try {
+    auto result = engine->query(metrics, range, options);
+    if (!result.errors.empty()) {
+      QStringList parts;
+      for (const auto& e : result.errors) parts << e.domain + QStringLiteral(": ") + e.message;
+      outcome.failure = parts.join(QStringLiteral("; "));
+      return outcome;
+    }
+    outcome.rows = std::move(result.rows);
+  } catch (const std::exception& e) {
+    outcome.failure = QString::fromUtf8(e.what());
+  } catch (...) {
+    outcome.failure = QStringLiteral("unknown error");
+  }
+  return outcome;
+}
+
+}  // namespace
+
+void runWidgetMetricQuery(QObject* context, std::shared_ptr<const core::VadavuvMetricQuery> engine,
+                          const QStringList& metrics, const DateTimeRange& range, core::MetricQueryOptions options,
+                          bool async, std::function<void(MetricQueryOutcome)> done) {
+  if (!async || !engine) {
+    done(runNow(engine.get(), metrics, range, options));
+    return;
+  }
+  auto* watcher = new QFutureWatcher<MetricQueryOutcome>(context);
+  QObject::connect(watcher, &QFutureWatcher<MetricQueryOutcome>::finished, context,
+                   [watcher, done = std::move(done)] {
+                     watcher->deleteLater();
+                     done(watcher->result());
+                   });
+  watcher->setFuture(QtConcurrent::run([engine, metrics, range, options = std::move(options)] {
+    return runNow(engine.get(), metrics, range, options);
+  }));
+}
+
+}  // namespace vadavuv::ui::components

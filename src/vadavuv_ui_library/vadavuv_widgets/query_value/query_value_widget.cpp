@@ -1,0 +1,88 @@
+#include "vadavuv_ui_library/vadavuv_widgets/query_value/query_value_widget.h"
+
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vadavuv::ui {
+
+namespace {
+constexpr int kMaxValueHeight = 40;
+constexpr qreal kDisplaySize = 36;
+}  // namespace
+
+QueryValueWidget::QueryValueWidget(Values values, QWidget* parent) : QWidget(parent), values_(std::move(values)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 16);
+  layout->setSpacing(4);
+  layout->addStretch(1);
+  value_ = new QLabel(this);
+  value_->setAlignment(Qt::AlignCenter);
+  value_->setMaximumHeight(kMaxValueHeight + 8);
+  count_ = new QLabel(this);
+  count_->setAlignment(Qt::AlignCenter);
+  layout->addWidget(value_);
+  layout->addWidget(count_);
+  layout->addStretch(1);
+  connect(&ThemeController::instance(), &ThemeController::changed, this, [this] { applyTheme(); });
+  setValues(values_);
+}
+
+void QueryValueWidget::setValues(Values values) {
+  values_ = std::move(values);
+  value_->setText(valueText());
+  count_->setText(countText());
+  count_->setVisible(values_.dataPointCount.has_value());
+  applyTheme();
+}
+
+QString QueryValueWidget::valueTextFor(const Values& v) {
+  if (!v.value) return QStringLiteral("--");
+  if (!v.metric.isEmpty()) return attemptToFormatVariableData(v.metric, QVariant(*v.value), v.useImperialUnits);
+  return toFixed(*v.value, 1);
+}
+
+QString QueryValueWidget::valueText() const { return valueTextFor(values_); }
+
+QString QueryValueWidget::countText() const {
+  if (!values_.dataPointCount) return {};
+  return QStringLiteral("(%1 data points)").arg(*values_.dataPointCount);
+}
+
+void QueryValueWidget::applyTheme() {
+  const auto& theme = currentTheme();
+  QPalette pv = value_->palette();
+  pv.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
+  value_->setPalette(pv);
+  count_->setFont(theme.bodySmall.font());
+  QPalette pc = count_->palette();
+  pc.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant);
+  count_->setPalette(pc);
+  fitValue();
+}
+
+void QueryValueWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitValue();
+}
+
+// Shrinks the number until it fits the width and the 40-pixel box.
+void QueryValueWidget::fitValue() {
+  QFont font = currentTheme().titleLarge.withSize(kDisplaySize).withWeight(700).font();
+  const int available = std::max(20, width() - 32);
+  for (qreal size = kDisplaySize; size > 8; size -= 2) {
+    font.setPixelSize(static_cast<int>(size));
+    const QFontMetrics fm(font);
+    if (fm.height() <= kMaxValueHeight && fm.horizontalAdvance(value_->text()) <= available) break;
+  }
+  value_->setFont(font);
+  QFontMetrics elided(count_->font());
+  count_->setText(elided.elidedText(countText(), Qt::ElideRight, available));
+}
+
+}  // namespace vadavuv::ui

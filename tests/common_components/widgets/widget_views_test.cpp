@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "common_components/data_table/data_table_with_data_query.h"
+#include "common_components/data_table/data_table_with_data_query_controller.h"
+#include "common_components/note/note_widget_content.h"
+#include "common_components/note/note_widget_controller.h"
+#include "common_components/progress_bar/progress_bar_controller.h"
+#include "common_components/progress_bar/progress_bar_with_query.h"
+#include "common_components/text_query/query_value_with_query.h"
+#include "common_components/text_query/text_query_widget_controller.h"
+#include "fake_engine.h"
+#include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
+#include "vadavuv_ui_library/vadavuv_widgets/note/note_widget.h"
+#include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
+#include "vadavuv_ui_library/vadavuv_widgets/query_value/query_value_widget.h"
+#include "widget_specs.h"
+
+#include <QLabel>
+
+namespace vadavuv::ui::components {
+namespace {
+
+using testing::localTime;
+using testing::makeEngine;
+using testing::querySpec;
+using testing::when;
+using State = WidgetStateView::State;
+
+const WidgetQueryOptions kInPlace{false, QDateTime(QDate(2024, 3, 20), QTime(12, 0))};
+
+std::vector<Json> sleepRecords() {
+  return {
+      Json{{"sleep.id", "n1"}, {"sleep.start_time", when(localTime(2024, 3, 2, 23))}, {"sleep.duration", 28000}},
+      Json{{"sleep.id", "n2"}, {"sleep.start_time", when(localTime(2024, 3, 3, 23))}, {"sleep.duration", 26000}},
+  };
+}
+
+TEST(QueryValueWithQuery, ShowsTheStatesOfItsController) {
+  auto e = makeEngine("sleep", sleepRecords());
+  StatCardPresentation card;
+  card.calculationType = CalculationType::average;
+  auto c = std::make_shared<TextQueryWidgetController>(querySpec("card", "sleep.duration", card), e.engine, kInPlace);
+  QueryValueWithQuery view(c);
+  // Before any fetch: the card shows "--".
+  EXPECT_EQ(view.state(), State::data);
+  EXPECT_EQ(view.display()->valueLabel()->text(), "--");
+
+  c->isLoading.set(true);
+  EXPECT_EQ(view.state(), State::loading);
+  c->isLoading.set(false);
+
+  c->updateWidget(c->spec());
+  EXPECT_EQ(view.state(), State::data);
+  EXPECT_EQ(view.display()->valueText(), "07:30:00");
+  EXPECT_EQ(view.display()->countText(), "(2 data points)");
+
+  e.reader->fail = true;
+  c->fetchData();
+  EXPECT_EQ(view.state(), State::error);
+  EXPECT_EQ(view.message(), "Failed to load data. Please try again.");
+}
+
+TEST(QueryValueWidget, ValueTexts) {
+  using V = ui::QueryValueWidget::Values;
+  struct Case {
+    V values;
+    QString text;
+  };
+  const std::vector<Case> cases = {
+      {V{std::nullopt, "sleep.duration", "", std::nullopt, false}, "--"},
+      {V{0.0, "training.distance", "", 0, false}, "0 m"},
+      {V{12.34, "", "", std::nullopt, false}, "12.3"},
+      {V{3.5, "training.speed_avg", "", std::nullopt, false}, "12.6 km/h"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::QueryValueWidget::valueTextFor(c.values), c.text) << c.text.toStdString();
+}
+
+TEST(ProgressBarWithQuery, DrawsBarOrRingFromEngineRows) {
+  auto e = makeEngine("sleep", sleepRecords());
+  ProgressBarPresentation p;
+  p.target = 60000;
+  auto c = std::make_shared<ProgressBarController>(querySpec("bar", "sleep.duration", p), e.engine, kInPlace);
+  ProgressBarWithQuery view(c);
+  c->updateWidget(c->spec());
+  ASSERT_EQ(view.state(), State::data);
+  EXPECT_FALSE(view.showsRing());
+  EXPECT_EQ(view.bar()->valueText(), "54.0k / 60.0k");
+  EXPECT_EQ(view.bar()->percentageText(), "90%");
+  EXPECT_EQ(view.bar()->color(), ui::ProgressColor::lightGreen);
+
+  p.circular = true;
+  p.limitType = LimitType::lessThan;
+  c->updateWidget(querySpec("bar", "sleep.duration", p));
+  ASSERT_TRUE(view.showsRing());
+  EXPECT_EQ(view.ring()->percentageText(), "90%");
+  EXPECT_EQ(view.ring()->color(), ui::ProgressColor::orange);
+  EXPECT_TRUE(view.ring()->showsPercentage());
+}
+
+TEST(ProgressBarWithQuery, WithoutMetricShowsNoData) {
+  auto e = makeEngine("sleep", sleepRecords());
+  ProgressBarPresentation p;
+  p.target = 100;
+  auto c = std::make_shared<ProgressBarController>(querySpec("bar", "", p), e.engine, kInPlace);
+  ProgressBarWithQuery view(c);
+  c->updateWidget(c->spec());
+  EXPECT_EQ(view.state(), State::empty);
+  EXPECT_EQ(view.message(), "No progress data available");
+}
+
+TEST(DataTableWithDataQuery, ShowsRowsTagsAndTheEmptyState) {
+  core::QueryTag race;
+  race.id = "t1";
+  race.tagTypeCode = "race";
+  race.color = "not a colour";
+  race.sessionId = "s1";
+  auto e = makeEngine("training",
+                      {Json{{"id", "s1"}, {"training.start_time", when(localTime(2024, 3, 2, 8))},
+                            {"training.distance", 5000.0}},
+                       Json{{"id", "s2"}, {"training.start_time", when(localTime(2024, 3, 2, 18))},
+                            {"training.distance", 30000.0}}},
+                      {race});
+  TablePresentation t;
+  t.columns = {"distance"};
+  auto c = std::make_shared<DataTableWithDataQueryController>(querySpec("table", "", t), e.engine, kInPlace);
+  int menus = 0;
+  DataTableWithDataQuery view(c, [&](const Json&) {
+    ++menus;
+    return std::vector<ui::VadavuvMenuItem>{};
+  });
+  c->updateWidget(c->spec());
+  ASSERT_EQ(view.state(), State::data);
+  auto* table = view.table();
+  EXPECT_EQ(table->rowCount(), 2);
+  EXPECT_EQ(table->config().columns, (QStringList{"training.distance", "tags"}));
+  ASSERT_EQ(table->config().tags.size(), 1u);
+  EXPECT_EQ(table->config().tags[0].rowId, "s1");
+  EXPECT_EQ(table->config().tags[0].color, QColor(0x9E, 0x9E, 0x9E));
+  // Sorting the view sorts its own copy, never the controller's rows.
+  table->sortByColumn(1, false);
+  EXPECT_EQ(c->rows()[0]["id"], "s1");
+  EXPECT_EQ(table->rowAt(0)["id"], "s2");
+
+  c->updateWidget(querySpec("table", "", t).copyWith({.timeRange = testing::customRange(
+                                                          localTime(2025, 1, 1), localTime(2025, 1, 2))}));
+  EXPECT_EQ(view.state(), State::empty);
+  EXPECT_EQ(view.message(), "No data available");
+}
+
+TEST(NoteWidgetContent, ShowsTheTextOrADash) {
+  VadavuvWidgetSpecV2 spec;
+  spec.id = "note";
+  spec.presentation = NotePresentation{};
+  auto c = std::make_shared<NoteWidgetController>(spec);
+  NoteWidgetContent view(c);
+  EXPECT_EQ(view.note()->text(), "-");
+  spec.content = WidgetContent{};
+  c->updateWidget(spec);
+  EXPECT_EQ(view.note()->text(), "");
+  spec.content = WidgetContent{"<b>one</b>\ntwo"};
+  c->updateWidget(spec);
+  EXPECT_EQ(view.note()->text(), "<b>one</b>\ntwo");
+  EXPECT_EQ(view.note()->label()->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(view.note()->label()->wordWrap());
+}
+
+}  // namespace
+}  // namespace vadavuv::ui::components
