@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common_components/data_table/data_table_row_menu.h"
+#include "common_components/data_table/data_table_with_data_query.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::ui::components {
+class DataTableWithDataQueryController;
+}
+
+namespace vadavuv::training {
+
+class SessionTagStore;
+
+// The stores behind a dashboard table's row menu.
+struct TableRowMenuDeps {
+  std::shared_ptr<SessionTagStore> tags;
+  std::function<void(const QString& sessionId)> openSession;
+  // The training storage's delete (the session with everything that hangs on it); absent: no
+  // "Remove session".
+  std::function<void(const QString& sessionId)> deleteSession;
+  // Asks before deleting; absent: the destructive confirmation dialog. Tests answer directly.
+  std::function<bool(QWidget* screen)> confirmDelete;
+};
+
+// The tag store, the details page and the storage's delete of the application.
+TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry);
+
+ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, const TableRowMenuDeps& deps);
+
+// Deletes the row's session after the user confirmed it, then calls `onRemoved`; a failed
+// delete is reported on the screen and `onRemoved` is not called.
+void removeSessionAfterConfirmation(QWidget* screen, const TableRowMenuDeps& deps, const Json& row,
+                                    const std::function<void()>& onRemoved);
+
+// The row menu of a dashboard table: tag changes and removals fetch the table again.
+ui::components::DataTableWithDataQuery::MenuBuilder dashboardTableMenuBuilder(
+    QWidget* screen, std::shared_ptr<ui::components::DataTableWithDataQueryController> controller,
+    TableRowMenuDeps deps);
+
+}  // namespace vadavuv::training
