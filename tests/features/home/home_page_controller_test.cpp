@@ -1,0 +1,328 @@
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "features/dashboard/data/native_dashboard_repository.h"
+#include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/controller/home_page_controller.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vadavuv::home {
+namespace {
+
+using ui::VadavuvWidgetSpecV2;
+using ui::WidgetView;
+
+class CountingController : public ui::components::AbstractVadavuvWidgetController {
+ public:
+  using AbstractVadavuvWidgetController::AbstractVadavuvWidgetController;
+  void fetchData() override { ++fetches; }
+  void updateWidget(const VadavuvWidgetSpecV2& spec) override {
+    ++updates;
+    AbstractVadavuvWidgetController::updateWidget(spec);
+  }
+  int fetches = 0;
+  int updates = 0;
+};
+
+VadavuvWidgetSpecV2 widget(const QString& id, qint64 x, qint64 y, qint64 z = 0, WidgetView view = WidgetView::statCard) {
+  VadavuvWidgetSpecV2 spec;
+  spec.id = id;
+  spec.title = id.toUpper();
+  spec.presentation = ui::WidgetPresentation::defaultFor(view);
+  spec.layout.x = x;
+  spec.layout.y = y;
+  spec.layout.z = z;
+  spec.layout.width = 4;
+  spec.layout.height = 2;
+  return spec;
+}
+
+class HomePageControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    repository = std::make_shared<dashboard::NativeDashboardRepository>(dir.path());
+  }
+
+  HomePageController& start() {
+    HomePageServices services;
+    services.repository = repository;
+    services.syncDashboards = std::make_shared<dashboard::SyncDashboardsUseCase>(repository);
+    services.saveDashboard = std::make_shared<dashboard::SaveDashboardUseCase>(repository);
+    services.updateDashboard = std::make_shared<dashboard::UpdateDashboardUseCase>(repository);
+    services.deleteDashboard = std::make_shared<dashboard::DeleteDashboardUseCase>(repository);
+    services.widgetController = [this](const QString& id) -> std::shared_ptr<ui::components::AbstractVadavuvWidgetController> {
+      auto it = controllers.find(id);
+      return it == controllers.end() ? nullptr : it->second;
+    };
+    services.hoverBus = bus;
+    services.windowWidth = [this] { return windowWidth; };
+    services.newId = [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++ids, 12, 10, QLatin1Char('0')); };
+    controller = std::make_unique<HomePageController>(std::move(services));
+    controller->onInit();
+    return *controller;
+  }
+
+  void store(const QString& name, std::vector<VadavuvWidgetSpecV2> widgets = {},
+             dashboard::DashboardLayoutType type = dashboard::DashboardLayoutType::grid) {
+    Dashboard d;
+    d.name = name;
+    d.id = QStringLiteral("11111111-0000-4000-8000-%1").arg(++stored, 12, 10, QLatin1Char('0'));
+    d.layoutType = type;
+    d.widgets = std::move(widgets);
+    repository->saveSingleDashboard(d);
+  }
+
+  std::shared_ptr<CountingController> controllerFor(const VadavuvWidgetSpecV2& spec) {
+    auto c = std::make_shared<CountingController>(spec);
+    controllers[spec.id] = c;
+    return c;
+  }
+
+  QStringList ids_of(const Widgets& widgets) {
+    QStringList out;
+    for (const auto& w : widgets) out << w.id;
+    return out;
+  }
+
+  QTemporaryDir dir;
+  std::shared_ptr<dashboard::NativeDashboardRepository> repository;
+  std::shared_ptr<ui::ChartHoverBus> bus = std::make_shared<ui::ChartHoverBus>();
+  std::map<QString, std::shared_ptr<ui::components::AbstractVadavuvWidgetController>> controllers;
+  std::optional<double> windowWidth;
+  std::unique_ptr<HomePageController> controller;
+  int ids = 0;
+  int stored = 0;
+};
+
+TEST_F(HomePageControllerTest, FirstStartCreatesSavesAndSelectsADefaultGridDashboard) {
+  auto& c = start();
+  ASSERT_TRUE(c.selectedDashboard());
+  EXPECT_EQ(c.selectedDashboard()->name, "default");
+  EXPECT_EQ(c.selectedDashboard()->layoutType, dashboard::DashboardLayoutType::grid);
+  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  EXPECT_FALSE(c.isLoading());
+  ASSERT_EQ(repository->loadDashboards().size(), 1u);
+  EXPECT_EQ(repository->loadDashboards()[0].id, c.selectedDashboard()->id);
+}
+
+TEST_F(HomePageControllerTest, TheFirstLoadSelectsDefaultElseTheFirstByName) {
+  store("Zeta");
+  store("Alpha");
+  {
+    auto& c = start();
+    EXPECT_EQ(c.selectedDashboardName(), "Alpha");
+  }
+  store("default");
+  auto& c = start();
+  EXPECT_EQ(c.selectedDashboardName(), "default");
+  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"Alpha", "default", "Zeta"}));
+}
+
+TEST_F(HomePageControllerTest, AddingRemovingAndRenamingDashboards) {
+  store("default");
+  auto& c = start();
+  c.addDashboard("   ");
+  c.addDashboard("default");
+  EXPECT_EQ(c.dashboardNames().size(), 1u);
+  c.removeDashboard("default");  // the last one stays
+  EXPECT_EQ(repository->loadDashboards().size(), 1u);
+
+  c.addDashboard(" Runs ", {widget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
+  EXPECT_EQ(c.selectedDashboardName(), " Runs ");
+  EXPECT_EQ(c.selectedDashboard()->layoutType, dashboard::DashboardLayoutType::lane);
+  ASSERT_TRUE(repository->getDashboardByName(" Runs "));
+
+  c.renameDashboard(" Runs ", "default");  // taken
+  EXPECT_TRUE(repository->getDashboardByName(" Runs "));
+  const QString id = c.selectedDashboard()->id;
+  c.renameDashboard(" Runs ", "Runs");
+  EXPECT_EQ(c.selectedDashboardName(), "Runs");
+  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"default", "Runs"}));
+  ASSERT_TRUE(repository->getDashboardByName("Runs"));
+  EXPECT_EQ(repository->getDashboardByName("Runs")->id, id);
+
+  c.removeDashboard("Runs");  // the selected one: switch first
+  EXPECT_EQ(c.selectedDashboardName(), "default");
+  EXPECT_FALSE(repository->getDashboardByName("Runs"));
+  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+}
+
+TEST_F(HomePageControllerTest, EditsStayInTheWorkingCopyUntilLeavingEditModeSaves) {
+  store("default", {widget("a", 0, 0)});
+  auto& c = start();
+  c.toggleEditMode();
+  c.addWidget(widget("b", 4, 0));
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 1u);
+  c.toggleEditMode();
+  EXPECT_FALSE(c.isEditMode());
+  EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), (QStringList{"a", "b"}));
+
+  // Switching rereads the file and drops unsaved edits.
+  c.removeWidget(widget("a", 0, 0));
+  c.switchToDashboard("default");
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
+}
+
+TEST_F(HomePageControllerTest, AddingAnExistingIdUpdatesInPlaceAndTellsItsController) {
+  store("default", {widget("a", 0, 0), widget("b", 4, 0)});
+  auto& c = start();
+  auto registered = controllerFor(c.currentDashboardWidgets()[0]);
+  auto changed = widget("a", 0, 0);
+  changed.title = "Renamed";
+  c.addWidget(changed);
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), (QStringList{"a", "b"}));
+  EXPECT_EQ(c.currentDashboardWidgets()[0].title, "Renamed");
+  EXPECT_EQ(registered->updates, 1);
+
+  // A layout update tells nobody and skips a missing id.
+  c.updateWidget(widget("a", 8, 0), "a");
+  c.updateWidget(widget("gone", 0, 0), "gone");
+  EXPECT_EQ(c.currentDashboardWidgets()[0].layout.x, 8);
+  EXPECT_EQ(c.currentDashboardWidgets().size(), 2u);
+  EXPECT_EQ(registered->updates, 1);
+}
+
+TEST_F(HomePageControllerTest, PlaceholdersGoWhenAWidgetFillsThemOrTheDashboardIsSaved) {
+  store("default", {}, dashboard::DashboardLayoutType::lane);
+  auto& c = start();
+  c.addEmptyLane(3);
+  c.emptySectionIndices.set({{3, {2, 5}}});
+  c.addWidget(widget("a", 3, 2));
+  EXPECT_TRUE(c.emptyLaneIndices().empty());
+  EXPECT_EQ(c.emptySectionIndices(), (ui::EmptySectionIndices{{3, {5}}}));
+
+  // Moving a widget into a placeholder (as the arrows do) keeps it until the save.
+  c.addEmptySection(3);
+  c.modifyWidget(widget("a", 3, 6));
+  EXPECT_TRUE(c.emptySectionIndices().at(3).count(6));
+  c.saveDashboard();
+  EXPECT_TRUE(c.emptySectionIndices().empty());
+}
+
+TEST_F(HomePageControllerTest, RemovingAChartUnsubscribesItButKeepsItsController) {
+  auto chart = widget("chart", 0, 0, 0, WidgetView::chart);
+  store("default", {chart});
+  auto& c = start();
+  controllerFor(chart);
+  ui::ChartSubscription subscription;
+  subscription.chartId = "chart";
+  bus->subscribe(subscription);
+  ASSERT_TRUE(bus->subscriber("chart"));
+  c.removeWidget(chart);
+  EXPECT_FALSE(bus->subscriber("chart"));
+  EXPECT_TRUE(c.currentDashboardWidgets().empty());
+  EXPECT_TRUE(controllers.count("chart"));
+}
+
+TEST_F(HomePageControllerTest, SwitchingRefetchesTheRegisteredControllersAndCountsTheReload) {
+  store("default", {widget("a", 0, 0), widget("b", 4, 0)});
+  auto& c = start();
+  auto a = controllerFor(c.currentDashboardWidgets()[0]);
+  const int before = c.widgetReloadCounter();
+  c.switchToDashboard("default");
+  EXPECT_EQ(a->fetches, 1);
+  EXPECT_EQ(c.widgetReloadCounter(), before + 1);
+  c.switchToDashboard("missing");
+  EXPECT_EQ(c.selectedDashboardName(), "default");
+}
+
+TEST_F(HomePageControllerTest, LaneInsertsAndCopiesMakeRoomInTheirSection) {
+  store("default", {widget("a", 0, 0, 0), widget("b", 0, 0, 1), widget("c", 0, 0, 2)}, dashboard::DashboardLayoutType::lane);
+  auto& c = start();
+  auto inserted = widget("new", 9, 9, 1);
+  c.addWidgetToLayout(inserted, 0, 0);
+  auto zOf = [&](const QString& id) {
+    for (const auto& w : c.currentDashboardWidgets())
+      if (w.id == id) return w.layout.z;
+    return qint64(-1);
+  };
+  EXPECT_EQ(zOf("a"), 0);
+  EXPECT_EQ(zOf("new"), 1);
+  EXPECT_EQ(zOf("b"), 2);
+  EXPECT_EQ(zOf("c"), 3);
+
+  c.copyWidget(c.currentDashboardWidgets()[0]);
+  const auto& copy = c.currentDashboardWidgets().back();
+  EXPECT_EQ(copy.title, "Copy of A");
+  EXPECT_NE(copy.id, "a");
+  EXPECT_EQ(copy.layout.z, 1);
+  EXPECT_EQ(zOf("new"), 2);
+}
+
+TEST_F(HomePageControllerTest, GridCopiesAndDialogAddsTakeTheFirstFreeCells) {
+  store("default", {widget("a", 0, 0)});
+  auto& c = start();
+  windowWidth = 1400;  // 12 columns
+  c.copyWidget(c.currentDashboardWidgets()[0]);
+  EXPECT_EQ(c.currentDashboardWidgets().back().layout.x, 4);
+  EXPECT_EQ(c.currentDashboardWidgets().back().layout.y, 0);
+  const auto added = c.placeAndAddNewWidget(widget("n", 0, 0), std::nullopt, std::nullopt, false);
+  EXPECT_EQ(added.layout.x, 8);
+
+  // On a phone-sized window a grid copy joins the end of the phone list.
+  windowWidth = 400;
+  c.copyWidget(c.currentDashboardWidgets()[0]);
+  EXPECT_EQ(c.currentDashboardWidgets().back().layout.smallScreenY, 1);
+  EXPECT_EQ(c.currentDashboardWidgets().back().layout.smallScreenWidth, 2);
+}
+
+TEST_F(HomePageControllerTest, DialogAddsOnLanesGoToTheSectionEndOrTop) {
+  store("default", {widget("a", 1, 0, 0), widget("b", 1, 0, 1)}, dashboard::DashboardLayoutType::lane);
+  auto& c = start();
+  EXPECT_EQ(c.placeAndAddNewWidget(widget("end", 0, 0), 1, 0, false).layout.z, 2);
+  const auto top = c.placeAndAddNewWidget(widget("top", 0, 0), 1, 0, true);
+  EXPECT_EQ(top.layout.z, 0);
+  EXPECT_EQ(c.currentDashboardWidgets()[0].layout.z, 1);
+  EXPECT_EQ(c.placeAndAddNewWidget(widget("none", 5, 5), std::nullopt, std::nullopt, false).layout.x, 0);
+}
+
+TEST_F(HomePageControllerTest, AddingFromJsonUnwrapsChecksTheVersionAndPlacesBelowEverything) {
+  store("default", {widget("a", 0, 5)});
+  store("Other", {widget("o", 0, 0)});
+  auto& c = start();
+  auto payload = widget("j", 3, 3).toMap();
+  c.addWidgetToDashboardFromJson(Json{{"answer", payload}}, "default");
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.back().layout.x, 0);
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.back().layout.y, 7);
+
+  c.addWidgetToDashboardFromJson(payload, "Other");
+  EXPECT_EQ(ids_of(repository->getDashboardByName("Other")->widgets), (QStringList{"o", "j"}));
+  EXPECT_EQ(c.selectedDashboardName(), "default");
+
+  auto v1 = payload;
+  v1["version"] = 1;
+  EXPECT_THROW(c.addWidgetToDashboardFromJson(v1, "default"), AddWidgetError);
+  EXPECT_THROW(c.addWidgetToDashboardFromJson(Json{{"answer", "text"}}, "default"), AddWidgetError);
+  EXPECT_THROW(c.addWidgetToDashboardFromJson(payload, "Nowhere"), AddWidgetError);
+}
+
+TEST_F(HomePageControllerTest, ReorderingThePhoneListKeepsTheDesktopLayout) {
+  store("default", {widget("a", 0, 0), widget("b", 0, 2), widget("c", 0, 4)});
+  auto& c = start();
+  c.reorderMobileListWidgets(0, 3);
+  QStringList order;
+  for (const auto& w : c.getMobileListOrderedWidgets()) order << w.id;
+  EXPECT_EQ(order, (QStringList{"b", "c", "a"}));
+  EXPECT_EQ(c.currentDashboardWidgets()[0].layout.y, 0);
+}
+
+TEST_F(HomePageControllerTest, OnlyASignInOrSignOutStartsTheDelayedReload) {
+  store("default");
+  auto& c = start();
+  c.handleSignInChanged(false);
+  EXPECT_FALSE(c.authChangeTimer()->isActive());  // the first state is only remembered
+  c.handleSignInChanged(false);
+  EXPECT_FALSE(c.authChangeTimer()->isActive());
+  c.handleSignInChanged(true);
+  EXPECT_TRUE(c.authChangeTimer()->isActive());
+  EXPECT_EQ(c.authChangeTimer()->interval(), 300);
+}
+
+}  // namespace
+}  // namespace vadavuv::home
