@@ -1,5 +1,7 @@
 #include "vadavuv_app/main_shell.h"
 
+#include "vadavuv_app/home_page_wiring.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -42,29 +44,13 @@ using navigation::MainNavigationController;
 
 QWidget* navigatorContext() { return navigation::PageNavigator::current(); }
 
-// The home page until dashboards exist: what it will show, and the one thing a new user can
-// do already.
-QWidget* buildHomePlaceholder() {
-  const navigation::PageDescription home = navigation::describePage(navigation::kHomePage);
-  auto* page = new navigation::EmptyFeaturePage(home.title, home.comingText);
-  auto* import = new ui::VadavuvButton(QStringLiteral("Import Training File…"));
-  import->setObjectName(QStringLiteral("homeImportButton"));
-  import->setIcon(ui::LucideIcon::fileUp);
-  import->setOnPressed([] {
-    if (auto coordinator = GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
-  });
-  page->addAction(import);
-  auto* recent = training::buildRecentTrainingCard();
-  recent->setObjectName(QStringLiteral("homeRecentTraining"));
-  recent->setFixedWidth(440);
-  page->addAction(recent);
-  return page;
-}
-
 std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry& registry) {
   auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
   if (!pages) pages = registry.put(std::make_shared<navigation::NavigationPageRegistry>());
-  if (!pages->hasPage(navigation::kHomePage)) pages->setPage(navigation::kHomePage, buildHomePlaceholder);
+  if (!pages->hasPage(navigation::kHomePage)) {
+    registerHomePageServices(registry);
+    pages->setPage(navigation::kHomePage, [&registry] { return buildHomePage(registry); });
+  }
   if (!pages->hasPage(navigation::kSessionsExplorerPage)) {
     // The tab chosen last outlives the page.
     if (!registry.isRegistered<explorer::ExplorerTabController>())

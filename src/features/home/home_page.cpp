@@ -1,0 +1,259 @@
+#include "features/home/home_page.h"
+
+#include "features/home/controller/dashboard_layout_edits.h"
+#include "features/home/controller/home_page_controller.h"
+#include "features/home/grid/dashboard_grid.h"
+#include "features/home/top_actions/home_page_top_actions.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/common/components/dashboard/empty_dashboard_state.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+namespace {
+
+// Edit mode on a phone-sized window: what dragging does, and "Done" (which saves).
+QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* banner = new QWidget(parent);
+  banner->setObjectName(QStringLiteral("editBanner"));
+  banner->setAutoFillBackground(true);
+  QPalette palette = banner->palette();
+  palette.setColor(QPalette::Window, ui::withOpacity(QColor(0x4C, 0xAF, 0x50), 0.12));
+  banner->setPalette(palette);
+  auto* row = new QHBoxLayout(banner);
+  row->setContentsMargins(12, 6, 12, 6);
+  auto* text = new QLabel(QStringLiteral("Editing — drag to rearrange"), banner);
+  QFont font = theme.bodySmall.font();
+  font.setPointSizeF(12 * 0.75);
+  font.setWeight(QFont::Medium);
+  text->setFont(font);
+  row->addWidget(text, 1);
+  auto* done = new ui::VadavuvTextButton(QStringLiteral("Done"), banner);
+  done->setObjectName(QStringLiteral("editBannerDone"));
+  std::weak_ptr<HomePageController> weak = controller;
+  done->setOnPressed([weak] {
+    auto c = weak.lock();
+    if (!c) return;
+    QTimer::singleShot(0, c.get(), [weak] {
+      if (auto c2 = weak.lock()) {
+        c2->saveDashboard();
+        c2->setEditMode(false);
+      }
+    });
+  });
+  row->addWidget(done);
+  return banner;
+}
+
+}  // namespace
+
+HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(parent), env_(std::move(environment)) {
+  setObjectName(QStringLiteral("home_page_scaffold"));
+  fillStandardDashboardDialogs(env_.dialogs, env_.controller);
+  HomePageCallbacks callbacks;
+  QPointer<HomePage> self(this);
+  callbacks.openWidgetEditor = [self](const VadavuvWidgetSpecV2& spec, const QString&) {
+    if (self) self->openWidgetEditor(spec);
+  };
+  callbacks.showFullScreen = [self](const VadavuvWidgetSpecV2& spec, QWidget* context) {
+    if (self) self->showFullScreen(spec, context);
+  };
+  callbacks.openDataPointInDetail = env_.openDataPointInDetail;
+  callbacks.openAddWidgetDialog = [self](std::optional<qint64> lane, std::optional<qint64> section, bool top) {
+    if (self) self->openAddWidgetDialog(lane, section, top);
+  };
+  callbacks.exportWidget = [self](const VadavuvWidgetSpecV2& spec) {
+    if (self && self->env_.dialogs.exportWidget) self->env_.dialogs.exportWidget(self->window(), spec);
+  };
+  actions_ = HomeDashboardActions::create(env_.controller, callbacks);
+  notifier_ = new HomeDashboardLayoutNotifier(env_.controller, this);
+
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  auto* header = new QWidget(this);
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(16, 12, 16, 0);
+  topActions_ = new HomePageTopActions(env_.controller, env_.dialogs,
+                                       [self] {
+                                         if (self) self->openAddWidgetDialog(std::nullopt, std::nullopt, false);
+                                       },
+                                       header);
+  headerRow->addWidget(topActions_);
+  column_->addWidget(header);
+  banner_ = buildEditBanner(env_.controller, this);
+  banner_->hide();
+  column_->addWidget(banner_);
+  column_->addSpacing(12);
+  connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] {
+    updateBanner();
+    refreshView();
+  });
+  refreshView();
+}
+
+HomePage::~HomePage() = default;
+
+HomePage::View HomePage::chooseView() const {
+  if (!notifier_->dashboard()) return View::loading;
+  if (ui::app_layout::isMobileSize(this)) return View::phoneList;
+  if (notifier_->dashboard()->layoutType == DashboardLayoutType::lane) return View::lanes;
+  return View::grid;
+}
+
+void HomePage::updateBanner() {
+  banner_->setVisible(ui::app_layout::isMobileSize(this) && notifier_->isEditMode());
+}
+
+void HomePage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  updateBanner();
+  if (chooseView() != view_) QTimer::singleShot(0, this, [this] { refreshView(); });
+}
+
+void HomePage::refreshView() {
+  const View wanted = chooseView();
+  if (wanted == view_ && dashboardView_) return;
+  if (dashboardView_) {
+    column_->removeWidget(dashboardView_);
+    dashboardView_->deleteLater();
+  }
+  view_ = wanted;
+  dashboardView_ = buildView(wanted);
+  column_->addWidget(dashboardView_, 1);
+}
+
+QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
+  std::vector<QWidget*> actions;
+  QPointer<HomePage> self(this);
+  auto* add = new ui::VadavuvButton(QStringLiteral("Add widget"));
+  add->setObjectName(QStringLiteral("emptyStateAddWidget"));
+  add->setIcon(ui::LucideIcon::plus);
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  add->setOnPressed([self, weak] {
+    if (auto c = weak.lock()) c->setEditMode(true);
+    if (self) self->openAddWidgetDialog(0, 0, false);
+  });
+  actions.push_back(add);
+  if (lanes) {
+    auto* lane = new ui::VadavuvTextButton(QStringLiteral("+ Add Lane"));
+    lane->setOnPressed([weak] {
+      if (auto c = weak.lock()) {
+        c->setEditMode(true);
+        c->addEmptyLane();
+      }
+    });
+    actions.push_back(lane);
+  }
+  if (env_.dialogs.importTrainingFile) {
+    auto* import = new ui::VadavuvTextButton(QStringLiteral("Import Training File…"));
+    import->setObjectName(QStringLiteral("homeImportButton"));
+    import->setLeadingIcon(ui::LucideIcon::fileUp);
+    import->setOnPressed(env_.dialogs.importTrainingFile);
+    actions.push_back(import);
+  }
+  auto creator = [](QWidget* p) -> QWidget* {
+    const auto& theme = ui::currentTheme();
+    auto* box = new QWidget(p);
+    auto* layout = new QVBoxLayout(box);
+    auto* title = new QLabel(QStringLiteral("This dashboard has no widgets yet"), box);
+    title->setFont(theme.titleMedium.font());
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* text = new QLabel(QStringLiteral("Add a chart, a table or a stat card to see your training here."), box);
+    text->setFont(theme.bodyMedium.font());
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    return box;
+  };
+  return new ui::EmptyDashboardState(creator, actions, parent);
+}
+
+QWidget* HomePage::buildView(View view) {
+  if (view == View::loading) {
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("homeLoading"));
+    auto* layout = new QVBoxLayout(box);
+    auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(box);
+    spinner->setFixedSize(48, 48);
+    layout->addWidget(spinner, 0, Qt::AlignCenter);
+    return box;
+  }
+  QPointer<HomePage> self(this);
+  auto* grid = new DashboardGrid(env_.controller, notifier_, actions_, env_.tileContent,
+                                 [self](QWidget* p) { return self ? self->buildEmptyState(p, false) : new QWidget(p); }, this);
+  grid->setPhone(view == View::phoneList);
+  return grid;
+}
+
+void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {
+  const auto* stored = findWidget(env_.controller->currentDashboardWidgets(), spec.id);
+  if (!stored || !env_.dialogs.addEditWidget) return;
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  env_.dialogs.addEditWidget(window(), *stored, std::nullopt, std::nullopt, [weak](const VadavuvWidgetSpecV2& edited) {
+    if (auto c = weak.lock()) c->modifyWidget(edited);
+  });
+}
+
+void HomePage::openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop) {
+  if (!env_.dialogs.addEditWidget) {
+    ui::showVadavuvInfoSnackbar(window(), QStringLiteral("Add widget"),
+                                QStringLiteral("The widget editor is not available in this build."));
+    return;
+  }
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  env_.dialogs.addEditWidget(window(), std::nullopt, lane, section,
+                             [weak, lane, section, addAtTop](const VadavuvWidgetSpecV2& spec) {
+                               if (auto c = weak.lock()) c->placeAndAddNewWidget(spec, lane, section, addAtTop);
+                             });
+}
+
+void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context) {
+  Q_UNUSED(context);
+  if (!env_.tileContent) return;
+  QWidget* window = this->window();
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QWidget* tile = env_.tileContent(spec, true, content);
+  layout->addWidget(tile, 1);
+  const int w = std::max(320, window->width() - 64);
+  const int h = std::max(240, window->height() - 64);
+  content->setMinimumSize(std::min(w, 1600), std::min(h - 120, 1000));
+  ui::VadavuvDialogOptions<int> options;
+  options.title = spec.title;
+  options.maxWidth = w;
+  options.maxHeight = h;
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  ui::VadavuvDialog::show<int>(window, content, options);
+}
+
+void HomePage::refreshFromPhoneList() {
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  QPointer<HomePage> self(this);
+  env_.controller->refreshIntegrations([weak, self](std::optional<QString> error) {
+    auto c = weak.lock();
+    if (!c) return;
+    if (error) {
+      if (self) ui::showVadavuvErrorSnackbar(self->window(), QStringLiteral("Refresh"), QStringLiteral("Failed to refresh: ") + *error);
+      return;
+    }
+    const auto widgets = c->currentDashboardWidgets();
+    for (const auto& w : widgets) c->reloadWidgetData(w);
+  });
+}
+
+}  // namespace vadavuv::home

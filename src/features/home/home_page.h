@@ -1,0 +1,74 @@
+#pragma once
+
+#include "common_components/controller_utils/observable.h"
+#include "features/home/home_page_dialogs.h"
+#include "features/home/scope/home_dashboard_scope.h"
+#include "features/home/tile/home_widget_tile.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace vadavuv::home {
+
+class HomePageController;
+class HomePageTopActions;
+
+// What the page's views show and open; the start-up code fills it.
+struct HomePageEnvironment {
+  std::shared_ptr<HomePageController> controller;
+  HomePageDialogs dialogs;
+  TileContentFactory tileContent;
+  // Opens the record behind a clicked row or point (a session's details, a sleep).
+  std::function<void(const VadavuvWidgetSpecV2&, const Json& dataPoint)> openDataPointInDetail;
+};
+
+// The first page: the selected dashboard as the phone list (windows narrower than 850), lanes
+// (lane dashboards) or the grid, under the dashboard selector and commands; the view is chosen
+// again on every change of the window width or the dashboard's layout.
+class HomePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class View { none, loading, phoneList, lanes, grid };
+
+  explicit HomePage(HomePageEnvironment environment, QWidget* parent = nullptr);
+  ~HomePage() override;
+
+  View currentView() const { return view_; }
+  QWidget* dashboardView() const { return dashboardView_; }
+  HomePageTopActions* topActions() const { return topActions_; }
+  QWidget* editBanner() const { return banner_; }
+  HomeDashboardLayoutNotifier* layoutNotifier() const { return notifier_; }
+  const HomeDashboardActions& actions() const { return actions_; }
+
+  void openWidgetEditor(const VadavuvWidgetSpecV2& spec);
+  void openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop);
+  void showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context);
+  // Phone pull-to-refresh: integrations, then every widget one after another.
+  void refreshFromPhoneList();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  View chooseView() const;
+  void refreshView();
+  QWidget* buildEmptyState(QWidget* parent, bool lanes);
+  QWidget* buildView(View view);
+  void updateBanner();
+
+  HomePageEnvironment env_;
+  HomeDashboardActions actions_;
+  HomeDashboardLayoutNotifier* notifier_ = nullptr;
+  HomePageTopActions* topActions_ = nullptr;
+  QWidget* banner_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QPointer<QWidget> dashboardView_;
+  View view_ = View::none;
+};
+
+}  // namespace vadavuv::home

@@ -1,0 +1,137 @@
+#include "features/home/home_page_dialogs.h"
+
+#include "features/home/controller/home_page_controller.h"
+#include "platform/process_runner.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+
+void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<HomePageController> controller) {
+  std::weak_ptr<HomePageController> weak = controller;
+  if (!dialogs.rename) {
+    dialogs.rename = [](QWidget* context, const QString& current, std::function<void(const QString&)> rename) {
+      auto* content = new QWidget;
+      auto* layout = new QVBoxLayout(content);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* field = new QLineEdit(current, content);
+      field->setObjectName(QStringLiteral("renameDashboardField"));
+      layout->addWidget(field);
+      QPointer<QLineEdit> guard(field);
+      ui::VadavuvDialogOptions<bool> options;
+      options.title = QStringLiteral("Rename Dashboard");
+      options.maxWidth = 420;
+      options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+          {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel}, {QStringLiteral("Rename"), true}};
+      QString entered = current;
+      QObject::connect(field, &QLineEdit::textChanged, [&entered](const QString& t) { entered = t; });
+      const auto chosen = ui::VadavuvDialog::show<bool>(context, content, options);
+      const QString name = entered.trimmed();
+      if (chosen.value_or(false) && !name.isEmpty() && name != current && rename) rename(name);
+    };
+  }
+  if (!dialogs.deleteDashboard) {
+    dialogs.deleteDashboard = [](QWidget* context, std::function<void()> confirm) {
+      const auto answer = ui::VadavuvDialog::confirmDestructive(
+          context, QStringLiteral("Are you sure you want to delete this dashboard? This action cannot be undone."),
+          QStringLiteral("Delete Dashboard"), QStringLiteral("Cancel"), QStringLiteral("Delete"));
+      if (answer.value_or(false) && confirm) confirm();
+    };
+  }
+  if (!dialogs.addDashboard) {
+    dialogs.addDashboard = [weak](QWidget* context) {
+      auto* content = new QWidget;
+      auto* layout = new QVBoxLayout(content);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* field = new QLineEdit(content);
+      field->setObjectName(QStringLiteral("dashboardNameField"));
+      field->setPlaceholderText(QStringLiteral("Dashboard name"));
+      layout->addWidget(field);
+      auto* grid = new QRadioButton(QStringLiteral("Grid: place and size widgets freely"), content);
+      auto* lanes = new QRadioButton(QStringLiteral("Lanes: columns of sections"), content);
+      grid->setChecked(true);
+      layout->addWidget(grid);
+      layout->addWidget(lanes);
+      QString name;
+      bool laneLayout = false;
+      QObject::connect(field, &QLineEdit::textChanged, [&name](const QString& t) { name = t; });
+      QObject::connect(lanes, &QRadioButton::toggled, [&laneLayout](bool on) { laneLayout = on; });
+      ui::VadavuvDialogOptions<bool> options;
+      options.title = QStringLiteral("Add Dashboard");
+      options.maxWidth = 440;
+      options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+          {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel}, {QStringLiteral("Create"), true}};
+      const auto chosen = ui::VadavuvDialog::show<bool>(context, content, options);
+      auto c = weak.lock();
+      if (!c || !chosen.value_or(false) || name.trimmed().isEmpty()) return;
+      c->addDashboard(name.trimmed(), {}, laneLayout ? DashboardLayoutType::lane : DashboardLayoutType::grid);
+    };
+  }
+}
+
+std::vector<ProcessCommand> revealInFileManagerCommands(const QString& path, bool fileExists, const QString& folder) {
+  std::vector<ProcessCommand> commands;
+  if (fileExists) {
+    commands.push_back({QStringLiteral("dbus-send"),
+                        {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                         QStringLiteral("--dest=org.freedesktop.FileManager1"), QStringLiteral("--type=method_call"),
+                         QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
+                         QStringLiteral("array:string:") + QUrl::fromLocalFile(path).toString(), QStringLiteral("string:")}});
+  }
+  commands.push_back({QStringLiteral("xdg-open"), {folder}});
+  return commands;
+}
+
+void showConfigurationLocationDialog(QWidget* context, const HomePageDialogs& dialogs) {
+  const auto directory = dialogs.applicationDirectory ? dialogs.applicationDirectory() : std::nullopt;
+  if (!directory) return;
+  const QString path = *directory + QStringLiteral("/dashboard.json");
+  const auto& theme = ui::currentTheme();
+  auto* content = new QWidget;
+  auto* layout = new QHBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(path, content);
+  label->setObjectName(QStringLiteral("configPath"));
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setWordWrap(true);
+  label->setFont(theme.bodyMedium.font());
+  layout->addWidget(label, 1);
+  auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, content);
+  copy->setObjectName(QStringLiteral("copyPathButton"));
+  copy->setTooltipText(QStringLiteral("Copy path"));
+  copy->setOnPressed([path] { QApplication::clipboard()->setText(path); });
+  layout->addWidget(copy);
+  auto* open = new ui::VadavuvIconButton(ui::LucideIcon::folderOpen, 16, true, content);
+  open->setObjectName(QStringLiteral("openInExplorerButton"));
+  open->setTooltipText(QStringLiteral("Open in explorer"));
+  auto runner = dialogs.processRunner;
+  const QString folder = *directory;
+  open->setOnPressed([runner, path, folder] {
+    if (!runner) return;
+    for (const auto& command : revealInFileManagerCommands(path, QFileInfo(path).isFile(), folder)) {
+      if (runner->isAvailable(command.program) && runner->startDetached(command.program, command.arguments)) return;
+    }
+  });
+  layout->addWidget(open);
+  ui::VadavuvDialogOptions<int> options;
+  options.title = QStringLiteral("Configuration Location");
+  options.maxWidth = 560;
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  ui::VadavuvDialog::show<int>(context, content, options);
+}
+
+}  // namespace vadavuv::home

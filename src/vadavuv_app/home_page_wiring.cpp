@@ -1,0 +1,105 @@
+#include "vadavuv_app/home_page_wiring.h"
+
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "core/vadavuv_metric_query.h"
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/controller/home_page_controller.h"
+#include "features/home/home_page.h"
+#include "features/home/tile/interim_widget_content.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/menu_bar/global_menu_action_coordinator.h"
+#include "navigation/page_navigator.h"
+#include "navigation/sign_in_state.h"
+#include "platform/process_runner.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "utils/uuid.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+
+namespace vadavuv::app {
+namespace {
+
+// Ctrl+R on the home page: synchronise, then reload every widget.
+class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
+ public:
+  explicit HomeDashboardRefresh(ServiceRegistry& registry) : registry_(registry) {}
+  bool isLoading() const override {
+    auto controller = registry_.tryFind<home::HomePageController>();
+    return controller && controller->isLoading();
+  }
+  void refresh(std::function<void(std::optional<QString>)> done) override {
+    auto controller = registry_.tryFind<home::HomePageController>();
+    if (!controller) {
+      done(std::nullopt);
+      return;
+    }
+    std::weak_ptr<home::HomePageController> weak = controller;
+    controller->refreshIntegrations([weak, done](std::optional<QString> error) {
+      if (auto c = weak.lock(); c && !error) c->reloadWidgetQueries();
+      done(error);
+    });
+  }
+
+ private:
+  ServiceRegistry& registry_;
+};
+
+}  // namespace
+
+void registerHomePageServices(ServiceRegistry& registry) {
+  if (!registry.isRegistered<home::HomePageController>()) {
+    ServiceRegistry* reg = &registry;
+    registry.lazyPut<home::HomePageController>([reg] {
+      home::HomePageServices services;
+      services.repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
+      services.syncDashboards = reg->tryFind<dashboard::SyncDashboardsUseCase>();
+      services.saveDashboard = reg->tryFind<dashboard::SaveDashboardUseCase>();
+      services.updateDashboard = reg->tryFind<dashboard::UpdateDashboardUseCase>();
+      services.deleteDashboard = reg->tryFind<dashboard::DeleteDashboardUseCase>();
+      services.widgetController = [reg](const QString& id) {
+        return reg->tryFind<ui::components::AbstractVadavuvWidgetController>(id);
+      };
+      services.hoverBus = reg->tryFind<ui::ChartHoverBus>();
+      services.windowWidth = []() -> std::optional<double> {
+        QWidget* context = navigation::PageNavigator::current();
+        if (!context || !context->window()) return std::nullopt;
+        return double(context->window()->width());
+      };
+      auto uuid = reg->tryFind<Uuid>();
+      if (!uuid) uuid = std::make_shared<Uuid>();
+      services.newId = [uuid] { return uuid->v4(); };
+      auto controller = std::make_shared<home::HomePageController>(std::move(services));
+      if (auto signIn = reg->tryFind<navigation::SignInState>()) {
+        std::weak_ptr<home::HomePageController> weak = controller;
+        controller->handleSignInChanged(signIn->signedInUser().has_value());
+        QObject::connect(signIn.get(), &navigation::SignInState::changed, controller.get(), [weak, signIn] {
+          if (auto c = weak.lock()) c->handleSignInChanged(signIn->signedInUser().has_value());
+        });
+      }
+      return controller;
+    });
+  }
+  if (!registry.isRegistered<navigation::DashboardRefreshTarget>()) {
+    registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(registry));
+  }
+}
+
+QWidget* buildHomePage(ServiceRegistry& registry) {
+  registerHomePageServices(registry);
+  home::HomePageEnvironment env;
+  env.controller = registry.find<home::HomePageController>();
+  auto settings = registry.tryFind<settings::SettingsNotifier>();
+  env.dialogs.applicationDirectory = [settings]() -> std::optional<QString> {
+    return settings ? settings->appDirectory() : std::nullopt;
+  };
+  env.dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
+  env.dialogs.importTrainingFile = [] {
+    if (auto coordinator = navigation::GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
+  };
+  auto bus = registry.tryFind<ui::ChartHoverBus>();
+  env.tileContent = home::makeInterimTileContent(registry, registry.tryFind<core::VadavuvMetricQuery>(), bus.get());
+  return new home::HomePage(std::move(env));
+}
+
+}  // namespace vadavuv::app
