@@ -90,7 +90,7 @@ std::vector<ProcessCommand> revealInFileManagerCommands(const QString& path, boo
                         {QStringLiteral("--session"), QStringLiteral("--print-reply"),
                          QStringLiteral("--dest=org.freedesktop.FileManager1"), QStringLiteral("--type=method_call"),
                          QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1.ShowItems"),
-                         QStringLiteral("array:string:") + QUrl::fromLocalFile(path).toString(), QStringLiteral("string:")}});
+                         QStringLiteral("array:string:") + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), QStringLiteral("string:")}});
   }
   commands.push_back({QStringLiteral("xdg-open"), {folder}});
   return commands;

@@ -1,0 +1,216 @@
+#include "features/dashboard/data/native_dashboard_repository.h"
+#include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/controller/home_page_controller.h"
+#include "features/home/grid/dashboard_grid.h"
+#include "features/home/home_page.h"
+#include "features/home/home_page_dialogs.h"
+#include "features/home/tile/home_widget_tile.h"
+#include "features/home/top_actions/home_page_top_actions.h"
+#include "support/event_driving.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/common/components/dashboard/empty_dashboard_state.h"
+#include "vadavuv_ui_library/dashboard_grid/draggable_dashboard_grid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::home {
+namespace {
+
+using ui::WidgetView;
+
+VadavuvWidgetSpecV2 widget(const QString& id, qint64 x, qint64 y, WidgetView view = WidgetView::statCard) {
+  VadavuvWidgetSpecV2 spec;
+  spec.id = id;
+  spec.title = id;
+  spec.presentation = ui::WidgetPresentation::defaultFor(view);
+  spec.layout.x = x;
+  spec.layout.y = y;
+  spec.layout.width = 4;
+  spec.layout.height = 2;
+  return spec;
+}
+
+class HomePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { repository = std::make_shared<dashboard::NativeDashboardRepository>(dir.path()); }
+
+  void store(std::vector<VadavuvWidgetSpecV2> widgets,
+             dashboard::DashboardLayoutType type = dashboard::DashboardLayoutType::grid) {
+    Dashboard d;
+    d.name = "default";
+    d.id = "22222222-0000-4000-8000-000000000001";
+    d.layoutType = type;
+    d.widgets = std::move(widgets);
+    repository->saveSingleDashboard(d);
+  }
+
+  HomePage& open(int width) {
+    HomePageServices services;
+    services.repository = repository;
+    services.syncDashboards = std::make_shared<dashboard::SyncDashboardsUseCase>(repository);
+    services.saveDashboard = std::make_shared<dashboard::SaveDashboardUseCase>(repository);
+    services.updateDashboard = std::make_shared<dashboard::UpdateDashboardUseCase>(repository);
+    services.deleteDashboard = std::make_shared<dashboard::DeleteDashboardUseCase>(repository);
+    services.windowWidth = [this]() -> std::optional<double> { return page ? std::optional<double>(page->width()) : std::nullopt; };
+    services.newId = [this] { return QStringLiteral("id-%1").arg(++ids); };
+    controller = std::make_shared<HomePageController>(std::move(services));
+    controller->onInit();
+    HomePageEnvironment env;
+    env.controller = controller;
+    env.tileContent = [](const VadavuvWidgetSpecV2& spec, bool, QWidget* parent) {
+      auto* label = new QLabel(spec.title, parent);
+      label->setObjectName("content_" + spec.id);
+      return label;
+    };
+    env.dialogs.addEditWidget = [this](QWidget*, std::optional<VadavuvWidgetSpecV2> initial, std::optional<qint64>,
+                                       std::optional<qint64>, std::function<void(const VadavuvWidgetSpecV2&)> save) {
+      editorOpenedWith = initial;
+      save(initial ? *initial : widget("added", 0, 0));
+    };
+    page = std::make_unique<HomePage>(std::move(env));
+    page->resize(width, 800);
+    page->show();
+    test::processPendingEvents();
+    return *page;
+  }
+
+  DashboardGrid* grid() { return qobject_cast<DashboardGrid*>(page->dashboardView()); }
+
+  QTemporaryDir dir;
+  std::shared_ptr<dashboard::NativeDashboardRepository> repository;
+  std::shared_ptr<HomePageController> controller;
+  std::unique_ptr<HomePage> page;
+  std::optional<VadavuvWidgetSpecV2> editorOpenedWith;
+  int ids = 0;
+};
+
+TEST_F(HomePageTest, TheViewFollowsTheWindowWidthAndTheLayoutType) {
+  store({widget("a", 0, 0)});
+  auto& p = open(1200);
+  EXPECT_EQ(p.currentView(), HomePage::View::grid);
+  ASSERT_TRUE(grid());
+  EXPECT_TRUE(grid()->grid()->tile("a"));
+  p.resize(849, 800);
+  test::processPendingEvents();
+  EXPECT_EQ(p.currentView(), HomePage::View::phoneList);
+  p.resize(850, 800);
+  test::processPendingEvents();
+  EXPECT_EQ(p.currentView(), HomePage::View::grid);
+}
+
+TEST_F(HomePageTest, AnEmptyDashboardShowsTheEmptyStateWithItsActions) {
+  store({});
+  auto& p = open(1200);
+  ASSERT_TRUE(grid());
+  EXPECT_TRUE(grid()->showsEmptyState());
+  auto* add = p.findChild<QWidget*>("emptyStateAddWidget");
+  ASSERT_TRUE(add);
+  EXPECT_TRUE(add->isVisible());
+}
+
+TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
+  store({widget("a", 0, 0)});
+  auto& p = open(1200);
+  auto* actions = p.topActions();
+  EXPECT_FALSE(actions->renameButton());
+  actions->pressEdit();
+  test::processPendingEvents();
+  ASSERT_TRUE(actions->renameButton());
+  EXPECT_TRUE(actions->moreButton());
+  EXPECT_TRUE(actions->addWidgetButton());
+  EXPECT_TRUE(grid()->grid()->isEditing());
+
+  controller->addWidget(widget("b", 4, 0));
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 1u);
+  actions->pressEdit();
+  test::processPendingEvents();
+  EXPECT_FALSE(actions->renameButton());
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);
+}
+
+TEST_F(HomePageTest, LaneDashboardsOfferNoAddWidgetButtonInTheTopBar) {
+  store({widget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
+  auto& p = open(1200);
+  p.topActions()->pressEdit();
+  test::processPendingEvents();
+  EXPECT_TRUE(p.topActions()->renameButton());
+  EXPECT_FALSE(p.topActions()->addWidgetButton());
+}
+
+TEST_F(HomePageTest, DraggingATileInEditModeWritesItsLayout) {
+  store({widget("a", 0, 0), widget("b", 4, 0)});
+  auto& p = open(1200);
+  controller->setEditMode(true);
+  test::processPendingEvents();
+  auto* g = grid()->grid();
+  QWidget* host = g->itemHost("a");
+  QWidget* target = host->childAt(QPoint(60, 60));
+  ASSERT_TRUE(target);
+  const QPoint start = host->mapToGlobal(QPoint(60, 60));
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, target->mapFromGlobal(QPointF(at)), QPointF(at),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  // Three rows down (a row and its gap are at most 133 px here).
+  const QPoint end = start + QPoint(0, 3 * int(g->slotHeight() + 8));
+  send(QEvent::MouseMove, end, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, end, Qt::NoButton);
+  test::processPendingEvents();
+  const auto& stored = controller->currentDashboardWidgets();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].layout.y, 3);
+  EXPECT_EQ(stored[0].layout.x, 0);
+  Q_UNUSED(p);
+}
+
+TEST_F(HomePageTest, EditingAWidgetUsesTheStoredVersionAndAddingPlacesIt) {
+  store({widget("a", 0, 0)});
+  auto& p = open(1200);
+  auto stale = widget("a", 0, 0);
+  stale.title = "stale copy";
+  p.openWidgetEditor(stale);
+  ASSERT_TRUE(editorOpenedWith);
+  EXPECT_EQ(editorOpenedWith->title, "a");
+  editorOpenedWith.reset();
+  p.openWidgetEditor(widget("gone", 0, 0));
+  EXPECT_FALSE(editorOpenedWith);
+
+  p.openAddWidgetDialog(std::nullopt, std::nullopt, false);
+  ASSERT_EQ(controller->currentDashboardWidgets().size(), 2u);
+  EXPECT_EQ(controller->currentDashboardWidgets()[1].layout.x, 4);
+}
+
+TEST_F(HomePageTest, TileMenusListTheirEntriesInOrder) {
+  store({widget("t", 0, 0, WidgetView::table), widget("s", 4, 0)});
+  open(1200);
+  auto labels = [&](const VadavuvWidgetSpecV2& spec, bool phone) {
+    QStringList out;
+    for (const auto& item : homeTileMenuItems(controller, page->actions(), spec, phone, page.get())) out << item.label;
+    return out;
+  };
+  EXPECT_EQ(labels(controller->currentDashboardWidgets()[0], false),
+            (QStringList{"Refresh widget", "Edit widget", "Show fullscreen", "Export widget", "Attach to vadavuv.ai chat",
+                         "Copy widget", "Copy and describe changes", "Remove widget"}));
+  EXPECT_EQ(labels(controller->currentDashboardWidgets()[1], true),
+            (QStringList{"Refresh widget", "Edit widget", "Export widget", "Attach to vadavuv.ai chat", "Remove widget"}));
+}
+
+TEST(HomePageDialogs, RevealingTheConfigurationUsesAnArgumentVector) {
+  const auto withFile = revealInFileManagerCommands("/home/u/a b/dashboard.json", true, "/home/u/a b");
+  ASSERT_EQ(withFile.size(), 2u);
+  EXPECT_EQ(withFile[0].program, "dbus-send");
+  EXPECT_TRUE(withFile[0].arguments.contains("array:string:file:///home/u/a%20b/dashboard.json"));
+  EXPECT_EQ(withFile[1], (ProcessCommand{"xdg-open", {"/home/u/a b"}}));
+  EXPECT_EQ(revealInFileManagerCommands("/x/dashboard.json", false, "/x"),
+            (std::vector<ProcessCommand>{{"xdg-open", {"/x"}}}));
+}
+
+}  // namespace
+}  // namespace vadavuv::home
