@@ -5,6 +5,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/assistant/widget_assistant.h"
 #include "features/home/controller/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/home/tile/interim_widget_content.h"
@@ -97,6 +98,11 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   env.dialogs.importTrainingFile = [] {
     if (auto coordinator = navigation::GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
   };
+  // The maker's assistant is not reachable from this build; its stand-in answers with canned
+  // widgets so the creator and the copy composer place real widgets.
+  auto uuid = registry.tryFind<Uuid>();
+  if (!uuid) uuid = std::make_shared<Uuid>();
+  env.assistant = std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); });
   auto bus = registry.tryFind<ui::ChartHoverBus>();
   env.tileContent = home::makeInterimTileContent(registry, registry.tryFind<core::VadavuvMetricQuery>(), bus.get());
   return new home::HomePage(std::move(env));

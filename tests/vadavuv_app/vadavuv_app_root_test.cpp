@@ -84,7 +84,11 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
   ASSERT_TRUE(shell);
   EXPECT_EQ(shell->controller().selectedIndex(), 0);
-  EXPECT_TRUE(showsText(&root, "Home"));
+  // The home page, with its dashboard selector, is what the new user sees.
+  auto* home = root.content()->findChild<QWidget*>("home_page_scaffold");
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(home->isVisibleTo(root.window()));
+  EXPECT_TRUE(home->findChild<QWidget*>("dashboardSelector"));
   EXPECT_FALSE(showsText(&root, "Syncing your data..."));
   // The root offers its notifiers through the registry.
   auto& registry = ServiceRegistry::instance();

@@ -1,8 +1,12 @@
 #include "features/home/home_page.h"
 
+#include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/controller/dashboard_layout_edits.h"
+#include "features/home/placement/widget_placement.h"
 #include "features/home/controller/home_page_controller.h"
 #include "features/home/grid/dashboard_grid.h"
+#include "features/home/lanes/home_lane_dashboard_view.h"
+#include "features/home/phone/mobile_dashboard_list.h"
 #include "features/home/top_actions/home_page_top_actions.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -14,6 +18,8 @@
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
+#include <QCoreApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
@@ -74,6 +80,13 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   callbacks.openAddWidgetDialog = [self](std::optional<qint64> lane, std::optional<qint64> section, bool top) {
     if (self) self->openAddWidgetDialog(lane, section, top);
   };
+  callbacks.copyWithAdditions = [self](const VadavuvWidgetSpecV2& spec, std::optional<QRect> anchor) {
+    if (self) self->showCopyWithAdditions(spec, anchor);
+  };
+  callbacks.attachWidgetToAiChat = [self](const VadavuvWidgetSpecV2& spec) {
+    if (!self || !self->docked_) return;
+    if (auto* creator = self->docked_->findChild<GenerateWidgetChatInterface*>()) creator->attach(spec);
+  };
   callbacks.exportWidget = [self](const VadavuvWidgetSpecV2& spec) {
     if (self && self->env_.dialogs.exportWidget) self->env_.dialogs.exportWidget(self->window(), spec);
   };
@@ -100,8 +113,166 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] {
     updateBanner();
     refreshView();
+    updateDockedComposer();
   });
   refreshView();
+  updateDockedComposer();
+}
+
+std::pair<qint64, qint64> HomePage::dockedComposerTarget() const {
+  const auto& dashboard = env_.controller->selectedDashboard();
+  if (dashboard && dashboard->layoutType == DashboardLayoutType::grid) return {0, 0};
+  Widgets widgets = env_.controller->currentDashboardWidgets();
+  if (widgets.empty()) return {0, 0};
+  std::stable_sort(widgets.begin(), widgets.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.layout.x, a.layout.y, a.layout.z) < std::tie(b.layout.x, b.layout.y, b.layout.z);
+  });
+  return {widgets.front().layout.x, widgets.front().layout.y};
+}
+
+QWidget* HomePage::buildCreator(qint64 lane, qint64 section, QWidget* parent, bool docked) {
+  if (!env_.assistant) return nullptr;
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  QPointer<HomePage> self(this);
+  GenerateWidgetChatInterface::Options options;
+  options.assistant = env_.assistant;
+  options.laneIndex = lane;
+  options.sectionIndex = section;
+  options.getPosition = [weak, lane, section]() -> std::optional<qint64> {
+    auto c = weak.lock();
+    return c ? std::optional<qint64>(c->findNextZValueForSection(lane, section)) : std::nullopt;
+  };
+  if (!docked) {
+    options.onEnterEditMode = [weak] {
+      if (auto c = weak.lock()) c->setEditMode(true);
+    };
+  }
+  options.onWidgetGenerated = [weak, self, lane, section](const VadavuvWidgetSpecV2& spec) {
+    // The creator may be part of what the new widget replaces (the empty state, a card).
+    QTimer::singleShot(0, qApp, [weak, self, spec, lane, section] {
+      if (auto c = weak.lock()) c->placeGeneratedWidget(spec, lane, section);
+      if (self) self->hideComposerCard();
+    });
+  };
+  options.availableWidgets = env_.controller->currentDashboardWidgets();
+  auto* creator = new GenerateWidgetChatInterface(std::move(options), parent);
+  QPalette palette = creator->palette();
+  palette.setColor(QPalette::Window, ui::currentTheme().colorScheme.surfaceContainerHigh);
+  creator->setPalette(palette);
+  return creator;
+}
+
+void HomePage::updateDockedComposer() {
+  const bool wanted = env_.assistant && !ui::app_layout::isMobileSize(this) && notifier_->dashboard() &&
+                      !notifier_->dashboard()->widgets.empty();
+  const auto target = dockedComposerTarget();
+  if (!wanted) {
+    if (docked_) docked_->deleteLater();
+    docked_ = nullptr;
+    dockedTarget_.reset();
+    return;
+  }
+  if (docked_ && dockedTarget_ == target) return;
+  if (docked_) docked_->deleteLater();
+  dockedTarget_ = target;
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("expanded-ai-composer"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(16, 8, 16, 16);
+  row->addStretch(1);
+  QWidget* creator = buildCreator(target.first, target.second, bar, true);
+  creator->setMaximumWidth(640);
+  creator->setMinimumWidth(320);
+  row->addWidget(creator, 4);
+  row->addStretch(1);
+  column_->addWidget(bar);
+  docked_ = bar;
+}
+
+void HomePage::showCard(QWidget* content, const QString& title, std::optional<QRect> anchor) {
+  hideComposerCard();
+  QWidget* window = this->window();
+  auto* card = new QFrame(window);
+  card->setObjectName(QStringLiteral("aiComposerCard"));
+  card->setFrameShape(QFrame::StyledPanel);
+  card->setAutoFillBackground(true);
+  QPalette palette = card->palette();
+  palette.setColor(QPalette::Window, ui::currentTheme().pageBackground);
+  card->setPalette(palette);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(12, 8, 12, 12);
+  if (!title.isEmpty()) {
+    auto* header = new QHBoxLayout;
+    auto* label = new QLabel(title, card);
+    label->setFont(ui::currentTheme().titleMedium.font());
+    header->addWidget(label, 1);
+    auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, card);
+    close->setTooltipText(QStringLiteral("Close"));
+    QPointer<HomePage> self(this);
+    close->setOnPressed([self] {
+      if (self) QTimer::singleShot(0, self, [self] { self->hideComposerCard(); });
+    });
+    header->addWidget(close);
+    column->addLayout(header);
+  }
+  content->setParent(card);
+  column->addWidget(content);
+  card->setFixedWidth(400);
+  card->adjustSize();
+  double left = window->width() - 20 - 400;
+  double top = 20;
+  if (anchor) {
+    const QPoint topLeft = window->mapFromGlobal(anchor->topLeft());
+    const OverlayAnchor distances{double(topLeft.x()), double(topLeft.y()),
+                                  double(window->width() - topLeft.x() - anchor->width()),
+                                  double(window->height() - topLeft.y() - anchor->height())};
+    const auto at = calculateOverlayPosition(distances, window->width(), window->height());
+    if (at.left) left = *at.left;
+    else if (at.right) left = window->width() - *at.right - 400;
+    if (at.top) top = *at.top;
+  }
+  card->move(int(left), int(top));
+  card->show();
+  card->raise();
+  card_ = card;
+}
+
+void HomePage::hideComposerCard() {
+  if (card_) card_->deleteLater();
+  card_ = nullptr;
+}
+
+void HomePage::showCreatorCard(qint64 lane, qint64 section) {
+  if (!env_.assistant) return;
+  QWidget* creator = buildCreator(lane, section, nullptr, false);
+  showCard(creator, QStringLiteral("Create Widget with AI"), std::nullopt);
+}
+
+void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::optional<QRect> anchor) {
+  if (!env_.assistant || window()->width() < 900) return;
+  std::weak_ptr<HomePageController> weak = env_.controller;
+  QPointer<HomePage> self(this);
+  const qint64 lane = source.layout.x;
+  const qint64 section = source.layout.y;
+  CopyWithAdditionsChatInterface::Options options;
+  options.assistant = env_.assistant;
+  options.widget = source;
+  options.laneIndex = lane;
+  options.sectionIndex = section;
+  options.getPosition = [weak, lane, section]() -> std::optional<qint64> {
+    auto c = weak.lock();
+    return c ? std::optional<qint64>(c->findNextZValueForSection(lane, section)) : std::nullopt;
+  };
+  options.onWidgetCreated = [weak, lane, section](const VadavuvWidgetSpecV2& spec) {
+    QTimer::singleShot(0, qApp, [weak, spec, lane, section] {
+      if (auto c = weak.lock()) c->addAiGeneratedWidgetToLayout(spec, lane, section);
+    });
+  };
+  options.onClose = [self] {
+    if (self) QTimer::singleShot(0, self, [self] { self->hideComposerCard(); });
+  };
+  auto* composer = new CopyWithAdditionsChatInterface(std::move(options));
+  showCard(composer, QString(), anchor);
 }
 
 HomePage::~HomePage() = default;
@@ -164,15 +335,19 @@ QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {
     import->setOnPressed(env_.dialogs.importTrainingFile);
     actions.push_back(import);
   }
-  auto creator = [](QWidget* p) -> QWidget* {
+  auto creator = [self](QWidget* p) -> QWidget* {
     const auto& theme = ui::currentTheme();
     auto* box = new QWidget(p);
     auto* layout = new QVBoxLayout(box);
+    if (QWidget* prompt = self ? self->buildCreator(0, 0, box, false) : nullptr) {
+      layout->addWidget(prompt);
+      layout->addSpacing(12);
+    }
     auto* title = new QLabel(QStringLiteral("This dashboard has no widgets yet"), box);
     title->setFont(theme.titleMedium.font());
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* text = new QLabel(QStringLiteral("Add a chart, a table or a stat card to see your training here."), box);
+    auto* text = new QLabel(QStringLiteral("Describe a widget above, or add a chart, a table or a stat card yourself."), box);
     text->setFont(theme.bodyMedium.font());
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -193,10 +368,24 @@ QWidget* HomePage::buildView(View view) {
     return box;
   }
   QPointer<HomePage> self(this);
-  auto* grid = new DashboardGrid(env_.controller, notifier_, actions_, env_.tileContent,
-                                 [self](QWidget* p) { return self ? self->buildEmptyState(p, false) : new QWidget(p); }, this);
-  grid->setPhone(view == View::phoneList);
-  return grid;
+  if (view == View::phoneList) {
+    auto* list = new MobileDashboardList(env_.controller, notifier_, actions_, env_.tileContent, this);
+    list->setBottomPadding(env_.controller->dashboardBottomPadding());
+    return list;
+  }
+  if (view == View::lanes) {
+    auto* lanes = new HomeLaneDashboardView(
+        env_.controller, notifier_, actions_, env_.tileContent,
+        [self](QWidget* p) { return self ? self->buildEmptyState(p, true) : new QWidget(p); }, this);
+    if (env_.assistant) {
+      lanes->setDescribeNewWidget([self](qint64 lane, qint64 section) {
+        if (self) self->showCreatorCard(lane, section);
+      });
+    }
+    return lanes;
+  }
+  return new DashboardGrid(env_.controller, notifier_, actions_, env_.tileContent,
+                           [self](QWidget* p) { return self ? self->buildEmptyState(p, false) : new QWidget(p); }, this);
 }
 
 void HomePage::openWidgetEditor(const VadavuvWidgetSpecV2& spec) {

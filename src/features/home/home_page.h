@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/controller_utils/observable.h"
+#include "features/home/assistant/widget_assistant.h"
 #include "features/home/home_page_dialogs.h"
 #include "features/home/scope/home_dashboard_scope.h"
 #include "features/home/tile/home_widget_tile.h"
@@ -24,6 +25,8 @@ struct HomePageEnvironment {
   TileContentFactory tileContent;
   // Opens the record behind a clicked row or point (a session's details, a sleep).
   std::function<void(const VadavuvWidgetSpecV2&, const Json& dataPoint)> openDataPointInDetail;
+  // The assistant behind the widget creator and the copy-with-changes composer; none: no composers.
+  std::shared_ptr<WidgetAssistant> assistant;
 };
 
 // The first page: the selected dashboard as the phone list (windows narrower than 850), lanes
@@ -50,6 +53,16 @@ class HomePage : public QWidget {
   void showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context);
   // Phone pull-to-refresh: integrations, then every widget one after another.
   void refreshFromPhoneList();
+  // The assistant's composers: the creator docked at the bottom (dashboards with widgets on
+  // wide windows), the creator card of a lane section, the copy-with-changes card of a tile.
+  QWidget* dockedComposer() const { return docked_; }
+  QWidget* composerCard() const { return card_; }
+  void showCreatorCard(qint64 lane, qint64 section);
+  void showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::optional<QRect> anchor);
+  void hideComposerCard();
+  // Where the docked creator puts its widgets: (0, 0) on a grid, else the first widget's lane
+  // and section by x, y and z.
+  std::pair<qint64, qint64> dockedComposerTarget() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -60,6 +73,9 @@ class HomePage : public QWidget {
   QWidget* buildEmptyState(QWidget* parent, bool lanes);
   QWidget* buildView(View view);
   void updateBanner();
+  void updateDockedComposer();
+  QWidget* buildCreator(qint64 lane, qint64 section, QWidget* parent, bool docked);
+  void showCard(QWidget* content, const QString& title, std::optional<QRect> anchor);
 
   HomePageEnvironment env_;
   HomeDashboardActions actions_;
@@ -68,6 +84,9 @@ class HomePage : public QWidget {
   QWidget* banner_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   QPointer<QWidget> dashboardView_;
+  QPointer<QWidget> docked_;
+  QPointer<QWidget> card_;
+  std::optional<std::pair<qint64, qint64>> dockedTarget_;
   View view_ = View::none;
 };
 

@@ -312,6 +312,24 @@ TEST_F(HomePageControllerTest, ReorderingThePhoneListKeepsTheDesktopLayout) {
   EXPECT_EQ(c.currentDashboardWidgets()[0].layout.y, 0);
 }
 
+TEST_F(HomePageControllerTest, GeneratedWidgetsGoToTheSectionEndOrTheFirstFreeCellsAndAreSaved) {
+  store("default", {widget("a", 1, 2, 0), widget("b", 1, 2, 3)}, dashboard::DashboardLayoutType::lane);
+  store("Grid", {widget("g", 0, 0)});
+  auto& c = start();
+  const auto lane = c.placeGeneratedWidget(widget("gen", 7, 7, 9), 1, 2);
+  EXPECT_EQ(lane.layout.x, 1);
+  EXPECT_EQ(lane.layout.y, 2);
+  EXPECT_EQ(lane.layout.z, 4);
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 3u);
+
+  c.switchToDashboard("Grid");
+  windowWidth = 1400;
+  const auto grid = c.placeGeneratedWidget(widget("gen2", 7, 7), 0, 0);
+  EXPECT_EQ(grid.layout.x, 4);
+  EXPECT_EQ(grid.layout.y, 0);
+  EXPECT_EQ(repository->getDashboardByName("Grid")->widgets.size(), 2u);
+}
+
 TEST_F(HomePageControllerTest, OnlyASignInOrSignOutStartsTheDelayedReload) {
   store("default");
   auto& c = start();

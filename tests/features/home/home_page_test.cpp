@@ -4,6 +4,9 @@
 #include "features/home/grid/dashboard_grid.h"
 #include "features/home/home_page.h"
 #include "features/home/home_page_dialogs.h"
+#include "features/home/lanes/home_lane_dashboard_view.h"
+#include "features/home/phone/mobile_dashboard_list.h"
+#include "vadavuv_ui_library/dashboard_lanes/lane_dashboard_view.h"
 #include "features/home/tile/home_widget_tile.h"
 #include "features/home/top_actions/home_page_top_actions.h"
 #include "support/event_driving.h"
@@ -200,6 +203,44 @@ TEST_F(HomePageTest, TileMenusListTheirEntriesInOrder) {
                          "Copy widget", "Copy and describe changes", "Remove widget"}));
   EXPECT_EQ(labels(controller->currentDashboardWidgets()[1], true),
             (QStringList{"Refresh widget", "Edit widget", "Export widget", "Attach to vadavuv.ai chat", "Remove widget"}));
+}
+
+TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
+  store({widget("a", 0, 2, WidgetView::chart), widget("b", 0, 0)}, dashboard::DashboardLayoutType::lane);
+  auto& p = open(600);
+  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->shownOrder(), (QStringList{"b", "a"}));
+  controller->setEditMode(true);
+  test::processPendingEvents();
+  EXPECT_TRUE(p.editBanner()->isVisible());
+  EXPECT_EQ(list->findChildren<QWidget*>("sizeSwitch").size(), 1);  // the chart only
+  list->cycleSize("a");
+  EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.smallScreenHeight, 6);
+  list->moveItem(0, 2);
+  test::processPendingEvents();
+  EXPECT_EQ(list->shownOrder(), (QStringList{"a", "b"}));
+  // The lane layout itself is untouched.
+  EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.y, 2);
+}
+
+TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
+  store({widget("a", 0, 0), widget("t", 1, 0, WidgetView::table)}, dashboard::DashboardLayoutType::lane);
+  auto& p = open(1300);
+  auto* lanes = qobject_cast<HomeLaneDashboardView*>(p.dashboardView());
+  ASSERT_TRUE(lanes);
+  EXPECT_TRUE(lanes->view()->tileFor("a"));
+  auto labels = [&](const VadavuvWidgetSpecV2& spec, bool editing, bool mobile) {
+    QStringList out;
+    for (const auto& item : laneTileMenuItems(controller, p.actions(), spec, editing, mobile, 0, 0, &p)) out << item.label;
+    return out;
+  };
+  const auto table = controller->currentDashboardWidgets()[1];
+  EXPECT_EQ(labels(table, false, false), (QStringList{"Refresh widget", "Edit widget", "Show fullscreen", "Export widget",
+                                                      "Copy widget", "Copy and describe changes", "Remove widget"}));
+  EXPECT_EQ(labels(controller->currentDashboardWidgets()[0], true, true),
+            (QStringList{"Refresh widget", "Edit widget", "Export widget", "Make half-width", "Remove widget"}));
+  EXPECT_TRUE(labels(widget("gone", 0, 0), true, false).isEmpty());
 }
 
 TEST(HomePageDialogs, RevealingTheConfigurationUsesAnArgumentVector) {

@@ -70,7 +70,10 @@ void HomePageController::loadDashboards(bool preserveEditMode) {
   try {
     if (services_.syncDashboards) services_.syncDashboards->call();
     std::vector<QString> names;
-    for (const auto& d : services_.repository->loadDashboards()) names.push_back(d.name);
+    // Without stored dashboards (no repository) the page still shows an empty one.
+    if (services_.repository) {
+      for (const auto& d : services_.repository->loadDashboards()) names.push_back(d.name);
+    }
     dashboardNames.set(names);
     if (names.empty()) {
       createDefaultDashboard();
@@ -101,7 +104,7 @@ void HomePageController::switchToDashboard(const QString& name, bool preserveEdi
   if (isEditMode() && !preserveEditMode) isEditMode.set(false);
   isLoading.set(true);
   try {
-    auto stored = services_.repository->getDashboardByName(name);
+    auto stored = services_.repository ? services_.repository->getDashboardByName(name) : std::nullopt;
     if (!stored) {
       getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found"));
     } else {
@@ -158,7 +161,7 @@ void HomePageController::removeDashboard(const QString& name) {
   }
   std::optional<Dashboard> stored;
   try {
-    stored = services_.repository->getDashboardByName(name);
+    if (services_.repository) stored = services_.repository->getDashboardByName(name);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error removing dashboard ") + name, QString::fromUtf8(e.what()));
     return;
@@ -178,7 +181,7 @@ void HomePageController::renameDashboard(const QString& oldName, const QString& 
   if (newName == oldName || std::find(names.begin(), names.end(), newName) != names.end()) return;
   std::optional<Dashboard> stored;
   try {
-    stored = services_.repository->getDashboardByName(oldName);
+    if (services_.repository) stored = services_.repository->getDashboardByName(oldName);
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error renaming dashboard ") + oldName, QString::fromUtf8(e.what()));
     return;
@@ -358,6 +361,20 @@ void HomePageController::addAiGeneratedWidgetToLayout(const VadavuvWidgetSpecV2&
   saveDashboard();
 }
 
+VadavuvWidgetSpecV2 HomePageController::placeGeneratedWidget(const VadavuvWidgetSpecV2& spec, qint64 laneIndex,
+                                                             qint64 sectionIndex) {
+  VadavuvWidgetSpecV2 placed;
+  if (!selectedDashboard() || selectedDashboard()->layoutType != DashboardLayoutType::grid) {
+    placed = spec.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = findNextZValueForSection(laneIndex, sectionIndex)});
+  } else {
+    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
+  }
+  auto added = addAiGeneratedWidget(placed);
+  reloadWidgetData(added);
+  return added;
+}
+
 void HomePageController::addWidgetToDashboardFromJson(const Json& map, const QString& dashboardName) {
   const Json payload = map.is_object() && map.contains("answer") && !map["answer"].is_null() ? map["answer"] : map;
   if (!payload.is_object()) throw AddWidgetError("Invalid widget payload");
@@ -375,7 +392,7 @@ void HomePageController::addWidgetToDashboardFromJson(const Json& map, const QSt
     saveDashboard();
     return;
   }
-  auto stored = services_.repository->getDashboardByName(dashboardName);
+  auto stored = services_.repository ? services_.repository->getDashboardByName(dashboardName) : std::nullopt;
   if (!stored) throw AddWidgetError(("Dashboard " + dashboardName + " not found").toStdString());
   Widgets widgets = stored->widgets;
   widgets.push_back(below(spec, stored->widgets));

@@ -117,6 +117,10 @@ class HomePageController : public QObject, public ServiceLifecycle {
   // Adds, then saves.
   ui::VadavuvWidgetSpecV2 addAiGeneratedWidget(const ui::VadavuvWidgetSpecV2& spec);
   void addAiGeneratedWidgetToLayout(const ui::VadavuvWidgetSpecV2& spec, qint64 laneIndex, qint64 sectionIndex);
+  // Where the assistant's creator puts a generated widget: the end of its section on lanes, the
+  // first free cells on a grid; then added, saved and refreshed.
+  ui::VadavuvWidgetSpecV2 placeGeneratedWidget(const ui::VadavuvWidgetSpecV2& spec, qint64 laneIndex,
+                                               qint64 sectionIndex);
   // A widget document (optionally under "answer") added below everything on the named
   // dashboard and saved; throws AddWidgetError and the reader's and the repository's errors.
   void addWidgetToDashboardFromJson(const Json& map, const QString& dashboardName);

@@ -1,0 +1,145 @@
+#include "features/home/assistant/widget_chat_interfaces.h"
+
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace vadavuv::home {
+
+GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
+  setObjectName(QStringLiteral("lane_%1_section_%2").arg(options_.laneIndex).arg(options_.sectionIndex));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 6, 6, 6);
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("aiWidgetPrompt"));
+  field_->setPlaceholderText(QStringLiteral("Describe what widget you want to create..."));
+  field_->setFrame(false);
+  row->addWidget(field_, 1);
+  send_ = new ui::VadavuvIconButton(ui::LucideIcon::sparkles, 16, true, this);
+  send_->setObjectName(QStringLiteral("aiWidgetSend"));
+  send_->setTooltipText(QStringLiteral("Create widget"));
+  send_->setColor(ui::currentTheme().isDark() ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B));
+  row->addWidget(send_);
+  auto go = [this] {
+    const QString text = field_->text();
+    field_->clear();
+    submit(text);
+  };
+  connect(field_, &QLineEdit::returnPressed, this, go);
+  send_->setOnPressed(go);
+  setAutoFillBackground(true);
+}
+
+void GenerateWidgetChatInterface::setLoading(bool loading) {
+  loading_ = loading;
+  field_->setEnabled(!loading);
+  send_->setEnabledInput(!loading);
+}
+
+void GenerateWidgetChatInterface::attach(const VadavuvWidgetSpecV2& spec) {
+  for (const auto& a : attachments_) {
+    if (a.widgetId == spec.id) return;
+  }
+  attachments_.push_back({spec.id, spec.title, ui::enumTexts(spec.view()).name(spec.view()), spec.toMap()});
+}
+
+void GenerateWidgetChatInterface::removeAttachment(const QString& widgetId) {
+  std::erase_if(attachments_, [&](const auto& a) { return a.widgetId == widgetId; });
+}
+
+void GenerateWidgetChatInterface::submit(const QString& raw) {
+  const QString text = raw.trimmed();
+  if (text.isEmpty() || loading_ || !options_.assistant) return;
+  if (options_.onEnterEditMode) options_.onEnterEditMode();
+  setLoading(true);
+  GenerateWidgetParams params{text, options_.laneIndex, options_.sectionIndex,
+                              options_.getPosition ? options_.getPosition() : std::nullopt, attachments_};
+  QPointer<GenerateWidgetChatInterface> self(this);
+  auto onGenerated = options_.onWidgetGenerated;
+  try {
+    auto result = options_.assistant->generateWidget(params);
+    if (result.isSuccess()) {
+      if (self) {
+        setLoading(false);
+        attachments_.clear();
+      }
+      if (onGenerated) onGenerated(result.value());
+      return;
+    }
+    const QString message = widgetCreationFailureMessage(result.error());
+    getLogger().warning(QStringLiteral("GenerateWidgetChatInterface: Failed to generate widget - ") + message);
+    if (self) {
+      ui::showVadavuvErrorSnackbar(this, QStringLiteral("Failed to generate widget"), message);
+      setLoading(false);
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("GenerateWidgetChatInterface: Unexpected error"), QString::fromUtf8(e.what()));
+    if (self) {
+      ui::showVadavuvErrorSnackbar(this, QStringLiteral("Unexpected error"), QString::fromUtf8(e.what()));
+      setLoading(false);
+    }
+  }
+}
+
+CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
+  setObjectName(QStringLiteral("copyWithAdditionsComposer"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 6, 6, 6);
+  field_ = new QLineEdit(this);
+  field_->setObjectName(QStringLiteral("copyWithAdditionsPrompt"));
+  field_->setPlaceholderText(QStringLiteral("Describe the changes you want to the copied widget..."));
+  field_->setFrame(false);
+  row->addWidget(field_, 1);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
+  close->setTooltipText(QStringLiteral("Close"));
+  close->setOnPressed([this] {
+    if (!loading_ && options_.onClose) options_.onClose();
+  });
+  row->addWidget(close);
+  connect(field_, &QLineEdit::returnPressed, this, [this] {
+    const QString text = field_->text();
+    field_->clear();
+    submit(text);
+  });
+  setAutoFillBackground(true);
+}
+
+void CopyWithAdditionsChatInterface::submit(const QString& raw) {
+  const QString text = raw.trimmed();
+  if (text.isEmpty() || loading_ || !options_.assistant) return;
+  loading_ = true;
+  field_->setEnabled(false);
+  CopyWidgetParams params{text, options_.widget, options_.laneIndex, options_.sectionIndex,
+                          options_.getPosition ? options_.getPosition() : std::nullopt};
+  auto options = options_;
+  QPointer<CopyWithAdditionsChatInterface> self(this);
+  try {
+    auto result = options.assistant->copyWidgetWithAdditions(params);
+    if (result.isSuccess()) {
+      getLogger().info(QStringLiteral("CopyWithAdditionsChatInterface: Widget created successfully - ") + result.value().id);
+      if (options.onWidgetCreated) options.onWidgetCreated(result.value());
+      if (options.onClose) options.onClose();
+      return;
+    }
+    const QString message = widgetCreationFailureMessage(result.error());
+    getLogger().warning(QStringLiteral("CopyWithAdditionsChatInterface: Failed to copy widget - ") + message);
+    if (self) ui::showVadavuvErrorSnackbar(this, QStringLiteral("Failed to copy widget"), message);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("CopyWithAdditionsChatInterface: Unexpected error"), QString::fromUtf8(e.what()));
+    if (self) ui::showVadavuvErrorSnackbar(this, QStringLiteral("Unexpected error"), QString::fromUtf8(e.what()));
+  }
+  if (self) {
+    loading_ = false;
+    field_->setEnabled(true);
+  }
+}
+
+}  // namespace vadavuv::home

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "features/home/assistant/widget_assistant.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+
+namespace vadavuv::ui {
+class VadavuvIconButton;
+}
+
+namespace vadavuv::home {
+
+// The assistant's widget creator: a prompt field whose text becomes a widget at the given lane
+// and section (the page places it); disabled while a request runs. A failure shows "Failed to
+// generate widget" with its message and keeps the attachments.
+class GenerateWidgetChatInterface : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    std::shared_ptr<WidgetAssistant> assistant;
+    qint64 laneIndex = 0;
+    qint64 sectionIndex = 0;
+    std::function<void(const VadavuvWidgetSpecV2&)> onWidgetGenerated;
+    std::function<std::optional<qint64>()> getPosition;
+    std::function<void()> onEnterEditMode;
+    std::vector<VadavuvWidgetSpecV2> availableWidgets;
+  };
+
+  explicit GenerateWidgetChatInterface(Options options, QWidget* parent = nullptr);
+
+  void submit(const QString& text);
+  // Attaches a dashboard widget as context (once per widget).
+  void attach(const VadavuvWidgetSpecV2& spec);
+  void removeAttachment(const QString& widgetId);
+  const std::vector<WidgetAttachment>& attachments() const { return attachments_; }
+  bool isLoading() const { return loading_; }
+  QLineEdit* field() const { return field_; }
+
+ private:
+  void setLoading(bool loading);
+
+  Options options_;
+  QLineEdit* field_ = nullptr;
+  ui::VadavuvIconButton* send_ = nullptr;
+  std::vector<WidgetAttachment> attachments_;
+  bool loading_ = false;
+};
+
+// The copy-with-changes composer: the described changes applied to a copy of the source
+// widget, which lands in the source's section; closes itself on success.
+class CopyWithAdditionsChatInterface : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    std::shared_ptr<WidgetAssistant> assistant;
+    VadavuvWidgetSpecV2 widget;
+    qint64 laneIndex = 0;
+    qint64 sectionIndex = 0;
+    std::function<void(const VadavuvWidgetSpecV2&)> onWidgetCreated;
+    std::function<std::optional<qint64>()> getPosition;
+    std::function<void()> onClose;
+  };
+
+  explicit CopyWithAdditionsChatInterface(Options options, QWidget* parent = nullptr);
+
+  void submit(const QString& text);
+  bool isLoading() const { return loading_; }
+  QLineEdit* field() const { return field_; }
+
+ private:
+  Options options_;
+  QLineEdit* field_ = nullptr;
+  bool loading_ = false;
+};
+
+}  // namespace vadavuv::home

@@ -1,0 +1,292 @@
+#include "features/home/phone/mobile_dashboard_list.h"
+
+#include "features/home/controller/dashboard_layout_edits.h"
+#include "features/home/controller/home_page_controller.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vadavuv::home {
+
+MobileResizePreset mobilePresetForHeight(std::optional<qint64> h) {
+  if (!h) return MobileResizePreset::normal;
+  if (*h <= 2) return MobileResizePreset::compact;
+  if (*h <= 4) return MobileResizePreset::normal;
+  return MobileResizePreset::tall;
+}
+
+qint64 mobilePresetHeight(MobileResizePreset p) {
+  switch (p) {
+    case MobileResizePreset::compact:
+      return 2;
+    case MobileResizePreset::normal:
+      return 4;
+    case MobileResizePreset::tall:
+      return 6;
+  }
+  return 4;
+}
+
+QString mobilePresetLabel(MobileResizePreset p) {
+  switch (p) {
+    case MobileResizePreset::compact:
+      return QStringLiteral("Compact");
+    case MobileResizePreset::normal:
+      return QStringLiteral("Normal");
+    case MobileResizePreset::tall:
+      return QStringLiteral("Tall");
+  }
+  return {};
+}
+
+MobileResizePreset nextMobilePreset(MobileResizePreset p) {
+  switch (p) {
+    case MobileResizePreset::compact:
+      return MobileResizePreset::normal;
+    case MobileResizePreset::normal:
+      return MobileResizePreset::tall;
+    case MobileResizePreset::tall:
+      return MobileResizePreset::compact;
+  }
+  return MobileResizePreset::normal;
+}
+
+bool mobileFrameSupportsResize(ui::WidgetView v) {
+  using ui::WidgetView;
+  return v == WidgetView::chart || v == WidgetView::trainingSessionSamples || v == WidgetView::clockGraph ||
+         v == WidgetView::sessionMap || v == WidgetView::basicCalendar || v == WidgetView::progressCalendar ||
+         v == WidgetView::table;
+}
+
+int mobileFrameHeight(ui::WidgetView v, MobileResizePreset p, int width) {
+  using ui::WidgetView;
+  const int i = int(p);
+  switch (v) {
+    case WidgetView::chart:
+    case WidgetView::trainingSessionSamples:
+    case WidgetView::clockGraph: {
+      const double ratios[] = {11.0 / 20.0, 3.0 / 4.0, 6.0 / 5.0};
+      return int(std::lround(width * ratios[i]));
+    }
+    case WidgetView::sessionMap:
+      return std::array{220, 300, 380}[std::size_t(i)];
+    case WidgetView::basicCalendar:
+    case WidgetView::progressCalendar:
+      return std::array{260, 320, 420}[std::size_t(i)];
+    case WidgetView::table:
+      return std::array{220, 280, 380}[std::size_t(i)];
+    case WidgetView::note:
+    case WidgetView::markdown:
+    case WidgetView::trainingSessionTemplate:
+      return 240;
+    default:
+      return 140;
+  }
+}
+
+namespace {
+
+QColor green() { return ui::currentTheme().isDark() ? QColor(0x69, 0xF0, 0xAE) : QColor(0x38, 0x8E, 0x3C); }
+
+// A black, fully rounded pill with a green border: the "Reorder" handle and the "Size" switch.
+class Pill : public QWidget {
+ public:
+  Pill(ui::LucideIcon icon, QString text, QString value, QWidget* parent)
+      : QWidget(parent), icon_(icon), text_(std::move(text)), value_(std::move(value)) {
+    setFixedHeight(30);
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setWeight(QFont::DemiBold);
+    setFont(f);
+    const int w = 12 + 14 + 6 + fontMetrics().horizontalAdvance(text_) +
+                  (value_.isEmpty() ? 0 : 6 + fontMetrics().horizontalAdvance(value_)) + 12;
+    setFixedWidth(w);
+  }
+  std::function<void()> onTap;
+  std::function<void(int globalY)> onDrop;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    path.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.fillPath(path, Qt::black);
+    p.setPen(QPen(green(), 1.5));
+    p.drawPath(path);
+    ui::paintLucideIcon(p, QRectF(12, (height() - 14) / 2.0, 14, 14), icon_, green(), 14);
+    p.setPen(Qt::white);
+    int x = 12 + 14 + 6;
+    p.drawText(QRect(x, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    if (!value_.isEmpty()) {
+      x += fontMetrics().horizontalAdvance(text_) + 6;
+      p.setPen(green());
+      p.drawText(QRect(x, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, value_);
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    pressY_ = int(e->globalPosition().y());
+    moved_ = false;
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (std::abs(int(e->globalPosition().y()) - pressY_) > 8) moved_ = true;
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const int y = int(e->globalPosition().y());
+    if (moved_ && onDrop) {
+      onDrop(y);
+    } else if (!moved_ && onTap) {
+      onTap();
+    }
+  }
+
+ private:
+  ui::LucideIcon icon_;
+  QString text_;
+  QString value_;
+  int pressY_ = 0;
+  bool moved_ = false;
+};
+
+}  // namespace
+
+MobileDashboardList::MobileDashboardList(std::shared_ptr<HomePageController> controller,
+                                         HomeDashboardLayoutNotifier* notifier, HomeDashboardActions actions,
+                                         TileContentFactory content, QWidget* parent)
+    : QScrollArea(parent),
+      controller_(std::move(controller)),
+      notifier_(notifier),
+      actions_(std::move(actions)),
+      content_(std::move(content)) {
+  setObjectName(QStringLiteral("mobileDashboardList"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  controller_->setGridScrollArea(this);
+  if (notifier_) {
+    connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] {
+      if (rebuildQueued_) return;
+      rebuildQueued_ = true;
+      QTimer::singleShot(0, this, [this] { rebuild(); });
+    });
+  }
+  rebuild();
+}
+
+void MobileDashboardList::setBottomPadding(double padding) {
+  bottomPadding_ = padding;
+  rebuild();
+}
+
+QStringList MobileDashboardList::shownOrder() const { return order_; }
+
+QWidget* MobileDashboardList::frameFor(const QString& id) const {
+  auto it = frames_.find(id);
+  return it == frames_.end() ? nullptr : it->second;
+}
+
+void MobileDashboardList::moveItem(int from, int to) { controller_->reorderMobileListWidgets(from, to); }
+
+void MobileDashboardList::cycleSize(const QString& id) {
+  const auto* spec = findWidget(controller_->currentDashboardWidgets(), id);
+  if (!spec) return;
+  const auto next = nextMobilePreset(mobilePresetForHeight(spec->layout.smallScreenHeight));
+  controller_->updateWidget(spec->copyWithLayout({.smallScreenHeight = mobilePresetHeight(next)}), id);
+}
+
+int MobileDashboardList::dropIndexAt(int globalY) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const QWidget* item = items_[i];
+    const int middle = item->mapToGlobal(QPoint(0, item->height() / 2)).y();
+    if (globalY < middle) return int(i);
+  }
+  return int(items_.size());
+}
+
+void MobileDashboardList::rebuild() {
+  rebuildQueued_ = false;
+  const int scroll = verticalScrollBar()->value();
+  order_.clear();
+  frames_.clear();
+  items_.clear();
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(12, 12, 12, int(std::lround(bottomPadding_)) + 24);
+  column->setSpacing(0);
+  loading_ = notifier_ && notifier_->isLoading();
+  if (loading_) {
+    auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(content);
+    spinner->setFixedSize(48, 48);
+    column->addStretch(1);
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    setWidget(content);
+    return;
+  }
+  const Widgets widgets = controller_->getMobileListOrderedWidgets();
+  if (widgets.empty()) {
+    auto* box = new QWidget(content);
+    box->setFixedHeight(320);
+    column->addWidget(box);
+  }
+  const bool editing = notifier_ && notifier_->isEditMode();
+  const int width = std::max(200, viewport()->width() - 24);
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    const auto& spec = widgets[i];
+    order_ << spec.id;
+    auto* item = new QWidget(content);
+    auto* itemColumn = new QVBoxLayout(item);
+    itemColumn->setContentsMargins(0, 0, 0, 0);
+    itemColumn->setSpacing(0);
+    if (editing) {
+      auto* reorder = new Pill(ui::LucideIcon::gripVertical, QStringLiteral("Reorder"), QString(), item);
+      reorder->setObjectName(QStringLiteral("reorderHandle"));
+      const int from = int(i);
+      reorder->onDrop = [this, from](int y) {
+        const int to = dropIndexAt(y);
+        QTimer::singleShot(0, this, [this, from, to] { moveItem(from, to); });
+      };
+      auto* row = new QHBoxLayout;
+      row->addStretch(1);
+      row->addWidget(reorder);
+      itemColumn->addLayout(row);
+      itemColumn->addSpacing(6);
+    }
+    const auto preset = mobilePresetForHeight(spec.layout.smallScreenHeight);
+    auto* tile = buildHomeWidgetTile(controller_, actions_, content_, spec, editing, true, item);
+    tile->setFixedHeight(mobileFrameHeight(spec.view(), preset, width));
+    frames_[spec.id] = tile;
+    itemColumn->addWidget(tile);
+    if (editing && mobileFrameSupportsResize(spec.view())) {
+      itemColumn->addSpacing(8);
+      auto* size = new Pill(ui::LucideIcon::moveDiagonal2, QStringLiteral("Size"), mobilePresetLabel(preset), item);
+      size->setObjectName(QStringLiteral("sizeSwitch"));
+      const QString id = spec.id;
+      size->onTap = [this, id] { QTimer::singleShot(0, this, [this, id] { cycleSize(id); }); };
+      itemColumn->addWidget(size, 0, Qt::AlignHCenter);
+    }
+    items_.push_back(item);
+    column->addWidget(item);
+    column->addSpacing(i == 0 ? 10 : 12);
+  }
+  column->addStretch(1);
+  setWidget(content);
+  verticalScrollBar()->setValue(scroll);
+}
+
+}  // namespace vadavuv::home

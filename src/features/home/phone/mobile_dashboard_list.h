@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/home/scope/home_dashboard_scope.h"
+#include "features/home/tile/home_widget_tile.h"
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vadavuv::home {
+
+// Tile height presets of the phone list, stored as the small-screen height.
+enum class MobileResizePreset { compact, normal, tall };
+MobileResizePreset mobilePresetForHeight(std::optional<qint64> smallScreenHeight);
+qint64 mobilePresetHeight(MobileResizePreset preset);
+QString mobilePresetLabel(MobileResizePreset preset);
+MobileResizePreset nextMobilePreset(MobileResizePreset preset);
+// Charts, samples, clock graphs, maps, calendars and tables can change their height.
+bool mobileFrameSupportsResize(ui::WidgetView view);
+// The frame's height at a list width for the view and preset (content-sized views: their
+// fixed middle).
+int mobileFrameHeight(ui::WidgetView view, MobileResizePreset preset, int width);
+
+// The phone form of any dashboard: one full-width tile per widget in the phone order; in edit
+// mode a "Reorder" handle above each tile (drag it to another place) and, for the views that
+// allow it, a "Size" switch below that cycles compact, normal and tall.
+class MobileDashboardList : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  MobileDashboardList(std::shared_ptr<HomePageController> controller, HomeDashboardLayoutNotifier* notifier,
+                      HomeDashboardActions actions, TileContentFactory content, QWidget* parent = nullptr);
+
+  void setBottomPadding(double padding);
+  // The widget ids in the shown order.
+  QStringList shownOrder() const;
+  QWidget* frameFor(const QString& id) const;
+  // What a finished drag of the handle at `from` to the place before `to` does.
+  void moveItem(int from, int to);
+  // The "Size" switch of a widget: the next preset.
+  void cycleSize(const QString& id);
+  bool showsLoading() const { return loading_; }
+
+ private:
+  void rebuild();
+  int dropIndexAt(int globalY) const;
+
+  std::shared_ptr<HomePageController> controller_;
+  QPointer<HomeDashboardLayoutNotifier> notifier_;
+  HomeDashboardActions actions_;
+  TileContentFactory content_;
+  double bottomPadding_ = 0;
+  QStringList order_;
+  std::map<QString, QWidget*> frames_;
+  std::vector<QWidget*> items_;
+  bool loading_ = false;
+  bool rebuildQueued_ = false;
+};
+
+}  // namespace vadavuv::home
