@@ -6,6 +6,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "common_components/graph/graph_with_data_query.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/home/home_page.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <set>
 
 using namespace vadavuv;
 
@@ -45,6 +47,13 @@ training::TrainingSession generatedSession(int n) {
   s.id = QString::number(start * 1000);
   s.type = QStringLiteral("cycling");
   s.integration = QStringLiteral("vadavuv");
+  s.startTime = DateTime::utcFromSeconds(start);
+  s.endTime = DateTime::utcFromSeconds(start + 3600);
+  s.date = s.startTime;
+  s.duration = seconds(3600);
+  s.totalDistance = 20000.0 + (n % 17) * 1000.0;
+  s.hrAverage = 130 + n % 25;
+  s.caloriesTotal = 600 + n % 300;
   training::TrainingSubSession sub;
   sub.id = s.id + QStringLiteral("_0");
   training::Lap lap;
@@ -202,15 +211,20 @@ int main(int argc, char** argv) {
   // shows its data (or says it has none); then one paint of the page after that.
   home::HomePage* page = nullptr;
   auto charts = [&] { return page ? page->findChildren<ui::components::GraphWithDataQuery*>() : QList<ui::components::GraphWithDataQuery*>{}; };
+  // A chart has its data once its controller's first fetch has ended.
+  std::set<QString> fetched;
+  std::set<QString> watched;
   auto allLoaded = [&] {
-    const auto list = charts();
-    if (list.size() < 8) return false;
-    for (auto* c : list) {
-      if (c->state() == ui::components::GraphWithDataQuery::State::loading ||
-          c->state() == ui::components::GraphWithDataQuery::State::unavailable)
-        return false;
+    for (const auto& spec : benchWidgets()) {
+      if (watched.count(spec.id)) continue;
+      auto controller = std::dynamic_pointer_cast<ui::components::GraphWithDataQueryController>(
+          registry.tryFind<ui::components::AbstractVadavuvWidgetController>(spec.id));
+      if (!controller) continue;
+      watched.insert(spec.id);
+      QObject::connect(controller.get(), &ui::components::GraphWithDataQueryController::fetchFinished,
+                       [&fetched, id = spec.id] { fetched.insert(id); });
     }
-    return true;
+    return fetched.size() >= 8;
   };
   while (total.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
