@@ -1,0 +1,190 @@
+#include "common_components/widget_editor/clock_graph_editor.h"
+
+#include "common_components/widget_editor/editor_controls.h"
+
+#include "common_components/clock_graph/clock_graph_with_query_controller.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/data_display/attempt_to_format_data.h"
+#include "common_components/query/widget_query_scope.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+
+#include <QVBoxLayout>
+
+namespace vadavuv::ui::components {
+
+namespace {
+
+const std::vector<ui::ClockGraphViewMode>& viewModes() {
+  static const std::vector<ui::ClockGraphViewMode> all = ui::enumTexts(ui::ClockGraphViewMode::sleepPhases).values();
+  return all;
+}
+const std::vector<ui::ClockGraphDisplayMode> kDisplayModes = {ui::ClockGraphDisplayMode::circular,
+                                                              ui::ClockGraphDisplayMode::linear};
+
+int viewModeIndex(ui::ClockGraphViewMode mode) {
+  return static_cast<int>(std::find(viewModes().begin(), viewModes().end(), mode) - viewModes().begin());
+}
+
+}  // namespace
+
+QString clockGraphViewModeLabel(ui::ClockGraphViewMode mode) {
+  switch (mode) {
+    case ui::ClockGraphViewMode::sleepStartTime:
+      return QStringLiteral("Sleep Start Time");
+    case ui::ClockGraphViewMode::sleepEndTime:
+      return QStringLiteral("Sleep End Time");
+    case ui::ClockGraphViewMode::sleepStartAndEnd:
+      return QStringLiteral("Sleep Start & End Times");
+    case ui::ClockGraphViewMode::sleepPhases:
+      return QStringLiteral("Sleep Phases");
+    case ui::ClockGraphViewMode::deepSleep:
+      return QStringLiteral("Deep Sleep");
+    case ui::ClockGraphViewMode::remSleep:
+      return QStringLiteral("REM Sleep");
+    case ui::ClockGraphViewMode::lightSleep:
+      return QStringLiteral("Light Sleep");
+    case ui::ClockGraphViewMode::sleepDisruptions:
+      return QStringLiteral("Sleep Disruptions");
+  }
+  return {};
+}
+
+ClockGraphEditor::ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spec, OnWidgetChanged onChanged,
+                                   ServiceRegistry& registry,
+                                   std::function<std::shared_ptr<ClockGraphWithQueryController>()> createController,
+                                   QWidget* parent)
+    : WidgetEditorFrame(true, parent),
+      widgetId_(std::move(widgetId)),
+      spec_(std::move(spec)),
+      onChanged_(std::move(onChanged)) {
+  controller_ = getOrCreateWidgetController<ClockGraphWithQueryController>(registry, widgetId_, createController);
+  const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
+  filters_ = scope.filters;
+  timeRange_ = scope.timeRange;
+
+  filterInput_ = new EditorFilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  addSection(QStringLiteral("Filters"), {filterInput_});
+  timeRangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(timeRange_, false, content());
+  timeRangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
+  addSection(QStringLiteral("Time Range"), {timeRangePicker_});
+
+  integrationBox_ = new QWidget(content());
+  auto* box = new QVBoxLayout(integrationBox_);
+  box->setContentsMargins(0, 0, 0, 0);
+  rebuildIntegrations();
+  addSection(QStringLiteral("Integration"), {integrationBox_});
+
+  QStringList modeLabels;
+  for (auto m : viewModes()) modeLabels << clockGraphViewModeLabel(m);
+  viewMode_ = new ui::VadavuvDropdownButton(
+      modeLabels, viewModeIndex(presentation().viewMode.value_or(ui::ClockGraphViewMode::sleepStartAndEnd)),
+      QStringLiteral("Select View Mode"), QStringLiteral("View Mode"), {}, content());
+  viewMode_->setOnChanged([this](int i) {
+    if (i >= 0 && i < static_cast<int>(viewModes().size())) saveViewMode(viewModes()[i]);
+  });
+  addSection(QStringLiteral("View Mode (Structured Data)"), {viewMode_});
+
+  displayMode_ = new ui::VadavuvDropdownButton(
+      {QStringLiteral("Circular (Radial)"), QStringLiteral("Linear (Cartesian)")},
+      presentation().displayMode == ui::ClockGraphDisplayMode::linear ? 1 : 0, QStringLiteral("Select Display Mode"),
+      QStringLiteral("Display Mode"), {}, content());
+  displayMode_->setOnChanged([this](int i) {
+    if (i >= 0 && i < static_cast<int>(kDisplayModes.size())) saveDisplayMode(kDisplayModes[i]);
+  });
+  addSection(QStringLiteral("Display Mode"), {displayMode_});
+}
+
+ClockGraphEditor::~ClockGraphEditor() = default;
+
+ui::ClockGraphPresentation ClockGraphEditor::presentation() const {
+  if (const auto* p = spec_.presentation.as<ui::ClockGraphPresentation>()) return *p;
+  return ui::ClockGraphPresentation{};
+}
+
+QStringList ClockGraphEditor::integrationLabels() const {
+  QStringList out{QStringLiteral("All")};
+  for (const auto& i : integrations_) out << getIntegrationDisplayName(i);
+  return out;
+}
+
+void ClockGraphEditor::setActiveIntegrations(QStringList integrations) {
+  integrations_ = std::move(integrations);
+  rebuildIntegrations();
+}
+
+void ClockGraphEditor::rebuildIntegrations() {
+  if (integration_) integration_->deleteLater();
+  const auto selected = presentation().selectedIntegration;
+  int index = 0;
+  if (selected) {
+    const int at = static_cast<int>(integrations_.indexOf(*selected));
+    index = at >= 0 ? at + 1 : -1;
+  }
+  integration_ = new ui::VadavuvDropdownButton(integrationLabels(), index, QStringLiteral("Select Integration"),
+                                               QStringLiteral("Integration"), {}, integrationBox_);
+  integration_->setOnChanged([this](int i) {
+    if (i == 0) {
+      saveIntegration(std::nullopt);
+    } else if (i > 0 && i <= integrations_.size()) {
+      saveIntegration(integrations_[i - 1]);
+    }
+  });
+  integrationBox_->layout()->addWidget(integration_);
+}
+
+void ClockGraphEditor::savePresentation(const ui::ClockGraphPresentation& p) {
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(p);
+  if (onChanged_) onChanged_(spec_.copyWith(changes));
+}
+
+void ClockGraphEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filters) {
+  filters_ = filters;
+  getLogger().debug(QStringLiteral("💾 ClockGraphEditor._saveFilters() called"));
+  if (onChanged_) onChanged_(applyWidgetQueryScope(spec_, {.filters = filters}));
+}
+
+void ClockGraphEditor::saveTimeRange(const ui::VadavuvTimeRange& range) {
+  timeRange_ = range;
+  if (onChanged_) onChanged_(applyWidgetQueryScope(spec_, {.timeRange = range}));
+}
+
+void ClockGraphEditor::saveIntegration(const std::optional<QString>& integration) {
+  // copyWith cannot clear a field: the presentation is rebuilt with it.
+  ui::ClockGraphPresentation p = presentation();
+  p.selectedIntegration = integration;
+  savePresentation(p);
+}
+
+void ClockGraphEditor::saveViewMode(ui::ClockGraphViewMode mode) {
+  ui::ClockGraphPresentation p = presentation();
+  p.viewMode = mode;
+  savePresentation(p);
+}
+
+void ClockGraphEditor::saveDisplayMode(ui::ClockGraphDisplayMode mode) {
+  ui::ClockGraphPresentation p = presentation();
+  p.displayMode = mode;
+  savePresentation(p);
+}
+
+void ClockGraphEditor::setSpec(const ui::VadavuvWidgetSpecV2& spec) {
+  if (spec.id == spec_.id && spec == spec_) return;
+  spec_ = spec;
+  if (controller_) {
+    filters_ = controller_->filters();
+    timeRange_ = customTimeRange(controller_->dateRange());
+  }
+  refreshControls();
+}
+
+void ClockGraphEditor::refreshControls() {
+  timeRangePicker_->setTimeRange(timeRange_);
+  rebuildIntegrations();
+  viewMode_->setCurrentIndex(viewModeIndex(presentation().viewMode.value_or(ui::ClockGraphViewMode::sleepStartAndEnd)));
+  displayMode_->setCurrentIndex(presentation().displayMode == ui::ClockGraphDisplayMode::linear ? 1 : 0);
+}
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,173 @@
+#include "common_components/widget_editor/progress_bar_editor.h"
+
+#include "common_components/widget_editor/editor_controls.h"
+
+#include "common_components/query/widget_query_scope.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace vadavuv::ui::components {
+
+namespace {
+
+const std::vector<ui::CalculationType>& calculationTypes() {
+  static const std::vector<ui::CalculationType> all = enumTexts(ui::CalculationType::sum).values();
+  return all;
+}
+QStringList calculationNames() {
+  QStringList out;
+  for (auto v : calculationTypes()) out << enumTexts(v).name(v);
+  return out;
+}
+int indexOf(ui::CalculationType v) {
+  const auto& all = calculationTypes();
+  return static_cast<int>(std::find(all.begin(), all.end(), v) - all.begin());
+}
+const QColor kErrorBorder(0xF4, 0x43, 0x36);
+const QColor kGreyBorder(0x9E, 0x9E, 0x9E);
+
+QString targetText(double target) {
+  // Always with a decimal part, as the stored number reads ("0.0", "42.5").
+  QString text = QString::number(target, 'g', 15);
+  if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) text += QStringLiteral(".0");
+  return text;
+}
+
+}  // namespace
+
+ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::VadavuvWidgetSpecV2 spec,
+                                     OnWidgetChanged onChanged, QWidget* parent)
+    : WidgetEditorFrame(true, parent),
+      widgetId_(std::move(widgetId)),
+      widgetTitle_(std::move(widgetTitle)),
+      spec_(std::move(spec)),
+      onChanged_(std::move(onChanged)) {
+  errors_ = validateWidget(spec_);
+  metricBox_ = new QWidget(content());
+  auto* box = new QVBoxLayout(metricBox_);
+  box->setContentsMargins(0, 0, 0, 0);
+  rebuildMetricPicker();
+  type_ = new ui::VadavuvDropdownButton(calculationNames(), indexOf(presentation().calculationType),
+                                        QStringLiteral("Type"), QStringLiteral("Type"), {}, content());
+  type_->setDecoration(kGreyBorder, 1, 8);
+  type_->setOnChanged([this](int i) {
+    if (i >= 0 && i < static_cast<int>(calculationTypes().size())) saveType(calculationTypes()[i]);
+  });
+  ui::VadavuvTextFieldWithSave::Options targetOptions;
+  targetOptions.initialValue = targetText(presentation().target);
+  targetOptions.label = QStringLiteral("Target");
+  targetOptions.hint = QStringLiteral("60");
+  targetOptions.type = ui::VadavuvTextFieldType::number;
+  target_ = new ui::VadavuvTextFieldWithSave(targetOptions, [this](const QString& t) { saveTarget(t); }, content());
+  addSection(QStringLiteral("Target"), {metricBox_, type_, target_});
+
+  const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
+  filters_ = new EditorFilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  addSection(QStringLiteral("Filters"), {filters_});
+  timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(scope.timeRange, true, content());
+  timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
+  addSection(QStringLiteral("Time Range"), {timeRange_});
+  refreshControls();
+}
+
+// The picker takes its frame at construction: a new one when the error state flips.
+void ProgressBarEditor::rebuildMetricPicker() {
+  MetricPickerOptions options;
+  options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
+  options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
+    // The pick may replace this very picker; leave its handler first.
+    QMetaObject::invokeMethod(this, [this, m] { saveVariable(m); }, Qt::QueuedConnection);
+  };
+  options.label = QStringLiteral("Metric");
+  options.width = std::numeric_limits<double>::infinity();
+  options.decoration = MetricPickerDecoration{metricBorderColor(), metricBorderWidth(), 8};
+  shownBorderWidth_ = metricBorderWidth();
+  if (metric_) metric_->deleteLater();
+  metric_ = new EditorMetricPicker(options, metricBox_);
+  metricBox_->layout()->addWidget(metric_);
+}
+
+QSet<QString> ProgressBarEditor::validateWidget(const ui::VadavuvWidgetSpecV2& spec) {
+  QSet<QString> errors;
+  const auto* q = spec.data.analyticsQuery();
+  if (!q || q->metrics.empty() || q->metrics.front().metric.isEmpty()) errors.insert(QStringLiteral("variable"));
+  const auto* p = spec.presentation.as<ui::ProgressBarPresentation>();
+  if (!p || !(p->target > 0)) errors.insert(QStringLiteral("target"));
+  return errors;
+}
+
+ui::ProgressBarPresentation ProgressBarEditor::presentation() const {
+  if (const auto* p = spec_.presentation.as<ui::ProgressBarPresentation>()) return *p;
+  return ui::ProgressBarPresentation{};
+}
+
+QColor ProgressBarEditor::metricBorderColor() const {
+  return errors_.contains(QStringLiteral("variable")) ? kErrorBorder : kGreyBorder;
+}
+double ProgressBarEditor::metricBorderWidth() const { return errors_.contains(QStringLiteral("variable")) ? 2 : 1; }
+
+void ProgressBarEditor::refreshControls() {
+  if (shownBorderWidth_ != metricBorderWidth()) {
+    rebuildMetricPicker();
+  } else {
+    metric_->setSelectedMetric(catalogueMetric(firstQueryMetric(spec_)));
+  }
+  type_->setCurrentIndex(indexOf(presentation().calculationType));
+  const QString text = targetText(presentation().target);
+  if (target_->initialValue() != text) target_->setInitialValue(text);
+  timeRange_->setTimeRange(resolveWidgetQueryScope(spec_).timeRange);
+}
+
+void ProgressBarEditor::setSpec(const ui::VadavuvWidgetSpecV2& spec) {
+  if (spec == spec_) return;
+  spec_ = spec;
+  errors_ = validateWidget(spec_);
+  refreshControls();
+}
+
+void ProgressBarEditor::emitChange(const ui::VadavuvWidgetSpecV2& spec) {
+  spec_ = spec;
+  errors_ = validateWidget(spec_);
+  refreshControls();
+  if (onChanged_) onChanged_(spec);
+}
+
+void ProgressBarEditor::saveVariable(const ui::VadavuvQuerableMetric& metric) {
+  emitChange(withSingleQueryMetric(spec_, QStringLiteral("pb_metric"), metric.variable, presentation().calculationType));
+}
+
+void ProgressBarEditor::saveType(ui::CalculationType type) {
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith(type));
+  emitChange(spec_.copyWith(changes));
+}
+
+void ProgressBarEditor::saveTarget(const QString& text) {
+  double target = 0;
+  const QString trimmed = text.trimmed();
+  if (!trimmed.isEmpty()) {
+    bool ok = false;
+    target = trimmed.toDouble(&ok);
+    // A lone point or the like: the target stays as it was.
+    if (!ok || !std::isfinite(target)) return;
+  }
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith(std::nullopt, target));
+  emitChange(spec_.copyWith(changes));
+}
+
+void ProgressBarEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filters) {
+  emitChange(applyWidgetQueryScope(spec_, {.filters = filters}));
+}
+
+void ProgressBarEditor::saveTimeRange(const ui::VadavuvTimeRange& range) {
+  emitChange(applyWidgetQueryScope(spec_, {.timeRange = range}));
+}
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,122 @@
+#include "common_components/widget_editor/text_query_editor.h"
+
+#include "common_components/widget_editor/editor_controls.h"
+
+#include "common_components/query/widget_query_scope.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+
+#include <limits>
+
+namespace vadavuv::ui::components {
+
+namespace {
+
+const std::vector<ui::CalculationType>& calculationTypes() {
+  static const std::vector<ui::CalculationType> all = enumTexts(ui::CalculationType::sum).values();
+  return all;
+}
+const std::vector<ui::CalculationTimeType>& timeTypes() {
+  static const std::vector<ui::CalculationTimeType> all = enumTexts(ui::CalculationTimeType::daily).values();
+  return all;
+}
+template <class E>
+QStringList names(const std::vector<E>& values) {
+  QStringList out;
+  for (E v : values) out << enumTexts(v).name(v);
+  return out;
+}
+template <class E>
+int indexOf(const std::vector<E>& values, E v) {
+  return static_cast<int>(std::find(values.begin(), values.end(), v) - values.begin());
+}
+
+}  // namespace
+
+TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId, OnWidgetChanged onChanged,
+                                 QWidget* parent)
+    : WidgetEditorFrame(false, parent),
+      spec_(std::move(spec)),
+      widgetId_(std::move(widgetId)),
+      onChanged_(std::move(onChanged)) {
+  const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
+  filters_ = new EditorFilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  addSection(QStringLiteral("Filters"), {filters_});
+
+  MetricPickerOptions options;
+  options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
+  options.onChanged = [this](const ui::VadavuvQuerableMetric& m) { saveMetric(m); };
+  options.label = QStringLiteral("Metric");
+  options.width = std::numeric_limits<double>::infinity();
+  metric_ = new EditorMetricPicker(options, content());
+  calculation_ = new ui::VadavuvDropdownButton(names(calculationTypes()),
+                                               indexOf(calculationTypes(), presentation().calculationType),
+                                               QStringLiteral("Calculate"), QStringLiteral("Calculation Type"), {},
+                                               content());
+  calculation_->setOnChanged([this](int i) {
+    if (i >= 0 && i < static_cast<int>(calculationTypes().size())) saveCalculationType(calculationTypes()[i]);
+  });
+  timeType_ = new ui::VadavuvDropdownButton(names(timeTypes()), indexOf(timeTypes(), presentation().timeType),
+                                            QStringLiteral("Select time calculation type"),
+                                            QStringLiteral("Time Aggregation Type"), {}, content());
+  timeType_->setOnChanged([this](int i) {
+    if (i >= 0 && i < static_cast<int>(timeTypes().size())) saveTimeType(timeTypes()[i]);
+  });
+  addSection(QStringLiteral("Query"), {metric_, calculation_, timeType_});
+
+  timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(scope.timeRange, false, content());
+  timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
+  addSection(QStringLiteral("Time Range"), {timeRange_});
+}
+
+ui::StatCardPresentation TextQueryEditor::presentation() const {
+  if (const auto* p = spec_.presentation.as<ui::StatCardPresentation>()) return *p;
+  return ui::StatCardPresentation{};
+}
+
+void TextQueryEditor::setSpec(const ui::VadavuvWidgetSpecV2& spec) {
+  if (spec == spec_) return;
+  spec_ = spec;
+  refreshControls();
+}
+
+void TextQueryEditor::refreshControls() {
+  const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
+  metric_->setSelectedMetric(catalogueMetric(firstQueryMetric(spec_)));
+  calculation_->setCurrentIndex(indexOf(calculationTypes(), presentation().calculationType));
+  timeType_->setCurrentIndex(indexOf(timeTypes(), presentation().timeType));
+  timeRange_->setTimeRange(scope.timeRange);
+}
+
+void TextQueryEditor::emitChange(const ui::VadavuvWidgetSpecV2& spec) {
+  spec_ = spec;
+  refreshControls();
+  if (onChanged_) onChanged_(spec);
+}
+
+void TextQueryEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filters) {
+  emitChange(applyWidgetQueryScope(spec_, {.filters = filters}));
+}
+
+void TextQueryEditor::saveMetric(const ui::VadavuvQuerableMetric& metric) {
+  emitChange(withSingleQueryMetric(spec_, QStringLiteral("sq_metric"), metric.variable, presentation().calculationType));
+}
+
+void TextQueryEditor::saveCalculationType(ui::CalculationType type) {
+  auto next = withSingleQueryMetric(spec_, QStringLiteral("sq_metric"), firstQueryMetric(spec_), type);
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith(type));
+  emitChange(next.copyWith(changes));
+}
+
+void TextQueryEditor::saveTimeType(ui::CalculationTimeType type) {
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith(std::nullopt, type));
+  emitChange(spec_.copyWith(changes));
+}
+
+void TextQueryEditor::saveTimeRange(const ui::VadavuvTimeRange& range) {
+  emitChange(applyWidgetQueryScope(spec_, {.timeRange = range}));
+}
+
+}  // namespace vadavuv::ui::components
