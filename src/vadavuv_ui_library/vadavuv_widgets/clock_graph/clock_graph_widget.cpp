@@ -201,13 +201,20 @@ void ClockGraphWidget::relayout() {
     const int half = W / 2;
     const int side = std::min(S, half);
     canvas_->setGeometry((half - side) / 2, (H - side) / 2, side, side);
-    if (!legend_.empty()) legendArea_->setGeometry(half + 16, 0, std::max(0, W - half - 16), H);
+    if (!legend_.empty()) {
+      const int h = std::min(H, legendHeight());
+      legendArea_->setGeometry(half + 16, (H - h) / 2, std::max(0, W - half - 16), h);
+    }
   } else {
     const int band = W > 0 ? std::min(W, 320) : 280;
     const int side = std::min(band, W > 0 ? W : band);
     canvas_->setGeometry((W - side) / 2, 0, side, side);
-    if (!legend_.empty()) legendArea_->setGeometry(0, band + 8, W, std::max(0, H - band - 8));
+    if (!legend_.empty()) legendArea_->setGeometry(0, band + 8, W, std::min(std::max(0, H - band - 8), legendHeight()));
   }
+}
+
+int ClockGraphWidget::legendHeight() const {
+  return legendArea_->widget() ? legendArea_->widget()->sizeHint().height() + 2 : 0;
 }
 
 void ClockGraphWidget::hoverAt(const QPointF& position) {

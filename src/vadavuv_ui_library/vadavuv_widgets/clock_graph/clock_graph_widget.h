@@ -60,6 +60,7 @@ class ClockGraphWidget : public QWidget {
   void rebuildDrawn();
   void rebuildLegend();
   void relayout();
+  int legendHeight() const;
 
   ClockGraphConfiguration configuration_;
   std::vector<ClockGraphData> data_;
