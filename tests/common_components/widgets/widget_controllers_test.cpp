@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "common_components/note/note_widget_controller.h"
 #include "common_components/progress_bar/progress_bar_controller.h"
 #include "common_components/text_query/text_query_widget_controller.h"
 #include "fake_engine.h"
 #include "widget_specs.h"
+
+#include <QEventLoop>
 
 #include <cmath>
 #include <limits>
@@ -325,6 +328,41 @@ TEST(NoteWidgetController, TakesTheTextFromTheDocument) {
   c.updateWidget(spec);
   EXPECT_EQ(c.noteText(), QString("first line\nsecond"));
   EXPECT_EQ(c.spec(), spec);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui::components
+
+namespace vadavuv::ui::components {
+namespace {
+
+// The application's path: registered through the registry (onInit updates once the loop turns),
+// the query on the pool, the answer back on this thread.
+TEST(WidgetControllersOnThePool, RegisteredControllersFetchOnceTheLoopTurns) {
+  auto e = makeEngine("training", trainingRecords());
+  ServiceRegistry registry;
+  ProgressBarPresentation p;
+  p.target = 100;
+  const WidgetQueryOptions async{true, kInPlace.now};
+  auto bar = getOrCreateWidgetController<ProgressBarController>(registry, "bar", [&] {
+    return std::make_shared<ProgressBarController>(querySpec("bar", "training.distance", p), e.engine, async);
+  });
+  const auto tableSpec = querySpec("table", "", table({"distance"}, false));
+  auto list = getOrCreateWidgetController<DataTableWithDataQueryController>(registry, "table", [&] {
+    return std::make_shared<DataTableWithDataQueryController>(tableSpec, e.engine, async);
+  });
+  EXPECT_TRUE(e.reader->requests.empty());
+  int finished = 0;
+  QEventLoop loop;
+  const auto done = [&] {
+    if (++finished == 2) loop.quit();
+  };
+  QObject::connect(bar.get(), &ProgressBarController::fetchFinished, &loop, done);
+  QObject::connect(list.get(), &DataTableWithDataQueryController::fetchFinished, &loop, done);
+  loop.exec();
+  EXPECT_DOUBLE_EQ(bar->currentValue(), 43.0);
+  EXPECT_FALSE(bar->isLoading());
+  EXPECT_EQ(list->rows().size(), 3u);
 }
 
 }  // namespace
