@@ -167,3 +167,23 @@ TEST(DataTableRowMenu, FailingSimilarSessionsReportsAnError) {
 
 }  // namespace
 }  // namespace vadavuv::ui::components
+
+namespace vadavuv::ui::components {
+namespace {
+
+TEST(DataTableRowMenu, FinnishWhereTheMenuHasIt) {
+  Recorder r;
+  auto s = r.services();
+  s.finnish = true;
+  QString error;
+  s.findSimilar = [](const QString&, const std::vector<DataTableMenuTag>&) { throw std::runtime_error("x"); };
+  s.showError = [&](const QString& title, const QString& message) { error = title + ": " + message; };
+  const auto items = getDataTableMenuItems(Json{{"id", "s1"}}, db::DomainType::training, false, s, [](const Json&) {},
+                                           [](const Json&) {});
+  EXPECT_EQ(labels(items), (QStringList{"Show details", "Etsi samankaltaisia harjoituksia", "Add tag", "Remove session"}));
+  find(items, "Etsi samankaltaisia harjoituksia")->onTap();
+  EXPECT_EQ(error, "Virhe: Samankaltaisten harjoitusten avaaminen epäonnistui");
+}
+
+}  // namespace
+}  // namespace vadavuv::ui::components

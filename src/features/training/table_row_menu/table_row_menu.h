@@ -28,6 +28,8 @@ struct TableRowMenuDeps {
   std::function<void(const QString& sessionId)> deleteSession;
   // Asks before deleting; absent: the destructive confirmation dialog. Tests answer directly.
   std::function<bool(QWidget* screen)> confirmDelete;
+  // The menu's texts in Finnish where it has them (the caller knows the locale).
+  bool finnish = false;
 };
 
 // The tag store, the details page and the storage's delete of the application.
