@@ -8,6 +8,7 @@
 #include "features/home/assistant/widget_assistant.h"
 #include "features/home/controller/home_page_controller.h"
 #include "features/home/home_page.h"
+#include "features/home/interim_widget_dialog.h"
 #include "features/home/tile/interim_widget_content.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
@@ -103,6 +104,12 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
   env.assistant = std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); });
+  home::fillPlainWidgetDialog(env.dialogs, [uuid] { return uuid->v4(); });
+  env.dialogs.showTags = [&registry](QWidget*) {
+    if (auto navigation = registry.tryFind<navigation::MainNavigationController>()) {
+      navigation->handleScreenChanged(navigation::kTagsPage);
+    }
+  };
   auto bus = registry.tryFind<ui::ChartHoverBus>();
   env.tileContent = home::makeInterimTileContent(registry, registry.tryFind<core::VadavuvMetricQuery>(), bus.get());
   return new home::HomePage(std::move(env));

@@ -291,7 +291,10 @@ void HomePage::updateBanner() {
 void HomePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   updateBanner();
-  if (chooseView() != view_) QTimer::singleShot(0, this, [this] { refreshView(); });
+  QTimer::singleShot(0, this, [this] {
+    if (chooseView() != view_) refreshView();
+    updateDockedComposer();
+  });
 }
 
 void HomePage::refreshView() {

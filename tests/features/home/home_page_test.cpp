@@ -2,6 +2,7 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controller/home_page_controller.h"
 #include "features/home/grid/dashboard_grid.h"
+#include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/home_page.h"
 #include "features/home/home_page_dialogs.h"
 #include "features/home/lanes/home_lane_dashboard_view.h"
@@ -75,6 +76,7 @@ class HomePageTest : public ::testing::Test {
       editorOpenedWith = initial;
       save(initial ? *initial : widget("added", 0, 0));
     };
+    env.assistant = std::make_shared<CannedWidgetAssistant>([this] { return QStringLiteral("gen-%1").arg(++ids); });
     page = std::make_unique<HomePage>(std::move(env));
     page->resize(width, 800);
     page->show();
@@ -241,6 +243,33 @@ TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
   EXPECT_EQ(labels(controller->currentDashboardWidgets()[0], true, true),
             (QStringList{"Refresh widget", "Edit widget", "Export widget", "Make half-width", "Remove widget"}));
   EXPECT_TRUE(labels(widget("gone", 0, 0), true, false).isEmpty());
+}
+
+TEST_F(HomePageTest, TheDockedComposerShowsOnWideWindowsOfDashboardsWithWidgets) {
+  store({widget("a", 0, 0)});
+  auto& p = open(1200);
+  ASSERT_TRUE(p.dockedComposer());
+  auto* creator = p.dockedComposer()->findChild<GenerateWidgetChatInterface*>();
+  ASSERT_TRUE(creator);
+  creator->submit("monthly calories");
+  test::processPendingEvents();
+  ASSERT_EQ(controller->currentDashboardWidgets().size(), 2u);
+  EXPECT_EQ(controller->currentDashboardWidgets()[1].title, "Calories");
+  // First free cells on the grid: beside or below the 4 x 2 widget, never over it.
+  const auto& placed = controller->currentDashboardWidgets()[1].layout;
+  EXPECT_TRUE((placed.x >= 4 && placed.y == 0) || (placed.x == 0 && placed.y == 2)) << placed.x << "," << placed.y;
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);  // and saved
+  p.resize(700, 800);
+  test::processPendingEvents();
+  EXPECT_FALSE(p.dockedComposer());
+}
+
+TEST_F(HomePageTest, TheDockedComposerOfALaneDashboardTargetsTheFirstWidgetsSection) {
+  auto later = widget("b", 1, 2);
+  later.layout.z = 0;
+  store({widget("c", 3, 0), later}, dashboard::DashboardLayoutType::lane);
+  auto& p = open(1300);
+  EXPECT_EQ(p.dockedComposerTarget(), (std::pair<qint64, qint64>{1, 2}));
 }
 
 TEST(HomePageDialogs, RevealingTheConfigurationUsesAnArgumentVector) {
