@@ -156,9 +156,7 @@ QWidget* HomePage::buildCreator(qint64 lane, qint64 section, QWidget* parent, bo
   };
   options.availableWidgets = env_.controller->currentDashboardWidgets();
   auto* creator = new GenerateWidgetChatInterface(std::move(options), parent);
-  QPalette palette = creator->palette();
-  palette.setColor(QPalette::Window, ui::currentTheme().colorScheme.surfaceContainerHigh);
-  creator->setPalette(palette);
+  creator->setMinimumHeight(44);
   return creator;
 }
 

@@ -8,9 +8,30 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 namespace vadavuv::home {
+namespace {
+
+// The composer's frame: the surface with a rounded border in the assistant's accent.
+void paintComposerFrame(QWidget* widget, bool busy) {
+  const auto& theme = ui::currentTheme();
+  const QColor accent = theme.isDark() ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B);
+  QPainter p(widget);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(widget->rect()).adjusted(1, 1, -1, -1), 14, 14);
+  p.fillPath(path, theme.colorScheme.surfaceContainerHigh);
+  p.setPen(QPen(ui::withOpacity(accent, busy ? 1.0 : 0.65), busy ? 2 : 1));
+  p.drawPath(path);
+}
+
+}  // namespace
+
+void GenerateWidgetChatInterface::paintEvent(QPaintEvent*) { paintComposerFrame(this, loading_); }
+void CopyWithAdditionsChatInterface::paintEvent(QPaintEvent*) { paintComposerFrame(this, loading_); }
 
 GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
@@ -34,7 +55,6 @@ GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidge
   };
   connect(field_, &QLineEdit::returnPressed, this, go);
   send_->setOnPressed(go);
-  setAutoFillBackground(true);
 }
 
 void GenerateWidgetChatInterface::setLoading(bool loading) {
@@ -109,7 +129,6 @@ CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, 
     field_->clear();
     submit(text);
   });
-  setAutoFillBackground(true);
 }
 
 void CopyWithAdditionsChatInterface::submit(const QString& raw) {

@@ -42,6 +42,9 @@ class GenerateWidgetChatInterface : public QWidget {
   bool isLoading() const { return loading_; }
   QLineEdit* field() const { return field_; }
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void setLoading(bool loading);
 
@@ -73,6 +76,9 @@ class CopyWithAdditionsChatInterface : public QWidget {
   void submit(const QString& text);
   bool isLoading() const { return loading_; }
   QLineEdit* field() const { return field_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   Options options_;
