@@ -76,13 +76,14 @@ class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsReposit
 };
 
 
-// Eight daily charts over the whole store, two of each metric with other chart kinds.
+// Eight charts over the last year of the store (weekly and monthly, bars and lines), two of each
+// of four metrics.
 std::vector<ui::VadavuvWidgetSpecV2> benchWidgets() {
   const char* metrics[] = {"training.distance", "training.duration", "training.hr_average", "training.calories"};
   const ui::GraphType types[] = {ui::GraphType::bar, ui::GraphType::line};
   const QDateTime end = QDateTime::fromSecsSinceEpoch(kFirstStart + std::int64_t(kSessions) * 43200 + 86400);
-  const ui::VadavuvTimeRange range{QDateTime::fromSecsSinceEpoch(kFirstStart - 86400), end,
-                                   ui::VadavuvTimeRangeQuickSelection::custom};
+  // The last year of the store, as a dashboard usually shows.
+  const ui::VadavuvTimeRange range{end.addDays(-366), end, ui::VadavuvTimeRangeQuickSelection::custom};
   std::vector<ui::VadavuvWidgetSpecV2> out;
   for (int i = 0; i < 8; ++i) {
     ui::ChartSeries series;

@@ -304,7 +304,13 @@ void HomePage::refreshView() {
   }
   view_ = wanted;
   dashboardView_ = buildView(wanted);
-  column_->addWidget(dashboardView_, 1);
+  // The docked composer stays below the dashboard.
+  const int at = docked_ ? column_->indexOf(docked_) : -1;
+  if (at >= 0) {
+    column_->insertWidget(at, dashboardView_, 1);
+  } else {
+    column_->addWidget(dashboardView_, 1);
+  }
 }
 
 QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {

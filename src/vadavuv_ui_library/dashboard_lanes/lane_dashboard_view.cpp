@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -434,10 +435,6 @@ LaneArrowButtons::LaneArrowButtons(VadavuvWidgetSpecV2 spec, DashboardSectionWid
       onModifyWidget_(std::move(onModifyWidget)),
       onAddLane_(std::move(onAddLane)) {
   setObjectName(QStringLiteral("laneArrowButtons"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, QColor(0, 0, 0, 77));
-  setPalette(palette);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(4, 4, 4, 4);
   row->setSpacing(2);
@@ -462,6 +459,15 @@ LaneArrowButtons::LaneArrowButtons(VadavuvWidgetSpecV2 spec, DashboardSectionWid
           if (onModifyWidget_) onModifyWidget_(moves().toggledWidth());
         });
   }
+}
+
+void LaneArrowButtons::paintEvent(QPaintEvent*) {
+  // Dark enough to read over the tile's title.
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), 8, 8);
+  p.fillPath(path, QColor(0, 0, 0, 190));
 }
 
 QStringList LaneArrowButtons::buttonTooltips() const {

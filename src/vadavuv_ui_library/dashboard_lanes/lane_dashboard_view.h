@@ -103,6 +103,9 @@ class LaneArrowButtons : public QWidget {
   QStringList buttonTooltips() const;
   void press(const QString& tooltip);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void apply(const LaneMoveResult& result);
 
