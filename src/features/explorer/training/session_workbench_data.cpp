@@ -7,6 +7,7 @@
 #include "features/training/data/duckdb/training_sample_columns.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "features/training/data/entity/training_session_tables.h"
+#include "features/training/model/session_model.h"
 
 #include <QHash>
 
@@ -35,6 +36,45 @@ std::string msText(const DateTime& t) { return std::to_string(t.milliseconds());
 
 bool TrainingSessionWorkbenchData::hasPositionSamples() const {
   return std::any_of(laps.begin(), laps.end(), [](const auto& l) { return !l.positionSamples.isEmpty(); });
+}
+
+training::TrainingSession TrainingSessionWorkbenchData::toTrainingSession() const {
+  training::TrainingSession s;
+  s.id = id;
+  s.type = type;
+  s.integration = integration;
+  s.date = DateTime::fromQDateTime(startTime);
+  s.startTime = s.date;
+  s.endTime = DateTime::fromQDateTime(endTime);
+  s.totalDistance = totalDistance;
+  s.duration = std::chrono::seconds(durationSeconds);
+  s.caloriesTotal = caloriesTotal;
+  s.hrAverage = hrAverage;
+  s.hrMax = hrMax;
+  s.device = device;
+  training::TrainingSubSession sub;
+  sub.id = id + QStringLiteral("_subsession");
+  sub.startTime = laps.empty() ? s.startTime : DateTime::fromQDateTime(laps.front().startTime);
+  sub.endTime = laps.empty() ? s.endTime : DateTime::fromQDateTime(laps.back().endTime);
+  sub.duration = s.duration;
+  for (const auto& l : laps) {
+    training::Lap lap;
+    lap.id = l.id;
+    lap.sessionId = l.sessionId;
+    lap.subSessionId = l.subSessionId;
+    lap.startTime = DateTime::fromQDateTime(l.startTime);
+    lap.endTime = DateTime::fromQDateTime(l.endTime);
+    lap.type = l.type;
+    lap.positionSamples = l.positionSamples;
+    lap.totalDistance = l.totalDistance;
+    lap.duration = std::chrono::seconds(l.durationSeconds);
+    lap.hrAverage = l.hrAverage;
+    lap.hrMax = l.hrMax;
+    lap.caloriesTotal = l.caloriesTotal;
+    sub.laps.push_back(std::move(lap));
+  }
+  s.sessions.push_back(std::move(sub));
+  return s;
 }
 
 Json TrainingSessionWorkbenchData::toMapDomainPrefixed() const {

@@ -19,6 +19,10 @@ namespace vadavuv::duck {
 class DuckDBService;
 }
 
+namespace vadavuv::training {
+struct TrainingSession;
+}
+
 namespace vadavuv::explorer {
 
 // One lap of a workbench session, straight from its lap row; the figures the row does not
@@ -60,6 +64,9 @@ struct TrainingSessionWorkbenchData {
   std::optional<std::map<QString, WorkbenchSeries>> cachedSamples;
 
   bool hasPositionSamples() const;
+  // The full model form the multi-session map reads: one sub-session holding the laps, the
+  // record's totals, everything else zero or empty.
+  training::TrainingSession toTrainingSession() const;
   // The map form the multi-session graph reads: "domainType", "id", the integration-prefixed
   // session figures, the position list, the device keys and one "<v>_samples" list per series.
   Json toMapDomainPrefixed() const;

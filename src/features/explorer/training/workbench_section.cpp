@@ -4,6 +4,9 @@
 #include "features/training/components/graph/graph_hover_position.h"
 #include "features/training/components/graph/training_multi_session_graph.h"
 #include "features/training/components/graph/training_multi_session_graph_provider.h"
+#include "features/training/components/map/multi_session_map.h"
+#include "features/training/model/session_with_tags.h"
+#include "features/training/usecases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
@@ -18,23 +21,6 @@ namespace {
 
 constexpr int kWideLayoutWidth = 900;
 constexpr int kCollapsedStripHeight = 50;
-
-ui::SessionRoute routeOf(const TrainingSessionWorkbenchData& s) {
-  ui::SessionRoute route;
-  route.sessionId = s.id;
-  route.sportType = s.type;
-  route.date = s.startTime;
-  route.distance = s.totalDistance;
-  route.duration = std::chrono::milliseconds(s.durationSeconds * 1000);
-  for (const auto& lap : s.laps) {
-    for (const auto& e : lap.positionSamples) route.points.push_back({e.value.lat, e.value.lng});
-  }
-  if (!route.points.empty()) {
-    route.startPosition = route.points.front();
-    route.endPosition = route.points.back();
-  }
-  return route;
-}
 
 }  // namespace
 
@@ -64,6 +50,8 @@ WorkbenchSection::WorkbenchSection(SessionExplorerState* state, training::Traini
 
 WorkbenchSection::~WorkbenchSection() = default;
 
+ui::SessionMapWidget* WorkbenchSection::map() const { return map_ ? map_->sessionMap() : nullptr; }
+
 bool WorkbenchSection::isWide() const { return width() > kWideLayoutWidth; }
 
 void WorkbenchSection::refresh() {
@@ -80,11 +68,11 @@ void WorkbenchSection::updateMapRoutes() {
   for (const auto& s : state_->workbenchSessions()) ids << s.id;
   if (!map_ || ids == shownIds_) return;
   shownIds_ = ids;
-  std::vector<ui::SessionRoute> routes;
+  auto sessions = std::make_shared<std::vector<training::TrainingSessionWithTags>>();
   for (const auto& s : state_->workbenchSessions()) {
-    if (s.hasPositionSamples()) routes.push_back(routeOf(s));
+    if (s.hasPositionSamples()) sessions->push_back({s.toTrainingSession(), {}});
   }
-  map_->setRoutes(std::move(routes));
+  map_->setSessions(std::move(sessions));
 }
 
 void WorkbenchSection::setMapFullscreen(bool on) {
@@ -172,18 +160,16 @@ QWidget* WorkbenchSection::buildPane(bool isMap, bool fullscreen, bool collapsed
     return pane;
   }
   if (isMap) {
-    ui::SessionMapWidgetOptions options;
+    training::MultiSessionMap::Options options;
     options.initialZoom = 12;
-    options.tiles = mapServices_.tiles;
-    options.tileSettings = mapServices_.tileSettings;
-    options.routeColorBuilder = [this](const ui::SessionRoute& route, int) {
-      return state_->sessionColors().value(route.sessionId, QColor(0x21, 0x96, 0xF3));
+    options.map = mapServices_;
+    options.sessionColors = state_->sessionColors();
+    options.onHover = [this](const training::MapHoverEvent& e) { handleMapHover(e.sessionId, e.position); };
+    options.onHoverEnd = [this] { handleMapHover(std::nullopt, std::nullopt); };
+    options.onShowTrainingSession = [](const training::TrainingSessionWithTags& s) {
+      training::openTrainingSessionDetailsById(s.trainingSession.id);
     };
-    options.onRoutePointHover = [this](const QString& id, const ui::GeoPoint& point) { handleMapHover(id, point); };
-    options.onRouteHover = [this](const std::optional<ui::SessionRoute>& route) {
-      if (!route) handleMapHover(std::nullopt, std::nullopt);
-    };
-    map_ = new ui::SessionMapWidget({}, std::move(options), pane);
+    map_ = new training::MultiSessionMap(nullptr, std::move(options), pane);
     map_->setObjectName(QStringLiteral("workbenchMap"));
     v->addWidget(map_, 1);
   } else {
@@ -249,14 +235,14 @@ void WorkbenchSection::handleGraphHover(const QString& sessionId, const DateTime
   if (!point) return;  // the map keeps its last marker
   mapHover_ = point;
   mapHoverSession_ = sessionId;
-  if (map_) map_->setExternalHover(point, sessionId);
+  if (map_) map_->setHoverPosition(training::MapHoverPosition{sessionId, *point, time.toQDateTime()});
 }
 
 void WorkbenchSection::handleGraphHoverEnd() {
   if (mapHoverActive_) return;
   mapHover_.reset();
   mapHoverSession_.reset();
-  if (map_) map_->setExternalHover(std::nullopt, std::nullopt);
+  if (map_) map_->setHoverPosition(std::nullopt);
 }
 
 void WorkbenchSection::handleMapHover(const std::optional<QString>& sessionId, const std::optional<ui::GeoPoint>& point) {
@@ -268,7 +254,7 @@ void WorkbenchSection::handleMapHover(const std::optional<QString>& sessionId, c
   mapHoverActive_ = true;
   mapHover_.reset();
   mapHoverSession_.reset();
-  if (map_) map_->setExternalHover(std::nullopt, std::nullopt);
+  if (map_) map_->setHoverPosition(std::nullopt);
   if (const auto time = hoverIndex_.timeNear(*sessionId, *point))
     graphHover_->setValue(training::GraphHoverPosition{*sessionId, *time});
 }

@@ -15,6 +15,7 @@ namespace vadavuv::ui {
 class SessionMapWidget;
 }
 namespace vadavuv::training {
+class MultiSessionMap;
 class TrainingMultiSessionGraphProvider;
 class TrainingMultiSessionGraph;
 class GraphHoverPositionNotifier;
@@ -24,7 +25,7 @@ namespace vadavuv::explorer {
 
 class SessionExplorerState;
 
-// The workbench: the sessions' routes on one map and their samples on one comparison graph,
+// The workbench: the sessions' routes on one map (similar routes grouped) and their samples on one comparison graph,
 // side by side when wider than 900 px (stacked otherwise), each pane collapsible and able to fill
 // the section. Hovering a time in the graph marks the session's position on the map; hovering a
 // route marks the time the session was nearest to that point in the graph.
@@ -42,7 +43,8 @@ class WorkbenchSection : public QWidget {
   bool isMapFullscreen() const { return mapFullscreen_; }
   bool isGraphFullscreen() const { return graphFullscreen_; }
   bool isWide() const;
-  ui::SessionMapWidget* map() const { return map_; }
+  training::MultiSessionMap* multiMap() const { return map_; }
+  ui::SessionMapWidget* map() const;
   training::TrainingMultiSessionGraph* graph() const { return graph_; }
   training::GraphHoverPositionNotifier* graphHover() const { return graphHover_; }
   const std::optional<ui::GeoPoint>& mapHoverPosition() const { return mapHover_; }
@@ -72,7 +74,7 @@ class WorkbenchSection : public QWidget {
   training::GraphHoverPositionNotifier* graphHover_ = nullptr;
   QWidget* body_ = nullptr;
   QVBoxLayout* bodyLayout_ = nullptr;
-  ui::SessionMapWidget* map_ = nullptr;
+  training::MultiSessionMap* map_ = nullptr;
   training::TrainingMultiSessionGraph* graph_ = nullptr;
   bool mapFullscreen_ = false;
   bool graphFullscreen_ = false;

@@ -14,6 +14,7 @@
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
+#include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
 #include <QAbstractButton>
 #include <QTimer>
@@ -118,6 +119,8 @@ TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {
   test::processPendingEvents();
   auto* section = page->workbench()->workbenchSection();
   ASSERT_TRUE(section->map());
+  ASSERT_EQ(section->map()->routes().size(), 1u);  // the grouping map holds the session's route
+  EXPECT_EQ(section->map()->routes()[0].sessionId, "a");
   const DateTime start = DateTime::utcFromSeconds(1714804200);
 
   section->handleGraphHover("a", start.plusSeconds(9));

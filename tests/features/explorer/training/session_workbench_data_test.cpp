@@ -2,6 +2,7 @@
 
 #include "features/explorer/training/workbench_hover_index.h"
 #include "features/training/data/save_session.h"
+#include "features/training/model/session_model.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
@@ -69,6 +70,21 @@ TEST_F(WorkbenchDataTest, RecordsFollowTheIdsWithLapTotalsAndPositions) {
   EXPECT_EQ(map["garmin.training.hr_average"], 156);
 
   EXPECT_TRUE(getTrainingSessionsForWorkbench(*db_, duck_.get(), {}).empty());
+
+  // The map's model form: one sub-session over the laps, or over the session without laps.
+  const training::TrainingSession noLaps = records[0].toTrainingSession();
+  ASSERT_EQ(noLaps.sessions.size(), 1u);
+  EXPECT_EQ(noLaps.sessions[0].id, "b_subsession");
+  EXPECT_TRUE(noLaps.sessions[0].laps.empty());
+  EXPECT_EQ(noLaps.sessions[0].startTime.microseconds(), noLaps.startTime.microseconds());
+  EXPECT_EQ(noLaps.sessions[0].endTime.microseconds(), noLaps.endTime.microseconds());
+  const training::TrainingSession full = a.toTrainingSession();
+  ASSERT_EQ(full.sessions.size(), 1u);
+  ASSERT_EQ(full.sessions[0].laps.size(), 3u);
+  EXPECT_EQ(full.sessions[0].startTime.microseconds(), DateTime::fromQDateTime(a.laps[0].startTime).microseconds());
+  EXPECT_EQ(full.sessions[0].laps[2].positionSamples.size(), a.laps[2].positionSamples.size());
+  EXPECT_EQ(full.hrMax, 172);
+  EXPECT_EQ(full.date.microseconds(), full.startTime.microseconds());
 }
 
 TEST_F(WorkbenchDataTest, SamplesAttachOncePerVariableAndReachTheMapForm) {

@@ -149,7 +149,10 @@ void MultiSessionMap::applyGroups(OrderedRouteGroups groups) {
 
 void MultiSessionMap::handleRouteHover(const std::optional<ui::SessionRoute>& route) {
   // Leaving every route keeps the last group highlighted.
-  if (!route) return;
+  if (!route) {
+    if (options_.onHoverEnd) options_.onHoverEnd();
+    return;
+  }
   highlighted_ = similarRoutesOf(groups_, route->sessionId);
   view_->setSimilarRoutes(highlighted_);
 }

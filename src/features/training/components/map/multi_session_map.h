@@ -50,6 +50,8 @@ class MultiSessionMap : public QWidget {
     double initialZoom = 12.0;
     QHash<QString, QColor> sessionColors;
     std::function<void(const MapHoverEvent&)> onHover;
+    // The pointer left every route (onHover itself is never called with nothing).
+    std::function<void()> onHoverEnd;
     std::function<void(const TrainingSessionWithTags&)> onShowTrainingSession;
     SessionMapServices map;
     // Groups on a worker thread; off, the grouping runs before the constructor returns.
