@@ -117,11 +117,25 @@ TEST_F(SessionMapWidgetTest, WithoutRoutesItShowsTheNoticeAndControlsAtZoomThree
   w->setRoutes({a});
   EXPECT_TRUE(w->hasAppliedIntelligentZoom());
   EXPECT_EQ(w->noDataOverlay(), nullptr);
-  EXPECT_DOUBLE_EQ(w->mapView()->zoom(), 15.5);
+  // The span table says 15.5, at which this 2 km route overflows 800 x 500: it backs off to fit.
+  EXPECT_LT(w->mapView()->zoom(), 15.5);
+  EXPECT_GT(w->mapView()->zoom(), 13.0);
   // A later change of a non-empty list keeps the camera.
   w->mapView()->moveTo({10, 10}, 5);
   w->setRoutes({a, b});
   EXPECT_EQ(w->mapView()->zoom(), 5.0);
+
+  // On a short map the span table's zoom would cut the route off: the camera backs off until the
+  // whole route fits.
+  auto low = make({});
+  low->resize(600, 120);
+  low->setRoutes({route("tall", {{60.0, 25.0}, {60.06, 25.0}})});
+  EXPECT_LT(low->mapView()->zoom(), 13.5);
+  for (const GeoPoint p : {GeoPoint{60.0, 25.0}, GeoPoint{60.06, 25.0}}) {
+    const QPointF at = low->mapView()->camera().toScreen(p, QSizeF(600, 120));
+    EXPECT_GE(at.y(), 0.0);
+    EXPECT_LE(at.y(), 120.0);
+  }
 }
 
 TEST_F(SessionMapWidgetTest, HoverThickensTheRouteDimsTheOthersAndLeavingReportsNoneOnce) {

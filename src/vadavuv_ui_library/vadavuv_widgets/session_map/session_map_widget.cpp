@@ -420,7 +420,14 @@ void SessionMapWidget::handleMapTap(const QPoint& globalPosition) {
 void SessionMapWidget::applyIntelligentZoomIfDue() {
   if (hasAppliedIntelligentZoom_ || !hasData() || width() <= 0 || height() <= 0) return;
   const SessionMapView view = session_map::calculateOptimalMapView(routes_, options_.initialZoom);
-  map_->moveTo(view.center, view.zoom);
+  // The span table alone can overshoot a short or narrow map: never zoom closer than the whole
+  // box fits.
+  double zoom = view.zoom;
+  if (const auto box = session_map::calculateRoutesBoundingBox(routes_)) {
+    const MapCamera fit = fitCamera(*box, QSizeF(size()), QMarginsF(24, 24, 24, 24), 3.0, 18.0);
+    zoom = std::min(zoom, fit.zoom);
+  }
+  map_->moveTo(view.center, zoom);
   hasAppliedIntelligentZoom_ = true;
 }
 
