@@ -8,7 +8,9 @@
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/series_builders/series_style.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/trackball_label.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
@@ -98,10 +100,7 @@ BasicGraphWidget::BasicGraphWidget(QWidget* parent) : QWidget(parent) {
   layout->addWidget(chart_, 3);
   // The plot takes the pointer's events; a right click there is ours.
   chart_->plot()->installEventFilter(this);
-  legend_ = new QLabel(this);
-  legend_->setObjectName(QStringLiteral("graphLegend"));
-  legend_->setWordWrap(true);
-  legend_->setTextFormat(Qt::RichText);
+  legend_ = new ui::RichLegendWidget(this);
   layout->addWidget(legend_, 0);
   auto* empty = new QLabel(QStringLiteral("No data to display"), this);
   empty->setObjectName(QStringLiteral("graphEmpty"));
@@ -233,8 +232,8 @@ void BasicGraphWidget::rebuild() {
   };
 
   std::set<double> allX;
-  QStringList legendItems;
   std::map<int, QString> seriesMetrics;  // the metric of each drawn series by its id, for value texts
+  std::map<int, ui::GraphType> seriesTypes;  // and its kind, for the trackball's icon
   std::vector<ui::ChartBand> limitBands;
   // The points of one value key over the entry's rows (NaN where a row has no number).
   const auto pointsOf = [&](const std::vector<Json>& rows, const std::string& valueKey) {
@@ -272,13 +271,14 @@ void BasicGraphWidget::rebuild() {
   // Drawn shapes whose points are not the values (splines, stacks) leave the trackball to an
   // invisible series of the values themselves.
   const auto addValuesForTrackball = [&](const QString& name, QRgb color, const ui::XYPoints& p,
-                                         ui::ChartAxisId axis, const QString& metric) {
+                                         ui::ChartAxisId axis, const QString& metric, ui::GraphType type) {
     auto spec = lineSpec(name, color, axis);
     spec.opacity = 0.0;
     spec.inLegend = false;
     const int id = chart_->addLineSeries(spec);
     put(id, p);
     seriesMetrics[id] = metric;
+    seriesTypes[id] = type;
   };
   const auto addTrendLines = [&](const ui::VadavuvVariable& v, const ui::XYPoints& p, ui::ChartAxisId axis) {
     const auto overlay = [&](const QString& suffix, QVector<qreal> dash, std::vector<double> ys) {
@@ -314,6 +314,7 @@ void BasicGraphWidget::rebuild() {
       put(id, p);
       chart_->setBarColors(id, std::move(colors));
       seriesMetrics[id] = v.metric;
+      seriesTypes[id] = v.type;
       addTrendLines(own, p, axis);
       return;
     }
@@ -328,11 +329,12 @@ void BasicGraphWidget::rebuild() {
       spec.markerSize = 0.0;
       spec.tracked = false;
       put(chart_->addLineSeries(spec), ui::monotoneSpline(p.x, p.y));
-      addValuesForTrackball(name, v.color, p, axis, v.metric);
+      addValuesForTrackball(name, v.color, p, axis, v.metric, v.type);
     } else {
       const int id = chart_->addLineSeries(spec);
       put(id, p);
       seriesMetrics[id] = v.metric;
+      seriesTypes[id] = v.type;
     }
     addTrendLines(own, p, axis);
   };
@@ -354,6 +356,7 @@ void BasicGraphWidget::rebuild() {
     const int lowId = chart_->addLineSeries(lowSpec);
     put(lowId, low);
     seriesMetrics[lowId] = lower.metric;
+    seriesTypes[lowId] = ui::GraphType::range;
     auto highSpec = lineSpec(displayName(upper), v.color, axis);
     highSpec.width = 1.0;
     highSpec.fillToSeries = lowId;
@@ -361,6 +364,7 @@ void BasicGraphWidget::rebuild() {
     const int highId = chart_->addLineSeries(highSpec);
     put(highId, high);
     seriesMetrics[highId] = upper.metric;
+    seriesTypes[highId] = ui::GraphType::range;
   };
   const auto addStack = [&](const ui::VadavuvVariable& v, const std::vector<Json>& rows, ui::ChartAxisId axis) {
     const auto children = ui::childrenByPosition(v);
@@ -409,46 +413,23 @@ void BasicGraphWidget::rebuild() {
         return share;
       }();
       addValuesForTrackball(displayName(children[k]), children[k].color, values, axis,
-                            percent ? QString() : children[k].metric);
+                            percent ? QString() : children[k].metric, v.type);
     }
   };
-  // One legend item per drawn series: its name and its maximum, average and minimum.
-  const auto addLegend = [&](const ui::VadavuvVariable& v, const QString& name,
-                             const std::optional<ui::MetricStatistics>& stats) {
-    const auto text = [&](const Json& value) {
-      return ui::attemptToFormatVariableData(v.metric, value.is_number() ? QVariant(value.get<double>()) : QVariant())
-          .toHtmlEscaped();
-    };
-    QString item = QStringLiteral("<span style='color:%1'>&#9632;</span>&nbsp;<b>%2</b>")
-                       .arg(colorOf(v.color).name(), name.toHtmlEscaped());
-    if (stats) {
-      item += QStringLiteral("&nbsp;&nbsp;max %1 &middot; avg %2 &middot; min %3")
-                  .arg(text(stats->max), text(stats->average), text(stats->min));
-    }
-    legendItems << item;
-  };
-
+  // The legend shows each series in the colour it is drawn in.
+  std::vector<ui::VadavuvVariableWithData> legendSeries;
   for (const auto& s : processed_) {
     const auto& v = s.variable;
     const ui::ChartAxisId axis = axisFor(v);
     if (v.isComposite()) {
       if (v.type == ui::GraphType::range) addRange(v, s.seriesData, axis);
       else addStack(v, s.seriesData, axis);
-      for (const auto& child : ui::childrenByPosition(v)) {
-        const QString key = ui::vadavuvVariableSeriesValueKey(child, true);
-        std::optional<ui::MetricStatistics> stats;
-        if (s.childMetricStatistics) {
-          for (const auto& [k, st] : *s.childMetricStatistics) {
-            if (k == key) stats = st;
-          }
-        }
-        if (!stats && !s.seriesData.empty()) stats = ui::MetricStatistics::fromData(s.seriesData, key);
-        addLegend(child, displayName(child), stats);
-      }
+      legendSeries.push_back(s);
       continue;
     }
     addPlain(v, displayName(v), s.seriesData, axis);
-    addLegend(v.copyWith({.color = ui::getResolvedColor(v, theme)}), displayName(v), s.statistics);
+    legendSeries.push_back(s);
+    legendSeries.back().variable.color = ui::getResolvedColor(v, theme);
     if (v.showAverage && s.statistics && !s.seriesData.empty()) {
       auto xs = std::make_shared<std::vector<double>>();
       for (const Json& r : s.seriesData) {
@@ -517,8 +498,11 @@ void BasicGraphWidget::rebuild() {
                        static_cast<double>(shownRange_->end.toMSecsSinceEpoch()));
   }
 
-  chart_->setTrackballTooltip([axisType, categories, seriesMetrics, tagPool,
-                                pattern](const ui::ChartTrackballInfo& info) {
+  std::vector<ui::VadavuvVariable> trackballVariables;
+  for (const auto& s : processed_) trackballVariables.push_back(s.variable);
+  const QColor textColor = ui::currentTheme().colorScheme.onSurface;
+  chart_->setTrackballTooltip([axisType, categories, seriesMetrics, seriesTypes, tagPool, pattern, trackballVariables,
+                                textColor](const ui::ChartTrackballInfo& info) {
     QString heading;
     if (axisType == XAxisType::category) {
       const auto i = static_cast<std::size_t>(std::max<long long>(0, std::llround(info.x)));
@@ -532,11 +516,14 @@ void BasicGraphWidget::rebuild() {
       if (value.name.startsWith(QStringLiteral("Tag: "))) continue;
       const auto metric = seriesMetrics.find(value.series);
       const bool known = metric != seriesMetrics.end() && !metric->second.isEmpty();
-      const QString shown = std::isnan(value.y) ? QStringLiteral("N/A")
-                            : known ? ui::attemptToFormatVariableData(metric->second, value.y)
-                                    : valueText(value.y);
-      text += QStringLiteral("<br><span style='color:%1'>&#9679;</span> %2: %3")
-                  .arg(value.color.name(), value.name.toHtmlEscaped(), shown.toHtmlEscaped());
+      const auto type = seriesTypes.find(value.series);
+      const std::optional<double> y = std::isnan(value.y) ? std::nullopt : std::optional<double>(value.y);
+      // The drawn series' own metric is surer than a match by name.
+      const std::vector<ui::VadavuvVariable> named =
+          known ? std::vector<ui::VadavuvVariable>{ui::VadavuvVariable{.metric = metric->second, .name = value.name}}
+                : trackballVariables;
+      text += QStringLiteral("<br>") + ui::trackball_label::html(type == seriesTypes.end() ? ui::GraphType::line : type->second,
+                                                               value.name, value.color, y, textColor, named);
     }
     if (!tagPool.empty()) {
       const QDate day = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(info.x))).date();
@@ -549,11 +536,21 @@ void BasicGraphWidget::rebuild() {
     }
     return text;
   });
-  legend_->setText(legendItems.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+  ui::RichLegendWidget::Options legendOptions;
+  legendOptions.legendStyle = c.legendStyle;
+  legendOptions.showCorrelations = c.showCorrelations;
+  legendOptions.correlationMode = c.correlationMode;
+  legendOptions.selectedCorrelationMetrics = c.selectedCorrelationMetrics;
+  legendOptions.correlations = correlations_;
+  legend_->setSeries(legendSeries, std::move(legendOptions));
   chart_->replotNow();
 }
 
 QString BasicGraphWidget::legendText() const { return legend_->isHidden() ? QString() : legend_->text(); }
+
+void BasicGraphWidget::setCorrelationData(std::optional<ui::CorrelationDisplayData> data) {
+  correlations_ = std::move(data);
+}
 
 std::optional<GraphContextMenuData> BasicGraphWidget::dataAtPosition(const QPoint& position) const {
   if (xs_.empty()) return std::nullopt;

@@ -4,6 +4,7 @@
 #include "utils/json.h"
 #include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_display_data.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 #include <QWidget>
@@ -12,10 +13,9 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
-
 namespace vadavuv::ui {
 class ChartView;
+class RichLegendWidget;
 }
 
 namespace vadavuv::ui::components {
@@ -51,11 +51,14 @@ class BasicGraphWidget : public QWidget {
   void setGraph(const ui::GraphConfiguration& configuration, const std::vector<ui::VadavuvVariableWithData>& series,
                 const std::optional<DateTimeRange>& shownRange = std::nullopt);
   void setFeatures(GraphFeatureConfig features);
+  // The correlations the legend shows (when the configuration asks); applied at the next setGraph.
+  void setCorrelationData(std::optional<ui::CorrelationDisplayData> data);
 
   ui::ChartView* chart() const { return chart_; }
   const ui::GraphConfiguration& configuration() const { return configuration_; }
   const std::vector<ui::VadavuvVariableWithData>& processedSeries() const { return processed_; }
   QString legendText() const;
+  ui::RichLegendWidget* legend() const { return legend_; }
 
   // The bucket nearest the chart x under a position of this widget; none without rows.
   std::optional<GraphContextMenuData> dataAtPosition(const QPoint& position) const;
@@ -74,7 +77,8 @@ class BasicGraphWidget : public QWidget {
   void rebuild();
 
   ui::ChartView* chart_ = nullptr;
-  QLabel* legend_ = nullptr;
+  ui::RichLegendWidget* legend_ = nullptr;
+  std::optional<ui::CorrelationDisplayData> correlations_;
   QWidget* empty_ = nullptr;
   ui::GraphConfiguration configuration_;
   std::vector<ui::VadavuvVariableWithData> processed_;

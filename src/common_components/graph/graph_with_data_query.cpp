@@ -23,6 +23,34 @@ ui::ChartAxisType hoverAxisOf(ui::XAxisType type) {
 
 }  // namespace
 
+std::optional<ui::CorrelationDisplayData> correlationDisplayDataFrom(const Json& data) {
+  if (!data.is_object() || data.empty()) return std::nullopt;
+  ui::CorrelationDisplayData out;
+  if (const auto m = data.find("correlationMatrix"); m != data.end() && m->is_object()) {
+    for (const auto& [row, columns] : m->items()) {
+      auto& inner = out.correlationMatrix[QString::fromStdString(row)];
+      if (!columns.is_object()) continue;
+      for (const auto& [column, v] : columns.items()) {
+        inner[QString::fromStdString(column)] = v.is_number() ? v.get<double>() : std::nan("");
+      }
+    }
+  }
+  if (const auto c = data.find("variableColors"); c != data.end() && c->is_object()) {
+    for (const auto& [name, color] : c->items()) {
+      out.variableColors.emplace_back(QString::fromStdString(name),
+                                      color.is_number() ? QColor::fromRgba(color.get<std::uint32_t>()) : QColor(0x21, 0x96, 0xF3));
+    }
+  }
+  if (const auto p = data.find("variableDataPoints"); p != data.end() && p->is_object()) {
+    for (const auto& [name, values] : p->items()) {
+      auto& list = out.variableDataPoints[QString::fromStdString(name)];
+      if (!values.is_array()) continue;
+      for (const Json& v : values) list.push_back(v.is_number() ? v.get<double>() : std::nan(""));
+    }
+  }
+  return out;
+}
+
 GraphWithDataQuery::GraphWithDataQuery(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
                                        const QString& tag, ui::ChartHoverBus* hoverBus, QWidget* parent)
     : QWidget(parent) {
@@ -87,9 +115,12 @@ void GraphWithDataQuery::refresh() {
     return;
   }
   state_ = State::chart;
-  if (!drawnConfiguration_ || !(*drawnConfiguration_ == n.configuration()) || !(drawnSeries_ == n.seriesWithData())) {
+  if (!drawnConfiguration_ || !(*drawnConfiguration_ == n.configuration()) || !(drawnSeries_ == n.seriesWithData()) ||
+      drawnCorrelations_ != n.correlationData()) {
     drawnConfiguration_ = n.configuration();
     drawnSeries_ = n.seriesWithData();
+    drawnCorrelations_ = n.correlationData();
+    graph_->setCorrelationData(correlationDisplayDataFrom(n.correlationData()));
     graph_->setGraph(n.configuration(), n.seriesWithData(), n.dateRange());
   }
   stack_->setCurrentWidget(graph_);

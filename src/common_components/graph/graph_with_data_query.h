@@ -1,5 +1,8 @@
 #pragma once
 
+#include "utils/json.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_display_data.h"
+
 #include "common_components/graph/basic_graph_widget.h"
 
 #include <QWidget>
@@ -26,6 +29,11 @@ class GraphWidgetStateNotifier;
 // failed load, the chart with its legend, or a no-data panel. With a hover bus the chart's
 // trackball moves with the other charts of the bus. Without a controller under the tag it shows
 // "Graph state unavailable.".
+// The correlations a chart's legend draws, from its controller's correlation map: none for an
+// empty map; each of "correlationMatrix", "variableColors" and "variableDataPoints" empty when
+// absent.
+std::optional<ui::CorrelationDisplayData> correlationDisplayDataFrom(const Json& correlationData);
+
 class GraphWithDataQuery : public QWidget {
   Q_OBJECT
 
@@ -52,6 +60,7 @@ class GraphWithDataQuery : public QWidget {
   // What the chart was last drawn from, so unrelated notifications do not redraw it.
   std::optional<ui::GraphConfiguration> drawnConfiguration_;
   std::vector<ui::VadavuvVariableWithData> drawnSeries_;
+  Json drawnCorrelations_;
 };
 
 }  // namespace vadavuv::ui::components

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
@@ -156,6 +158,26 @@ TEST_F(GraphWithDataQueryTest, TheContextMenuRefersToTheBucketUnderThePointer) {
   EXPECT_EQ(items[0].label, "Sat, Mar 2, 2024");
   EXPECT_FALSE(items[0].enabled);
   EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json("run")}).empty());
+}
+
+TEST(CorrelationDisplayDataFrom, EmptyMapIsNoneAndMissingPartsAreEmpty) {
+  EXPECT_FALSE(correlationDisplayDataFrom(Json::object()));
+  const auto onlyMatrix = correlationDisplayDataFrom(Json{{"correlationMatrix", Json::object()}});
+  ASSERT_TRUE(onlyMatrix);
+  EXPECT_TRUE(onlyMatrix->correlationMatrix.empty());
+  EXPECT_TRUE(onlyMatrix->variableColors.empty());
+
+  const Json full{{"correlationMatrix", {{"HR", {{"HR", 1.0}, {"Power", nullptr}}}}},
+                  {"variableColors", {{"Power", 0xFFFF0000u}, {"HR", 0xFF00FF00u}}},
+                  {"variableDataPoints", {{"HR", {1, nullptr}}}}};
+  const auto data = correlationDisplayDataFrom(full);
+  ASSERT_TRUE(data);
+  EXPECT_DOUBLE_EQ(data->correlationMatrix.at("HR").at("HR"), 1.0);
+  EXPECT_TRUE(std::isnan(data->correlationMatrix.at("HR").at("Power")));
+  ASSERT_EQ(data->variableColors.size(), 2u);
+  EXPECT_EQ(data->variableColors[0].first, "Power");  // series order is kept
+  EXPECT_EQ(data->variableColors[0].second.rgba(), 0xFFFF0000u);
+  EXPECT_TRUE(std::isnan(data->variableDataPoints.at("HR")[1]));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "features/explorer/training/explorer_rows.h"
 #include "features/explorer/training/filter_list_editor.h"
 #include "features/explorer/training/workbench_section.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/graph/training_multi_session_graph_provider.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -166,7 +166,7 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   });
   cl->addWidget(addColumn_);
   columnChips_ = new QWidget(columns);
-  new training::FlowLayout(columnChips_, 6, 6);
+  new ui::FlowLayout(columnChips_, 6, 6);
   cl->addWidget(columnChips_);
   addSection(QStringLiteral("Columns"), columns);
 

@@ -1,7 +1,7 @@
 #include "features/training/components/session_key_figures.h"
 
 #include "features/training/components/details_text.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -60,7 +60,7 @@ CompactLabeledData::CompactLabeledData(const QString& label, const QString& valu
 QWidget* buildKeyFigures(const std::vector<KeyFigure>& figures, QWidget* parent) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("keyFigures"));
-  auto* flow = new FlowLayout(box, 24, 24);
+  auto* flow = new ui::FlowLayout(box, 24, 24);
   for (const auto& f : figures) {
     auto* item = new CompactLabeledData(f.label, f.value, f.unit, box);
     item->setObjectName(QStringLiteral("figure_") + f.label);

@@ -1,7 +1,7 @@
 #include "features/training/components/session_laps_table.h"
 
 #include "common_components/widgets/column_chip/column_chip.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/details_view/session_laps.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -103,7 +103,7 @@ SessionLapsTable::SessionLapsTable(const TrainingSession& session, const Display
   column->setSpacing(8);
   controls_ = new QWidget(this);
   // The chips wrap, so many columns never make the page wider than its window.
-  auto* controlsRow = new FlowLayout(controls_, 8, 8);
+  auto* controlsRow = new ui::FlowLayout(controls_, 8, 8);
   controlsRow->setContentsMargins(0, 0, 0, 0);
   column->addWidget(controls_);
   table_ = new QTableWidget(this);

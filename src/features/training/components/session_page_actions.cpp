@@ -1,6 +1,6 @@
 #include "features/training/components/session_page_actions.h"
 
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/model/session_model.h"
 #include "utils/uuid.h"
@@ -24,7 +24,7 @@ SessionPageActions::SessionPageActions(const TrainingSession& session, std::shar
       tags_(std::move(tags)),
       uuid_(std::move(uuid)) {
   setObjectName(QStringLiteral("sessionPageActions"));
-  auto* flow = new FlowLayout(this, 8, 8);
+  auto* flow = new ui::FlowLayout(this, 8, 8);
   flow->setContentsMargins(0, 0, 0, 0);
   if (tags_) tagOptions_ = addAction(ui::LucideIcon::tags, QStringLiteral("Tag options"), [this] { showTagMenu(); },
                                      QStringLiteral("tagOptionsButton"));

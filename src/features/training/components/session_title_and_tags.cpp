@@ -2,7 +2,7 @@
 
 #include "common_components/input/tag_input_field/tag_input_field.h"
 #include "features/training/components/details_text.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/model/session_model.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
@@ -95,7 +95,7 @@ SessionTitleAndTags::SessionTitleAndTags(const TrainingSession& session, std::sh
   }
   tagArea_ = new QWidget(this);
   tagArea_->setObjectName(QStringLiteral("tagArea"));
-  new FlowLayout(tagArea_, 8, 6);
+  new ui::FlowLayout(tagArea_, 8, 6);
   row->addWidget(tagArea_, 1, Qt::AlignVCenter);
   reloadTags();
   tags_->watch(this, [this] { reloadTags(); });

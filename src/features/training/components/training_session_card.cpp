@@ -1,7 +1,7 @@
 #include "features/training/components/training_session_card.h"
 
 #include "features/training/components/details_text.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/session_key_figures.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -88,7 +88,7 @@ TrainingSessionCard::TrainingSessionCard(const TrainingSession& session, QWidget
 
   auto* figures = new QWidget(this);
   figures->setObjectName(QStringLiteral("cardFigures"));
-  auto* flow = new FlowLayout(figures, 24, 12);
+  auto* flow = new ui::FlowLayout(figures, 24, 12);
   flow->setContentsMargins(8, 8, 8, 8);
   const SessionCardFigures f = sessionCardFigures(session);
   for (const auto& [label, value] : {std::pair{QStringLiteral("duration"), f.duration},

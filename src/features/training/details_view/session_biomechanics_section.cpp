@@ -1,7 +1,7 @@
 #include "features/training/details_view/session_biomechanics_section.h"
 
 #include "features/training/components/details_text.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/rounded_box.h"
 #include "features/training/details_view/session_biomechanics.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -77,7 +77,7 @@ QWidget* buildPanel(const BiomechanicsPanel& panel, QWidget* parent) {
   column->addWidget(styledLabel(panel.title, theme.labelMedium, box, ui::withOpacity(theme.colorScheme.onSurface, 0.6)));
   column->addSpacing(12);
   auto* tiles = new QWidget(box);
-  auto* flow = new FlowLayout(tiles, 12, 12);
+  auto* flow = new ui::FlowLayout(tiles, 12, 12);
   flow->setContentsMargins(0, 0, 0, 0);
   for (const auto& tile : panel.tiles) flow->addWidget(buildTile(tile, tiles));
   column->addWidget(tiles);

@@ -1,7 +1,7 @@
 #include "features/training/efficiency/training_session_efficiency_section.h"
 
 #include "features/training/components/details_text.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/rounded_box.h"
 #include "features/training/components/session_key_figures.h"
 #include "features/training/efficiency/efficiency_charts.h"
@@ -137,7 +137,7 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
   auto speedFactor = [miles](double v) { return QString::number(miles ? v * kMilesPerKm : v, 'f', 3); };
   auto* tiles = new QWidget(this);
   tiles->setObjectName(QStringLiteral("efficiencyTiles"));
-  auto* flow = new FlowLayout(tiles, 24, 12);
+  auto* flow = new ui::FlowLayout(tiles, 24, 12);
   flow->setContentsMargins(0, 0, 0, 0);
   auto addTile = [&](const QString& label, const QString& value, const QString& unit) {
     auto* tile = new CompactLabeledData(label, value, unit, tiles);

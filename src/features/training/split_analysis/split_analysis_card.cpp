@@ -1,7 +1,7 @@
 #include "features/training/split_analysis/split_analysis_card.h"
 
 #include "features/training/components/details_text.h"
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/rounded_box.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -64,7 +64,7 @@ SplitAnalysisCard::SplitAnalysisCard(const SplitAnalysis& split, QWidget* parent
   auto* column = new QVBoxLayout;
   column->setSpacing(4);
   auto* line = new QWidget(this);
-  auto* flow = new FlowLayout(line, 8, 4);
+  auto* flow = new ui::FlowLayout(line, 8, 4);
   flow->setContentsMargins(0, 0, 0, 0);
   const ui::TextStyle small = theme.labelSmall.withWeight(700);
   QLabel* word = styledLabel(look.word.toUpper(), small, line, look.color);

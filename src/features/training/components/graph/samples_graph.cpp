@@ -1,6 +1,6 @@
 #include "features/training/components/graph/samples_graph.h"
 
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/graph/selection_statistics.h"
 #include "features/training/components/graph/session_charts.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -71,7 +71,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   column->addSpacing(16);
 
   auto* chips = new QWidget(this);
-  auto* flow = new FlowLayout(chips, 8, 4);
+  auto* flow = new ui::FlowLayout(chips, 8, 4);
   const QStringList sides = {QStringLiteral("left"), QStringLiteral("right")};
   for (const auto& key : variables) {
     const auto side = controller_->axisSides().at(key);
@@ -99,7 +99,7 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   statsTitle->setFont(sf);
   column->addWidget(statsTitle);
   auto* stats = new QWidget(this);
-  auto* statsFlow = new FlowLayout(stats, 24, 12);
+  auto* statsFlow = new ui::FlowLayout(stats, 24, 12);
   for (const auto& [label, value] : selectionStatistics(data_->rows)) {
     auto* item = new QLabel(QStringLiteral("%1<br><b>%2</b>").arg(label, value), stats);
     statsFlow->addWidget(item);

@@ -1,6 +1,6 @@
 #include "features/training/components/graph/training_multi_value_graph.h"
 
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/graph/graph_toolbar.h"
 #include "features/training/components/graph/graph_trackball_sync.h"
 #include "features/training/components/graph/samples_graph.h"
@@ -371,7 +371,7 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   const auto stats = selectionStatistics(selectionData_->rows);
   if (!stats.empty()) {
     auto* statsBox = new QWidget(card);
-    auto* flow = new FlowLayout(statsBox, 24, 16);
+    auto* flow = new ui::FlowLayout(statsBox, 24, 16);
     for (const auto& [label, value] : stats) {
       auto* item = new QWidget(statsBox);
       auto* iv = new QVBoxLayout(item);

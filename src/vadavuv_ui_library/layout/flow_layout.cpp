@@ -1,10 +1,10 @@
-#include "features/training/components/flow_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QWidget>
 
 #include <algorithm>
 
-namespace vadavuv::training {
+namespace vadavuv::ui {
 
 FlowLayout::FlowLayout(QWidget* parent, int horizontalSpacing, int verticalSpacing)
     : QLayout(parent), hSpacing_(horizontalSpacing), vSpacing_(verticalSpacing) {
@@ -52,4 +52,4 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
   return y + lineHeight - rect.y();
 }
 
-}  // namespace vadavuv::training
+}  // namespace vadavuv::ui

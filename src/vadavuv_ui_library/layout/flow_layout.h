@@ -3,7 +3,7 @@
 #include <QLayout>
 #include <QList>
 
-namespace vadavuv::training {
+namespace vadavuv::ui {
 
 // Lays its items out left to right and wraps to a new line where the width runs out.
 class FlowLayout : public QLayout {
@@ -30,4 +30,4 @@ class FlowLayout : public QLayout {
   int vSpacing_;
 };
 
-}  // namespace vadavuv::training
+}  // namespace vadavuv::ui
