@@ -151,8 +151,16 @@ void RichLegendWidget::clear() {
 }
 
 void RichLegendWidget::setSeries(const std::vector<VadavuvVariableWithData>& series, Options options) {
+  series_ = series;
+  options_ = options;
+  rebuild();
+}
+
+void RichLegendWidget::rebuild() {
   clear();
-  entries_ = rich_legend::legendEntries(series);
+  const Options& options = options_;
+  maxItemWidth_ = static_cast<int>(rich_legend::legendItemMaxWidth(width() > 0 ? width() : 0));
+  entries_ = rich_legend::legendEntries(series_);
   for (const auto& entry : entries_) {
     QWidget* item = buildItem(entry, options.legendStyle);
     items_ << item;
@@ -170,7 +178,7 @@ void RichLegendWidget::setSeries(const std::vector<VadavuvVariableWithData>& ser
                                                  options.correlationMode, this);
     layout()->addWidget(correlations_);
   }
-  resizeEvent(nullptr);
+  for (QWidget* item : items_) item->setMaximumWidth(maxItemWidth_);
 }
 
 QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, GraphLegendStyle style) {
@@ -229,7 +237,9 @@ QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, Grap
                                    : QStringList{QStringLiteral("max "), QStringLiteral("avg "), QStringLiteral("min ")};
   const bool pills = style == GraphLegendStyle::compactPills || style == GraphLegendStyle::cards;
   auto* statsBox = new QWidget(frame);
-  auto* statsFlow = new FlowLayout(statsBox, pills ? 4 : 8, 4);
+  auto* statsFlow = new QHBoxLayout(statsBox);
+  statsFlow->setContentsMargins(0, 0, 0, 0);
+  statsFlow->setSpacing(pills ? 4 : 8);
   for (int i = 0; i < 3; ++i) {
     auto* l = smallLabel(prefixes[i] + stats[i], statsBox);
     l->setObjectName(QStringLiteral("legendStat"));
@@ -239,19 +249,23 @@ QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, Grap
     }
     statsFlow->addWidget(l);
   }
-  QBoxLayout* content = style == GraphLegendStyle::classic ? static_cast<QBoxLayout*>(new QVBoxLayout(frame))
-                                                           : static_cast<QBoxLayout*>(new QHBoxLayout(frame));
+  statsFlow->addStretch(1);
+  // The stats go beside the name while they fit the item's width, else under it.
+  const int margins = style == GraphLegendStyle::classic ? 0 : 16;
+  const bool row = style != GraphLegendStyle::classic &&
+                   header->sizeHint().width() + 8 + statsBox->sizeHint().width() + margins <= maxItemWidth_;
+  QBoxLayout* content = row ? static_cast<QBoxLayout*>(new QHBoxLayout(frame))
+                            : static_cast<QBoxLayout*>(new QVBoxLayout(frame));
   content->setContentsMargins(style == GraphLegendStyle::classic ? QMargins(0, 0, 0, 0) : QMargins(8, 4, 8, 4));
-  content->setSpacing(style == GraphLegendStyle::classic ? 2 : 8);
+  content->setSpacing(row ? 8 : 2);
   content->addWidget(header);
   content->addWidget(statsBox, 1);
   return frame;
 }
 
 void RichLegendWidget::resizeEvent(QResizeEvent* event) {
-  if (event) QWidget::resizeEvent(event);
-  const int maxWidth = static_cast<int>(rich_legend::legendItemMaxWidth(width() > 0 ? width() : 0));
-  for (QWidget* item : items_) item->setMaximumWidth(maxWidth);
+  QWidget::resizeEvent(event);
+  if (static_cast<int>(rich_legend::legendItemMaxWidth(width())) != maxItemWidth_) rebuild();
 }
 
 QString RichLegendWidget::text() const {

@@ -64,7 +64,11 @@ class RichLegendWidget : public QWidget {
  private:
   QWidget* buildItem(const rich_legend::LegendEntry& entry, GraphLegendStyle style);
   void clear();
+  void rebuild();
 
+  std::vector<VadavuvVariableWithData> series_;
+  Options options_;
+  int maxItemWidth_ = 320;
   std::vector<rich_legend::LegendEntry> entries_;
   QWidget* flowBox_ = nullptr;
   QList<QWidget*> items_;
