@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <QRgb>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,13 +34,21 @@ struct SimpleGraphData {
   QString id{};
   QString label{};
   std::shared_ptr<const Json> attributes = std::make_shared<const Json>(Json::object());
+  // The kind of x ("date", "split"): carried, not drawn.
+  QString xField{};
+  // The field or metric of the values: names the series, formats its values, seeds its colour.
+  QString yField{};
+  // Colours by the text of an x value; shared like the points.
+  std::shared_ptr<const std::map<QString, QRgb>> pointColors{};
 
   bool operator==(const SimpleGraphData& o) const {
-    return points == o.points && id == o.id && label == o.label && attributes == o.attributes;
+    return points == o.points && id == o.id && label == o.label && attributes == o.attributes &&
+           xField == o.xField && yField == o.yField && pointColors == o.pointColors;
   }
   std::size_t hash() const {
     return std::hash<const void*>{}(points.get()) ^ qHash(id) ^ qHash(label) ^
-           std::hash<const void*>{}(attributes.get());
+           std::hash<const void*>{}(attributes.get()) ^ qHash(xField) ^ qHash(yField) ^
+           std::hash<const void*>{}(pointColors.get());
   }
 };
 

@@ -1,10 +1,7 @@
 #include "features/explorer/training/session_explorer_page.h"
 
-#include "common_components/controller_utils/widget_controller_registry.h"
-#include "common_components/graph/graph_with_data_query.h"
-#include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/graph/simple_graph/simple_graph_with_query.h"
 #include "core/queryable_metrics_provider.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -84,35 +81,17 @@ class ExplorerTabButton : public QAbstractButton {
   ui::LucideIcon icon_;
 };
 
-// One controller serves the column graphs: each opening gives it the new column's document.
-constexpr const char* kColumnGraphTag = "explorer_column_graph";
-
-void openMetricGraph(ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine,
-                     const QString& metric, const QString& title, const DateTimeRange& range,
-                     const std::vector<ui::VadavuvFilter>& filters) {
-  const ui::VadavuvTimeRange timeRange{range.start, range.end, ui::VadavuvTimeRangeQuickSelection::custom};
-  ui::ChartSeries series;
-  series.key = metric;
-  series.graphType = ui::GraphType::bar;
-  ui::ChartPresentation presentation;
-  presentation.xAxisType = ui::XAxisType::date;
-  presentation.series = {series};
-  ui::AnalyticsQueryData query;
-  query.timeRange = timeRange;
-  query.filters = filters;
-  query.metrics = {ui::QueryMetric{metric, metric, title, ui::CalculationType::sum, {}, std::nullopt}};
-  ui::VadavuvWidgetSpecV2 spec;
-  spec.id = QString::fromLatin1(kColumnGraphTag);
-  spec.title = title;
-  spec.presentation = presentation;
-  spec.data = query;
-  spec.timeRange = timeRange;
-  spec.filters = filters;
-  auto controller = ui::components::getOrCreateWidgetController<ui::components::GraphWithDataQueryController>(
-      registry, spec.id, [&] { return std::make_shared<ui::components::GraphWithDataQueryController>(spec, engine); });
-  if (controller->spec() != spec) controller->updateWidget(spec);
-  auto* graph = new ui::components::GraphWithDataQuery(registry, spec, spec.id);
-  graph->setMinimumSize(640, 360);
+// A column's values day by day, on a page of their own.
+void openMetricGraph(std::shared_ptr<const core::VadavuvMetricQuery> engine, const QString& metric,
+                     const QString& title, const DateTimeRange& range, const std::vector<ui::VadavuvFilter>& filters) {
+  ui::components::SimpleGraphQueryInputs inputs;
+  inputs.metric = metric;
+  inputs.range = range;
+  inputs.title = title;
+  inputs.type = ui::components::SimpleGraphType::bar;
+  inputs.filters = std::make_shared<const std::vector<ui::VadavuvFilter>>(filters);
+  auto* graph = new ui::components::SimpleGraphWithQuery(std::move(engine), std::move(inputs));
+  graph->setMinimumSize(640, 440);
   training::openInDetail(graph, QStringLiteral("Graph: ") + title);
 }
 
@@ -222,10 +201,9 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
     };
   }
   if (auto engine = registry.tryFind<core::VadavuvMetricQuery>()) {
-    ServiceRegistry* reg = &registry;
-    menu.showMetricGraph = [reg, engine](const QString& metric, const QString& title, const DateTimeRange& range,
-                                         const std::vector<ui::VadavuvFilter>& filters) {
-      openMetricGraph(*reg, engine, metric, title, range, filters);
+    menu.showMetricGraph = [engine](const QString& metric, const QString& title, const DateTimeRange& range,
+                                    const std::vector<ui::VadavuvFilter>& filters) {
+      openMetricGraph(engine, metric, title, range, filters);
     };
   }
   auto tabs = registry.tryFind<ExplorerTabController>();
