@@ -68,10 +68,6 @@ double numberAt(const Json& row, const std::string& key) {
   return it->get<double>();
 }
 
-QString valueText(double v) {
-  if (std::isnan(v)) return QStringLiteral("–");
-  return QLocale::c().toString(v, 'f', std::fabs(v - std::round(v)) < 1e-9 ? 0 : 2);
-}
 
 }  // namespace
 
@@ -519,9 +515,12 @@ void BasicGraphWidget::rebuild() {
       const auto type = seriesTypes.find(value.series);
       const std::optional<double> y = std::isnan(value.y) ? std::nullopt : std::optional<double>(value.y);
       // The drawn series' own metric is surer than a match by name.
-      const std::vector<ui::VadavuvVariable> named =
-          known ? std::vector<ui::VadavuvVariable>{ui::VadavuvVariable{.metric = metric->second, .name = value.name}}
-                : trackballVariables;
+      std::vector<ui::VadavuvVariable> named = trackballVariables;
+      if (known) {
+        named.assign(1, ui::VadavuvVariable{});
+        named[0].metric = metric->second;
+        named[0].name = value.name;
+      }
       text += QStringLiteral("<br>") + ui::trackball_label::html(type == seriesTypes.end() ? ui::GraphType::line : type->second,
                                                                value.name, value.color, y, textColor, named);
     }

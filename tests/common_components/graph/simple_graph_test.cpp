@@ -60,6 +60,13 @@ SimpleGraphSeries seriesOf(std::vector<SimpleGraphDataPoint<Json, Json>> points,
   return s;
 }
 
+SimpleGraph::Options typed(SimpleGraphType type, const QString& title = {}) {
+  SimpleGraph::Options o;
+  o.graphType = type;
+  o.title = title;
+  return o;
+}
+
 TEST(SimpleGraphWidget, MessagesGapsAndRebuildsOnlyOnChange) {
   SimpleGraph noField(seriesOf({{Json("a"), Json(1)}}, ""), {});
   EXPECT_EQ(noField.message(), "No field to display");
@@ -67,16 +74,16 @@ TEST(SimpleGraphWidget, MessagesGapsAndRebuildsOnlyOnChange) {
   EXPECT_EQ(noPoints.message(), "No data to display");
 
   auto data = seriesOf({{Json("a"), Json(1)}, {Json("b"), Json("-")}, {Json("c"), Json("7")}}, "training.hr");
-  SimpleGraph graph(data, {.graphType = SimpleGraphType::bar});
+  SimpleGraph graph(data, typed(SimpleGraphType::bar));
   EXPECT_TRUE(graph.message().isEmpty());
   ASSERT_EQ(graph.chart()->seriesCount(), 1);
   EXPECT_TRUE(graph.chart()->isBarSeries(0));
   EXPECT_TRUE(graph.trackballLabel(0).startsWith("<b>a: "));
   EXPECT_TRUE(graph.trackballLabel(1).contains("N/A"));  // "-" is a gap
   const int before = graph.rebuildCount();
-  graph.setData(data, {.title = "Again", .graphType = SimpleGraphType::bar});
+  graph.setData(data, typed(SimpleGraphType::bar, "Again"));
   EXPECT_EQ(graph.rebuildCount(), before);
-  graph.setData(data, {.graphType = SimpleGraphType::line});
+  graph.setData(data, typed(SimpleGraphType::line));
   EXPECT_EQ(graph.rebuildCount(), before + 1);
   EXPECT_FALSE(graph.chart()->isBarSeries(0));
 }

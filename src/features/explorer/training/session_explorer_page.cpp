@@ -10,6 +10,8 @@
 #include "features/explorer/training/session_workbench_data.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/components/similar_sessions/similar_sessions_dialog.h"
+#include "features/training/data/similarity/database_candidate_source.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/details_view/session_tag_store.h"
@@ -194,6 +196,15 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
     };
     auto athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
     const training::TrimmedSessionSaver saver = training::trimmedSessionStorage(*database, training);
+    menu.findSimilar = [database, training, tags](const QString& id, QWidget* screen) {
+      training::SimilarSessionsServices similar;
+      similar.lookup = [database, training](const QString& sessionId) {
+        training::similarity::DatabaseSimilarityCandidateSource source(*database, training);
+        return training::similarity::getSimilarSessions(source, sessionId);
+      };
+      similar.tags = tags;
+      training::showSimilarSessionsTaggingFlow(screen, training::tagModelsOfSession(*tags, id), id, std::move(similar));
+    };
     menu.clipSession = [database, training, saver, athlete](const QString& id) {
       const auto sessions = training::getTrainingSessionsByIds(*database, training, {id})();
       if (sessions.empty()) return;

@@ -9,8 +9,8 @@ namespace vadavuv::training {
 std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& sessionId) {
   std::vector<SessionTag> out;
   const auto rows = database_.select(
-      QStringLiteral("SELECT t.id AS id, a.tag_type_code AS code, a.custom_name AS name, a.color AS color "
-                     "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE t.session_id = ? "
+      QStringLiteral("SELECT t.id AS id, a.tag_type_code AS code, a.custom_name AS name, a.color AS color, "
+                     "t.abstract_tag_id AS type_id, t.comment AS comment, t.integration AS integration FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE t.session_id = ? "
                      "ORDER BY t.rowid"),
       {sessionId});
   for (const auto& row : rows) {
@@ -18,7 +18,11 @@ std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& s
       const auto* v = row.find(QString::fromLatin1(name));
       return v && std::holds_alternative<QString>(*v) ? std::get<QString>(*v) : QString();
     };
-    out.push_back({text("id"), text("code"), text("name"), text("color")});
+    const auto* comment = row.find(QStringLiteral("comment"));
+    out.push_back({text("id"), text("code"), text("name"), text("color"), text("type_id"),
+                   comment && std::holds_alternative<QString>(*comment) ? std::optional<QString>(text("comment"))
+                                                                         : std::nullopt,
+                   text("integration")});
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -21,6 +22,9 @@ struct SessionTag {
   QString tagTypeCode;
   QString customName;
   QString color;
+  QString abstractTagId{};
+  std::optional<QString> comment{};
+  QString integration{};
 };
 
 // The tag operations of the details page.

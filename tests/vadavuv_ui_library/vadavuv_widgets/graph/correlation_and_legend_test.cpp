@@ -92,8 +92,14 @@ TEST(RichLegend, EntriesSplitCompositesAndComputeMissingStatistics) {
   VadavuvVariableWithData range;
   range.variable.type = GraphType::range;
   range.variable.metric = "x.r";
-  VadavuvVariable hi{.key = "hi", .metric = "x.hi", .name = "High"};
-  VadavuvVariable lo{.key = "lo", .metric = "x.lo", .name = "Low"};
+  VadavuvVariable hi;
+  hi.key = "hi";
+  hi.metric = "x.hi";
+  hi.name = "High";
+  VadavuvVariable lo;
+  lo.key = "lo";
+  lo.metric = "x.lo";
+  lo.name = "Low";
   range.variable.children = {hi, lo};
   range.seriesData = {Json{{"hi", 10}, {"lo", 2}}, Json{{"hi", 14}, {"lo", 4}}};
   MetricStatistics given;
@@ -121,6 +127,16 @@ TEST(RichLegend, EntriesSplitCompositesAndComputeMissingStatistics) {
   EXPECT_EQ(texts[2], attemptToFormatVariableData("x.a", -3.0));
 }
 
+RichLegendWidget::Options opts(GraphLegendStyle style, bool show = false, CorrelationMode mode = CorrelationMode::none,
+                               std::optional<CorrelationDisplayData> data = std::nullopt) {
+  RichLegendWidget::Options o;
+  o.legendStyle = style;
+  o.showCorrelations = show;
+  o.correlationMode = mode;
+  o.correlations = std::move(data);
+  return o;
+}
+
 TEST(RichLegend, ItemWidthsStylesAndCorrelations) {
   struct Case {
     double available, width;
@@ -133,33 +149,34 @@ TEST(RichLegend, ItemWidthsStylesAndCorrelations) {
 
   const auto s = series("x.a", "A", {Json{{"x.a.sum", 1}}});
   RichLegendWidget legend;
-  legend.setSeries({s}, {.legendStyle = GraphLegendStyle::classic});
+  legend.setSeries({s}, opts(GraphLegendStyle::classic));
   ASSERT_EQ(legend.items().size(), 1);
   EXPECT_EQ(legend.items()[0]->graphicsEffect(), nullptr);
   EXPECT_TRUE(legend.text().startsWith("A: max "));
-  legend.setSeries({s}, {.legendStyle = GraphLegendStyle::cards});
+  legend.setSeries({s}, opts(GraphLegendStyle::cards));
   ASSERT_EQ(legend.items().size(), 1);
   EXPECT_NE(legend.items()[0]->graphicsEffect(), nullptr);
 
   CorrelationDisplayData data;
   data.correlationMatrix = {{"A", {{"A", 1.0}}}};
   data.variableColors = {{"A", QColor(Qt::red)}};
-  legend.setSeries({s}, {.showCorrelations = true, .correlationMode = CorrelationMode::none, .correlations = data});
+  legend.setSeries({s}, opts(GraphLegendStyle::compact, true, CorrelationMode::none, data));
   EXPECT_EQ(legend.correlationDisplay(), nullptr);
-  legend.setSeries({s}, {.showCorrelations = true, .correlationMode = CorrelationMode::heatmap,
-                         .correlations = CorrelationDisplayData{}});
+  legend.setSeries({s}, opts(GraphLegendStyle::compact, true, CorrelationMode::heatmap, CorrelationDisplayData{}));
   EXPECT_EQ(legend.correlationDisplay(), nullptr);  // an empty matrix
-  legend.setSeries({s}, {.showCorrelations = true, .correlationMode = CorrelationMode::heatmap, .correlations = data});
+  legend.setSeries({s}, opts(GraphLegendStyle::compact, true, CorrelationMode::heatmap, data));
   ASSERT_NE(legend.correlationDisplay(), nullptr);
   EXPECT_NE(legend.correlationDisplay()->heatmap(), nullptr);
 
-  legend.setSeries({}, {});
+  legend.setSeries({}, opts(GraphLegendStyle::compact));
   EXPECT_TRUE(legend.items().isEmpty());
 }
 
 TEST(TrackballLabel, ValueTextsAndTheMetricOfASeriesName) {
-  const std::vector<VadavuvVariable> vars{VadavuvVariable{.metric = "training.duration", .name = "Time"},
-                                          VadavuvVariable{.metric = "training.hr", .name = ""}};
+  std::vector<VadavuvVariable> vars(2);
+  vars[0].metric = "training.duration";
+  vars[0].name = "Time";
+  vars[1].metric = "training.hr";
   EXPECT_EQ(trackball_label::formatTrackballValue(std::nullopt, QString("Time"), vars), "N/A");
   EXPECT_EQ(trackball_label::extractVariableIdentifier("Time", vars), "training.duration");
   EXPECT_EQ(trackball_label::extractVariableIdentifier("Time.average", vars), "training.duration");

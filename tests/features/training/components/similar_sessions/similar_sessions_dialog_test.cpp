@@ -1,0 +1,158 @@
+#include "features/training/components/similar_sessions/similar_sessions_dialog.h"
+
+#include "features/training/details_view/session_tag_store.h"
+#include "features/training/model/session_model.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace vadavuv::training {
+namespace {
+
+class FakeTagStore : public SessionTagStore {
+ public:
+  std::vector<SessionTag> tagsForSession(const QString&) override { return {}; }
+  std::vector<tags::AbstractTag> abstractTags() override { return types; }
+  void insertAbstractTag(const tags::AbstractTag&) override {}
+  void insertTag(const tags::Tag& tag) override {
+    if (failAfter >= 0 && static_cast<int>(inserted.size()) >= failAfter) throw std::runtime_error("disk full");
+    inserted.push_back(tag);
+  }
+  void deleteTag(const QString&) override {}
+  void watch(QObject*, std::function<void()>) override {}
+
+  std::vector<tags::AbstractTag> types;
+  std::vector<tags::Tag> inserted;
+  int failAfter = -1;
+};
+
+tags::AbstractTag type(const QString& id, const QString& name) {
+  tags::AbstractTag t;
+  t.id = id;
+  t.tagTypeCode = id;
+  t.customName = name;
+  t.integration = "vadavuv";
+  t.color = "#FF4CAF50";
+  return t;
+}
+
+TrainingSessionWithTags session(const QString& id, int day) {
+  TrainingSessionWithTags s;
+  s.trainingSession.id = id;
+  s.trainingSession.type = "running";
+  s.trainingSession.startTime = DateTime::fromQDateTime(QDateTime(QDate(2024, 5, day), QTime(18, 30)));
+  return s;
+}
+
+TEST(SimilarSessionsTexts, BadgesAndFooter) {
+  const QColor primary(Qt::blue);
+  struct Case {
+    double score;
+    const char* text;
+    QColor color;
+  };
+  for (const auto& c : {Case{0.796, "80%", QColor(0x4C, 0xAF, 0x50)}, Case{0.5949, "59%", primary},
+                        Case{0.6, "60%", QColor(0xFF, 0x98, 0x00)}, Case{0.0, "0%", primary}}) {
+    SCOPED_TRACE(c.score);
+    const auto badge = similar_sessions::badgeOf(c.score, primary);
+    EXPECT_EQ(badge.text, c.text);
+    EXPECT_EQ(badge.color, c.color);
+  }
+  EXPECT_EQ(similar_sessions::footerSummary(0, 3), "Select tags and sessions");
+  EXPECT_EQ(similar_sessions::footerSummary(1, 0), "Assign 1 tag to 0 sessions");
+  EXPECT_EQ(similar_sessions::footerSummary(2, 1), "Assign 2 tags to 1 session");
+  EXPECT_EQ(similar_sessions::footerSummary(1, 3), "Assign 1 tag to 3 sessions");
+}
+
+TEST(SimilarSessionsContent, TwoTagsOnThreeSessionsStoreSixRowsAtEachSessionsStart) {
+  auto store = std::make_shared<FakeTagStore>();
+  store->types = {type("long", "Long run"), type("race", "Race")};
+  similarity::SimilarSessionsResult result;
+  result.sessions = {session("a", 1), session("b", 2), session("c", 3)};
+  result.scores = {{"a", 0.9}};
+  TagModel carried = similar_sessions::tagOfType(store->types[0], "t1");
+  carried.comment = "felt easy";
+  SimilarSessionsServices services;
+  services.tags = store;
+  int ids = 0;
+  services.newId = [&ids] { return QString("id%1").arg(++ids); };
+  SimilarSessionsDialogContent content(result, {carried}, services);
+
+  // The carried tag's type is not offered again; removing its chip offers it.
+  EXPECT_EQ(content.offeredTagTypes(), QStringList{"Race"});
+  EXPECT_FALSE(content.assignEnabled());
+  EXPECT_EQ(content.footerText(), "Assign 1 tag to 0 sessions");
+  content.addTagOfType(0);
+  EXPECT_TRUE(content.offeredTagTypes().isEmpty());
+  EXPECT_EQ(content.hint(), "All available tags are already selected.");
+  for (std::size_t i : {2u, 0u, 1u}) content.toggleSession(i);
+  EXPECT_TRUE(content.assignEnabled());
+  EXPECT_EQ(content.footerText(), "Assign 2 tags to 3 sessions");
+
+  ASSERT_TRUE(content.assignTagsToSelectedSessions());
+  ASSERT_EQ(store->inserted.size(), 6u);
+  // Ticking order, then tag order.
+  EXPECT_EQ(*store->inserted[0].sessionId, "c");
+  EXPECT_EQ(store->inserted[0].abstractTagId, "long");
+  EXPECT_EQ(*store->inserted[0].comment, "felt easy");
+  EXPECT_EQ(store->inserted[1].abstractTagId, "race");
+  EXPECT_FALSE(store->inserted[1].comment);
+  EXPECT_EQ(*store->inserted[2].sessionId, "a");
+  EXPECT_EQ(store->inserted[2].startTime, QDateTime(QDate(2024, 5, 1), QTime(18, 30)));
+  EXPECT_EQ(store->inserted[2].startDay, QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+
+  content.removeTag(content.selectedTags().front());
+  EXPECT_EQ(content.offeredTagTypes(), QStringList{"Long run"});
+  content.toggleSession(2);  // unticks "c"
+  EXPECT_EQ(content.selectedSessions().size(), 2u);
+}
+
+TEST(SimilarSessionsContent, AFailedStoreKeepsTheRowsBeforeItAndTheDialogOpen) {
+  auto store = std::make_shared<FakeTagStore>();
+  store->types = {type("long", "Long run")};
+  store->failAfter = 1;
+  similarity::SimilarSessionsResult result;
+  result.sessions = {session("a", 1), session("b", 2)};
+  SimilarSessionsServices services;
+  services.tags = store;
+  SimilarSessionsDialogContent content(result, {}, services);
+  content.addTagOfType(0);
+  content.toggleSession(0);
+  content.toggleSession(1);
+  EXPECT_FALSE(content.assignTagsToSelectedSessions());
+  EXPECT_EQ(store->inserted.size(), 1u);
+  EXPECT_TRUE(content.assignEnabled());  // still there to try again
+
+  auto empty = std::make_shared<FakeTagStore>();
+  SimilarSessionsServices noTypes;
+  noTypes.tags = empty;
+  SimilarSessionsDialogContent bare({}, {}, noTypes);
+  EXPECT_EQ(bare.hint(), "No tags available. Create a tag first.");
+}
+
+TEST(SimilarSessionsDialogTest, ShowsTheLookupFailureOrTheContent) {
+  SimilarSessionsServices failing;
+  failing.lookupInBackground = false;
+  failing.lookup = [](const QString& id) -> similarity::SimilarSessionsResult {
+    throw similarity::SessionNotFoundError(("Session with ID " + id + " not found").toStdString());
+  };
+  SimilarSessionsDialog broken("x", {}, failing);
+  EXPECT_EQ(broken.content(), nullptr);
+  auto* error = broken.findChild<QLabel*>("similarError");
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->text(), "Session with ID x not found");
+
+  SimilarSessionsServices found;
+  found.lookupInBackground = false;
+  found.tags = std::make_shared<FakeTagStore>();
+  found.lookup = [](const QString&) { return similarity::SimilarSessionsResult{}; };
+  SimilarSessionsDialog empty("x", {}, found);
+  ASSERT_NE(empty.content(), nullptr);
+  EXPECT_NE(empty.findChild<QLabel*>("similarEmpty"), nullptr);
+}
+
+}  // namespace
+}  // namespace vadavuv::training
