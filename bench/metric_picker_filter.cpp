@@ -1,0 +1,75 @@
+// The metric picker over the whole built-in catalogue: (a) the filter of one keystroke alone,
+// (b) a keystroke as the user sees it (filter, regroup and rebuild the popover list), typed one
+// letter after another ("training.distance"), then cleared. Prints the median and the worst
+// keystroke of each; the target is under 5 ms per keystroke.
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "core/canonical_metrics.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace vadavuv;
+using namespace vadavuv::ui::components;
+
+namespace {
+
+const QString kTyped = QStringLiteral("training.distance");
+
+void report(const char* name, const std::vector<double>& ms) {
+  auto sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  std::printf("%-44s median %7.3f ms   worst %7.3f ms   (%zu keystrokes)\n", name, sorted[sorted.size() / 2],
+              sorted.back(), sorted.size());
+}
+
+std::vector<double> keystrokes(const std::function<void(const QString&)>& apply) {
+  std::vector<double> ms;
+  for (int round = 0; round < 5; ++round) {
+    for (int i = 1; i <= kTyped.size(); ++i) {
+      QElapsedTimer t;
+      t.start();
+      apply(kTyped.left(i));
+      ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    QElapsedTimer t;
+    t.start();
+    apply(QString());
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const auto& catalogue = core::canonicalMetrics();
+  std::printf("catalogue: %zu metrics\n", catalogue.size());
+
+  std::size_t sink = 0;
+  report("(a) filter and group", keystrokes([&](const QString& q) {
+           const auto filtered = filterQuerableMetrics(catalogue, q);
+           sink += buildPickerRows(filtered).size();
+         }));
+
+  QWidget window;
+  window.resize(1200, 800);
+  QuerableMetricsDropdown2Options options;
+  options.label = QStringLiteral("Metric");
+  auto* picker = new QuerableMetricsDropdown2(options, &window);
+  window.show();
+  picker->openPopover();
+  report("(b) keystroke in the open popover", keystrokes([&](const QString& q) {
+           picker->searchField()->setText(q);
+           QApplication::processEvents();
+         }));
+  std::printf("(rows last shown: %zu, %zu)\n", picker->rows().size(), sink);
+  return 0;
+}
