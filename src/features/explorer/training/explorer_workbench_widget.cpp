@@ -2,10 +2,11 @@
 
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/explorer_rows.h"
-#include "features/explorer/training/filter_list_editor.h"
 #include "features/explorer/training/workbench_section.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/graph/training_multi_session_graph_provider.h"
+#include "common_components/filter/filter_input.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -25,6 +26,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace vadavuv::explorer {
 namespace {
@@ -141,8 +144,10 @@ void SessionExplorerWorkbenchWidget::buildUi() {
     content->addWidget(box);
   };
 
-  filterEditor_ = new FilterListEditor(sidebarContent_);
-  filterEditor_->setOnChanged([this](const std::vector<ui::VadavuvFilter>& filters) { state_->updateFilters(filters); });
+  // The editor owns its list from here on and reports each new one.
+  filterEditor_ = new ui::components::FilterInput(
+      state_->filters(), [this](const std::vector<ui::VadavuvFilter>& filters) { state_->updateFilters(filters); },
+      sidebarContent_);
   addSection(QStringLiteral("Filter"), filterEditor_);
 
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(state_->timeRange(), true, sidebarContent_);
@@ -154,16 +159,20 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   auto* cl = new QVBoxLayout(columns);
   cl->setContentsMargins(0, 0, 0, 0);
   cl->setSpacing(12);
-  addColumn_ = new QComboBox(columns);
-  addColumn_->setObjectName(QStringLiteral("explorerAddColumn"));
-  addColumn_->setPlaceholderText(QStringLiteral("Add Column"));
-  connect(addColumn_, &QComboBox::activated, this, [this](int index) {
-    const QString column = addColumn_->itemData(index).toString();
+  ui::components::QuerableMetricsDropdown2Options adder;
+  adder.label = QStringLiteral("Add Column");
+  adder.width = std::numeric_limits<double>::infinity();
+  adder.items = std::vector<ui::VadavuvQuerableMetric>{};
+  adder.onChanged = [this](const ui::VadavuvQuerableMetric& metric) {
+    // The table's columns carry the names without the domain.
+    const QString column = metric.variable.mid(QStringLiteral("training.").size());
     if (column.isEmpty()) return;
     QStringList selected = state_->selectedColumns();
     if (!selected.contains(column)) selected << column;
     state_->updateSelectedColumns(selected);
-  });
+  };
+  addColumn_ = new ui::components::QuerableMetricsDropdown2(adder, columns);
+  addColumn_->setObjectName(QStringLiteral("explorerAddColumn"));
   cl->addWidget(addColumn_);
   columnChips_ = new QWidget(columns);
   new ui::FlowLayout(columnChips_, 6, 6);
@@ -230,7 +239,6 @@ QString SessionExplorerWorkbenchWidget::resultsText() const {
 
 void SessionExplorerWorkbenchWidget::refresh() {
   refreshButton_->setEnabledInput(!state_->isLoading());
-  filterEditor_->setFilters(state_->filters());
   timeRange_->setTimeRange(state_->timeRange());
   showTags_->setValue(state_->showTags());
   results_->setText(resultsText());
@@ -242,20 +250,11 @@ void SessionExplorerWorkbenchWidget::refresh() {
 void SessionExplorerWorkbenchWidget::refreshSidebarColumns() {
   const QStringList selected = state_->selectedColumns();
   const auto available = state_->getAvailableTrainingMetrics();
-  QStringList offered;
-  addColumn_->blockSignals(true);
-  addColumn_->clear();
-  QStringList filterMetrics;
+  std::vector<ui::VadavuvQuerableMetric> addable;
   for (const auto& m : available) {
-    const QString name = m.variable.mid(QStringLiteral("training.").size());
-    filterMetrics << m.variable;
-    if (selected.contains(name)) continue;
-    addColumn_->addItem(m.description.isEmpty() ? name : m.description, name);
+    if (!selected.contains(m.variable.mid(QStringLiteral("training.").size()))) addable.push_back(m);
   }
-  addColumn_->setCurrentIndex(-1);
-  addColumn_->blockSignals(false);
-  filterMetrics << QStringLiteral("tags");
-  filterEditor_->setMetrics(filterMetrics);
+  addColumn_->setItems(std::move(addable));
   if (selected == shownColumns_) return;
   shownColumns_ = selected;
   clearLayout(columnChips_->layout());

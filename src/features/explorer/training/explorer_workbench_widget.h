@@ -12,7 +12,10 @@ class QLabel;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
-class QComboBox;
+namespace vadavuv::ui::components {
+class FilterInput;
+class QuerableMetricsDropdown2;
+}  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui {
 class VadavuvDataTableWithColumnSelector;
@@ -29,7 +32,6 @@ class TrainingMultiSessionGraph;
 namespace vadavuv::explorer {
 
 class SessionExplorerState;
-class FilterListEditor;
 class WorkbenchSection;
 
 // The sessions explorer: the workbench of the selected sessions above a utility sidebar (filters,
@@ -49,8 +51,8 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   QString resultsText() const;
   WorkbenchSection* workbenchSection() const { return workbench_; }
   QTimer* workbenchSyncTimer() const { return syncTimer_; }
-  QComboBox* addColumnBox() const { return addColumn_; }
-  FilterListEditor* filterEditor() const { return filterEditor_; }
+  ui::components::QuerableMetricsDropdown2* addColumnBox() const { return addColumn_; }
+  ui::components::FilterInput* filterEditor() const { return filterEditor_; }
 
   void toggleSessionSelection(const QString& id);
   void setExplorerSidebarCollapsed(bool collapsed);
@@ -85,9 +87,9 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   QWidget* sidebarContent_ = nullptr;
   ui::VadavuvIconButton* expandButton_ = nullptr;
   ui::VadavuvIconButton* refreshButton_ = nullptr;
-  FilterListEditor* filterEditor_ = nullptr;
+  ui::components::FilterInput* filterEditor_ = nullptr;
   ui::VadavuvTimeRangePicker* timeRange_ = nullptr;
-  QComboBox* addColumn_ = nullptr;
+  ui::components::QuerableMetricsDropdown2* addColumn_ = nullptr;
   QWidget* columnChips_ = nullptr;
   ui::VadavuvCheckbox* showTags_ = nullptr;
   QLabel* results_ = nullptr;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "data/domain_type/domain_type.h"
+#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace vadavuv::ui::components {
+
+class QuerableMetricsDropdown2;
+class ColumnChip;
+
+enum class IntegrationMethod { oauth };
+// A connected integration ("polar", "garmin", "oura") and how it connects.
+struct IntegrationWithMethod {
+  QString name;
+  IntegrationMethod method = IntegrationMethod::oauth;
+};
+
+// The column picker of a table widget's editor: offers the domain's catalogue metrics that
+// Polar, Garmin or Oura supply (and the tags column for training tables), shows the chosen
+// columns as chips (required ones first and not removable) and hands every new list upwards.
+// It holds no state: everything comes from its parameters.
+class IntegrationAwareColumnSelector : public QWidget {
+  Q_OBJECT
+
+ public:
+  using ColumnsChanged = std::function<void(const QStringList&)>;
+  IntegrationAwareColumnSelector(db::DomainType domain, QStringList selectedColumns, ColumnsChanged onColumnsChanged,
+                                 QStringList requiredColumns, QWidget* parent = nullptr);
+
+  // The owner's next list of columns.
+  void setSelectedColumns(QStringList columns);
+  const QStringList& selectedColumns() const { return selected_; }
+
+  std::vector<VadavuvQuerableMetric> getAvailableColumns(const std::vector<IntegrationWithMethod>& integrations) const;
+  // The offered columns, sorted by key.
+  const std::vector<VadavuvQuerableMetric>& offeredColumns() const { return offered_; }
+  QuerableMetricsDropdown2* picker() const { return picker_; }
+  // The chips in their order, with their columns.
+  std::vector<ColumnChip*> chips() const;
+  QStringList chipColumns() const { return chipColumns_; }
+  QString columnChipLabel(const QString& column) const;
+  void addColumn(const VadavuvQuerableMetric& metric);
+  void removeColumn(const QString& column);
+
+  // The fixed integrations the selector works with.
+  static std::vector<IntegrationWithMethod> connectedIntegrations();
+  // The tags column offered to training tables.
+  static VadavuvQuerableMetric tagsColumn();
+
+ private:
+  void rebuildChips();
+
+  db::DomainType domain_;
+  QStringList selected_;
+  ColumnsChanged onColumnsChanged_;
+  QStringList required_;
+  std::vector<VadavuvQuerableMetric> offered_;
+  QuerableMetricsDropdown2* picker_ = nullptr;
+  QWidget* chipBox_ = nullptr;
+  QStringList chipColumns_;
+};
+
+// "Start time of the training session" -> "Start time"; long texts cut to 37 characters and "...".
+QString shortMetricDescription(const QString& description);
+
+}  // namespace vadavuv::ui::components
