@@ -13,6 +13,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/dashboard_registrations.h"
+#include "features/filter/saved_filter_services.h"
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/search/database_command_search.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -236,6 +237,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   dashboard::registerDashboardServices(registry, settingsDirectory);
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
+  filter::registerSavedFilterServices(registry, settingsDirectory);
   registerSessionLinks(registry);
   registerSaveAnalyses(registry);
   registerSessionRoutes(registry);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "features/filter/data/saved_vadavuv_filter.h"
+
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QMutex;
+
+namespace vadavuv::filter {
+
+// A saved-filter file that cannot be read or decoded; changes refuse to overwrite it.
+class SavedFilterFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The user's saved filter sets.
+class AbstractVadavuvFilterRepository {
+ public:
+  virtual ~AbstractVadavuvFilterRepository() = default;
+  // Every set in the order of saving; raises only when the file exists and cannot be read.
+  virtual std::vector<SavedVadavuvFilter> getFilters() = 0;
+  // Appends a new set with a fresh time-based id; raises on a file error.
+  virtual void saveFilter(const QString& name, const std::vector<ui::VadavuvFilter>& filters) = 0;
+  // Removes every set with the id; raises on a file error.
+  virtual void deleteFilter(const QString& id) = 0;
+};
+
+// All sets in "saved_filters.json" in the settings directory, as one compact JSON array. A change
+// reads the file, refuses to go on when the existing content cannot be read or decoded (so no
+// set is wiped), and replaces the file atomically. Changes run one at a time, also from threads.
+class FileVadavuvFilterRepository : public AbstractVadavuvFilterRepository {
+ public:
+  explicit FileVadavuvFilterRepository(QString settingsDirectory);
+  ~FileVadavuvFilterRepository() override;
+
+  static constexpr const char* kFileName = "saved_filters.json";
+  QString filePath() const;
+
+  // An undecodable file reads as no sets.
+  std::vector<SavedVadavuvFilter> getFilters() override;
+  void saveFilter(const QString& name, const std::vector<ui::VadavuvFilter>& filters) override;
+  void deleteFilter(const QString& id) override;
+
+ private:
+  // The stored sets; throws SavedFilterFileError when the file cannot be read, or with `strict`
+  // when its content is no list of sets.
+  std::vector<SavedVadavuvFilter> read(bool strict) const;
+  void write(const std::vector<SavedVadavuvFilter>& filters) const;
+
+  QString directory_;
+  std::unique_ptr<QMutex> mutex_;
+};
+
+}  // namespace vadavuv::filter

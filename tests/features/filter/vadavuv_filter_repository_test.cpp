@@ -1,0 +1,127 @@
+#include "features/filter/data/vadavuv_filter_repository.h"
+#include "features/filter/domain/filter_use_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace vadavuv::filter {
+namespace {
+
+using C = ui::QuerableItemFilterComparison;
+
+class SavedFilterRepositoryTest : public ::testing::Test {
+ protected:
+  QString path() const { return dir.path() + "/saved_filters.json"; }
+  void writeFile(const QByteArray& bytes) const {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray readFile() const {
+    QFile f(path());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }
+  QTemporaryDir dir;
+  FileVadavuvFilterRepository repository{dir.path()};
+  const ui::VadavuvFilter running{"training.type", C::equal, {Json("running")}, "f-1"};
+};
+
+TEST_F(SavedFilterRepositoryTest, FirstSaveCreatesTheFileAndSetsKeepTheirOrder) {
+  EXPECT_TRUE(repository.getFilters().empty());
+  repository.saveFilter("Runs", {running});
+  repository.saveFilter("Runs", {});
+  const auto sets = repository.getFilters();
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].name(), "Runs");
+  EXPECT_NE(sets[0].id(), sets[1].id());
+  EXPECT_EQ(QUuid::fromString(sets[0].id()).version(), QUuid::Time);
+  ASSERT_EQ(sets[0].filters().size(), 1u);
+  EXPECT_EQ(sets[0].filters()[0], running);
+  const QByteArray text = readFile();
+  EXPECT_TRUE(text.startsWith("[{\"id\":\"")) << text.constData();  // compact array
+  EXPECT_FALSE(text.contains(' '));
+}
+
+TEST_F(SavedFilterRepositoryTest, DeleteRemovesEveryMatchAndRewritesOtherwiseUnchanged) {
+  EXPECT_NO_THROW(repository.deleteFilter("none"));
+  EXPECT_FALSE(QFile::exists(path()));  // deleting leaves a missing file missing
+  repository.saveFilter("a", {running});
+  repository.saveFilter("b", {});
+  const auto before = repository.getFilters();
+  repository.deleteFilter("no such id");
+  EXPECT_EQ(repository.getFilters(), before);
+  repository.deleteFilter(before[0].id());
+  const auto after = repository.getFilters();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].name(), "b");
+}
+
+TEST_F(SavedFilterRepositoryTest, UndecodableFilesReadAsEmptyAndAreNeverOverwritten) {
+  const QByteArray cases[] = {
+      "{\"id\":\"x\"}",                                      // an object, not a list
+      "[{\"id\":\"x\",\"name\":\"n\",\"filters\":[{\"metric\":\"a\",\"comparison\":\"~\"}]}]",  // bad comparison
+      "[{\"id\":1,\"name\":\"n\",\"filters\":[]}]",          // id of the wrong type
+      "[{\"id\":\"x\",\"name\":\"n\",\"filters\":[]}, 3]",   // one bad element
+      "[{\"id\":\"x\",",                                     // cut short
+      "\xff\xfe not UTF-8",
+  };
+  for (const auto& content : cases) {
+    writeFile(content);
+    std::vector<SavedVadavuvFilter> read;
+    // Bytes that are no UTF-8 text cannot be read; the others read as no sets.
+    if (content.startsWith('\xff')) {
+      EXPECT_THROW(repository.getFilters(), SavedFilterFileError);
+    } else {
+      EXPECT_TRUE(repository.getFilters().empty()) << content.constData();
+    }
+    EXPECT_THROW(repository.saveFilter("new", {running}), SavedFilterFileError) << content.constData();
+    EXPECT_THROW(repository.deleteFilter("x"), SavedFilterFileError) << content.constData();
+    EXPECT_EQ(readFile(), content);
+  }
+  writeFile("");
+  EXPECT_TRUE(repository.getFilters().empty());
+  repository.saveFilter("fresh", {});  // an empty file holds nothing to lose
+  EXPECT_EQ(repository.getFilters().size(), 1u);
+}
+
+TEST_F(SavedFilterRepositoryTest, VersionFieldsAndLegacyKeysSurviveARewrite) {
+  writeFile(R"([{"id":"old","name":"Kept","filters":[{"dataField":"training.type","comparison":"=","values":"running","id":"c"}],)"
+            R"("fileVersion":"3","updatedAt":"2024-05-01T10:00:00.000Z"}])");
+  const auto read = repository.getFilters();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].filters()[0].metric, "training.type");
+  repository.saveFilter("new", {});
+  const QByteArray text = readFile();
+  EXPECT_TRUE(text.contains(R"("metric":"training.type","dataField":"training.type")")) << text.constData();
+  EXPECT_TRUE(text.contains(R"("fileVersion":"3","updatedAt":"2024-05-01T10:00:00.000Z")")) << text.constData();
+  EXPECT_EQ(repository.getFilters()[0], read[0]);
+}
+
+TEST_F(SavedFilterRepositoryTest, UseCasesReportFailuresWithTheirPrefix) {
+  writeFile("not json");
+  auto shared = std::make_shared<FileVadavuvFilterRepository>(dir.path());
+  const auto saved = SaveFilterUseCase(shared).call({"x", {}});
+  ASSERT_TRUE(saved.isFailure());
+  EXPECT_TRUE(saved.error().message.startsWith("Failed to save filter: ")) << saved.error().message.toStdString();
+  const auto deleted = DeleteFilterUseCase(shared).call({"x"});
+  ASSERT_TRUE(deleted.isFailure());
+  EXPECT_TRUE(deleted.error().message.startsWith("Failed to delete filter: "));
+  EXPECT_EQ(readFile(), "not json");
+
+  QFile::remove(path());
+  EXPECT_TRUE(SaveFilterUseCase(shared).call({"x", {running}}).isSuccess());
+  EXPECT_EQ(shared->getFilters().size(), 1u);
+
+  // A settings folder that cannot be created.
+  writeFile("");
+  auto blocked = std::make_shared<FileVadavuvFilterRepository>(path() + "/inside");
+  EXPECT_TRUE(SaveFilterUseCase(blocked).call({"x", {}}).isFailure());
+}
+
+}  // namespace
+}  // namespace vadavuv::filter
