@@ -1,0 +1,96 @@
+#pragma once
+
+#include "vadavuv_ui_library/common/models/graph_limit.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::ui {
+class VadavuvButton;
+class VadavuvDenseTextField;
+class VadavuvDropdownButton;
+class VadavuvIconButton;
+class VadavuvOutlinedIconButton;
+class WrapLayout;
+}  // namespace vadavuv::ui
+
+namespace vadavuv::ui::components {
+
+class Debouncer;
+
+// The limits ("extra visualizations") of one chart series: one row per limit (value, type,
+// colour, remove) and a row that adds one. Controlled: each change builds a new list from the
+// list last given and hands it to onLimitsChanged; the owner passes the stored list back with
+// setLimits. Value edits reach the owner 500 ms after the last keystroke. Phone-sized windows
+// get a button that opens the same editor in a bottom sheet.
+class GraphLimitEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  using LimitsChanged = std::function<void(const std::vector<GraphLimit>&)>;
+  // `inlineForm` keeps the row editor on any window (the phone sheet's body).
+  GraphLimitEditor(std::vector<GraphLimit> limits, LimitsChanged onLimitsChanged, QWidget* parent = nullptr,
+                   bool inlineForm = false);
+  ~GraphLimitEditor() override;
+
+  void setLimits(std::vector<GraphLimit> limits);
+  const std::vector<GraphLimit>& limits() const { return limits_; }
+
+  // The entry of the limit to be added.
+  QString newValueText() const;
+  void setNewValueText(const QString& text);
+  LimitType newLimitType() const { return newType_; }
+  void setNewLimitType(LimitType type);
+  QColor newLimitColor() const { return newColor_; }
+  std::optional<QString> newValueError() const { return newValueError_; }
+
+  void addLimit();
+  void removeLimit(int index);
+  void updateLimitValue(int index, const QString& text);
+  void updateLimitType(int index, LimitType type);
+  // The colour dialogs of the entry and of limit `index`.
+  void pickNewLimitColor();
+  void pickLimitColor(int index);
+
+  bool isPhoneForm() const { return phone_; }
+  VadavuvOutlinedIconButton* phoneButton() const { return phoneButton_; }
+  VadavuvDenseTextField* valueField(int index) const;
+  VadavuvDenseTextField* newValueField() const { return newValue_; }
+  VadavuvIconButton* addButton() const { return add_; }
+  Debouncer* debouncer() const { return debouncer_; }
+  void showMobileBottomSheet();
+
+ private:
+  void build();
+  void rebuildRows();
+  void report(std::vector<GraphLimit> limits);
+
+  std::vector<GraphLimit> limits_;
+  LimitsChanged onLimitsChanged_;
+  bool phone_ = false;
+  LimitType newType_ = LimitType::lessThan;
+  QColor newColor_ = QColor(68, 138, 255);
+  std::optional<QString> newValueError_;
+  Debouncer* debouncer_ = nullptr;
+  VadavuvOutlinedIconButton* phoneButton_ = nullptr;
+  QWidget* rowsBox_ = nullptr;
+  WrapLayout* rows_ = nullptr;
+  std::vector<VadavuvDenseTextField*> valueFields_;
+  VadavuvDenseTextField* newValue_ = nullptr;
+  VadavuvDropdownButton* newTypeBox_ = nullptr;
+  VadavuvButton* newColorButton_ = nullptr;
+  VadavuvIconButton* add_ = nullptr;
+  GraphLimitEditor* sheetEditor_ = nullptr;
+};
+
+// The number as the limit fields show it: the shortest form that reads back the same, whole
+// numbers with ".0" (120 -> "120.0").
+QString formatLimitValue(double value);
+// A decimal with a point, optional sign and exponent, blanks around it ignored.
+std::optional<double> parseLimitValue(const QString& text);
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,290 @@
+#include "common_components/graph/graph_metric_list/series_row_inputs.h"
+
+#include "common_components/editor_services/editor_services.h"
+#include "common_components/filter/filter_input.h"
+#include "common_components/filter/vadavuv_filter_chip.h"
+#include "common_components/graph/graph_widget_editor/graph_editor_model.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "core/queryable_metrics_provider.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "vadavuv_ui_library/utils/wrap_layout.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vadavuv::ui::components {
+
+bool isIntradayAxis(XAxisType type) {
+  return type == XAxisType::intraDay || type == XAxisType::minute || type == XAxisType::hour;
+}
+
+std::vector<CalculationType> availableCalculationTypes(XAxisType type) {
+  std::vector<CalculationType> out = {CalculationType::average, CalculationType::min, CalculationType::max,
+                                      CalculationType::sum};
+  if (!isIntradayAxis(type)) out.push_back(CalculationType::cumulative);
+  return out;
+}
+
+const std::vector<GraphType>& allGraphTypes() {
+  static const std::vector<GraphType> types = {GraphType::line,          GraphType::smoothLine,   GraphType::bar,
+                                               GraphType::area,          GraphType::point,        GraphType::range,
+                                               GraphType::stackedBar,    GraphType::stackedBar100, GraphType::stackedArea,
+                                               GraphType::stackedArea100};
+  return types;
+}
+
+QString graphTypeLabel(GraphType type) {
+  switch (type) {
+    case GraphType::line: return QStringLiteral("Line");
+    case GraphType::smoothLine: return QStringLiteral("Smooth line");
+    case GraphType::bar: return QStringLiteral("Bar");
+    case GraphType::area: return QStringLiteral("Area");
+    case GraphType::point: return QStringLiteral("Point");
+    case GraphType::range: return QStringLiteral("Range");
+    case GraphType::stackedBar: return QStringLiteral("Stacked bar");
+    case GraphType::stackedBar100: return QStringLiteral("Stacked bar 100%");
+    case GraphType::stackedArea: return QStringLiteral("Stacked area");
+    case GraphType::stackedArea100: return QStringLiteral("Stacked area 100%");
+  }
+  return {};
+}
+
+std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis) {
+  std::vector<VadavuvQuerableMetric> catalogue;
+  if (auto provider = EditorServicesScope::of(context).metrics) {
+    if (provider->isLoaded()) {
+      catalogue = provider->availableMetrics().empty() ? provider->allMetrics() : provider->availableMetrics();
+    } else if (!provider->isLoading()) {
+      // Started, not awaited: the metrics show at the row's next build.
+      QTimer::singleShot(0, provider.get(), [p = provider] { p->initialize(); });
+    }
+  }
+  std::vector<VadavuvQuerableMetric> out;
+  for (const auto& m : catalogue) {
+    if (isIntradayAxis(axis) && !m.isIntraDay) continue;
+    if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+  }
+  return out;
+}
+
+QRgb ensureColorNotTransparent(QRgb color) { return qAlpha(color) == 0 ? (color | 0xFF000000u) : color; }
+
+QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool takeThemeColor, bool labelAbove,
+                                                 double width, QWidget* parent) {
+  const auto choices = seriesMetricChoices(parent, in.xAxisType);
+  QuerableMetricsDropdown2Options options;
+  options.label = QStringLiteral("Metric");
+  options.showLabelAbove = labelAbove;
+  options.width = width;
+  options.items = choices;
+  if (!in.series.metric.isEmpty()) {
+    const auto it = std::find_if(choices.begin(), choices.end(),
+                                 [&](const VadavuvQuerableMetric& m) { return m.variable == in.series.metric; });
+    if (it != choices.end()) options.selectedMetric = *it;
+  }
+  const SeriesRowInputs inputs = in;
+  QPointer<QWidget> context(parent);
+  options.onChanged = [inputs, takeThemeColor, context](const VadavuvQuerableMetric& metric) {
+    QRgb color = inputs.series.color;
+    // The theme's colour for the metric, unless the series keeps its own.
+    if (takeThemeColor && !inputs.series.overrideThemeColor && context) {
+      const auto& themeColor = EditorServicesScope::of(context).metricThemeColor;
+      if (themeColor) {
+        if (const auto c = themeColor(metric.variable)) color = c->rgba();
+      }
+    }
+    inputs.report(inputs.series.copyWith({.metric = metric.variable, .color = color}));
+  };
+  auto* picker = new QuerableMetricsDropdown2(options, parent);
+  picker->setObjectName(QStringLiteral("seriesMetric"));
+  return picker;
+}
+
+VadavuvDropdownButton* makeCalculationDropdown(const SeriesRowInputs& in, const QString& placeholder,
+                                               const QString& label, std::optional<int> width, QWidget* parent) {
+  const auto types = availableCalculationTypes(in.xAxisType);
+  const SeriesRowInputs inputs = in;
+  auto* box = makeVadavuvDropdownButton<CalculationType>(
+      types, in.series.calculationType,
+      [inputs](const CalculationType& t) { inputs.report(inputs.series.copyWith({.calculationType = t})); },
+      placeholder, [](const CalculationType& t) { return enumTexts(t).name(t); }, label, width, parent);
+  box->setObjectName(QStringLiteral("seriesCalculation"));
+  return box;
+}
+
+VadavuvDropdownButton* makeGraphTypeDropdown(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
+  const SeriesRowInputs inputs = in;
+  auto* box = makeVadavuvDropdownButton<GraphType>(
+      allGraphTypes(), in.series.type,
+      [inputs](const GraphType& t) { inputs.report(inputs.series.copyWith({.type = t})); },
+      QStringLiteral("Graph type"), [](const GraphType& t) { return graphTypeLabel(t); },
+      QStringLiteral("Visualization"), width, parent);
+  box->setObjectName(QStringLiteral("seriesGraphType"));
+  return box;
+}
+
+VadavuvDropdownButton* makeYAxisDropdown(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
+  const SeriesRowInputs inputs = in;
+  return makeVadavuvDropdownButton<YAxisSide>(
+      {YAxisSide::left, YAxisSide::right}, in.series.yAxisSide,
+      [inputs](const YAxisSide& s) { inputs.report(inputs.series.copyWith({.yAxisSide = s})); },
+      QStringLiteral("Y-Axis Side"),
+      [](const YAxisSide& s) { return s == YAxisSide::left ? QStringLiteral("Left") : QStringLiteral("Right"); },
+      QStringLiteral("Y-Axis"), width, parent);
+}
+
+VadavuvDropdownButton* makeXAxisDropdown(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
+  const SeriesRowInputs inputs = in;
+  return makeVadavuvDropdownButton<XAxisSide>(
+      {XAxisSide::bottom, XAxisSide::top}, in.series.xAxisSide,
+      [inputs](const XAxisSide& s) { inputs.report(inputs.series.copyWith({.xAxisSide = s})); },
+      QStringLiteral("X-Axis Side"),
+      [](const XAxisSide& s) { return s == XAxisSide::bottom ? QStringLiteral("Bottom") : QStringLiteral("Top"); },
+      QStringLiteral("X-Axis"), width, parent);
+}
+
+namespace {
+
+struct Overlay {
+  const char* label;
+  bool VadavuvVariable::*flag;
+  bool (*shown)(const SeriesRowInputs&);
+  std::optional<bool> VadavuvVariableChanges::*change;
+};
+
+const std::vector<Overlay>& overlays() {
+  static const std::vector<Overlay> list = {
+      {"Show average", &VadavuvVariable::showAverage,
+       [](const SeriesRowInputs& in) { return in.coordinatesType != CoordinatesType::polar && in.overlaysSupported(); },
+       &VadavuvVariableChanges::showAverage},
+      {"Show moving average", &VadavuvVariable::showMovingAverage,
+       [](const SeriesRowInputs& in) { return in.overlaysSupported(); }, &VadavuvVariableChanges::showMovingAverage},
+      {"Show linear trendline", &VadavuvVariable::showLinearTrend,
+       [](const SeriesRowInputs& in) { return in.overlaysSupported() && in.coordinatesType != CoordinatesType::polar; },
+       &VadavuvVariableChanges::showLinearTrend},
+      {"Show label", &VadavuvVariable::showLabel, [](const SeriesRowInputs&) { return true; },
+       &VadavuvVariableChanges::showLabel},
+  };
+  return list;
+}
+
+}  // namespace
+
+std::vector<QWidget*> makeVisualizationChecks(const SeriesRowInputs& in, QWidget* parent) {
+  std::vector<QWidget*> out;
+  for (const auto& o : overlays()) {
+    if (!o.shown(in)) continue;
+    const bool value = in.series.*(o.flag);
+    auto* box = new VadavuvCheckbox(value, QString::fromLatin1(o.label), parent);
+    box->setObjectName(QString::fromLatin1(o.label));
+    const SeriesRowInputs inputs = in;
+    const auto change = o.change;
+    box->setOnChanged([inputs, change, value](bool) {
+      VadavuvVariableChanges changes;
+      changes.*change = !value;
+      inputs.report(inputs.series.copyWith(changes));
+    });
+    out.push_back(box);
+  }
+  return out;
+}
+
+int visualizationCount(const SeriesRowInputs& in) {
+  int n = 0;
+  for (const auto& o : overlays())
+    if (o.shown(in) && in.series.*(o.flag)) ++n;
+  return n;
+}
+
+void openSeriesColorDialog(QWidget* context, const SeriesRowInputs& in) {
+  QRgb pending = ensureColorNotTransparent(in.series.color);
+  const auto saved = colorPickerFor(context).pickColor(context, QColor::fromRgba(pending), [&pending](const QColor& c) {
+    pending = ensureColorNotTransparent(c.rgba());
+  });
+  if (!saved) return;
+  in.report(in.series.copyWith({.color = pending}));
+}
+
+void openSeriesFilterDialog(QWidget* context, const SeriesRowInputs& in) {
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(12);
+  auto* title = new QLabel(QStringLiteral("Metric specific Filters"), body);
+  column->addWidget(title);
+  // Each list the input reports goes into the series at once.
+  auto series = std::make_shared<VadavuvVariable>(in.series);
+  const SeriesRowInputs inputs = in;
+  auto* input = new FilterInput(
+      in.series.filters,
+      [series, inputs](const std::vector<VadavuvFilter>& filters) {
+        *series = series->copyWith({.filters = filters});
+        inputs.report(*series);
+      },
+      body);
+  column->addWidget(input);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* global = new VadavuvTextButton(QStringLiteral("Use global filters"), body);
+  global->setObjectName(QStringLiteral("useGlobalFilters"));
+  auto* apply = new VadavuvButton(QStringLiteral("Apply"), body);
+  apply->setObjectName(QStringLiteral("applyFilters"));
+  buttons->addWidget(global);
+  buttons->addWidget(apply);
+  column->addLayout(buttons);
+  body->setMinimumWidth(540);
+  VadavuvDialogConfig config;
+  config.barrierDismissible = false;
+  VadavuvDialog dialog(context, body, config);
+  QObject::connect(global, &QAbstractButton::clicked, &dialog, [&dialog, series, inputs] {
+    *series = series->copyWith({.filters = std::vector<VadavuvFilter>{}});
+    inputs.report(*series);
+    dialog.accept();
+  });
+  QObject::connect(apply, &QAbstractButton::clicked, &dialog, [&dialog] { dialog.accept(); });
+  dialog.run();
+}
+
+QWidget* makeSeriesFilterChips(const SeriesRowInputs& in, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* wrap = new WrapLayout(box, 4, 4);
+  const SeriesRowInputs inputs = in;
+  for (const auto& f : in.series.filters) {
+    wrap->addWidget(new VadavuvFilterChip(
+        f,
+        [inputs, f] {
+          auto filters = inputs.series.filters;
+          const auto it = std::find(filters.begin(), filters.end(), f);
+          if (it != filters.end()) filters.erase(it);
+          inputs.report(inputs.series.copyWith({.filters = filters}));
+        },
+        {}, box));
+  }
+  return box;
+}
+
+VadavuvTimeRange timeRangeToSet(const SeriesRowInputs& in) {
+  return in.graphTimeRange ? *in.graphTimeRange : lastThirtyDaysRange();
+}
+
+QWidget* makeSeriesTimeRangePicker(const SeriesRowInputs& in, QWidget* parent) {
+  auto* picker = new VadavuvWidgetTimeRangePickerWithSettings(in.series.timeRange.value_or(lastThirtyDaysRange()), true,
+                                                              parent);
+  picker->setMaximumWidth(360);
+  const SeriesRowInputs inputs = in;
+  picker->setOnChanged([inputs](const VadavuvTimeRange& range) {
+    getLogger().debug(QStringLiteral("onChanged time range: ") + range.toString());
+    inputs.report(inputs.series.copyWith({.timeRange = range}));
+  });
+  return picker;
+}
+
+}  // namespace vadavuv::ui::components

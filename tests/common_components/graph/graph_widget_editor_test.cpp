@@ -1,0 +1,194 @@
+#include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
+
+#include "common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
+#include "common_components/graph/graph_widget_editor/graph_editor_model.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+
+#include <gtest/gtest.h>
+
+#include "support/event_driving.h"
+
+namespace vadavuv::ui::components {
+namespace {
+
+class GraphWidgetEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.resize(1400, 900);
+    window.show();
+  }
+  GraphWidgetEditor* make(VadavuvWidgetSpecV2 spec) {
+    auto* editor = new GraphWidgetEditor(std::move(spec), [this](const VadavuvWidgetSpecV2& s) {
+      reports.push_back(s);
+      current->setSpec(s);  // the host passes the reported widget back
+    }, &window);
+    current = editor;
+    editor->resize(1300, 800);
+    editor->show();
+    test::processPendingEvents();
+    return editor;
+  }
+  QWidget window;
+  GraphWidgetEditor* current = nullptr;
+  std::vector<VadavuvWidgetSpecV2> reports;
+};
+
+TEST_F(GraphWidgetEditorTest, ANonChartWidgetBecomesAChartOnTheFirstEdit) {
+  VadavuvWidgetSpecV2 note;
+  note.id = "w";
+  note.title = "Note";
+  auto* editor = make(note);
+  EXPECT_TRUE(editor->config().metrics.empty());
+  EXPECT_FALSE(editor->seriesList()->isVisible());
+  editor->handleAddMetric();
+  ASSERT_EQ(reports.size(), 1u);
+  const auto* chart = reports[0].presentation.as<ChartPresentation>();
+  const auto* query = reports[0].data.analyticsQuery();
+  ASSERT_TRUE(chart && query);
+  ASSERT_EQ(chart->series.size(), 1u);
+  ASSERT_EQ(query->metrics.size(), 1u);
+  EXPECT_EQ(chart->series[0].key, query->metrics[0].key);
+  EXPECT_EQ(chart->series[0].position, 0);
+  EXPECT_EQ(query->metrics[0].calculationType, CalculationType::average);
+  EXPECT_EQ(reports[0].title, "Note");
+  EXPECT_EQ(editor->seriesList()->rows().size(), 1u);
+}
+
+TEST_F(GraphWidgetEditorTest, SeriesEditsFromTheRowsReachTheWidget) {
+  VadavuvWidgetSpecV2 spec;
+  spec.id = "w";
+  auto* editor = make(spec);
+  editor->handleAddMetric();
+  editor->handleAddMetric();
+  ASSERT_EQ(editor->config().metrics.size(), 2u);
+  const auto first = editor->config().metrics[0];
+  const auto count = reports.size();
+  editor->handleMoveUp(first);  // already first
+  EXPECT_EQ(reports.size(), count);
+  editor->handleMoveDown(first);
+  ASSERT_EQ(reports.size(), count + 1);
+  EXPECT_EQ(editor->config().metrics[1].key, first.key);
+
+  // A row reports a changed series; the list replaces it by key.
+  auto* row = editor->seriesList()->rows()[1];
+  ASSERT_EQ(row->inputs().series.key, first.key);
+  row->inputs().report(row->inputs().series.copyWith({.metric = QString("training.distance"), .name = QString("Dist")}));
+  const auto* query = reports.back().data.analyticsQuery();
+  ASSERT_EQ(query->metrics.size(), 2u);
+  EXPECT_EQ(query->metrics[1].metric, "training.distance");
+  EXPECT_EQ(query->metrics[1].name, "Dist");
+  row = editor->seriesList()->rows()[1];
+  EXPECT_EQ(row->inputs().series.metric, "training.distance");
+
+  // Removing keeps the other series' positions (the moved one keeps 1).
+  row = editor->seriesList()->rows()[0];
+  row->inputs().onRemoved(row->inputs().series);
+  ASSERT_EQ(editor->config().metrics.size(), 1u);
+  EXPECT_EQ(editor->config().metrics[0].key, first.key);
+  EXPECT_EQ(editor->config().metrics[0].position, 1);
+}
+
+TEST_F(GraphWidgetEditorTest, CorrelationsAndMobileHeight) {
+  VadavuvWidgetSpecV2 spec;
+  spec.id = "w";
+  auto* editor = make(spec);
+  editor->handleAddMetric();
+  auto config = editor->config();
+  config.showCorrelations = true;
+  config.correlationMode = CorrelationMode::heatmap;
+  config.selectedCorrelationMetrics = {"x"};
+  editor->handleGraphConfigChanged(config);
+  test::processPendingEvents();
+  auto* box = editor->findChild<VadavuvCheckbox*>("Show Correlations");
+  ASSERT_NE(box, nullptr);
+  box->toggle();
+  test::processPendingEvents();
+  EXPECT_FALSE(editor->config().showCorrelations);
+  EXPECT_EQ(editor->config().correlationMode, CorrelationMode::none);
+  EXPECT_EQ(editor->config().selectedCorrelationMetrics, std::vector<QString>{"x"});
+
+  const auto before = editor->config();
+  editor->setMobileHeight(static_cast<int>(MobileWidgetHeight::tall));
+  EXPECT_EQ(reports.back().layout.smallScreenHeight, mobileWidgetHeightValue(MobileWidgetHeight::tall));
+  EXPECT_EQ(editor->config(), before);
+}
+
+TEST_F(GraphWidgetEditorTest, LayoutsFollowTheWidth) {
+  VadavuvWidgetSpecV2 spec;
+  auto* editor = make(spec);
+  editor->resize(979, 800);
+  test::processPendingEvents();
+  EXPECT_FALSE(editor->isTwoColumns());
+  editor->resize(980, 800);
+  test::processPendingEvents();
+  EXPECT_TRUE(editor->isTwoColumns());
+  EXPECT_EQ(GraphVariableList::layoutTypeFor(899), VariableSelectorLayoutType::compact);
+  EXPECT_EQ(GraphVariableList::layoutTypeFor(900), VariableSelectorLayoutType::desktop);
+}
+
+TEST(CompactSeriesTitle, NamesTheSeriesOrItsChildren) {
+  SeriesRowInputs in;
+  in.series = newGraphSeries("k", 0xFF000000, 0);
+  EXPECT_EQ(compactSeriesTitle(in), "Select metric");
+  in.series.metric = "training.distance";
+  EXPECT_EQ(compactSeriesTitle(in), "training.distance");
+  in.series.name = "Distance";
+  EXPECT_EQ(compactSeriesTitle(in), "Distance");
+  in.series.type = GraphType::range;
+  in.series.children = {newGraphSeries("c1", 0, 0), newGraphSeries("c2", 0, 1)};
+  EXPECT_EQ(compactSeriesTitle(in), "Range (2 range metrics)");
+  in.series.type = GraphType::stackedBar;
+  in.series.children.pop_back();
+  EXPECT_EQ(compactSeriesTitle(in), "Stacked bar (1 child metric)");
+  in.isSubRow = true;  // a child row is no composite parent
+  EXPECT_EQ(compactSeriesTitle(in), "Distance");
+}
+
+TEST(GraphDataSelector, ChildrenAreAddedUpToTwoForARangeAndMovedByIndex) {
+  std::vector<VadavuvVariable> reported;
+  SeriesRowInputs in;
+  in.series = newGraphSeries("p", 0xFF000000, 0);
+  in.series.type = GraphType::range;
+  in.onChanged = [&](const VadavuvVariable& v) { reported.push_back(v); };
+  GraphDataSelector row(in, VariableSelectorLayoutType::desktop);
+  for (int i = 0; i < 3; ++i) {
+    row.addRangeVariable();
+    if (!reported.empty()) {
+      in.series = reported.back();
+      row.setInputs(in, VariableSelectorLayoutType::desktop);
+    }
+  }
+  ASSERT_EQ(in.series.children.size(), 2u);
+  EXPECT_EQ(reported.size(), 2u);
+  EXPECT_EQ(in.series.children[1].position, 1);
+  EXPECT_EQ(in.series.children[0].calculationType, in.series.calculationType);
+  const auto firstKey = in.series.children[0].key;
+  row.moveRangeVariable(0, -1);  // nothing before the first
+  EXPECT_EQ(reported.size(), 2u);
+  row.moveRangeVariable(0, 1);
+  ASSERT_EQ(reported.size(), 3u);
+  EXPECT_EQ(reported.back().children[1].key, firstKey);
+  EXPECT_EQ(reported.back().children[1].position, 1);
+  EXPECT_EQ(row.childRows().size(), 2u);
+}
+
+TEST(GraphDataSelector, DetailsOpenFromTwelveHundredPixelsAndKeepAToggleUntilCrossing) {
+  SeriesRowInputs in;
+  in.series = newGraphSeries("k", 0xFF000000, 0);
+  GraphDataSelector row(in, VariableSelectorLayoutType::desktop);
+  row.applyWidth(1199);
+  EXPECT_FALSE(row.isDetailsExpanded());
+  row.setDetailsExpanded(true);
+  row.applyWidth(600);
+  row.applyWidth(1100);
+  EXPECT_TRUE(row.isDetailsExpanded());
+  row.applyWidth(1300);
+  EXPECT_TRUE(row.isDetailsExpanded());
+  row.applyWidth(1000);
+  EXPECT_FALSE(row.isDetailsExpanded());
+}
+
+}  // namespace
+}  // namespace vadavuv::ui::components
