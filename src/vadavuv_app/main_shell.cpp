@@ -8,13 +8,17 @@
 
 #include "common_components/commands/command_palette.h"
 #include "common_components/commands/command_services.h"
+#include "common_components/editor_services/editor_services.h"
 #include "common_components/tabs/window_tab_bar_widget.h"
 #include "common_components/top_bar/sync_progress_source.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "common_components/window/vadavuv_window_manager_widget.h"
+#include "core/metric_value_suggestions_provider.h"
+#include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/filter/saved_filter_services.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
@@ -35,6 +39,7 @@
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::app {
 namespace {
@@ -160,7 +165,27 @@ void showGettingStartedHelp(QWidget* context) {
   ui::VadavuvDialog::show<int>(context, content, options);
 }
 
+// The metric picker, filter input and chart editors below the window find their services here.
+static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
+  if (!root) return;
+  ui::components::EditorServices services;
+  // Without a database the editors fall back to the built-in catalogue and offer no values.
+  try {
+    services.metrics = registry.tryFind<core::QueryableMetricsProvider>();
+    if (auto suggestions = registry.tryFind<core::MetricValueSuggestionsProvider>()) {
+      services.valueSuggestions = ui::components::makeValueSuggestionSource(std::move(suggestions));
+    }
+  } catch (const std::exception&) {
+  }
+  services.savedFilters = filter::savedFilterDialogsFrom(registry);
+  if (auto theme = registry.tryFind<ui::VadavuvThemeNotifier>()) {
+    services.metricThemeColor = [theme](const QString& metric) { return theme->getColorForMetric(metric); };
+  }
+  new ui::components::EditorServicesScope(root, std::move(services));
+}
+
 QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
+  provideEditorServices(registry, root);
   auto hotKeys = registry.tryFind<platform::InAppHotKeys>();
   if (!hotKeys) hotKeys = registry.put<platform::InAppHotKeys>(std::make_shared<platform::QtInAppHotKeys>(root));
 

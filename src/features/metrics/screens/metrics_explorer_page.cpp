@@ -3,11 +3,16 @@
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vadavuv::metrics {
@@ -51,6 +56,29 @@ ui::VadavuvWidgetSpecV2 dailySpec(const ChartOfMetric& chart) {
   return spec;
 }
 
+// The chart's editor in a dialog; each edit goes to the chart's controller at once, so the
+// chart behind the dialog follows.
+void editChart(QWidget* context, const std::shared_ptr<ui::components::GraphWithDataQueryController>& controller) {
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  auto editor = std::make_shared<QPointer<ui::components::GraphWidgetEditor>>();
+  *editor = new ui::components::GraphWidgetEditor(
+      controller->spec(),
+      [controller, editor](const ui::VadavuvWidgetSpecV2& spec) {
+        controller->updateWidget(spec);
+        if (*editor) (*editor)->setSpec(spec);
+      },
+      body);
+  (*editor)->setObjectName(QStringLiteral("metricsGraphEditor"));
+  (*editor)->setMinimumSize(1000, 640);
+  column->addWidget(*editor);
+  ui::VadavuvDialogOptions<int> options;
+  options.title = QStringLiteral("Edit graph");
+  options.maxWidth = 1200;
+  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
+  ui::VadavuvDialog::show<int>(context, body, options);
+}
+
 }  // namespace
 
 MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
@@ -79,9 +107,16 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
         registry, spec.id, [&] { return std::make_shared<ui::components::GraphWithDataQueryController>(spec, engine); });
     // A page built again starts from today's range.
     if (controller->spec() != spec) controller->updateWidget(spec);
+    auto* headingRow = new QHBoxLayout;
     auto* heading = new QLabel(spec.title, this);
     heading->setFont(theme.titleSmall.font());
-    layout->addWidget(heading);
+    headingRow->addWidget(heading);
+    headingRow->addStretch(1);
+    auto* edit = new ui::VadavuvTextButton(QStringLiteral("Edit graph"), this);
+    edit->setObjectName(QString::fromLatin1(chart.tag) + QStringLiteral("_edit"));
+    connect(edit, &QAbstractButton::clicked, this, [this, controller] { editChart(this, controller); });
+    headingRow->addWidget(edit);
+    layout->addLayout(headingRow);
     auto* graph = new ui::components::GraphWithDataQuery(registry, spec, spec.id, hoverBus, this);
     graph->setObjectName(QString::fromLatin1(chart.tag));
     graph->setMinimumHeight(240);
