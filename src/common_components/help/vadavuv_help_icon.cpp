@@ -54,7 +54,7 @@ QString filterSyntaxHelpText() {
       "Filter syntax:\n"
       "- For single values: field > value\n"
       "- For multiple values: field = value1,value2,value3\n"
-      "- Comparison operators: =, !=, <, >\n"
+      "- Comparison operators: =, !=, <, >, <=, >=\n"
       "- Multiple values only work with = and != operators\n"
       "- When adding multiple values the filter is applied as an OR between the values\n"
       "- You can add multiple filters to create AND statements");
