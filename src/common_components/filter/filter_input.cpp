@@ -50,6 +50,22 @@ FilterInput::FilterInput(std::vector<VadavuvFilter> initialFilters, FiltersChang
   chipLayout_ = new WrapLayout(chipBox_, 4, 4);
   column_->addWidget(chipBox_);
   rebuildChips();
+  // Built before it is put in its window, the editor settles its layout once it knows the width.
+  new WindowWidthWatcher(this, [this] { followWindowWidth(); });
+}
+
+void FilterInput::followWindowWidth() {
+  const bool phone = app_layout::isMobileSize(static_cast<const QWidget*>(this));
+  if (phone == phone_) return;
+  phone_ = phone;
+  const QString text = field_->text();
+  column_->removeWidget(textArea_);
+  textArea_->hide();
+  textArea_->setParent(nullptr);
+  textArea_->deleteLater();
+  buildTextArea();
+  field_->setText(text);
+  textArea_->setVisible(textMode_);
 }
 
 FilterInput::~FilterInput() = default;

@@ -39,6 +39,7 @@ class FilterInput : public QWidget {
 
   const std::vector<VadavuvFilter>& filters() const { return filters_; }
   bool isTextMode() const { return textMode_; }
+  bool isPhoneLayout() const { return phone_; }
   const std::optional<VadavuvFilter>& editingFilter() const { return editing_; }
   const QStringList& suggestions() const { return suggestions_; }
   int highlightedSuggestion() const { return highlighted_; }
@@ -71,6 +72,7 @@ class FilterInput : public QWidget {
 
  private:
   void buildTextArea();
+  void followWindowWidth();
   void buildVisualArea();
   void onTextChanged(const QString& text);
   void setSuggestions(QStringList entries);

@@ -72,7 +72,35 @@ GraphLimitEditor::GraphLimitEditor(std::vector<GraphLimit> limits, LimitsChanged
   setObjectName(QStringLiteral("graphLimitEditor"));
   phone_ = !inlineForm && app_layout::isMobileSize(static_cast<const QWidget*>(parent ? parent : this));
   debouncer_ = new Debouncer(500, this);
+  inlineOnly_ = inlineForm;
   build();
+  if (!inlineForm) new WindowWidthWatcher(this, [this] { followWindowWidth(); });
+}
+
+void GraphLimitEditor::followWindowWidth() {
+  const bool phone = app_layout::isMobileSize(static_cast<const QWidget*>(this));
+  if (phone == phone_) return;
+  phone_ = phone;
+  // The entry survives the change of form.
+  const QString entry = newValueText();
+  for (auto* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    child->hide();
+    child->setParent(nullptr);
+    child->deleteLater();
+  }
+  delete layout();
+  phoneButton_ = nullptr;
+  rowsBox_ = nullptr;
+  rows_ = nullptr;
+  valueFields_.clear();
+  newValue_ = nullptr;
+  newTypeBox_ = nullptr;
+  newColorButton_ = nullptr;
+  add_ = nullptr;
+  build();
+  setNewValueText(entry);
+  setNewLimitType(newType_);
+  if (newColorButton_) newColorButton_->setBackgroundColor(newColor_);
 }
 
 GraphLimitEditor::~GraphLimitEditor() = default;
@@ -191,6 +219,7 @@ void GraphLimitEditor::report(std::vector<GraphLimit> limits) {
 
 void GraphLimitEditor::addLimit() {
   const QString text = newValueText();
+  if (!newValue_) return;
   if (text.isEmpty()) {
     newValueError_ = QStringLiteral("Required");
     if (newValue_) newValue_->setErrorText(QStringLiteral(" "));  // the outline turns red

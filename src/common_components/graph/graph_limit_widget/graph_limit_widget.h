@@ -66,12 +66,14 @@ class GraphLimitEditor : public QWidget {
 
  private:
   void build();
+  void followWindowWidth();
   void rebuildRows();
   void report(std::vector<GraphLimit> limits);
 
   std::vector<GraphLimit> limits_;
   LimitsChanged onLimitsChanged_;
   bool phone_ = false;
+  bool inlineOnly_ = false;
   LimitType newType_ = LimitType::lessThan;
   QColor newColor_ = QColor(68, 138, 255);
   std::optional<QString> newValueError_;

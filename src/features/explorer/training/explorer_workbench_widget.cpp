@@ -324,8 +324,10 @@ void SessionExplorerWorkbenchWidget::setExplorerSidebarCollapsed(bool collapsed)
   sidebarContent_->parentWidget()->parentWidget()->setVisible(!collapsed);
   sidebarContent_->setVisible(!collapsed);
   expandButton_->setVisible(collapsed);
+  // Only the sidebar's own buttons: the editors in it show and hide theirs themselves.
   for (auto* b : sidebar_->findChildren<ui::VadavuvIconButton*>()) {
-    if (b != expandButton_) b->setVisible(!collapsed);
+    if (b == expandButton_ || filterEditor_->isAncestorOf(b) || columnChips_->isAncestorOf(b)) continue;
+    b->setVisible(!collapsed);
   }
 }
 
