@@ -136,7 +136,6 @@ std::vector<GraphDataSelector*> GraphDataSelector::childRows() const {
 }
 
 void GraphDataSelector::rebuild() {
-  if (limits_) limits_->setParent(this);
   if (main_) {
     if (compact_ && main_ == compact_ && layout_ == VariableSelectorLayoutType::compact) {
       compact_->setInputs(inputs_);
@@ -220,15 +219,10 @@ QWidget* GraphDataSelector::buildDesktop() {
     for (auto* check : makeVisualizationChecks(in, box)) display.push_back(check);
   }
   if (in.overlaysSupported() && !in.isSubRow) {
-    if (!limits_) {
-      limits_ = new GraphLimitEditor(in.series.limits, [this](const std::vector<GraphLimit>& l) {
-        inputs_.report(inputs_.series.copyWith({.limits = l}));
-      }, this);
-    } else {
-      limits_->setLimits(in.series.limits);
-    }
-  } else if (limits_) {
-    limits_->deleteLater();
+    limits_ = new GraphLimitEditor(in.series.limits, [in](const std::vector<GraphLimit>& l) {
+      in.report(in.series.copyWith({.limits = l}));
+    }, box);
+  } else {
     limits_ = nullptr;
   }
   if (auto* s = detailSection(QStringLiteral("Display"), display, limits_, box)) column->addWidget(s);

@@ -126,7 +126,6 @@ void GraphVariableSelectorCompact::toggleCollapse() {
 
 void GraphVariableSelectorCompact::rebuild() {
   // The limit editor keeps its entry across rebuilds; everything else is drawn afresh.
-  if (limits_) limits_->setParent(this);
   for (QWidget* old : {header_, clip_}) {
     if (!old) continue;
     column_->removeWidget(old);
@@ -221,16 +220,11 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
   column->addWidget(section(QString(), first, body));
   if (!in.isSubRow) column->addWidget(section(QStringLiteral("Visualizations"), makeVisualizationChecks(in, body), body));
   if (in.overlaysSupported() && !in.isSubRow) {
-    if (!limits_) {
-      limits_ = new GraphLimitEditor(in.series.limits, [this](const std::vector<GraphLimit>& l) {
-        inputs_.report(inputs_.series.copyWith({.limits = l}));
-      }, this);
-    } else {
-      limits_->setLimits(in.series.limits);
-    }
+    limits_ = new GraphLimitEditor(in.series.limits, [in](const std::vector<GraphLimit>& l) {
+      in.report(in.series.copyWith({.limits = l}));
+    }, body);
     column->addWidget(section(QStringLiteral("Extra Visualizations"), {limits_}, body));
-  } else if (limits_) {
-    limits_->deleteLater();
+  } else {
     limits_ = nullptr;
   }
   if (!in.isCompositeParent()) {
