@@ -70,7 +70,7 @@ void editChart(QWidget* context, const std::shared_ptr<ui::components::GraphWith
       },
       body);
   (*editor)->setObjectName(QStringLiteral("metricsGraphEditor"));
-  (*editor)->setMinimumSize(1000, 640);
+  (*editor)->setMinimumHeight(560);
   column->addWidget(*editor);
   ui::VadavuvDialogOptions<int> options;
   options.title = QStringLiteral("Edit graph");
