@@ -1,0 +1,54 @@
+#include "features/home/dashboard_widget/vadavuv_widget_content.h"
+
+#include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/dashboard_widget/widgets/widget_content_registry.h"
+#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "utils/util.h"
+
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+
+VadavuvWidgetContentV2::VadavuvWidgetContentV2(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 spec,
+                                               bool isFullScreen, std::optional<QString> controllerTag,
+                                               QWidget* parent)
+    : QWidget(parent),
+      registry_(registry),
+      spec_(std::move(spec)),
+      isFullScreen_(isFullScreen),
+      controllerTag_(std::move(controllerTag)) {
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  rebuild();
+}
+
+void VadavuvWidgetContentV2::setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec) {
+  if (spec == spec_) return;
+  spec_ = spec;
+  rebuild();
+}
+
+void VadavuvWidgetContentV2::rebuild() {
+  if (content_) {
+    layout_->removeWidget(content_);
+    content_->deleteLater();
+  }
+  WidgetContentCallbacks callbacks;
+  callbacks.onOpenDataPoint = &VadavuvWidgetContentV2::openWidgetSubDataPointInDetail;
+  content_ = WidgetContentRegistry::buildWidgetContent(registry_, spec_, callbacks, controllerTag_, isFullScreen_, this);
+  layout_->addWidget(content_);
+}
+
+void VadavuvWidgetContentV2::openWidgetSubDataPointInDetail(const ui::VadavuvWidgetSpecV2& spec,
+                                                            const Json& dataPoint) {
+  const ui::WidgetView view = spec.view();
+  const bool trainingTable =
+      view == ui::WidgetView::table && listWidgetDomainTypeFromSpec(spec) == db::DomainType::training;
+  // Sleep rows open the sleep details once sleep records exist in this build.
+  if (!trainingTable && view != ui::WidgetView::sessionMap && view != ui::WidgetView::trainingSessionSamples) return;
+  const std::optional<QString> id = getIdFromDataPoint(dataPoint);
+  if (!id) return;
+  training::openTrainingSessionDetailsById(*id);
+}
+
+}  // namespace vadavuv::home

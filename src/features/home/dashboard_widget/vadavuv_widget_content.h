@@ -1,0 +1,48 @@
+#pragma once
+
+#include "utils/json.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::home {
+
+// The inside of a dashboard tile: the content of the spec's view (WidgetContentRegistry) with
+// the handler that opens a selected row or point in a detail view.
+class VadavuvWidgetContentV2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  VadavuvWidgetContentV2(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 spec, bool isFullScreen = false,
+                         std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
+
+  const ui::VadavuvWidgetSpecV2& widgetSpec() const { return spec_; }
+  // Builds the content again for another spec; an equal spec keeps the content.
+  void setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec);
+  QWidget* content() const { return content_; }
+
+  // Opens what the data point stands for: a training session (training tables, maps, session
+  // samples); anything else opens nothing.
+  static void openWidgetSubDataPointInDetail(const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint);
+
+ private:
+  void rebuild();
+
+  ServiceRegistry& registry_;
+  ui::VadavuvWidgetSpecV2 spec_;
+  bool isFullScreen_;
+  std::optional<QString> controllerTag_;
+  QVBoxLayout* layout_;
+  QWidget* content_ = nullptr;
+};
+
+}  // namespace vadavuv::home

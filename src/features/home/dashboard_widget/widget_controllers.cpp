@@ -1,0 +1,95 @@
+#include "features/home/dashboard_widget/widget_controllers.h"
+
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/training/components/map/multi_session_map_with_query.h"
+#include "features/training/model/session_with_route.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+namespace vadavuv::home {
+
+using ui::WidgetView;
+using ui::components::AbstractVadavuvWidgetController;
+using ui::components::GraphWithDataQueryController;
+
+db::DomainType listWidgetDomainTypeFromSpec(const ui::VadavuvWidgetSpecV2& spec) {
+  QString compared;
+  if (const auto* query = spec.data.analyticsQuery()) {
+    compared = query->dataset.value_or(QString());
+  } else if (const auto* selection = spec.data.entitySelection()) {
+    compared = selection->source;
+  }
+  return compared.toLower() == QLatin1String("sleep") ? db::DomainType::sleep : db::DomainType::training;
+}
+
+bool viewHasTileController(WidgetView view) {
+  switch (view) {
+    case WidgetView::recentTraining:
+    case WidgetView::recentSleep:
+    case WidgetView::note:
+    case WidgetView::markdown:
+    case WidgetView::performanceManagement:
+    case WidgetView::readiness:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool viewNeedsPreviewController(WidgetView view) {
+  return view == WidgetView::note || view == WidgetView::markdown || viewHasTileController(view);
+}
+
+namespace {
+
+// Makes (`create` true) or finds-or-makes (under `tag`) the controller of the spec's view.
+template <class T, class Make>
+WidgetControllerPtr provide(ServiceRegistry& registry, const QString* tag, Make make) {
+  if (!tag) return make();
+  return ui::components::getOrCreateWidgetController<T>(registry, *tag, std::function<std::shared_ptr<T>()>(make));
+}
+
+WidgetControllerPtr forView(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  switch (spec.view()) {
+    case WidgetView::chart:
+    case WidgetView::trainingSessionSamples: {
+      auto query = registry.tryFind<core::VadavuvMetricQuery>();
+      if (!query) return nullptr;
+      return provide<GraphWithDataQueryController>(registry, tag, [&spec, query] {
+        return std::make_shared<GraphWithDataQueryController>(spec, query);
+      });
+    }
+    case WidgetView::sessionMap: {
+      auto database = registry.tryFind<db::VadavuvDatabase>();
+      if (!database) return nullptr;
+      return provide<training::MultiSessionMapWithQueryController>(registry, tag, [&registry, &spec, database] {
+        auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(registry.tryFind<duck::DuckDBService>());
+        // The controller reads through a reference; the registry keeps the database alive.
+        return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points));
+      });
+    }
+    default:
+      // Stat cards, progress bars, tables, calendars, clock graphs and templates get their
+      // controllers as their views arrive.
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                                      const QString& tag) {
+  if (!viewHasTileController(spec.view())) return nullptr;
+  return forView(registry, spec, &tag);
+}
+
+WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec) {
+  if (!viewNeedsPreviewController(spec.view())) return nullptr;
+  return forView(registry, spec, nullptr);
+}
+
+}  // namespace vadavuv::home

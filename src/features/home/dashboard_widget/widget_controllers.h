@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/domain_type/domain_type.h"
+#include "vadavuv_ui_library/common/models/widget_enums.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::ui {
+struct VadavuvWidgetSpecV2;
+}
+namespace vadavuv::ui::components {
+class AbstractVadavuvWidgetController;
+}
+
+namespace vadavuv::home {
+
+using WidgetControllerPtr = std::shared_ptr<ui::components::AbstractVadavuvWidgetController>;
+
+// `sleep` when the analytics query's dataset or the entity selection's source is "sleep" in any
+// letter case; `training` otherwise.
+db::DomainType listWidgetDomainTypeFromSpec(const ui::VadavuvWidgetSpecV2& spec);
+
+// The tile frames views with a data controller in a card with a title; the others (recent
+// cards, notes, markdown, performance, readiness) are shown bare.
+bool viewHasTileController(ui::WidgetView view);
+// The add/edit dialog's preview also keeps a note controller for notes and markdown.
+bool viewNeedsPreviewController(ui::WidgetView view);
+
+// The tile's lookup: the controller of the spec's view registered under `tag`, created from the
+// spec and the registry's services when missing (one of another class under the tag is
+// replaced). Null for views without a controller, and for views whose controller this build
+// cannot make (no such class yet, or a service it needs is not registered).
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                                      const QString& tag);
+
+// A new controller of the spec's view (not registered); null as above.
+WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec);
+
+}  // namespace vadavuv::home

@@ -1,0 +1,104 @@
+#include "features/home/dashboard_widget/widgets/pmc_data.h"
+
+#include "features/training/load/daily_effort_aggregator.h"
+#include "features/training/load/training_load_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace vadavuv::home {
+
+using training::FormCategory;
+
+std::optional<qint64> PmcData::daysSincePeak(const QDate& today) const {
+  if (!peakDate) return std::nullopt;
+  return peakDate->daysTo(today);
+}
+
+PmcData computePmcData(const training::TrainingLoadSnapshot& today, const training::TrainingLoadData& series) {
+  PmcData out;
+  out.fitness = today.ctl;
+  out.fatigue = today.atl;
+  out.form = today.tsb;
+
+  std::vector<QDate> days;
+  for (const auto& [day, value] : series.tsb) days.push_back(day);
+  const std::size_t keep = std::min<std::size_t>(7, days.size());
+  double loadSum = 0;
+  for (std::size_t i = days.size() - keep; i < days.size(); ++i) {
+    out.formHistory.push_back(series.tsb.at(days[i]));
+    loadSum += training::valueAt(series.dailyEfforts, days[i]);
+  }
+  const double averageLoad = keep == 0 ? 0.0 : loadSum / static_cast<double>(keep);
+  const auto project = [&](int daysAhead) {
+    const auto predicted =
+        training::DailyEffortAggregator::predictTSB(std::vector<double>(daysAhead, averageLoad), today.atl, today.ctl);
+    return predicted.empty() ? today.tsb : predicted.back();
+  };
+  out.projectedForm7d = project(7);
+  out.projectedForm14d = project(14);
+
+  for (const auto& [day, ctl] : series.ctl) {
+    if (ctl > out.peakFitness) {
+      out.peakFitness = ctl;
+      out.peakDate = day;
+    }
+  }
+  return out;
+}
+
+QString formCategoryLabel(FormCategory category) {
+  switch (category) {
+    case FormCategory::veryFresh: return QStringLiteral("Very Fresh");
+    case FormCategory::fresh: return QStringLiteral("Fresh");
+    case FormCategory::neutral: return QStringLiteral("Neutral");
+    case FormCategory::fatigued: return QStringLiteral("Fatigued");
+    case FormCategory::veryFatigued: return QStringLiteral("Very Fatigued");
+    case FormCategory::overreached: return QStringLiteral("Overreached");
+  }
+  return QStringLiteral("Neutral");
+}
+
+QColor formCategoryQColor(FormCategory category) {
+  return QColor::fromRgba(static_cast<QRgb>(training::formCategoryColor(category)));
+}
+
+QString formatFormValue(double tsb) {
+  return (tsb >= 0 ? QStringLiteral("+") : QString()) + QString::number(tsb, 'f', 1);
+}
+
+QString formatProjection(double tsb) {
+  return (tsb >= 0 ? QStringLiteral("+") : QString()) + QString::number(tsb, 'f', 0) + QStringLiteral(" (") +
+         formCategoryLabel(training::formCategoryOf(tsb)) + QStringLiteral(")");
+}
+
+bool isAtPeak(const PmcData& data) { return data.peakFitness - data.fitness <= 2; }
+
+QString peakFitnessText(const PmcData& data, const QDate& today) {
+  const QString peak = QString::number(data.peakFitness, 'f', 0);
+  if (isAtPeak(data)) return QStringLiteral("At peak fitness (") + peak + QStringLiteral(" CTL)");
+  QString text = QStringLiteral("Peak fitness: ") + peak + QStringLiteral(" CTL");
+  if (const auto days = data.daysSincePeak(today))
+    text += QStringLiteral(" · ") + QString::number(*days) + QStringLiteral("d ago");
+  return text;
+}
+
+SparklineGeometry sparklineGeometry(const std::vector<double>& values, double w, double h) {
+  SparklineGeometry out;
+  if (values.size() < 2) return out;
+  const auto [minIt, maxIt] = std::minmax_element(values.begin(), values.end());
+  const double min = *minIt;
+  const double max = *maxIt;
+  const double range = max - min;
+  if (min < 0 && max > 0) out.zeroLineY = h - (0 - min) / range * h;
+  const double n = static_cast<double>(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double x = static_cast<double>(i) / (n - 1) * w;
+    const double y = range == 0 ? h / 2 : h - (values[i] - min) / range * h;
+    out.points.emplace_back(x, y);
+  }
+  return out;
+}
+
+}  // namespace vadavuv::home

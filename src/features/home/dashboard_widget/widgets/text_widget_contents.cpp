@@ -1,0 +1,75 @@
+#include "features/home/dashboard_widget/widgets/text_widget_contents.h"
+
+#include "features/home/dashboard_widget/widgets/widget_content_registry.h"
+#include "features/training/components/details_text.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+
+QString widgetContentText(const ui::VadavuvWidgetSpecV2& spec) {
+  return spec.content ? spec.content->text : QStringLiteral("-");
+}
+
+namespace {
+
+QVBoxLayout* paddedLayout(QWidget* owner, int padding) {
+  auto* layout = new QVBoxLayout(owner);
+  layout->setContentsMargins(padding, padding, padding, padding);
+  layout->setSpacing(0);
+  return layout;
+}
+
+}  // namespace
+
+NoteWidgetContent::NoteWidgetContent(const ui::VadavuvWidgetSpecV2& spec, QWidget* parent) : QWidget(parent) {
+  // 8 around the note, 16 inside it.
+  label_ = training::styledLabel(widgetContentText(spec), ui::currentTheme().bodyLarge, this);
+  label_->setObjectName(QStringLiteral("noteText"));
+  label_->setWordWrap(true);
+  label_->setTextFormat(Qt::PlainText);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* layout = paddedLayout(this, 8 + 16);
+  layout->addWidget(label_);
+  layout->addStretch();
+}
+
+QString NoteWidgetContent::text() const { return label_->text(); }
+
+MarkdownWidgetContent::MarkdownWidgetContent(const ui::VadavuvWidgetSpecV2& spec, QWidget* parent) : QWidget(parent) {
+  const QString text = widgetContentText(spec);
+  label_ = training::styledLabel(text.trimmed().isEmpty() ? QStringLiteral("No content") : text,
+                                 ui::currentTheme().bodyMedium, nullptr);
+  label_->setObjectName(QStringLiteral("markdownText"));
+  label_->setTextFormat(text.trimmed().isEmpty() ? Qt::PlainText : Qt::MarkdownText);
+  label_->setWordWrap(true);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label_->setOpenExternalLinks(true);
+  label_->setContentsMargins(16, 16, 16, 16);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(label_);
+  auto* layout = paddedLayout(this, 8);
+  layout->addWidget(scroll);
+}
+
+QString MarkdownWidgetContent::text() const { return label_->text(); }
+
+UnavailableWidgetContent::UnavailableWidgetContent(QWidget* parent) : QWidget(parent) {
+  const auto& theme = ui::currentTheme();
+  auto* label = training::styledLabel(QString::fromLatin1(kWidgetUnavailableText), theme.bodySmall, this,
+                                      theme.colorScheme.onSurfaceVariant);
+  label->setObjectName(QStringLiteral("widgetUnavailable"));
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  auto* layout = paddedLayout(this, 8);
+  layout->addWidget(label);
+}
+
+}  // namespace vadavuv::home

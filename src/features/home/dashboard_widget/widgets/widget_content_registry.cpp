@@ -1,0 +1,81 @@
+#include "features/home/dashboard_widget/widgets/widget_content_registry.h"
+
+#include "common_components/graph/graph_with_data_query.h"
+#include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/dashboard_widget/widgets/performance_widget_content.h"
+#include "features/home/dashboard_widget/widgets/text_widget_contents.h"
+#include "features/training/components/map/multi_session_map.h"
+#include "features/training/components/map/multi_session_map_with_query.h"
+#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+namespace vadavuv::home {
+namespace {
+
+using ui::WidgetView;
+
+QWidget* graphContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                      const std::optional<QString>& controllerTag, QWidget* parent) {
+  const QString tag = controllerTag.value_or(spec.id);
+  if (!getOrCreateWidgetControllerForSpec(registry, spec, tag)) return new UnavailableWidgetContent(parent);
+  // The shared hover bus keeps the trackballs of every dashboard chart in step.
+  auto* graph = new ui::components::GraphWithDataQuery(registry, spec, tag,
+                                                      registry.tryFind<ui::ChartHoverBus>().get(), parent);
+  graph->setObjectName(QStringLiteral("graphWidgetContent"));
+  return graph;
+}
+
+QWidget* sessionMapContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                           const WidgetContentCallbacks& callbacks, QWidget* parent) {
+  auto controller = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
+      getOrCreateWidgetControllerForSpec(registry, spec, spec.id));
+  if (!controller) return new UnavailableWidgetContent(parent);
+  training::SessionMapServices services = training::sessionMapServicesFrom(registry);
+  auto open = callbacks.onOpenDataPoint;
+  auto builder = [services, open, spec](training::MultiSessionMapWithQueryController& c, std::function<void()>) {
+    training::MultiSessionMap::Options options;
+    options.configuration = c.mapConfiguration();
+    options.map = services;
+    // A tapped route's card opens its session, as a table row of the widget would.
+    options.onShowTrainingSession = [open, spec](const training::TrainingSessionWithTags& session) {
+      if (open) open(spec, Json{{"id", session.trainingSession.id.toStdString()}});
+    };
+    auto sessions = std::make_shared<const std::vector<training::TrainingSessionWithTags>>(c.sessions());
+    auto* map = new training::MultiSessionMap(std::move(sessions), std::move(options));
+    map->setObjectName(QStringLiteral("sessionMapWidgetContent"));
+    return static_cast<QWidget*>(map);
+  };
+  return new training::MultiSessionMapWithQuery(controller, builder, {}, parent);
+}
+
+}  // namespace
+
+QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                                   const WidgetContentCallbacks& callbacks,
+                                                   const std::optional<QString>& controllerTag, bool isFullScreen,
+                                                   QWidget* parent) {
+  switch (spec.view()) {
+    case WidgetView::chart:
+    case WidgetView::trainingSessionSamples:
+      return graphContent(registry, spec, controllerTag, parent);
+    case WidgetView::sessionMap:
+      return sessionMapContent(registry, spec, callbacks, parent);
+    case WidgetView::note:
+      return new NoteWidgetContent(spec, parent);
+    case WidgetView::markdown:
+      return new MarkdownWidgetContent(spec, parent);
+    case WidgetView::recentTraining: {
+      auto* card = training::buildRecentTrainingCard(parent);
+      card->setObjectName(QStringLiteral("recentTrainingWidgetContent"));
+      return card;
+    }
+    case WidgetView::performanceManagement:
+      return new PerformanceWidgetContent(registry, spec, isFullScreen, parent);
+    default:
+      return new UnavailableWidgetContent(parent);
+  }
+}
+
+}  // namespace vadavuv::home

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::ui {
+struct VadavuvWidgetSpecV2;
+}
+
+namespace vadavuv::home {
+
+// Handlers a content hands its view; bound to the content that built them.
+struct WidgetContentCallbacks {
+  // A row or a selected point (keyed by column or metric name) to open in a detail view.
+  std::function<void(const ui::VadavuvWidgetSpecV2& spec, const Json& dataPoint)> onOpenDataPoint;
+};
+
+// The text of a view this build cannot show yet.
+inline constexpr const char* kWidgetUnavailableText = "This widget type is not available yet.";
+
+// The content of the spec's view. The views with a data controller get or create it in
+// `registry` under the spec's id (the chart under `controllerTag` when given); nothing here
+// deletes a controller.
+class WidgetContentRegistry {
+ public:
+  static QWidget* buildWidgetContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                     const WidgetContentCallbacks& callbacks,
+                                     const std::optional<QString>& controllerTag, bool isFullScreen,
+                                     QWidget* parent = nullptr);
+};
+
+}  // namespace vadavuv::home

@@ -1,0 +1,243 @@
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "support/event_driving.h"
+#include "features/home/dashboard_widget/vadavuv_widget_content.h"
+#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/dashboard_widget/widgets/text_widget_contents.h"
+#include "features/home/dashboard_widget/widgets/widget_content_registry.h"
+#include "features/training/components/map/multi_session_map_with_query.h"
+#include "support/signal_count.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace vadavuv::home {
+namespace {
+
+using ui::WidgetView;
+using ui::components::AbstractVadavuvWidgetController;
+using ui::components::GraphWithDataQueryController;
+
+ui::VadavuvWidgetSpecV2 specOf(WidgetView view, const QString& id = QStringLiteral("w1")) {
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = id;
+  spec.title = QStringLiteral("Weekly distance");
+  spec.presentation = ui::WidgetPresentation::defaultFor(view);
+  spec.data = ui::WidgetData(ui::AnalyticsQueryData{});
+  if (view == WidgetView::sessionMap) spec.data = ui::WidgetData(ui::EntitySelectionData{});
+  if (view == WidgetView::note || view == WidgetView::markdown) spec.data = ui::WidgetData(ui::StaticContentData{});
+  return spec;
+}
+
+class DashboardTileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    registry.put(std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr));
+    registry.put<db::VadavuvDatabase>(
+        std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite"))));
+  }
+  void TearDown() override { registry.reset(); }
+
+  std::shared_ptr<AbstractVadavuvWidgetController> registered(const QString& tag) {
+    return registry.tryFind<AbstractVadavuvWidgetController>(tag);
+  }
+
+  QTemporaryDir dir;
+  ServiceRegistry registry;
+};
+
+TEST(ListWidgetDomainType, SleepByDatasetOrSourceInAnyCaseElseTraining) {
+  struct Case {
+    std::optional<QString> dataset;
+    std::optional<QString> source;
+    db::DomainType expected;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("Sleep"), std::nullopt, db::DomainType::sleep},
+      {QStringLiteral("SLEEP"), std::nullopt, db::DomainType::sleep},
+      {std::nullopt, QStringLiteral("sleep"), db::DomainType::sleep},
+      {std::nullopt, std::nullopt, db::DomainType::training},
+      {QStringLiteral("sleeps"), std::nullopt, db::DomainType::training},
+      {QStringLiteral("training"), std::nullopt, db::DomainType::training},
+  };
+  for (const auto& c : cases) {
+    ui::VadavuvWidgetSpecV2 spec = specOf(WidgetView::table);
+    if (c.source) {
+      ui::EntitySelectionData selection;
+      selection.source = *c.source;
+      spec.data = ui::WidgetData(selection);
+    } else {
+      ui::AnalyticsQueryData query;
+      query.dataset = c.dataset;
+      spec.data = ui::WidgetData(query);
+    }
+    EXPECT_EQ(listWidgetDomainTypeFromSpec(spec), c.expected) << c.dataset.value_or(c.source.value_or("-")).toStdString();
+  }
+}
+
+TEST(TileFrameMetrics, PaddingTitleSizeAndSeparatorFollowTheHeight) {
+  using S = TileFrameMetrics::Separator;
+  struct Case {
+    WidgetView view;
+    std::optional<double> height;
+    bool tiny;
+    int padding;
+    int titleFontSize;
+    S separator;
+    int separatorHeight;
+  };
+  const std::vector<Case> cases = {
+      {WidgetView::table, std::nullopt, false, 8, 18, S::divider, 16},  // unbounded lays out as 200
+      {WidgetView::table, 160, false, 4, 14, S::divider, 16},
+      {WidgetView::table, 130, false, 4, 14, S::gap, 2},
+      {WidgetView::table, 110, true, 4, 14, S::gap, 2},
+      {WidgetView::chart, 250, false, 4, 16, S::divider, 4},
+      {WidgetView::chart, 190, false, 2, 12, S::divider, 2},
+      {WidgetView::chart, 170, false, 2, 12, S::gap, 0},
+      {WidgetView::statCard, 200, false, 8, 18, S::divider, 16},
+  };
+  for (const auto& c : cases) {
+    const TileFrameMetrics m = tileFrameMetrics(c.view, c.height);
+    SCOPED_TRACE(c.height ? *c.height : -1);
+    EXPECT_EQ(m.bounded, c.height.has_value());
+    EXPECT_EQ(m.height, c.height.value_or(200));
+    EXPECT_EQ(m.tiny, c.tiny);
+    EXPECT_EQ(m.padding, c.padding);
+    EXPECT_EQ(m.titleFontSize, c.titleFontSize);
+    EXPECT_EQ(m.separator, c.separator);
+    EXPECT_EQ(m.separatorHeight, c.separatorHeight);
+  }
+}
+
+TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle) {
+  ui::VadavuvWidgetSpecV2 note = specOf(WidgetView::note);
+  VadavuvWidgetWidget noteTile(registry, note);
+  EXPECT_FALSE(noteTile.isFramed());
+  EXPECT_EQ(noteTile.controller(), nullptr);
+  EXPECT_EQ(registered(QStringLiteral("w1")), nullptr);
+  auto* text = noteTile.findChild<QLabel*>(QStringLiteral("noteText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), QStringLiteral("-"));  // a note without content
+
+  ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart, QStringLiteral("c1"));
+  VadavuvWidgetWidget chartTile(registry, chart);
+  chartTile.resize(400, 300);
+  ASSERT_TRUE(chartTile.isFramed());
+  EXPECT_TRUE(chartTile.showsTitleRow());
+  EXPECT_EQ(chartTile.shownTitle(), QStringLiteral("Weekly distance"));
+  auto controller = std::dynamic_pointer_cast<GraphWithDataQueryController>(registered(QStringLiteral("c1")));
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(chartTile.controller(), controller);
+
+  // The title follows the controller's document at once; hideHeader removes the row.
+  ui::VadavuvWidgetSpecV2 renamed = chart;
+  renamed.title = QStringLiteral("Monthly distance");
+  renamed.layout.hideHeader = true;
+  controller->spec.set(renamed);
+  EXPECT_EQ(chartTile.shownTitle(), QStringLiteral("Monthly distance"));
+  EXPECT_FALSE(chartTile.showsTitleRow());
+  EXPECT_EQ(chartTile.separatorHeight(), 0);
+}
+
+TEST_F(DashboardTileTest, TilesOfOneIdShareTheControllerAndAViewChangeReplacesIt) {
+  ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart);
+  VadavuvWidgetWidget dashboardTile(registry, chart);
+  VadavuvWidgetWidget fullScreenTile(registry, chart, true);
+  ASSERT_NE(dashboardTile.controller(), nullptr);
+  EXPECT_EQ(dashboardTile.controller(), fullScreenTile.controller());
+
+  // Another tag keeps its own controller beside the dashboard's.
+  VadavuvWidgetWidget preview(registry, chart, false, QStringLiteral("preview_w1"));
+  EXPECT_NE(preview.controller(), dashboardTile.controller());
+  EXPECT_EQ(registered(QStringLiteral("preview_w1")), preview.controller());
+
+  dashboardTile.setWidgetSpec(specOf(WidgetView::sessionMap));
+  auto map = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(registered(QStringLiteral("w1")));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(dashboardTile.controller(), map);
+}
+
+TEST_F(DashboardTileTest, AnEqualSpecDoesNotNotifyTheTile) {
+  const ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart);
+  VadavuvWidgetWidget tile(registry, chart);
+  testing::SignalCount notified(tile.tileNotifier(), &WidgetTileNotifier::changed);
+  auto* content = tile.content();
+  tile.setWidgetSpec(chart);
+  EXPECT_EQ(notified.count(), 0);
+  EXPECT_EQ(tile.content(), content);
+  ui::VadavuvWidgetSpecV2 moved = chart;
+  moved.layout.x = 3;
+  tile.setWidgetSpec(moved);
+  EXPECT_EQ(notified.count(), 1);
+  EXPECT_EQ(tile.widgetSpec(), moved);
+}
+
+TEST_F(DashboardTileTest, ATinyTileFloatsItsTitleWhileHovered) {
+  QWidget host;  // a dashboard cell: the tile gets the cell's size
+  host.resize(300, 400);
+  auto& tile = *new VadavuvWidgetWidget(registry, specOf(WidgetView::chart), false, std::nullopt, &host);
+  tile.setGeometry(0, 0, 300, 110);
+  host.show();
+  EXPECT_FALSE(tile.showsTitleRow());
+  QWidget* overlay = tile.overlayHeader();
+  ASSERT_NE(overlay, nullptr);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(overlay->graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+
+  QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+  QCoreApplication::sendEvent(&tile, &enter);
+  EXPECT_TRUE(tile.isHovered());
+  EXPECT_FALSE(overlay->isHidden());
+  test::finishAnimations(&tile);
+  EXPECT_DOUBLE_EQ(effect->opacity(), 1.0);
+
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&tile, &leave);
+  test::finishAnimations(&tile);
+  EXPECT_DOUBLE_EQ(effect->opacity(), 0.0);
+  EXPECT_TRUE(overlay->isHidden());
+
+  tile.setGeometry(0, 0, 300, 300);  // room for the title row again
+  EXPECT_TRUE(tile.showsTitleRow());
+  EXPECT_EQ(tile.overlayHeader(), nullptr);
+}
+
+TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {
+  for (const WidgetView view : {WidgetView::readiness, WidgetView::recentSleep, WidgetView::trainingSessionTemplate}) {
+    VadavuvWidgetWidget tile(registry, specOf(view));
+    auto* label = tile.findChild<QLabel*>(QStringLiteral("widgetUnavailable"));
+    ASSERT_NE(label, nullptr) << static_cast<int>(view);
+    EXPECT_EQ(label->text(), QString::fromLatin1(kWidgetUnavailableText));
+  }
+}
+
+TEST_F(DashboardTileTest, MarkdownShowsItsTextOrNoContent) {
+  ui::VadavuvWidgetSpecV2 spec = specOf(WidgetView::markdown);
+  {
+    VadavuvWidgetContentV2 content(registry, spec);
+    EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("markdownText"))->text(), QStringLiteral("-"));
+  }
+  spec.content = ui::WidgetContent{QString()};
+  {
+    VadavuvWidgetContentV2 content(registry, spec);
+    EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("markdownText"))->text(), QStringLiteral("No content"));
+  }
+  spec.content = ui::WidgetContent{QStringLiteral("# Plan\n\n- easy run")};
+  VadavuvWidgetContentV2 content(registry, spec);
+  auto* label = content.findChild<QLabel*>(QStringLiteral("markdownText"));
+  EXPECT_EQ(label->textFormat(), Qt::MarkdownText);
+  EXPECT_EQ(label->text(), QStringLiteral("# Plan\n\n- easy run"));
+}
+
+}  // namespace
+}  // namespace vadavuv::home
