@@ -87,6 +87,18 @@ WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry
   return forView(registry, spec, &tag);
 }
 
+bool canMakeWidgetController(ServiceRegistry& registry, WidgetView view) {
+  switch (view) {
+    case WidgetView::chart:
+    case WidgetView::trainingSessionSamples:
+      return registry.isRegistered<core::VadavuvMetricQuery>();
+    case WidgetView::sessionMap:
+      return registry.isRegistered<db::VadavuvDatabase>();
+    default:
+      return false;
+  }
+}
+
 WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec) {
   if (!viewNeedsPreviewController(spec.view())) return nullptr;
   return forView(registry, spec, nullptr);

@@ -38,6 +38,9 @@ bool viewNeedsPreviewController(ui::WidgetView view);
 WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
                                                       const QString& tag);
 
+// Whether this build, with the registry's services, can make the view's controller.
+bool canMakeWidgetController(ServiceRegistry& registry, ui::WidgetView view);
+
 // A new controller of the spec's view (not registered); null as above.
 WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec);
 

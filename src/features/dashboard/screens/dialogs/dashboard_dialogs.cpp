@@ -1,0 +1,48 @@
+#include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
+
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <QVBoxLayout>
+
+namespace vadavuv::dashboard {
+
+std::optional<QString> renamedDashboardName(const QString& current, const QString& typed) {
+  const QString name = typed.trimmed();
+  if (name.isEmpty() || name == current) return std::nullopt;
+  return name;
+}
+
+void DashboardRenameDialog::show(QWidget* parent, const QString& current, std::function<void(QString)> onRename) {
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  ui::TextFieldOptions options;
+  options.label = QStringLiteral("Dashboard Name");
+  options.width = 440;
+  auto* field = new ui::VadavuvDenseTextField(options, content);
+  field->setObjectName(QStringLiteral("dashboardNameField"));
+  field->setText(current);
+  layout->addWidget(field);
+
+  ui::VadavuvDialogOptions<bool> dialog;
+  dialog.title = QStringLiteral("Rename Dashboard");
+  dialog.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Rename"), true, ui::VadavuvDialogActionStyle::primary}};
+  QString typed = current;
+  QObject::connect(field, &ui::OutlinedTextFieldBase::textChanged, field, [&typed](const QString& t) { typed = t; });
+  const std::optional<bool> choice = ui::VadavuvDialog::show<bool>(parent, content, std::move(dialog));
+  if (choice.value_or(false) && onRename) {
+    if (const auto name = renamedDashboardName(current, typed)) onRename(*name);
+  }
+}
+
+void DashboardDeleteDialog::show(QWidget* parent, std::function<void()> onDelete) {
+  const std::optional<bool> choice = ui::VadavuvDialog::confirmDestructive(
+      parent, QStringLiteral("Are you sure you want to delete this dashboard? This action cannot be undone."),
+      QStringLiteral("Delete Dashboard"));
+  if (choice.value_or(false) && onDelete) onDelete();
+}
+
+}  // namespace vadavuv::dashboard

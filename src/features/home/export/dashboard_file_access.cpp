@@ -1,0 +1,57 @@
+#include "features/home/export/dashboard_file_access.h"
+
+#include "features/home/import/parse_dashboard_json.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace vadavuv::home {
+
+QString sanitizeFileName(const QString& name) {
+  static const QRegularExpression forbidden(QStringLiteral("[<>:\"/\\\\|?*]"));
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
+  QString out = name;
+  out.replace(forbidden, QStringLiteral("_"));
+  out.replace(blanks, QStringLiteral("_"));
+  return out;
+}
+
+DashboardFileAccess DashboardFileAccess::platform() {
+  DashboardFileAccess access;
+  access.savePath = [](QWidget* parent, const QString& title, const QString& suggestedName) -> std::optional<QString> {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(parent, title, folder + QLatin1Char('/') + suggestedName,
+                                                      QStringLiteral("JSON (*.json)"));
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+  };
+  access.writeFile = [](const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+      throw std::runtime_error(file.errorString().toStdString());
+  };
+  access.pickJsonFile = [](QWidget* parent) -> std::optional<QByteArray> {
+    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Select dashboard file"), QString(),
+                                                      QStringLiteral("JSON (*.json)"));
+    if (path.isEmpty()) return std::nullopt;
+    if (QFileInfo(path).size() > kMaxDashboardImportBytes)
+      throw std::runtime_error("the file is larger than 10 MB");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+    return file.read(kMaxDashboardImportBytes + 1);
+  };
+  access.setClipboardText = [](const QString& text) {
+    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+  };
+  return access;
+}
+
+}  // namespace vadavuv::home

@@ -1,0 +1,521 @@
+#include "features/home/widget_add/home_page_add_widget_dialog.h"
+
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/query/widget_query_scope.h"
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/screens/templates/premade_dashboards.h"
+#include "features/home/common/segmented_choice.h"
+#include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/widget_add/widget_assistant_chat.h"
+#include "features/home/widget_add/widget_dialog_logic.h"
+#include "features/home/widget_add/widget_manual_edit_section.h"
+#include "features/training/components/details_text.h"
+#include "features/training/components/map/multi_session_map_with_query.h"
+#include "l10n/app_localizations.h"
+#include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+
+using ui::WidgetView;
+using ui::components::AbstractVadavuvWidgetController;
+using ui::components::GraphWithDataQueryController;
+
+namespace {
+
+QFrame* divider(Qt::Orientation orientation, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(orientation == Qt::Vertical ? QFrame::VLine : QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  return line;
+}
+
+QScrollArea* scrolling(QWidget* child, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(child);
+  return scroll;
+}
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+}  // namespace
+
+AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
+                                         OnSave onSave, std::function<void()> onCancel, std::optional<int> laneIndex,
+                                         std::optional<int> sectionIndex, bool isDialog, QWidget* parent)
+    : QWidget(parent),
+      registry_(registry),
+      onSave_(std::move(onSave)),
+      onCancel_(std::move(onCancel)),
+      laneIndex_(laneIndex),
+      sectionIndex_(sectionIndex),
+      isDialog_(isDialog),
+      isNewWidget_(!initialWidget.has_value()) {
+  setObjectName(QStringLiteral("addEditWidgetDialog"));
+  highlight_ = new QVariantAnimation(this);
+  highlight_->setDuration(1000);
+  highlight_->setStartValue(0.0);
+  highlight_->setEndValue(1.0);
+  highlight_->setEasingCurve(QEasingCurve::InOutCubic);
+  connect(highlight_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    if (preview_ && highlighted_) preview_->setHighlight(v.toDouble());
+  });
+  highlightEnd_ = new QTimer(this);
+  highlightEnd_->setSingleShot(true);
+  highlightEnd_->setInterval(3000);
+  connect(highlightEnd_, &QTimer::timeout, this, [this] {
+    highlighted_ = false;
+    if (preview_) preview_->setHighlight(0);
+  });
+
+  if (isNewWidget_) {
+    auto uuid = registry_.tryFind<Uuid>();
+    const QString id = uuid ? uuid->v4() : Uuid().v4();
+    current_ = newWidgetSpec(id, laneIndex_, sectionIndex_, QDateTime::currentDateTime());
+    selectedView_ = current_.view();
+    registerControllerForWidget(current_);
+  } else {
+    current_ = workingCopyOf(*initialWidget, laneIndex_, sectionIndex_);
+    selectedView_ = current_.view();
+    registerControllerForWidget(current_);
+    syncControllerStateWithWidget(current_);
+  }
+  root_ = new QVBoxLayout(this);
+  root_->setContentsMargins(isDialog_ ? 16 : 0, isDialog_ ? 16 : 0, isDialog_ ? 16 : 0, isDialog_ ? 16 : 0);
+  mode_ = dashboard::layoutModeForWidth(width());
+  buildLayout();
+}
+
+AddEditWidgetDialog::~AddEditWidgetDialog() {
+  // Closed without save or cancel: the preview's controllers go with it.
+  if (!finished_) releasePreviewControllers(current_.id);
+}
+
+std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, ServiceRegistry& registry,
+                                                                      std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
+                                                                      std::optional<int> laneIndex,
+                                                                      std::optional<int> sectionIndex) {
+  QWidget* window = context ? context->window() : nullptr;
+  const bool phone = ui::app_layout::isMobileSize(window);
+  QDialog host(window);
+  host.setModal(true);
+  host.setWindowTitle(initialWidget ? QStringLiteral("Edit Widget") : QStringLiteral("Add Widget"));
+  std::optional<ui::VadavuvWidgetSpecV2> saved;
+  auto* dialog = new AddEditWidgetDialog(
+      registry, std::move(initialWidget),
+      [&saved, &host](const ui::VadavuvWidgetSpecV2& spec) {
+        saved = spec;
+        host.accept();
+      },
+      [&host] { host.reject(); }, laneIndex, sectionIndex, !phone, &host);
+  auto* layout = new QVBoxLayout(&host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(dialog);
+  if (phone && !window) {
+    host.resize(800, 900);
+  } else if (phone) {
+    host.resize(window->size());
+  } else if (window) {
+    host.resize(static_cast<int>(window->width() * 0.8), static_cast<int>(window->height() * 0.9));
+  } else {
+    host.resize(1280, 860);
+  }
+  host.exec();
+  return saved;
+}
+
+void AddEditWidgetDialog::registerControllerForWidget(const ui::VadavuvWidgetSpecV2& spec) {
+  releasePreviewControllers(spec.id);
+  if (auto controller = createWidgetControllerForSpec(registry_, spec))
+    registry_.put<AbstractVadavuvWidgetController>(controller, spec.id);
+}
+
+void AddEditWidgetDialog::releasePreviewControllers(const QString& tag) {
+  if (registry_.isRegistered<AbstractVadavuvWidgetController>(tag)) registry_.remove<AbstractVadavuvWidgetController>(tag);
+}
+
+void AddEditWidgetDialog::syncControllerStateWithWidget(const ui::VadavuvWidgetSpecV2& spec) {
+  auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(spec.id);
+  if (!controller) return;
+  const ui::components::WidgetQueryScope scope = ui::components::resolveWidgetQueryScope(spec);
+  controller->spec.set(spec);
+  switch (spec.view()) {
+    case WidgetView::chart:
+    case WidgetView::trainingSessionSamples:
+      controller->updateWidget(spec);
+      break;
+    case WidgetView::sessionMap:
+      if (auto map = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(controller)) {
+        map->filters.set(scope.filters);
+        map->dateRange.set(scope.toDateTimeRange());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& incoming) {
+  const QString workingId = current_.id;
+  const WidgetView oldView = current_.view();
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.id = workingId;
+  ui::VadavuvWidgetSpecV2 next = incoming.copyWith(changes);
+  if (next.view() == oldView) {
+    if (auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(workingId)) controller->updateWidget(next);
+  } else {
+    releasePreviewControllers(workingId);
+    next = withViewDefaultSize(next);
+    registerControllerForWidget(next);
+  }
+  current_ = next;
+  selectedView_ = next.view();
+  refresh(true);
+}
+
+void AddEditWidgetDialog::handleTypeChanged(WidgetView view) { transitionToWidget(specForTypeChange(current_, view)); }
+
+void AddEditWidgetDialog::onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec) {
+  current_ = spec;
+  if (auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(spec.id)) {
+    controller->updateWidget(spec);
+    if (auto graph = std::dynamic_pointer_cast<GraphWithDataQueryController>(controller)) {
+      getLogger().debug(QStringLiteral("Dialog preview: forcing graph refetch for ") + spec.id +
+                        QStringLiteral(" after widget change"));
+      graph->fetchData();
+    }
+  }
+  refresh(false);
+}
+
+void AddEditWidgetDialog::handleSave() {
+  if (finished_) return;
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.id = savedWidgetId(current_.id);
+  const ui::VadavuvWidgetSpecV2 result = current_.copyWith(changes);
+  if (const auto* chart = result.presentation.as<ui::ChartPresentation>()) {
+    if (const auto* query = result.data.analyticsQuery()) {
+      getLogger().debug(QStringLiteral("Dialog save: chart widget %1 has %2 series and %3 metrics")
+                            .arg(result.id)
+                            .arg(chart->series.size())
+                            .arg(query->metrics.size()));
+    }
+  }
+  releasePreviewControllers(current_.id);
+  finished_ = true;
+  if (onSave_) onSave_(result);
+}
+
+void AddEditWidgetDialog::handleCancel() {
+  if (!finished_) releasePreviewControllers(current_.id);
+  finished_ = true;
+  if (onCancel_) onCancel_();
+}
+
+Json AddEditWidgetDialog::handleCreateOrUpdateWidgetFromAi(const Json& arguments) {
+  try {
+    getLogger().debug(QStringLiteral("Dialog: Handling create_or_update_dashboard_widget from AI"));
+    getLogger().debug(QStringLiteral("Dialog: Args: ") + QString::fromStdString(arguments.dump()));
+    const auto found = arguments.is_object() ? arguments.find("vadavuv_widget") : arguments.end();
+    if (!arguments.is_object() || found == arguments.end() || found->is_null()) {
+      return {{"success", false}, {"error", "vadavuv_widget parameter is required"},
+              {"message", "vadavuv_widget parameter is required"}};
+    }
+    Json generated = *found;
+    if (generated.is_string()) {
+      try {
+        generated = Json::parse(generated.get<std::string>());
+      } catch (const Json::parse_error& e) {
+        const std::string reason = "the text is not valid JSON at character " + std::to_string(e.byte);
+        return {{"success", false}, {"error", "Invalid JSON string for vadavuv_widget parameter: " + reason},
+                {"message", "Failed to parse widget JSON: " + reason}};
+      }
+      if (!generated.is_object()) {
+        return {{"success", false}, {"error", "Invalid JSON string for vadavuv_widget parameter: not an object"},
+                {"message", "Failed to parse widget JSON: not an object"}};
+      }
+    } else if (!generated.is_object()) {
+      return {{"success", false}, {"error", std::string("vadavuv_widget must be Map or JSON string, got: ") + generated.type_name()},
+              {"message", "Invalid widget format"}};
+    }
+    ui::VadavuvWidgetSpecV2 merged;
+    try {
+      merged = mergeWidgetFromAiJson(generated, current_);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Dialog: Error merging VadavuvWidgetSpecV2 from AI JSON"), errorText(e));
+      return {{"success", false}, {"error", std::string("Failed to merge widget changes: ") + e.what()},
+              {"message", std::string("Invalid widget configuration: ") + e.what()}};
+    }
+    getLogger().debug(QStringLiteral("Dialog: Parsed widget - title: ") + merged.title + QStringLiteral(", view: ") +
+                      widgetTypeDisplayName(merged.view()));
+    transitionToWidget(merged);
+    triggerAiUpdateFeedback();
+    getLogger().debug(QStringLiteral("Dialog: Widget preview updated successfully"));
+    const Json presentation = current_.presentation.toMap();
+    return {{"success", true},
+            {"message", "Widget preview updated successfully. Click Save to apply changes."},
+            {"widget_id", current_.id.toStdString()},
+            {"widget_name", current_.title.toStdString()},
+            {"widget_type", presentation.value("view", "")},
+            {"action", "previewed"}};
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Dialog: Error in create_or_update_dashboard_widget override"), errorText(e));
+    return {{"success", false}, {"error", e.what()}, {"message", std::string("Failed to update widget preview: ") + e.what()}};
+  }
+}
+
+bool AddEditWidgetDialog::acceptRenderedWidget(const Json& renderedSpec) {
+  try {
+    ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromExternalMap(renderedSpec);
+    if (spec.title.trimmed().isEmpty()) {
+      ui::showVadavuvErrorSnackbar(this, QStringLiteral("Validation Error"), QStringLiteral("Widget title cannot be empty"));
+      return false;
+    }
+    if (laneIndex_) spec.layout.x = *laneIndex_;
+    if (sectionIndex_) spec.layout.y = *sectionIndex_;
+    transitionToWidget(spec);
+    ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("Widget updated successfully"));
+    return true;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to accept widget change"), errorText(e));
+    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error"),
+                                 QStringLiteral("Failed to apply widget changes: ") + errorText(e));
+    return false;
+  }
+}
+
+void AddEditWidgetDialog::triggerAiUpdateFeedback() {
+  highlighted_ = true;
+  highlight_->stop();
+  highlight_->start();
+  highlightEnd_->start();
+}
+
+void AddEditWidgetDialog::setSelectedTabIndex(int index) {
+  if (index < 0 || index > 1 || index == tab_) return;
+  tab_ = index;
+  buildLayout();
+}
+
+void AddEditWidgetDialog::setAiChatCollapsed(bool collapsed) {
+  if (aiCollapsed_ == collapsed) return;
+  aiCollapsed_ = collapsed;
+  buildLayout();
+}
+
+void AddEditWidgetDialog::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const dashboard::LayoutMode mode = dashboard::layoutModeForWidth(width() - root_->contentsMargins().left() * 2);
+  if (mode != mode_) {
+    mode_ = mode;
+    buildLayout();
+  }
+}
+
+void AddEditWidgetDialog::refresh(bool handEditor) {
+  if (title_) title_->setText(isNewWidget_ ? QStringLiteral("Add Widget") : QStringLiteral("Edit Widget"));
+  if (typeBox_) {
+    const auto& views = allWidgetViews();
+    typeBox_->setCurrentIndex(static_cast<int>(std::find(views.begin(), views.end(), selectedView_) - views.begin()));
+  }
+  if (manual_ && handEditor) manual_->setWidget(current_);
+  if (preview_) {
+    preview_->setWidget(current_, current_.id);
+    preview_->setHighlight(highlighted_ ? highlight_->currentValue().toDouble() : 0);
+  }
+}
+
+QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth) {
+  QStringList labels;
+  for (const WidgetView view : allWidgetViews()) labels << widgetTypeDisplayName(view);
+  const auto& views = allWidgetViews();
+  const int index = static_cast<int>(std::find(views.begin(), views.end(), selectedView_) - views.begin());
+  typeBox_ = new ui::VadavuvDropdownButton(labels, index, QStringLiteral("Select type"), QStringLiteral("Type"),
+                                           fullWidth ? std::optional<int>() : std::optional<int>(240), parent);
+  typeBox_->setObjectName(QStringLiteral("widgetTypeDropdown"));
+  QPointer<AddEditWidgetDialog> self(this);
+  typeBox_->setOnChanged([self](int i) {
+    // The drop-down that reports the choice is rebuilt by it; finish the report first.
+    if (i >= 0 && i < static_cast<int>(allWidgetViews().size()))
+      QTimer::singleShot(0, self, [self, i] { if (self) self->handleTypeChanged(allWidgetViews()[static_cast<std::size_t>(i)]); });
+  });
+  return typeBox_;
+}
+
+QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
+  auto factory = registry_.tryFind<WidgetAssistantChatFactory>();
+  if (!factory) {
+    const auto& theme = ui::currentTheme();
+    auto* text = training::styledLabel(QStringLiteral("The assistant is not available in this build."), theme.bodyMedium,
+                                       parent, theme.colorScheme.onSurfaceVariant);
+    text->setObjectName(QStringLiteral("assistantUnavailable"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    return text;
+  }
+  WidgetAssistantChatOptions options;
+  options.widgetKey = QStringLiteral("agent_chat_") + current_.id;
+  options.chatInstanceKey = QStringLiteral("agent_chat_widget_add_") + current_.id;
+  options.context = {{"modules", Json::array({"dashboard"})}, {"widget_mode", "embed"}};
+  options.inputHint = isNewWidget_ ? QStringLiteral("e.g., \"Create a heart rate chart\" or \"Show my weekly activity\"")
+                                   : QStringLiteral("Describe the changes...");
+  QPointer<AddEditWidgetDialog> self(this);
+  options.messageDecorator = [self](const QString& text) {
+    return self ? aiWidgetMessageDecorator(text, self->current_.toJson()) : text;
+  };
+  options.toolOverrides[QStringLiteral("create_or_update_dashboard_widget")] = [self](const Json& args) -> Json {
+    if (!self) return {{"success", false}, {"error", "the dialog is closed"}, {"message", "The widget dialog is closed"}};
+    return self->handleCreateOrUpdateWidgetFromAi(args);
+  };
+  RenderedWidgetAction accept;
+  accept.id = QStringLiteral("accept_change");
+  accept.icon = ui::LucideIcon::check;
+  accept.tooltip = QStringLiteral("Apply changes to widget");
+  accept.onPressed = [self](const Json& rendered) {
+    if (self) self->acceptRenderedWidget(rendered);
+  };
+  options.widgetActions = {accept};
+  QWidget* chat = factory->createChat(options, parent);
+  chat->setMaximumHeight(mode_ == dashboard::LayoutMode::extraWide ? QWIDGETSIZE_MAX : 600);
+  return chat;
+}
+
+void AddEditWidgetDialog::buildLayout() {
+  if (body_) {
+    root_->removeWidget(body_);
+    body_->deleteLater();
+  }
+  typeBox_ = nullptr;
+  title_ = nullptr;
+  body_ = new QWidget(this);
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  const bool fi = dashboard::isFinnish(l10n::AppLocalizations::of(this));
+
+  if (isDialog_) {
+    auto* header = new QHBoxLayout;
+    title_ = training::styledLabel(QString(), ui::currentTheme().titleLarge, body_);
+    title_->setObjectName(QStringLiteral("widgetDialogTitle"));
+    header->addWidget(title_);
+    header->addStretch();
+    if (mode_ != dashboard::LayoutMode::narrow) header->addWidget(buildTypeDropdown(body_, false));
+    auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, body_);
+    close->setObjectName(QStringLiteral("widgetDialogClose"));
+    close->setOnPressed([this] { handleCancel(); });
+    header->addWidget(close);
+    column->addLayout(header);
+  }
+
+  manual_ = new WidgetManualEditSection(registry_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
+  preview_ = new PreviewWidgetWrapper(registry_);
+  preview_->setMinimumHeight(mode_ == dashboard::LayoutMode::narrow ? 420 : 300);
+  if (mode_ == dashboard::LayoutMode::narrow) preview_->setFixedHeight(420);
+
+  const auto tabBar = [this](QWidget* parent) {
+    auto* bar = new SegmentedChoice({QStringLiteral("Manual Edit"), QStringLiteral("AI Chat")}, tab_,
+                                    [this](int i) { QTimer::singleShot(0, this, [this, i] { setSelectedTabIndex(i); }); },
+                                    parent);
+    bar->setObjectName(QStringLiteral("widgetDialogTabs"));
+    return bar;
+  };
+
+  if (mode_ == dashboard::LayoutMode::narrow) {
+    auto* inner = new QWidget;
+    auto* innerColumn = new QVBoxLayout(inner);
+    innerColumn->addWidget(buildTypeDropdown(inner, true));
+    innerColumn->addWidget(preview_);
+    innerColumn->addWidget(divider(Qt::Horizontal, inner));
+    innerColumn->addWidget(tabBar(inner), 0, Qt::AlignHCenter);
+    QWidget* pane = tab_ == 0 ? static_cast<QWidget*>(manual_) : buildChat(inner);
+    if (tab_ != 0) manual_->setParent(inner), manual_->hide();
+    pane->setMaximumWidth(400);
+    innerColumn->addWidget(pane, 0, Qt::AlignHCenter);
+    innerColumn->addStretch();
+    column->addWidget(scrolling(inner, body_), 1);
+  } else if (mode_ == dashboard::LayoutMode::wide) {
+    auto* row = new QHBoxLayout;
+    auto* left = new QWidget(body_);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->addWidget(tabBar(left), 0, Qt::AlignHCenter);
+    if (tab_ == 0) {
+      leftColumn->addWidget(scrolling(manual_, left), 1);
+    } else {
+      manual_->setParent(left);
+      manual_->hide();
+      leftColumn->addWidget(buildChat(left), 1);
+    }
+    row->addWidget(left, 1);
+    row->addWidget(divider(Qt::Vertical, body_));
+    row->addWidget(preview_, 1);
+    column->addLayout(row, 1);
+  } else {
+    auto* row = new QHBoxLayout;
+    if (aiCollapsed_) {
+      auto* strip = new QWidget(body_);
+      strip->setFixedWidth(44);
+      auto* stripColumn = new QVBoxLayout(strip);
+      auto* expand = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 18, true, strip);
+      expand->setObjectName(QStringLiteral("expandAiChat"));
+      expand->setToolTip(fi ? QStringLiteral("Näytä tekoälykeskustelu") : QStringLiteral("Show AI chat"));
+      expand->setOnPressed([this] { QTimer::singleShot(0, this, [this] { setAiChatCollapsed(false); }); });
+      stripColumn->addWidget(expand);
+      stripColumn->addStretch();
+      row->addWidget(strip);
+    } else {
+      auto* chatColumn = new QWidget(body_);
+      auto* chatLayout = new QVBoxLayout(chatColumn);
+      chatLayout->setContentsMargins(0, 0, 0, 0);
+      auto* bar = new QHBoxLayout;
+      bar->addWidget(training::styledLabel(QStringLiteral("vadavuv.ai"), ui::currentTheme().titleSmall, chatColumn));
+      bar->addStretch();
+      auto* collapse = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftClose, 18, true, chatColumn);
+      collapse->setObjectName(QStringLiteral("collapseAiChat"));
+      collapse->setToolTip(fi ? QStringLiteral("Piilota tekoälykeskustelu") : QStringLiteral("Hide AI chat"));
+      collapse->setOnPressed([this] { QTimer::singleShot(0, this, [this] { setAiChatCollapsed(true); }); });
+      bar->addWidget(collapse);
+      chatLayout->addLayout(bar);
+      chatLayout->addWidget(buildChat(chatColumn), 1);
+      row->addWidget(chatColumn, 1);
+    }
+    row->addWidget(divider(Qt::Vertical, body_));
+    row->addWidget(scrolling(manual_, body_), 1);
+    row->addWidget(divider(Qt::Vertical, body_));
+    row->addWidget(preview_, 1);
+    column->addLayout(row, 1);
+  }
+
+  if (isDialog_) {
+    auto* save = new ui::VadavuvButton(QStringLiteral("Save"), body_);
+    save->setObjectName(QStringLiteral("widgetDialogSave"));
+    save->setOnPressed([this] { handleSave(); });
+    column->addWidget(save, 0, Qt::AlignRight);
+  }
+  root_->addWidget(body_);
+  built_ = true;
+  refresh(false);
+}
+
+}  // namespace vadavuv::home

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "features/dashboard/data/dashboard.h"
+#include "utils/json.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QTimer;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::ui {
+class VadavuvDropdownButton;
+}
+
+namespace vadavuv::home {
+
+class PreviewWidgetWrapper;
+class SegmentedChoice;
+class WidgetManualEditSection;
+
+// The one screen that creates and edits dashboard widgets: a working copy with a live preview,
+// the manual editor of its view and the assistant chat. The preview runs on controllers of its
+// own ("preview_" + the widget id, or a new widget's own id); they are released on save, cancel,
+// a type switch and when the dialog goes, and the dashboard's controllers are never touched.
+// Nothing is stored here: `onSave` receives the finished widget.
+class AddEditWidgetDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  using OnSave = std::function<void(const ui::VadavuvWidgetSpecV2&)>;
+
+  AddEditWidgetDialog(ServiceRegistry& registry, std::optional<ui::VadavuvWidgetSpecV2> initialWidget, OnSave onSave,
+                      std::function<void()> onCancel, std::optional<int> laneIndex = std::nullopt,
+                      std::optional<int> sectionIndex = std::nullopt, bool isDialog = true, QWidget* parent = nullptr);
+  ~AddEditWidgetDialog() override;
+
+  // Runs the dialog modally over `context` (80 % × 90 % of the window; the whole window on
+  // phone-sized ones) and returns the saved widget, nothing when cancelled.
+  static std::optional<ui::VadavuvWidgetSpecV2> showModal(QWidget* context, ServiceRegistry& registry,
+                                                          std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
+                                                          std::optional<int> laneIndex = std::nullopt,
+                                                          std::optional<int> sectionIndex = std::nullopt);
+
+  const ui::VadavuvWidgetSpecV2& currentWidget() const { return current_; }
+  ui::WidgetView selectedView() const { return selectedView_; }
+  bool isNewWidget() const { return isNewWidget_; }
+  dashboard::LayoutMode layoutMode() const { return mode_; }
+  int selectedTabIndex() const { return tab_; }
+  void setSelectedTabIndex(int index);
+  bool isAiChatCollapsed() const { return aiCollapsed_; }
+  void setAiChatCollapsed(bool collapsed);
+  bool isPreviewHighlighted() const { return highlighted_; }
+  PreviewWidgetWrapper* preview() const { return preview_; }
+  WidgetManualEditSection* manualEditSection() const { return manual_; }
+
+  // The type drop-down's choice: the view's defaults under the same identity and position.
+  void handleTypeChanged(ui::WidgetView view);
+  // A manual editor's new document.
+  void onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec);
+  // Makes `spec` the working copy under the working id, swapping or updating the preview
+  // controller.
+  void transitionToWidget(const ui::VadavuvWidgetSpecV2& spec);
+  void handleSave();
+  void handleCancel();
+
+  // The assistant's "create_or_update_dashboard_widget", answered here: merged into the working
+  // copy and previewed; the result map says what happened. Never throws.
+  Json handleCreateOrUpdateWidgetFromAi(const Json& arguments);
+  // "Apply changes to widget" on a widget the assistant drew; false (with a message) when refused.
+  bool acceptRenderedWidget(const Json& renderedSpec);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void registerControllerForWidget(const ui::VadavuvWidgetSpecV2& spec);
+  void syncControllerStateWithWidget(const ui::VadavuvWidgetSpecV2& spec);
+  void releasePreviewControllers(const QString& tag);
+  void refresh(bool handEditor);
+  void buildLayout();
+  QWidget* buildChat(QWidget* parent);
+  QWidget* buildTypeDropdown(QWidget* parent, bool fullWidth);
+  void triggerAiUpdateFeedback();
+
+  ServiceRegistry& registry_;
+  OnSave onSave_;
+  std::function<void()> onCancel_;
+  std::optional<int> laneIndex_;
+  std::optional<int> sectionIndex_;
+  bool isDialog_;
+  bool isNewWidget_;
+  bool finished_ = false;
+  ui::VadavuvWidgetSpecV2 current_;
+  ui::WidgetView selectedView_;
+  int tab_ = 0;
+  bool aiCollapsed_ = false;
+  bool highlighted_ = false;
+  dashboard::LayoutMode mode_ = dashboard::LayoutMode::wide;
+  bool built_ = false;
+
+  QVBoxLayout* root_;
+  QWidget* body_ = nullptr;
+  QLabel* title_ = nullptr;
+  ui::VadavuvDropdownButton* typeBox_ = nullptr;
+  WidgetManualEditSection* manual_ = nullptr;
+  PreviewWidgetWrapper* preview_ = nullptr;
+  QVariantAnimation* highlight_;
+  QTimer* highlightEnd_;
+};
+
+}  // namespace vadavuv::home

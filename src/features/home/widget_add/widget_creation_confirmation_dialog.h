@@ -1,0 +1,56 @@
+#pragma once
+
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::ui {
+class VadavuvDenseTextField;
+}
+
+namespace vadavuv::home {
+
+struct WidgetConfirmationResult {
+  bool confirmed = false;
+  // Only when cancelled with feedback that is not blank.
+  std::optional<QString> feedback;
+  bool operator==(const WidgetConfirmationResult&) const = default;
+};
+
+// The assistant's proposed widget in a tile of its own (its controller under a tag no other
+// confirmation shares), with "Cancel", "Save" and feedback for the assistant.
+class WidgetCreationConfirmationDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  WidgetCreationConfirmationDialog(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget, bool isUpdate,
+                                   std::function<void(const WidgetConfirmationResult&)> onClose,
+                                   QWidget* parent = nullptr);
+  ~WidgetCreationConfirmationDialog() override;
+
+  // A dialog that a tap outside does not close; closing it without an answer is not confirmed.
+  static WidgetConfirmationResult show(QWidget* context, ServiceRegistry& registry, bool isUpdate,
+                                       const ui::VadavuvWidgetSpecV2& widget);
+
+  QString previewControllerTag() const { return tag_; }
+  bool showsFeedbackField() const;
+  void setShowFeedbackField(bool show);
+  ui::VadavuvDenseTextField* feedbackField() const { return feedback_; }
+  void handleSave();
+  void handleCancel();
+
+ private:
+  ServiceRegistry& registry_;
+  QString tag_;
+  std::function<void(const WidgetConfirmationResult&)> onClose_;
+  ui::VadavuvDenseTextField* feedback_;
+  bool closed_ = false;
+};
+
+}  // namespace vadavuv::home

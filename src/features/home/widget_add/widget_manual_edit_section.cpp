@@ -1,0 +1,200 @@
+#include "features/home/widget_add/widget_manual_edit_section.h"
+
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/widget_editor/widget_header_editor.h"
+#include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/dashboard_widget/widgets/text_widget_contents.h"
+#include "features/training/components/details_text.h"
+#include "features/training/components/map/multi_session_map_with_query.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+
+using ui::WidgetView;
+
+namespace {
+
+bool editable(WidgetView view) {
+  switch (view) {
+    case WidgetView::trainingSessionSamples:
+    case WidgetView::trainingSessionTemplate:
+    case WidgetView::recentTraining:
+    case WidgetView::recentSleep:
+    case WidgetView::performanceManagement:
+    case WidgetView::readiness:
+      return false;
+    default:
+      return true;
+  }
+}
+
+QLabel* centredText(const QString& text, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* label = training::styledLabel(text, theme.bodyMedium, parent, theme.colorScheme.onSurfaceVariant);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+WidgetManualEditSection::WidgetManualEditSection(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget,
+                                                 OnWidgetChanged onWidgetChanged, QWidget* parent)
+    : QWidget(parent), registry_(registry), widget_(std::move(widget)), onWidgetChanged_(std::move(onWidgetChanged)) {
+  setObjectName(QStringLiteral("widgetManualEditSection"));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  rebuild();
+}
+
+void WidgetManualEditSection::setWidget(const ui::VadavuvWidgetSpecV2& widget) {
+  const bool sameEditor = widget.id == widget_.id && widget.view() == widget_.view();
+  widget_ = widget;
+  if (!sameEditor) {
+    rebuild();
+  } else if (handOver_) {
+    handOver_(widget);
+  }
+}
+
+void WidgetManualEditSection::report(const ui::VadavuvWidgetSpecV2& spec) {
+  widget_ = spec;
+  if (onWidgetChanged_) onWidgetChanged_(spec);
+}
+
+void WidgetManualEditSection::rebuild() {
+  if (editor_) {
+    layout_->removeWidget(editor_);
+    editor_->deleteLater();
+  }
+  handOver_ = nullptr;
+  const WidgetView view = widget_.view();
+  auto* editor = new QWidget(this);
+  auto* column = new QVBoxLayout(editor);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  const auto onChanged = [this](const ui::VadavuvWidgetSpecV2& spec) { report(spec); };
+
+  if (!editable(view)) {
+    auto* text = centredText(QString::fromLatin1(kCannotEditWidgetText), editor);
+    text->setObjectName(QStringLiteral("cannotEditWidget"));
+    column->addWidget(text);
+  } else if (view == WidgetView::note || view == WidgetView::markdown) {
+    ui::VadavuvTextFieldWithSave::Options options;
+    options.initialValue = widgetContentText(widget_);
+    options.label = view == WidgetView::note ? QStringLiteral("Note") : QStringLiteral("Markdown Content");
+    options.minLines = view == WidgetView::note ? 2 : 10;
+    auto* field = new ui::VadavuvTextFieldWithSave(options, [this](const QString& text) {
+      ui::VadavuvWidgetSpecV2Changes changes;
+      changes.content = ui::WidgetContent{text};
+      report(widget_.copyWith(changes));
+    }, editor);
+    field->setObjectName(QStringLiteral("noteContentField"));
+    field->setMaximumWidth(500);
+    column->addWidget(field);
+    handOver_ = [field](const ui::VadavuvWidgetSpecV2& spec) {
+      if (field->initialValue() != widgetContentText(spec)) field->setInitialValue(widgetContentText(spec));
+    };
+  } else {
+    auto* header = new ui::components::WidgetHeaderEditor(widget_, onChanged, editor);
+    column->addWidget(header);
+    if (view == WidgetView::sessionMap) {
+      ServiceRegistry* registry = &registry_;
+      auto lookup = [registry](const QString& id) {
+        return std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
+            registry->tryFind<ui::components::AbstractVadavuvWidgetController>(id));
+      };
+      auto* map = new training::MultiSessionMapEditView(widget_, onChanged, lookup, editor);
+      column->addWidget(map);
+      handOver_ = [header, map](const ui::VadavuvWidgetSpecV2& spec) {
+        header->setWidget(spec);
+        map->setSpec(spec);
+      };
+    } else {
+      // The view's own editor is not part of this build yet; title and header still edit.
+      auto* note = centredText(QStringLiteral("More settings for this widget type are not available yet."), editor);
+      note->setObjectName(QStringLiteral("editorUnavailable"));
+      column->addWidget(note);
+      handOver_ = [header](const ui::VadavuvWidgetSpecV2& spec) { header->setWidget(spec); };
+    }
+  }
+  column->addStretch();
+  editor_ = editor;
+  layout_->addWidget(editor_);
+}
+
+PreviewWidgetWrapper::PreviewWidgetWrapper(ServiceRegistry& registry, QWidget* parent)
+    : QWidget(parent), registry_(registry) {
+  setObjectName(QStringLiteral("widgetPreview"));
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(3, 3, 3, 3);
+  loading_ = new QWidget(this);
+  loading_->setObjectName(QStringLiteral("previewLoading"));
+  auto* column = new QVBoxLayout(loading_);
+  column->addWidget(new ui::VadavuvIconSvgBouncySpinAnimated(loading_), 0, Qt::AlignCenter);
+  stack_->addWidget(loading_);
+}
+
+void PreviewWidgetWrapper::setWidget(const ui::VadavuvWidgetSpecV2& widget, const QString& controllerTag) {
+  const WidgetView view = widget.view();
+  const bool needsController = viewNeedsPreviewController(view);
+  // A view this build can make a controller for waits for it; the others show their tile (and
+  // its "not available yet" state) at once.
+  if (needsController && canMakeWidgetController(registry_, view) &&
+      !registry_.isRegistered<ui::components::AbstractVadavuvWidgetController>(controllerTag)) {
+    stack_->setCurrentWidget(loading_);
+    return;
+  }
+  const std::optional<QString> tag =
+      viewHasTileController(view) ? std::optional<QString>(controllerTag) : std::nullopt;
+  auto* tile = qobject_cast<VadavuvWidgetWidget*>(tile_);
+  if (!tile || tileTag_ != tag) {
+    if (tile_) {
+      stack_->removeWidget(tile_);
+      tile_->deleteLater();
+    }
+    tile = new VadavuvWidgetWidget(registry_, widget, false, tag, this);
+    tile_ = tile;
+    tileTag_ = tag;
+    stack_->addWidget(tile_);
+  } else {
+    tile->setWidgetSpec(widget);
+  }
+  stack_->setCurrentWidget(tile_);
+}
+
+bool PreviewWidgetWrapper::showsLoading() const { return stack_->currentWidget() == loading_; }
+
+QWidget* PreviewWidgetWrapper::tile() const { return showsLoading() ? nullptr : tile_; }
+
+void PreviewWidgetWrapper::setHighlight(double level) {
+  highlight_ = std::clamp(level, 0.0, 1.0);
+  update();
+}
+
+void PreviewWidgetWrapper::paintEvent(QPaintEvent*) {
+  if (highlight_ <= 0) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor primary = ui::currentTheme().colorScheme.primary;
+  QColor glow = primary;
+  glow.setAlphaF(static_cast<float>(0.15 * highlight_));
+  QPainterPath outer;
+  outer.addRoundedRect(QRectF(rect()), 10, 10);
+  p.fillPath(outer, glow);
+  primary.setAlphaF(static_cast<float>(0.3 * highlight_));
+  p.setPen(QPen(primary, 2));
+  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+}
+
+}  // namespace vadavuv::home

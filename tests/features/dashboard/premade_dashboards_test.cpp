@@ -1,0 +1,144 @@
+#include "core/canonical_metrics.h"
+#include "features/dashboard/screens/templates/premade_dashboards.h"
+#include "l10n/app_localizations.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace vadavuv::dashboard {
+namespace {
+
+using ui::AnalyticsQueryData;
+
+const std::vector<ui::VadavuvWidgetSpecV2>& widgetsOf(const std::vector<PremadeDashboard>& all, int index) {
+  return all[static_cast<std::size_t>(index)].second;
+}
+
+std::vector<QString> metricNames(const ui::VadavuvWidgetSpecV2& w) {
+  std::vector<QString> out;
+  if (const auto* q = w.data.analyticsQuery())
+    for (const auto& m : q->metrics) out.push_back(m.metric);
+  return out;
+}
+
+TEST(PremadeDashboards, ThreeTemplatesInOrder) {
+  const auto all = getPremadeDashboards(nullptr, QStringLiteral("polar"), QStringLiteral("oura"));
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].first, QStringLiteral("premade_running"));
+  EXPECT_EQ(all[1].first, QStringLiteral("premade_cycling"));
+  EXPECT_EQ(all[2].first, QStringLiteral("premade_sleep"));
+  EXPECT_EQ(all[0].second.size(), 8u);
+  EXPECT_EQ(all[1].second.size(), 10u);
+  EXPECT_EQ(all[2].second.size(), 4u);
+  EXPECT_EQ(all[0].second[0].title, QStringLiteral("Recent Runs Map"));
+  EXPECT_EQ(all[1].second[2].title, QStringLiteral("Weekly Cycling Distance with exercise load"));
+}
+
+// Every widget must show data: charts have series that draw queried metrics, and every metric,
+// column and order key is one the engine knows.
+TEST(PremadeDashboards, EveryWidgetNamesOnlyKnownMetricsAndEveryChartDrawsOne) {
+  QSet<QString> known;
+  for (const QString& name : core::kAllQueryableVariables()) known.insert(name);
+  for (const QString& integration : {QStringLiteral("polar"), QStringLiteral("garmin")}) {
+    for (const auto& [id, widgets] : getPremadeDashboards(nullptr, integration, QStringLiteral("oura"))) {
+      for (const auto& w : widgets) {
+        SCOPED_TRACE((id + QStringLiteral(" / ") + w.title + QStringLiteral(" / ") + integration).toStdString());
+        for (const QString& metric : metricNames(w)) EXPECT_TRUE(known.contains(metric)) << metric.toStdString();
+        if (const auto* chart = w.presentation.as<ui::ChartPresentation>()) {
+          ASSERT_FALSE(chart->series.empty());
+          QSet<QString> keys;
+          for (const auto& m : w.data.analyticsQuery()->metrics) keys.insert(m.key);
+          for (const auto& s : chart->series) EXPECT_TRUE(keys.contains(s.key));
+          if (chart->xAxis) EXPECT_TRUE(known.contains(*chart->xAxis)) << chart->xAxis->toStdString();
+        }
+        if (const auto* table = w.presentation.as<ui::TablePresentation>()) {
+          EXPECT_FALSE(table->columns.empty());
+          for (const auto& column : table->columns) EXPECT_TRUE(known.contains(column)) << column.toStdString();
+          ASSERT_TRUE(table->orderBy);
+          EXPECT_TRUE(known.contains(*table->orderBy)) << table->orderBy->toStdString();
+        }
+        if (w.data.analyticsQuery() && !w.presentation.as<ui::TablePresentation>())
+          EXPECT_FALSE(metricNames(w).empty());
+      }
+    }
+  }
+}
+
+TEST(PremadeDashboards, TheTrainingIntegrationPicksTheLoadMetrics) {
+  struct Case {
+    const char* integration;
+    const char* runningLoad;
+    std::size_t cyclingSeries;
+  };
+  for (const Case& c : {Case{"polar", "training.cardio_load", 1}, Case{"garmin", "training.exercise_load", 2},
+                        Case{"intervals", "training.exercise_load", 1}}) {
+    const auto all = getPremadeDashboards(nullptr, QString::fromLatin1(c.integration), QStringLiteral("oura"));
+    EXPECT_EQ(metricNames(widgetsOf(all, 0)[2]),
+              (std::vector<QString>{QStringLiteral("training.distance"), QString::fromLatin1(c.runningLoad)}))
+        << c.integration;
+    const auto& cycling = widgetsOf(all, 1)[2];
+    EXPECT_EQ(cycling.presentation.as<ui::ChartPresentation>()->series.size(), c.cyclingSeries) << c.integration;
+    EXPECT_EQ(metricNames(cycling).size(), c.cyclingSeries) << c.integration;
+  }
+}
+
+TEST(PremadeDashboards, TheRecoveryIntegrationReachesOnlyTheRecoveryWidgets) {
+  const auto all = getPremadeDashboards(nullptr, QStringLiteral("polar"), QStringLiteral("whoop"));
+  std::vector<std::pair<int, int>> reached;
+  for (int d = 0; d < 3; ++d) {
+    const auto& widgets = widgetsOf(all, d);
+    for (int i = 0; i < static_cast<int>(widgets.size()); ++i) {
+      bool found = false;
+      for (const auto& f : widgets[static_cast<std::size_t>(i)].filters)
+        for (const Json& v : f.values) found = found || v == "whoop";
+      if (found) reached.emplace_back(d, i);
+    }
+  }
+  EXPECT_EQ(reached, (std::vector<std::pair<int, int>>{{0, 4}, {2, 0}, {2, 1}, {2, 3}}));
+  const auto& calendar = widgetsOf(all, 2)[2];
+  EXPECT_TRUE(calendar.filters.empty());
+  EXPECT_TRUE(calendar.data.analyticsQuery()->filters.empty());
+  // Each condition is there twice, with ids of its own.
+  const auto& runs = widgetsOf(all, 0)[1];
+  ASSERT_EQ(runs.filters.size(), 2u);
+  ASSERT_EQ(runs.data.analyticsQuery()->filters.size(), 2u);
+  EXPECT_EQ(runs.filters[0].metric, runs.data.analyticsQuery()->filters[0].metric);
+  EXPECT_NE(runs.filters[0].id, runs.data.analyticsQuery()->filters[0].id);
+}
+
+TEST(PremadeDashboards, EveryCallDrawsFreshIds) {
+  const auto first = getPremadeDashboards(nullptr, QStringLiteral("polar"), QStringLiteral("oura"));
+  const auto second = getPremadeDashboards(nullptr, QStringLiteral("polar"), QStringLiteral("oura"));
+  QSet<QString> ids;
+  const auto collect = [&ids](const std::vector<PremadeDashboard>& all) {
+    int count = 0;
+    for (const auto& [id, widgets] : all)
+      for (const auto& w : widgets) {
+        ids.insert(w.id);
+        ++count;
+        for (const auto& f : w.filters) ids.insert(f.id), ++count;
+        if (const auto* q = w.data.analyticsQuery())
+          for (const auto& m : q->metrics) ids.insert(m.key), ++count;
+      }
+    return count;
+  };
+  const int total = collect(first) + collect(second);
+  EXPECT_EQ(ids.size(), total);
+  for (std::size_t d = 0; d < 3; ++d)
+    for (std::size_t i = 0; i < first[d].second.size(); ++i) {
+      EXPECT_EQ(first[d].second[i].title, second[d].second[i].title);
+      EXPECT_EQ(first[d].second[i].layout, second[d].second[i].layout);
+    }
+}
+
+TEST(PremadeDashboards, DisplayNamesFollowTheLanguage) {
+  EXPECT_EQ(premadeTemplateDisplayName(QStringLiteral("premade_sleep"), &l10n::lookupAppLocalizations("en")),
+            QStringLiteral("Sleep Dashboard"));
+  EXPECT_EQ(premadeTemplateDisplayName(QStringLiteral("premade_running"), &l10n::lookupAppLocalizations("fi")),
+            QStringLiteral("Juoksun koontinäyttö"));
+  EXPECT_EQ(premadeTemplateDisplayName(QStringLiteral("my_template"), nullptr), QStringLiteral("my_template"));
+}
+
+}  // namespace
+}  // namespace vadavuv::dashboard

@@ -1,0 +1,353 @@
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/home/widget_add/home_page_add_widget_dialog.h"
+#include "features/home/widget_add/widget_assistant_chat.h"
+#include "features/home/widget_add/widget_creation_confirmation_dialog.h"
+#include "features/home/widget_add/widget_dialog_logic.h"
+#include "features/home/widget_add/widget_manual_edit_section.h"
+#include "features/training/components/map/multi_session_map_with_query.h"
+#include "support/event_driving.h"
+#include "utils/uuid.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace vadavuv::home {
+namespace {
+
+using ui::WidgetView;
+using ui::components::AbstractVadavuvWidgetController;
+using ui::components::GraphWithDataQueryController;
+using Q = ui::VadavuvTimeRangeQuickSelection;
+
+ui::VadavuvWidgetSpecV2 chartSpec(const QString& id = QStringLiteral("X")) {
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = id;
+  spec.title = QStringLiteral("Distance");
+  spec.layout.x = 1;
+  spec.layout.y = 5;
+  spec.layout.width = 8;
+  spec.layout.height = 4;
+  spec.presentation = ui::WidgetPresentation::defaultFor(WidgetView::chart);
+  spec.data = ui::WidgetData(ui::AnalyticsQueryData{});
+  spec.timeRange = ui::vadavuvWidgetTimeRangeFromQuickSelection(Q::currentCalendarYear);
+  return spec;
+}
+
+// Answers the chat's tool calls as the assistant's engine would, and remembers how it was set up.
+class FakeChatFactory : public WidgetAssistantChatFactory {
+ public:
+  QWidget* createChat(const WidgetAssistantChatOptions& options, QWidget* parent) override {
+    last = options;
+    ++created;
+    return new QWidget(parent);
+  }
+  Json callTool(const Json& args) { return last.toolOverrides.at(QStringLiteral("create_or_update_dashboard_widget"))(args); }
+  WidgetAssistantChatOptions last;
+  int created = 0;
+};
+
+class WidgetDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    registry.put(std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr));
+    registry.put<db::VadavuvDatabase>(std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("v.sqlite"))));
+    registry.put(std::make_shared<Uuid>());
+    registry.put<WidgetAssistantChatFactory>(chat);
+  }
+  void TearDown() override { registry.reset(); }
+
+  std::unique_ptr<AddEditWidgetDialog> open(std::optional<ui::VadavuvWidgetSpecV2> initial,
+                                            std::optional<int> lane = std::nullopt,
+                                            std::optional<int> section = std::nullopt) {
+    auto dialog = std::make_unique<AddEditWidgetDialog>(
+        registry, std::move(initial), [this](const ui::VadavuvWidgetSpecV2& s) { saved.push_back(s); },
+        [this] { ++cancelled; }, lane, section, true);
+    dialog->resize(1000, 800);
+    return dialog;
+  }
+  std::shared_ptr<AbstractVadavuvWidgetController> controllerUnder(const QString& tag) {
+    return registry.tryFind<AbstractVadavuvWidgetController>(tag);
+  }
+
+  QTemporaryDir dir;
+  ServiceRegistry registry;
+  std::shared_ptr<FakeChatFactory> chat = std::make_shared<FakeChatFactory>();
+  std::vector<ui::VadavuvWidgetSpecV2> saved;
+  int cancelled = 0;
+};
+
+TEST(WidgetDialogLogic, LayoutModeBoundaries) {
+  using dashboard::LayoutMode;
+  const std::vector<std::pair<double, LayoutMode>> cases = {
+      {800, LayoutMode::narrow}, {800.5, LayoutMode::wide}, {1200, LayoutMode::wide}, {1201, LayoutMode::extraWide}};
+  for (const auto& [width, mode] : cases) EXPECT_EQ(dashboard::layoutModeForWidth(width), mode) << width;
+}
+
+TEST(WidgetDialogLogic, DeepMergeKeepsNullsMergesObjectsAndReplacesListsAndTimeRanges) {
+  const Json base = Json::parse(R"({"title":"A","presentation":{"view":"chart","showLegend":true,"series":[1,2]},
+      "data":{"type":"analyticsQuery","metrics":[{"key":"k1"}],"timeRange":{"start":1,"end":2,"type":"custom"}}})");
+  const Json patch = Json::parse(R"({"title":null,"presentation":{"showLegend":false,"series":[3]},
+      "data":{"metrics":[],"timeRange":{"type":"currentCalendarYear"}}})");
+  const Json merged = deepMergeMaps(base, patch);
+  EXPECT_EQ(merged["title"], "A");
+  EXPECT_EQ(merged["presentation"]["view"], "chart");
+  EXPECT_EQ(merged["presentation"]["showLegend"], false);
+  EXPECT_EQ(merged["presentation"]["series"], Json::parse("[3]"));
+  EXPECT_EQ(merged["data"]["type"], "analyticsQuery");
+  EXPECT_TRUE(merged["data"]["metrics"].empty());
+  EXPECT_EQ(merged["data"]["timeRange"], Json::parse(R"({"type":"currentCalendarYear"})"));  // replaced whole
+}
+
+TEST(WidgetDialogLogic, TheAssistantsWidgetTakesTheWorkingIdAndAlignedRanges) {
+  const ui::VadavuvWidgetSpecV2 current = chartSpec(QStringLiteral("preview_X"));
+  const ui::VadavuvWidgetSpecV2 titleOnly = mergeWidgetFromAiJson(Json{{"title", "Load"}}, current);
+  ui::VadavuvWidgetSpecV2 expected = current;
+  expected.title = QStringLiteral("Load");
+  EXPECT_EQ(titleOnly.toMap(), expected.toMap());
+
+  Json generated = current.toMap();
+  generated["id"] = "assistant-id";
+  generated["version"] = 1;
+  generated["data"]["timeRange"] = {{"start", nullptr}, {"end", nullptr}, {"type", "pastRolling28Days"}};
+  const ui::VadavuvWidgetSpecV2 merged = mergeWidgetFromAiJson(generated, current);
+  EXPECT_EQ(merged.id, QStringLiteral("preview_X"));
+  EXPECT_EQ(merged.version, 2);
+  EXPECT_EQ(merged.timeRange.type, Q::pastRolling28Days);
+  EXPECT_EQ(*merged.data.analyticsQuery()->timeRange, merged.timeRange);
+
+  EXPECT_THROW(mergeWidgetFromAiJson(Json{{"presentation", {{"view", "pie"}}}}, current), std::exception);
+
+  const QString message = aiWidgetMessageDecorator(QStringLiteral("Make it weekly"), current.toJson());
+  EXPECT_TRUE(message.startsWith(QStringLiteral("<extra_instructions>\nYou are helping")));
+  EXPECT_TRUE(message.contains(QStringLiteral("<current_widget>\n") + current.toJson() + QStringLiteral("\n</current_widget>")));
+  EXPECT_TRUE(message.endsWith(QStringLiteral("<user_input>\nMake it weekly\n</user_input>\n</extra_instructions>")));
+}
+
+TEST_F(WidgetDialogTest, ANewWidgetStartsAsAStatCardAndSavesUnderItsOwnId) {
+  auto dialog = open(std::nullopt);
+  const ui::VadavuvWidgetSpecV2& w = dialog->currentWidget();
+  EXPECT_TRUE(dialog->isNewWidget());
+  EXPECT_EQ(w.title, QStringLiteral("New Widget"));
+  EXPECT_EQ(w.view(), WidgetView::statCard);
+  EXPECT_EQ(w.kind, ui::WidgetKind::visualization);
+  EXPECT_EQ((std::array<qint64, 5>{w.layout.x, w.layout.y, w.layout.z, w.layout.width, w.layout.height}),
+            (std::array<qint64, 5>{0, 0, 0, 1, 1}));
+  EXPECT_EQ(w.layout.smallScreenWidth, 1);
+  EXPECT_EQ(w.timeRange.type, Q::customDynamicFromCurrentDate);
+  EXPECT_TRUE(w.data.analyticsQuery()->metrics.empty());
+  EXPECT_EQ(w.id.size(), 36);
+
+  dialog->handleTypeChanged(WidgetView::chart);
+  const QString id = dialog->currentWidget().id;
+  EXPECT_NE(std::dynamic_pointer_cast<GraphWithDataQueryController>(controllerUnder(id)), nullptr);
+  dialog->handleSave();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].id, id);
+  EXPECT_EQ(controllerUnder(id), nullptr);  // released on save
+  dialog.reset();
+  EXPECT_EQ(controllerUnder(id), nullptr);
+}
+
+TEST_F(WidgetDialogTest, EditingUsesAPreviewTagAndNeverTouchesTheDashboardsController) {
+  auto dashboards = std::make_shared<GraphWithDataQueryController>(chartSpec(), registry.find<core::VadavuvMetricQuery>());
+  registry.put<AbstractVadavuvWidgetController>(dashboards, QStringLiteral("X"));
+
+  auto dialog = open(chartSpec(), 2);
+  EXPECT_EQ(dialog->currentWidget().id, QStringLiteral("preview_X"));
+  EXPECT_EQ(dialog->currentWidget().layout.x, 2);  // the lane given
+  EXPECT_EQ(dialog->currentWidget().layout.y, 5);  // the section kept
+  auto preview = std::dynamic_pointer_cast<GraphWithDataQueryController>(controllerUnder(QStringLiteral("preview_X")));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_NE(preview, dashboards);
+
+  // The same view chosen again resets the presentation, keeps the size and updates in place.
+  ui::VadavuvWidgetSpecV2 edited = dialog->currentWidget();
+  edited.title = QStringLiteral("Renamed");
+  dialog->onWidgetChanged(edited);
+  EXPECT_EQ(preview->spec().title, QStringLiteral("Renamed"));
+  dialog->handleTypeChanged(WidgetView::chart);
+  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), preview);
+  EXPECT_EQ(dialog->currentWidget().layout.width, 8);
+
+  dialog->handleSave();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].id, QStringLiteral("X"));
+  EXPECT_EQ(saved[0].title, QStringLiteral("Renamed"));
+  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), nullptr);
+  dialog.reset();
+  EXPECT_EQ(controllerUnder(QStringLiteral("X")), dashboards);
+}
+
+TEST_F(WidgetDialogTest, TypeSwitchAndCancelLeaveNoPreviewController) {
+  auto dialog = open(chartSpec());
+  dialog->handleTypeChanged(WidgetView::sessionMap);
+  auto map = controllerUnder(QStringLiteral("preview_X"));
+  EXPECT_NE(std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(map), nullptr);
+
+  dialog->handleTypeChanged(WidgetView::note);
+  const ui::VadavuvWidgetSpecV2& note = dialog->currentWidget();
+  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), nullptr);  // the map's controller went
+  EXPECT_EQ(note.id, QStringLiteral("preview_X"));
+  EXPECT_EQ(note.title, QStringLiteral("Distance"));
+  EXPECT_EQ(note.timeRange.type, Q::currentCalendarYear);
+  EXPECT_EQ((std::array<qint64, 4>{note.layout.x, note.layout.y, note.layout.width, note.layout.height}),
+            (std::array<qint64, 4>{1, 5, 2, 2}));
+  EXPECT_EQ(note.layout.smallScreenWidth, 1);
+  EXPECT_TRUE(note.layout.hideHeader);
+  EXPECT_TRUE(note.data.isStaticContent());
+  ASSERT_TRUE(note.content);
+  EXPECT_TRUE(note.content->text.isEmpty());
+  EXPECT_TRUE(note.filters.empty());
+
+  dialog->handleTypeChanged(WidgetView::chart);
+  EXPECT_NE(controllerUnder(QStringLiteral("preview_X")), nullptr);
+  dialog->handleCancel();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), nullptr);
+  EXPECT_TRUE(saved.empty());
+
+  // Closed without either: the controllers still go.
+  auto other = open(chartSpec(QStringLiteral("Y")));
+  EXPECT_NE(controllerUnder(QStringLiteral("preview_Y")), nullptr);
+  other.reset();
+  EXPECT_EQ(controllerUnder(QStringLiteral("preview_Y")), nullptr);
+}
+
+TEST_F(WidgetDialogTest, NotesAreEditedWithTheirHeaderHidden) {
+  ui::VadavuvWidgetSpecV2 note = chartSpec(QStringLiteral("N"));
+  note.presentation = ui::WidgetPresentation::defaultFor(WidgetView::note);
+  note.data = ui::WidgetData(ui::StaticContentData{});
+  note.layout.hideHeader = false;
+  auto dialog = open(note);
+  EXPECT_TRUE(dialog->currentWidget().layout.hideHeader);
+  dialog->handleSave();
+  EXPECT_TRUE(saved.at(0).layout.hideHeader);
+}
+
+TEST_F(WidgetDialogTest, TheAssistantsToolAnswersAreResultMaps) {
+  auto dialog = open(chartSpec());
+  dialog->setSelectedTabIndex(1);
+  test::processPendingEvents();
+  ASSERT_GE(chat->created, 1);
+  EXPECT_EQ(chat->last.chatInstanceKey, QStringLiteral("agent_chat_widget_add_preview_X"));
+  EXPECT_EQ(chat->last.context, Json::parse(R"({"modules":["dashboard"],"widget_mode":"embed"})"));
+  EXPECT_EQ(chat->last.inputHint, QStringLiteral("Describe the changes..."));
+  ASSERT_EQ(chat->last.widgetActions.size(), 1u);
+  EXPECT_EQ(chat->last.widgetActions[0].id, QStringLiteral("accept_change"));
+
+  struct Case {
+    Json args;
+    const char* messageStart;
+  };
+  const std::vector<Case> failures = {
+      {Json::object(), "vadavuv_widget parameter is required"},
+      {Json{{"vadavuv_widget", "{not json"}}, "Failed to parse widget JSON: "},
+      {Json{{"vadavuv_widget", 5}}, "Invalid widget format"},
+      {Json{{"vadavuv_widget", {{"presentation", {{"view", "pie"}}}}}}, "Invalid widget configuration: "},
+  };
+  for (const auto& c : failures) {
+    const Json answer = chat->callTool(c.args);
+    EXPECT_EQ(answer["success"], false) << c.args.dump();
+    EXPECT_TRUE(QString::fromStdString(answer["message"].get<std::string>()).startsWith(QString::fromLatin1(c.messageStart)))
+        << answer.dump();
+    EXPECT_TRUE(answer.contains("error"));
+  }
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("Distance"));  // failures change nothing
+
+  // A stat card answered as a text: the view changes, the size takes the stat card's defaults.
+  Json stat = {{"title", "Total"}, {"presentation", {{"view", "statCard"}}}};
+  const Json answer = chat->callTool(Json{{"vadavuv_widget", stat.dump()}});
+  EXPECT_EQ(answer["success"], true);
+  EXPECT_EQ(answer["widget_id"], "preview_X");
+  EXPECT_EQ(answer["widget_type"], "statCard");
+  EXPECT_EQ(answer["action"], "previewed");
+  EXPECT_EQ(dialog->currentWidget().view(), WidgetView::statCard);
+  EXPECT_EQ(dialog->currentWidget().layout.width, 1);
+  EXPECT_TRUE(dialog->isPreviewHighlighted());
+  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), nullptr);  // no stat-card controller in this build
+  test::fireTimers(dialog.get());
+  EXPECT_FALSE(dialog->isPreviewHighlighted());
+
+  // The decorator sends the working copy as it is at sending time.
+  EXPECT_TRUE(chat->last.messageDecorator(QStringLiteral("hi")).contains(dialog->currentWidget().toJson()));
+
+  // "Apply changes to widget" refuses a blank title and takes the rest whole.
+  Json rendered = chartSpec(QStringLiteral("rendered")).toMap();
+  rendered["title"] = "  ";
+  EXPECT_FALSE(dialog->acceptRenderedWidget(rendered));
+  EXPECT_EQ(dialog->currentWidget().title, QStringLiteral("Total"));
+  rendered["title"] = "From chat";
+  rendered["version"] = 1;
+  EXPECT_FALSE(dialog->acceptRenderedWidget(rendered));
+  rendered["version"] = 2;
+  EXPECT_TRUE(dialog->acceptRenderedWidget(rendered));
+  EXPECT_EQ(dialog->currentWidget().id, QStringLiteral("preview_X"));
+  EXPECT_EQ(dialog->currentWidget().view(), WidgetView::chart);
+}
+
+TEST_F(WidgetDialogTest, ManualSectionPicksTheEditorByView) {
+  std::vector<ui::VadavuvWidgetSpecV2> changes;
+  ui::VadavuvWidgetSpecV2 samples = chartSpec();
+  samples.presentation = ui::WidgetPresentation::defaultFor(WidgetView::trainingSessionSamples);
+  WidgetManualEditSection section(registry, samples, [&](const ui::VadavuvWidgetSpecV2& s) { changes.push_back(s); });
+  EXPECT_NE(section.findChild<QWidget*>(QStringLiteral("cannotEditWidget")), nullptr);
+
+  ui::VadavuvWidgetSpecV2 note = chartSpec();
+  note.presentation = ui::WidgetPresentation::defaultFor(WidgetView::note);
+  section.setWidget(note);
+  test::processPendingEvents();
+  auto* field = section.findChild<ui::VadavuvTextFieldWithSave*>(QStringLiteral("noteContentField"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), QStringLiteral("-"));
+  EXPECT_FALSE(field->isChanged());
+  field->field()->setText(QStringLiteral("Long run on Sunday"));
+  field->save();
+  ASSERT_EQ(changes.size(), 1u);
+  ASSERT_TRUE(changes[0].content);
+  EXPECT_EQ(changes[0].content->text, QStringLiteral("Long run on Sunday"));
+  ui::VadavuvWidgetSpecV2 expected = note;
+  expected.content = changes[0].content;
+  EXPECT_EQ(changes[0], expected);  // only the content changed
+}
+
+TEST_F(WidgetDialogTest, ConfirmationAnswersAndReleasesItsPreview) {
+  std::vector<WidgetConfirmationResult> results;
+  QStringList tags;
+  {
+    WidgetCreationConfirmationDialog confirm(registry, chartSpec(), false, [&](const auto& r) { results.push_back(r); });
+    tags << confirm.previewControllerTag();
+    EXPECT_TRUE(confirm.previewControllerTag().startsWith(QStringLiteral("confirm_preview_X_")));
+    EXPECT_NE(controllerUnder(confirm.previewControllerTag()), nullptr);
+    confirm.setShowFeedbackField(true);
+    confirm.feedbackField()->setText(QStringLiteral("more color"));
+    confirm.handleSave();  // typed feedback is not sent with a confirmation
+    EXPECT_EQ(registry.isRegistered<AbstractVadavuvWidgetController>(QStringLiteral("X")), false);
+  }
+  EXPECT_EQ(results.back(), (WidgetConfirmationResult{true, std::nullopt}));
+  {
+    WidgetCreationConfirmationDialog confirm(registry, chartSpec(), true, [&](const auto& r) { results.push_back(r); });
+    WidgetCreationConfirmationDialog second(registry, chartSpec(), true, [](const auto&) {});
+    EXPECT_NE(confirm.previewControllerTag(), second.previewControllerTag());
+    tags << confirm.previewControllerTag() << second.previewControllerTag();
+    confirm.feedbackField()->setText(QStringLiteral("   "));
+    confirm.handleCancel();
+  }
+  EXPECT_EQ(results.back(), (WidgetConfirmationResult{false, std::nullopt}));
+  {
+    WidgetCreationConfirmationDialog confirm(registry, chartSpec(), true, [&](const auto& r) { results.push_back(r); });
+    confirm.feedbackField()->setText(QStringLiteral(" weekly bars "));
+    Q_EMIT confirm.feedbackField()->submitted(confirm.feedbackField()->text());
+  }
+  EXPECT_EQ(results.back(), (WidgetConfirmationResult{false, QStringLiteral("weekly bars")}));
+  for (const QString& tag : tags) EXPECT_EQ(controllerUnder(tag), nullptr) << tag.toStdString();
+}
+
+}  // namespace
+}  // namespace vadavuv::home
