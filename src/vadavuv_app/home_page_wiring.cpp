@@ -5,11 +5,16 @@
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
+#include "features/home/add_dashboard_dialog_content.h"
 #include "features/home/assistant/widget_assistant.h"
+#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "features/home/export/export_dialogs.h"
+#include "features/home/import/import_dashboard_dialog.h"
+#include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/home/controller/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/home/interim_widget_dialog.h"
-#include "features/home/tile/interim_widget_content.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/page_navigator.h"
@@ -46,6 +51,48 @@ class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
  private:
   ServiceRegistry& registry_;
 };
+
+// The dashboard dialogs and the widget editor of the dashboard feature.
+void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& registry,
+                          std::shared_ptr<home::HomePageController> controller) {
+  std::weak_ptr<home::HomePageController> weak = controller;
+  dialogs.addDashboard = [weak](QWidget* context) {
+    home::showAddDashboardDialog(context, [weak](const QString& name,
+                                                 const std::optional<std::vector<ui::VadavuvWidgetSpecV2>>& widgets,
+                                                 dashboard::DashboardLayoutType layout) {
+      if (auto c = weak.lock()) c->addDashboard(name, widgets.value_or(home::Widgets{}), layout);
+    });
+  };
+  dialogs.rename = [](QWidget* context, const QString& current, std::function<void(const QString&)> rename) {
+    dashboard::DashboardRenameDialog::show(context, current, [rename](const QString& name) {
+      if (rename) rename(name);
+    });
+  };
+  dialogs.deleteDashboard = [](QWidget* context, std::function<void()> confirm) {
+    dashboard::DashboardDeleteDialog::show(context, std::move(confirm));
+  };
+  dialogs.importDashboards = [](QWidget* context, std::function<void(const home::NamedWidgetLists&)> import) {
+    home::ImportDashboardDialog::show(context, [import](const home::DashboardImport& imported) {
+      if (import) import(imported);
+    });
+  };
+  dialogs.exportDashboard = [](QWidget* context, const QString& name, const home::Widgets& widgets) {
+    home::ExportDashboardDialog::show(context, name, widgets);
+  };
+  dialogs.exportWidget = [](QWidget* context, const ui::VadavuvWidgetSpecV2& spec) {
+    home::ExportWidgetDialog::show(context, spec);
+  };
+  ServiceRegistry* reg = &registry;
+  dialogs.addEditWidget = [reg](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
+                                std::optional<qint64> lane, std::optional<qint64> section,
+                                std::function<void(const ui::VadavuvWidgetSpecV2&)> save) {
+    const auto toInt = [](std::optional<qint64> v) { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
+    if (auto saved = home::AddEditWidgetDialog::showModal(context, *reg, std::move(initial), toInt(lane), toInt(section));
+        saved && save) {
+      save(*saved);
+    }
+  };
+}
 
 }  // namespace
 
@@ -111,7 +158,11 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     }
   };
   auto bus = registry.tryFind<ui::ChartHoverBus>();
-  env.tileContent = home::makeInterimTileContent(registry, registry.tryFind<core::VadavuvMetricQuery>(), bus.get());
+  fillDashboardDialogs(env.dialogs, registry, env.controller);
+  ServiceRegistry* reg = &registry;
+  env.tileContent = [reg](const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
+    return new home::VadavuvWidgetWidget(*reg, spec, fullScreen, std::nullopt, parent);
+  };
   return new home::HomePage(std::move(env));
 }
 

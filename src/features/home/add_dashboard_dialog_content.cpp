@@ -1,7 +1,7 @@
 #include "features/home/add_dashboard_dialog_content.h"
 
-#include "features/home/common/premade_template_picker.h"
-#include "features/home/common/segmented_choice.h"
+#include "features/home/import/premade_template_picker.h"
+#include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/training/components/details_text.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"

@@ -1,7 +1,12 @@
 #include "features/home/dashboard_widget/widget_controllers.h"
 
+#include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/note/note_widget_controller.h"
+#include "common_components/progress_bar/progress_bar_controller.h"
+#include "common_components/text_query/text_query_widget_controller.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -53,6 +58,14 @@ WidgetControllerPtr provide(ServiceRegistry& registry, const QString* tag, Make 
   return ui::components::getOrCreateWidgetController<T>(registry, *tag, std::function<std::shared_ptr<T>()>(make));
 }
 
+// The controllers that query through the metric engine: (spec, engine).
+template <class T>
+WidgetControllerPtr engineController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto query = registry.tryFind<core::VadavuvMetricQuery>();
+  if (!query) return nullptr;
+  return provide<T>(registry, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
+}
+
 WidgetControllerPtr forView(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
   switch (spec.view()) {
     case WidgetView::chart:
@@ -72,9 +85,21 @@ WidgetControllerPtr forView(ServiceRegistry& registry, const ui::VadavuvWidgetSp
         return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points));
       });
     }
+    case WidgetView::statCard:
+      return engineController<ui::components::TextQueryWidgetController>(registry, spec, tag);
+    case WidgetView::progressBar:
+      return engineController<ui::components::ProgressBarController>(registry, spec, tag);
+    case WidgetView::table:
+      return engineController<ui::components::DataTableWithDataQueryController>(registry, spec, tag);
+    case WidgetView::clockGraph:
+      return engineController<ui::components::ClockGraphWithQueryController>(registry, spec, tag);
+    case WidgetView::note:
+    case WidgetView::markdown:
+      return provide<ui::components::NoteWidgetController>(registry, tag, [&spec] {
+        return std::make_shared<ui::components::NoteWidgetController>(spec);
+      });
     default:
-      // Stat cards, progress bars, tables, calendars, clock graphs and templates get their
-      // controllers as their views arrive.
+      // Calendars and templates get their controllers as their views arrive.
       return nullptr;
   }
 }
@@ -91,9 +116,16 @@ bool canMakeWidgetController(ServiceRegistry& registry, WidgetView view) {
   switch (view) {
     case WidgetView::chart:
     case WidgetView::trainingSessionSamples:
+    case WidgetView::statCard:
+    case WidgetView::progressBar:
+    case WidgetView::table:
+    case WidgetView::clockGraph:
       return registry.isRegistered<core::VadavuvMetricQuery>();
     case WidgetView::sessionMap:
       return registry.isRegistered<db::VadavuvDatabase>();
+    case WidgetView::note:
+    case WidgetView::markdown:
+      return true;
     default:
       return false;
   }

@@ -2,8 +2,8 @@
 
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
-#include "features/home/common/premade_template_picker.h"
-#include "features/home/common/segmented_choice.h"
+#include "features/home/import/premade_template_picker.h"
+#include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/training/components/details_text.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"

@@ -2,10 +2,12 @@
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/progress_bar/progress_bar_controller.h"
+#include "common_components/text_query/text_query_widget_controller.h"
 #include "common_components/query/widget_query_scope.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
-#include "features/home/common/segmented_choice.h"
+#include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
 #include "features/home/widget_add/widget_dialog_logic.h"
@@ -23,6 +25,8 @@
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
 #include <QDialog>
+
+#include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -204,6 +208,9 @@ void AddEditWidgetDialog::onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec) {
       getLogger().debug(QStringLiteral("Dialog preview: forcing graph refetch for ") + spec.id +
                         QStringLiteral(" after widget change"));
       graph->fetchData();
+    } else if (std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(controller) ||
+               std::dynamic_pointer_cast<ui::components::ProgressBarController>(controller)) {
+      controller->fetchData();
     }
   }
   refresh(false);

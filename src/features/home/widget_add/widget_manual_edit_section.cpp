@@ -1,6 +1,12 @@
 #include "features/home/widget_add/widget_manual_edit_section.h"
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/clock_graph/clock_graph_with_query_controller.h"
+#include "common_components/widget_editor/clock_graph_editor.h"
+#include "common_components/widget_editor/data_table_widget_editor.h"
+#include "common_components/widget_editor/progress_bar_editor.h"
+#include "common_components/widget_editor/text_query_editor.h"
+#include "core/vadavuv_metric_query.h"
 #include "common_components/widget_editor/widget_header_editor.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
@@ -119,6 +125,41 @@ void WidgetManualEditSection::rebuild() {
       handOver_ = [header, map](const ui::VadavuvWidgetSpecV2& spec) {
         header->setWidget(spec);
         map->setSpec(spec);
+      };
+    } else if (view == WidgetView::statCard) {
+      auto* e = new ui::components::TextQueryEditor(widget_, widget_.id, onChanged, editor);
+      column->addWidget(e);
+      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
+        header->setWidget(spec);
+        e->setSpec(spec);
+      };
+    } else if (view == WidgetView::progressBar) {
+      auto* e = new ui::components::ProgressBarEditor(widget_.id, widget_.title, widget_, onChanged, editor);
+      column->addWidget(e);
+      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
+        header->setWidget(spec);
+        e->setSpec(spec);
+      };
+    } else if (view == WidgetView::table) {
+      auto* e = new ui::components::DataTableWidgetEditor(widget_, listWidgetDomainTypeFromSpec(widget_), onChanged,
+                                                          registry_, editor);
+      column->addWidget(e);
+      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
+        header->setWidget(spec);
+        e->setSpec(spec);
+      };
+    } else if (view == WidgetView::clockGraph) {
+      ServiceRegistry* registry = &registry_;
+      const ui::VadavuvWidgetSpecV2 spec = widget_;
+      auto create = [registry, spec] {
+        return std::make_shared<ui::components::ClockGraphWithQueryController>(
+            spec, registry->tryFind<core::VadavuvMetricQuery>());
+      };
+      auto* e = new ui::components::ClockGraphEditor(widget_.id, widget_, onChanged, registry_, create, editor);
+      column->addWidget(e);
+      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
+        header->setWidget(spec);
+        e->setSpec(spec);
       };
     } else {
       // The view's own editor is not part of this build yet; title and header still edit.

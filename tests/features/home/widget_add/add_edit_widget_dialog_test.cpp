@@ -1,5 +1,7 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/note/note_widget_controller.h"
+#include "common_components/text_query/text_query_widget_controller.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -12,6 +14,7 @@
 #include "support/event_driving.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +146,7 @@ TEST_F(WidgetDialogTest, ANewWidgetStartsAsAStatCardAndSavesUnderItsOwnId) {
   EXPECT_EQ(w.timeRange.type, Q::customDynamicFromCurrentDate);
   EXPECT_TRUE(w.data.analyticsQuery()->metrics.empty());
   EXPECT_EQ(w.id.size(), 36);
+  EXPECT_NE(std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(controllerUnder(w.id)), nullptr);
 
   dialog->handleTypeChanged(WidgetView::chart);
   const QString id = dialog->currentWidget().id;
@@ -193,7 +197,8 @@ TEST_F(WidgetDialogTest, TypeSwitchAndCancelLeaveNoPreviewController) {
 
   dialog->handleTypeChanged(WidgetView::note);
   const ui::VadavuvWidgetSpecV2& note = dialog->currentWidget();
-  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), nullptr);  // the map's controller went
+  EXPECT_NE(std::dynamic_pointer_cast<ui::components::NoteWidgetController>(controllerUnder(QStringLiteral("preview_X"))),
+            nullptr);  // in place of the map's
   EXPECT_EQ(note.id, QStringLiteral("preview_X"));
   EXPECT_EQ(note.title, QStringLiteral("Distance"));
   EXPECT_EQ(note.timeRange.type, Q::currentCalendarYear);
@@ -271,7 +276,8 @@ TEST_F(WidgetDialogTest, TheAssistantsToolAnswersAreResultMaps) {
   EXPECT_EQ(dialog->currentWidget().view(), WidgetView::statCard);
   EXPECT_EQ(dialog->currentWidget().layout.width, 1);
   EXPECT_TRUE(dialog->isPreviewHighlighted());
-  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), nullptr);  // no stat-card controller in this build
+  EXPECT_NE(std::dynamic_pointer_cast<ui::components::TextQueryWidgetController>(controllerUnder(QStringLiteral("preview_X"))),
+            nullptr);
   test::fireTimers(dialog.get());
   EXPECT_FALSE(dialog->isPreviewHighlighted());
 

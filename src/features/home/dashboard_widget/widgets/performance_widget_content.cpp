@@ -3,7 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
-#include "features/home/common/segmented_choice.h"
+#include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/components/details_text.h"
 #include "features/training/load/training_load_data.h"

@@ -1,6 +1,19 @@
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 
+#include "common_components/clock_graph/clock_graph_with_query.h"
+#include "common_components/clock_graph/clock_graph_with_query_controller.h"
+#include "common_components/data_table/data_table_row_menu.h"
+#include "common_components/data_table/data_table_with_data_query.h"
+#include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "common_components/graph/graph_with_data_query.h"
+#include "common_components/progress_bar/progress_bar_controller.h"
+#include "common_components/progress_bar/progress_bar_with_query.h"
+#include "common_components/text_query/query_value_with_query.h"
+#include "common_components/text_query/text_query_widget_controller.h"
+#include "features/training/table_row_menu/table_row_menu.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <QPointer>
 #include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/performance_widget_content.h"
@@ -50,6 +63,36 @@ QWidget* sessionMapContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpe
   return new training::MultiSessionMapWithQuery(controller, builder, {}, parent);
 }
 
+// The view of a controller that only needs the controller: (controller, parent).
+template <class View, class Controller>
+QWidget* controllerView(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, QWidget* parent) {
+  auto controller = std::dynamic_pointer_cast<Controller>(getOrCreateWidgetControllerForSpec(registry, spec, spec.id));
+  if (!controller) return new UnavailableWidgetContent(parent);
+  return new View(controller, parent);
+}
+
+QWidget* tableContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, QWidget* parent) {
+  auto controller = std::dynamic_pointer_cast<ui::components::DataTableWithDataQueryController>(
+      getOrCreateWidgetControllerForSpec(registry, spec, spec.id));
+  if (!controller) return new UnavailableWidgetContent(parent);
+  const db::DomainType domain = listWidgetDomainTypeFromSpec(spec);
+  // The row menu opens over the tile's content.
+  const auto services = training::tableRowMenuServices(parent, training::tableRowMenuDepsFrom(registry));
+  std::weak_ptr<ui::components::DataTableWithDataQueryController> weak = controller;
+  const auto refresh = [weak](const Json&) {
+    if (auto c = weak.lock()) c->fetchData();
+  };
+  QPointer<QWidget> screen(parent);
+  auto menu = [screen, domain, services, refresh](const Json& row) {
+    return ui::components::getDataTableMenuItems(row, domain, ui::app_layout::isMobileSize(screen.data()), services,
+                                                 refresh,
+                                                 domain == db::DomainType::training ? std::function<void(const Json&)>(refresh)
+                                                                                    : std::function<void(const Json&)>());
+  };
+  auto* view = new ui::components::DataTableWithDataQuery(controller, menu, parent);
+  return view;
+}
+
 }  // namespace
 
 QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
@@ -62,6 +105,17 @@ QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry, co
       return graphContent(registry, spec, controllerTag, parent);
     case WidgetView::sessionMap:
       return sessionMapContent(registry, spec, callbacks, parent);
+    case WidgetView::statCard:
+      return controllerView<ui::components::QueryValueWithQuery, ui::components::TextQueryWidgetController>(registry, spec,
+                                                                                                            parent);
+    case WidgetView::progressBar:
+      return controllerView<ui::components::ProgressBarWithQuery, ui::components::ProgressBarController>(registry, spec,
+                                                                                                         parent);
+    case WidgetView::clockGraph:
+      return controllerView<ui::components::ClockGraphWithQuery, ui::components::ClockGraphWithQueryController>(
+          registry, spec, parent);
+    case WidgetView::table:
+      return tableContent(registry, spec, parent);
     case WidgetView::note:
       return new NoteWidgetContent(spec, parent);
     case WidgetView::markdown:

@@ -1,4 +1,4 @@
-#include "features/home/common/segmented_choice.h"
+#include "features/home/dashboard_widget/widgets/segmented_choice.h"
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
 

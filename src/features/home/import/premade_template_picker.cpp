@@ -1,4 +1,4 @@
-#include "features/home/common/premade_template_picker.h"
+#include "features/home/import/premade_template_picker.h"
 
 #include "features/training/components/details_text.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
