@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 
+#include "vadavuv_ui_library/vadavuv_widgets/crumb_trail_map/crumb_trail_map.h"
+
 #include "utils/util.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
@@ -371,12 +373,45 @@ class DataTableDelegate : public QStyledItemDelegate {
       paintLucideIcon(*painter, icon, LucideIcon::ellipsis, currentTheme().colorScheme.onSurfaceVariant, 16);
       return;
     }
+    if (c.kind == VadavuvDataTable::ColumnKind::metric && c.key == QLatin1String("position_samples")) {
+      const Json& trail = field(model_->rowAt(index.row()), QStringLiteral("crumbTrailLocations"));
+      if (trail.is_array() && !trail.empty()) {
+        paintBackground(painter, option, index);
+        paintRoutePreview(painter, option.rect, trail);
+        return;
+      }
+    }
     QStyleOptionViewItem opt(option);
     opt.state &= ~QStyle::State_HasFocus;
     QStyledItemDelegate::paint(painter, opt, index);
   }
 
  private:
+  // The track as a 100 x 50 line drawing in the primary colour.
+  static void paintRoutePreview(QPainter* painter, const QRect& cell, const Json& trail) {
+    std::vector<CrumbTrailLocation> points;
+    points.reserve(trail.size());
+    for (const Json& p : trail) {
+      if (!p.is_object()) continue;
+      const auto lat = p.find("latitude");
+      const auto lng = p.find("longitude");
+      if (lat == p.end() || lng == p.end() || !lat->is_number() || !lng->is_number()) continue;
+      points.push_back({lat->get<double>(), lng->get<double>(), {}});
+    }
+    if (points.empty()) return;
+    const QRectF box(cell.left() + 4, cell.center().y() - 25, std::min(100, cell.width() - 8), 50);
+    const CrumbTrailProjection projection(points, box.size());
+    QPolygonF line;
+    line.reserve(static_cast<int>(points.size()));
+    for (const auto& p : points) line << projection.toCanvas(p) + box.topLeft();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setClipRect(cell);
+    painter->setPen(QPen(currentTheme().colorScheme.primary, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->drawPolyline(line);
+    painter->restore();
+  }
+
   static void paintBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
     const QVariant bg = index.data(Qt::BackgroundRole);
     if (bg.canConvert<QColor>()) painter->fillRect(option.rect, bg.value<QColor>());

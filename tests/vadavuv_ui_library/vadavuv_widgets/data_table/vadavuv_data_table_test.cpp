@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_values.h"
 
+#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QHeaderView>
@@ -125,6 +126,35 @@ TEST_F(DataTableTest, ColumnsInOrderWithTagsLastAndMenuOnWideWindows) {
   EXPECT_EQ(empty->columns().size(), 2u);  // date and menu only
   empty->sortByColumn(0, true);
   EXPECT_FALSE(empty->view()->horizontalHeader()->isSortIndicatorShown());
+}
+
+TEST_F(DataTableTest, TheRouteColumnDrawsTheTrackInThePrimaryColour) {
+  VadavuvDataTableConfig config;
+  config.columns = {"position_samples"};
+  auto table = make(config);
+  Json trail = Json::array();
+  for (int i = 0; i < 20; ++i) trail.push_back(Json{{"latitude", 60.0 + i * 0.001}, {"longitude", 25.0 + (i % 5) * 0.001}});
+  table->setRows({row({{"id", "a"}, {"crumbTrailLocations", trail}}), row({{"id", "b"}})});
+  table->show();
+  test::processPendingEvents();
+  const int column = columnOf(*table, "Route Preview");
+  ASSERT_GE(column, 0);
+  EXPECT_EQ(table->cellText(1, column), "-");
+  const QRect cell = table->view()->visualRect(table->view()->model()->index(0, column));
+  const QImage image = table->view()->viewport()->grab(cell).toImage();
+  const QColor primary = currentTheme().colorScheme.primary;
+  // A line drawing, taller than any text line would be.
+  int top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - primary.red()) < 40 && std::abs(c.green() - primary.green()) < 40 &&
+          std::abs(c.blue() - primary.blue()) < 40) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  EXPECT_GT(bottom - top, 24);
 }
 
 TEST_F(DataTableTest, CellsFormatDatesValuesAndTags) {
