@@ -16,6 +16,8 @@ SegmentedChoice::SegmentedChoice(const QStringList& labels, int selected, std::f
   layout->setSpacing(0);
   const auto& theme = ui::currentTheme();
   const QString primary = theme.colorScheme.primary.name();
+  // The chosen segment's text on the primary fill: white on a white primary would vanish.
+  const QString onPrimary = theme.colorScheme.onPrimary.name();
   const QString border = theme.colorScheme.outlineVariant.name();
   for (int i = 0; i < labels.size(); ++i) {
     auto* button = new QPushButton(labels[i], this);
@@ -27,8 +29,8 @@ SegmentedChoice::SegmentedChoice(const QStringList& labels, int selected, std::f
                                ? QStringLiteral("border-top-right-radius:8px;border-bottom-right-radius:8px;")
                                : QString();
     button->setStyleSheet(QStringLiteral("QPushButton{padding:4px 12px;border:1px solid %1;%2}"
-                                         "QPushButton:checked{background:%3;color:white;border-color:%3;}")
-                              .arg(border, radius, primary));
+                                         "QPushButton:checked{background:%3;color:%4;border-color:%3;}")
+                              .arg(border, radius, primary, onPrimary));
     group_->addButton(button, i);
     layout->addWidget(button);
   }
