@@ -31,7 +31,7 @@ struct HomePageDialogs {
   std::function<void(QWidget* context, const QString& name, const Widgets& widgets)> exportDashboard;
   std::function<void(QWidget* context, const ui::VadavuvWidgetSpecV2& spec)> exportWidget;
   std::function<void(QWidget* context)> showTags;
-  // The add/edit widget editor: no initial spec for a new widget; `save` gets the finished one.
+  // The add/edit widget editor: no initial document for a new widget; `save` gets the finished one.
   std::function<void(QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial, std::optional<qint64> lane,
                      std::optional<qint64> section, std::function<void(const ui::VadavuvWidgetSpecV2&)> save)>
       addEditWidget;

@@ -20,7 +20,7 @@ struct LaneDashboardInputs {
   EmptySectionIndices emptySectionIndices;
   // The content of a tile.
   std::function<QWidget*(const VadavuvWidgetSpecV2&, QWidget* parent)> widgetBuilder;
-  // (spec, isEditing, isMobile, laneIndex, sectionIndex): the tile's menu entries.
+  // (document, isEditing, isMobile, laneIndex, sectionIndex): the tile's menu entries.
   std::function<DashboardMenuItems(const VadavuvWidgetSpecV2&, bool, bool, qint64, qint64)> menuItemBuilder;
   std::function<void(QWidget* context, const DashboardMenuItems&, const QRect& anchor)> contextMenuBuilder;
   std::function<void(qint64 lane, qint64 section, bool addAtTop)> onAddWidgetToSection;

@@ -8,7 +8,7 @@
 namespace vadavuv::ui {
 
 // What one arrow press changes: a placeholder lane to add first (when the dashboard has a single
-// lane) and the changed widget specs, to be handed on one by one in this order.
+// lane) and the changed widget documents, to be handed on one by one in this order.
 struct LaneMoveResult {
   std::optional<qint64> addLaneAt;
   std::vector<VadavuvWidgetSpecV2> changes;

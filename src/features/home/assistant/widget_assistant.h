@@ -42,7 +42,7 @@ struct WidgetCreationFailure {
   QString message;
 };
 
-// The assistant's widget generation and widget copy. The answer carries the new spec with a new
+// The assistant's widget generation and widget copy. The answer carries the new document with a new
 // id at x = lane, y = section and z = position when given.
 class WidgetAssistant {
  public:
@@ -84,7 +84,8 @@ struct GatedWidgetToolServices {
   std::function<bool()> contextAvailable;
 };
 Json handleGatedWidgetCreation(const Json& arguments, const GatedWidgetToolServices& services);
-// A bare version-2 spec becomes {"vadavuv_widget": spec without "dashboard_name", "dashboard_name": ...}.
+// A bare version-2 widget document becomes
+// {"vadavuv_widget": the document without "dashboard_name", "dashboard_name": ...}.
 Json normalizeWidgetToolInput(const Json& arguments);
 std::optional<VadavuvWidgetSpecV2> parseWidgetSpecFromToolArguments(const Json& arguments);
 

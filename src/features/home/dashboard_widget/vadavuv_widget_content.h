@@ -16,7 +16,7 @@ class ServiceRegistry;
 
 namespace vadavuv::home {
 
-// The inside of a dashboard tile: the content of the spec's view (WidgetContentRegistry) with
+// The inside of a dashboard tile: the content of the document's view (WidgetContentRegistry) with
 // the handler that opens a selected row or point in a detail view.
 class VadavuvWidgetContentV2 : public QWidget {
   Q_OBJECT
@@ -26,7 +26,7 @@ class VadavuvWidgetContentV2 : public QWidget {
                          std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
 
   const ui::VadavuvWidgetSpecV2& widgetSpec() const { return spec_; }
-  // Builds the content again for another spec; an equal spec keeps the content.
+  // Builds the content again for another document; an equal document keeps the content.
   void setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec);
   QWidget* content() const { return content_; }
 

@@ -25,7 +25,7 @@ namespace vadavuv::home {
 
 class VadavuvWidgetContentV2;
 
-// The spec a tile shows; tells its listeners only when the spec really changed.
+// The document a tile shows; tells its listeners only when the document really changed.
 class WidgetTileNotifier : public QObject {
   Q_OBJECT
 
@@ -60,7 +60,7 @@ struct TileFrameMetrics {
 TileFrameMetrics tileFrameMetrics(ui::WidgetView view, std::optional<double> offeredHeight);
 
 // The tile of one dashboard widget: finds or creates the widget's controller under its tag (the
-// spec's id unless given), frames the content in a card with the title the controller holds
+// document's id unless given), frames the content in a card with the title the controller holds
 // and, on tiles too low for a title row, floats the title over the content while hovered.
 // Views without a controller are shown bare. Controllers are never deleted here.
 class VadavuvWidgetWidget : public QWidget {
@@ -71,7 +71,7 @@ class VadavuvWidgetWidget : public QWidget {
                       std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
   ~VadavuvWidgetWidget() override;
 
-  // The parent shows another spec; an equal one changes nothing.
+  // The parent shows another document; an equal one changes nothing.
   void setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec);
   const ui::VadavuvWidgetSpecV2& widgetSpec() const;
   WidgetTileNotifier* tileNotifier() const { return tileNotifier_; }

@@ -51,14 +51,14 @@ bool viewNeedsPreviewController(WidgetView view) {
 
 namespace {
 
-// Makes (`create` true) or finds-or-makes (under `tag`) the controller of the spec's view.
+// Makes (`create` true) or finds-or-makes (under `tag`) the controller of the document's view.
 template <class T, class Make>
 WidgetControllerPtr provide(ServiceRegistry& registry, const QString* tag, Make make) {
   if (!tag) return make();
   return ui::components::getOrCreateWidgetController<T>(registry, *tag, std::function<std::shared_ptr<T>()>(make));
 }
 
-// The controllers that query through the metric engine: (spec, engine).
+// The controllers that query through the metric engine: (document, engine).
 template <class T>
 WidgetControllerPtr engineController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
   auto query = registry.tryFind<core::VadavuvMetricQuery>();

@@ -31,8 +31,8 @@ bool viewHasTileController(ui::WidgetView view);
 // The add/edit dialog's preview also keeps a note controller for notes and markdown.
 bool viewNeedsPreviewController(ui::WidgetView view);
 
-// The tile's lookup: the controller of the spec's view registered under `tag`, created from the
-// spec and the registry's services when missing (one of another class under the tag is
+// The tile's lookup: the controller of the document's view registered under `tag`, created from the
+// document and the registry's services when missing (one of another class under the tag is
 // replaced). Null for views without a controller, and for views whose controller this build
 // cannot make (no such class yet, or a service it needs is not registered).
 WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
@@ -41,7 +41,7 @@ WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry
 // Whether this build, with the registry's services, can make the view's controller.
 bool canMakeWidgetController(ServiceRegistry& registry, ui::WidgetView view);
 
-// A new controller of the spec's view (not registered); null as above.
+// A new controller of the document's view (not registered); null as above.
 WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec);
 
 }  // namespace vadavuv::home

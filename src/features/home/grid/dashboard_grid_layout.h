@@ -29,7 +29,7 @@ int dashboardGridColumns(double windowWidth, bool phone);
 double dashboardGridSlotHeight(const std::vector<VadavuvWidgetSpecV2>& widgets, double layoutWidth);
 // Width into 1..columns, x pulled in so the item fits, negative y to 0; height unchanged.
 GridCellRect validateGridPosition(qint64 height, int columns, qint64 width, qint64 x, qint64 y);
-// The rectangle a spec is shown at: a remembered position first, then (on a phone) the
+// The rectangle a widget is shown at: a remembered position first, then (on a phone) the
 // small-screen fields, then the desktop ones; validated.
 GridCellRect gridRectForSpec(const VadavuvWidgetSpecV2& spec, int columns, bool phone,
                              const std::optional<GridCellRect>& remembered);

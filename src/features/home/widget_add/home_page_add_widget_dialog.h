@@ -69,7 +69,7 @@ class AddEditWidgetDialog : public QWidget {
   void handleTypeChanged(ui::WidgetView view);
   // A manual editor's new document.
   void onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec);
-  // Makes `spec` the working copy under the working id, swapping or updating the preview
+  // Makes the given document the working copy under the working id, swapping or updating the preview
   // controller.
   void transitionToWidget(const ui::VadavuvWidgetSpecV2& spec);
   void handleSave();

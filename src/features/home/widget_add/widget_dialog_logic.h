@@ -29,7 +29,7 @@ ui::VadavuvWidgetSpecV2 workingCopyOf(const ui::VadavuvWidgetSpecV2& widget, std
                                       std::optional<int> sectionIndex);
 // The type switch: the view's defaults, keeping id, title, kind, time range and layout.
 ui::VadavuvWidgetSpecV2 specForTypeChange(const ui::VadavuvWidgetSpecV2& current, ui::WidgetView view);
-// A spec arriving for another view takes that view's default size; notes and markdown hide
+// A document arriving for another view takes that view's default size; notes and markdown hide
 // their header, others show it. The position stays.
 ui::VadavuvWidgetSpecV2 withViewDefaultSize(const ui::VadavuvWidgetSpecV2& spec);
 
@@ -43,7 +43,7 @@ QString savedWidgetId(const QString& workingId);
 Json deepMergeMaps(const Json& base, const Json& patch);
 
 // A chart whose data time range is set and differs from the widget's: the widget's range becomes
-// the data's (logged with `source`); other specs unchanged.
+// the data's (logged with `source`); other documents unchanged.
 ui::VadavuvWidgetSpecV2 normalizeGeneratedWidgetTimeRanges(const ui::VadavuvWidgetSpecV2& spec, const QString& source);
 
 // The assistant's widget merged into the working copy: the working id and version 2 whatever it

@@ -10,7 +10,7 @@ struct VadavuvWidgetSpecV2;
 
 namespace vadavuv::home {
 
-// The text of note and markdown widgets: the spec's content, "-" when it has none.
+// The text of note and markdown widgets: the document's content, "-" when it has none.
 QString widgetContentText(const ui::VadavuvWidgetSpecV2& spec);
 
 // A note's text, left-aligned in the large body style.

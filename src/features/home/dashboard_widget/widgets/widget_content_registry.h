@@ -27,8 +27,8 @@ struct WidgetContentCallbacks {
 // The text of a view this build cannot show yet.
 inline constexpr const char* kWidgetUnavailableText = "This widget type is not available yet.";
 
-// The content of the spec's view. The views with a data controller get or create it in
-// `registry` under the spec's id (the chart under `controllerTag` when given); nothing here
+// The content of the document's view. The views with a data controller get or create it in
+// `registry` under the document's id (the chart under `controllerTag` when given); nothing here
 // deletes a controller.
 class WidgetContentRegistry {
  public:
