@@ -7,7 +7,11 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
 #include "features/home/add_dashboard_dialog_content.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/home/assistant/agent_widget_chat_factory.h"
+#include "features/home/assistant/dashboard_chat_engine.h"
 #include "features/home/assistant/widget_assistant.h"
+#include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
@@ -129,6 +133,30 @@ void registerHomePageServices(ServiceRegistry& registry) {
       return controller;
     });
   }
+  if (!registry.isRegistered<assistant::AgentChatSessionStore>()) {
+    // The maker's assistant is not reachable from this build: a stand-in answers every prompt
+    // with a widget through the real widget tool, so the chats change real dashboards.
+    ServiceRegistry* reg = &registry;
+    auto tools = std::make_shared<assistant::McpToolRegistry>();
+    tools->registerTool(QString::fromLatin1(home::kDashboardWidgetToolName), [reg](const Json& arguments) -> Json {
+      auto controller = reg->tryFind<home::HomePageController>();
+      if (!controller) return {{"success", false}, {"error", "No dashboards"}, {"message", "The dashboards are not loaded"}};
+      return home::runDashboardWidgetTool(*controller, arguments);
+    });
+    auto uuid = registry.tryFind<Uuid>();
+    if (!uuid) uuid = std::make_shared<Uuid>();
+    auto engine = std::make_shared<home::CannedDashboardChatEngine>(
+        std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); }), [reg] {
+          auto controller = reg->tryFind<home::HomePageController>();
+          return controller ? controller->selectedDashboardName() : QString();
+        });
+    auto chats = std::make_shared<assistant::AgentChatSessionStore>(engine, tools);
+    registry.put<assistant::McpToolRegistry>(tools);
+    registry.put<assistant::AgentChatSessionStore>(chats);
+    if (!registry.isRegistered<home::WidgetAssistantChatFactory>()) {
+      registry.put<home::WidgetAssistantChatFactory>(std::make_shared<home::AgentWidgetChatFactory>(chats));
+    }
+  }
   if (!registry.isRegistered<navigation::DashboardRefreshTarget>()) {
     registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(registry));
   }
@@ -152,6 +180,31 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
   if (!uuid) uuid = std::make_shared<Uuid>();
   env.assistant = std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); });
   home::fillPlainWidgetDialog(env.dialogs, [uuid] { return uuid->v4(); });
+  {
+    ServiceRegistry* reg = &registry;
+    home::AiSidePanelServices side;
+    side.chats = registry.tryFind<assistant::AgentChatSessionStore>();
+    auto tools = registry.tryFind<assistant::McpToolRegistry>();
+    side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
+      return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
+    };
+    side.confirm = [reg](QWidget* context, bool exists,
+                         const ui::VadavuvWidgetSpecV2& spec) -> std::optional<home::WidgetConfirmation> {
+      const auto answer = home::WidgetCreationConfirmationDialog::show(context, *reg, exists, spec);
+      return home::WidgetConfirmation{answer.confirmed, answer.feedback};
+    };
+    side.widgetExists = [reg](const QString& widgetId) {
+      auto repository = reg->tryFind<dashboard::AbstractDashboardRepository>();
+      if (!repository) return false;
+      for (const auto& dashboard : repository->loadDashboards()) {
+        for (const auto& widget : dashboard.widgets) {
+          if (widget.id == widgetId) return true;
+        }
+      }
+      return false;
+    };
+    if (side.chats) env.sidePanel = std::move(side);
+  }
   env.dialogs.showTags = [&registry](QWidget*) {
     if (auto navigation = registry.tryFind<navigation::MainNavigationController>()) {
       navigation->handleScreenChanged(navigation::kTagsPage);

@@ -1,5 +1,7 @@
 #include "features/home/home_page.h"
 
+#include "features/home/assistant/ai_composer_notifier.h"
+#include "features/home/assistant/ai_side_panel.h"
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/controller/dashboard_layout_edits.h"
 #include "features/home/placement/widget_placement.h"
@@ -11,6 +13,7 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/common/components/dashboard/empty_dashboard_state.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -22,12 +25,55 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace vadavuv::home {
 namespace {
+
+// Dims the dashboard under the overlaid side panel; a press closes the panel.
+class AiPanelScrim : public QWidget {
+ public:
+  AiPanelScrim(std::function<void()> onPressed, QWidget* parent) : QWidget(parent), onPressed_(std::move(onPressed)) {
+    setObjectName(QStringLiteral("ai_side_panel_scrim"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 77)); }
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (onPressed_) QTimer::singleShot(0, this, onPressed_);
+  }
+
+ private:
+  std::function<void()> onPressed_;
+};
+
+ui::LucideIcon iconForView(ui::WidgetView view) {
+  switch (view) {
+    case ui::WidgetView::chart: return ui::LucideIcon::chartLine;
+    case ui::WidgetView::statCard: return ui::LucideIcon::info;
+    case ui::WidgetView::progressBar:
+    case ui::WidgetView::performanceManagement: return ui::LucideIcon::trendingUp;
+    case ui::WidgetView::progressCalendar:
+    case ui::WidgetView::basicCalendar: return ui::LucideIcon::calendarDays;
+    case ui::WidgetView::table: return ui::LucideIcon::listFilter;
+    case ui::WidgetView::clockGraph: return ui::LucideIcon::clock;
+    case ui::WidgetView::sessionMap: return ui::LucideIcon::map;
+    case ui::WidgetView::trainingSessionSamples: return ui::LucideIcon::activity;
+    case ui::WidgetView::trainingSessionTemplate:
+    case ui::WidgetView::markdown: return ui::LucideIcon::fileCode;
+    case ui::WidgetView::recentTraining: return ui::LucideIcon::dumbbell;
+    case ui::WidgetView::recentSleep: return ui::LucideIcon::bed;
+    case ui::WidgetView::note: return ui::LucideIcon::pencil;
+    case ui::WidgetView::readiness: return ui::LucideIcon::layoutDashboard;
+  }
+  return ui::LucideIcon::layoutDashboard;
+}
 
 // Edit mode on a phone-sized window: what dragging does, and "Done" (which saves).
 QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, QWidget* parent) {
@@ -84,8 +130,7 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
     if (self) self->showCopyWithAdditions(spec, anchor);
   };
   callbacks.attachWidgetToAiChat = [self](const VadavuvWidgetSpecV2& spec) {
-    if (!self || !self->docked_) return;
-    if (auto* creator = self->docked_->findChild<GenerateWidgetChatInterface*>()) creator->attach(spec);
+    if (self) self->attachWidgetToAiChat(spec);
   };
   callbacks.exportWidget = [self](const VadavuvWidgetSpecV2& spec) {
     if (self && self->env_.dialogs.exportWidget) self->env_.dialogs.exportWidget(self->window(), spec);
@@ -110,13 +155,156 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   banner_->hide();
   column_->addWidget(banner_);
   column_->addSpacing(12);
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("homeBody"));
+  body_->installEventFilter(this);
+  bodyRow_ = new QHBoxLayout(body_);
+  bodyRow_->setContentsMargins(0, 0, 0, 0);
+  bodyRow_->setSpacing(0);
+  dashColumn_ = new QVBoxLayout;
+  dashColumn_->setContentsMargins(0, 0, 0, 0);
+  dashColumn_->setSpacing(0);
+  bodyRow_->addLayout(dashColumn_, 1);
+  column_->addWidget(body_, 1);
+  composer_ = new AiComposerNotifier(this);
   connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] {
     updateBanner();
     refreshView();
     updateDockedComposer();
   });
+  connect(composer_, &AiComposerNotifier::changed, this, [this] {
+    updateSidePanel();
+    updateDockedComposer();
+  });
   refreshView();
   updateDockedComposer();
+}
+
+void HomePage::attachWidgetToAiChat(const VadavuvWidgetSpecV2& spec) {
+  if (!env_.sidePanel) {
+    if (docked_) {
+      if (auto* creator = docked_->findChild<GenerateWidgetChatInterface*>()) creator->attach(spec);
+    }
+    return;
+  }
+  composer_->setPendingWidgetAttachment(spec.id);
+  if (composer_->position() == AiComposerPosition::bottom) composer_->setPosition(AiComposerPosition::sideSplit);
+}
+
+void HomePage::setAiComposerCollapsed(bool collapsed) {
+  if (composerCollapsed_ == collapsed) return;
+  composerCollapsed_ = collapsed;
+  dockedTarget_.reset();
+  if (docked_) docked_->deleteLater();
+  docked_ = nullptr;
+  updateDockedComposer();
+}
+
+bool HomePage::sidePanelShown() const {
+  return env_.sidePanel && !ui::app_layout::isMobileSize(this) && composer_->isSidePanel();
+}
+
+void HomePage::updateSidePanel() {
+  if (!sidePanelShown()) {
+    if (sidePanel_) sidePanel_->hide();
+    if (scrim_) scrim_->hide();
+    return;
+  }
+  if (!sidePanel_) {
+    QPointer<HomePage> self(this);
+    sidePanel_ = new AiSidePanel(env_.controller, composer_, *env_.sidePanel,
+                                 [self] {
+                                   if (self) self->composer_->setPosition(AiComposerPosition::bottom);
+                                 },
+                                 body_);
+  }
+  if (composer_->position() == AiComposerPosition::sideSplit) {
+    if (scrim_) scrim_->hide();
+    if (bodyRow_->indexOf(sidePanel_) < 0) bodyRow_->addWidget(sidePanel_);
+    sidePanel_->show();
+  } else {
+    bodyRow_->removeWidget(sidePanel_);
+    if (!scrim_) {
+      QPointer<HomePage> self(this);
+      scrim_ = new AiPanelScrim(
+          [self] {
+            if (self) self->composer_->setPosition(AiComposerPosition::bottom);
+          },
+          body_);
+    }
+    scrim_->show();
+    sidePanel_->show();
+    placeOverlay();
+  }
+  sidePanel_->updateMode();
+  sidePanel_->setupInitialAttachments();
+}
+
+void HomePage::placeOverlay() {
+  if (!sidePanel_ || composer_->position() != AiComposerPosition::sideOverlay || !sidePanelShown()) return;
+  if (scrim_) {
+    scrim_->setGeometry(body_->rect());
+    scrim_->raise();
+  }
+  sidePanel_->setGeometry(body_->width() - 380, 0, 380, body_->height());
+  sidePanel_->raise();
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body_ && event->type() == QEvent::Resize) placeOverlay();
+  return QWidget::eventFilter(watched, event);
+}
+
+QWidget* HomePage::buildComposerButtons(QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  QPointer<HomePage> self(this);
+  const Widgets widgets = env_.controller->currentDashboardWidgets();
+  auto* attach = new ui::VadavuvIconButton(ui::LucideIcon::link, 16, true, box);
+  attach->setObjectName(QStringLiteral("ai_composer_attach_widget_button"));
+  attach->setTooltipText(widgets.empty() ? QStringLiteral("No widgets to attach") : QStringLiteral("Attach widget to AI chat"));
+  attach->setOnPressed([self, attach, widgets] {
+    if (!self || widgets.empty()) return;
+    std::vector<ui::VadavuvMenuItem> items;
+    for (const auto& spec : widgets) {
+      ui::VadavuvMenuItem item;
+      item.icon = iconForView(spec.view());
+      item.label = (spec.title.isEmpty() ? QStringLiteral("Untitled") : spec.title) + QStringLiteral("  ·  ") +
+                   ui::enumTexts(spec.view()).name(spec.view());
+      item.onTap = [self, spec] {
+        if (self) QTimer::singleShot(0, self, [self, spec] { if (self) self->attachWidgetToAiChat(spec); });
+      };
+      items.push_back(std::move(item));
+    }
+    QMenu* menu = ui::convertMenuItemsToContextMenu(items, attach);
+    menu->setObjectName(QStringLiteral("ai_composer_attach_menu"));
+    ui::VadavuvMenuPlacement placement;
+    placement.minWidth = 420;
+    placement.maxWidth = 420;
+    const QPoint at = attach->mapTo(attach->window(), QPoint(0, attach->height() + 4));
+    ui::showMenu(attach, menu, at, placement);
+    menu->deleteLater();
+  });
+  row->addWidget(attach);
+  if (env_.sidePanel) {
+    auto* open = new ui::VadavuvIconButton(ui::LucideIcon::panelLeftOpen, 16, true, box);
+    open->setObjectName(QStringLiteral("ai_composer_expand_button"));
+    open->setTooltipText(QStringLiteral("Open side panel"));
+    open->setOnPressed([self] {
+      if (self) QTimer::singleShot(0, self, [self] { if (self) self->composer_->toggleSidePanel(); });
+    });
+    row->addWidget(open);
+  }
+  auto* hide = new ui::VadavuvIconButton(ui::LucideIcon::chevronDown, 16, true, box);
+  hide->setObjectName(QStringLiteral("ai_composer_hide_button"));
+  hide->setTooltipText(QStringLiteral("Hide AI widget composer"));
+  hide->setOnPressed([self] {
+    if (self) QTimer::singleShot(0, self, [self] { if (self) self->setAiComposerCollapsed(true); });
+  });
+  row->addWidget(hide);
+  return box;
 }
 
 std::pair<qint64, qint64> HomePage::dockedComposerTarget() const {
@@ -162,7 +350,7 @@ QWidget* HomePage::buildCreator(qint64 lane, qint64 section, QWidget* parent, bo
 
 void HomePage::updateDockedComposer() {
   const bool wanted = env_.assistant && !ui::app_layout::isMobileSize(this) && notifier_->dashboard() &&
-                      !notifier_->dashboard()->widgets.empty();
+                      !notifier_->dashboard()->widgets.empty() && !sidePanelShown();
   const auto target = dockedComposerTarget();
   if (!wanted) {
     if (docked_) docked_->deleteLater();
@@ -174,16 +362,34 @@ void HomePage::updateDockedComposer() {
   if (docked_) docked_->deleteLater();
   dockedTarget_ = target;
   auto* bar = new QWidget(this);
-  bar->setObjectName(QStringLiteral("expanded-ai-composer"));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(16, 8, 16, 16);
   row->addStretch(1);
-  QWidget* creator = buildCreator(target.first, target.second, bar, true);
-  creator->setMaximumWidth(640);
-  creator->setMinimumWidth(320);
-  row->addWidget(creator, 4);
+  QPointer<HomePage> self(this);
+  if (composerCollapsed_) {
+    bar->setObjectName(QStringLiteral("collapsed-ai-composer"));
+    auto* pill = new ui::VadavuvButton(QStringLiteral("vadavuv.ai"), bar);
+    pill->setObjectName(QStringLiteral("ai_composer_pill"));
+    pill->setIcon(ui::LucideIcon::sparkles);
+    pill->setOnPressed([self] {
+      if (self) QTimer::singleShot(0, self, [self] { if (self) self->setAiComposerCollapsed(false); });
+    });
+    row->addWidget(pill);
+  } else {
+    bar->setObjectName(QStringLiteral("expanded-ai-composer"));
+    auto* holder = new QWidget(bar);
+    auto* holderRow = new QHBoxLayout(holder);
+    holderRow->setContentsMargins(0, 0, 0, 0);
+    holderRow->setSpacing(6);
+    QWidget* creator = buildCreator(target.first, target.second, holder, true);
+    holderRow->addWidget(creator, 1);
+    holderRow->addWidget(buildComposerButtons(holder));
+    holder->setMaximumWidth(640);
+    holder->setMinimumWidth(320);
+    row->addWidget(holder, 4);
+  }
   row->addStretch(1);
-  column_->addWidget(bar);
+  dashColumn_->addWidget(bar);
   docked_ = bar;
 }
 
@@ -291,6 +497,7 @@ void HomePage::resizeEvent(QResizeEvent* event) {
   updateBanner();
   QTimer::singleShot(0, this, [this] {
     if (chooseView() != view_) refreshView();
+    updateSidePanel();
     updateDockedComposer();
   });
 }
@@ -299,17 +506,17 @@ void HomePage::refreshView() {
   const View wanted = chooseView();
   if (wanted == view_ && dashboardView_) return;
   if (dashboardView_) {
-    column_->removeWidget(dashboardView_);
+    dashColumn_->removeWidget(dashboardView_);
     dashboardView_->deleteLater();
   }
   view_ = wanted;
   dashboardView_ = buildView(wanted);
   // The docked composer stays below the dashboard.
-  const int at = docked_ ? column_->indexOf(docked_) : -1;
+  const int at = docked_ ? dashColumn_->indexOf(docked_) : -1;
   if (at >= 0) {
-    column_->insertWidget(at, dashboardView_, 1);
+    dashColumn_->insertWidget(at, dashboardView_, 1);
   } else {
-    column_->addWidget(dashboardView_, 1);
+    dashColumn_->addWidget(dashboardView_, 1);
   }
 }
 

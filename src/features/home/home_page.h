@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/controller_utils/observable.h"
+#include "features/home/assistant/ai_side_panel.h"
 #include "features/home/assistant/widget_assistant.h"
 #include "features/home/home_page_dialogs.h"
 #include "features/home/scope/home_dashboard_scope.h"
@@ -11,10 +12,12 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace vadavuv::home {
 
+class AiComposerNotifier;
 class HomePageController;
 class HomePageTopActions;
 
@@ -27,6 +30,8 @@ struct HomePageEnvironment {
   std::function<void(const VadavuvWidgetSpecV2&, const Json& dataPoint)> openDataPointInDetail;
   // The assistant behind the widget creator and the copy-with-changes composer; none: no composers.
   std::shared_ptr<WidgetAssistant> assistant;
+  // The assistant chat beside the dashboard; none: the docked composer only.
+  std::optional<AiSidePanelServices> sidePanel;
 };
 
 // The first page: the selected dashboard as the phone list (windows narrower than 850), lanes
@@ -63,9 +68,17 @@ class HomePage : public QWidget {
   // Where the docked creator puts its widgets: (0, 0) on a grid, else the first widget's lane
   // and section by x, y and z.
   std::pair<qint64, qint64> dockedComposerTarget() const;
+  // Where the assistant shows (bottom, or the side panel split or over the dashboard).
+  AiComposerNotifier* aiComposer() const { return composer_; }
+  AiSidePanel* sidePanel() const { return sidePanel_; }
+  bool isAiComposerCollapsed() const { return composerCollapsed_; }
+  void setAiComposerCollapsed(bool collapsed);
+  // Hands the widget to the side panel's chat, opening the panel beside the dashboard.
+  void attachWidgetToAiChat(const VadavuvWidgetSpecV2& spec);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   View chooseView() const;
@@ -76,6 +89,10 @@ class HomePage : public QWidget {
   void updateDockedComposer();
   QWidget* buildCreator(qint64 lane, qint64 section, QWidget* parent, bool docked);
   void showCard(QWidget* content, const QString& title, std::optional<QRect> anchor);
+  QWidget* buildComposerButtons(QWidget* parent);
+  bool sidePanelShown() const;
+  void updateSidePanel();
+  void placeOverlay();
 
   HomePageEnvironment env_;
   HomeDashboardActions actions_;
@@ -83,6 +100,14 @@ class HomePage : public QWidget {
   HomePageTopActions* topActions_ = nullptr;
   QWidget* banner_ = nullptr;
   QVBoxLayout* column_ = nullptr;
+  // The dashboard with its docked composer, and the side panel at its right.
+  QWidget* body_ = nullptr;
+  QHBoxLayout* bodyRow_ = nullptr;
+  QVBoxLayout* dashColumn_ = nullptr;
+  AiComposerNotifier* composer_ = nullptr;
+  QPointer<AiSidePanel> sidePanel_;
+  QPointer<QWidget> scrim_;
+  bool composerCollapsed_ = false;
   QPointer<QWidget> dashboardView_;
   QPointer<QWidget> docked_;
   QPointer<QWidget> card_;

@@ -2,6 +2,10 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controller/home_page_controller.h"
 #include "features/home/grid/dashboard_grid.h"
+#include "features/assistant/agent_chat_app.h"
+#include "features/home/assistant/ai_composer_notifier.h"
+#include "features/home/assistant/ai_side_panel.h"
+#include "features/home/assistant/dashboard_chat_engine.h"
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/home_page.h"
 #include "features/home/home_page_dialogs.h"
@@ -77,6 +81,28 @@ class HomePageTest : public ::testing::Test {
       save(initial ? *initial : widget("added", 0, 0));
     };
     env.assistant = std::make_shared<CannedWidgetAssistant>([this] { return QStringLiteral("gen-%1").arg(++ids); });
+    if (withSidePanel) {
+      auto tools = std::make_shared<assistant::McpToolRegistry>();
+      tools->registerTool(kDashboardWidgetToolName, [this](const Json& arguments) {
+        toolArguments.push_back(arguments);
+        return runDashboardWidgetTool(*controller, arguments);
+      });
+      auto engine = std::make_shared<CannedDashboardChatEngine>(env.assistant, [this] { return controller->selectedDashboardName(); });
+      AiSidePanelServices side;
+      side.chats = std::make_shared<assistant::AgentChatSessionStore>(engine, tools);
+      side.registryWidgetTool = [tools] { return tools->getTool(kDashboardWidgetToolName); };
+      side.confirm = [this](QWidget*, bool exists, const VadavuvWidgetSpecV2& spec) -> std::optional<WidgetConfirmation> {
+        asked.push_back({exists, spec.title});
+        return answer;
+      };
+      side.widgetExists = [this](const QString& id) {
+        for (const auto& d : repository->loadDashboards()) {
+          for (const auto& w : d.widgets) if (w.id == id) return true;
+        }
+        return false;
+      };
+      env.sidePanel = side;
+    }
     page = std::make_unique<HomePage>(std::move(env));
     page->resize(width, 800);
     page->show();
@@ -92,6 +118,10 @@ class HomePageTest : public ::testing::Test {
   std::unique_ptr<HomePage> page;
   std::optional<VadavuvWidgetSpecV2> editorOpenedWith;
   int ids = 0;
+  bool withSidePanel = false;
+  std::vector<Json> toolArguments;
+  std::vector<std::pair<bool, QString>> asked;
+  std::optional<WidgetConfirmation> answer = WidgetConfirmation{true, std::nullopt};
 };
 
 TEST_F(HomePageTest, TheViewFollowsTheWindowWidthAndTheLayoutType) {
@@ -270,6 +300,142 @@ TEST_F(HomePageTest, TheDockedComposerOfALaneDashboardTargetsTheFirstWidgetsSect
   store({widget("c", 3, 0), later}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1300);
   EXPECT_EQ(p.dockedComposerTarget(), (std::pair<qint64, qint64>{1, 2}));
+}
+
+void press(QWidget* w) {
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &down);
+  QApplication::sendEvent(w, &up);
+  test::processPendingEvents();
+}
+
+TEST(AiComposerNotifier, PositionsMoveAsTheTogglesSay) {
+  using P = AiComposerPosition;
+  struct Case {
+    P from;
+    std::function<void(AiComposerNotifier&)> act;
+    P to;
+    int notifications;
+  };
+  const std::vector<Case> cases{
+      {P::bottom, [](auto& n) { n.toggleSidePanel(); }, P::sideSplit, 1},
+      {P::sideOverlay, [](auto& n) { n.toggleSidePanel(); }, P::bottom, 1},
+      {P::sideSplit, [](auto& n) { n.toggleOverlayMode(); }, P::sideOverlay, 1},
+      {P::sideOverlay, [](auto& n) { n.toggleOverlayMode(); }, P::sideSplit, 1},
+      {P::bottom, [](auto& n) { n.toggleOverlayMode(); }, P::bottom, 1},
+      {P::sideSplit, [](auto& n) { n.setPosition(P::sideSplit); }, P::sideSplit, 0},
+  };
+  for (const auto& c : cases) {
+    AiComposerNotifier notifier;
+    notifier.setPosition(c.from);
+    int count = 0;
+    QObject::connect(&notifier, &AiComposerNotifier::changed, [&] { ++count; });
+    c.act(notifier);
+    EXPECT_EQ(notifier.position(), c.to) << aiComposerPositionText(c.from).toStdString();
+    EXPECT_EQ(count, c.notifications) << aiComposerPositionText(c.from).toStdString();
+  }
+  EXPECT_EQ(aiComposerPositionText(P::sideOverlay), "AiComposerPosition.sideOverlay");
+}
+
+TEST_F(HomePageTest, TheSidePanelOpensBesideTheDashboardAndOverItAndCollapses) {
+  store({widget("a", 0, 0)});
+  withSidePanel = true;
+  auto& p = open(1400);
+  auto* expand = p.dockedComposer()->findChild<ui::VadavuvIconButton*>("ai_composer_expand_button");
+  ASSERT_TRUE(expand);
+  press(expand);
+  EXPECT_EQ(p.aiComposer()->position(), AiComposerPosition::sideSplit);
+  ASSERT_TRUE(p.sidePanel());
+  EXPECT_TRUE(p.sidePanel()->isVisible());
+  EXPECT_FALSE(p.dockedComposer());
+  EXPECT_EQ(p.sidePanel()->width(), 380);
+  EXPECT_EQ(p.sidePanel()->modeToggle()->toolTip(), "Switch to overlay mode");
+
+  p.aiComposer()->toggleOverlayMode();
+  test::processPendingEvents();
+  EXPECT_EQ(p.sidePanel()->modeToggle()->toolTip(), "Switch to split mode");
+  auto* scrim = p.findChild<QWidget*>("ai_side_panel_scrim");
+  ASSERT_TRUE(scrim);
+  EXPECT_TRUE(scrim->isVisible());
+  EXPECT_EQ(p.sidePanel()->geometry().right(), scrim->geometry().right());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), scrim->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(scrim, &press);
+  test::processPendingEvents();
+  EXPECT_EQ(p.aiComposer()->position(), AiComposerPosition::bottom);
+  EXPECT_FALSE(p.sidePanel()->isVisible());
+  EXPECT_TRUE(p.dockedComposer());
+
+  // A phone-sized window shows neither; widening brings the stored placement back.
+  p.aiComposer()->setPosition(AiComposerPosition::sideSplit);
+  p.resize(800, 800);
+  test::processPendingEvents();
+  EXPECT_FALSE(p.sidePanel()->isVisible());
+  p.resize(1400, 800);
+  test::processPendingEvents();
+  EXPECT_TRUE(p.sidePanel()->isVisible());
+}
+
+TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAfterTheUserConfirms) {
+  store({widget("a", 0, 0, WidgetView::chart)});
+  withSidePanel = true;
+  auto& p = open(1400);
+  p.aiComposer()->setPosition(AiComposerPosition::sideOverlay);
+  p.attachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
+  test::processPendingEvents();
+  EXPECT_EQ(p.aiComposer()->position(), AiComposerPosition::sideOverlay);  // an open panel keeps its mode
+  auto* chat = p.sidePanel()->chat();
+  ASSERT_EQ(chat->pendingAttachments().size(), 1u);
+  EXPECT_FALSE(p.aiComposer()->pendingWidgetAttachment());
+  p.attachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
+  test::processPendingEvents();
+  EXPECT_EQ(chat->pendingAttachments().size(), 1u);  // once per widget
+
+  // The attached widget is changed in place: the user is asked, as an update.
+  chat->send("with a trend");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].first);
+  ASSERT_EQ(toolArguments.size(), 1u);
+  ASSERT_EQ(controller->currentDashboardWidgets().size(), 1u);
+  EXPECT_EQ(controller->currentDashboardWidgets()[0].title, "a (with a trend)");
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets[0].title, "a (with a trend)");
+
+  // A refusal with feedback reaches the assistant, and nothing changes.
+  answer = WidgetConfirmation{false, QString("too busy")};
+  chat->send("monthly calories");
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_FALSE(asked[1].first);
+  EXPECT_EQ(toolArguments.size(), 1u);
+  EXPECT_EQ(controller->currentDashboardWidgets().size(), 1u);
+  EXPECT_EQ(chat->session()->conversation().messages.back().text, "I left the dashboard as it was.");
+
+  // Approved, a new widget is added to the selected dashboard and saved.
+  answer = WidgetConfirmation{true, std::nullopt};
+  chat->send("monthly calories");
+  EXPECT_EQ(controller->currentDashboardWidgets().size(), 2u);
+  EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);
+
+  // "New conversation" lets the same widget be attached again.
+  p.sidePanel()->startNewConversation();
+  test::processPendingEvents();
+  EXPECT_TRUE(chat->session()->conversation().messages.empty());
+  p.attachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
+  test::processPendingEvents();
+  EXPECT_EQ(chat->pendingAttachments().size(), 1u);
+}
+
+TEST_F(HomePageTest, TheWidgetToolRefusesWhatItCannotReadAndNamesTheDashboard) {
+  store({widget("a", 0, 0)});
+  open(1200);
+  Json bad = runDashboardWidgetTool(*controller, Json{{"vadavuv_widget", Json{{"version", 1}}}});
+  EXPECT_EQ(bad["success"], false);
+  EXPECT_EQ(bad["error"], "Failed to parse widget specification");
+  Json missing = runDashboardWidgetTool(
+      *controller, Json{{"vadavuv_widget", widget("n", 0, 0).toMap()}, {"dashboard_name", "nowhere"}});
+  EXPECT_EQ(missing["success"], false);
+  EXPECT_EQ(controller->currentDashboardWidgets().size(), 1u);
 }
 
 TEST(HomePageDialogs, RevealingTheConfigurationUsesAnArgumentVector) {

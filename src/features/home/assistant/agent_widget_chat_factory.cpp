@@ -1,0 +1,22 @@
+#include "features/home/assistant/agent_widget_chat_factory.h"
+
+#include "features/assistant/agent_chat_app.h"
+
+namespace vadavuv::home {
+
+QWidget* AgentWidgetChatFactory::createChat(const WidgetAssistantChatOptions& options, QWidget* parent) {
+  assistant::AgentChatAppOptions chat;
+  chat.chatInstanceKey = options.chatInstanceKey;
+  chat.showAppBar = options.showAppBar;
+  chat.hintText = options.inputHint;
+  chat.startNewConversation = options.startNewConversation;
+  chat.context = options.context;
+  chat.toolOverrides = options.toolOverrides;
+  chat.messageDecorator = options.messageDecorator;
+  for (const auto& action : options.widgetActions) chat.widgetActions.push_back({action.id, action.tooltip, action.onPressed});
+  auto* widget = new assistant::AgentChatApp(chats_, std::move(chat), parent);
+  if (!options.widgetKey.isEmpty()) widget->setObjectName(options.widgetKey);
+  return widget;
+}
+
+}  // namespace vadavuv::home
