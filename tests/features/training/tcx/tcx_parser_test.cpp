@@ -85,6 +85,25 @@ TEST(TcxParser, SessionLapsAndSamples) {
   EXPECT_TRUE(laps[1].speedSamples.isEmpty());
 }
 
+TEST(TcxParser, ALapWithoutHeartRateFiguresTakesThemFromItsSamples) {
+  const auto hr = [](const char* time, int bpm) {
+    return point(time, QStringLiteral("<HeartRateBpm><Value>%1</Value></HeartRateBpm>").arg(bpm).toLatin1().constData());
+  };
+  const QString bare = tcxLap("2024-03-10T10:00:00Z", "<TotalTimeSeconds>60</TotalTimeSeconds>",
+                              hr("2024-03-10T10:00:01Z", 120) + hr("2024-03-10T10:00:02Z", 131) +
+                                  hr("2024-03-10T10:00:03Z", 140));
+  const QString ownMax = tcxLap("2024-03-10T10:01:00Z", "<MaximumHeartRateBpm><Value>150</Value></MaximumHeartRateBpm>",
+                                hr("2024-03-10T10:01:01Z", 100) + hr("2024-03-10T10:01:02Z", 101));
+  const auto session = parseTcx(tcxDocument(bare + ownMax));
+  ASSERT_TRUE(session);
+  const auto& laps = session->sessions[0].laps;
+  EXPECT_EQ(laps[0].hrAverage, 130);  // 130.33 truncated
+  EXPECT_EQ(laps[0].hrMax, 140);
+  EXPECT_EQ(laps[1].hrAverage, 100);
+  EXPECT_EQ(laps[1].hrMax, 150);  // the lap's own figure stands
+  EXPECT_GT(session->hrAverage, 0);
+}
+
 TEST(TcxParser, LapsAreSortedByStartTime) {
   const QString a = tcxLap("2024-03-10T10:05:00Z", "", point("2024-03-10T10:06:00Z", ""));
   const QString b = tcxLap("2024-03-10T10:00:00Z", "", point("2024-03-10T10:01:00Z", ""));

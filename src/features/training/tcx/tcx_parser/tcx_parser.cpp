@@ -103,6 +103,18 @@ Lap finishLap(LapState& s) {
   lap.triggerMethod = s.trigger.value_or(QString());
   lap.hrAverage = parseInteger(s.avgHr.value_or("0"));
   lap.hrMax = parseInteger(s.maxHr.value_or("0"));
+  // Many exporters leave out the lap's heart-rate figures; a lap with heart-rate samples then
+  // takes them from the samples rather than storing 0 beats per minute.
+  if (!lap.hrSamples.isEmpty() && (!s.avgHr || !s.maxHr)) {
+    double sum = 0;
+    double max = 0;
+    for (const auto& e : lap.hrSamples) {
+      sum += static_cast<double>(e.value);
+      max = std::max(max, static_cast<double>(e.value));
+    }
+    if (!s.avgHr) lap.hrAverage = static_cast<qint64>(std::trunc(sum / static_cast<double>(lap.hrSamples.size())));
+    if (!s.maxHr) lap.hrMax = static_cast<qint64>(max);
+  }
   if (s.pointError) std::rethrow_exception(s.pointError);
   const qint64 startMs = lap.startTime.microseconds() >= 0 ? lap.startTime.milliseconds()
                                                            : (lap.startTime.microseconds() - 999) / 1000;
