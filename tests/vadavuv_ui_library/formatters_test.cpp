@@ -99,7 +99,9 @@ TEST(AttemptToFormatVariableDataClock, StartTimeIsTheLocalTimeOfDay) {
   EXPECT_EQ(attemptToFormatVariableData("training.end_time", double(utc.toMSecsSinceEpoch()) + 0.7), local);
   EXPECT_EQ(attemptToFormatVariableData("training.end_time", QString::number(utc.toMSecsSinceEpoch())),
             local);
-  if (qgetenv("TZ") == "Europe/Helsinki") EXPECT_EQ(local, "12:15");
+  if (qgetenv("TZ") == "Europe/Helsinki") {
+    EXPECT_EQ(local, "12:15");
+  }
 }
 
 TEST(AttemptToFormatVariableDataClock, OutOfRangeEpochGivesPlainText) {

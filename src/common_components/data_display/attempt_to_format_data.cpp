@@ -12,36 +12,6 @@
 namespace vadavuv::ui::components {
 namespace {
 
-bool isInteger(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-      return true;
-    default:
-      return false;
-  }
-}
-bool isReal(const QVariant& v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
-
-std::optional<double> number(const QVariant& v) {
-  if (isInteger(v) || isReal(v)) return v.toDouble();
-  return std::nullopt;
-}
-
-std::optional<qint64> whole(const QVariant& v) {
-  if (isInteger(v)) return v.toLongLong();
-  if (isReal(v)) {
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.0e15) return std::nullopt;
-    return static_cast<qint64>(std::trunc(d));
-  }
-  return std::nullopt;
-}
-
 QString lookupName(const QString& key) {
   const QStringList parts = key.split(QLatin1Char('.'));
   const auto endsWithCalc = [&] {
@@ -57,7 +27,7 @@ QString lookupName(const QString& key) {
 }
 
 QString generalRule(const QVariant& value) {
-  if (isReal(value)) {
+  if (isRealValue(value)) {
     const double d = value.toDouble();
     if (std::fabs(d) > 0 && std::fabs(d) < 0.1) return ui::toFixed(d, 4);
     return ui::toFixed(d, 2);
@@ -93,28 +63,28 @@ std::optional<QString> formatted(const QString& name, const QVariant& value) {
     return false;
   };
   if (name == QLatin1String("distance")) {
-    return isReal(value) ? ui::toFixed(value.toDouble(), 2) : ui::plainText(value);
+    return isRealValue(value) ? ui::toFixed(value.toDouble(), 2) : ui::plainText(value);
   }
   if (name == QLatin1String("training.total_distance")) {
-    const auto d = number(value);
+    const auto d = numberValue(value);
     if (!d) return std::nullopt;
     return ui::toFixed(*d, 2);
   }
   if (name == QLatin1String("sleep.duration")) {
-    const auto d = number(value);
+    const auto d = numberValue(value);
     if (!d) return std::nullopt;
     if (std::isnan(*d)) return QStringLiteral("0");
-    const auto s = whole(value);
+    const auto s = wholeValue(value, 9.0e15);
     if (!s) return std::nullopt;
     return ui::prettyFormat(std::chrono::seconds(*s));
   }
   if (in({"sleep.start_time", "sleep.end_time", "start_time", "end_time"})) {
-    const auto ms = whole(value);
+    const auto ms = wholeValue(value, 9.0e15);
     if (!ms || std::fabs(static_cast<double>(*ms)) > 8.64e15) return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime().toString(QStringLiteral("HH:mm"));
   }
   const auto clock = [&](TimeUnit unit) -> std::optional<QString> {
-    const auto d = number(value);
+    const auto d = numberValue(value);
     if (!d || !std::isfinite(*d) || std::fabs(*d) > 1e12) return std::nullopt;
     return formatTimeOfDay(*d, unit);
   };
@@ -122,23 +92,23 @@ std::optional<QString> formatted(const QString& name, const QVariant& value) {
   if (in({"start_time_from_midnight_minutes", "end_time_from_midnight_minutes"})) return clock(TimeUnit::minutes);
   if (in({"start_time_from_midnight_seconds", "end_time_from_midnight_seconds"})) return clock(TimeUnit::seconds);
   if (durationNames().count(name)) {
-    const auto s = whole(value);
+    const auto s = wholeValue(value, 9.0e15);
     if (!s) return std::nullopt;
     return ui::printDuration(std::chrono::seconds(*s));
   }
   if (in({"recovery_high", "latency"})) {
-    const auto s = whole(value);
+    const auto s = wholeValue(value, 9.0e15);
     if (!s) return std::nullopt;
     return hoursMinutes(*s);
   }
   if (name == QLatin1String("stress_high")) {
-    const auto m = whole(value);
+    const auto m = wholeValue(value, 9.0e15);
     if (!m || std::llabs(*m) > 1'000'000'000'000LL) return std::nullopt;
     return hoursMinutes(*m * 60);
   }
   if (in({"speed_avg", "speed_average", "speed_max"})) {
     // Only a real is a speed here; an integer keeps its plain form.
-    if (!isReal(value)) return std::nullopt;
+    if (!isRealValue(value)) return std::nullopt;
     return ui::toFixed(value.toDouble() * 3.6, 2) + QStringLiteral(" km/h");
   }
   return generalRule(value);

@@ -9,6 +9,39 @@
 #include <set>
 
 namespace vadavuv::ui {
+bool isIntegerValue(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isRealValue(const QVariant& v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
+
+std::optional<double> numberValue(const QVariant& v) {
+  if (isIntegerValue(v) || isRealValue(v)) return v.toDouble();
+  return std::nullopt;
+}
+
+std::optional<qint64> wholeValue(const QVariant& v, double limit) {
+  if (isIntegerValue(v)) return v.toLongLong();
+  if (isRealValue(v)) {
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) >= limit) return std::nullopt;
+    return static_cast<qint64>(std::trunc(d));
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 using std::chrono::duration_cast;
@@ -29,43 +62,6 @@ QString twoDigits(qint64 n) { return QString::number(n).rightJustified(2, QLatin
 const QString& timeOfDayFormat() {
   static const QString format = QStringLiteral("HH:mm");
   return format;
-}
-
-bool isInteger(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isReal(const QVariant& v) {
-  return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
-}
-
-// A number as a real, or nothing for any other kind of value.
-std::optional<double> asNumber(const QVariant& v) {
-  if (isInteger(v) || isReal(v)) return v.toDouble();
-  return std::nullopt;
-}
-
-// A number cut to whole; nothing for non-numbers and for values that have no whole form.
-std::optional<qint64> asWhole(const QVariant& v) {
-  if (isInteger(v)) return v.toLongLong();
-  if (isReal(v)) {
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
-    return static_cast<qint64>(std::trunc(d));
-  }
-  return std::nullopt;
 }
 
 QString metricName(const QString& key) {
@@ -143,7 +139,7 @@ std::optional<Group> groupOf(const QString& name) {
 std::optional<QString> format(Group group, const QVariant& value, bool imperial) {
   switch (group) {
     case Group::distance: {
-      const auto d = asNumber(value);
+      const auto d = numberValue(value);
       if (!d || !std::isfinite(*d)) return std::nullopt;
       return distance(*d, imperial);
     }
@@ -153,7 +149,7 @@ std::optional<QString> format(Group group, const QVariant& value, bool imperial)
         if (!t.isValid()) return std::nullopt;
         return t.toLocalTime().toString(timeOfDayFormat());
       }
-      std::optional<qint64> ms = asWhole(value);
+      std::optional<qint64> ms = wholeValue(value);
       if (value.typeId() == QMetaType::QString) {
         bool ok = false;
         const qint64 parsed = value.toString().trimmed().toLongLong(&ok, 10);
@@ -163,7 +159,7 @@ std::optional<QString> format(Group group, const QVariant& value, bool imperial)
       return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime().toString(timeOfDayFormat());
     }
     case Group::hours: {
-      const auto x = asNumber(value);
+      const auto x = numberValue(value);
       if (!x || !std::isfinite(*x) || std::fabs(*x) > 1e12) return std::nullopt;
       const qint64 wholeHours = static_cast<qint64>(std::trunc(*x));
       double frac = std::fmod(*x, 1.0);
@@ -172,32 +168,32 @@ std::optional<QString> format(Group group, const QVariant& value, bool imperial)
       return timeOfDayAfterMidnight(wholeHours * 3600 + mins * 60);
     }
     case Group::minutes: {
-      const auto x = asWhole(value);
+      const auto x = wholeValue(value);
       if (!x || std::llabs(*x) > 1'000'000'000'000LL) return std::nullopt;
       return timeOfDayAfterMidnight(*x * 60);
     }
     case Group::seconds: {
-      const auto x = asWhole(value);
+      const auto x = wholeValue(value);
       if (!x) return std::nullopt;
       return timeOfDayAfterMidnight(*x);
     }
     case Group::duration: {
-      const auto s = asWhole(value);
+      const auto s = wholeValue(value);
       if (!s || std::llabs(*s) > 9'000'000'000'000LL) return std::nullopt;
       return printDuration(seconds(*s));
     }
     case Group::hm: {
-      const auto s = asWhole(value);
+      const auto s = wholeValue(value);
       if (!s) return std::nullopt;
       return hoursAndMinutes(*s);
     }
     case Group::stressHm: {
-      const auto m = asWhole(value);
+      const auto m = wholeValue(value);
       if (!m || std::llabs(*m) > 1'000'000'000'000LL) return std::nullopt;
       return hoursAndMinutes(*m * 60);
     }
     case Group::speed: {
-      const auto v = asNumber(value);
+      const auto v = numberValue(value);
       if (!v) return std::nullopt;
       return imperial ? toFixed(*v * 2.23694, 1) + QStringLiteral(" mph")
                       : toFixed(*v * 3.6, 1) + QStringLiteral(" km/h");
@@ -222,8 +218,8 @@ QString plainText(const QVariant& value) {
     if (value.typeId() == QMetaType::QString) return value.toString();
     return QStringLiteral("null");
   }
-  if (isInteger(value)) return value.toString();
-  if (isReal(value)) {
+  if (isIntegerValue(value)) return value.toString();
+  if (isRealValue(value)) {
     const double d = value.toDouble();
     if (!std::isfinite(d)) return nonFiniteText(d);
     if (d == std::trunc(d) && std::fabs(d) < 1e21) return QString::number(d, 'f', 1);
@@ -253,7 +249,7 @@ QString plainText(const QVariant& value) {
 QString attemptToFormatVariableData(const QString& key, const QVariant& value, bool useImperialUnits) {
   const auto group = groupOf(metricName(key));
   if (!group) {
-    if (isReal(value)) return toFixed(value.toDouble(), 2);
+    if (isRealValue(value)) return toFixed(value.toDouble(), 2);
     return plainText(value);
   }
   if (auto text = format(*group, value, useImperialUnits)) return *text;

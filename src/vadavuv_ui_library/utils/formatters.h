@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <chrono>
+#include <optional>
 
 namespace vadavuv::ui {
 
@@ -37,6 +38,13 @@ struct DataFormatters {
 
 // Number rounded half away from zero and written with exactly `decimals` decimals.
 QString toFixed(double x, int decimals);
+// The number kinds the formatters read: integers of any width, and reals.
+bool isIntegerValue(const QVariant& v);
+bool isRealValue(const QVariant& v);
+// A number as a real; nothing for any other kind of value.
+std::optional<double> numberValue(const QVariant& v);
+// A number cut to whole; nothing for other kinds and for reals that are not finite or reach `limit`.
+std::optional<qint64> wholeValue(const QVariant& v, double limit = 9.2e18);
 // A value's plain text form as the formatters fall back to it.
 QString plainText(const QVariant& value);
 
