@@ -1,0 +1,174 @@
+#pragma once
+
+// What the start-up benches share: a generated store of 5,000 sessions, and the application's
+// root started against it with each opening phase timed.
+#include "data/duckdb/duckdb_profiler.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/training_services.h"
+#include "features/training/model/session_model.h"
+#include "platform/directories.h"
+#include "platform/preferences_store.h"
+#include "platform/settings_preferences_store.h"
+#include "settings/repository/storage_directories.h"
+#include "vadavuv_app/app_initialization.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_config/storage_names.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace vadavuv::bench {
+
+inline constexpr int kStartupSessions = 5000;
+inline constexpr std::int64_t kStartupFirstStart = 1514790000;  // 2018-01-01, one session a day and more
+
+// Session n: an hour of cycling with its figures and a minute of samples.
+inline training::TrainingSession startupSession(int n) {
+  training::TrainingSession s;
+  const std::int64_t start = kStartupFirstStart + static_cast<std::int64_t>(n) * 43200;
+  s.id = QString::number(start * 1000);
+  s.type = QStringLiteral("cycling");
+  s.integration = QStringLiteral("vadavuv");
+  s.startTime = DateTime::utcFromSeconds(start);
+  s.endTime = DateTime::utcFromSeconds(start + 3600);
+  s.date = s.startTime;
+  s.duration = seconds(3600);
+  s.totalDistance = 20000.0 + (n % 17) * 1000.0;
+  s.hrAverage = 130 + n % 25;
+  s.caloriesTotal = 600 + n % 300;
+  training::TrainingSubSession sub;
+  sub.id = s.id + QStringLiteral("_0");
+  training::Lap lap;
+  lap.id = s.id + QStringLiteral("_lap");
+  for (int i = 0; i < 60; ++i) {
+    const DateTime t = DateTime::utcFromSeconds(start + i);
+    lap.hrSamples.insert(t, 120 + (n + i) % 40);
+    lap.speedSamples.insert(t, 25.0 + (i % 7));
+    lap.distanceSamples.insert(t, i * 7.0);
+  }
+  sub.laps.push_back(std::move(lap));
+  s.sessions.push_back(std::move(sub));
+  return s;
+}
+
+class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+};
+
+// An opener for the store the bench opened itself (so its time is its own phase).
+class AlreadyOpened : public app::AnalyticalDatabaseOpener {
+ public:
+  bool open() override { return true; }
+  void registerOpened() override {}
+};
+
+// Notes when the watched widget has painted.
+class PaintWatcher : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return false;
+  }
+};
+
+inline double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// A private documents folder with the generated store, and the root started against it. Made
+// after the QApplication.
+class StartupBench {
+ public:
+  StartupBench() {
+    platform::setDocumentsDirectoryOverride(dir_.path());
+    platform::setPreferencesStore(std::make_shared<platform::InMemoryPreferencesStore>());
+    LogManager::setConsoleSink([](const QString&) {});
+    duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
+    appDirectory = settings::getVadavuvAppDirectory();
+    duckName = namespacedStorageName(duck::kDuckDBBaseFileName);
+  }
+
+  ServiceRegistry& registry() { return ServiceRegistry::instance(); }
+
+  // The store, outside the timed phases; the registry is empty again afterwards.
+  void generateStore() {
+    QElapsedTimer generate;
+    generate.start();
+    auto duck = std::make_shared<duck::DuckDBService>(appDirectory, duckName);
+    duck->initialize();
+    registry().put<duck::DuckDBService>(duck);
+    auto database = db::VadavuvDatabase::createDefault([this] { return appDirectory; });
+    training::TrainingServices services;
+    services.analytical = duck;
+    services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
+    auto save = training::saveTrainingSession(*database, services);
+    for (int n = 0; n < kStartupSessions; ++n) save(startupSession(n), {});
+    std::printf("generated store: %d sessions in %.0f ms\n", kStartupSessions, ms(generate));
+    registry().reset();
+  }
+
+  // Starts the total timer and shows the root in a 1400 x 900 window; the opening phases are
+  // timed into the fields below.
+  app::VadavuvApp* startRoot(QMainWindow& window) {
+    total.start();
+    auto* root = new app::VadavuvApp(std::nullopt, std::nullopt, [this](const std::optional<QString>& id) {
+      auto& reg = registry();
+      QElapsedTimer phase;
+      phase.start();
+      const QString folder = appDirectory;
+      auto database = reg.put(db::VadavuvDatabase::createDefault([folder] { return folder; }));
+      // The first query opens the file, checks the schema and sets the pragmas.
+      training::TrainingServices services;
+      services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
+      (void)training::getTrainingSessionById(*database, services, QStringLiteral("none"))();
+      databaseMs = ms(phase);
+
+      phase.restart();
+      auto duck = std::make_shared<duck::DuckDBService>(appDirectory, duckName);
+      duck->initialize();
+      reg.put<duck::DuckDBService>(duck);
+      reg.put<app::AnalyticalDatabaseOpener>(std::make_shared<AlreadyOpened>());
+      duckMs = ms(phase);
+
+      phase.restart();
+      app::AppInitializationData data = app::runAppInitialization(id, reg);
+      settingsMs = ms(phase);
+      return data;
+    });
+    window.setCentralWidget(root);
+    window.resize(1400, 900);
+    window.show();
+    windowMs = ms(total);
+    root->start();
+    return root;
+  }
+
+  void printOpeningPhases() const {
+    std::printf("window shown (placeholder):        %7.1f ms\n", windowMs);
+    std::printf("database open:                     %7.1f ms\n", databaseMs);
+    std::printf("DuckDB open and migrations:        %7.1f ms\n", duckMs);
+    std::printf("settings and registrations:        %7.1f ms\n", settingsMs);
+  }
+
+  QString appDirectory;
+  QString duckName;
+  QElapsedTimer total;
+  double windowMs = 0, databaseMs = 0, duckMs = 0, settingsMs = 0;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace vadavuv::bench
