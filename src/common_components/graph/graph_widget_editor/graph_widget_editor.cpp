@@ -3,12 +3,12 @@
 #include "common_components/filter/filter_input.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
+#include "common_components/widget_editor/widget_header_editor.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/form/form_row.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
-#include "vadavuv_ui_library/input/vadavuv_saveable_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -17,7 +17,6 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
 
@@ -47,6 +46,7 @@ void GraphWidgetEditor::setSpec(VadavuvWidgetSpecV2 spec) {
   const bool presentationChanged = !(spec.presentation == spec_.presentation);
   spec_ = std::move(spec);
   if (presentationChanged) config_ = graphEditorConfigFromWidget(spec_);
+  header_->setWidget(spec_);
   refresh();
 }
 
@@ -68,18 +68,15 @@ void GraphWidgetEditor::build() {
   leftColumn_->setContentsMargins(0, 0, 0, 0);
   leftColumn_->setSpacing(16);
   leftColumn_->setAlignment(Qt::AlignTop);
-  VadavuvSaveableTextField::Options title;
-  title.initialValue = spec_.title;
-  title.label = QStringLiteral("Title");
-  title.hint = QStringLiteral("Widget title");
-  auto* titleField = new VadavuvSaveableTextField(
-      title,
-      [this](const QString& text) {
-        spec_ = spec_.copyWith({.title = text});
+  header_ = new WidgetHeaderEditor(
+      spec_,
+      [this](const VadavuvWidgetSpecV2& spec) {
+        // Title and "Show title" touch neither the presentation nor the data: the configuration stays.
+        spec_ = spec;
         if (onChanged_) onChanged_(spec_);
       },
       left_);
-  leftColumn_->addWidget(titleField);
+  leftColumn_->addWidget(header_);
   options_ = buildOptions();
   leftColumn_->addWidget(options_);
 
@@ -268,7 +265,7 @@ void GraphWidgetEditor::refresh() {
 void GraphWidgetEditor::handleGraphConfigChanged(const GraphConfiguration& config) {
   config_ = config;
   spec_ = widgetFromGraphEditorConfig(spec_, config_);
-  QPointer<GraphWidgetEditor> self(this);
+  header_->setWidget(spec_);
   refresh();
   if (onChanged_) onChanged_(spec_);
 }
@@ -317,6 +314,7 @@ void GraphWidgetEditor::handleSaveVariables(const std::vector<VadavuvVariable>& 
 void GraphWidgetEditor::setMobileHeight(int presetIndex) {
   const auto preset = static_cast<MobileWidgetHeight>(presetIndex);
   spec_ = spec_.copyWithLayout({.smallScreenHeight = mobileWidgetHeightValue(preset)});
+  header_->setWidget(spec_);
   if (onChanged_) onChanged_(spec_);
 }
 

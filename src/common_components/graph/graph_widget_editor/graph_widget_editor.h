@@ -15,8 +15,9 @@ namespace vadavuv::ui::components {
 
 class FilterInput;
 class GraphVariableList;
+class WidgetHeaderEditor;
 
-// The manual editor of a chart widget: title, x-axis, display options, phone height, the
+// The manual editor of a chart widget: the header (title, "Show title"), x-axis, display options, phone height, the
 // chart's own filters and time range, and its series. It works on a configuration derived from
 // the widget and after every edit reports the whole new widget through onChanged (no debounce).
 // The host passes each reported widget back with setSpec.
@@ -35,6 +36,7 @@ class GraphWidgetEditor : public QWidget {
   bool isTwoColumns() const { return twoColumns_; }
   GraphVariableList* seriesList() const { return list_; }
   FilterInput* filterInput() const { return filters_; }
+  WidgetHeaderEditor* headerEditor() const { return header_; }
 
   void handleGraphConfigChanged(const GraphConfiguration& config);
   void handleAddMetric();
@@ -63,6 +65,7 @@ class GraphWidgetEditor : public QWidget {
   QWidget* right_ = nullptr;
   QWidget* divider_ = nullptr;
   QVBoxLayout* leftColumn_ = nullptr;
+  WidgetHeaderEditor* header_ = nullptr;
   QWidget* options_ = nullptr;
   FilterInput* filters_ = nullptr;
   QLabel* seriesHeader_ = nullptr;

@@ -343,8 +343,17 @@ void AddEditWidgetDialog::resizeEvent(QResizeEvent* event) {
 void AddEditWidgetDialog::refresh(bool handEditor) {
   if (title_) title_->setText(isNewWidget_ ? QStringLiteral("Add Widget") : QStringLiteral("Edit Widget"));
   if (typeBox_) {
-    const auto& views = allWidgetViews();
-    typeBox_->setCurrentIndex(static_cast<int>(std::find(views.begin(), views.end(), selectedView_) - views.begin()));
+    if (offeredWidgetViews(selectedView_) != typeViews_) {
+      // A stored type this build cannot show leaves the list once another is chosen.
+      QWidget* old = typeBox_;
+      QWidget* parent = old->parentWidget();
+      QWidget* next = buildTypeDropdown(parent, mode_ == dashboard::LayoutMode::narrow);
+      if (parent && parent->layout()) parent->layout()->replaceWidget(old, next);
+      old->hide();
+      old->deleteLater();
+    }
+    typeBox_->setCurrentIndex(static_cast<int>(std::find(typeViews_.begin(), typeViews_.end(), selectedView_) -
+                                               typeViews_.begin()));
   }
   if (manual_ && handEditor) manual_->setWidget(current_);
   if (preview_) {
@@ -354,18 +363,19 @@ void AddEditWidgetDialog::refresh(bool handEditor) {
 }
 
 QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth) {
+  typeViews_ = offeredWidgetViews(selectedView_);
   QStringList labels;
-  for (const WidgetView view : allWidgetViews()) labels << widgetTypeDisplayName(view);
-  const auto& views = allWidgetViews();
-  const int index = static_cast<int>(std::find(views.begin(), views.end(), selectedView_) - views.begin());
+  for (const WidgetView view : typeViews_) labels << widgetTypeDisplayName(view);
+  const int index = static_cast<int>(std::find(typeViews_.begin(), typeViews_.end(), selectedView_) - typeViews_.begin());
   typeBox_ = new ui::VadavuvDropdownButton(labels, index, QStringLiteral("Select type"), QStringLiteral("Type"),
                                            fullWidth ? std::optional<int>() : std::optional<int>(240), parent);
   typeBox_->setObjectName(QStringLiteral("widgetTypeDropdown"));
   QPointer<AddEditWidgetDialog> self(this);
-  typeBox_->setOnChanged([self](int i) {
+  const std::vector<WidgetView> views = typeViews_;
+  typeBox_->setOnChanged([self, views](int i) {
     // The drop-down that reports the choice is rebuilt by it; finish the report first.
-    if (i >= 0 && i < static_cast<int>(allWidgetViews().size()))
-      QTimer::singleShot(0, self, [self, i] { if (self) self->handleTypeChanged(allWidgetViews()[static_cast<std::size_t>(i)]); });
+    if (i >= 0 && i < static_cast<int>(views.size()))
+      QTimer::singleShot(0, self, [self, view = views[static_cast<std::size_t>(i)]] { if (self) self->handleTypeChanged(view); });
   });
   return typeBox_;
 }

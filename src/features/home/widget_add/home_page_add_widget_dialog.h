@@ -64,6 +64,8 @@ class AddEditWidgetDialog : public QWidget {
   bool isPreviewHighlighted() const { return highlighted_; }
   PreviewWidgetWrapper* preview() const { return preview_; }
   WidgetManualEditSection* manualEditSection() const { return manual_; }
+  // The views the type drop-down offers, in its order.
+  const std::vector<ui::WidgetView>& typeViews() const { return typeViews_; }
 
   // The type drop-down's choice: the view's defaults under the same identity and position.
   void handleTypeChanged(ui::WidgetView view);
@@ -114,6 +116,7 @@ class AddEditWidgetDialog : public QWidget {
   QWidget* body_ = nullptr;
   QLabel* title_ = nullptr;
   ui::VadavuvDropdownButton* typeBox_ = nullptr;
+  std::vector<ui::WidgetView> typeViews_;
   WidgetManualEditSection* manual_ = nullptr;
   PreviewWidgetWrapper* preview_ = nullptr;
   QVariantAnimation* highlight_;

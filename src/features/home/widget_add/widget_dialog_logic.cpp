@@ -37,6 +37,27 @@ const std::vector<WidgetView>& allWidgetViews() {
   return views;
 }
 
+bool isWidgetViewAvailable(WidgetView view) {
+  switch (view) {
+    case WidgetView::progressCalendar:
+    case WidgetView::basicCalendar:
+    case WidgetView::trainingSessionTemplate:
+    case WidgetView::recentSleep:
+    case WidgetView::readiness:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::vector<WidgetView> offeredWidgetViews(WidgetView current) {
+  std::vector<WidgetView> out;
+  for (const WidgetView view : allWidgetViews()) {
+    if (view == current || isWidgetViewAvailable(view)) out.push_back(view);
+  }
+  return out;
+}
+
 ui::WidgetData defaultDataForView(WidgetView view) {
   switch (view) {
     case WidgetView::sessionMap:

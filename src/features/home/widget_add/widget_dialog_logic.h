@@ -14,6 +14,11 @@ namespace vadavuv::home {
 QString widgetTypeDisplayName(ui::WidgetView view);
 // The sixteen views in their order.
 const std::vector<ui::WidgetView>& allWidgetViews();
+// Whether this build has a view for widgets of this kind; the others show a neutral tile text.
+bool isWidgetViewAvailable(ui::WidgetView view);
+// The type drop-down's choice: the available views in order, with `current` kept in its place
+// when it is not one of them (a stored widget still shows its own type).
+std::vector<ui::WidgetView> offeredWidgetViews(ui::WidgetView current);
 
 // The data a view starts with: an empty analytics query, an empty entity selection or static
 // content.

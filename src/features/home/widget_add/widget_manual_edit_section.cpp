@@ -2,6 +2,7 @@
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
+#include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
 #include "common_components/widget_editor/clock_graph_editor.h"
 #include "common_components/widget_editor/data_table_widget_editor.h"
 #include "common_components/widget_editor/progress_bar_editor.h"
@@ -76,6 +77,9 @@ void WidgetManualEditSection::setWidget(const ui::VadavuvWidgetSpecV2& widget) {
 void WidgetManualEditSection::report(const ui::VadavuvWidgetSpecV2& spec) {
   widget_ = spec;
   if (onWidgetChanged_) onWidgetChanged_(spec);
+  // The header and the view's editor each hold a copy: the next edit in either must start from
+  // this one, or it would hand back the other's change undone.
+  if (handOver_) handOver_(spec);
 }
 
 void WidgetManualEditSection::rebuild() {
@@ -111,6 +115,11 @@ void WidgetManualEditSection::rebuild() {
     handOver_ = [field](const ui::VadavuvWidgetSpecV2& spec) {
       if (field->initialValue() != widgetContentText(spec)) field->setInitialValue(widgetContentText(spec));
     };
+  } else if (view == WidgetView::chart) {
+    // The chart editor has the header block in its own form.
+    auto* e = new ui::components::GraphWidgetEditor(widget_, onChanged, editor);
+    column->addWidget(e, 1);
+    handOver_ = [e](const ui::VadavuvWidgetSpecV2& spec) { e->setSpec(spec); };
   } else {
     auto* header = new ui::components::WidgetHeaderEditor(widget_, onChanged, editor);
     column->addWidget(header);
@@ -169,7 +178,7 @@ void WidgetManualEditSection::rebuild() {
       handOver_ = [header](const ui::VadavuvWidgetSpecV2& spec) { header->setWidget(spec); };
     }
   }
-  column->addStretch();
+  if (view != WidgetView::chart) column->addStretch();
   editor_ = editor;
   layout_->addWidget(editor_);
 }

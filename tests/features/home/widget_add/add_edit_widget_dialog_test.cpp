@@ -1,7 +1,11 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/note/note_widget_controller.h"
 #include "common_components/text_query/text_query_widget_controller.h"
+#include "common_components/widget_editor/clock_graph_editor.h"
+#include "common_components/widget_editor/text_query_editor.h"
+#include "common_components/widget_editor/widget_header_editor.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -321,6 +325,98 @@ TEST_F(WidgetDialogTest, ManualSectionPicksTheEditorByView) {
   ui::VadavuvWidgetSpecV2 expected = note;
   expected.content = changes[0].content;
   EXPECT_EQ(changes[0], expected);  // only the content changed
+}
+
+TEST_F(WidgetDialogTest, ChartEditsReachTheWorkingCopyThePreviewAndTheSave) {
+  auto dialog = open(chartSpec());
+  auto* editor = dialog->manualEditSection()->findChild<ui::components::GraphWidgetEditor*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(dialog->manualEditSection()->findChild<QWidget*>(QStringLiteral("editorUnavailable")), nullptr);
+  auto preview = std::dynamic_pointer_cast<GraphWithDataQueryController>(controllerUnder(QStringLiteral("preview_X")));
+  ASSERT_NE(preview, nullptr);
+
+  editor->handleAddMetric();
+  const auto* chart = dialog->currentWidget().presentation.as<ui::ChartPresentation>();
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->series.size(), 1u);
+  EXPECT_EQ(dialog->currentWidget().id, QStringLiteral("preview_X"));
+  EXPECT_EQ(preview->spec().presentation, dialog->currentWidget().presentation);
+
+  dialog->handleSave();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].id, QStringLiteral("X"));
+  EXPECT_EQ(saved[0].data.analyticsQuery()->metrics.size(), 1u);
+  EXPECT_EQ(controllerUnder(QStringLiteral("preview_X")), nullptr);
+}
+
+// The header block and the view's editor each hold the document; an edit in one must not undo
+// the other's last edit.
+TEST_F(WidgetDialogTest, HeaderAndViewEditorsKeepEachOthersEdits) {
+  using ui::components::ClockGraphEditor;
+  using ui::components::GraphWidgetEditor;
+  using ui::components::TextQueryEditor;
+  struct Case {
+    WidgetView view;
+    std::function<void(QWidget*, int)> edit;  // the view editor's n-th edit
+    std::function<bool(const ui::VadavuvWidgetSpecV2&)> firstEditKept;
+  };
+  const std::vector<Case> cases = {
+      {WidgetView::statCard,
+       [](QWidget* s, int n) {
+         auto* e = s->findChild<TextQueryEditor*>();
+         if (n == 0) e->saveCalculationType(ui::CalculationType::average);
+         else e->saveTimeType(ui::CalculationTimeType::weekly);
+       },
+       [](const ui::VadavuvWidgetSpecV2& w) {
+         return w.presentation.as<ui::StatCardPresentation>()->calculationType == ui::CalculationType::average;
+       }},
+      {WidgetView::clockGraph,
+       [](QWidget* s, int n) {
+         auto* e = s->findChild<ClockGraphEditor*>();
+         if (n == 0) e->saveDisplayMode(ui::ClockGraphDisplayMode::linear);
+         else e->saveViewMode(ui::ClockGraphViewMode::sleepPhases);
+       },
+       [](const ui::VadavuvWidgetSpecV2& w) {
+         return w.presentation.as<ui::ClockGraphPresentation>()->displayMode == ui::ClockGraphDisplayMode::linear;
+       }},
+      {WidgetView::chart, [](QWidget* s, int) { s->findChild<GraphWidgetEditor*>()->handleAddMetric(); },
+       [](const ui::VadavuvWidgetSpecV2& w) { return !w.presentation.as<ui::ChartPresentation>()->series.empty(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(widgetTypeDisplayName(c.view).toStdString());
+    std::vector<ui::VadavuvWidgetSpecV2> changes;
+    WidgetManualEditSection section(registry, specForTypeChange(chartSpec(), c.view),
+                                    [&](const ui::VadavuvWidgetSpecV2& s) { changes.push_back(s); });
+    auto* header = section.findChild<ui::components::WidgetHeaderEditor*>();
+    ASSERT_NE(header, nullptr);
+    c.edit(&section, 0);
+    header->saveTitle(QStringLiteral("Renamed"));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes.back().title, QStringLiteral("Renamed"));
+    EXPECT_TRUE(c.firstEditKept(changes.back()));
+    c.edit(&section, 1);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes.back().title, QStringLiteral("Renamed"));
+    EXPECT_TRUE(c.firstEditKept(changes.back()));
+  }
+}
+
+TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
+  const std::vector<WidgetView> unavailable = {WidgetView::progressCalendar, WidgetView::basicCalendar,
+                                               WidgetView::trainingSessionTemplate, WidgetView::recentSleep,
+                                               WidgetView::readiness};
+  auto fresh = open(std::nullopt);
+  const auto& offered = fresh->typeViews();
+  EXPECT_EQ(offered.size(), allWidgetViews().size() - unavailable.size());
+  for (const WidgetView view : unavailable)
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), view), 0) << widgetTypeDisplayName(view).toStdString();
+  EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+
+  // A stored calendar keeps its type in the list until another one is chosen.
+  auto stored = open(specForTypeChange(chartSpec(), WidgetView::basicCalendar));
+  EXPECT_EQ(std::count(stored->typeViews().begin(), stored->typeViews().end(), WidgetView::basicCalendar), 1);
+  stored->handleTypeChanged(WidgetView::chart);
+  EXPECT_EQ(stored->typeViews(), offered);
 }
 
 TEST_F(WidgetDialogTest, ConfirmationAnswersAndReleasesItsPreview) {
