@@ -106,6 +106,8 @@ void IntegrationAwareColumnSelector::addColumn(const VadavuvQuerableMetric& metr
 }
 
 void IntegrationAwareColumnSelector::removeColumn(const QString& column) {
+  // A required column stays whoever asks; a column not chosen changes nothing.
+  if (required_.contains(column) || !selected_.contains(column)) return;
   QStringList next = selected_;
   next.removeOne(column);
   if (onColumnsChanged_) onColumnsChanged_(next);

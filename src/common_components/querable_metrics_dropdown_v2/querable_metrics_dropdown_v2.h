@@ -65,6 +65,7 @@ class QuerableMetricsDropdown2 : public QWidget {
 
   void setSelectedMetric(std::optional<VadavuvQuerableMetric> metric);
   const std::optional<VadavuvQuerableMetric>& selectedMetric() const { return options_.selectedMetric; }
+  const std::optional<MetricFieldDecoration>& decoration() const { return options_.decoration; }
   // Takes effect on the next opening.
   void setItems(std::optional<std::vector<VadavuvQuerableMetric>> items);
   // Overrides the provider found above the picker (tests, owners that hold one).

@@ -1,10 +1,9 @@
 #include "common_components/widget_editor/clock_graph_editor.h"
 
-#include "common_components/widget_editor/editor_controls.h"
-
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_display/attempt_to_format_data.h"
+#include "common_components/filter/filter_input.h"
 #include "common_components/query/widget_query_scope.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -64,7 +63,7 @@ ClockGraphEditor::ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spe
   filters_ = scope.filters;
   timeRange_ = scope.timeRange;
 
-  filterInput_ = new EditorFilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  filterInput_ = new FilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
   addSection(QStringLiteral("Filters"), {filterInput_});
   timeRangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(timeRange_, false, content());
   timeRangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common_components/widget_editor/editor_controls.h"
 #include "common_components/widget_editor/widget_editor_frame.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
 
 #include <memory>
 
@@ -12,6 +12,12 @@ namespace vadavuv::ui {
 class VadavuvDropdownButton;
 class VadavuvTimeRangePicker;
 }
+
+namespace vadavuv::ui::components {
+class FilterInput;
+class IntegrationAwareColumnSelector;
+class QuerableMetricsDropdown2;
+}  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui::components {
 
@@ -52,7 +58,7 @@ class ClockGraphEditor : public WidgetEditorFrame {
   ui::VadavuvDropdownButton* integrationDropdown() const { return integration_; }
   ui::VadavuvDropdownButton* viewModeDropdown() const { return viewMode_; }
   ui::VadavuvDropdownButton* displayModeDropdown() const { return displayMode_; }
-  EditorFilterInput* filterInput() const { return filterInput_; }
+  FilterInput* filterInput() const { return filterInput_; }
 
  private:
   ui::ClockGraphPresentation presentation() const;
@@ -67,7 +73,7 @@ class ClockGraphEditor : public WidgetEditorFrame {
   std::vector<ui::VadavuvFilter> filters_;
   ui::VadavuvTimeRange timeRange_;
   QStringList integrations_;
-  EditorFilterInput* filterInput_;
+  FilterInput* filterInput_;
   ui::VadavuvTimeRangePicker* timeRangePicker_;
   QWidget* integrationBox_;
   ui::VadavuvDropdownButton* integration_ = nullptr;

@@ -1,8 +1,8 @@
 #include "common_components/widget_editor/data_table_widget_editor.h"
 
-#include "common_components/widget_editor/editor_controls.h"
-
 #include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/filter/filter_input.h"
+#include "common_components/filter/integration_aware_column_selector.h"
 #include "common_components/ordering_selector/ordering_selector.h"
 #include "common_components/query/widget_query_scope.h"
 #include "core/canonical_metrics.h"
@@ -56,7 +56,7 @@ DataTableWidgetEditor::DataTableWidgetEditor(ui::VadavuvWidgetSpecV2 spec, db::D
   const auto dateColumn = tableDomainDateColumn(domain_);
   if (dateColumn && !configuration_.columns.contains(*dateColumn)) configuration_.columns.prepend(*dateColumn);
 
-  filterInput_ = new EditorFilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  filterInput_ = new FilterInput(filters_, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
   addSection(QStringLiteral("Filters"), {filterInput_});
   timeRangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(timeRange_, false, content());
   timeRangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
@@ -68,7 +68,7 @@ DataTableWidgetEditor::DataTableWidgetEditor(ui::VadavuvWidgetSpecV2 spec, db::D
   ordering_->setOnOrderByChanged([this](const QString& key) { saveOrderBy(key); });
   ordering_->setOnOrderTypeChanged([this](ui::OrderType t) { saveOrderType(t); });
   addSection(QStringLiteral("Order and Sort"), {ordering_});
-  columns_ = new EditorColumnSelector(
+  columns_ = new IntegrationAwareColumnSelector(
       domain_, configuration_.columns, [this](const QStringList& c) { saveColumns(c); },
       dateColumn ? QStringList{*dateColumn} : QStringList{}, content());
   addSection(QStringLiteral("Columns"), {columns_});

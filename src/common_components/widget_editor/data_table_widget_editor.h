@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common_components/data_table/data_table_with_data_query_controller.h"
-#include "common_components/widget_editor/editor_controls.h"
 #include "common_components/widget_editor/widget_editor_frame.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
 #include "data/domain_type/domain_type.h"
 
 namespace vadavuv {
@@ -12,6 +12,12 @@ namespace vadavuv::ui {
 class VadavuvCheckbox;
 class VadavuvTimeRangePicker;
 }
+
+namespace vadavuv::ui::components {
+class FilterInput;
+class IntegrationAwareColumnSelector;
+class QuerableMetricsDropdown2;
+}  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui::components {
 
@@ -46,10 +52,10 @@ class DataTableWidgetEditor : public WidgetEditorFrame {
   void saveColumns(const QStringList& columns);
   void saveShowTags(bool show);
 
-  EditorFilterInput* filterInput() const { return filterInput_; }
+  FilterInput* filterInput() const { return filterInput_; }
   ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRangePicker_; }
   OrderingSelector* orderingSelector() const { return ordering_; }
-  EditorColumnSelector* columnSelector() const { return columns_; }
+  IntegrationAwareColumnSelector* columnSelector() const { return columns_; }
   ui::VadavuvCheckbox* showTagsBox() const { return showTags_; }
 
  private:
@@ -64,10 +70,10 @@ class DataTableWidgetEditor : public WidgetEditorFrame {
   std::vector<ui::VadavuvFilter> filters_;
   DataTableConfiguration configuration_;
   ui::VadavuvTimeRange timeRange_;
-  EditorFilterInput* filterInput_;
+  FilterInput* filterInput_;
   ui::VadavuvTimeRangePicker* timeRangePicker_;
   OrderingSelector* ordering_;
-  EditorColumnSelector* columns_;
+  IntegrationAwareColumnSelector* columns_;
   ui::VadavuvCheckbox* showTags_;
 };
 

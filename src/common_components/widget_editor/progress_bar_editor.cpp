@@ -1,7 +1,7 @@
 #include "common_components/widget_editor/progress_bar_editor.h"
 
-#include "common_components/widget_editor/editor_controls.h"
-
+#include "common_components/filter/filter_input.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
@@ -68,7 +68,7 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
   addSection(QStringLiteral("Target"), {metricBox_, type_, target_});
 
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
-  filters_ = new EditorFilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  filters_ = new FilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
   addSection(QStringLiteral("Filters"), {filters_});
   timeRange_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(scope.timeRange, true, content());
   timeRange_->setOnChanged([this](const ui::VadavuvTimeRange& r) { saveTimeRange(r); });
@@ -78,7 +78,7 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
 
 // The picker takes its frame at construction: a new one when the error state flips.
 void ProgressBarEditor::rebuildMetricPicker() {
-  MetricPickerOptions options;
+  QuerableMetricsDropdown2Options options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
   options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
     // The pick may replace this very picker; leave its handler first.
@@ -86,10 +86,10 @@ void ProgressBarEditor::rebuildMetricPicker() {
   };
   options.label = QStringLiteral("Metric");
   options.width = std::numeric_limits<double>::infinity();
-  options.decoration = MetricPickerDecoration{metricBorderColor(), metricBorderWidth(), 8};
+  options.decoration = MetricFieldDecoration{metricBorderColor(), metricBorderWidth(), 8};
   shownBorderWidth_ = metricBorderWidth();
   if (metric_) metric_->deleteLater();
-  metric_ = new EditorMetricPicker(options, metricBox_);
+  metric_ = new QuerableMetricsDropdown2(options, metricBox_);
   metricBox_->layout()->addWidget(metric_);
 }
 

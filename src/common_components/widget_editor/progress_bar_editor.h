@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common_components/widget_editor/editor_controls.h"
 #include "common_components/widget_editor/widget_editor_frame.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
 #include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
 
 #include <QSet>
@@ -11,6 +11,12 @@ class VadavuvDropdownButton;
 class VadavuvTextFieldWithSave;
 class VadavuvTimeRangePicker;
 }
+
+namespace vadavuv::ui::components {
+class FilterInput;
+class IntegrationAwareColumnSelector;
+class QuerableMetricsDropdown2;
+}  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui::components {
 
@@ -38,10 +44,10 @@ class ProgressBarEditor : public WidgetEditorFrame {
   void saveFilters(const std::vector<ui::VadavuvFilter>& filters);
   void saveTimeRange(const ui::VadavuvTimeRange& range);
 
-  EditorMetricPicker* metricPicker() const { return metric_; }
+  QuerableMetricsDropdown2* metricPicker() const { return metric_; }
   ui::VadavuvDropdownButton* typeDropdown() const { return type_; }
   ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
-  EditorFilterInput* filterInput() const { return filters_; }
+  FilterInput* filterInput() const { return filters_; }
   ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRange_; }
   // The metric field's border colour and width in force.
   QColor metricBorderColor() const;
@@ -59,11 +65,11 @@ class ProgressBarEditor : public WidgetEditorFrame {
   OnWidgetChanged onChanged_;
   QSet<QString> errors_;
   QWidget* metricBox_ = nullptr;
-  EditorMetricPicker* metric_ = nullptr;
+  QuerableMetricsDropdown2* metric_ = nullptr;
   double shownBorderWidth_ = 0;
   ui::VadavuvDropdownButton* type_;
   ui::VadavuvTextFieldWithSave* target_;
-  EditorFilterInput* filters_;
+  FilterInput* filters_;
   ui::VadavuvTimeRangePicker* timeRange_;
 };
 

@@ -1,7 +1,7 @@
 #include "common_components/widget_editor/text_query_editor.h"
 
-#include "common_components/widget_editor/editor_controls.h"
-
+#include "common_components/filter/filter_input.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -40,15 +40,15 @@ TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId,
       widgetId_(std::move(widgetId)),
       onChanged_(std::move(onChanged)) {
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
-  filters_ = new EditorFilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  filters_ = new FilterInput(scope.filters, [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
   addSection(QStringLiteral("Filters"), {filters_});
 
-  MetricPickerOptions options;
+  QuerableMetricsDropdown2Options options;
   options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
   options.onChanged = [this](const ui::VadavuvQuerableMetric& m) { saveMetric(m); };
   options.label = QStringLiteral("Metric");
   options.width = std::numeric_limits<double>::infinity();
-  metric_ = new EditorMetricPicker(options, content());
+  metric_ = new QuerableMetricsDropdown2(options, content());
   calculation_ = new ui::VadavuvDropdownButton(names(calculationTypes()),
                                                indexOf(calculationTypes(), presentation().calculationType),
                                                QStringLiteral("Calculate"), QStringLiteral("Calculation Type"), {},

@@ -1,13 +1,19 @@
 #pragma once
 
-#include "common_components/widget_editor/editor_controls.h"
 #include "common_components/widget_editor/widget_editor_frame.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
 #include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
 
 namespace vadavuv::ui {
 class VadavuvDropdownButton;
 class VadavuvTimeRangePicker;
 }
+
+namespace vadavuv::ui::components {
+class FilterInput;
+class IntegrationAwareColumnSelector;
+class QuerableMetricsDropdown2;
+}  // namespace vadavuv::ui::components
 
 namespace vadavuv::ui::components {
 
@@ -32,8 +38,8 @@ class TextQueryEditor : public WidgetEditorFrame {
   void saveTimeType(ui::CalculationTimeType type);
   void saveTimeRange(const ui::VadavuvTimeRange& range);
 
-  EditorFilterInput* filterInput() const { return filters_; }
-  EditorMetricPicker* metricPicker() const { return metric_; }
+  FilterInput* filterInput() const { return filters_; }
+  QuerableMetricsDropdown2* metricPicker() const { return metric_; }
   ui::VadavuvDropdownButton* calculationDropdown() const { return calculation_; }
   ui::VadavuvDropdownButton* timeTypeDropdown() const { return timeType_; }
   ui::VadavuvTimeRangePicker* timeRangePicker() const { return timeRange_; }
@@ -46,8 +52,8 @@ class TextQueryEditor : public WidgetEditorFrame {
   ui::VadavuvWidgetSpecV2 spec_;
   QString widgetId_;
   OnWidgetChanged onChanged_;
-  EditorFilterInput* filters_;
-  EditorMetricPicker* metric_;
+  FilterInput* filters_;
+  QuerableMetricsDropdown2* metric_;
   ui::VadavuvDropdownButton* calculation_;
   ui::VadavuvDropdownButton* timeType_;
   ui::VadavuvTimeRangePicker* timeRange_;

@@ -3,6 +3,8 @@
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
+#include "common_components/filter/integration_aware_column_selector.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
 #include "common_components/widget_editor/clock_graph_editor.h"
 #include "common_components/widget_editor/data_table_widget_editor.h"
