@@ -12,7 +12,11 @@ bool below(double width, double threshold) { return !std::isnan(width) && width 
 
 double windowWidth(const QWidget* widget) {
   if (widget == nullptr) return std::nan("");
-  return widget->window()->width();
+  // A popup or tool panel opened from a window answers for that window.
+  const QWidget* window = widget->window();
+  while ((window->windowType() == Qt::Popup || window->windowType() == Qt::Tool) && window->parentWidget())
+    window = window->parentWidget()->window();
+  return window->width();
 }
 
 }  // namespace

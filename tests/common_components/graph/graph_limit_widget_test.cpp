@@ -3,10 +3,13 @@
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/graph/graph_limit_widget/debouncer.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
+#include <QLabel>
 #include <QTimer>
 #include <QUuid>
 
@@ -167,6 +170,83 @@ TEST_F(GraphLimitEditorTest, PhoneSizedWindowsShowACountingButton) {
   EXPECT_EQ(editor->phoneButton()->text(), "Extra visualizations (2)");
   editor->setLimits({});
   EXPECT_EQ(editor->phoneButton()->text(), "Extra visualizations (0)");
+}
+
+QStringList labelTexts(QWidget* root, const char* name) {
+  QStringList out;
+  for (auto* label : root->findChildren<QLabel*>(name))
+    if (label->isVisibleTo(root)) out << label->text();
+  return out;
+}
+
+TEST_F(GraphLimitEditorTest, ThePhoneSheetAddsListsEditsAndRemoves) {
+  window.resize(700, 800);
+  test::processPendingEvents();
+  auto* editor = make({A, B});
+  ASSERT_TRUE(editor->isPhoneForm());
+  int sheets = 0;
+  int edits = 0;
+  VadavuvDialog::setOpenHookForTesting([&](QDialog* d) {
+    auto* dialog = static_cast<VadavuvDialog*>(d);
+    if (dialog->content() && dialog->content()->objectName() == "editLimitDialog") {
+      ++edits;
+      // The value is reported after its pause; the colour only with Save.
+      dialog->findChild<OutlinedTextFieldBase*>("editLimitValue")->setText("25");
+      dialog->findChild<QColorDialog*>("editLimitColor")->setCurrentColor(QColor(1, 2, 3));
+      dialog->chooseAction(1);
+      return;
+    }
+    ++sheets;
+    QWidget* sheet = editor->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(labelTexts(sheet, "sheetLimitTitle"), (QStringList{"Value: 10.0", "Value: 20.0"}));
+    EXPECT_EQ(labelTexts(sheet, "sheetLimitSubtitle"), (QStringList{"Type: moreThan", "Type: lessThan"}));
+    auto* value = sheet->findChild<OutlinedTextFieldBase*>("sheetLimitValue");
+    auto* add = sheet->findChild<QAbstractButton*>("sheetAddLimit");
+    EXPECT_EQ(value->text(), "7");  // the entry typed inline before
+    value->setText("");
+    add->click();
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(value->errorText(), "Required");  // shown under the field
+    value->setText("12.5");
+    EXPECT_TRUE(value->errorText().isEmpty());
+    add->click();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_DOUBLE_EQ(reports[0].back().value, 12.5);
+    EXPECT_TRUE(value->text().isEmpty());
+    test::processPendingEvents();
+    EXPECT_EQ(labelTexts(sheet, "sheetLimitTitle"), (QStringList{"Value: 10.0", "Value: 20.0", "Value: 12.5"}));
+
+    auto entries = sheet->findChildren<QWidget*>("sheetLimit");
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](QWidget* w) { return !w->isVisibleTo(sheet); }), entries.end());
+    ASSERT_EQ(entries.size(), 3);
+    entries[0]->findChild<QAbstractButton*>("removeLimit")->click();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].size(), 2u);
+    EXPECT_EQ(reports[1][0].id, "b");
+    test::processPendingEvents();
+    entries = sheet->findChildren<QWidget*>("sheetLimit");
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](QWidget* w) { return !w->isVisibleTo(sheet); }), entries.end());
+    ASSERT_EQ(entries.size(), 2);
+    entries[0]->findChild<QAbstractButton*>("editLimit")->click();
+    test::processPendingEvents();  // opens the edit dialog, which saves
+    d->reject();
+  });
+  editor->setNewValueText("7");
+  editor->phoneButton()->click();
+  VadavuvDialog::setOpenHookForTesting(nullptr);
+  EXPECT_EQ(sheets, 1);
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(editor->sheet(), nullptr);
+  // Save moved B, recoloured, to the end; its typed value follows it there after the pause.
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[2].back().id, "b");
+  EXPECT_EQ(reports[2].back().color, QColor(1, 2, 3).rgba());
+  test::fireTimers(editor->debouncer());
+  ASSERT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports[3].back().id, "b");
+  EXPECT_DOUBLE_EQ(reports[3].back().value, 25);
+  EXPECT_EQ(reports[3].back().color, QColor(1, 2, 3).rgba());
 }
 
 TEST(LimitValueText, ShortestFormWithPointZero) {

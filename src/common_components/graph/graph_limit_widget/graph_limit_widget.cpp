@@ -9,12 +9,17 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/utils/wrap_layout.h"
 
+#include <QColorDialog>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -127,15 +132,12 @@ void GraphLimitEditor::build() {
   newValue_ = new VadavuvDenseTextField(entry, this);
   newValue_->setObjectName(QStringLiteral("newLimitValue"));
   newValue_->setFixedWidth(80);
-  connect(newValue_, &OutlinedTextFieldBase::textChanged, this, [this] {
-    if (!newValueError_) return;
-    newValueError_.reset();
-    newValue_->setErrorText(QString());
-  });
+  newValue_->setText(entryText_);
+  connect(newValue_, &OutlinedTextFieldBase::textChanged, this, [this](const QString& t) { setNewValueText(t); });
   newTypeBox_ = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), QStringLiteral("Type"), std::nullopt, 120, this);
   newTypeBox_->setOnChanged([this](int i) { setNewLimitType(typeAt(i)); });
   newColorButton_ = colorButton(newColor_, this);
-  connect(newColorButton_, &QAbstractButton::clicked, this, [this] { pickNewLimitColor(); });
+  newColorButton_->setOnPressed([this] { pickNewLimitColor(); });
   add_ = new VadavuvIconButton(LucideIcon::plus, 16, true, this);
   add_->setObjectName(QStringLiteral("addLimit"));
   add_->setTooltipText(QStringLiteral("Add Visualization"));
@@ -143,14 +145,33 @@ void GraphLimitEditor::build() {
   rebuildRows();
 }
 
-QString GraphLimitEditor::newValueText() const { return newValue_ ? newValue_->text() : QString(); }
+QString GraphLimitEditor::newValueText() const { return entryText_; }
+
+// The inline form and the sheet show the same entry; any change of its text clears the error.
 void GraphLimitEditor::setNewValueText(const QString& text) {
-  if (newValue_) newValue_->setText(text);
+  const bool changed = text != entryText_;
+  entryText_ = text;
+  if (newValue_ && newValue_->text() != text) newValue_->setText(text);
+  if (sheetValue_ && sheetValue_->text() != text) sheetValue_->setText(text);
+  if (changed && newValueError_) setEntryError(std::nullopt);
+}
+
+void GraphLimitEditor::setEntryError(std::optional<QString> error) {
+  newValueError_ = std::move(error);
+  // Inline only the outline turns red; the sheet shows the text under its field.
+  if (newValue_) newValue_->setErrorText(newValueError_ ? QStringLiteral(" ") : QString());
+  if (sheetValue_) sheetValue_->setErrorText(newValueError_.value_or(QString()));
 }
 
 void GraphLimitEditor::setNewLimitType(LimitType type) {
   newType_ = type;
   if (newTypeBox_) newTypeBox_->setCurrentIndex(indexOf(type));
+  if (sheetTypeBox_) sheetTypeBox_->setCurrentIndex(indexOf(type));
+}
+
+void GraphLimitEditor::showEntryColor() {
+  if (newColorButton_) newColorButton_->setBackgroundColor(newColor_);
+  if (sheetColorButton_) sheetColorButton_->setBackgroundColor(newColor_);
 }
 
 VadavuvDenseTextField* GraphLimitEditor::valueField(int index) const {
@@ -161,7 +182,7 @@ VadavuvDenseTextField* GraphLimitEditor::valueField(int index) const {
 void GraphLimitEditor::setLimits(std::vector<GraphLimit> limits) {
   limits_ = std::move(limits);
   rebuildRows();
-  if (sheetEditor_) sheetEditor_->setLimits(limits_);
+  if (sheet_) rebuildSheetList();
 }
 
 void GraphLimitEditor::rebuildRows() {
@@ -198,7 +219,7 @@ void GraphLimitEditor::rebuildRows() {
     auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(limit.type), QStringLiteral("type"), std::nullopt, 120);
     type->setOnChanged([this, i](int choice) { updateLimitType(i, typeAt(choice)); });
     auto* color = colorButton(QColor::fromRgba(limit.color), nullptr);
-    connect(color, &QAbstractButton::clicked, this, [this, i] { pickLimitColor(i); });
+    color->setOnPressed([this, i] { pickLimitColor(i); });
     auto* remove = new VadavuvIconButton(LucideIcon::x, 16, true);
     remove->setTooltipText(QStringLiteral("Remove visualization"));
     remove->setOnPressed([this, i] { removeLimit(i); });
@@ -219,10 +240,8 @@ void GraphLimitEditor::report(std::vector<GraphLimit> limits) {
 
 void GraphLimitEditor::addLimit() {
   const QString text = newValueText();
-  if (!newValue_) return;
   if (text.isEmpty()) {
-    newValueError_ = QStringLiteral("Required");
-    if (newValue_) newValue_->setErrorText(QStringLiteral(" "));  // the outline turns red
+    setEntryError(QStringLiteral("Required"));
     return;
   }
   const auto value = parseLimitValue(text);
@@ -232,10 +251,10 @@ void GraphLimitEditor::addLimit() {
   QPointer<GraphLimitEditor> self(this);
   report(std::move(next));
   if (!self) return;
-  newValue_->setText(QString());
+  setNewValueText(QString());
   setNewLimitType(LimitType::lessThan);
   newColor_ = QColor(0, 0, 0);
-  newColorButton_->setBackgroundColor(newColor_);
+  showEntryColor();
 }
 
 void GraphLimitEditor::removeLimit(int index) {
@@ -277,7 +296,7 @@ void GraphLimitEditor::pickNewLimitColor() {
   colorPickerFor(this).pickColor(this, newColor_, [self](const QColor& c) {
     if (!self) return;
     self->newColor_ = c;
-    if (self->newColorButton_) self->newColorButton_->setBackgroundColor(c);
+    self->showEntryColor();
   });
 }
 
@@ -289,6 +308,10 @@ void GraphLimitEditor::pickLimitColor(int index) {
   const auto saved = colorPickerFor(this).pickColor(this, QColor::fromRgba(opened.color),
                                                     [&picked](const QColor& c) { picked = c.rgba(); });
   if (!self || !saved || !picked) return;
+  saveRecolouredLimit(index, opened, *picked);
+}
+
+void GraphLimitEditor::saveRecolouredLimit(int index, const GraphLimit& opened, QRgb color) {
   // The limit as it is now (a value or type change made meanwhile stays), recoloured, at the end.
   int at = -1;
   if (index < static_cast<int>(limits_.size()) && limits_[static_cast<std::size_t>(index)].id == opened.id) {
@@ -301,30 +324,190 @@ void GraphLimitEditor::pickLimitColor(int index) {
   auto next = limits_;
   const GraphLimit current = next[static_cast<std::size_t>(at)];
   next.erase(next.begin() + at);
-  next.push_back(current.copyWith(std::nullopt, *picked));
+  next.push_back(current.copyWith(std::nullopt, color));
   report(std::move(next));
 }
 
 void GraphLimitEditor::showMobileBottomSheet() {
+  if (sheet_) return;
+  const auto& theme = currentTheme();
   auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("limitSheet"));
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(16, 8, 16, 16);
-  auto* header = new QLabel(QStringLiteral("Extra Visualizations"), body);
-  column->addWidget(header);
-  QPointer<GraphLimitEditor> self(this);
-  sheetEditor_ = new GraphLimitEditor(
-      limits_, [self](const std::vector<GraphLimit>& l) {
-        if (self) self->report(l);
-      },
-      body, true);
-  column->addWidget(sheetEditor_);
+  column->setSpacing(12);
+
+  auto* handle = new QFrame(body);
+  handle->setFixedSize(36, 4);
+  handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;")
+                            .arg(withOpacity(theme.colorScheme.onSurfaceVariant, 0.4).name(QColor::HexArgb)));
+  column->addWidget(handle, 0, Qt::AlignHCenter);
+
+  auto* header = new QHBoxLayout;
+  auto* title = new QLabel(QStringLiteral("Extra Visualizations"), body);
+  title->setFont(theme.titleMedium.font());
+  header->addWidget(title, 1);
+  auto* close = new VadavuvIconButton(LucideIcon::x, 18, true, body);
+  close->setObjectName(QStringLiteral("closeLimitSheet"));
+  close->setTooltipText(QStringLiteral("Close"));
+  header->addWidget(close);
+  column->addLayout(header);
+
+  auto* addTitle = new QLabel(QStringLiteral("Add New Visualization"), body);
+  addTitle->setFont(theme.titleSmall.font());
+  column->addWidget(addTitle);
+  TextFieldOptions entry;
+  entry.label = QStringLiteral("Value");
+  entry.keyboardType = VadavuvKeyboardType::decimal;
+  entry.maxLines = 1;
+  auto* value = new VadavuvTextField(entry, body);
+  value->setObjectName(QStringLiteral("sheetLimitValue"));
+  value->setText(entryText_);
+  value->setErrorText(newValueError_.value_or(QString()));
+  connect(value, &OutlinedTextFieldBase::textChanged, this, [this](const QString& t) { setNewValueText(t); });
+  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(newType_), QStringLiteral("Type"), std::nullopt, 120, body);
+  type->setOnChanged([this](int i) { setNewLimitType(typeAt(i)); });
+  auto* valueRow = new QHBoxLayout;
+  valueRow->setSpacing(8);
+  valueRow->addWidget(value, 1);
+  valueRow->addWidget(type, 0, Qt::AlignTop);
+  column->addLayout(valueRow);
+  auto* color = colorButton(newColor_, body);
+  color->setOnPressed([this] { pickNewLimitColor(); });
+  auto* add = new VadavuvButton(QStringLiteral("Add Visualization"), body);
+  add->setObjectName(QStringLiteral("sheetAddLimit"));
+  add->setIcon(LucideIcon::plus);
+  add->setTooltipText(QStringLiteral("Add Visualization"));
+  add->setOnPressed([this] { addLimit(); });
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setSpacing(8);
+  buttonRow->addWidget(color);
+  buttonRow->addWidget(add);
+  buttonRow->addStretch();
+  column->addLayout(buttonRow);
+
+  sheetList_ = new QWidget(body);
+  sheetList_->setObjectName(QStringLiteral("sheetLimitList"));
+  auto* list = new QVBoxLayout(sheetList_);
+  list->setContentsMargins(0, 0, 0, 0);
+  list->setSpacing(4);
+  column->addWidget(sheetList_);
+  column->addSpacing(16);
+
+  sheet_ = body;
+  sheetValue_ = value;
+  sheetTypeBox_ = type;
+  sheetColorButton_ = color;
+  rebuildSheetList();
+
   VadavuvDialogConfig config;
   config.useBottomSheet = true;
   config.forcedForm = VadavuvDialogForm::phoneBottomSheet;
   if (const QWidget* w = window()) config.maxHeight = static_cast<int>(w->height() * 0.9);
+  QPointer<GraphLimitEditor> self(this);
   VadavuvDialog dialog(this, body, config);
+  sheetDialog_ = &dialog;
+  connect(close, &QAbstractButton::clicked, &dialog, &QDialog::reject);
   dialog.run();
-  if (self) sheetEditor_ = nullptr;
+  if (!self) return;
+  sheet_ = nullptr;
+  sheetDialog_ = nullptr;
+  sheetValue_ = nullptr;
+  sheetTypeBox_ = nullptr;
+  sheetColorButton_ = nullptr;
+  sheetList_ = nullptr;
+}
+
+void GraphLimitEditor::rebuildSheetList() {
+  auto* list = static_cast<QVBoxLayout*>(sheetList_->layout());
+  while (auto* item = list->takeAt(0)) {
+    if (auto* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  const auto& theme = currentTheme();
+  for (int i = 0; i < static_cast<int>(limits_.size()); ++i) {
+    const auto& limit = limits_[static_cast<std::size_t>(i)];
+    auto* entry = new QWidget(sheetList_);
+    entry->setObjectName(QStringLiteral("sheetLimit"));
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(12);
+    auto* swatch = new QFrame(entry);
+    swatch->setFixedSize(24, 24);
+    swatch->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+                              .arg(QColor::fromRgba(limit.color).name(QColor::HexArgb)));
+    row->addWidget(swatch);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* valueText = new QLabel(QStringLiteral("Value: ") + formatLimitValue(limit.value), entry);
+    valueText->setObjectName(QStringLiteral("sheetLimitTitle"));
+    valueText->setFont(theme.bodyMedium.font());
+    texts->addWidget(valueText);
+    auto* typeText = new QLabel(QStringLiteral("Type: ") + kTypeLabels[indexOf(limit.type)], entry);
+    typeText->setObjectName(QStringLiteral("sheetLimitSubtitle"));
+    typeText->setFont(theme.bodySmall.font());
+    typeText->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme.onSurfaceVariant.name()));
+    texts->addWidget(typeText);
+    row->addLayout(texts, 1);
+    auto* edit = new VadavuvIconButton(LucideIcon::pencil, 16, true, entry);
+    edit->setObjectName(QStringLiteral("editLimit"));
+    edit->setTooltipText(QStringLiteral("Edit"));
+    // The dialog's reports rebuild this list: leave the button's handler before it opens.
+    edit->setOnPressed([this, i] { QTimer::singleShot(0, this, [this, i] { showEditDialog(i); }); });
+    row->addWidget(edit);
+    auto* remove = new VadavuvIconButton(LucideIcon::minus, 16, true, entry);
+    remove->setObjectName(QStringLiteral("removeLimit"));
+    remove->setTooltipText(QStringLiteral("Remove"));
+    remove->setOnPressed([this, i] { removeLimit(i); });
+    row->addWidget(remove);
+    list->addWidget(entry);
+  }
+}
+
+void GraphLimitEditor::showEditDialog(int index) {
+  if (index < 0 || index >= static_cast<int>(limits_.size())) return;
+  const GraphLimit opened = limits_[static_cast<std::size_t>(index)];
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("editLimitDialog"));
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+  TextFieldOptions options;
+  options.label = QStringLiteral("Value");
+  options.keyboardType = VadavuvKeyboardType::decimal;
+  options.maxLines = 1;
+  auto* value = new VadavuvTextField(options, body);
+  value->setObjectName(QStringLiteral("editLimitValue"));
+  value->setText(formatLimitValue(opened.value));
+  connect(value, &OutlinedTextFieldBase::textChanged, this, [this, index](const QString& t) { updateLimitValue(index, t); });
+  column->addWidget(value);
+  auto* type = new VadavuvDropdownButton(kTypeLabels, indexOf(opened.type), QStringLiteral("Type"), std::nullopt, {}, body);
+  type->setObjectName(QStringLiteral("editLimitType"));
+  type->setOnChanged([this, index](int i) { updateLimitType(index, typeAt(i)); });
+  column->addWidget(type);
+  // Value and type are reported as they change; the colour waits for Save.
+  auto picked = std::make_shared<std::optional<QRgb>>();
+  auto* picker = new QColorDialog(QColor::fromRgba(opened.color), body);
+  picker->setObjectName(QStringLiteral("editLimitColor"));
+  picker->setWindowFlags(Qt::Widget);
+  picker->setOptions(QColorDialog::ShowAlphaChannel | QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+  connect(picker, &QColorDialog::currentColorChanged, this, [picked](const QColor& c) { *picked = c.rgba(); });
+  column->addWidget(picker);
+
+  VadavuvDialogConfig config;
+  config.title = QStringLiteral("Edit Visualization");
+  config.maxWidth = 800;
+  config.actions = std::vector<VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), VadavuvDialogActionStyle::cancel},
+                                                        {QStringLiteral("Save"), VadavuvDialogActionStyle::primary}};
+  QPointer<GraphLimitEditor> self(this);
+  VadavuvDialog dialog(this, body, config);
+  const int chosen = dialog.run();
+  // A value change still waiting for its pause follows the limit by id to its new place.
+  if (!self || chosen != 1 || !picked->has_value()) return;
+  saveRecolouredLimit(index, opened, **picked);
 }
 
 }  // namespace vadavuv::ui::components

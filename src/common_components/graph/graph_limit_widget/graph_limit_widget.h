@@ -10,8 +10,10 @@
 #include <vector>
 
 namespace vadavuv::ui {
+class OutlinedTextFieldBase;
 class VadavuvButton;
 class VadavuvDenseTextField;
+class VadavuvDialog;
 class VadavuvDropdownButton;
 class VadavuvIconButton;
 class VadavuvOutlinedIconButton;
@@ -26,7 +28,7 @@ class Debouncer;
 // colour, remove) and a row that adds one. Controlled: each change builds a new list from the
 // list last given and hands it to onLimitsChanged; the owner passes the stored list back with
 // setLimits. Value edits reach the owner 500 ms after the last keystroke. Phone-sized windows
-// get a button that opens the same editor in a bottom sheet.
+// get a button that opens a bottom sheet with the add form and the list.
 class GraphLimitEditor : public QWidget {
   Q_OBJECT
 
@@ -62,13 +64,24 @@ class GraphLimitEditor : public QWidget {
   VadavuvDenseTextField* newValueField() const { return newValue_; }
   VadavuvIconButton* addButton() const { return add_; }
   Debouncer* debouncer() const { return debouncer_; }
+  // The phone form's sheet: the add form (sharing the entry with the inline form) and the list
+  // of limits with edit and remove. Returns when the sheet closes.
   void showMobileBottomSheet();
+  // The open sheet's body, null when none.
+  QWidget* sheet() const { return sheet_; }
+  // "Edit Visualization" of limit `index`: value and type apply as typed, the colour on Save.
+  void showEditDialog(int index);
 
  private:
   void build();
   void followWindowWidth();
   void rebuildRows();
+  void rebuildSheetList();
   void report(std::vector<GraphLimit> limits);
+  void setEntryError(std::optional<QString> error);
+  void showEntryColor();
+  // Recolours the limit the dialog was opened for (found by id when it moved) and moves it last.
+  void saveRecolouredLimit(int index, const GraphLimit& opened, QRgb color);
 
   std::vector<GraphLimit> limits_;
   LimitsChanged onLimitsChanged_;
@@ -77,6 +90,7 @@ class GraphLimitEditor : public QWidget {
   LimitType newType_ = LimitType::lessThan;
   QColor newColor_ = QColor(68, 138, 255);
   std::optional<QString> newValueError_;
+  QString entryText_;
   Debouncer* debouncer_ = nullptr;
   VadavuvOutlinedIconButton* phoneButton_ = nullptr;
   QWidget* rowsBox_ = nullptr;
@@ -86,7 +100,12 @@ class GraphLimitEditor : public QWidget {
   VadavuvDropdownButton* newTypeBox_ = nullptr;
   VadavuvButton* newColorButton_ = nullptr;
   VadavuvIconButton* add_ = nullptr;
-  GraphLimitEditor* sheetEditor_ = nullptr;
+  QWidget* sheet_ = nullptr;
+  VadavuvDialog* sheetDialog_ = nullptr;
+  OutlinedTextFieldBase* sheetValue_ = nullptr;
+  VadavuvDropdownButton* sheetTypeBox_ = nullptr;
+  VadavuvButton* sheetColorButton_ = nullptr;
+  QWidget* sheetList_ = nullptr;
 };
 
 // The number as the limit fields show it: the shortest form that reads back the same, whole
