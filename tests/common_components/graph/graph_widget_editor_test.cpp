@@ -1,12 +1,17 @@
 #include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
 
+#include "common_components/filter/filter_input.h"
+#include "common_components/graph/graph_limit_widget/graph_limit_widget.h"
 #include "common_components/graph/graph_metric_list/graph_data_selector.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
+#include "common_components/graph/graph_metric_list/series_popovers.h"
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
 
 #include "support/event_driving.h"
 
@@ -188,6 +193,87 @@ TEST(GraphDataSelector, DetailsOpenFromTwelveHundredPixelsAndKeepAToggleUntilCro
   EXPECT_TRUE(row.isDetailsExpanded());
   row.applyWidth(1000);
   EXPECT_FALSE(row.isDetailsExpanded());
+}
+
+// The row is rebuilt after every report; its popovers stay open under the new buttons.
+TEST(GraphDataSelector, PopoversOpenUnderTheirButtonsAndOutliveTheRebuilds) {
+  QWidget window;
+  window.resize(1400, 900);
+  window.show();
+  std::vector<VadavuvVariable> reported;
+  GraphDataSelector* row = nullptr;
+  SeriesRowInputs in;
+  in.series = newGraphSeries("k", 0xFF000000, 0);
+  in.onChanged = [&](const VadavuvVariable& v) {
+    reported.push_back(v);
+    SeriesRowInputs next = row->inputs();
+    next.series = v;
+    row->setInputs(next, VariableSelectorLayoutType::desktop);  // the owner passes it back
+  };
+  row = new GraphDataSelector(in, VariableSelectorLayoutType::desktop, &window);
+  row->resize(1300, 600);  // wide enough for the details
+  row->show();
+  test::processPendingEvents();
+  ASSERT_TRUE(row->isDetailsExpanded());
+  const auto button = [&](const char* name) {
+    for (auto* b : row->findChildren<QAbstractButton*>(name))
+      if (b->isVisibleTo(row)) return b;
+    return static_cast<QAbstractButton*>(nullptr);
+  };
+  const auto shown = [](QWidget* root, const char* name) {
+    for (auto* box : root->findChildren<VadavuvCheckbox*>(name))
+      if (box->isVisibleTo(root)) return box;
+    return static_cast<VadavuvCheckbox*>(nullptr);
+  };
+
+  button("visualizationsButton")->click();
+  auto* visuals = row->visualizationsPopover();
+  ASSERT_TRUE(visuals && visuals->isOpen());
+  EXPECT_TRUE(visuals->closesOnOutsidePress());
+  shown(visuals, "Show label")->toggle();
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].showLabel);
+  test::processPendingEvents();
+  EXPECT_TRUE(visuals->isOpen());
+  EXPECT_TRUE(shown(visuals, "Show label")->value());
+  ASSERT_NE(button("visualizationsButton"), nullptr);
+  EXPECT_EQ(button("visualizationsButton")->text(), "Visualizations (2)");  // average and label
+  button("visualizationsButton")->click();
+  EXPECT_FALSE(visuals->isOpen());
+
+  button("extraVisualizationsButton")->click();
+  ASSERT_TRUE(row->extraVisualizationsPopover()->isOpen());
+  row->limitEditor()->setNewValueText("12.5");
+  row->limitEditor()->addLimit();
+  ASSERT_EQ(reported.size(), 2u);
+  ASSERT_EQ(reported[1].limits.size(), 1u);
+  EXPECT_TRUE(row->extraVisualizationsPopover()->isOpen());
+  EXPECT_EQ(row->limitEditor()->limits().size(), 1u);
+  test::processPendingEvents();
+  ASSERT_NE(button("extraVisualizationsButton"), nullptr);
+  EXPECT_EQ(button("extraVisualizationsButton")->text(), "Extra Visualizations (1)");
+  row->extraVisualizationsPopover()->hide();
+
+  // The series' own filters: sticky, "Use global filters" empties them and closes.
+  button("Add metric specific filters")->click();
+  auto* filters = row->filterPopover();
+  ASSERT_TRUE(filters && filters->isOpen());
+  EXPECT_FALSE(filters->closesOnOutsidePress());
+  VadavuvFilter f;
+  f.id = "f1";
+  f.metric = "training.sport";
+  f.comparison = QuerableItemFilterComparison::equal;
+  f.values = {Json("running")};
+  filters->filterInput()->handleVisualFilterCreated(f);
+  ASSERT_EQ(reported.size(), 3u);
+  EXPECT_EQ(reported[2].filters.size(), 1u);
+  test::processPendingEvents();
+  EXPECT_TRUE(filters->isOpen());
+  EXPECT_NE(button("Metric specific filters active"), nullptr);
+  filters->useGlobalFilters();
+  ASSERT_EQ(reported.size(), 4u);
+  EXPECT_TRUE(reported[3].filters.empty());
+  EXPECT_FALSE(filters->isOpen());
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include "common_components/graph/graph_limit_widget/graph_limit_widget.h"
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
+#include "common_components/graph/graph_metric_list/series_popovers.h"
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
-#include "vadavuv_ui_library/input/vadavuv_saveable_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/wrap_layout.h"
@@ -15,8 +15,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -25,41 +23,6 @@ namespace vadavuv::ui::components {
 namespace {
 
 constexpr int kExpandWidth = 1200;
-
-VadavuvIconButton* iconButton(LucideIcon icon, const QString& tooltip, std::function<void()> action, QWidget* parent) {
-  auto* b = new VadavuvIconButton(icon, 16, true, parent);
-  b->setTooltipText(tooltip);
-  b->setObjectName(tooltip);
-  b->setOnPressed(std::move(action));
-  return b;
-}
-
-class ColorSwatch : public QWidget {
- public:
-  ColorSwatch(QRgb color, std::function<void()> onTap, QWidget* parent)
-      : QWidget(parent), color_(color), onTap_(std::move(onTap)) {
-    setFixedSize(24, 24);
-    setToolTip(QStringLiteral("Change color"));
-    setCursor(Qt::PointingHandCursor);
-    setObjectName(QStringLiteral("seriesColorSwatch"));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(currentTheme().colorScheme.outlineVariant, 1));
-    p.setBrush(QColor::fromRgba(color_));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-  }
-  void mouseReleaseEvent(QMouseEvent*) override {
-    if (onTap_) onTap_();
-  }
-
- private:
-  QRgb color_;
-  std::function<void()> onTap_;
-};
 
 // A framed section: the title in upper case, its items in a wrapping row.
 QWidget* detailSection(const QString& title, const std::vector<QWidget*>& items, QWidget* footer, QWidget* parent) {
@@ -164,10 +127,86 @@ void GraphDataSelector::rebuild() {
   }
   children_ = buildChildSection();
   if (children_) column_->addWidget(children_);
+  followPopovers();
+}
+
+// The popovers outlive the rows they open from: after a rebuild they sit under the new trigger
+// and show the new series, or close when their trigger is gone.
+void GraphDataSelector::followPopovers() {
+  const bool desktop = layout_ == VariableSelectorLayoutType::desktop;
+  if (!desktop) visualsButton_ = extrasButton_ = nullptr, filterButton_ = nullptr;
+  const auto follow = [](AnchoredPopover* popover, QWidget* trigger) {
+    if (!popover || !popover->isOpen()) return false;
+    if (!trigger) {
+      popover->hide();
+      return false;
+    }
+    popover->setAnchor(trigger);
+    return true;
+  };
+  if (follow(visuals_, desktop ? visualsButton_ : nullptr)) visuals_->setBody(buildVisualizationsBody());
+  if (limits_) limits_->setLimits(inputs_.series.limits);
+  follow(extras_, desktop ? extrasButton_ : nullptr);
+  follow(filters_, desktop ? filterButton_ : nullptr);
+}
+
+QWidget* GraphDataSelector::popoverBody(const QString& title, const std::vector<QWidget*>& items) {
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  auto* label = new QLabel(title, body);
+  label->setFont(currentTheme().titleSmall.font());
+  column->addWidget(label);
+  auto* line = new QFrame(body);
+  line->setFrameShape(QFrame::HLine);
+  column->addWidget(line);
+  for (auto* item : items) {
+    item->setParent(body);
+    column->addWidget(item);
+  }
+  return body;
+}
+
+QWidget* GraphDataSelector::buildVisualizationsBody() {
+  return popoverBody(QStringLiteral("Visualizations"), makeVisualizationChecks(inputs_, nullptr));
+}
+
+void GraphDataSelector::toggleVisualizations() {
+  if (!visualsButton_) return;
+  if (!visuals_) visuals_ = new AnchoredPopover(288, true, this);
+  if (!visuals_->isOpen()) visuals_->setBody(buildVisualizationsBody());
+  visuals_->toggleUnder(visualsButton_);
+}
+
+void GraphDataSelector::toggleExtraVisualizations() {
+  if (!extrasButton_) return;
+  if (!extras_) {
+    extras_ = new AnchoredPopover(400, true, this);
+    QPointer<GraphDataSelector> self(this);
+    // One editor for the row's life: its entry survives the rebuilds its own reports cause.
+    limits_ = new GraphLimitEditor(inputs_.series.limits, [self](const std::vector<GraphLimit>& l) {
+      if (self) self->inputs_.report(self->inputs_.series.copyWith({.limits = l}));
+    }, extras_);
+    extras_->setBody(popoverBody(QStringLiteral("Extra Visualizations"), {limits_}));
+  }
+  extras_->toggleUnder(extrasButton_);
+}
+
+void GraphDataSelector::toggleFilters() {
+  if (!filterButton_) return;
+  if (!filters_) {
+    QPointer<GraphDataSelector> self(this);
+    filters_ = new SeriesFilterPopover([self](const std::vector<VadavuvFilter>& f) {
+      if (self) self->inputs_.report(self->inputs_.series.copyWith({.filters = f}));
+    }, this);
+  }
+  filters_->toggle(filterButton_, inputs_.series.filters);
 }
 
 QWidget* GraphDataSelector::buildDesktop() {
   const SeriesRowInputs in = inputs_;
+  filterButton_ = nullptr;
   auto* box = new QWidget(this);
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
@@ -177,20 +216,20 @@ QWidget* GraphDataSelector::buildDesktop() {
   auto* position = new QLabel(QString::number(in.series.position + 1), primary);
   position->setMinimumHeight(38);
   wrap->addWidget(position);
-  wrap->addWidget(iconButton(LucideIcon::arrowUp, QStringLiteral("Move up"), [in] { if (in.onMoveUp) in.onMoveUp(); }, primary));
-  wrap->addWidget(iconButton(LucideIcon::arrowDown, QStringLiteral("Move down"), [in] { if (in.onMoveDown) in.onMoveDown(); }, primary));
-  wrap->addWidget(iconButton(LucideIcon::copy, QStringLiteral("Copy metric"), [in] { if (in.onCopy) in.onCopy(in.series); }, primary));
-  wrap->addWidget(iconButton(LucideIcon::trash, QStringLiteral("Remove metric"), [in] { if (in.onRemoved) in.onRemoved(in.series); }, primary));
+  wrap->addWidget(makeMoveUpButton(in, primary));
+  wrap->addWidget(makeMoveDownButton(in, primary));
+  wrap->addWidget(makeCopyButton(in, primary));
+  wrap->addWidget(makeRemoveButton(in, primary));
   if (!in.isCompositeParent()) {
     wrap->addWidget(makeSeriesMetricPicker(in, true, true, 240, primary));
     wrap->addWidget(makeCalculationDropdown(in, QStringLiteral("Calc type"), QStringLiteral("Calc type"), 120, primary));
   }
   if (in.coordinatesType == CoordinatesType::box && !in.isSubRow) wrap->addWidget(makeGraphTypeDropdown(in, 120, primary));
   if (!in.isCompositeParent()) {
-    wrap->addWidget(new ColorSwatch(ensureColorNotTransparent(in.series.color),
-                                    [this] { openSeriesColorDialog(this, inputs_); }, primary));
+    wrap->addWidget(makeSeriesColorSwatch(ensureColorNotTransparent(in.series.color), QSize(24, 24), 6,
+                                          [this] { openSeriesColorDialog(this, inputs_); }, primary));
   }
-  wrap->addWidget(iconButton(expanded_ ? LucideIcon::chevronUp : LucideIcon::chevronDown,
+  wrap->addWidget(makeSeriesIconButton(expanded_ ? LucideIcon::chevronUp : LucideIcon::chevronDown,
                              expanded_ ? QStringLiteral("Show less") : QStringLiteral("Show more"),
                              [this] { setDetailsExpanded(!expanded_); }, primary));
   column->addWidget(primary);
@@ -198,54 +237,57 @@ QWidget* GraphDataSelector::buildDesktop() {
 
   // Basics.
   std::vector<QWidget*> basics;
-  if (!in.shouldHideParentNameField()) {
-    VadavuvSaveableTextField::Options name;
-    name.initialValue = in.series.name;
-    name.label = QStringLiteral("Display Name");
-    name.hint = QStringLiteral("Use custom name");
-    name.width = 220;
-    basics.push_back(new VadavuvSaveableTextField(
-        name, [in](const QString& text) { in.report(in.series.copyWith({.name = text})); }, box));
-  }
+  if (!in.shouldHideParentNameField()) basics.push_back(makeSeriesNameField(in, 220, box));
   if (in.coordinatesType != CoordinatesType::polar && !in.isSubRow) {
     basics.push_back(makeYAxisDropdown(in, 120, box));
     basics.push_back(makeXAxisDropdown(in, 120, box));
   }
   if (auto* s = detailSection(QStringLiteral("Basics"), basics, nullptr, box)) column->addWidget(s);
 
-  // Display: the overlays and the limits, laid out inline.
+  // Display: the overlays and the limits, each behind a button that opens its popover.
   std::vector<QWidget*> display;
+  visualsButton_ = nullptr;
+  extrasButton_ = nullptr;
   if (!in.isSubRow) {
-    for (auto* check : makeVisualizationChecks(in, box)) display.push_back(check);
+    const int n = visualizationCount(in);
+    visualsButton_ = new VadavuvOutlinedIconButton(
+        LucideIcon::eye, n > 0 ? QStringLiteral("Visualizations (%1)").arg(n) : QStringLiteral("Visualizations"), box);
+    visualsButton_->setObjectName(QStringLiteral("visualizationsButton"));
+    connect(visualsButton_, &QAbstractButton::clicked, this, [this] { toggleVisualizations(); });
+    display.push_back(visualsButton_);
   }
   if (in.overlaysSupported() && !in.isSubRow) {
-    limits_ = new GraphLimitEditor(in.series.limits, [in](const std::vector<GraphLimit>& l) {
-      in.report(in.series.copyWith({.limits = l}));
-    }, box);
-  } else {
-    limits_ = nullptr;
+    const auto n = in.series.limits.size();
+    extrasButton_ = new VadavuvOutlinedIconButton(
+        LucideIcon::plus, n > 0 ? QStringLiteral("Extra Visualizations (%1)").arg(n) : QStringLiteral("Extra Visualizations"),
+        box);
+    extrasButton_->setObjectName(QStringLiteral("extraVisualizationsButton"));
+    connect(extrasButton_, &QAbstractButton::clicked, this, [this] { toggleExtraVisualizations(); });
+    display.push_back(extrasButton_);
   }
-  if (auto* s = detailSection(QStringLiteral("Display"), display, limits_, box)) column->addWidget(s);
+  if (auto* s = detailSection(QStringLiteral("Display"), display, nullptr, box)) column->addWidget(s);
 
   // Data: its own time range and filters.
   std::vector<QWidget*> data;
   if (!in.isCompositeParent()) {
     if (in.series.timeRange) {
-      auto* clear = iconButton(LucideIcon::x, QStringLiteral("Clear metric-specific time range"),
+      auto* clear = makeSeriesIconButton(LucideIcon::x, QStringLiteral("Clear metric-specific time range"),
                                [in] { if (in.onClearTimeRange) in.onClearTimeRange(); }, box);
       clear->setDestructive(true);
       data.push_back(clear);
     } else {
-      data.push_back(iconButton(LucideIcon::clock, QStringLiteral("Set metric-specific time range"),
+      data.push_back(makeSeriesIconButton(LucideIcon::clock, QStringLiteral("Set metric-specific time range"),
                                 [in] { in.report(in.series.copyWith({.timeRange = timeRangeToSet(in)})); }, box));
     }
   }
   if (in.series.timeRange) data.push_back(makeSeriesTimeRangePicker(in, box));
   if (!in.isCompositeParent()) {
     const bool has = !in.series.filters.empty();
-    data.push_back(iconButton(has ? LucideIcon::listFilter : LucideIcon::filter,
-                              has ? QStringLiteral("Metric specific filters active") : QStringLiteral("Add metric specific filters"),
-                              [this] { openSeriesFilterDialog(this, inputs_); }, box));
+    filterButton_ = makeSeriesIconButton(
+        has ? LucideIcon::listFilter : LucideIcon::filter,
+        has ? QStringLiteral("Metric specific filters active") : QStringLiteral("Add metric specific filters"),
+        [this] { toggleFilters(); }, box);
+    data.push_back(filterButton_);
   }
   QWidget* chips = in.series.filters.empty() ? nullptr : makeSeriesFilterChips(in, box);
   auto* dataSection = detailSection(QStringLiteral("Data"), data, chips, box);
@@ -291,7 +333,7 @@ QWidget* GraphDataSelector::buildChildSection() {
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("— %1 (%2)").arg(range ? QStringLiteral("Range metrics") : QStringLiteral("Child metrics")).arg(n), header));
     if (!(range && n >= 2)) {
-      row->addWidget(iconButton(LucideIcon::plus, range ? QStringLiteral("Add range metric") : QStringLiteral("Add child metric"),
+      row->addWidget(makeSeriesIconButton(LucideIcon::plus, range ? QStringLiteral("Add range metric") : QStringLiteral("Add child metric"),
                                 [this] { addRangeVariable(); }, header));
     }
     row->addStretch(1);

@@ -9,10 +9,17 @@
 
 class QVBoxLayout;
 
+namespace vadavuv::ui {
+class VadavuvIconButton;
+class VadavuvOutlinedIconButton;
+}  // namespace vadavuv::ui
+
 namespace vadavuv::ui::components {
 
+class AnchoredPopover;
 class GraphLimitEditor;
 class GraphVariableSelectorCompact;
+class SeriesFilterPopover;
 
 // One series row of a chart editor, in the desktop layout (a primary row and details that open
 // by themselves from 1200 px on) or the compact one; a composite series shows its children as
@@ -41,6 +48,16 @@ class GraphDataSelector : public QWidget {
   void copyRangeVariable(int index);
   void moveRangeVariable(int index, int step);
 
+  // The desktop row's popovers: overlays, limits ("extra visualizations") and the series' own
+  // filters; each press on its button opens or closes it.
+  void toggleVisualizations();
+  void toggleExtraVisualizations();
+  void toggleFilters();
+  AnchoredPopover* visualizationsPopover() const { return visuals_; }
+  AnchoredPopover* extraVisualizationsPopover() const { return extras_; }
+  SeriesFilterPopover* filterPopover() const { return filters_; }
+  GraphLimitEditor* limitEditor() const { return limits_; }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -49,6 +66,9 @@ class GraphDataSelector : public QWidget {
   QWidget* buildDesktop();
   QWidget* buildChildSection();
   SeriesRowInputs childInputs(int index) const;
+  void followPopovers();
+  QWidget* popoverBody(const QString& title, const std::vector<QWidget*>& items);
+  QWidget* buildVisualizationsBody();
 
   SeriesRowInputs inputs_;
   VariableSelectorLayoutType layout_;
@@ -58,6 +78,12 @@ class GraphDataSelector : public QWidget {
   QWidget* main_ = nullptr;
   QWidget* children_ = nullptr;
   GraphVariableSelectorCompact* compact_ = nullptr;
+  VadavuvOutlinedIconButton* visualsButton_ = nullptr;
+  VadavuvOutlinedIconButton* extrasButton_ = nullptr;
+  VadavuvIconButton* filterButton_ = nullptr;
+  AnchoredPopover* visuals_ = nullptr;
+  AnchoredPopover* extras_ = nullptr;
+  SeriesFilterPopover* filters_ = nullptr;
   GraphLimitEditor* limits_ = nullptr;
   std::map<QString, GraphDataSelector*> childRows_;
 };

@@ -1,19 +1,18 @@
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 
 #include "common_components/graph/graph_limit_widget/graph_limit_widget.h"
+#include "common_components/graph/graph_metric_list/series_popovers.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
-#include "vadavuv_ui_library/input/vadavuv_saveable_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QPointer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -21,42 +20,6 @@
 
 namespace vadavuv::ui::components {
 namespace {
-
-// A small rounded colour swatch that opens the colour dialog.
-class Swatch : public QWidget {
- public:
-  Swatch(QRgb color, std::function<void()> onTap, QWidget* parent)
-      : QWidget(parent), color_(color), onTap_(std::move(onTap)) {
-    setFixedSize(24, 20);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Change color"));
-    setObjectName(QStringLiteral("seriesColorSwatch"));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(currentTheme().colorScheme.outlineVariant, 1));
-    p.setBrush(QColor::fromRgba(color_));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-  }
-  void mouseReleaseEvent(QMouseEvent*) override {
-    if (onTap_) onTap_();
-  }
-
- private:
-  QRgb color_;
-  std::function<void()> onTap_;
-};
-
-VadavuvIconButton* iconButton(LucideIcon icon, const QString& tooltip, std::function<void()> action, QWidget* parent) {
-  auto* b = new VadavuvIconButton(icon, 16, true, parent);
-  b->setTooltipText(tooltip);
-  b->setObjectName(tooltip);
-  b->setOnPressed(std::move(action));
-  return b;
-}
 
 QWidget* section(const QString& title, const std::vector<QWidget*>& items, QWidget* parent) {
   auto* box = new QWidget(parent);
@@ -132,6 +95,7 @@ void GraphVariableSelectorCompact::rebuild() {
     old->hide();
     old->deleteLater();
   }
+  filterButton_ = nullptr;
   header_ = buildHeader();
   column_->addWidget(header_);
   clip_ = new QWidget(this);
@@ -147,9 +111,25 @@ void GraphVariableSelectorCompact::rebuild() {
   const double shown = animation_->state() == QAbstractAnimation::Running ? animation_->currentValue().toDouble()
                                                                            : (collapsed_ ? 0.0 : 1.0);
   clip_->setVisible(shown > 0.0);
+  // The filter popover stays open across the rebuilds its reports cause, under the new button.
+  if (filters_ && filters_->isOpen()) {
+    if (filterButton_) filters_->setAnchor(filterButton_);
+    else filters_->hide();
+  }
   if (animation_->state() == QAbstractAnimation::Running) {
     clip_->setMaximumHeight(static_cast<int>(body_->sizeHint().height() * shown));
   }
+}
+
+void GraphVariableSelectorCompact::toggleFilters() {
+  if (!filterButton_) return;
+  if (!filters_) {
+    QPointer<GraphVariableSelectorCompact> self(this);
+    filters_ = new SeriesFilterPopover([self](const std::vector<VadavuvFilter>& f) {
+      if (self) self->inputs_.report(self->inputs_.series.copyWith({.filters = f}));
+    }, this);
+  }
+  filters_->toggle(filterButton_, inputs_.series.filters);
 }
 
 QWidget* GraphVariableSelectorCompact::buildHeader() {
@@ -161,20 +141,20 @@ QWidget* GraphVariableSelectorCompact::buildHeader() {
   position->setFixedWidth(24);
   row->addWidget(position);
   const SeriesRowInputs in = inputs_;
-  row->addWidget(iconButton(LucideIcon::arrowUp, QStringLiteral("Move up"), [in] { if (in.onMoveUp) in.onMoveUp(); }, header));
-  row->addWidget(iconButton(LucideIcon::arrowDown, QStringLiteral("Move down"), [in] { if (in.onMoveDown) in.onMoveDown(); }, header));
+  row->addWidget(makeMoveUpButton(in, header));
+  row->addWidget(makeMoveDownButton(in, header));
   auto* title = new QLabel(header);
   title->setObjectName(QStringLiteral("seriesTitle"));
   title->setText(title->fontMetrics().elidedText(compactSeriesTitle(inputs_), Qt::ElideRight, 260));
   title->setToolTip(compactSeriesTitle(inputs_));
   row->addWidget(title, 1);
   if (!inputs_.isCompositeParent()) {
-    row->addWidget(new Swatch(ensureColorNotTransparent(inputs_.series.color),
-                              [this] { openSeriesColorDialog(this, inputs_); }, header));
+    row->addWidget(makeSeriesColorSwatch(ensureColorNotTransparent(inputs_.series.color), QSize(24, 20), 4,
+                                         [this] { openSeriesColorDialog(this, inputs_); }, header));
   }
-  row->addWidget(iconButton(LucideIcon::copy, QStringLiteral("Copy metric"), [in] { if (in.onCopy) in.onCopy(in.series); }, header));
-  row->addWidget(iconButton(LucideIcon::trash, QStringLiteral("Remove metric"), [in] { if (in.onRemoved) in.onRemoved(in.series); }, header));
-  row->addWidget(iconButton(collapsed_ ? LucideIcon::chevronDown : LucideIcon::chevronUp,
+  row->addWidget(makeCopyButton(in, header));
+  row->addWidget(makeRemoveButton(in, header));
+  row->addWidget(makeSeriesIconButton(collapsed_ ? LucideIcon::chevronDown : LucideIcon::chevronUp,
                             collapsed_ ? QStringLiteral("Expand") : QStringLiteral("Collapse"),
                             [this] { toggleCollapse(); }, header));
   return header;
@@ -187,14 +167,7 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
   column->setSpacing(12);
   const SeriesRowInputs in = inputs_;
   std::vector<QWidget*> first;
-  if (!in.shouldHideParentNameField()) {
-    VadavuvSaveableTextField::Options name;
-    name.initialValue = in.series.name;
-    name.label = QStringLiteral("Display Name");
-    name.hint = QStringLiteral("Use custom name");
-    first.push_back(new VadavuvSaveableTextField(
-        name, [in](const QString& text) { in.report(in.series.copyWith({.name = text})); }, body));
-  }
+  if (!in.shouldHideParentNameField()) first.push_back(makeSeriesNameField(in, std::nullopt, body));
   if (!in.isCompositeParent()) {
     first.push_back(makeSeriesMetricPicker(in, false, true, std::numeric_limits<double>::infinity(), body));
     first.push_back(makeCalculationDropdown(in, QStringLiteral("Select calculation type"),
@@ -214,7 +187,7 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
     auto* color = new VadavuvButton(QStringLiteral("Color"), body);
     color->setIcon(LucideIcon::flower);
     color->setBackgroundColor(QColor::fromRgba(ensureColorNotTransparent(in.series.color)));
-    connect(color, &QAbstractButton::clicked, this, [this] { openSeriesColorDialog(this, inputs_); });
+    color->setOnPressed([this] { openSeriesColorDialog(this, inputs_); });
     first.push_back(color);
   }
   column->addWidget(section(QString(), first, body));
@@ -240,7 +213,7 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
       auto* h = new QHBoxLayout(row);
       h->setContentsMargins(0, 0, 0, 0);
       h->addWidget(new QLabel(QStringLiteral("Metric specific time range"), row), 1);
-      h->addWidget(iconButton(LucideIcon::x, QStringLiteral("Clear metric specific time range"),
+      h->addWidget(makeSeriesIconButton(LucideIcon::x, QStringLiteral("Clear metric specific time range"),
                               [in] { if (in.onClearTimeRange) in.onClearTimeRange(); }, row));
       settings.push_back(row);
       settings.push_back(makeSeriesTimeRangePicker(in, body));
@@ -250,7 +223,8 @@ QWidget* GraphVariableSelectorCompact::buildBody() {
         n > 0 ? QStringLiteral("Metric specific filters (%1)").arg(n) : QStringLiteral("Add metric specific filters"), body);
     filters->setLeadingIcon(n > 0 ? LucideIcon::listFilter : LucideIcon::filter);
     filters->setObjectName(QStringLiteral("metricSpecificFilters"));
-    connect(filters, &QAbstractButton::clicked, this, [this] { openSeriesFilterDialog(this, inputs_); });
+    filterButton_ = filters;
+    connect(filters, &QAbstractButton::clicked, this, [this] { toggleFilters(); });
     settings.push_back(filters);
     if (n > 0) settings.push_back(makeSeriesFilterChips(in, body));
     column->addWidget(section(QStringLiteral("Metric specific Settings"), settings, body));

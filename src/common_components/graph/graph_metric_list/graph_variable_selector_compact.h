@@ -10,6 +10,7 @@ class QVBoxLayout;
 namespace vadavuv::ui::components {
 
 class GraphLimitEditor;
+class SeriesFilterPopover;
 
 // The compact layout of a series row: a one-line header (position, order buttons, title,
 // colour, copy, remove, expand) over a body of settings that slides open and shut.
@@ -28,6 +29,9 @@ class GraphVariableSelectorCompact : public QWidget {
   QString title() const;
   QWidget* body() const { return body_; }
   QVariantAnimation* collapseAnimation() const { return animation_; }
+  // "Metric specific filters": opens or closes the filter popover.
+  void toggleFilters();
+  SeriesFilterPopover* filterPopover() const { return filters_; }
 
  private:
   void rebuild();
@@ -42,6 +46,8 @@ class GraphVariableSelectorCompact : public QWidget {
   QWidget* body_ = nullptr;
   QWidget* clip_ = nullptr;
   GraphLimitEditor* limits_ = nullptr;
+  QWidget* filterButton_ = nullptr;
+  SeriesFilterPopover* filters_ = nullptr;
 };
 
 // "Stacked bar (3 child metrics)" for a composite parent with children; else the name, the

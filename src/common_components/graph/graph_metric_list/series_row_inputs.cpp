@@ -9,13 +9,18 @@
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
-#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/input/vadavuv_saveable_text_field.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/utils/wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -213,44 +218,78 @@ void openSeriesColorDialog(QWidget* context, const SeriesRowInputs& in) {
   in.report(in.series.copyWith({.color = pending}));
 }
 
-void openSeriesFilterDialog(QWidget* context, const SeriesRowInputs& in) {
-  auto* body = new QWidget;
-  auto* column = new QVBoxLayout(body);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("Metric specific Filters"), body);
-  column->addWidget(title);
-  // Each list the input reports goes into the series at once.
-  auto series = std::make_shared<VadavuvVariable>(in.series);
-  const SeriesRowInputs inputs = in;
-  auto* input = new FilterInput(
-      in.series.filters,
-      [series, inputs](const std::vector<VadavuvFilter>& filters) {
-        *series = series->copyWith({.filters = filters});
-        inputs.report(*series);
-      },
-      body);
-  column->addWidget(input);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* global = new VadavuvTextButton(QStringLiteral("Use global filters"), body);
-  global->setObjectName(QStringLiteral("useGlobalFilters"));
-  auto* apply = new VadavuvButton(QStringLiteral("Apply"), body);
-  apply->setObjectName(QStringLiteral("applyFilters"));
-  buttons->addWidget(global);
-  buttons->addWidget(apply);
-  column->addLayout(buttons);
-  body->setMinimumWidth(540);
-  VadavuvDialogConfig config;
-  config.barrierDismissible = false;
-  VadavuvDialog dialog(context, body, config);
-  QObject::connect(global, &QAbstractButton::clicked, &dialog, [&dialog, series, inputs] {
-    *series = series->copyWith({.filters = std::vector<VadavuvFilter>{}});
-    inputs.report(*series);
-    dialog.accept();
-  });
-  QObject::connect(apply, &QAbstractButton::clicked, &dialog, [&dialog] { dialog.accept(); });
-  dialog.run();
+namespace {
+
+class ColorSwatch : public QWidget {
+ public:
+  ColorSwatch(QRgb color, QSize size, double radius, std::function<void()> onTap, QWidget* parent)
+      : QWidget(parent), color_(color), radius_(radius), onTap_(std::move(onTap)) {
+    setFixedSize(size);
+    setToolTip(QStringLiteral("Change color"));
+    setCursor(Qt::PointingHandCursor);
+    setObjectName(QStringLiteral("seriesColorSwatch"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(currentTheme().colorScheme.outlineVariant, 1));
+    p.setBrush(QColor::fromRgba(color_));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (onTap_) onTap_();
+  }
+
+ private:
+  QRgb color_;
+  double radius_;
+  std::function<void()> onTap_;
+};
+
+}  // namespace
+
+VadavuvIconButton* makeSeriesIconButton(LucideIcon icon, const QString& tooltip, std::function<void()> action,
+                                        QWidget* parent) {
+  auto* b = new VadavuvIconButton(icon, 16, true, parent);
+  b->setTooltipText(tooltip);
+  b->setObjectName(tooltip);
+  b->setOnPressed(std::move(action));
+  return b;
+}
+
+QWidget* makeSeriesColorSwatch(QRgb color, QSize size, double radius, std::function<void()> onTap, QWidget* parent) {
+  return new ColorSwatch(color, size, radius, std::move(onTap), parent);
+}
+
+QWidget* makeSeriesNameField(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent) {
+  VadavuvSaveableTextField::Options name;
+  name.initialValue = in.series.name;
+  name.label = QStringLiteral("Display Name");
+  name.hint = QStringLiteral("Use custom name");
+  if (width) name.width = *width;
+  return new VadavuvSaveableTextField(
+      name, [in](const QString& text) { in.report(in.series.copyWith({.name = text})); }, parent);
+}
+
+VadavuvIconButton* makeMoveUpButton(const SeriesRowInputs& in, QWidget* parent) {
+  return makeSeriesIconButton(LucideIcon::arrowUp, QStringLiteral("Move up"), [in] { if (in.onMoveUp) in.onMoveUp(); }, parent);
+}
+
+VadavuvIconButton* makeMoveDownButton(const SeriesRowInputs& in, QWidget* parent) {
+  return makeSeriesIconButton(LucideIcon::arrowDown, QStringLiteral("Move down"),
+                              [in] { if (in.onMoveDown) in.onMoveDown(); }, parent);
+}
+
+VadavuvIconButton* makeCopyButton(const SeriesRowInputs& in, QWidget* parent) {
+  return makeSeriesIconButton(LucideIcon::copy, QStringLiteral("Copy metric"),
+                              [in] { if (in.onCopy) in.onCopy(in.series); }, parent);
+}
+
+VadavuvIconButton* makeRemoveButton(const SeriesRowInputs& in, QWidget* parent) {
+  return makeSeriesIconButton(LucideIcon::trash, QStringLiteral("Remove metric"),
+                              [in] { if (in.onRemoved) in.onRemoved(in.series); }, parent);
 }
 
 QWidget* makeSeriesFilterChips(const SeriesRowInputs& in, QWidget* parent) {

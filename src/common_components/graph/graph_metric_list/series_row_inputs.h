@@ -11,6 +11,8 @@
 
 namespace vadavuv::ui {
 class VadavuvDropdownButton;
+class VadavuvIconButton;
+enum class LucideIcon : char16_t;
 }
 
 namespace vadavuv::ui::components {
@@ -66,8 +68,18 @@ std::vector<QWidget*> makeVisualizationChecks(const SeriesRowInputs& in, QWidget
 int visualizationCount(const SeriesRowInputs& in);
 // "Select a color": Save reports the series in the picked colour (made opaque).
 void openSeriesColorDialog(QWidget* context, const SeriesRowInputs& in);
-// "Metric specific Filters": a filter input on the series' filters, "Use global filters", "Apply".
-void openSeriesFilterDialog(QWidget* context, const SeriesRowInputs& in);
+// An icon button named and tooltipped by `tooltip`.
+VadavuvIconButton* makeSeriesIconButton(LucideIcon icon, const QString& tooltip, std::function<void()> action,
+                                        QWidget* parent);
+// The rounded swatch of the series colour, tooltip "Change color"; a tap runs `onTap`.
+QWidget* makeSeriesColorSwatch(QRgb color, QSize size, double radius, std::function<void()> onTap, QWidget* parent);
+// "Display Name" (hint "Use custom name"); a saved text reports the series with that name.
+QWidget* makeSeriesNameField(const SeriesRowInputs& in, std::optional<int> width, QWidget* parent);
+// Move up, move down, copy and remove, each through the inputs' callbacks.
+VadavuvIconButton* makeMoveUpButton(const SeriesRowInputs& in, QWidget* parent);
+VadavuvIconButton* makeMoveDownButton(const SeriesRowInputs& in, QWidget* parent);
+VadavuvIconButton* makeCopyButton(const SeriesRowInputs& in, QWidget* parent);
+VadavuvIconButton* makeRemoveButton(const SeriesRowInputs& in, QWidget* parent);
 // The series' filter chips; a removal reports the series without that filter.
 QWidget* makeSeriesFilterChips(const SeriesRowInputs& in, QWidget* parent);
 // The range a "set metric-specific time range" gives: the graph's, else the last 30 days.

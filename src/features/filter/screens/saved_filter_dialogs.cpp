@@ -66,7 +66,7 @@ VadavuvFilterSaveView::VadavuvFilterSaveView(std::vector<ui::VadavuvFilter> filt
   });
   save_ = new ui::VadavuvButton(QStringLiteral("Save"), this);
   save_->setObjectName(QStringLiteral("saveFilter"));
-  connect(save_, &QAbstractButton::clicked, this, [this] { onSave(); });
+  save_->setOnPressed([this] { onSave(); });
   buttons->addWidget(cancel_);
   buttons->addWidget(save_);
   column->addLayout(buttons);
