@@ -8,28 +8,8 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QVariantAnimation>
 
 namespace vadavuv::ui::components {
-namespace {
-
-QVariantAnimation* makeAnimation(QObject* parent, int ms, QEasingCurve curve) {
-  auto* a = new QVariantAnimation(parent);
-  a->setDuration(ms);
-  a->setStartValue(0.0);
-  a->setEndValue(1.0);
-  a->setEasingCurve(curve);
-  return a;
-}
-
-double valueOf(const QVariantAnimation* a) {
-  const QVariant v = a->currentValue();
-  return v.isValid() ? v.toDouble() : 0.0;
-}
-
-}  // namespace
-
 QString filterChipLabel(const VadavuvFilter& filter) {
   QString label = filter.metric + QLatin1Char(' ') + getQuerableItemFilterComparisonString(filter.comparison);
   const QStringList values = filterValueTexts(filter);
@@ -43,21 +23,12 @@ QString filterChipLabel(const VadavuvFilter& filter) {
 
 VadavuvFilterChip::VadavuvFilterChip(VadavuvFilter filter, std::function<void()> onRemove,
                                      std::function<void()> onEdit, QWidget* parent)
-    : QWidget(parent),
+    : RemovableChip(filterChipLabel(filter), std::move(onRemove), parent),
       filter_(std::move(filter)),
-      label_(filterChipLabel(filter_)),
-      onRemove_(std::move(onRemove)),
-      onEdit_(std::move(onEdit)),
-      entry_(makeAnimation(this, 300, QEasingCurve::OutBack)),
-      exit_(makeAnimation(this, 250, QEasingCurve::InBack)),
-      hover_(makeAnimation(this, 150, QEasingCurve::OutCubic)) {
+      onEdit_(std::move(onEdit)) {
   setObjectName(QStringLiteral("filterChip"));
-  for (auto* a : {entry_, exit_, hover_}) connect(a, &QVariantAnimation::valueChanged, this, [this] { update(); });
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 2, 8, 2);
-  row->setSpacing(0);
-  row->addSpacing(QFontMetrics(labelFont()).horizontalAdvance(label_) + 2);
-  row->addSpacing(4);
+  reserveLabel(QMargins(10, 2, 8, 2));
+  row()->addSpacing(4);
   if (onEdit_) {
     edit_ = new VadavuvIconButton(LucideIcon::pencil, 10, true, this);
     edit_->setObjectName(QStringLiteral("filterChipEdit"));
@@ -65,73 +36,30 @@ VadavuvFilterChip::VadavuvFilterChip(VadavuvFilter filter, std::function<void()>
     connect(edit_, &QAbstractButton::clicked, this, [this] {
       if (onEdit_) onEdit_();
     });
-    row->addWidget(edit_);
-    row->addSpacing(2);
+    row()->addWidget(edit_);
+    row()->addSpacing(2);
   }
   remove_ = new VadavuvIconButton(LucideIcon::x, 10, true, this);
   remove_->setObjectName(QStringLiteral("filterChipRemove"));
   remove_->setTooltipText(QStringLiteral("Remove filter"));
   connect(remove_, &QAbstractButton::clicked, this, &VadavuvFilterChip::animateRemoval);
-  row->addWidget(remove_);
-  connect(exit_, &QVariantAnimation::finished, this, [this] {
-    if (onRemove_) onRemove_();
-  });
-  entry_->start();
-  kit::followTheme(this);
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  setToolTip(label_);
+  row()->addWidget(remove_);
+  setToolTip(label());
 }
 
-QFont VadavuvFilterChip::labelFont() const { return currentTheme().labelSmall.font(); }
-
-QSize VadavuvFilterChip::sizeHint() const { return layout()->sizeHint().expandedTo(QSize(0, 26)); }
-
-double VadavuvFilterChip::scale() const {
-  const double e = entry_->state() == QAbstractAnimation::Running ? valueOf(entry_) : 1.0;
-  const double x = valueOf(exit_);
-  const double h = valueOf(hover_);
-  return (0.95 + 0.05 * e) * (1 - x) * (1 + 0.05 * h);
-}
-
-void VadavuvFilterChip::onHoverChange(bool hovered) {
-  hovered_ = hovered;
-  hover_->setDirection(hovered ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
-  if (hover_->state() != QAbstractAnimation::Running) hover_->start();
-  update();
-}
-
-void VadavuvFilterChip::animateRemoval() {
-  if (exit_->state() == QAbstractAnimation::Running) return;
-  exit_->start();
-}
-
-void VadavuvFilterChip::enterEvent(QEnterEvent*) { onHoverChange(true); }
-void VadavuvFilterChip::leaveEvent(QEvent*) { onHoverChange(false); }
-
-void VadavuvFilterChip::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double s = scale();
-  const QRectF full = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -2.5);
-  p.translate(full.center());
-  p.scale(s, s);
-  p.translate(-full.center());
+RemovableChip::Look VadavuvFilterChip::look() const {
   const auto& scheme = currentTheme().colorScheme;
-  if (hovered_) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(kit::withOpacity(scheme.primary, 0.2));
-    p.drawRoundedRect(full.translated(0, 2), 20, 20);
-    p.setBrush(scheme.surface);
-    p.setPen(QPen(kit::withOpacity(scheme.primary, 0.8), 1.0));
-  } else {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(scheme.secondary, 0.4));
-  }
-  p.drawRoundedRect(full, 20, 20);
-  p.setFont(labelFont());
-  p.setPen(getColorForVariable(filter_.metric, scheme.dark ? Brightness::dark : Brightness::light));
-  p.drawText(QRectF(10, 0, QFontMetrics(labelFont()).horizontalAdvance(label_) + 2, full.height()), Qt::AlignVCenter,
-             label_);
+  Look l;
+  l.font = currentTheme().labelSmall.font();
+  l.text = getColorForVariable(filter_.metric, scheme.dark ? Brightness::dark : Brightness::light);
+  l.idleBorder = scheme.secondary;
+  l.hoverShadow = kit::withOpacity(scheme.primary, 0.2);
+  l.shadowOffset = 2;
+  l.hoverFill = scheme.surface;
+  l.hoverBorder = kit::withOpacity(scheme.primary, 0.8);
+  l.inset = QMarginsF(0.5, 0.5, 0.5, 2.5);
+  l.labelPadding = 2;
+  return l;
 }
 
 }  // namespace vadavuv::ui::components
