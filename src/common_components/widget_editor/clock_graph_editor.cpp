@@ -114,7 +114,10 @@ void ClockGraphEditor::setActiveIntegrations(QStringList integrations) {
 }
 
 void ClockGraphEditor::rebuildIntegrations() {
-  if (integration_) integration_->deleteLater();
+  if (integration_) {
+    integration_->hide();
+    integration_->deleteLater();
+  }
   const auto selected = presentation().selectedIntegration;
   int index = 0;
   if (selected) {

@@ -88,7 +88,10 @@ void ProgressBarEditor::rebuildMetricPicker() {
   options.width = std::numeric_limits<double>::infinity();
   options.decoration = MetricFieldDecoration{metricBorderColor(), metricBorderWidth(), 8};
   shownBorderWidth_ = metricBorderWidth();
-  if (metric_) metric_->deleteLater();
+  if (metric_) {
+    metric_->hide();
+    metric_->deleteLater();
+  }
   metric_ = new QuerableMetricsDropdown2(options, metricBox_);
   metricBox_->layout()->addWidget(metric_);
 }

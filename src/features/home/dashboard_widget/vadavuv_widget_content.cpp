@@ -31,6 +31,7 @@ void VadavuvWidgetContentV2::setWidgetSpec(const ui::VadavuvWidgetSpecV2& spec) 
 void VadavuvWidgetContentV2::rebuild() {
   if (content_) {
     layout_->removeWidget(content_);
+    content_->hide();
     content_->deleteLater();
   }
   WidgetContentCallbacks callbacks;

@@ -183,6 +183,7 @@ void VadavuvWidgetWidget::rebuild() {
 
   if (body_) {
     outer_->removeWidget(body_);
+    body_->hide();
     body_->deleteLater();
   }
   body_ = nullptr;

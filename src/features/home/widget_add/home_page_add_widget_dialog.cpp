@@ -145,6 +145,8 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
   } else {
     host.resize(1280, 860);
   }
+  // Over the middle of the window, also where no window manager places it.
+  if (window) host.move(window->mapToGlobal(window->rect().center()) - QPoint(host.width() / 2, host.height() / 2));
   host.exec();
   return saved;
 }
@@ -421,6 +423,7 @@ QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
 void AddEditWidgetDialog::buildLayout() {
   if (body_) {
     root_->removeWidget(body_);
+    body_->hide();  // a deferred delete waits for the loop that posted it: out of sight now
     body_->deleteLater();
   }
   typeBox_ = nullptr;

@@ -85,6 +85,7 @@ void WidgetManualEditSection::report(const ui::VadavuvWidgetSpecV2& spec) {
 void WidgetManualEditSection::rebuild() {
   if (editor_) {
     layout_->removeWidget(editor_);
+    editor_->hide();
     editor_->deleteLater();
   }
   handOver_ = nullptr;
@@ -211,6 +212,7 @@ void PreviewWidgetWrapper::setWidget(const ui::VadavuvWidgetSpecV2& widget, cons
   if (!tile || tileTag_ != tag) {
     if (tile_) {
       stack_->removeWidget(tile_);
+      tile_->hide();
       tile_->deleteLater();
     }
     tile = new VadavuvWidgetWidget(registry_, widget, false, tag, this);
