@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_provider.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_axes.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/series_builders/series_style.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/trackball_label.h"
@@ -110,6 +111,12 @@ BasicGraphWidget::~BasicGraphWidget() = default;
 
 void BasicGraphWidget::setFeatures(GraphFeatureConfig features) { features_ = std::move(features); }
 
+void BasicGraphWidget::setRotateXAxisLabels(bool rotate) {
+  if (rotateXAxisLabels_ == rotate) return;
+  rotateXAxisLabels_ = rotate;
+  chart_->setXLabelRotation(ui::graph::xAxisLabelRotation(configuration_.xAxisType, rotate));
+}
+
 void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
                                 const std::vector<ui::VadavuvVariableWithData>& series,
                                 const std::optional<DateTimeRange>& shownRange) {
@@ -175,6 +182,7 @@ void BasicGraphWidget::rebuild() {
   chart_->setXAxisKind(category ? ui::ChartXAxisKind::numeric : ui::ChartXAxisKind::dateTime);
   chart_->setXTickStep(category ? 1.0 : 0.0);
   chart_->setXAxisVisible(c.showXLabels);
+  chart_->setXLabelRotation(ui::graph::xAxisLabelRotation(c.xAxisType, rotateXAxisLabels_));
   const XAxisType axisType = c.xAxisType;
   const auto userTheme = ui::VadavuvThemeProvider::of(this);
   const std::optional<QString> pattern =
@@ -257,11 +265,14 @@ void BasicGraphWidget::rebuild() {
     chart_->setSeriesData(id, ui::ChartSeriesData{std::make_shared<const std::vector<double>>(std::move(p.x)),
                                                   std::move(p.y)});
   };
+  // The x axis of the variable whose series are being added.
+  ui::ChartXAxisSide xSide = ui::ChartXAxisSide::bottom;
   const auto lineSpec = [&](const QString& name, QRgb color, ui::ChartAxisId axis) {
     ui::ChartLineSeriesSpec spec;
     spec.name = name;
     spec.color = colorOf(color);
     spec.axis = axis;
+    spec.xAxis = xSide;
     return spec;
   };
   // Drawn shapes whose points are not the values (splines, stacks) leave the trackball to an
@@ -301,6 +312,7 @@ void BasicGraphWidget::rebuild() {
       spec.color = colorOf(v.color);
       spec.width = barWidth(axisType);
       spec.axis = axis;
+      spec.xAxis = xSide;
       const int id = chart_->addBarSeries(spec);
       std::vector<QColor> colors;
       for (double y : p.y) {
@@ -383,6 +395,7 @@ void BasicGraphWidget::rebuild() {
         spec.color = colorOf(children[k].color);
         spec.width = barWidth(axisType) * 0.7 / 0.6;
         spec.axis = axis;
+        spec.xAxis = xSide;
         spec.tracked = false;
         spec.inLegend = false;
         put(chart_->addBarSeries(spec), ui::XYPoints{xs, tops[k]});
@@ -417,6 +430,7 @@ void BasicGraphWidget::rebuild() {
   for (const auto& s : processed_) {
     const auto& v = s.variable;
     const ui::ChartAxisId axis = axisFor(v);
+    xSide = v.xAxisSide == ui::XAxisSide::top ? ui::ChartXAxisSide::top : ui::ChartXAxisSide::bottom;
     if (v.isComposite()) {
       if (v.type == ui::GraphType::range) addRange(v, s.seriesData, axis);
       else addStack(v, s.seriesData, axis);
@@ -439,6 +453,7 @@ void BasicGraphWidget::rebuild() {
         avg.color = color;
         avg.dashPattern = {5, 5};
         avg.axis = axis;
+        avg.xAxis = xSide;
         avg.inLegend = false;
         avg.tracked = false;
         const int id = chart_->addLineSeries(avg);
@@ -458,6 +473,7 @@ void BasicGraphWidget::rebuild() {
   chart_->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("limits"), std::move(limitBands));
 
   // Tagged dates, marked just above the lowest value of the first series.
+  xSide = ui::ChartXAxisSide::bottom;
   std::vector<Json> tagPool;
   const bool tagAxis = axisType == XAxisType::date || axisType == XAxisType::week || axisType == XAxisType::month;
   if (c.showTags && tagAxis) {

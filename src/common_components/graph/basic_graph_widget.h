@@ -51,6 +51,9 @@ class BasicGraphWidget : public QWidget {
   void setGraph(const ui::GraphConfiguration& configuration, const std::vector<ui::VadavuvVariableWithData>& series,
                 const std::optional<DateTimeRange>& shownRange = std::nullopt);
   void setFeatures(GraphFeatureConfig features);
+  // Date and category labels at 45 degrees (the metrics page and full-screen views).
+  void setRotateXAxisLabels(bool rotate);
+  bool rotatesXAxisLabels() const { return rotateXAxisLabels_; }
   // The correlations the legend shows (when the configuration asks); applied at the next setGraph.
   void setCorrelationData(std::optional<ui::CorrelationDisplayData> data);
 
@@ -86,6 +89,7 @@ class BasicGraphWidget : public QWidget {
   std::vector<double> xs_;
   std::vector<Json> xBuckets_;  // the bucket value of each x
   std::optional<DateTimeRange> shownRange_;
+  bool rotateXAxisLabels_ = false;
 };
 
 }  // namespace vadavuv::ui::components

@@ -34,7 +34,7 @@ void ChartTrackballOverlay::paintEvent(QPaintEvent*) {
     if (py < area.top() - 4 || py > area.bottom() + 4) continue;
     p.setPen(QPen(currentTheme().colorScheme.surface, 1));
     p.setBrush(s.spec.color);
-    p.drawEllipse(QPointF(plot->xAxis->coordToPixel(v.x) + plot->x(), py), 4.0, 4.0);
+    p.drawEllipse(QPointF(chart_->keyAxis(s.spec.xAxis)->coordToPixel(v.x) + plot->x(), py), 4.0, 4.0);
   }
 
   if (chart_->tooltipText.isEmpty()) return;

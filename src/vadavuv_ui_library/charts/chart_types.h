@@ -19,6 +19,10 @@ enum class ChartXAxisKind { numeric, dateTime };
 
 enum class ChartAxisSide { left, right };
 
+// Which x axis a series is drawn against. A top axis appears with its first series and has
+// the bottom axis's kind, ticks, labels and rotation; its range is its own series' extent.
+enum class ChartXAxisSide { bottom, top };
+
 // Index of a value axis of a chart; 0 is the primary (left) axis every chart has.
 using ChartAxisId = int;
 constexpr ChartAxisId kPrimaryValueAxis = 0;
@@ -77,6 +81,7 @@ struct ChartLineSeriesSpec {
   double opacity = 1.0;
   QVector<qreal> dashPattern;  // on/off lengths in line widths; empty draws a solid line
   ChartAxisId axis = kPrimaryValueAxis;
+  ChartXAxisSide xAxis = ChartXAxisSide::bottom;
   double markerSize = 0.0;  // circle diameter in pixels; 0 draws no point markers
   bool fillArea = false;    // an area series: filled down to the axis base
   // Fills down to this earlier line series instead (range bands, stacked areas); -1: none.
@@ -93,6 +98,7 @@ struct ChartBarSeriesSpec {
   QColor color = Qt::black;
   double width = 0.6;  // in x units
   ChartAxisId axis = kPrimaryValueAxis;
+  ChartXAxisSide xAxis = ChartXAxisSide::bottom;
   bool inLegend = true;
   bool tracked = true;
 };
@@ -113,12 +119,12 @@ struct ChartTrackedValue {
   int series = -1;
   QString name;
   QColor color;
-  double x = 0.0;
+  double x = 0.0;  // on the series' own x axis
   double y = 0.0;  // NaN when the series has no value at the trackball's point
 };
 
 struct ChartTrackballInfo {
-  double x = 0.0;  // the point the trackball stands on
+  double x = 0.0;  // the point the trackball stands on, on the bottom axis
   std::vector<ChartTrackedValue> values;
 };
 

@@ -44,6 +44,7 @@ void ChartView::Impl::applyTheme() {
   trackballLineColor = withOpacity(theme.colorScheme.onSurface, 0.5);
   plot->setBackground(theme.pageBackground.isValid() ? theme.pageBackground : theme.colorScheme.surface);
   styleAxis(plot->xAxis, plot->xAxis->grid()->visible());
+  if (hasTopSeries()) styleAxis(plot->xAxis2, plot->xAxis->grid()->visible());
   for (std::size_t i = 0; i < valueAxes.size(); ++i) applyAxisSpec(static_cast<ChartAxisId>(i));
   plot->legend->setTextColor(theme.colorScheme.onSurface);
 }
@@ -51,6 +52,26 @@ void ChartView::Impl::applyTheme() {
 QCPAxis* ChartView::Impl::axis(ChartAxisId id) const {
   if (id < 0 || id >= static_cast<int>(valueAxes.size())) return valueAxes.front();
   return valueAxes[static_cast<std::size_t>(id)];
+}
+
+QCPAxis* ChartView::Impl::keyAxis(ChartXAxisSide side) const {
+  return side == ChartXAxisSide::top ? plot->xAxis2 : plot->xAxis;
+}
+
+bool ChartView::Impl::hasTopSeries() const {
+  return std::any_of(series.begin(), series.end(),
+                     [](const Series& s) { return s.spec.xAxis == ChartXAxisSide::top; });
+}
+
+void ChartView::Impl::showTopAxis() {
+  QCPAxis* top = plot->xAxis2;
+  // The same ticker: the same steps and label texts as the bottom axis.
+  top->setTicker(xTicker);
+  top->setTickLabels(true);
+  top->setTickLabelRotation(plot->xAxis->tickLabelRotation());
+  top->setLabel(plot->xAxis->label());
+  styleAxis(top, plot->xAxis->grid()->visible());
+  top->setVisible(xAxisVisible);
 }
 
 void ChartView::Impl::styleAxis(QCPAxis* a, bool grid) {
@@ -83,9 +104,18 @@ void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
 
 std::pair<double, double> ChartView::Impl::dataExtent() const {
   if (bounds) return *bounds;
+  return sideExtent(ChartXAxisSide::bottom);
+}
+
+std::pair<double, double> ChartView::Impl::sideExtent(ChartXAxisSide side) const {
+  const bool anyOnSide = std::any_of(series.begin(), series.end(), [side](const Series& s) {
+    return s.spec.xAxis == side && s.data.x && !s.data.x->empty();
+  });
+  const bool everySeries = side == ChartXAxisSide::bottom && !anyOnSide;
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (const auto& s : series) {
     if (!s.data.x || s.data.x->empty()) continue;
+    if (!everySeries && s.spec.xAxis != side) continue;
     const double half = s.isBar ? s.barWidth / 2.0 : 0.0;
     lo = std::min(lo, s.data.x->front() - half);
     hi = std::max(hi, s.data.x->back() + half);
@@ -113,6 +143,16 @@ void ChartView::Impl::applyXRange(double lo, double hi, bool emitChange) {
   double pad = 0.0;
   if (xPlotOffset > 0 && width > 2 * xPlotOffset) pad = xPlotOffset * span / (width - 2.0 * xPlotOffset);
   plot->xAxis->setRange(lo - pad, hi + pad);
+  if (hasTopSeries()) {
+    // The top axis shows the same share of its own extent as the bottom one of its.
+    const auto [topLo, topHi] = bounds ? *bounds : sideExtent(ChartXAxisSide::top);
+    const double a = full > 0.0 ? (lo - fullLo) / full : 0.0;
+    const double b = full > 0.0 ? (hi - fullLo) / full : 1.0;
+    const double topFull = topHi - topLo;
+    topRange = {topLo + a * topFull, topLo + b * topFull};
+    const double topPad = span > 0.0 ? pad * (topRange.second - topRange.first) / span : 0.0;
+    plot->xAxis2->setRange(topRange.first - topPad, topRange.second + topPad);
+  }
   needsDecimation = true;
   if (changed && emitChange) Q_EMIT q->xRangeChanged(lo, hi);
 }
@@ -155,7 +195,8 @@ void ChartView::Impl::decimate() {
       s.drawn = 0;
       continue;
     }
-    DecimatedSeries d = decimateForDisplay(*s.data.x, s.data.y, range.first, range.second, buckets);
+    const auto& window = s.spec.xAxis == ChartXAxisSide::top ? topRange : range;
+    DecimatedSeries d = decimateForDisplay(*s.data.x, s.data.y, window.first, window.second, buckets);
     QVector<double> xs(d.x.begin(), d.x.end());
     QVector<double> ys(d.y.begin(), d.y.end());
     s.graph->setData(xs, ys, true);
@@ -178,7 +219,7 @@ void ChartView::Impl::rebuildBars(Series& s) {
     for (std::size_t i = 0; i < n; ++i) {
       const double y = s.data.y[i];
       if (!std::isfinite(y)) continue;
-      auto* bar = new QCPBars(plot->xAxis, axis(s.spec.axis));
+      auto* bar = new QCPBars(keyAxis(s.spec.xAxis), axis(s.spec.axis));
       bar->setWidth(s.barWidth);
       const QColor color = barColorAt(s, i);
       bar->setBrush(color);
@@ -247,11 +288,21 @@ double ChartView::Impl::clampedPixelToX(double px) const {
 ChartTrackballInfo ChartView::Impl::trackballInfoAt(double x) const {
   ChartTrackballInfo info;
   info.x = x;
+  // A series of the top axis is read at the point under the same pixel.
+  const bool top = hasTopSeries();
+  const auto ownX = [&](const Series& s, double bottomX) {
+    if (!top || s.spec.xAxis == ChartXAxisSide::bottom) return bottomX;
+    return plot->xAxis2->pixelToCoord(plot->xAxis->coordToPixel(bottomX));
+  };
+  const auto bottomX = [&](const Series& s, double own) {
+    if (!top || s.spec.xAxis == ChartXAxisSide::bottom) return own;
+    return plot->xAxis->pixelToCoord(plot->xAxis2->coordToPixel(own));
+  };
   // Snap to the nearest point of any tracked series.
   double best = std::numeric_limits<double>::infinity();
   for (const auto& s : series) {
     if (!s.spec.tracked || !s.data.x || s.data.x->empty()) continue;
-    const double px = (*s.data.x)[nearestIndex(*s.data.x, x)];
+    const double px = bottomX(s, (*s.data.x)[nearestIndex(*s.data.x, ownX(s, x))]);
     if (std::abs(px - x) < best) {
       best = std::abs(px - x);
       info.x = px;
@@ -263,9 +314,12 @@ ChartTrackballInfo ChartView::Impl::trackballInfoAt(double x) const {
     ChartTrackedValue v{static_cast<int>(i), s.spec.name, s.spec.color, info.x,
                         std::numeric_limits<double>::quiet_NaN()};
     if (s.data.x && !s.data.x->empty()) {
-      const std::size_t k = nearestIndex(*s.data.x, info.x);
+      const double at = ownX(s, info.x);
+      const std::size_t k = nearestIndex(*s.data.x, at);
       const double kx = (*s.data.x)[k];
-      if (kx == info.x || trackballMode == ChartTrackballMode::groupAllPoints) {
+      // Through pixels a top-axis x comes back only nearly equal.
+      const bool same = kx == at || (top && std::abs(kx - at) <= 1e-9 * std::max(1.0, std::abs(kx)));
+      if (same || trackballMode == ChartTrackballMode::groupAllPoints) {
         v.x = kx;
         if (k < s.data.y.size()) v.y = s.data.y[k];
       }
@@ -398,21 +452,34 @@ void ChartView::setXLabelFormatter(std::function<QString(double)> formatter) {
 
 void ChartView::setXLabelRotation(double degrees) {
   d_->plot->xAxis->setTickLabelRotation(degrees);
+  d_->plot->xAxis2->setTickLabelRotation(degrees);
   d_->queueReplot();
 }
 
+double ChartView::xLabelRotation() const { return d_->plot->xAxis->tickLabelRotation(); }
+
+bool ChartView::hasTopXAxis() const { return d_->hasTopSeries(); }
+
+bool ChartView::isTopXAxisVisible() const { return d_->hasTopSeries() && d_->plot->xAxis2->visible(); }
+
+std::pair<double, double> ChartView::topXRange() const { return d_->topRange; }
+
 void ChartView::setXAxisTitle(const QString& title) {
   d_->plot->xAxis->setLabel(title);
+  if (d_->hasTopSeries()) d_->plot->xAxis2->setLabel(title);
   d_->queueReplot();
 }
 
 void ChartView::setXAxisVisible(bool visible) {
+  d_->xAxisVisible = visible;
   d_->plot->xAxis->setVisible(visible);
+  d_->plot->xAxis2->setVisible(visible && d_->hasTopSeries());
   d_->queueReplot();
 }
 
 void ChartView::setXGrid(bool visible) {
   d_->plot->xAxis->grid()->setVisible(visible);
+  if (d_->hasTopSeries()) d_->plot->xAxis2->grid()->setVisible(visible);
   d_->queueReplot();
 }
 
@@ -424,6 +491,7 @@ void ChartView::setXPlotOffset(int pixels) {
 void ChartView::setLabelFont(const QFont& font) {
   d_->labelFont = font;
   d_->plot->xAxis->setTickLabelFont(font);
+  d_->plot->xAxis2->setTickLabelFont(font);
   for (auto* a : d_->valueAxes) a->setTickLabelFont(font);
   d_->plot->legend->setFont(font);
   d_->queueReplot();
@@ -478,7 +546,8 @@ std::pair<double, double> ChartView::valueRange(ChartAxisId axis) const {
 int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   Impl::Series s;
   s.spec = spec;
-  s.graph = d_->plot->addGraph(d_->plot->xAxis, d_->axis(spec.axis));
+  const bool firstOnTop = spec.xAxis == ChartXAxisSide::top && !d_->hasTopSeries();
+  s.graph = d_->plot->addGraph(d_->keyAxis(spec.xAxis), d_->axis(spec.axis));
   s.graph->setAdaptiveSampling(false);  // decimated here, keeping gaps
   QColor line = spec.color;
   line.setAlphaF(std::clamp(spec.opacity, 0.0, 1.0) * spec.color.alphaF());
@@ -499,6 +568,7 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   }
   if (!spec.inLegend) s.graph->removeFromLegend();
   d_->series.push_back(std::move(s));
+  if (firstOnTop) d_->showTopAxis();
   d_->queueReplot();
   return static_cast<int>(d_->series.size() - 1);
 }
@@ -510,9 +580,12 @@ int ChartView::addBarSeries(const ChartBarSeriesSpec& spec) {
   s.spec.name = spec.name;
   s.spec.color = spec.color;
   s.spec.axis = spec.axis;
+  s.spec.xAxis = spec.xAxis;
   s.spec.inLegend = spec.inLegend;
   s.spec.tracked = spec.tracked;
+  const bool firstOnTop = spec.xAxis == ChartXAxisSide::top && !d_->hasTopSeries();
   d_->series.push_back(std::move(s));
+  if (firstOnTop) d_->showTopAxis();
   d_->queueReplot();
   return static_cast<int>(d_->series.size() - 1);
 }
@@ -573,6 +646,8 @@ void ChartView::clearSeries() {
     for (QCPBars* b : s.bars) d_->plot->removePlottable(b);
   }
   d_->series.clear();
+  d_->plot->xAxis2->setVisible(false);
+  d_->plot->xAxis2->grid()->setVisible(false);
   hideTrackball();
   d_->queueReplot();
 }

@@ -73,6 +73,8 @@ struct ChartView::Impl {
   std::vector<QCPAbstractItem*> annotationItems;
   std::optional<std::pair<double, double>> bounds;
   std::pair<double, double> range{0.0, 1.0};
+  std::pair<double, double> topRange{0.0, 1.0};  // what the top axis shows of its own x
+  bool xAxisVisible = true;
   bool zoomed = false;
   int xPlotOffset = 0;
   bool legendVisible = false;
@@ -101,6 +103,12 @@ struct ChartView::Impl {
   bool needsDecimation = true;
 
   QCPAxis* axis(ChartAxisId id) const;
+  QCPAxis* keyAxis(ChartXAxisSide side) const;
+  bool hasTopSeries() const;
+  // The extent of the series on one x axis; the bottom axis falls back to every series' extent
+  // when none is bound to it.
+  std::pair<double, double> sideExtent(ChartXAxisSide side) const;
+  void showTopAxis();
   void applyAxisSpec(ChartAxisId id);
   void styleAxis(QCPAxis* axis, bool grid);
   // Colours of the theme in force: background, axes, grid, legend and trackball line.

@@ -106,5 +106,50 @@ TEST(BasicGraphWidget, SmoothLinesTrendsAndLimitColours) {
   EXPECT_EQ(trackedAt(graph, 2), (std::map<QString, double>{{"x.a", 1}}));
 }
 
+TEST(BasicGraphWidget, TopSeriesGetATopAxisAndRotatedLabelsFollowTheAxisType) {
+  auto bottom = child("a", "x.a", 0);
+  bottom.calculationType = ui::CalculationType::sum;
+  bottom.showAverage = true;
+  auto top = child("b", "x.b", 1);
+  top.calculationType = ui::CalculationType::sum;
+  top.xAxisSide = ui::XAxisSide::top;
+  std::vector<Json> rows;
+  for (Json r : rawRows()) {
+    r["x.a"] = r["a"];
+    r["x.b"] = r["b"];
+    rows.push_back(r);
+  }
+  std::vector<ui::VadavuvVariableWithData> entries(2);
+  entries[0].variable = bottom;
+  entries[0].data = rows;
+  entries[1].variable = top;
+  entries[1].data = rows;
+  BasicGraphWidget graph;
+  graph.resize(600, 300);
+  ui::GraphConfiguration config;
+  config.metrics = {bottom};
+  graph.setGraph(config, {entries[0]});
+  EXPECT_FALSE(graph.chart()->hasTopXAxis());
+
+  config.metrics = {bottom, top};
+  graph.setRotateXAxisLabels(true);
+  graph.setGraph(config, entries);
+  auto* chart = graph.chart();
+  EXPECT_TRUE(chart->hasTopXAxis());
+  std::map<QString, ui::ChartXAxisSide> sides;
+  for (int i = 0; i < chart->seriesCount(); ++i) sides[chart->seriesSpec(i).name] = chart->seriesSpec(i).xAxis;
+  EXPECT_EQ(sides["x.a"], ui::ChartXAxisSide::bottom);
+  EXPECT_EQ(sides["x.b"], ui::ChartXAxisSide::top);
+  EXPECT_DOUBLE_EQ(chart->xLabelRotation(), 45.0);  // a date axis
+
+  config.xAxisType = ui::XAxisType::week;
+  graph.setGraph(config, entries);
+  EXPECT_DOUBLE_EQ(chart->xLabelRotation(), 0.0);
+  graph.setRotateXAxisLabels(false);
+  config.xAxisType = ui::XAxisType::date;
+  graph.setGraph(config, entries);
+  EXPECT_DOUBLE_EQ(chart->xLabelRotation(), 0.0);
+}
+
 }  // namespace
 }  // namespace vadavuv::ui::components

@@ -380,3 +380,71 @@ TEST(ChartViewBars, BarsStandOnZeroWithTheirOwnColoursAndHalfABarOfRoomOutside) 
 
 }  // namespace
 }  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+// Two series over different x spans: the bottom one over 0..10, the top one over 100..200.
+class ChartViewTopAxisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    chart.resize(800, 300);
+    chart.show();
+    bottom = chart.addLineSeries(line(QStringLiteral("bottom")));
+    auto spec = line(QStringLiteral("top"));
+    spec.xAxis = ChartXAxisSide::top;
+    top = chart.addLineSeries(spec);
+    chart.setSeriesData(bottom, {xs(11), std::vector<double>(11, 1.0)});
+    std::vector<double> y(11);
+    for (int i = 0; i <= 10; ++i) y[static_cast<std::size_t>(i)] = 1000.0 + i;
+    chart.setSeriesData(top, {xs(11, 10.0, 100.0), y});
+    chart.replotNow();
+  }
+  ChartView chart;
+  int bottom = -1, top = -1;
+};
+
+TEST_F(ChartViewTopAxisTest, TheTopAxisSpansItsOwnSeriesWithTheBottomAxisSettings) {
+  EXPECT_TRUE(chart.hasTopXAxis());
+  EXPECT_TRUE(chart.isTopXAxisVisible());
+  EXPECT_EQ(chart.fullXRange(), (std::pair<double, double>{0.0, 10.0}));
+  EXPECT_EQ(chart.topXRange(), (std::pair<double, double>{100.0, 200.0}));
+  chart.setXLabelRotation(45);
+  EXPECT_DOUBLE_EQ(chart.plot()->xAxis2->tickLabelRotation(), 45.0);
+  EXPECT_EQ(chart.plot()->xAxis2->ticker(), chart.plot()->xAxis->ticker());
+  chart.setXAxisVisible(false);
+  EXPECT_FALSE(chart.isTopXAxisVisible());
+  chart.setXAxisVisible(true);
+  chart.clearSeries();
+  EXPECT_FALSE(chart.hasTopXAxis());
+  EXPECT_FALSE(chart.plot()->xAxis2->visible());
+}
+
+TEST_F(ChartViewTopAxisTest, TheTrackballReadsTopSeriesUnderTheSamePixel) {
+  chart.setTrackballMode(ChartTrackballMode::groupAllPoints);
+  chart.showTrackballAt(3.0);
+  const auto info = chart.trackballInfo();
+  ASSERT_TRUE(info);
+  EXPECT_DOUBLE_EQ(info->x, 3.0);
+  ASSERT_EQ(info->values.size(), 2u);
+  EXPECT_DOUBLE_EQ(info->values[1].x, 130.0);
+  EXPECT_DOUBLE_EQ(info->values[1].y, 1003.0);
+}
+
+TEST(ChartViewTopAxis, AChartWithOnlyTopSeriesStillSpansThemOnTheBottomAxis) {
+  ChartView chart;
+  chart.resize(600, 300);
+  chart.show();
+  ChartBarSeriesSpec bars;
+  bars.width = 1.0;
+  bars.xAxis = ChartXAxisSide::top;
+  const int s = chart.addBarSeries(bars);
+  chart.setSeriesData(s, {xs(3, 1.0, 5.0), {1, 2, 3}});
+  chart.replotNow();
+  EXPECT_TRUE(chart.hasTopXAxis());
+  EXPECT_EQ(chart.fullXRange(), (std::pair<double, double>{4.5, 7.5}));
+  EXPECT_EQ(chart.topXRange(), (std::pair<double, double>{4.5, 7.5}));
+}
+
+}  // namespace
+}  // namespace vadavuv::ui

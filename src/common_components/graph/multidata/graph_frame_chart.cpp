@@ -1,0 +1,42 @@
+#include "common_components/graph/multidata/graph_frame_chart.h"
+
+#include "common_components/graph/basic_graph_widget.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vadavuv::ui::components {
+
+GraphFrameChart::GraphFrameChart(const GraphConfiguration& configuration,
+                                 const std::vector<VadavuvVariableWithData>& data, QWidget* parent)
+    : QWidget(parent), empty_(data.empty()) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (empty_) {
+    setObjectName(QStringLiteral("graphFrameEmpty"));
+    layout->addStretch(1);
+    auto* bike = new VadavuvIconSvg(VadavuvSvgVariant::bike, this);
+    bike->setFixedSize(64, 64);
+    layout->addWidget(bike, 0, Qt::AlignHCenter);
+    emptyLabel_ = new QLabel(QString::fromLatin1(kGraphFrameEmptyText), this);
+    emptyLabel_->setWordWrap(true);
+    emptyLabel_->setAlignment(Qt::AlignCenter);
+    emptyLabel_->setFont(currentTheme().bodyMedium.font());
+    layout->addWidget(emptyLabel_);
+    layout->addStretch(1);
+    return;
+  }
+  graph_ = new BasicGraphWidget(this);
+  graph_->setObjectName(QStringLiteral("graphFrameGraph"));
+  graph_->setRotateXAxisLabels(true);
+  graph_->setGraph(configuration, data);
+  layout->addWidget(graph_);
+}
+
+QString GraphFrameChart::emptyText() const { return emptyLabel_ ? emptyLabel_->text() : QString(); }
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QStackedLayout;
+
+namespace vadavuv::ui {
+struct GraphConfiguration;
+}
+
+namespace vadavuv::ui::components {
+
+class BasicGraphWidget;
+
+inline constexpr const char* kGraphFrameEmptyText =
+    "No metrics to display. Select a timerange and metrics to display graph.";
+
+// The chart of a graph frame and of its full-screen views: the chart with rotated date and
+// category labels and no context menu, or the bike over the empty-state text when there is no
+// data.
+class GraphFrameChart : public QWidget {
+  Q_OBJECT
+
+ public:
+  GraphFrameChart(const GraphConfiguration& configuration, const std::vector<VadavuvVariableWithData>& data,
+                  QWidget* parent = nullptr);
+
+  bool showsEmptyState() const { return empty_; }
+  QString emptyText() const;
+  BasicGraphWidget* graph() const { return graph_; }
+
+ private:
+  bool empty_ = true;
+  BasicGraphWidget* graph_ = nullptr;
+  QLabel* emptyLabel_ = nullptr;
+};
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,111 @@
+#include "common_components/graph/multidata/graph_frame_commands.h"
+
+#include "common_components/graph/graph_widget_editor/graph_editor_model.h"
+#include "common_components/graph/multidata/graph_frame_actions.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
+
+namespace vadavuv::ui::components {
+
+std::vector<QString> GraphFrameCommands::distinctMetrics() const { return distinctGraphMetrics(in_.variables); }
+
+bool GraphFrameCommands::canShowCorrelations() const {
+  return GraphWithControlButtonsController::canShowCorrelations(distinctMetrics());
+}
+
+QString GraphFrameCommands::newId() const { return in_.newId ? in_.newId() : newSeriesKey(); }
+
+QRgb GraphFrameCommands::newColor() const { return in_.newColor ? in_.newColor() : createRandomColorWithOpacity(); }
+
+QDateTime GraphFrameCommands::now() const { return in_.now ? in_.now() : QDateTime::currentDateTime(); }
+
+void GraphFrameCommands::changeGraph(const GraphConfigurationChanges& changes) const {
+  if (in_.handlers.onGraphChanged) in_.handlers.onGraphChanged(in_.configuration.copyWith(changes));
+}
+
+void GraphFrameCommands::selectXAxisType(XAxisType type) const { changeGraph({.xAxisType = type}); }
+
+void GraphFrameCommands::selectCategory(const QString& column) const { changeGraph({.xAxis = column}); }
+
+void GraphFrameCommands::toggleCorrelations() const {
+  if (!in_.controller || !canShowCorrelations()) return;
+  in_.controller->toggleCorrelations();
+  if (in_.handlers.onGraphChanged) {
+    in_.handlers.onGraphChanged(withCorrelationState(in_.configuration, in_.controller->getCorrelationState()));
+  }
+}
+
+void GraphFrameCommands::copyGraph() const {
+  if (in_.handlers.onGraphChanged) in_.handlers.onGraphChanged(copiedGraph(in_.configuration, newId()));
+}
+
+void GraphFrameCommands::addToDashboard() const {
+  if (in_.handlers.onAddToDashboard) in_.handlers.onAddToDashboard();
+}
+
+void GraphFrameCommands::removeGraph() const {
+  if (in_.handlers.onRemoveGraph) in_.handlers.onRemoveGraph();
+}
+
+void GraphFrameCommands::useGraphSpecificTimeRange() const {
+  setGraphTimeRange(graphSpecificTimeRangeStart(in_.globalTimeRange, now()));
+}
+
+void GraphFrameCommands::setGraphTimeRange(const VadavuvTimeRange& range) const {
+  if (in_.handlers.onGraphTimeRangeChanged) in_.handlers.onGraphTimeRangeChanged(range);
+}
+
+void GraphFrameCommands::clearGraphTimeRange() const {
+  if (in_.handlers.onClearGraphTimeRange) in_.handlers.onClearGraphTimeRange();
+}
+
+void GraphFrameCommands::removeFilterChip(const VadavuvFilter& filter) const {
+  if (in_.handlers.onGraphFiltersChanged) {
+    in_.handlers.onGraphFiltersChanged(withoutFirstFilter(in_.configuration.filters, filter));
+  }
+}
+
+void GraphFrameCommands::applyPendingFilters() const {
+  if (!in_.handlers.onGraphFiltersChanged) return;
+  in_.handlers.onGraphFiltersChanged(in_.controller ? in_.controller->filters() : in_.configuration.filters);
+}
+
+void GraphFrameCommands::useGlobalFilters() const {
+  if (in_.handlers.onClearGraphFilters) in_.handlers.onClearGraphFilters();
+}
+
+void GraphFrameCommands::addMetric() const {
+  const auto longer = withNewMetric(in_.variables, newId(), newColor());
+  if (in_.handlers.onVariablesChanged) in_.handlers.onVariablesChanged(longer);
+  // A new row shows where the user can fill it in.
+  if (in_.controller && !in_.controller->isVariableListExpanded()) in_.controller->toggleVariableList();
+}
+
+void GraphFrameCommands::copyMetric(const VadavuvVariable& variable) const {
+  if (in_.handlers.onVariablesChanged) {
+    in_.handlers.onVariablesChanged(withCopiedMetric(in_.variables, variable, newId(), newColor()));
+  }
+}
+
+void GraphFrameCommands::moveMetricUp(const VadavuvVariable& variable) const {
+  const auto moved = moveSeriesUp(in_.variables, variable.key);
+  if (moved && in_.handlers.onVariablesChanged) in_.handlers.onVariablesChanged(*moved);
+}
+
+void GraphFrameCommands::moveMetricDown(const VadavuvVariable& variable) const {
+  const auto moved = moveSeriesDown(in_.variables, variable.key);
+  if (moved && in_.handlers.onVariablesChanged) in_.handlers.onVariablesChanged(*moved);
+}
+
+void GraphFrameCommands::changeMetrics(const std::vector<VadavuvVariable>& variables) const {
+  if (in_.handlers.onVariablesChanged) in_.handlers.onVariablesChanged(variables);
+}
+
+void GraphFrameCommands::clearMetricTimeRange(const QString& key) const {
+  if (in_.handlers.onClearVariableTimeRange) in_.handlers.onClearVariableTimeRange(key);
+}
+
+void GraphFrameCommands::toggleMetricList() const {
+  if (in_.controller) in_.controller->toggleVariableList();
+}
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
+#include "vadavuv_ui_library/common/models/widget_enums.h"
+
+#include <QString>
+
+#include <vector>
+
+// Which axes a chart has and how its x labels stand.
+namespace vadavuv::ui::graph {
+
+inline constexpr const char* kPrimaryXAxisName = "primaryXAxis";      // bottom
+inline constexpr const char* kPrimaryYAxisName = "primaryYAxis";      // left
+inline constexpr const char* kSecondaryYAxisName = "secondaryYAxis";  // right
+inline constexpr const char* kSecondaryXAxisName = "secondaryXAxis";  // top
+
+// The axes a series binds to by its sides.
+QString xAxisNameFor(const VadavuvVariable& variable);
+QString yAxisNameFor(const VadavuvVariable& variable);
+
+// A top x axis exists when a variable is bound to the top; a right y axis likewise.
+bool hasTopXAxis(const std::vector<VadavuvVariable>& variables);
+bool hasRightYAxis(const std::vector<VadavuvVariable>& variables);
+
+// Date and category labels stand at 45 degrees when the view asks for rotated labels; every
+// other axis keeps them level.
+double xAxisLabelRotation(XAxisType type, bool rotateXAxisLabels);
+
+}  // namespace vadavuv::ui::graph
