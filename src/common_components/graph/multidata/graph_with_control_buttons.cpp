@@ -438,6 +438,12 @@ void DataGraphWithControlButtons::toggleFilterEditor() {
   popover->show();
 }
 
+FilterInput* DataGraphWithControlButtons::filterInput() const { return filterInput_; }
+
+QWidget* DataGraphWithControlButtons::filterEditor() const { return popover_; }
+
+QDialog* DataGraphWithControlButtons::fullScreenView() const { return fullScreen_; }
+
 bool DataGraphWithControlButtons::isFilterEditorOpen() const { return popover_ && popover_->isVisible(); }
 
 void DataGraphWithControlButtons::showFullScreenGraph() {

@@ -49,12 +49,12 @@ class DataGraphWithControlButtons : public QWidget {
   // The graph-specific filter editor, a popover under its button.
   void toggleFilterEditor();
   bool isFilterEditorOpen() const;
-  FilterInput* filterInput() const { return filterInput_; }
-  QWidget* filterEditor() const { return popover_; }
+  FilterInput* filterInput() const;
+  QWidget* filterEditor() const;
 
   // The chart over the window: a dialog from the phone width on, a pushed page below it.
   void showFullScreenGraph();
-  QDialog* fullScreenView() const { return fullScreen_; }
+  QDialog* fullScreenView() const;
 
  private:
   void rebuild();
