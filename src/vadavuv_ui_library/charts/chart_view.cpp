@@ -783,8 +783,19 @@ bool ChartView::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::Wheel: {
-      if (!d_->zoomPan.enabled || !d_->zoomPan.wheelZoom) return false;
       auto* we = static_cast<QWheelEvent*>(event);
+      if (!d_->zoomPan.enabled || !d_->zoomPan.wheelZoom) {
+        // Not ours: the first widget around the chart that takes it (the page's scroll area).
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+          const QPointF at = w->mapFromGlobal(we->globalPosition());
+          QWheelEvent passed(at, we->globalPosition(), we->pixelDelta(), we->angleDelta(), we->buttons(),
+                             we->modifiers(), we->phase(), we->inverted(), we->source());
+          passed.ignore();
+          QCoreApplication::sendEvent(w, &passed);
+          if (passed.isAccepted() || w->isWindow()) break;
+        }
+        return true;
+      }
       const double steps = we->angleDelta().y() / 120.0;
       zoomX(std::pow(0.85, steps), d_->clampedPixelToX(we->position().x()));
       return true;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <limits>
@@ -444,6 +445,47 @@ TEST(ChartViewTopAxis, AChartWithOnlyTopSeriesStillSpansThemOnTheBottomAxis) {
   EXPECT_TRUE(chart.hasTopXAxis());
   EXPECT_EQ(chart.fullXRange(), (std::pair<double, double>{4.5, 7.5}));
   EXPECT_EQ(chart.topXRange(), (std::pair<double, double>{4.5, 7.5}));
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+// The page a chart sits in: counts the wheel turns that reach it.
+class WheelCountingPage : public QWidget {
+ public:
+  int turns = 0;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    ++turns;
+    event->accept();
+  }
+};
+
+TEST(ChartViewWheel, WithoutWheelZoomTheTurnGoesToThePageAround) {
+  WheelCountingPage page;
+  page.resize(600, 300);
+  auto* chart = new ChartView(&page);
+  chart->resize(600, 300);
+  ChartZoomPanOptions options;
+  options.wheelZoom = false;
+  chart->setZoomPan(options);
+  page.show();
+  const QPointF at(300, 150);
+  QWheelEvent turn(at, chart->plot()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(chart->plot(), &turn);
+  EXPECT_EQ(page.turns, 1);
+
+  options.wheelZoom = true;
+  chart->setZoomPan(options);
+  QWheelEvent zoom(at, chart->plot()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(chart->plot(), &zoom);
+  EXPECT_EQ(page.turns, 1);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 namespace vadavuv::ui::components {
 
 GraphFrameChart::GraphFrameChart(const GraphConfiguration& configuration,
-                                 const std::vector<VadavuvVariableWithData>& data, QWidget* parent)
+                                 const std::vector<VadavuvVariableWithData>& data,
+                                 const std::optional<DateTimeRange>& shownRange, QWidget* parent)
     : QWidget(parent), empty_(data.empty()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +34,7 @@ GraphFrameChart::GraphFrameChart(const GraphConfiguration& configuration,
   graph_ = new BasicGraphWidget(this);
   graph_->setObjectName(QStringLiteral("graphFrameGraph"));
   graph_->setRotateXAxisLabels(true);
-  graph_->setGraph(configuration, data);
+  graph_->setGraph(configuration, data, shownRange);
   layout->addWidget(graph_);
 }
 

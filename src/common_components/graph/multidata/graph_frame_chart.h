@@ -1,9 +1,11 @@
 #pragma once
 
+#include "utils/date_time_range.h"
 #include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
 
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -28,7 +30,7 @@ class GraphFrameChart : public QWidget {
 
  public:
   GraphFrameChart(const GraphConfiguration& configuration, const std::vector<VadavuvVariableWithData>& data,
-                  QWidget* parent = nullptr);
+                  const std::optional<DateTimeRange>& shownRange = std::nullopt, QWidget* parent = nullptr);
 
   bool showsEmptyState() const { return empty_; }
   QString emptyText() const;

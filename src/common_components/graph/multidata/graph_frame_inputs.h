@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/date_time_range.h"
 #include "vadavuv_ui_library/common/models/vadavuv_filter.h"
 #include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
 #include "vadavuv_ui_library/common/models/vadavuv_variable.h"
@@ -45,6 +46,8 @@ struct GraphFrameInputs {
   std::shared_ptr<GraphWithControlButtonsController> controller;
   std::vector<VadavuvFilter> globalFilters;
   std::optional<VadavuvTimeRange> globalTimeRange;
+  // The period the x axis of a time chart spans (the graph's resolved range); none: the data's.
+  std::optional<DateTimeRange> shownRange;
   GraphFrameHandlers handlers;
   // Shows a page with a back bar (the phone full-screen view), taking ownership; without one
   // the view fills the window.

@@ -27,6 +27,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vadavuv::ui::components {
 
 namespace {
@@ -73,7 +75,7 @@ class FullScreenGraphDialog : public QDialog {
     auto* close = iconButton(this, LucideIcon::x, QStringLiteral("Close"), QStringLiteral("graphFullScreenClose"));
     close->setOnPressed([this] { this->close(); });
     column->addWidget(close, 0, Qt::AlignRight);
-    column->addWidget(new GraphFrameChart(inputs.configuration, inputs.data, this), 1);
+    column->addWidget(new GraphFrameChart(inputs.configuration, inputs.data, inputs.shownRange, this), 1);
     QPalette palette = this->palette();
     const auto& theme = currentTheme();
     palette.setColor(QPalette::Window, theme.pageBackground.isValid() ? theme.pageBackground : theme.colorScheme.surface);
@@ -81,6 +83,15 @@ class FullScreenGraphDialog : public QDialog {
     setAutoFillBackground(true);
     if (window) setGeometry(window->rect().adjusted(kFullScreenInset, kFullScreenInset, -kFullScreenInset,
                                                     -kFullScreenInset).translated(window->mapToGlobal(QPoint(0, 0))));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const auto& theme = currentTheme();
+    p.fillRect(rect(), theme.pageBackground.isValid() ? theme.pageBackground : theme.colorScheme.surface);
+    p.setPen(withOpacity(theme.colorScheme.onSurface, 0.2));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 };
 
@@ -104,7 +115,7 @@ void pushGraphFullScreenPage(QWidget* owner, const GraphFrameInputs& inputs) {
     openGraphFullScreenDialog(owner, inputs);
     return;
   }
-  auto* page = new GraphFrameChart(inputs.configuration, inputs.data);
+  auto* page = new GraphFrameChart(inputs.configuration, inputs.data, inputs.shownRange);
   page->setObjectName(QStringLiteral("graphFullScreenPage"));
   inputs.pushPage(QStringLiteral("Graph"), page);
 }
@@ -184,7 +195,7 @@ void DataGraphWithControlButtons::buildDesktop() {
     column->addWidget(picker, 0, Qt::AlignLeft);
   }
   if (hasSpecificFilters()) column->addWidget(buildFilterChips(top_));
-  chart_ = new GraphFrameChart(in_.configuration, in_.data, top_);
+  chart_ = new GraphFrameChart(in_.configuration, in_.data, in_.shownRange, top_);
   chart_->setFixedHeight(in_.graphHeight);
   column->addWidget(chart_);
 
@@ -433,6 +444,11 @@ void DataGraphWithControlButtons::toggleFilterEditor() {
     if (auto* button = top_->findChild<QWidget*>(QStringLiteral("graphFrameFilters"))) {
       at = button->mapToGlobal(QPoint(0, button->height() + 4));
     }
+  }
+  // Inside the window where it can be.
+  if (QWidget* w = window()) {
+    const QRect inWindow(w->mapToGlobal(QPoint(0, 0)), w->size());
+    at.setX(std::max(inWindow.left() + 8, std::min(at.x(), inWindow.right() - kFilterEditorWidth - 8)));
   }
   popover->move(at);
   popover->show();

@@ -52,12 +52,18 @@ IosSettingsListTile* actionRow(QWidget* parent, LucideIcon icon, const QString& 
   return row;
 }
 
-VadavuvCheckbox* checkRow(QWidget* parent, bool value, const QString& text, const QString& name,
-                          std::function<void(bool)> onChanged) {
-  auto* box = new VadavuvCheckbox(value, text, parent);
+// A form row holding a check box.
+QWidget* checkRow(QWidget* parent, bool value, const QString& text, const QString& name,
+                  std::function<void(bool)> onChanged) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(12, 6, 12, 6);
+  auto* box = new VadavuvCheckbox(value, text, row);
   box->setObjectName(name);
   box->setOnChanged(std::move(onChanged));
-  return box;
+  layout->addWidget(box);
+  layout->addStretch(1);
+  return row;
 }
 
 void closeDialogOf(QWidget* content) {
@@ -105,7 +111,7 @@ void DataGraphWithControlButtonsMobile::rebuild() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
 
-  chart_ = new GraphFrameChart(c, in_.data, top_);
+  chart_ = new GraphFrameChart(c, in_.data, in_.shownRange, top_);
   chart_->setFixedHeight(in_.graphHeight);
   column->addWidget(chart_);
   if (hasSpecificFilters()) column->addWidget(buildFilterChips(top_));

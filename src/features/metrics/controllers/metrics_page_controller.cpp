@@ -67,6 +67,12 @@ int MetricsPageController::dataVersion(const QString& id) const {
   return it == versions_.end() ? 0 : it->second;
 }
 
+std::optional<DateTimeRange> MetricsPageController::shownRange(const QString& id) const {
+  const auto it = fetchers_.find(id);
+  if (it == fetchers_.end() || !it->second) return std::nullopt;
+  return it->second->dateRange();
+}
+
 void MetricsPageController::storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data) {
   ++versions_[id];
   graphData.update([&](auto& map) { map[id] = std::move(data); });

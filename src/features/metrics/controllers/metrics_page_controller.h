@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/controller_utils/observable.h"
+#include "utils/date_time_range.h"
 #include "utils/json.h"
 #include "vadavuv_ui_library/common/models/vadavuv_filter.h"
 #include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
@@ -73,6 +74,9 @@ class MetricsPageController : public QObject {
   std::optional<GraphConfiguration> graph(const QString& id) const;
   // Bumped each time a graph's data is stored, so a frame redraws only when its own changed.
   int dataVersion(const QString& id) const;
+  // The period the graph's last fetch covered (its own range or the page's, widened over its
+  // series' own ranges); none before a fetch.
+  std::optional<DateTimeRange> shownRange(const QString& id) const;
 
   void fetchDataForGraph(const QString& id);
   // Every graph, then each frame controller's pending filters back to its graph's.

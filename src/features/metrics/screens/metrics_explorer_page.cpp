@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -88,6 +89,7 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
+  scroll_ = scroll;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   outer->addWidget(scroll);
@@ -152,6 +154,8 @@ void MetricsExplorerPage::queueSync() {
 
 void MetricsExplorerPage::syncFrames() {
   syncQueued_ = false;
+  // Rebuilt frames change the page's height for a moment; the page stays where the user is.
+  const int scrolled = scroll_->verticalScrollBar()->value();
   using ui::components::DataGraphWithControlButtons;
   using ui::components::GraphFrameInputs;
   const auto graphs = controller_->graphs();
@@ -168,6 +172,7 @@ void MetricsExplorerPage::syncFrames() {
     in.controller = controller_->frameController(id);
     in.globalFilters = controller_->globalFilters();
     in.globalTimeRange = controller_->globalTimeRange();
+    in.shownRange = controller_->shownRange(id);
     auto c = controller_;
     in.handlers.onGraphChanged = [c](const GraphConfiguration& changed) { c->onChangeGraphChanged(changed); };
     in.handlers.onVariablesChanged = [c, id](const std::vector<ui::VadavuvVariable>& v) { c->saveVariables(id, v); };
@@ -187,7 +192,8 @@ void MetricsExplorerPage::syncFrames() {
       shown = it->second;
       const auto& before = shown.frame->inputs();
       const bool same = before.configuration == g && shown.dataVersion == controller_->dataVersion(id) &&
-                        before.globalTimeRange == in.globalTimeRange && before.globalFilters == in.globalFilters;
+                        before.globalTimeRange == in.globalTimeRange && before.globalFilters == in.globalFilters &&
+                        before.shownRange == in.shownRange;
       if (!same) shown.frame->setInputs(std::move(in));
     } else {
       shown.frame = new DataGraphWithControlButtons(std::move(in), this);
@@ -202,6 +208,10 @@ void MetricsExplorerPage::syncFrames() {
   }
   shown_ = std::move(kept);
   if (picker_ && controller_->globalTimeRange()) picker_->setTimeRange(*controller_->globalTimeRange());
+  QPointer<QScrollArea> scroll = scroll_;
+  QMetaObject::invokeMethod(this, [scroll, scrolled] {
+    if (scroll) scroll->verticalScrollBar()->setValue(scrolled);
+  }, Qt::QueuedConnection);
 }
 
 void MetricsExplorerPage::showAddToDashboardDialog(const QString& graphId) {

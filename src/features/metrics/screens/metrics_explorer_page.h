@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vadavuv {
@@ -62,6 +63,7 @@ class MetricsExplorerPage : public QWidget {
 
   ServiceRegistry& registry_;
   std::shared_ptr<MetricsPageController> controller_;
+  QScrollArea* scroll_ = nullptr;
   QVBoxLayout* framesLayout_ = nullptr;
   ui::VadavuvWidgetTimeRangePickerWithSettings* picker_ = nullptr;
   std::map<QString, Shown> shown_;
