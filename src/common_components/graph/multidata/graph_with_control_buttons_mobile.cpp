@@ -23,6 +23,7 @@
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -162,6 +163,11 @@ void DataGraphWithControlButtonsMobile::rebuild() {
                                  [this] { commands_.toggleCorrelations(); });
   correlations->setObjectName(QStringLiteral("graphFrameCorrelations"));
   correlations->setEnabled(commands_.canShowCorrelations());
+  if (!correlations->isEnabled()) {
+    auto* dimmed = new QGraphicsOpacityEffect(correlations);
+    dimmed->setOpacity(0.5);
+    correlations->setGraphicsEffect(dimmed);
+  }
   advanced.push_back(correlations);
   if (in_.handlers.onAddToDashboard) {
     advanced.push_back(actionRow(top_, LucideIcon::layoutDashboard, QStringLiteral("Add to dashboard"),
