@@ -35,6 +35,20 @@ TEST(IsMobileSize, ReadsTheWindowWidthOfAWidget) {
   EXPECT_TRUE(app_layout::isMobileSize(child));
 }
 
+TEST(IsMobileSize, APopupOrToolPanelAnswersForItsWindow) {
+  QWidget window;
+  window.resize(1200, 800);
+  for (const Qt::WindowType type : {Qt::Popup, Qt::Tool}) {
+    auto* panel = new QWidget(&window, type);
+    panel->resize(300, 200);
+    auto* inside = new QWidget(panel);
+    EXPECT_FALSE(app_layout::isMobileSize(inside)) << type;
+    window.resize(700, 800);
+    EXPECT_TRUE(app_layout::isMobileSize(inside)) << type;
+    window.resize(1200, 800);
+  }
+}
+
 TEST(WindowWidthWatcher, ReportsWidthChangesOfTheWindow) {
   QWidget window;
   auto* child = new QWidget(&window);

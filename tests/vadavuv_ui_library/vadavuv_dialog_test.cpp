@@ -56,6 +56,23 @@ TEST_F(DialogTest, ConfirmReturnsTheChosenActionOrNothing) {
   EXPECT_EQ(VadavuvDialog::confirmDestructive(&window, "Delete it?", "Delete"), std::nullopt);
 }
 
+// Where no compositor blends the translucent layer, the window must still show under the barrier.
+TEST_F(DialogTest, TheWindowShowsDimmedUnderTheBarrier) {
+  QPalette red = window.palette();
+  red.setColor(QPalette::Window, QColor(200, 0, 0));
+  window.setPalette(red);
+  window.setAutoFillBackground(true);
+  QColor seen;
+  onOpen([&](QDialog* d) {
+    seen = d->grab().toImage().pixelColor(5, 5);
+    d->reject();
+  });
+  VadavuvDialog::confirm(&window, "Sure?", "Yes", "Title");
+  EXPECT_GT(seen.red(), 60);
+  EXPECT_LT(seen.red(), 200);  // dimmed
+  EXPECT_LT(seen.green(), 20);
+}
+
 TEST_F(DialogTest, BarrierTapOutsideThePanelHonoursDismissible) {
   VadavuvDialogOptions<int> options;
   options.title = "T";

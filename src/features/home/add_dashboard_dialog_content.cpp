@@ -4,6 +4,7 @@
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/training/components/details_text.h"
 #include "l10n/app_localizations.h"
+#include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -58,6 +59,7 @@ AddDashboardDialogContent::AddDashboardDialogContent(const l10n::AppLocalization
         {QStringLiteral("Lanes Layout\nSide-by-side lanes layout"), DashboardLayoutType::lane}};
     for (const auto& [label, value] : choices) {
       auto* row = new QRadioButton(label, manual);
+      ui::styleRadioButton(row);
       row->setObjectName(value == DashboardLayoutType::grid ? QStringLiteral("gridLayout") : QStringLiteral("laneLayout"));
       row->setChecked(value == layout_);
       layoutGroup_->addButton(row, static_cast<int>(value));

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -49,6 +50,28 @@ QLabel* makeText(const QString& text, int pixelSize, QFont::Weight weight, QWidg
   return label;
 }
 
+// The caller's window as it looked when the dialog opened, under the barrier: a translucent
+// top-level window shows black where no compositor blends it with what lies beneath.
+class WindowBackdrop : public QWidget {
+ public:
+  WindowBackdrop(QPixmap shot, QColor barrier, QWidget* parent)
+      : QWidget(parent), shot_(std::move(shot)), barrier_(barrier) {
+    setObjectName(QStringLiteral("dialogBackdrop"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawPixmap(rect(), shot_);
+    p.fillRect(rect(), barrier_);
+  }
+
+ private:
+  QPixmap shot_;
+  QColor barrier_;
+};
+
 }  // namespace
 
 VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogConfig config)
@@ -78,6 +101,11 @@ VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogCo
   const QWidget* window = context ? context->window() : nullptr;
   if (window) {
     setGeometry(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+    if (window->isVisible()) {
+      auto* backdrop = new WindowBackdrop(const_cast<QWidget*>(window)->grab(), barrier_, this);
+      backdrop->setGeometry(rect());
+      backdrop->lower();
+    }
   } else {
     const QScreen* screen = QApplication::primaryScreen();
     setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
@@ -259,6 +287,8 @@ void VadavuvDialog::placePanel() {
 
 void VadavuvDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  if (auto* backdrop = findChild<QWidget*>(QStringLiteral("dialogBackdrop"), Qt::FindDirectChildrenOnly))
+    backdrop->setGeometry(rect());
   placePanel();
 }
 

@@ -56,6 +56,8 @@ void GraphWidgetEditor::build() {
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // Asks for its content's height: a host that scrolls shows it whole, a smaller one scrolls it.
+  scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   outer->addWidget(scroll);
   auto* content = new QWidget(scroll);
   columns_ = new QBoxLayout(QBoxLayout::LeftToRight, content);

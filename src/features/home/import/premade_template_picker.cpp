@@ -1,6 +1,7 @@
 #include "features/home/import/premade_template_picker.h"
 
 #include "features/training/components/details_text.h"
+#include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -100,6 +101,7 @@ void PremadeTemplatePicker::refreshRows() {
     titles_ << title;
     subtitles_ << subtitle;
     auto* row = new QRadioButton(title + QStringLiteral("\n") + subtitle);
+    ui::styleRadioButton(row);
     row->setObjectName(QStringLiteral("premadeRow%1").arg(i));
     row->setChecked(selected_ == i);
     group_->addButton(row, i);

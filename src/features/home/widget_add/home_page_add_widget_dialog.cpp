@@ -518,12 +518,13 @@ void AddEditWidgetDialog::buildLayout() {
       bar->addWidget(collapse);
       chatLayout->addLayout(bar);
       chatLayout->addWidget(buildChat(chatColumn), 1);
-      row->addWidget(chatColumn, 1);
+      row->addWidget(chatColumn, 2);
     }
     row->addWidget(divider(Qt::Vertical, body_));
-    row->addWidget(scrolling(manual_, body_), 1);
+    // The editors' forms need the most room of the three.
+    row->addWidget(scrolling(manual_, body_), 3);
     row->addWidget(divider(Qt::Vertical, body_));
-    row->addWidget(preview_, 1);
+    row->addWidget(preview_, 2);
     column->addLayout(row, 1);
   }
 
