@@ -105,6 +105,13 @@ AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, std::optiona
     registerControllerForWidget(current_);
     syncControllerStateWithWidget(current_);
   }
+  if (isDialog_) {
+    // The dialog form: a card with a thin border, set off from the window under it.
+    const auto& kit = ui::currentComponentKit().colors;
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#addEditWidgetDialog { background: %1; border: 1px solid %2; border-radius: 8px; }")
+                      .arg(kit.card.name(), kit.border.name()));
+  }
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(isDialog_ ? 16 : 0, isDialog_ ? 16 : 0, isDialog_ ? 16 : 0, isDialog_ ? 16 : 0);
   mode_ = dashboard::layoutModeForWidth(width());
