@@ -1,10 +1,16 @@
 // Imports FIT and TCX files through the manual import use case into a temporary app directory and
-// prints per file the parse time, the save time and the stored session's summary. Without
-// arguments it generates a 10-hour 1 Hz FIT file (Garmin and another maker) and a 1-hour TCX file.
+// prints per file the parse time, the save time (with the post-save analyses the application
+// runs, each timed) and the stored session's summary. Without file arguments it generates a
+// 10-hour 1 Hz FIT file (Garmin and another maker) and a 1-hour TCX file, imports the three
+// `--runs` times (5 by default; each run's rides on days of their own) and prints the median and
+// the worst of every figure. `--no-analyses` saves as a save without analyses does.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/analytics/analytics_save_hooks.h"
+#include "features/training/efficiency/efficiency_calculator.h"
+#include "features/training/util/zone_calculator/zone_calculator.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit/fit_codec/src/field_encoder.h"
@@ -23,10 +29,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
 
 using namespace vadavuv;
 using namespace vadavuv::training;
@@ -145,6 +154,79 @@ class DefaultSettingsRepository : public athlete::AbstractAthleteSettingsReposit
   athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
 };
 
+double msSince(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+struct AnalysisTimes {
+  double efficiencyMs = 0.0, effortMs = 0.0, bestEffortsMs = 0.0, capacityMs = 0.0;
+};
+
+// The application's post-save analyses, each call timed.
+class TimedAnalyses : public SessionSaveHooks {
+ public:
+  explicit TimedAnalyses(std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settings)
+      : inner_(std::move(settings)) {}
+
+  std::optional<EfficiencyFigures> computeEfficiency(const TrainingSession& s) override {
+    QElapsedTimer t;
+    t.start();
+    auto out = inner_.computeEfficiency(s);
+    times.efficiencyMs += msSince(t);
+    return out;
+  }
+  TrainingSession calculateEffort(const TrainingSession& s) override {
+    QElapsedTimer t;
+    t.start();
+    auto out = inner_.calculateEffort(s);
+    times.effortMs += msSince(t);
+    return out;
+  }
+  void upsertPowerBestEfforts(db::Database& d, const TrainingSession& s) override {
+    QElapsedTimer t;
+    t.start();
+    inner_.upsertPowerBestEfforts(d, s);
+    times.bestEffortsMs += msSince(t);
+  }
+  void estimateCapacity(db::Database& d, const TrainingSession& s) override {
+    QElapsedTimer t;
+    t.start();
+    inner_.estimateCapacity(d, s);
+    times.capacityMs += msSince(t);
+  }
+
+  void reset() { times = {}; }
+  double totalMs() const { return times.efficiencyMs + times.effortMs + times.bestEffortsMs + times.capacityMs; }
+
+  AnalysisTimes times;
+
+ private:
+  AnalyticsSaveHooks inner_;
+};
+
+// Every figure of every run, by file kind, in the order first met.
+struct Figures {
+  std::vector<QString> kinds;
+  std::map<QString, std::map<QString, std::vector<double>>> values;
+  std::vector<QString> names;  // figure names in print order
+  void add(const QString& kind, const QString& name, double v) {
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    values[kind][name].push_back(v);
+  }
+  void print() const {
+    for (const QString& kind : kinds) {
+      std::printf("%s:\n", qPrintable(kind));
+      for (const QString& name : names) {
+        auto it = values.at(kind).find(name);
+        if (it == values.at(kind).end()) continue;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        std::printf("  %-34s median %8.1f  worst %8.1f  (%zu runs)\n", qPrintable(name), v[v.size() / 2], v.back(),
+                    v.size());
+      }
+    }
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,79 +240,135 @@ int main(int argc, char** argv) {
   services.analytical = service;
   services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
 
-  QStringList paths;
+  QStringList givenPaths;
   int hours = 10;
+  int runs = 5;
+  bool analyses = true;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
     if (a == QStringLiteral("--hours") && i + 1 < argc) {
       hours = QString::fromLocal8Bit(argv[++i]).toInt();
       continue;
     }
-    paths << a;
+    if (a == QStringLiteral("--runs") && i + 1 < argc) {
+      runs = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
+      continue;
+    }
+    if (a == QStringLiteral("--no-analyses")) {
+      analyses = false;
+      continue;
+    }
+    givenPaths << a;
   }
-  if (paths.isEmpty()) {
-    auto write = [&](const QString& name, const QByteArray& data) {
-      QFile f(dir.filePath(name));
-      f.open(QIODevice::WriteOnly);
-      f.write(data);
-      paths << f.fileName();
-      std::printf("generated %s (%lld bytes)\n", qPrintable(name), static_cast<long long>(data.size()));
-    };
-    write(QStringLiteral("ride-%1h-garmin.fit").arg(hours), generatedFit(hours * 3600, 1000, 1));
-    kStartMs += kDayMs;
-    write(QStringLiteral("ride-%1h-other.fit").arg(hours), generatedFit(hours * 3600, 1000, 263));
-    kStartMs += kDayMs;
-    write(QStringLiteral("ride-1h.tcx"), generatedTcx(3600, 600));
-  }
+  // The same files imported again would be re-saves, not imports.
+  if (!givenPaths.isEmpty()) runs = 1;
+  auto timed = std::make_shared<TimedAnalyses>(services.athleteSettings);
+  if (analyses) services.saveHooks = timed;
+  const auto hrZones = zoneBoundsOf(athlete::AthleteSettings::defaultSettings().heartRateZones);
+  const auto paceZones = zoneBoundsOf(athlete::AthleteSettings::defaultSettings().paceZones);
 
-  ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services), nullptr, {});
+  Figures figures;
   int failures = 0;
-  double fileStartMb = 0.0;
-  auto startFile = [&] {
-    resetPeak();
-    fileStartMb = statusMb("VmRSS:");
-  };
-  QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled, [&](const ImportedFileResult& r) {
-    const double peakMb = statusMb("VmHWM:");
-    struct NextFile {
-      std::function<void()> start;
-      ~NextFile() { start(); }
-    } next{startFile};
-    const QString name = QFileInfo(r.path).fileName();
-    if (r.outcome != ImportedFileResult::Outcome::imported) {
-      ++failures;
-      std::printf("%s: %s %s\n", qPrintable(name),
-                  r.outcome == ImportedFileResult::Outcome::failed ? "failed:" : "skipped", qPrintable(r.error));
-      return;
-    }
-    QElapsedTimer loadTimer;
-    loadTimer.start();
-    const auto stored = getTrainingSessionById(*database, services, r.session->id)();
-    const double loadMs = static_cast<double>(loadTimer.nsecsElapsed()) / 1e6;
-    if (!stored) {
-      ++failures;
-      std::printf("%s: stored session not found\n", qPrintable(name));
-      return;
-    }
-    const TrainingSession& s = *stored;
-    std::size_t samples = 0;
-    for (const auto& l : s.getLaps()) samples += l.hrSamples.size();
-    std::printf("%s: parse %.1f ms, save %.1f ms, import total %.1f ms (load back %.1f ms)\n", qPrintable(name),
-                r.parseMilliseconds, r.saveMilliseconds, r.parseMilliseconds + r.saveMilliseconds, loadMs);
-    std::printf("  %s, start %s, duration %llds, distance %.0f m, speed %.2f km/h, %zu laps, %zu heart-rate samples stored\n",
-                qPrintable(s.type), qPrintable(s.startTime.toIso8601String()),
-                static_cast<long long>(wholeSeconds(s.duration)), s.totalDistance, s.speedAvg, s.getLaps().size(),
-                samples);
-    std::printf("  peak memory %.0f MB, %.0f MB above the start of the file\n", peakMb, peakMb - fileStartMb);
-  });
-  QEventLoop loop;
-  QObject::connect(&useCase, &ManualImportTrainingSession::finished, &loop, &QEventLoop::quit);
   QElapsedTimer wall;
   wall.start();
-  startFile();
-  useCase.run();
-  if (useCase.isRunning()) loop.exec();
-  std::printf("all files: %lld ms\n", static_cast<long long>(wall.elapsed()));
+  for (int run = 0; run < runs; ++run) {
+    QStringList paths = givenPaths;
+    if (paths.isEmpty()) {
+      auto write = [&](const QString& name, const QByteArray& data) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(data);
+        paths << f.fileName();
+        if (run == 0) std::printf("generated %s (%lld bytes)\n", qPrintable(name), static_cast<long long>(data.size()));
+      };
+      write(QStringLiteral("ride-%1h-garmin.fit").arg(hours), generatedFit(hours * 3600, 1000, 1));
+      kStartMs += kDayMs;
+      write(QStringLiteral("ride-%1h-other.fit").arg(hours), generatedFit(hours * 3600, 1000, 263));
+      kStartMs += kDayMs;
+      write(QStringLiteral("ride-1h.tcx"), generatedTcx(3600, 600));
+      kStartMs += kDayMs;
+    }
+
+    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services), nullptr, {});
+    double fileStartMb = 0.0;
+    auto startFile = [&] {
+      resetPeak();
+      fileStartMb = statusMb("VmRSS:");
+    };
+    QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled, [&](const ImportedFileResult& r) {
+      const double peakMb = statusMb("VmHWM:");
+      const double analysesMs = timed->totalMs();
+      const AnalysisTimes spent = timed->times;
+      timed->reset();
+      struct NextFile {
+        std::function<void()> start;
+        ~NextFile() { start(); }
+      } next{startFile};
+      const QString name = QFileInfo(r.path).fileName();
+      if (r.outcome != ImportedFileResult::Outcome::imported) {
+        ++failures;
+        std::printf("%s: %s %s\n", qPrintable(name),
+                    r.outcome == ImportedFileResult::Outcome::failed ? "failed:" : "skipped", qPrintable(r.error));
+        return;
+      }
+      QElapsedTimer loadTimer;
+      loadTimer.start();
+      const auto stored = getTrainingSessionById(*database, services, r.session->id)();
+      const double loadMs = static_cast<double>(loadTimer.nsecsElapsed()) / 1e6;
+      if (!stored) {
+        ++failures;
+        std::printf("%s: stored session not found\n", qPrintable(name));
+        return;
+      }
+      const TrainingSession& s = *stored;
+      std::size_t samples = 0;
+      for (const auto& l : s.getLaps()) samples += l.hrSamples.size();
+      // The zone durations the details page shows, over the stored session.
+      QElapsedTimer zoneTimer;
+      zoneTimer.start();
+      std::int64_t zoneSeconds = 0;
+      for (auto z : hrZoneSeconds(mergeIntSamples(s, &Lap::hrSamples), hrZones)) zoneSeconds += z;
+      for (auto z : paceZoneSeconds(mergeDoubleSamples(s, &Lap::speedSamples), paceZones, false)) zoneSeconds += z;
+      const double zonesMs = msSince(zoneTimer);
+      std::printf("%s: parse %.1f ms, save %.1f ms, import total %.1f ms (load back %.1f ms)\n", qPrintable(name),
+                  r.parseMilliseconds, r.saveMilliseconds, r.parseMilliseconds + r.saveMilliseconds, loadMs);
+      if (analyses)
+        std::printf("  post-save analyses %.1f ms (efficiency %.1f, load %.1f, best efforts %.1f, capacity %.1f), "
+                    "save without them %.1f ms; zones (details page) %.1f ms, %lld s\n",
+                    analysesMs, spent.efficiencyMs, spent.effortMs, spent.bestEffortsMs, spent.capacityMs,
+                    r.saveMilliseconds - analysesMs, zonesMs, static_cast<long long>(zoneSeconds));
+      std::printf("  %s, start %s, duration %llds, distance %.0f m, speed %.2f km/h, %zu laps, %zu heart-rate samples stored\n",
+                  qPrintable(s.type), qPrintable(s.startTime.toIso8601String()),
+                  static_cast<long long>(wholeSeconds(s.duration)), s.totalDistance, s.speedAvg, s.getLaps().size(),
+                  samples);
+      std::printf("  peak memory %.0f MB, %.0f MB above the start of the file\n", peakMb, peakMb - fileStartMb);
+      // Figures by kind of file, whatever run's day is in its name.
+      const QString kind = name;
+      figures.add(kind, QStringLiteral("parse ms"), r.parseMilliseconds);
+      figures.add(kind, QStringLiteral("save ms"), r.saveMilliseconds);
+      figures.add(kind, QStringLiteral("import total ms"), r.parseMilliseconds + r.saveMilliseconds);
+      if (analyses) {
+        figures.add(kind, QStringLiteral("save without analyses ms"), r.saveMilliseconds - analysesMs);
+        figures.add(kind, QStringLiteral("post-save analyses ms"), analysesMs);
+        figures.add(kind, QStringLiteral("  efficiency ms"), spent.efficiencyMs);
+        figures.add(kind, QStringLiteral("  load (effort series) ms"), spent.effortMs);
+        figures.add(kind, QStringLiteral("  best efforts (mean-max) ms"), spent.bestEffortsMs);
+        figures.add(kind, QStringLiteral("  capacity estimates ms"), spent.capacityMs);
+        figures.add(kind, QStringLiteral("zones (details page) ms"), zonesMs);
+        figures.add(kind, QStringLiteral("analyses + zones ms"), analysesMs + zonesMs);
+      }
+      figures.add(kind, QStringLiteral("load back ms"), loadMs);
+      figures.add(kind, QStringLiteral("peak memory above start MB"), peakMb - fileStartMb);
+    });
+    QEventLoop loop;
+    QObject::connect(&useCase, &ManualImportTrainingSession::finished, &loop, &QEventLoop::quit);
+    timed->reset();
+    startFile();
+    useCase.run();
+    if (useCase.isRunning()) loop.exec();
+  }
+  std::printf("all files, %d run(s): %lld ms\n", runs, static_cast<long long>(wall.elapsed()));
+  if (runs > 1) figures.print();
   service->close();
   database->close();
   return failures == 0 ? 0 : 1;
