@@ -208,6 +208,22 @@ std::size_t valueSize(DuckColumnType t) {
   throw DuckDBError("Text columns cannot be appended column-wise");
 }
 
+// The validity of a chunk's first `n` rows from one flag per row; without flags every row is NULL.
+// A chunk with every row valid keeps no mask at all, so the database takes its all-valid paths.
+void writeValidity(duckdb_vector vec, const std::uint8_t* valid, std::size_t n) {
+  if (valid && std::find(valid, valid + n, std::uint8_t{0}) == valid + n) return;
+  duckdb_vector_ensure_validity_writable(vec);
+  uint64_t* mask = duckdb_vector_get_validity(vec);
+  for (std::size_t w = 0, first = 0; first < n; ++w, first += 64) {
+    const std::size_t count = std::min<std::size_t>(64, n - first);
+    // Bits past the last row stay valid, as the database leaves them.
+    uint64_t bits = count == 64 ? 0 : ~uint64_t{0} << count;
+    if (valid)
+      for (std::size_t r = 0; r < count; ++r) bits |= uint64_t{valid[first + r] != 0} << r;
+    mask[w] = bits;
+  }
+}
+
 // Frees what a column-wise append created, whichever way it ends.
 struct ChunkAppend {
   duckdb_appender app = nullptr;
@@ -459,9 +475,7 @@ void DuckDBConnection::appendColumns(const QString& table, const std::vector<Duc
         auto* out = static_cast<unsigned char*>(duckdb_vector_get_data(vec));
         const std::size_t size = sizes[i];
         if (!c.values) {
-          duckdb_vector_ensure_validity_writable(vec);
-          uint64_t* validity = duckdb_vector_get_validity(vec);
-          for (std::size_t r = 0; r < n; ++r) duckdb_validity_set_row_invalid(validity, r);
+          writeValidity(vec, nullptr, n);
           continue;
         }
         const auto* in = static_cast<const unsigned char*>(c.values);
@@ -470,12 +484,7 @@ void DuckDBConnection::appendColumns(const QString& table, const std::vector<Duc
         } else {
           std::memcpy(out, in + first * size, n * size);
         }
-        if (c.valid) {
-          duckdb_vector_ensure_validity_writable(vec);
-          uint64_t* validity = duckdb_vector_get_validity(vec);
-          for (std::size_t r = 0; r < n; ++r)
-            if (!c.valid[first + r]) duckdb_validity_set_row_invalid(validity, r);
-        }
+        if (c.valid) writeValidity(vec, c.valid + first, n);
       }
       duckdb_data_chunk_set_size(a.chunk, n);
       if (duckdb_append_data_chunk(a.app, a.chunk) != DuckDBSuccess) a.raise("Failed to append rows");

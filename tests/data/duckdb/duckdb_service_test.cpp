@@ -198,6 +198,56 @@ TEST_F(DuckDBFixture, StreamedReadPassesTheVisitorsErrorOn) {
 
 TEST_F(DuckDBFixture, CheckpointCompletes) { EXPECT_NO_THROW(service_->checkpoint()); }
 
+// A column-wise append keeps each row's value or NULL across mask words and chunks: a column with
+// gaps, one fully valid, one without values, a shared constant, and a column not named at all.
+TEST_F(DuckDBFixture, ColumnWiseAppendKeepsEveryRowsValueOrNull) {
+  auto c = service_->getConnection();
+  c->execute(QStringLiteral("CREATE TABLE appended (k INTEGER, id INTEGER, gaps REAL, full_ DOUBLE, none_ USMALLINT, "
+                            "unnamed REAL)"));
+  constexpr std::size_t kRows = 5000;
+  std::vector<std::int32_t> keys(kRows);
+  std::vector<float> gaps(kRows);
+  std::vector<std::uint8_t> gapValid(kRows);
+  std::vector<double> full(kRows);
+  const std::vector<std::uint8_t> allValid(kRows, 1);
+  const auto isGap = [](std::size_t i) {
+    return i % 7 == 0 || i == 63 || i == 64 || i == 2047 || i == 2048 || i == 2111 || i == kRows - 1;
+  };
+  for (std::size_t i = 0; i < kRows; ++i) {
+    keys[i] = static_cast<std::int32_t>(i);
+    gaps[i] = static_cast<float>(i) / 4.0f;
+    gapValid[i] = isGap(i) ? 0 : 1;
+    full[i] = static_cast<double>(i) * 1.5;
+  }
+  const std::int32_t id = 17;
+  c->appendColumns(QStringLiteral("appended"),
+                   {{QStringLiteral("k"), DuckColumnType::integer, keys.data(), nullptr, false},
+                    {QStringLiteral("id"), DuckColumnType::integer, &id, nullptr, true},
+                    {QStringLiteral("gaps"), DuckColumnType::real, gaps.data(), gapValid.data(), false},
+                    {QStringLiteral("full_"), DuckColumnType::doubleType, full.data(), allValid.data(), false},
+                    {QStringLiteral("none_"), DuckColumnType::usmallint, nullptr, nullptr, false}},
+                   kRows);
+  std::size_t seen = 0;
+  c->queryChunks(QStringLiteral("SELECT k, id, gaps, full_, none_, unnamed FROM appended ORDER BY k"), {},
+                 [&](const DuckChunk& chunk) {
+                   for (std::size_t r = 0; r < chunk.size(); ++r, ++seen) {
+                     const auto i = static_cast<std::size_t>(*chunk.integer(0, r));
+                     ASSERT_EQ(i, seen);
+                     EXPECT_EQ(chunk.integer(1, r), 17);
+                     if (isGap(i)) {
+                       EXPECT_TRUE(chunk.isNull(2, r)) << "row " << i;
+                     } else {
+                       EXPECT_EQ(chunk.real(2, r), static_cast<double>(static_cast<float>(i) / 4.0f)) << "row " << i;
+                     }
+                     EXPECT_EQ(chunk.real(3, r), static_cast<double>(i) * 1.5) << "row " << i;
+                     EXPECT_TRUE(chunk.isNull(4, r)) << "row " << i;
+                     EXPECT_TRUE(chunk.isNull(5, r)) << "row " << i;
+                   }
+                 });
+  EXPECT_EQ(seen, kRows);
+}
+
+
 TEST(DuckDBUtilTest, IntegrationCodes) {
   EXPECT_EQ(sourceToInt(QStringLiteral("oura")), 1);
   EXPECT_EQ(sourceToInt(QStringLiteral("strava")), 6);

@@ -226,10 +226,12 @@ std::vector<duck::DuckAppendColumn> TrainingSampleColumns::appendColumns() const
   std::vector<duck::DuckAppendColumn> out;
   out.reserve(kStoredSampleColumnCount + 1);
   out.push_back({QStringLiteral("timestamp"), duck::DuckColumnType::timestamp, timestamps.data(), nullptr, false});
+  // A column no lap fills is left out: the table gives it its default, NULL, without a value
+  // per row to copy, log and store.
   for (int i = 0; i < kStoredSampleColumnCount; ++i) {
     const TrainingSampleColumn& c = columns[i];
-    out.push_back({QString::fromLatin1(kSpecs[i].name), c.type, c.isEmpty() ? nullptr : c.values.data(),
-                   c.isEmpty() ? nullptr : c.valid.data(), false});
+    if (c.isEmpty()) continue;
+    out.push_back({QString::fromLatin1(kSpecs[i].name), c.type, c.values.data(), c.valid.data(), false});
   }
   return out;
 }

@@ -57,7 +57,8 @@ struct TrainingSampleColumns {
   std::array<TrainingSampleColumn, kStoredSampleColumnCount> columns;
 
   std::size_t rowCount() const { return timestamps.size(); }
-  // The columns to append after the session id, empty ones as NULL.
+  // The columns to append after the session id; empty ones are left out (the table's default
+  // for them is NULL).
   std::vector<duck::DuckAppendColumn> appendColumns() const;
 };
 
