@@ -1,9 +1,18 @@
 #include "data/duckdb/duckdb_worker.h"
 
+#include "data/duckdb/duckdb_value.h"
+
 #include <exception>
 #include <future>
 
 namespace vadavuv::duck {
+
+namespace {
+thread_local int awaitedBy = 0;
+}
+
+WorkerAwaitsThisThread::WorkerAwaitsThisThread() { ++awaitedBy; }
+WorkerAwaitsThisThread::~WorkerAwaitsThisThread() { --awaitedBy; }
 
 DuckDBWorker::DuckDBWorker() : thread_([this] { loop(); }) {}
 
@@ -23,6 +32,7 @@ void DuckDBWorker::run(const std::function<void()>& job) {
     job();
     return;
   }
+  if (awaitedBy > 0) throw DuckDBStateError("The analytical database is waiting for this thread to decide its transaction");
   std::promise<void> done;
   auto finished = done.get_future();
   {

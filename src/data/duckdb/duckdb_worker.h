@@ -32,4 +32,14 @@ class DuckDBWorker {
   std::thread thread_;
 };
 
+// While one lives on a thread, that thread's analytical calls raise DuckDBStateError instead of
+// queueing: a job of its own waits on the worker for this thread, so they would never run.
+class WorkerAwaitsThisThread {
+ public:
+  WorkerAwaitsThisThread();
+  ~WorkerAwaitsThisThread();
+  WorkerAwaitsThisThread(const WorkerAwaitsThisThread&) = delete;
+  WorkerAwaitsThisThread& operator=(const WorkerAwaitsThisThread&) = delete;
+};
+
 }  // namespace vadavuv::duck

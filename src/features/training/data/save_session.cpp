@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace vadavuv::training {
 
 TrainingSession SessionSaveHooks::calculateEffort(const TrainingSession& session) { return session; }
@@ -150,13 +152,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
     SessionSaveHooks& h = hooks(services);
     TrainingSession session = toStoredInstants(input);
 
-    // 1-2: derived figures.
-    if (auto figures = h.computeEfficiency(session)) {
-      session.hrPaceFactor = figures->hrPaceFactor;
-      session.hrPowerFactor = figures->hrPowerFactor;
-      session.decoupling = figures->decoupling;
-      session.runningEconomy = figures->runningEconomy;
-    }
+    // 2: the effort series, stored with the samples.
     session = h.calculateEffort(session);
 
     // 8: the analytical service is the caller's; start-up opens it. Settled before anything is
@@ -184,9 +180,30 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
       }
     }
 
-    // 3-7 and 9 as one outcome: the relational transaction commits only after the samples
+    // 1 and 3-7 and 9 as one outcome: the relational transaction commits only after the samples
     // have committed, so a failed sample write leaves the stored version as it was.
     database.transaction([&] {
+      // 9 starts first: the samples are written on the analytical worker while this thread does
+      // the rest, and commit last, right before the relational commit. Nothing here may use the
+      // analytical database until then.
+      std::optional<training::PendingSampleWrite> samples;
+      if (writeSamples) {
+        try {
+          samples.emplace(*service, session.id, columns);
+        } catch (const std::exception& e) {
+          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
+          throw;
+        }
+      }
+
+      // 1: derived figures for the session row.
+      if (auto figures = h.computeEfficiency(session)) {
+        session.hrPaceFactor = figures->hrPaceFactor;
+        session.hrPowerFactor = figures->hrPowerFactor;
+        session.decoupling = figures->decoupling;
+        session.runningEconomy = figures->runningEconomy;
+      }
+
       // 3-5: devices, rows and session devices.
       writeRelationalRows(database, session, options.shouldOverride);
 
@@ -205,10 +222,10 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
         }
       }
 
-      // 9: the samples, last, so their commit comes right before the relational one.
-      if (writeSamples) {
+      // 9: the samples commit, so the relational commit follows right after.
+      if (samples) {
         try {
-          training::saveTrainingSampleColumnsToDuckDB(*service, session.id, columns);
+          samples->commit();
         } catch (const std::exception& e) {
           log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
           throw;

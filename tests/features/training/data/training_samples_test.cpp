@@ -148,6 +148,31 @@ TEST_F(TrainingSamplesTest, AFailedAppendRollsBackItsDeleteToo) {
   EXPECT_TRUE(after.rows == before.rows);
 }
 
+// A write started ahead of its commit: left undecided it rolls back, its owner's analytical
+// calls raise instead of waiting for it forever, commit() stores the new rows, and a failed
+// append surfaces at commit() with the rows before it kept.
+TEST_F(TrainingSamplesTest, PendingWriteStoresOnlyOnCommit) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 9, 0)}));
+  const auto shorter = training::buildTrainingSampleColumns(sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 2, 0)}));
+  {
+    training::PendingSampleWrite pending(*service_, QStringLiteral("s1"), shorter);
+    EXPECT_THROW(service_->getConnection(), DuckDBStateError);
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 10);
+
+  {
+    training::PendingSampleWrite pending(*service_, QStringLiteral("s1"), shorter);
+    pending.commit();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 3);
+
+  ::vadavuv::testing::rejectTrainingSamplesFromHr(*service_, 105);
+  const auto longer = training::buildTrainingSampleColumns(sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 9, 0)}));
+  training::PendingSampleWrite pending(*service_, QStringLiteral("s1"), longer);
+  EXPECT_THROW(pending.commit(), DuckDBError);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 3);
+}
+
 TEST(TrainingSampleColumnsTest, TimesOfEverySeriesAndLapAscendAndTheFirstLapGivesEachValue) {
   Lap first;
   first.hrSamples.insert(at(0), 100);

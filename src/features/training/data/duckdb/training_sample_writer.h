@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <future>
+#include <memory>
+
 namespace vadavuv::training {
 struct TrainingSession;
 }
 
 namespace vadavuv::duck {
 class DuckDBService;
+class WorkerAwaitsThisThread;
 }
 
 namespace vadavuv::training {
@@ -24,5 +28,32 @@ void saveTrainingSessionSamplesToDuckDB(duck::DuckDBService& service, const trai
 // append of the new ones commit together or not at all.
 void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns);
+
+// The same write started at once and committed later: the old rows are deleted and the new ones
+// appended on the analytical worker while the caller goes on (with its relational writes), and
+// the transaction commits only on commit(). Until then the worker waits for the caller, who
+// must not use the analytical database in between (such calls raise DuckDBStateError). The
+// columns must outlive the write. Destroyed without commit(), it rolls back.
+class PendingSampleWrite {
+ public:
+  PendingSampleWrite(duck::DuckDBService& service, const QString& sessionId, const TrainingSampleColumns& columns);
+  ~PendingSampleWrite();
+  PendingSampleWrite(const PendingSampleWrite&) = delete;
+  PendingSampleWrite& operator=(const PendingSampleWrite&) = delete;
+
+  // Commits once the rows are written; raises the failure of the write or of the commit (the
+  // stored samples are then as they were).
+  void commit();
+
+ private:
+  void decide(bool commit);
+
+  // Declared before the decision, so a failed construction breaks the promise (and ends the
+  // job) before waiting for it.
+  std::future<void> outcome_;
+  std::promise<bool> decision_;
+  std::unique_ptr<duck::WorkerAwaitsThisThread> awaited_;
+  bool decided_ = false;
+};
 
 }  // namespace vadavuv::training
