@@ -28,7 +28,8 @@ std::optional<qint64> FtpaEstimator::estimate(std::vector<TimedValue> paceSample
 std::optional<qint64> LthrEstimator::estimateFromSession(std::vector<std::pair<qint64, qint64>> hrSamples,
                                                          qint64 durationSeconds) {
   if (durationSeconds < 1800 || hrSamples.size() <= 199) return std::nullopt;
-  std::sort(hrSamples.begin(), hrSamples.end());
+  // Merged laps usually arrive in order already.
+  if (!std::is_sorted(hrSamples.begin(), hrSamples.end())) std::sort(hrSamples.begin(), hrSamples.end());
   const std::size_t from = (hrSamples.size() + 1) / 2;
   if (from >= hrSamples.size()) return std::nullopt;
   double sum = 0.0;

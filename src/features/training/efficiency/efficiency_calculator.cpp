@@ -29,6 +29,16 @@ std::optional<double> averageRatio(const EfficiencyRatioSample* begin, const Eff
   return sum / static_cast<double>(count);
 }
 
+std::optional<EfficiencyDecouplingResult> decouplingOf(const std::vector<EfficiencyRatioSample>& samples) {
+  // The pairs come in time order already.
+  if (samples.size() < kMinDecouplingSamples) return std::nullopt;
+  const std::size_t half = samples.size() / 2;
+  const auto first = averageRatio(samples.data(), samples.data() + half);
+  const auto second = averageRatio(samples.data() + half, samples.data() + samples.size());
+  if (!first || !second || *first == 0.0) return std::nullopt;
+  return EfficiencyDecouplingResult{*first, *second, (*first - *second) / *first * 100.0};
+}
+
 template <class T>
 SampleSeries<T> mergeSamples(const TrainingSession& session, SampleSeries<T> Lap::*member) {
   struct Item {
@@ -49,6 +59,7 @@ SampleSeries<T> mergeSamples(const TrainingSession& session, SampleSeries<T> Lap
   }
   SampleSeries<T> out;
   if (items.empty()) return out;
+  out.reserve(items.size());
   // Laps usually follow one another; only overlapping ones need the sort.
   const bool sorted =
       std::is_sorted(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.us < b.us; });
@@ -64,10 +75,10 @@ SampleSeries<T> mergeSamples(const TrainingSession& session, SampleSeries<T> Lap
 }
 
 // The heart-rate entry matched to `us`: the first at or after it, or the one before when that is
-// strictly nearer in whole seconds; none further than 10 s.
-const IntSeries::Entry* nearestHeartRate(const IntSeries::Entry* begin, const IntSeries::Entry* end, qint64 us) {
-  const IntSeries::Entry* low =
-      std::lower_bound(begin, end, us, [](const IntSeries::Entry& e, qint64 t) { return e.us < t; });
+// strictly nearer in whole seconds; none further than 10 s. `low` is the first entry at or after
+// `us`, found by the caller.
+const IntSeries::Entry* nearestHeartRate(const IntSeries::Entry* begin, const IntSeries::Entry* low,
+                                         const IntSeries::Entry* end, qint64 us) {
   if (low != end && low->us == us) return low;
   const IntSeries::Entry* best = nullptr;
   qint64 bestDistance = 0;
@@ -104,9 +115,12 @@ std::vector<EfficiencyRatioSample> EfficiencyCalculator::buildRatioSamples(const
   std::vector<EfficiencyRatioSample> out;
   if (hr.isEmpty() || values.isEmpty()) return out;
   out.reserve(values.size());
+  // Both series ascend, so the first heart rate at or after each value only moves forward.
+  const IntSeries::Entry* low = hr.begin();
   for (const auto& e : values) {
     if (!(e.value > 0.0) || !std::isfinite(e.value)) continue;
-    const IntSeries::Entry* match = nearestHeartRate(hr.begin(), hr.end(), e.us);
+    while (low != hr.end() && low->us < e.us) ++low;
+    const IntSeries::Entry* match = nearestHeartRate(hr.begin(), low, hr.end(), e.us);
     if (!match || match->value <= 0) continue;
     out.push_back(EfficiencyRatioSample{values.timeOf(e), static_cast<double>(match->value), e.value});
   }
@@ -121,14 +135,7 @@ std::optional<double> EfficiencyCalculator::calculateHrPaceFactor(const IntSerie
 
 std::optional<EfficiencyDecouplingResult> EfficiencyCalculator::calculateDecoupling(const IntSeries& hr,
                                                                                     const RealSeries& values) const {
-  // The pairs come in time order already.
-  const auto samples = buildRatioSamples(hr, values);
-  if (samples.size() < kMinDecouplingSamples) return std::nullopt;
-  const std::size_t half = samples.size() / 2;
-  const auto first = averageRatio(samples.data(), samples.data() + half);
-  const auto second = averageRatio(samples.data() + half, samples.data() + samples.size());
-  if (!first || !second || *first == 0.0) return std::nullopt;
-  return EfficiencyDecouplingResult{*first, *second, (*first - *second) / *first * 100.0};
+  return decouplingOf(buildRatioSamples(hr, values));
 }
 
 RealSeries EfficiencyCalculator::buildPaceSamplesFromSpeed(const RealSeries& speed) const {
@@ -222,17 +229,20 @@ std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSession(const Traini
   const bool cycling = EfficiencyCalculator::isCyclingType(session.type);
 
   EfficiencyMetrics m;
+  // The factor and the decoupling share one pairing of the series with the heart rate.
   auto fromSpeed = [&] {
     const RealSeries s = speed.isEmpty() ? calc.buildSpeedSamplesFromPace(pace) : speed;
     if (s.isEmpty()) return;
-    m.hrPaceFactor = calc.calculateHrPaceFactor(hr, s);
-    if (auto d = calc.calculateDecoupling(hr, s)) m.decoupling = d->decouplingPercent;
+    const auto samples = calc.buildRatioSamples(hr, s);
+    m.hrPaceFactor = averageRatio(samples.data(), samples.data() + samples.size());
+    if (auto d = decouplingOf(samples)) m.decoupling = d->decouplingPercent;
   };
   auto fromPower = [&] {
     if (power.isEmpty()) return;
-    m.hrPowerFactor = calc.calculateHrPaceFactor(hr, power);
+    const auto samples = calc.buildRatioSamples(hr, power);
+    m.hrPowerFactor = averageRatio(samples.data(), samples.data() + samples.size());
     // Too few power pairs keep a decoupling the speed gave.
-    if (auto d = calc.calculateDecoupling(hr, power)) m.decoupling = d->decouplingPercent;
+    if (auto d = decouplingOf(samples)) m.decoupling = d->decouplingPercent;
   };
   if (running) fromSpeed();
   if (cycling) fromPower();
