@@ -1,7 +1,8 @@
 // The metric picker over the whole built-in catalogue: (a) the filter of one keystroke alone,
 // (b) a keystroke as the user sees it (filter, regroup and rebuild the popover list), typed one
 // letter after another ("training.distance"), then cleared. Prints the median and the worst
-// keystroke of each; the target is under 5 ms per keystroke.
+// keystroke of each; the target is under 5 ms per keystroke. The popover's opening is timed
+// apart, so its first paint does not count as a keystroke.
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
@@ -65,7 +66,14 @@ int main(int argc, char** argv) {
   options.label = QStringLiteral("Metric");
   auto* picker = new QuerableMetricsDropdown2(options, &window);
   window.show();
+  QApplication::processEvents();
+  // The popover's first show (layout, style, fonts and its first paint) is the opening's cost,
+  // not the first keystroke's: it is timed on its own before typing starts.
+  QElapsedTimer opening;
+  opening.start();
   picker->openPopover();
+  QApplication::processEvents();
+  std::printf("%-44s %7.3f ms\n", "opening the popover, first paint", opening.nsecsElapsed() / 1e6);
   report("(b) keystroke in the open popover", keystrokes([&](const QString& q) {
            picker->searchField()->setText(q);
            QApplication::processEvents();
