@@ -3,6 +3,7 @@
 #include "features/home/controller/home_page_controller.h"
 #include "platform/process_runner.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -63,6 +64,8 @@ void fillStandardDashboardDialogs(HomePageDialogs& dialogs, std::shared_ptr<Home
       layout->addWidget(field);
       auto* grid = new QRadioButton(QStringLiteral("Grid: place and size widgets freely"), content);
       auto* lanes = new QRadioButton(QStringLiteral("Lanes: columns of sections"), content);
+      ui::styleRadioButton(grid);
+      ui::styleRadioButton(lanes);
       grid->setChecked(true);
       layout->addWidget(grid);
       layout->addWidget(lanes);
