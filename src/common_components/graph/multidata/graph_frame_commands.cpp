@@ -1,5 +1,11 @@
 #include "common_components/graph/multidata/graph_frame_commands.h"
 
+#include "common_components/filter/vadavuv_filter_chip.h"
+#include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "vadavuv_ui_library/utils/wrap_layout.h"
+
+#include <QVBoxLayout>
+
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
@@ -106,6 +112,37 @@ void GraphFrameCommands::clearMetricTimeRange(const QString& key) const {
 
 void GraphFrameCommands::toggleMetricList() const {
   if (in_.controller) in_.controller->toggleVariableList();
+}
+
+QWidget* buildGraphFrameFilterChips(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("graphFrameFilterChips"));
+  auto* flow = new WrapLayout(box, 6, 6);
+  flow->setContentsMargins(0, 0, 0, 0);
+  for (const auto& filter : inputs.configuration.filters) {
+    flow->addWidget(new VadavuvFilterChip(filter, [&commands, filter] { commands.removeFilterChip(filter); }, {}, box));
+  }
+  return box;
+}
+
+void buildGraphFrameMetricList(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* body,
+                               QVBoxLayout* layout, GraphVariableList*& list, QWidget*& gap) {
+  if (list) {
+    list->setSeries(inputs.variables, inputs.configuration, inputs.globalTimeRange);
+    return;
+  }
+  GraphVariableList::Callbacks callbacks;
+  callbacks.onChanged = [&commands](const std::vector<VadavuvVariable>& v) { commands.changeMetrics(v); };
+  callbacks.onMoveUp = [&commands](const VadavuvVariable& v) { commands.moveMetricUp(v); };
+  callbacks.onMoveDown = [&commands](const VadavuvVariable& v) { commands.moveMetricDown(v); };
+  callbacks.onClearTimeRange = [&commands](const QString& key) { commands.clearMetricTimeRange(key); };
+  callbacks.onCopy = [&commands](const VadavuvVariable& v) { commands.copyMetric(v); };
+  list = new GraphVariableList(inputs.variables, inputs.configuration, inputs.globalTimeRange, std::move(callbacks), body);
+  list->setObjectName(QStringLiteral("graphFrameMetricList"));
+  layout->addWidget(list);
+  gap = new QWidget(body);
+  gap->setFixedHeight(4);
+  layout->addWidget(gap);
 }
 
 }  // namespace vadavuv::ui::components

@@ -2,7 +2,12 @@
 
 #include "common_components/graph/multidata/graph_frame_inputs.h"
 
+class QVBoxLayout;
+class QWidget;
+
 namespace vadavuv::ui::components {
+
+class GraphVariableList;
 
 // The controls' effects, shared by the desktop and the phone frame: each turns a user action
 // into the handler call with the whole new configuration or variable list.
@@ -43,5 +48,11 @@ class GraphFrameCommands {
 
   const GraphFrameInputs& in_;
 };
+
+// The parts both frames build alike: the chips of the graph's own filters, and the metric list
+// (made and added to `layout` with a 4-px gap on the first call, updated after).
+QWidget* buildGraphFrameFilterChips(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* parent);
+void buildGraphFrameMetricList(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* body,
+                               QVBoxLayout* layout, GraphVariableList*& list, QWidget*& gap);
 
 }  // namespace vadavuv::ui::components

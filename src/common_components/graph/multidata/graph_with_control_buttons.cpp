@@ -312,34 +312,10 @@ QWidget* DataGraphWithControlButtons::buildFilterButton(QWidget* parent) {
   return button;
 }
 
-QWidget* DataGraphWithControlButtons::buildFilterChips(QWidget* parent) {
-  auto* box = new QWidget(parent);
-  box->setObjectName(QStringLiteral("graphFrameFilterChips"));
-  auto* flow = new WrapLayout(box, 6, 6);
-  flow->setContentsMargins(0, 0, 0, 0);
-  for (const auto& filter : in_.configuration.filters) {
-    flow->addWidget(new VadavuvFilterChip(filter, [this, filter] { commands_.removeFilterChip(filter); }, {}, box));
-  }
-  return box;
-}
+QWidget* DataGraphWithControlButtons::buildFilterChips(QWidget* parent) { return buildGraphFrameFilterChips(in_, commands_, parent); }
 
 void DataGraphWithControlButtons::buildGraphVariableList() {
-  GraphVariableList::Callbacks callbacks;
-  callbacks.onChanged = [this](const std::vector<VadavuvVariable>& v) { commands_.changeMetrics(v); };
-  callbacks.onMoveUp = [this](const VadavuvVariable& v) { commands_.moveMetricUp(v); };
-  callbacks.onMoveDown = [this](const VadavuvVariable& v) { commands_.moveMetricDown(v); };
-  callbacks.onClearTimeRange = [this](const QString& key) { commands_.clearMetricTimeRange(key); };
-  callbacks.onCopy = [this](const VadavuvVariable& v) { commands_.copyMetric(v); };
-  if (!list_) {
-    list_ = new GraphVariableList(in_.variables, in_.configuration, in_.globalTimeRange, std::move(callbacks), body_);
-    list_->setObjectName(QStringLiteral("graphFrameMetricList"));
-    bodyLayout_->addWidget(list_);
-    listGap_ = new QWidget(body_);
-    listGap_->setFixedHeight(4);
-    bodyLayout_->addWidget(listGap_);
-  } else {
-    list_->setSeries(in_.variables, in_.configuration, in_.globalTimeRange);
-  }
+  buildGraphFrameMetricList(in_, commands_, body_, bodyLayout_, list_, listGap_);
 }
 
 void DataGraphWithControlButtons::followController() {
