@@ -110,6 +110,21 @@ TEST(VadavuvDenseTextField, NaturalHeightWithoutWidthOrMinimumLines) {
   EXPECT_EQ(sized->width(), 120);
 }
 
+TEST(VadavuvDenseTextField, AnOwnersNarrowerMinimumSurvivesThemeErrorAndWindowChanges) {
+  Window win(1400);
+  auto* f = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.width = 400; })));
+  EXPECT_EQ(f->minimumWidth(), 400);
+  // As a side bar does: up to 400 wide, down to 140.
+  f->setMinimumWidth(140);
+  f->setErrorText(QStringLiteral("Bad"));
+  ThemeController::instance().setDarkMode(false);
+  ThemeController::instance().setDarkMode(true);
+  win.window.resize(1300, 600);
+  test::processPendingEvents();
+  EXPECT_EQ(f->minimumWidth(), 140);
+  EXPECT_EQ(f->maximumWidth(), 400);
+}
+
 TEST(VadavuvDenseTextField, OutsideTapUnfocusesSingleLineButNotMultiLine) {
   Window win(1000);
   auto* single = win.add(new VadavuvDenseTextField(make<TextFieldOptions>([&](TextFieldOptions& o) { o.minLines = 1; })));

@@ -185,6 +185,9 @@ VadavuvDenseTextField::VadavuvDenseTextField(const TextFieldOptions& options, QW
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setUnfocusOnOutsideTap(this, !(options.minLines && *options.minLines >= 2));
   finishSetup();
+  // Once only: an owner may narrow the field afterwards (a side bar), and a theme or window
+  // change must not widen it again.
+  if (options_.width && fixedHeightInForce()) setFixedWidth(int(std::lround(*options_.width)));
 }
 
 QColor VadavuvDenseTextField::baseBorderColor() const {
@@ -216,7 +219,6 @@ void VadavuvDenseTextField::applyMetrics() {
     vertical = std::clamp(room / 2, 0, vertical);
     applyPadding({12, vertical});
     setFixedHeight(*fixed);
-    if (options_.width) setFixedWidth(int(std::lround(*options_.width)));
   } else {
     applyPadding({12, vertical});
     setMinimumHeight(0);

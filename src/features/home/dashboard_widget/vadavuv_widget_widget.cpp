@@ -208,6 +208,8 @@ void VadavuvWidgetWidget::rebuild() {
   title_->setObjectName(QStringLiteral("tileTitle"));
   title_->setAlignment(Qt::AlignCenter);
   title_->setTextFormat(Qt::PlainText);
+  // The label gets its width after the tile's own resize: elide again when it does.
+  title_->installEventFilter(this);
   separator_ = new Separator(column);
   content_ = new VadavuvWidgetContentV2(registry_, spec, isFullScreen_, controllerTag_, column);
   layout->addWidget(title_);
@@ -279,6 +281,11 @@ int VadavuvWidgetWidget::separatorHeight() const {
 void VadavuvWidgetWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyMetrics();
+}
+
+bool VadavuvWidgetWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == title_ && event->type() == QEvent::Resize) applyTitle();
+  return QWidget::eventFilter(watched, event);
 }
 
 void VadavuvWidgetWidget::enterEvent(QEnterEvent* event) {

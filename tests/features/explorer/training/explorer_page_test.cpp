@@ -17,6 +17,8 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,23 @@ TEST_F(ExplorerPageTest, ABurstOfSelectionsSyncsTheWorkbenchOnceAndAnEmptySelect
   test::fireTimers(wb);
   EXPECT_TRUE(page->state()->workbenchSessions().empty());
   EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+}
+
+TEST_F(ExplorerPageTest, TheSidebarsEditorsFitItsCardOnAWideWindow) {
+  auto page = makePage();
+  page->show();
+  test::processPendingEvents();
+  auto* card = page->findChild<QWidget*>(QStringLiteral("explorerSidebar"));
+  ASSERT_NE(card, nullptr);
+  auto* scroll = card->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  for (const char* name : {"filterInput", "explorerTimeRange", "explorerAddColumn"}) {
+    auto* w = card->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_LE(w->mapTo(card, QPoint(w->width(), 0)).x(), card->width()) << name;
+  }
 }
 
 TEST_F(ExplorerPageTest, HoverLinksTheWorkbenchMapAndGraph) {

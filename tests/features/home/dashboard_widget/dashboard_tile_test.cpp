@@ -212,6 +212,27 @@ TEST_F(DashboardTileTest, ATinyTileFloatsItsTitleWhileHovered) {
   EXPECT_EQ(tile.overlayHeader(), nullptr);
 }
 
+TEST_F(DashboardTileTest, TheTitleIsElidedToTheWidthTheTileEndsUpWith) {
+  QWidget host;
+  auto& tile = *new VadavuvWidgetWidget(registry, specOf(WidgetView::chart), false, std::nullopt, &host);
+  auto* title = tile.findChild<QLabel*>(QStringLiteral("tileTitle"));
+  ASSERT_NE(title, nullptr);
+  struct Step {
+    int width;
+    bool whole;
+  };
+  // Resized while hidden, as the grid places its cells: narrow, then wide, then narrow again.
+  for (const Step step : {Step{110, false}, Step{700, true}, Step{110, false}}) {
+    host.show();
+    tile.hide();
+    tile.setGeometry(0, 0, step.width, 300);
+    tile.show();
+    test::processPendingEvents();
+    EXPECT_EQ(title->text() == QStringLiteral("Weekly distance"), step.whole) << step.width << " " << title->text().toStdString();
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width()) << step.width;
+  }
+}
+
 TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {
   for (const WidgetView view : {WidgetView::readiness, WidgetView::recentSleep, WidgetView::trainingSessionTemplate}) {
     VadavuvWidgetWidget tile(registry, specOf(view));
