@@ -9,6 +9,7 @@
 #include "common_components/sidebar/sidebar_item.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/navigation_test_support.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::navigation {
 namespace {
@@ -144,6 +145,19 @@ TEST(DesktopSidebarNavigation, ExpandingClosesThePopupAndLabelsFollowTheAnimatio
   EXPECT_TRUE(sidebar.widget->expandedAuthSection()->isVisible());
   EXPECT_FALSE(sidebar.widget->collapsedAuthSection()->isVisible());
   EXPECT_EQ(sidebar.widget->versionLabel()->text(), "v0.1.0");
+}
+
+TEST(DesktopSidebarNavigation, RowsTakeTheNewThemesColoursOnALiveSwitch) {
+  ui::ThemeController::instance().setDarkMode(true);
+  Sidebar sidebar(0, false);
+  for (const bool dark : {false, true}) {
+    ui::ThemeController::instance().setDarkMode(dark);
+    const ui::ColorScheme& c = ui::currentTheme().colorScheme;
+    FSidebarItem* home = sidebar.item(0);  // selected
+    FSidebarItem* planning = sidebar.item(2);
+    EXPECT_EQ(home->style().textStyle(home->states()).color, c.primary) << dark;
+    EXPECT_EQ(planning->style().textStyle(planning->states()).color, c.onSurface) << dark;
+  }
 }
 
 TEST(DesktopSidebarNavigation, ATapOnEmptySpaceOfTheCollapsedSidebarExpandsItButAnItemOnlySelects) {

@@ -9,9 +9,37 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 namespace vadavuv::ui {
+namespace {
+
+// The desktop select: only the chosen text and a chevron, so the field's rounded border drawn
+// by the dropdown stays visible around it (the style's own bevel covered it but for its ends).
+class DropdownSelectField : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect text = rect().adjusted(8, 0, -28, 0);
+    const bool none = currentIndex() < 0;
+    p.setFont(font());
+    p.setPen(none ? kit::withOpacity(kit::onSurface(this), 0.6) : kit::onSurface(this));
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+               fontMetrics().elidedText(none ? placeholderText() : option.currentText, Qt::ElideRight, text.width()));
+    p.setPen(kit::onSurface(this));
+    p.setFont(kit::iconFont(14));
+    p.drawText(QRect(rect().right() - 26, 0, 22, height()), Qt::AlignCenter, kit::glyph(kit::kGlyphChevronDown));
+  }
+};
+
+}  // namespace
 
 VadavuvDropdownButton::VadavuvDropdownButton(QStringList itemLabels, int currentIndex, QString placeholder,
                                              std::optional<QString> label, std::optional<int> width, QWidget* parent)
@@ -32,7 +60,7 @@ VadavuvDropdownButton::VadavuvDropdownButton(QStringList itemLabels, int current
     caption_->setFont(f);
     column_->addWidget(caption_);
   }
-  select_ = new QComboBox(this);
+  select_ = new DropdownSelectField(this);
   select_->setObjectName(QStringLiteral("dropdownSelect"));
   select_->setFrame(false);
   select_->setPlaceholderText(placeholder_);
@@ -108,7 +136,7 @@ void VadavuvDropdownButton::refresh() {
     column_->setContentsMargins(0, 0, 0, 44);
   } else {
     setMinimumHeight(0);
-    column_->setContentsMargins(1, 0, 1, 0);
+    column_->setContentsMargins(1, 1, 1, 1);
   }
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
   if (!enabled_) {
@@ -132,7 +160,7 @@ QRect VadavuvDropdownButton::fieldRect() const {
 void VadavuvDropdownButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = phone_ ? QRectF(fieldRect()) : QRectF(select_->geometry()).adjusted(-1, 0, 1, 0);
+  const QRectF r = phone_ ? QRectF(fieldRect()) : QRectF(select_->geometry()).adjusted(-1, -1, 1, 1);
   const QColor border = borderColor();
   if (border.alpha() > 0 && borderWidth_ > 0) {
     p.setPen(QPen(border, borderWidth_));
