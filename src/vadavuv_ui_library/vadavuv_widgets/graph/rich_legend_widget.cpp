@@ -137,6 +137,8 @@ RichLegendWidget::RichLegendWidget(QWidget* parent) : QWidget(parent) {
   flowBox_ = new QWidget(this);
   new FlowLayout(flowBox_, 8, 6);
   layout->addWidget(flowBox_);
+  // The items take the theme's colours when built.
+  connect(&ThemeController::instance(), &ThemeController::changed, this, [this] { rebuild(); });
 }
 
 void RichLegendWidget::clear() {
@@ -245,7 +247,9 @@ QWidget* RichLegendWidget::buildItem(const rich_legend::LegendEntry& entry, Grap
     l->setObjectName(QStringLiteral("legendStat"));
     if (pills) {
       const QColor tint = withAlpha(theme.colorScheme.primary, style == GraphLegendStyle::cards ? 0.16 : 0.08);
-      l->setStyleSheet(QStringLiteral("background:%1; border-radius:8px; padding:1px 6px;").arg(tint.name(QColor::HexArgb)));
+      // A style sheet replaces the palette: the text colour goes into it too.
+      l->setStyleSheet(QStringLiteral("background:%1; color:%2; border-radius:8px; padding:1px 6px;")
+                           .arg(tint.name(QColor::HexArgb), theme.colorScheme.onSurfaceVariant.name(QColor::HexArgb)));
     }
     statsFlow->addWidget(l);
   }

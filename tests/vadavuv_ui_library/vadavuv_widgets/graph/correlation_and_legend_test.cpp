@@ -1,3 +1,4 @@
+#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_heatmap_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
@@ -5,6 +6,7 @@
 
 #include <QGraphicsEffect>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,35 @@ TEST(RichLegend, ItemWidthsStylesAndCorrelations) {
 
   legend.setSeries({}, opts(GraphLegendStyle::compact));
   EXPECT_TRUE(legend.items().isEmpty());
+}
+
+TEST(RichLegend, StatTextsFollowALiveThemeSwitch) {
+  const auto s = series("x.a", "A", {Json{{"x.a.sum", 1}}});
+  ThemeController::instance().setDarkMode(true);
+  for (const GraphLegendStyle style : {GraphLegendStyle::compactPills, GraphLegendStyle::compact}) {
+    RichLegendWidget legend;
+    legend.resize(600, 80);
+    legend.setSeries({s}, opts(style));
+    for (const bool dark : {false, true}) {
+      ThemeController::instance().setDarkMode(dark);
+      ASSERT_EQ(legend.items().size(), 1);
+      const auto stats = legend.items()[0]->findChildren<QLabel*>(QStringLiteral("legendStat"));
+      ASSERT_EQ(stats.size(), 3);
+      // Drawn without any background over the theme's surface.
+      QImage shot(stats[0]->size(), QImage::Format_ARGB32);
+      shot.fill(currentTheme().colorScheme.surface);
+      stats[0]->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+      int darkest = 255, lightest = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+          const int l = shot.pixelColor(x, y).lightness();
+          darkest = std::min(darkest, l);
+          lightest = std::max(lightest, l);
+        }
+      if (dark) EXPECT_GT(lightest, 150) << int(style);
+      else EXPECT_LT(darkest, 110) << int(style);
+    }
+  }
 }
 
 TEST(TrackballLabel, ValueTextsAndTheMetricOfASeriesName) {
