@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+#include "vadavuv_ui_library/theme/theme_controller.h"
+
 #include <gtest/gtest.h>
 
 namespace vadavuv::home {
@@ -116,6 +118,20 @@ TEST(WidgetChatInterfaces, TheCreatorSendsTrimmedPromptsAndKeepsAttachmentsOnFai
   EXPECT_TRUE(creator.attachments().empty());
   EXPECT_FALSE(creator.isLoading());
   EXPECT_EQ(editModeEntered, 1);
+}
+
+TEST(WidgetChatInterfaces, ThePromptFieldTakesTheThemesTextColoursOverTheFramesFill) {
+  ui::ThemeController::instance().setDarkMode(true);
+  GenerateWidgetChatInterface creator(GenerateWidgetChatInterface::Options{});
+  CopyWithAdditionsChatInterface copier(CopyWithAdditionsChatInterface::Options{});
+  for (const bool dark : {false, true}) {
+    ui::ThemeController::instance().setDarkMode(dark);
+    const ui::ColorScheme& c = ui::currentTheme().colorScheme;
+    for (QLineEdit* field : {creator.field(), copier.field()}) {
+      EXPECT_EQ(field->palette().color(QPalette::Base).alpha(), 0) << dark;
+      EXPECT_EQ(field->palette().color(QPalette::Text), c.onSurface) << dark;
+    }
+  }
 }
 
 }  // namespace

@@ -15,10 +15,14 @@
 namespace vadavuv::home {
 namespace {
 
+QColor composerAccent() {
+  return ui::currentTheme().isDark() ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B);
+}
+
 // The composer's frame: the surface with a rounded border in the assistant's accent.
 void paintComposerFrame(QWidget* widget, bool busy) {
   const auto& theme = ui::currentTheme();
-  const QColor accent = theme.isDark() ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B);
+  const QColor accent = composerAccent();
   QPainter p(widget);
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
@@ -26,6 +30,22 @@ void paintComposerFrame(QWidget* widget, bool busy) {
   p.fillPath(path, theme.colorScheme.surfaceContainerHigh);
   p.setPen(QPen(ui::withOpacity(accent, busy ? 1.0 : 0.65), busy ? 2 : 1));
   p.drawPath(path);
+}
+
+// The prompt field lies on the frame's fill, in the theme's text colours; both follow a switch.
+void followComposerTheme(QWidget* frame, QLineEdit* field, ui::VadavuvIconButton* send) {
+  const auto apply = [frame, field, send] {
+    const auto& c = ui::currentTheme().colorScheme;
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, c.onSurface);
+    palette.setColor(QPalette::PlaceholderText, ui::withOpacity(c.onSurface, 0.6));
+    field->setPalette(palette);
+    if (send) send->setColor(composerAccent());
+    frame->update();
+  };
+  apply();
+  QObject::connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, frame, apply);
 }
 
 }  // namespace
@@ -46,8 +66,8 @@ GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidge
   send_ = new ui::VadavuvIconButton(ui::LucideIcon::sparkles, 16, true, this);
   send_->setObjectName(QStringLiteral("aiWidgetSend"));
   send_->setTooltipText(QStringLiteral("Create widget"));
-  send_->setColor(ui::currentTheme().isDark() ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B));
   row->addWidget(send_);
+  followComposerTheme(this, field_, send_);
   auto go = [this] {
     const QString text = field_->text();
     field_->clear();
@@ -124,6 +144,7 @@ CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, 
     if (!loading_ && options_.onClose) options_.onClose();
   });
   row->addWidget(close);
+  followComposerTheme(this, field_, nullptr);
   connect(field_, &QLineEdit::returnPressed, this, [this] {
     const QString text = field_->text();
     field_->clear();
