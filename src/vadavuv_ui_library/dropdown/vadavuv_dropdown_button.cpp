@@ -29,11 +29,13 @@ class DropdownSelectField : public QComboBox {
     initStyleOption(&option);
     const QRect text = rect().adjusted(8, 0, -28, 0);
     const bool none = currentIndex() < 0;
+    // The button text role: the theme's text colour unless an owner on a dark ground says otherwise.
+    const QColor ink = palette().color(QPalette::ButtonText);
     p.setFont(font());
-    p.setPen(none ? kit::withOpacity(kit::onSurface(this), 0.6) : kit::onSurface(this));
+    p.setPen(none ? kit::withOpacity(ink, 0.6) : ink);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                fontMetrics().elidedText(none ? placeholderText() : option.currentText, Qt::ElideRight, text.width()));
-    p.setPen(kit::onSurface(this));
+    p.setPen(ink);
     p.setFont(kit::iconFont(14));
     p.drawText(QRect(rect().right() - 26, 0, 22, height()), Qt::AlignCenter, kit::glyph(kit::kGlyphChevronDown));
   }

@@ -19,7 +19,13 @@ MapControlContainer::MapControlContainer(QWidget* child, QWidget* parent) : QWid
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(0);
-  if (child_) layout->addWidget(child_);
+  if (child_) {
+    // Always a dark box over the map: its selects write in white whatever the theme.
+    QPalette palette = child_->palette();
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    child_->setPalette(palette);
+    layout->addWidget(child_);
+  }
 }
 
 void MapControlContainer::paintEvent(QPaintEvent*) {
