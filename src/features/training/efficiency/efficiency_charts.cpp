@@ -99,6 +99,8 @@ EfficiencyTrendChart::EfficiencyTrendChart(const std::vector<EfficiencyTrendPoin
   chart_->setFixedHeight(height);
   styleSmall(chart_);
   chart_->setXAxisKind(ui::ChartXAxisKind::dateTime);
+  // The labels are days: ticks closer than a day would repeat the same date.
+  chart_->setXTickStep(24.0 * 3600.0 * 1000.0);  // one day
   chart_->setXLabelFormatter([](double ms) {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("dd.MM.yyyy"));
   });
@@ -114,6 +116,9 @@ EfficiencyTrendChart::EfficiencyTrendChart(const std::vector<EfficiencyTrendPoin
     x->push_back(static_cast<double>(p.date.milliseconds()));
     y.push_back(p.value);
   }
+  // Less than a day of points still gets a day of axis, so that one date shows.
+  constexpr double kDayMs = 24.0 * 3600.0 * 1000.0;
+  if (x->back() - x->front() < kDayMs) chart_->setXBounds(x->front() - kDayMs / 2, x->back() + kDayMs / 2);
   chart_->setSeriesData(series, {x, y});
   chart_->setTrackballTooltip([valueLabel](const ui::ChartTrackballInfo& info) {
     if (info.values.empty() || std::isnan(info.values.front().y)) return QString();

@@ -8,8 +8,10 @@
 #include "features/training/split_analysis/split_analysis_card.h"
 
 #include "data/table/database.h"
+#include "support/event_driving.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -235,6 +237,24 @@ TEST(EfficiencyViewsTest, ZoneChartPlotsSpeedBandsWhenAnyHasThemAndMarksTheOptim
   ZoneDistributionChart powerOnly({{160, 170, {}, 2.5, false}}, QStringLiteral("HR-Power Factor"), 160);
   EXPECT_FALSE(powerOnly.plotsPace());
   EXPECT_EQ(ZoneDistributionChart({}, QStringLiteral("x"), 160).chart(), nullptr);
+}
+
+TEST(EfficiencyViewsTest, TrendChartLabelsEachDayOnce) {
+  for (const int days : {1, 2, 90}) {
+    std::vector<EfficiencyTrendPoint> points;
+    for (int i = 0; i < days; ++i) points.push_back({DateTime::utcFromSeconds(kStart + qint64(i) * 86400), 1.0 + i * 0.01});
+    EfficiencyTrendChart trend(points, QStringLiteral("Trend"), QStringLiteral("HR-Pace Factor"), 120);
+    trend.resize(700, 120);
+    trend.show();
+    test::processPendingEvents();
+    ASSERT_NE(trend.chart(), nullptr);
+    trend.chart()->plot()->replot(QCustomPlot::rpImmediateRefresh);
+    QStringList labels;
+    for (const QString& label : trend.chart()->plot()->xAxis->tickVectorLabels())
+      if (!label.isEmpty()) labels << label;
+    EXPECT_FALSE(labels.isEmpty()) << days;
+    EXPECT_EQ(labels.removeDuplicates(), 0) << days << " " << labels.join(' ').toStdString();
+  }
 }
 
 TEST(EfficiencyViewsTest, DriftRatingTextsAndColours) {
