@@ -3,7 +3,10 @@
 // runs, each timed) and the stored session's summary. Without file arguments it generates a
 // 10-hour 1 Hz FIT file (Garmin and another maker) and a 1-hour TCX file, imports the three
 // `--runs` times (5 by default; each run's rides on days of their own) and prints the median and
-// the worst of every figure. `--no-analyses` saves as a save without analyses does.
+// the worst of every figure. `--no-analyses` saves as a save without analyses does. Saves leave
+// the checkpoint of the analytical log to the idle worker; after each run the bench checkpoints
+// what the run left, timed apart, as the idle worker would (`--no-checkpoints`: leave it all to
+// the end).
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -244,6 +247,7 @@ int main(int argc, char** argv) {
   int hours = 10;
   int runs = 5;
   bool analyses = true;
+  bool checkpointEachRun = true;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
     if (a == QStringLiteral("--hours") && i + 1 < argc) {
@@ -256,6 +260,10 @@ int main(int argc, char** argv) {
     }
     if (a == QStringLiteral("--no-analyses")) {
       analyses = false;
+      continue;
+    }
+    if (a == QStringLiteral("--no-checkpoints")) {
+      checkpointEachRun = false;
       continue;
     }
     givenPaths << a;
@@ -366,9 +374,25 @@ int main(int argc, char** argv) {
     startFile();
     useCase.run();
     if (useCase.isRunning()) loop.exec();
+    if (checkpointEachRun) {
+      QElapsedTimer checkpointTimer;
+      checkpointTimer.start();
+      service->checkpoint();
+      const double checkpointMs = msSince(checkpointTimer);
+      std::printf("checkpoint of the run's log (idle worker's work, outside the saves) %.1f ms\n", checkpointMs);
+      figures.add(QStringLiteral("checkpoint after each run (outside the saves)"), QStringLiteral("checkpoint ms"),
+                  checkpointMs);
+    }
   }
   std::printf("all files, %d run(s): %lld ms\n", runs, static_cast<long long>(wall.elapsed()));
   if (runs > 1) figures.print();
+  const duck::IdleCheckpointStats idle = service->idleCheckpointStats();
+  std::printf("idle checkpoints during the runs: %d, %.1f ms in all, worst %.1f ms\n", idle.count,
+              idle.totalMilliseconds, idle.worstMilliseconds);
+  QElapsedTimer finalCheckpoint;
+  finalCheckpoint.start();
+  service->checkpoint();
+  std::printf("checkpoint of what is left in the log: %.1f ms\n", msSince(finalCheckpoint));
   service->close();
   database->close();
   return failures == 0 ? 0 : 1;

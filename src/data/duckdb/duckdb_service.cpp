@@ -7,9 +7,11 @@
 #include <duckdb.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -52,9 +54,61 @@ std::optional<db::DamagedFile> duckDBDamageOf(const QString& path, const QString
 DuckDBService::DuckDBService(QString appDirectory, QString fileName)
     : appDirectory_(std::move(appDirectory)),
       fileName_(std::move(fileName)),
-      worker_(std::make_shared<DuckDBWorker>()) {}
+      worker_(std::make_shared<DuckDBWorker>()) {
+  setIdleCheckpointDelay(kDuckDBIdleCheckpointDelay);
+}
 
-DuckDBService::~DuckDBService() { close(); }
+DuckDBService::~DuckDBService() {
+  // Connections may keep the worker alive; its idle job must not outlive this service. A
+  // checkpoint already running ends before close() runs on the worker.
+  worker_->setIdleJob(std::chrono::milliseconds{0}, {});
+  close();
+}
+
+void DuckDBService::setIdleCheckpointDelay(std::chrono::milliseconds delay) {
+  worker_->setIdleJob(delay, [this] { idleCheckpoint(); });
+}
+
+IdleCheckpointStats DuckDBService::idleCheckpointStats() const {
+  std::lock_guard<std::mutex> lock(statsMutex_);
+  return idleStats_;
+}
+
+void DuckDBService::setIdleCheckpointObserver(std::function<void(double)> observer) {
+  std::lock_guard<std::mutex> lock(statsMutex_);
+  idleObserver_ = std::move(observer);
+}
+
+void DuckDBService::idleCheckpoint() {
+  std::shared_ptr<DuckDBConnection> connection;
+  {
+    std::lock_guard<std::mutex> lock(stateMutex_);
+    if (!database_ || !connection_ || !connection_->isOpen() || !initialized_) return;
+    connection = connection_;
+  }
+  // Reads leave the log empty; only writes are worth a checkpoint.
+  const QFileInfo wal(resolvePath() + kDuckDBCompanionSuffixes.front());
+  if (!wal.exists() || wal.size() == 0) return;
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    connection->execute(QStringLiteral("CHECKPOINT;"));
+  } catch (const std::exception& e) {
+    // The log stays as it is and is checkpointed on a later idle moment or at close.
+    getLogger().warning(QStringLiteral("Idle checkpoint of DuckDB failed"), what(e));
+    return;
+  }
+  const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  std::function<void(double)> observer;
+  {
+    std::lock_guard<std::mutex> lock(statsMutex_);
+    ++idleStats_.count;
+    idleStats_.totalMilliseconds += ms;
+    idleStats_.worstMilliseconds = std::max(idleStats_.worstMilliseconds, ms);
+    observer = idleObserver_;
+  }
+  if (observer) observer(ms);
+}
 
 QString DuckDBService::resolvePath() const {
   QDir dir(appDirectory_);
@@ -85,6 +139,11 @@ void DuckDBService::initialize() {
       // download a reader for it.
       duckdb_set_config(config, "autoinstall_known_extensions", "false");
       duckdb_set_config(config, "autoload_known_extensions", "false");
+      // Saves then never pay for a checkpoint; the worker runs it when idle (idleCheckpoint).
+      duckdb_set_config(config, "checkpoint_threshold", kDuckDBCheckpointThreshold);
+      // Statements run one at a time on one worker and scan one session's rows at most: a pool
+      // of helper threads only doubled the CPU time of a save's append and commit.
+      duckdb_set_config(config, "threads", "1");
       const std::string file = path.toStdString();
       const duckdb_state st = duckdb_open_ext(file.c_str(), &db, config, &error);
       duckdb_destroy_config(&config);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,19 @@ class DuckDBDamagedFileError : public DuckDBError {
 std::optional<db::DamagedFile> duckDBDamageOf(const QString& path, const QString& error);
 // A file at `path` whose header is not DuckDB's; nothing for a missing file (a new database).
 std::optional<db::DamagedFile> duckDBHeaderDamage(const QString& path);
+
+// The write-ahead log past which DuckDB checkpoints inside the commit that crossed it. Far above
+// what saves between two idle moments write: the checkpoint runs when the worker is idle instead.
+inline constexpr const char* kDuckDBCheckpointThreshold = "256MB";
+// How long the worker has to be idle before it checkpoints what the log holds.
+inline constexpr std::chrono::milliseconds kDuckDBIdleCheckpointDelay{2000};
+
+// What the idle checkpoints have cost so far.
+struct IdleCheckpointStats {
+  int count = 0;
+  double totalMilliseconds = 0.0;
+  double worstMilliseconds = 0.0;
+};
 
 // Owns the one analytical database of the process: one file, one connection, one worker
 // thread on which every statement runs in the order issued. Every call blocks its caller
@@ -71,6 +85,14 @@ class DuckDBService {
 
   // Returns after the checkpoint has completed.
   void checkpoint();
+
+  // Once the worker has been idle for `delay` after statements ran, it checkpoints the
+  // write-ahead log, so no commit of a caller pays for an automatic checkpoint. A statement
+  // issued while that checkpoint runs waits for it.
+  void setIdleCheckpointDelay(std::chrono::milliseconds delay);
+  IdleCheckpointStats idleCheckpointStats() const;
+  // Called on the worker after each idle checkpoint with its duration in milliseconds.
+  void setIdleCheckpointObserver(std::function<void(double)> observer);
   // Releases connection and database; never raises.
   void close();
 
@@ -91,6 +113,7 @@ class DuckDBService {
   std::shared_ptr<DuckDBConnection> ensureConnection();  // on the worker
   void configureDatabase();                               // on the worker
   QString resolvePath() const;
+  void idleCheckpoint();  // on the worker
 
   QString appDirectory_;
   QString fileName_;
@@ -99,6 +122,9 @@ class DuckDBService {
   mutable std::mutex stateMutex_;
   std::shared_ptr<DuckDBConnection> connection_;
   std::atomic<bool> initialized_{false};
+  mutable std::mutex statsMutex_;
+  IdleCheckpointStats idleStats_;
+  std::function<void(double)> idleObserver_;
 };
 
 // A service is there and initialized: the stores skip their work otherwise.

@@ -37,6 +37,7 @@ void DuckDBWorker::run(const std::function<void()>& job) {
   auto finished = done.get_future();
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    idleDue_ = true;
     jobs_.push_back([&job, &done] {
       try {
         job();
@@ -50,15 +51,38 @@ void DuckDBWorker::run(const std::function<void()>& job) {
   finished.get();
 }
 
+void DuckDBWorker::setIdleJob(std::chrono::milliseconds quiet, std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    idleQuiet_ = quiet;
+    idleJob_ = std::move(job);
+  }
+  wake_.notify_one();
+}
+
 void DuckDBWorker::loop() {
+  auto hasWork = [this] { return stopping_ || !jobs_.empty(); };
   for (;;) {
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (jobs_.empty()) return;  // stopping with nothing left
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      while (!hasWork()) {
+        if (!idleDue_ || !idleJob_) {
+          wake_.wait(lock);
+          continue;
+        }
+        // Each wake-up of a job posted meanwhile starts the quiet period again.
+        if (wake_.wait_for(lock, idleQuiet_, hasWork)) break;
+        if (!idleDue_ || !idleJob_) continue;  // removed or changed while waiting
+        idleDue_ = false;
+        job = idleJob_;
+        break;
+      }
+      if (!job) {
+        if (jobs_.empty()) return;  // stopping with nothing left
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
     }
     job();
   }

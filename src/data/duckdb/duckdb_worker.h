@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,6 +23,11 @@ class DuckDBWorker {
   void run(const std::function<void()>& job);
   bool onWorkerThread() const;
 
+  // `job` runs on the worker once no job has been posted for `quiet` since the last one: upkeep
+  // that should never hold up a caller's statements. A job posted meanwhile postpones it; it
+  // runs at most once per burst of jobs. An empty `job` removes it (after one that is running).
+  void setIdleJob(std::chrono::milliseconds quiet, std::function<void()> job);
+
  private:
   void loop();
 
@@ -29,6 +35,9 @@ class DuckDBWorker {
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
+  std::function<void()> idleJob_;
+  std::chrono::milliseconds idleQuiet_{0};
+  bool idleDue_ = false;
   std::thread thread_;
 };
 

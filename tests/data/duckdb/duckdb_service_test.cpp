@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -197,6 +199,71 @@ TEST_F(DuckDBFixture, StreamedReadPassesTheVisitorsErrorOn) {
 }
 
 TEST_F(DuckDBFixture, CheckpointCompletes) { EXPECT_NO_THROW(service_->checkpoint()); }
+
+qint64 duckWalFileBytes(const DuckDBService& service) {
+  const QFileInfo wal(service.getDatabasePath() + kDuckDBCompanionSuffixes.front());
+  return wal.exists() ? wal.size() : 0;
+}
+
+// Commits leave the log to the idle worker, also past DuckDB's own threshold (16 MB), so no
+// caller's commit pays for a checkpoint.
+TEST_F(DuckDBFixture, CommitsDoNotCheckpointTheLog) {
+  service_->setIdleCheckpointDelay(std::chrono::hours(1));
+  auto c = service_->getConnection();
+  c->execute(QStringLiteral("CREATE TABLE wide (a DOUBLE, b DOUBLE, c DOUBLE, d DOUBLE, e DOUBLE, f DOUBLE, g DOUBLE, "
+                            "h DOUBLE)"));
+  // Below a row group per transaction, so the rows themselves go to the log.
+  for (int i = 0; i < 4; ++i) {
+    service_->executeInTransaction([](DuckDBConnection& t) {
+      t.execute(QStringLiteral("INSERT INTO wide SELECT i, i, i, i, i, i, i, i FROM range(100000) r(i)"));
+    });
+  }
+  EXPECT_GT(duckWalFileBytes(*service_), 20LL * 1024 * 1024);
+  EXPECT_EQ(service_->idleCheckpointStats().count, 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM wide")), 400000);
+}
+
+// Once the worker is idle it checkpoints: the log is emptied, the rows stay, and the next
+// statements run as before.
+TEST_F(DuckDBFixture, IdleWorkerCheckpointsTheLog) {
+  std::promise<double> done;
+  auto checkpointed = done.get_future();
+  service_->setIdleCheckpointObserver([&done, first = true](double ms) mutable {
+    if (first) done.set_value(ms);
+    first = false;
+  });
+  service_->setIdleCheckpointDelay(std::chrono::milliseconds(0));
+  service_->executeInTransaction([](DuckDBConnection& t) {
+    t.execute(QStringLiteral("INSERT INTO hr_samples SELECT 0, TIMESTAMP '2024-01-01' + to_seconds(i), 60 "
+                             "FROM range(1000) r(i)"));
+  });
+  ASSERT_EQ(checkpointed.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_GE(checkpointed.get(), 0.0);
+  EXPECT_EQ(duckWalFileBytes(*service_), 0);
+  EXPECT_GE(service_->idleCheckpointStats().count, 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 1000);
+  service_->setIdleCheckpointObserver({});
+}
+
+// An idle checkpoint that is due when the service goes away neither runs on a closed database
+// nor outlives the service.
+TEST(DuckDBServiceTest, ClosingWithAnIdleCheckpointDueIsSafe) {
+  QTemporaryDir root;
+  for (int i = 0; i < 3; ++i) {
+    auto service = std::make_unique<DuckDBService>(root.path(), QString::fromLatin1(kTestDuckFileName));
+    service->setIdleCheckpointDelay(std::chrono::milliseconds(0));
+    service->initialize();
+    auto connection = service->getConnection();
+    connection->execute(QStringLiteral("INSERT INTO hr_samples VALUES (0, TIMESTAMP '2024-01-01 10:00:00' + to_seconds(") +
+                        QString::number(i) + QStringLiteral("), 60)"));
+    service.reset();  // the connection outlives it, and with it the worker
+    EXPECT_FALSE(connection->isOpen());
+  }
+  DuckDBService reopened(root.path(), QString::fromLatin1(kTestDuckFileName));
+  reopened.initialize();
+  EXPECT_EQ(toInt(reopened.getConnection()->query(QStringLiteral("SELECT COUNT(*) FROM hr_samples")).rows[0][0]), 3);
+  reopened.close();
+}
 
 // A column-wise append keeps each row's value or NULL across mask words and chunks: a column with
 // gaps, one fully valid, one without values, a shared constant, and a column not named at all.
