@@ -6,7 +6,8 @@
 // the worst of every figure. `--no-analyses` saves as a save without analyses does. Saves leave
 // the checkpoint of the analytical log to the idle worker; after each run the bench checkpoints
 // what the run left, timed apart, as the idle worker would (`--no-checkpoints`: leave it all to
-// the end).
+// the end). `--duckdb-defaults` runs with DuckDB's own thread pool and automatic checkpoint (in
+// the commit that takes the log past 16 MB), for comparison.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -33,11 +34,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 using namespace vadavuv;
@@ -248,6 +251,7 @@ int main(int argc, char** argv) {
   int runs = 5;
   bool analyses = true;
   bool checkpointEachRun = true;
+  bool duckDefaults = false;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
     if (a == QStringLiteral("--hours") && i + 1 < argc) {
@@ -266,7 +270,17 @@ int main(int argc, char** argv) {
       checkpointEachRun = false;
       continue;
     }
+    if (a == QStringLiteral("--duckdb-defaults")) {
+      duckDefaults = true;
+      checkpointEachRun = false;
+      continue;
+    }
     givenPaths << a;
+  }
+  if (duckDefaults) {
+    service->setIdleCheckpointDelay(std::chrono::hours(24));
+    service->getConnection()->execute(QStringLiteral("SET threads = %1; SET checkpoint_threshold = '16MB';")
+                                          .arg(std::max(1u, std::thread::hardware_concurrency())));
   }
   // The same files imported again would be re-saves, not imports.
   if (!givenPaths.isEmpty()) runs = 1;

@@ -1,5 +1,7 @@
 // Saves and loads the samples of a generated 10-hour 1 Hz session (36,000 sample times, every
-// series, 20 laps) in a temporary app directory and prints the rates.
+// series, 20 laps) in a temporary app directory and prints the rates. `--duckdb-defaults` runs
+// with DuckDB's own thread pool and automatic checkpoint, for comparison; otherwise the log the
+// saves left is checkpointed at the end, timed apart, as the idle worker would.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
@@ -11,8 +13,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 using namespace vadavuv;
 
@@ -35,6 +40,12 @@ int main(int argc, char** argv) {
   duck::DuckDBService service(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));
   service.initialize();
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
+  const bool duckDefaults = argc > 1 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--duckdb-defaults");
+  if (duckDefaults) {
+    service.setIdleCheckpointDelay(std::chrono::hours(24));
+    service.getConnection()->execute(QStringLiteral("SET threads = %1; SET checkpoint_threshold = '16MB';")
+                                         .arg(std::max(1u, std::thread::hardware_concurrency())));
+  }
 
   const training::TrainingSession session = bench::generatedSession();
   for (int run = 1; run <= 3; ++run) {
@@ -52,6 +63,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "round trip lost samples\n");
       return 1;
     }
+  }
+  if (!duckDefaults) {
+    QElapsedTimer timer;
+    timer.start();
+    service.checkpoint();
+    std::printf("checkpoint of the saves' log (idle worker's work, outside the saves): %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
   }
   service.close();
   return 0;
