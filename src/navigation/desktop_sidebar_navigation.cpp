@@ -167,9 +167,8 @@ DesktopSidebarNavigation::DesktopSidebarNavigation(Options options, QWidget* par
   connect(animation_, &QVariantAnimation::valueChanged, this, [this] { applyFrame(); });
   connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] {
     buildAuthSection();
-    // The rows take their colours from the sidebar's style: renew it first.
+    // The rows take their colours from the sidebar's style; they stay, with their groups open or shut.
     sidebar_->setSidebarStyle(buildSidebarStyle(progress()));
-    rebuildItems();
   });
   rebuildItems();
   applyFrame();

@@ -147,16 +147,18 @@ TEST(DesktopSidebarNavigation, ExpandingClosesThePopupAndLabelsFollowTheAnimatio
   EXPECT_EQ(sidebar.widget->versionLabel()->text(), "v0.1.0");
 }
 
-TEST(DesktopSidebarNavigation, RowsTakeTheNewThemesColoursOnALiveSwitch) {
+TEST(DesktopSidebarNavigation, RowsTakeTheNewThemesColoursOnALiveSwitchAndGroupsStayOpen) {
   ui::ThemeController::instance().setDarkMode(true);
-  Sidebar sidebar(0, false);
+  Sidebar sidebar(7, false);  // Settings open, Custom Metrics selected
   for (const bool dark : {false, true}) {
     ui::ThemeController::instance().setDarkMode(dark);
     const ui::ColorScheme& c = ui::currentTheme().colorScheme;
-    FSidebarItem* home = sidebar.item(0);  // selected
+    FSidebarItem* selected = sidebar.child(4, 1);
     FSidebarItem* planning = sidebar.item(2);
-    EXPECT_EQ(home->style().textStyle(home->states()).color, c.primary) << dark;
+    EXPECT_EQ(selected->style().textStyle(selected->states()).color, c.primary) << dark;
     EXPECT_EQ(planning->style().textStyle(planning->states()).color, c.onSurface) << dark;
+    EXPECT_TRUE(sidebar.item(4)->isExpanded()) << dark;
+    EXPECT_TRUE(sidebar.child(4, 1)->isSelected()) << dark;
   }
 }
 

@@ -256,6 +256,21 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
   EXPECT_EQ(controller->currentDashboardWidgets()[0].layout.y, 2);
 }
 
+TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
+  store({widget("a", 0, 0, WidgetView::chart)});
+  auto& p = open(420);
+  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  ASSERT_TRUE(list);
+  for (const int width : {800, 500}) {
+    p.resize(width, 800);
+    test::processPendingEvents();
+    ASSERT_EQ(list, p.dashboardView());
+    const int frameWidth = list->viewport()->width() - 24;
+    EXPECT_EQ(list->frameFor("a")->height(), mobileFrameHeight(WidgetView::chart, MobileResizePreset::normal, frameWidth))
+        << width;
+  }
+}
+
 TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
   store({widget("a", 0, 0), widget("t", 1, 0, WidgetView::table)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1300);

@@ -209,7 +209,13 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   QFont rf = results_->font();
   rf.setPixelSize(12);
   results_->setFont(rf);
-  results_->setStyleSheet(QStringLiteral("color: %1;").arg(ui::currentTheme().colorScheme.onSurfaceVariant.name()));
+  const auto subdueResults = [this] {
+    QPalette palette = results_->palette();
+    palette.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.onSurfaceVariant);
+    results_->setPalette(palette);
+  };
+  subdueResults();
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, results_, subdueResults);
   ml->addWidget(title);
   ml->addWidget(results_);
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -218,11 +219,28 @@ int MobileDashboardList::dropIndexAt(int globalY) const {
   return int(items_.size());
 }
 
+int MobileDashboardList::frameWidth() const { return std::max(200, viewport()->width() - 24); }
+
+void MobileDashboardList::applyFrameHeights() {
+  const int width = frameWidth();
+  for (const auto& [id, size] : frameSizes_) {
+    const auto frame = frames_.find(id);
+    if (frame != frames_.end()) frame->second->setFixedHeight(mobileFrameHeight(size.first, size.second, width));
+  }
+}
+
+void MobileDashboardList::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  // Built before the list had its width (or the window changed): the ratio tiles follow.
+  if (event->size().width() != event->oldSize().width()) applyFrameHeights();
+}
+
 void MobileDashboardList::rebuild() {
   rebuildQueued_ = false;
   const int scroll = verticalScrollBar()->value();
   order_.clear();
   frames_.clear();
+  frameSizes_.clear();
   items_.clear();
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
@@ -245,7 +263,7 @@ void MobileDashboardList::rebuild() {
     column->addWidget(box);
   }
   const bool editing = notifier_ && notifier_->isEditMode();
-  const int width = std::max(200, viewport()->width() - 24);
+  const int width = frameWidth();
   for (std::size_t i = 0; i < widgets.size(); ++i) {
     const auto& spec = widgets[i];
     order_ << spec.id;
@@ -271,6 +289,7 @@ void MobileDashboardList::rebuild() {
     auto* tile = buildHomeWidgetTile(controller_, actions_, content_, spec, editing, true, item);
     tile->setFixedHeight(mobileFrameHeight(spec.view(), preset, width));
     frames_[spec.id] = tile;
+    frameSizes_[spec.id] = {spec.view(), preset};
     itemColumn->addWidget(tile);
     if (editing && mobileFrameSupportsResize(spec.view())) {
       itemColumn->addSpacing(8);

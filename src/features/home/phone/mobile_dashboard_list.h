@@ -45,8 +45,14 @@ class MobileDashboardList : public QScrollArea {
   void cycleSize(const QString& id);
   bool showsLoading() const { return loading_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void rebuild();
+  // The tiles' heights for the list's present width (ratios follow the width).
+  void applyFrameHeights();
+  int frameWidth() const;
   int dropIndexAt(int globalY) const;
 
   std::shared_ptr<HomePageController> controller_;
@@ -56,6 +62,7 @@ class MobileDashboardList : public QScrollArea {
   double bottomPadding_ = 0;
   QStringList order_;
   std::map<QString, QWidget*> frames_;
+  std::map<QString, std::pair<ui::WidgetView, MobileResizePreset>> frameSizes_;
   std::vector<QWidget*> items_;
   bool loading_ = false;
   bool rebuildQueued_ = false;

@@ -11,10 +11,19 @@ QLabel* styledLabel(const QString& text, const ui::TextStyle& style, QWidget* pa
   auto* label = new QLabel(text, parent);
   label->setFont(style.font());
   const QColor c = color.isValid() ? color : style.color;
-  if (c.isValid()) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, c);
-    label->setPalette(palette);
+  if (!c.isValid()) return label;
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, c);
+  label->setPalette(palette);
+  // In the theme's text colour (not one the caller chose): the next theme's text colour on a switch.
+  const auto& theme = ui::currentTheme();
+  const bool strong = c != theme.bodyMedium.color && c == theme.titleLarge.color;
+  if (!color.isValid() && (c == theme.bodyMedium.color || strong)) {
+    QObject::connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, label, [label, strong] {
+      QPalette next = label->palette();
+      next.setColor(QPalette::WindowText, strong ? ui::currentTheme().titleLarge.color : ui::currentTheme().bodyMedium.color);
+      label->setPalette(next);
+    });
   }
   return label;
 }

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vadavuv::training {
@@ -96,6 +97,12 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   controller_->onInit();
   buildBody();
   connect(controller_, &TrainingSessionDetailsController::sessionChanged, this, &TrainingSessionDetails::buildBody);
+  // The sections take the theme's colours when built: a switch builds them again where the reader was.
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] {
+    const int scrolled = verticalScrollBar()->value();
+    buildBody();
+    QMetaObject::invokeMethod(this, [this, scrolled] { verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+  });
   connect(controller_, &TrainingSessionDetailsController::trimViewRequested, this, &TrainingSessionDetails::openTrim);
   connect(controller_, &TrainingSessionDetailsController::templateToShowChanged, this,
           &TrainingSessionDetails::refreshPlannedSessionBlock);

@@ -11,12 +11,15 @@
 #include "features/tags/query_tag_source.h"
 #include "features/training/data/training_domain_reader.h"
 #include "support/event_driving.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -127,6 +130,17 @@ TEST_F(ExplorerPageTest, TheSidebarsEditorsFitItsCardOnAWideWindow) {
     auto* w = card->findChild<QWidget*>(QString::fromLatin1(name));
     ASSERT_NE(w, nullptr) << name;
     EXPECT_LE(w->mapTo(card, QPoint(w->width(), 0)).x(), card->width()) << name;
+  }
+}
+
+TEST_F(ExplorerPageTest, TheResultCountStaysSubduedAcrossAThemeSwitch) {
+  ui::ThemeController::instance().setDarkMode(true);
+  auto page = makePage();
+  auto* results = page->findChild<QLabel*>(QStringLiteral("explorerResults"));
+  ASSERT_NE(results, nullptr);
+  for (const bool dark : {false, true}) {
+    ui::ThemeController::instance().setDarkMode(dark);
+    EXPECT_EQ(results->palette().color(QPalette::WindowText), ui::currentTheme().colorScheme.onSurfaceVariant) << dark;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 
 namespace vadavuv::training {
 namespace {
@@ -222,6 +224,22 @@ TEST_F(DetailsPageSectionsTest, BiomechanicsOnlyForARunWithRunningDynamicsAndSam
   TrainingSession swim = run;
   swim.type = QStringLiteral("swim");
   EXPECT_EQ(openPage(swim)->findChild<SessionBiomechanicsSection*>(), nullptr);
+}
+
+TEST_F(DetailsPageSectionsTest, AThemeSwitchBuildsTheSectionsAgainWhereTheReaderWas) {
+  ui::ThemeController::instance().setDarkMode(true);
+  auto page = openPage(session);
+  QPointer<QWidget> before = page->findChild<QWidget*>(QStringLiteral("detailsBody"));
+  ASSERT_FALSE(before.isNull());
+  ASSERT_GT(page->verticalScrollBar()->maximum(), 300);
+  page->verticalScrollBar()->setValue(300);
+  ui::ThemeController::instance().setDarkMode(false);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(before.isNull());
+  EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("detailsBody")), nullptr);
+  EXPECT_EQ(page->verticalScrollBar()->value(), 300);
+  ui::ThemeController::instance().setDarkMode(true);
 }
 
 TEST_F(DetailsPageSectionsTest, TheControllerGoesWithThePage) {
