@@ -13,7 +13,7 @@
 #include "vadavuv_ui_library/input/field_editor.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,7 +47,7 @@ FilterInput::FilterInput(std::vector<VadavuvFilter> initialFilters, FiltersChang
   buildTextArea();
   chipBox_ = new QWidget(this);
   chipBox_->setObjectName(QStringLiteral("filterChips"));
-  chipLayout_ = new WrapLayout(chipBox_, 4, 4);
+  chipLayout_ = new FlowLayout(chipBox_, 4, 4);
   column_->addWidget(chipBox_);
   rebuildChips();
   // Built before it is put in its window, the editor settles its layout once it knows the width.

@@ -15,7 +15,7 @@ class QVBoxLayout;
 namespace vadavuv::ui {
 class VadavuvDenseTextField;
 class VadavuvIconButton;
-class WrapLayout;
+class FlowLayout;
 }  // namespace vadavuv::ui
 
 namespace vadavuv::ui::components {
@@ -104,7 +104,7 @@ class FilterInput : public QWidget {
   FilterSuggestionPanel* panel_ = nullptr;
   FilterEditorVisual* visual_ = nullptr;
   QWidget* chipBox_ = nullptr;
-  WrapLayout* chipLayout_ = nullptr;
+  FlowLayout* chipLayout_ = nullptr;
 };
 
 }  // namespace vadavuv::ui::components

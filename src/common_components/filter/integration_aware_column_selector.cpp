@@ -4,7 +4,7 @@
 #include "common_components/widgets/column_chip/column_chip.h"
 #include "core/canonical_metrics.h"
 #include "vadavuv_ui_library/utils/formatters.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QSet>
 #include <QVBoxLayout>
@@ -59,7 +59,7 @@ IntegrationAwareColumnSelector::IntegrationAwareColumnSelector(db::DomainType do
   column->addWidget(picker_);
   chipBox_ = new QWidget(this);
   chipBox_->setObjectName(QStringLiteral("columnChips"));
-  auto* wrap = new WrapLayout(chipBox_, 8, 8);
+  auto* wrap = new FlowLayout(chipBox_, 8, 8);
   wrap->setContentsMargins(0, 0, 0, 12);
   column->addWidget(chipBox_);
   rebuildChips();

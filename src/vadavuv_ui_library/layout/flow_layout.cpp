@@ -6,6 +6,10 @@
 
 namespace vadavuv::ui {
 
+namespace {
+bool flowItemHidden(const QLayoutItem* item) { return item->widget() && item->widget()->isHidden(); }
+}  // namespace
+
 FlowLayout::FlowLayout(QWidget* parent, int horizontalSpacing, int verticalSpacing)
     : QLayout(parent), hSpacing_(horizontalSpacing), vSpacing_(verticalSpacing) {
   setContentsMargins(0, 0, 0, 0);
@@ -22,34 +26,54 @@ QLayoutItem* FlowLayout::takeAt(int index) {
   return items_.takeAt(index);
 }
 
+QSize FlowLayout::minimumSize() const {
+  QSize size(0, 0);
+  for (const QLayoutItem* item : items_) {
+    if (!flowItemHidden(item)) size = size.expandedTo(item->minimumSize());
+  }
+  const QMargins m = contentsMargins();
+  return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+QSize FlowLayout::sizeHint() const {
+  int w = 0;
+  int h = 0;
+  bool first = true;
+  for (const QLayoutItem* item : items_) {
+    if (flowItemHidden(item)) continue;
+    const QSize s = item->sizeHint();
+    w += s.width() + (first ? 0 : hSpacing_);
+    h = std::max(h, s.height());
+    first = false;
+  }
+  const QMargins m = contentsMargins();
+  return {w + m.left() + m.right(), h + m.top() + m.bottom()};
+}
+
 void FlowLayout::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
   arrange(rect, true);
 }
 
-QSize FlowLayout::minimumSize() const {
-  QSize size;
-  for (const QLayoutItem* item : items_) size = size.expandedTo(item->minimumSize());
-  return size;
-}
-
 int FlowLayout::arrange(const QRect& rect, bool apply) const {
-  int x = rect.x();
-  int y = rect.y();
+  const QMargins m = contentsMargins();
+  const QRect area = rect.marginsRemoved(m);
+  int x = area.x();
+  int y = area.y();
   int lineHeight = 0;
   for (QLayoutItem* item : items_) {
-    if (item->widget() && item->widget()->isHidden()) continue;
-    const QSize hint = item->sizeHint();
-    if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-      x = rect.x();
+    if (flowItemHidden(item)) continue;
+    const QSize s = item->sizeHint();
+    if (x > area.x() && x + s.width() > area.right() + 1) {
+      x = area.x();
       y += lineHeight + vSpacing_;
       lineHeight = 0;
     }
-    if (apply) item->setGeometry(QRect(QPoint(x, y), hint));
-    x += hint.width() + hSpacing_;
-    lineHeight = std::max(lineHeight, hint.height());
+    if (apply) item->setGeometry(QRect(QPoint(x, y), s));
+    x += s.width() + hSpacing_;
+    lineHeight = std::max(lineHeight, s.height());
   }
-  return y + lineHeight - rect.y();
+  return y + lineHeight - rect.y() + m.bottom();
 }
 
 }  // namespace vadavuv::ui

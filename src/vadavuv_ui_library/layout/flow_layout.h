@@ -5,10 +5,11 @@
 
 namespace vadavuv::ui {
 
-// Lays its items out left to right and wraps to a new line where the width runs out.
+// Lays its items out left to right and wraps to a new line where the width runs out (chips,
+// figures, tool rows). Hidden items take no room. Prefers one line; at least its widest item.
 class FlowLayout : public QLayout {
  public:
-  FlowLayout(QWidget* parent, int horizontalSpacing, int verticalSpacing);
+  explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 4, int verticalSpacing = 4);
   ~FlowLayout() override;
 
   void addItem(QLayoutItem* item) override;
@@ -18,9 +19,9 @@ class FlowLayout : public QLayout {
   Qt::Orientations expandingDirections() const override { return {}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-  void setGeometry(const QRect& rect) override;
-  QSize sizeHint() const override { return minimumSize(); }
   QSize minimumSize() const override;
+  QSize sizeHint() const override;
+  void setGeometry(const QRect& rect) override;
 
  private:
   int arrange(const QRect& rect, bool apply) const;

@@ -12,7 +12,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QColorDialog>
 #include <QFrame>
@@ -122,7 +122,7 @@ void GraphLimitEditor::build() {
     return;
   }
   rowsBox_ = new QWidget(this);
-  rows_ = new WrapLayout(rowsBox_, 8, 8);
+  rows_ = new FlowLayout(rowsBox_, 8, 8);
   column->addWidget(rowsBox_);
 
   TextFieldOptions entry;

@@ -17,7 +17,7 @@ class VadavuvDialog;
 class VadavuvDropdownButton;
 class VadavuvIconButton;
 class VadavuvOutlinedIconButton;
-class WrapLayout;
+class FlowLayout;
 }  // namespace vadavuv::ui
 
 namespace vadavuv::ui::components {
@@ -94,7 +94,7 @@ class GraphLimitEditor : public QWidget {
   Debouncer* debouncer_ = nullptr;
   VadavuvOutlinedIconButton* phoneButton_ = nullptr;
   QWidget* rowsBox_ = nullptr;
-  WrapLayout* rows_ = nullptr;
+  FlowLayout* rows_ = nullptr;
   std::vector<VadavuvDenseTextField*> valueFields_;
   VadavuvDenseTextField* newValue_ = nullptr;
   VadavuvDropdownButton* newTypeBox_ = nullptr;

@@ -10,7 +10,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ QWidget* detailSection(const QString& title, const std::vector<QWidget*>& items,
   label->setFont(f);
   column->addWidget(label);
   auto* box = new QWidget(frame);
-  auto* wrap = new WrapLayout(box, 8, 8);
+  auto* wrap = new FlowLayout(box, 8, 8);
   for (auto* item : items) {
     item->setParent(box);
     wrap->addWidget(item);
@@ -212,7 +212,7 @@ QWidget* GraphDataSelector::buildDesktop() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   auto* primary = new QWidget(box);
-  auto* wrap = new WrapLayout(primary, 8, 8);
+  auto* wrap = new FlowLayout(primary, 8, 8);
   auto* position = new QLabel(QString::number(in.series.position + 1), primary);
   position->setMinimumHeight(38);
   wrap->addWidget(position);

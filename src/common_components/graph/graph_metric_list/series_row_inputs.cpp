@@ -15,7 +15,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -294,7 +294,7 @@ VadavuvIconButton* makeRemoveButton(const SeriesRowInputs& in, QWidget* parent) 
 
 QWidget* makeSeriesFilterChips(const SeriesRowInputs& in, QWidget* parent) {
   auto* box = new QWidget(parent);
-  auto* wrap = new WrapLayout(box, 4, 4);
+  auto* wrap = new FlowLayout(box, 4, 4);
   const SeriesRowInputs inputs = in;
   for (const auto& f : in.series.filters) {
     wrap->addWidget(new VadavuvFilterChip(

@@ -12,7 +12,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -222,7 +222,7 @@ QWidget* GraphWidgetEditor::buildOptions() {
     groupColumn->setContentsMargins(0, 0, 0, 0);
     groupColumn->addWidget(new QLabel(QStringLiteral("Correlation Metrics"), group));
     auto* boxes = new QWidget(group);
-    auto* wrap = new WrapLayout(boxes, 8, 8);
+    auto* wrap = new FlowLayout(boxes, 8, 8);
     for (const auto& s : config_.metrics) {
       const QString label = correlationLabel(s);
       if (label.isEmpty()) continue;

@@ -2,7 +2,7 @@
 
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QVBoxLayout>
 
@@ -117,7 +117,7 @@ void GraphFrameCommands::toggleMetricList() const {
 QWidget* buildGraphFrameFilterChips(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* parent) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("graphFrameFilterChips"));
-  auto* flow = new WrapLayout(box, 6, 6);
+  auto* flow = new FlowLayout(box, 6, 6);
   flow->setContentsMargins(0, 0, 0, 0);
   for (const auto& filter : inputs.configuration.filters) {
     flow->addWidget(new VadavuvFilterChip(filter, [&commands, filter] { commands.removeFilterChip(filter); }, {}, box));

@@ -17,7 +17,7 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/utils/data_utils.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -222,7 +222,7 @@ QWidget* DataGraphWithControlButtons::buildControlBar(QWidget* parent) {
   const auto& c = in_.configuration;
   auto* bar = new QWidget(parent);
   bar->setObjectName(QStringLiteral("graphFrameControlBar"));
-  auto* flow = new WrapLayout(bar, 8, 8);
+  auto* flow = new FlowLayout(bar, 8, 8);
   flow->setContentsMargins(0, 0, 0, 0);
 
   auto* xAxis = makeVadavuvDropdownButton<XAxisType>(

@@ -19,7 +19,7 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/utils/data_utils.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
 #include <QDialog>

@@ -13,7 +13,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_list_tile.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -53,7 +53,7 @@ VadavuvFilterSaveView::VadavuvFilterSaveView(std::vector<ui::VadavuvFilter> filt
   scroll->setWidgetResizable(true);
   scroll->setMaximumHeight(200);
   auto* chips = new QWidget(scroll);
-  auto* wrap = new ui::WrapLayout(chips, 8, 8);
+  auto* wrap = new ui::FlowLayout(chips, 8, 8);
   // Every condition shown is saved: the chips' remove does nothing here.
   for (const auto& f : filters_) wrap->addWidget(new ui::components::VadavuvFilterChip(f, [] {}, {}, chips));
   scroll->setWidget(chips);

@@ -14,7 +14,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
-#include "vadavuv_ui_library/utils/wrap_layout.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -102,7 +102,7 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   column->addWidget(title);
 
   auto* actions = new QWidget(content);
-  auto* flow = new ui::WrapLayout(actions, 8, 8);
+  auto* flow = new ui::FlowLayout(actions, 8, 8);
   flow->setContentsMargins(0, 0, 0, 0);
   auto* add = new ui::VadavuvButton(QStringLiteral("Add graph"), actions);
   add->setObjectName(QStringLiteral("metricsAddGraph"));
