@@ -84,11 +84,11 @@ std::shared_ptr<SecureCredentialStore> createDefaultCredentialStore(std::shared_
 
 namespace {
 
-std::mutex& storeMutex() {
+std::mutex& credentialStoreMutex() {
   static std::mutex mutex;
   return mutex;
 }
-std::shared_ptr<SecureCredentialStore>& currentStore() {
+std::shared_ptr<SecureCredentialStore>& currentCredentialStore() {
   static std::shared_ptr<SecureCredentialStore> store;
   return store;
 }
@@ -96,15 +96,15 @@ std::shared_ptr<SecureCredentialStore>& currentStore() {
 }  // namespace
 
 std::shared_ptr<SecureCredentialStore> secureCredentialStore() {
-  std::lock_guard lock(storeMutex());
-  auto& store = currentStore();
+  std::lock_guard lock(credentialStoreMutex());
+  auto& store = currentCredentialStore();
   if (!store) store = createDefaultCredentialStore(processRunner());
   return store;
 }
 
 void setSecureCredentialStore(std::shared_ptr<SecureCredentialStore> store) {
-  std::lock_guard lock(storeMutex());
-  currentStore() = std::move(store);
+  std::lock_guard lock(credentialStoreMutex());
+  currentCredentialStore() = std::move(store);
 }
 
 }  // namespace vadavuv::platform

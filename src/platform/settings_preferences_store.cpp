@@ -137,11 +137,11 @@ QString defaultPreferencesFilePath() {
 
 namespace {
 
-std::mutex& storeMutex() {
+std::mutex& preferencesStoreMutex() {
   static std::mutex mutex;
   return mutex;
 }
-std::shared_ptr<PreferencesStore>& currentStore() {
+std::shared_ptr<PreferencesStore>& currentPreferencesStore() {
   static std::shared_ptr<PreferencesStore> store;
   return store;
 }
@@ -149,15 +149,15 @@ std::shared_ptr<PreferencesStore>& currentStore() {
 }  // namespace
 
 std::shared_ptr<PreferencesStore> preferencesStore() {
-  std::lock_guard lock(storeMutex());
-  auto& store = currentStore();
+  std::lock_guard lock(preferencesStoreMutex());
+  auto& store = currentPreferencesStore();
   if (!store) store = std::make_shared<SettingsPreferencesStore>(defaultPreferencesFilePath());
   return store;
 }
 
 void setPreferencesStore(std::shared_ptr<PreferencesStore> store) {
-  std::lock_guard lock(storeMutex());
-  currentStore() = std::move(store);
+  std::lock_guard lock(preferencesStoreMutex());
+  currentPreferencesStore() = std::move(store);
 }
 
 }  // namespace vadavuv::platform

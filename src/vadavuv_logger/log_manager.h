@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,9 @@ namespace vadavuv {
 enum class LogLevel { trace = 1000, debug = 2000, info = 3000, warning = 4000, error = 5000, fatal = 6000 };
 
 class LogStream;
+
+// A caught exception's text, as the logger's error detail.
+inline QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The process's one logger. `error` is the caught error's text, `stackTrace` its trace.
 // Safe to call from any thread.

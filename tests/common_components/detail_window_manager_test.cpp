@@ -48,7 +48,7 @@ struct Counter {
   }
 };
 
-QRectF edges(double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); }
+QRectF rectEdges(double l, double t, double r, double b) { return QRectF(QPointF(l, t), QPointF(r, b)); }
 
 class DetailWindowManager : public ::testing::Test {
  protected:
@@ -63,7 +63,7 @@ class DetailWindowManager : public ::testing::Test {
 
 TEST(DetailWindowGeometry, WorkspaceDefaultRectAndClamping) {
   const QRectF workspace = geometry::workspaceRectForScreen(QSizeF(1253, 868));
-  EXPECT_EQ(workspace, edges(4, 34, 1204, 784));
+  EXPECT_EQ(workspace, rectEdges(4, 34, 1204, 784));
   EXPECT_EQ(geometry::defaultRect(workspace), QRectF(172, 79, 864, 660));
   // Tiny screens keep a workspace of at least 1 x 1.
   EXPECT_EQ(geometry::workspaceRectForScreen(QSizeF(10, 10)), QRectF(4, 34, 1, 1));
@@ -98,8 +98,8 @@ TEST(DetailWindowGeometry, TilingByWorkspaceWidth) {
   }
   const QRectF workspace(4, 34, 1200, 750);
   const auto two = geometry::layoutVisibleWindows(2, workspace);
-  EXPECT_EQ(two[0], edges(4, 34, 600, 784));
-  EXPECT_EQ(two[1], edges(608, 34, 1204, 784));
+  EXPECT_EQ(two[0], rectEdges(4, 34, 600, 784));
+  EXPECT_EQ(two[1], rectEdges(608, 34, 1204, 784));
   const auto three = geometry::layoutVisibleWindows(3, QRectF(4, 34, 1096, 700));
   EXPECT_EQ(three[0], QRectF(4, 34, 360, 700));
   EXPECT_EQ(three[1], QRectF(372, 34, 360, 700));
@@ -126,8 +126,8 @@ TEST_F(DetailWindowManager, FirstWindowIsCentredDefaultAndActive) {
 TEST_F(DetailWindowManager, TilesCascadesByCountAndWidth) {
   open();
   open();
-  EXPECT_EQ(rectAt(0), edges(4, 34, 600, 784));
-  EXPECT_EQ(rectAt(1), edges(608, 34, 1204, 784));
+  EXPECT_EQ(rectAt(0), rectEdges(4, 34, 600, 784));
+  EXPECT_EQ(rectAt(1), rectEdges(608, 34, 1204, 784));
   open();
   // 1200 wide: thirds.
   EXPECT_EQ(rectAt(0).width(), (1200 - 16) / 3.0);
@@ -201,8 +201,8 @@ TEST_F(DetailWindowManager, HideAndRestore) {
   EXPECT_FALSE(controller.windows()[1].isVisible);
   EXPECT_EQ(controller.activeWindowId(), "window_2");
   // The two visible ones are retiled side by side; the hidden one keeps its rectangle.
-  EXPECT_EQ(rectAt(0), edges(4, 34, 600, 784));
-  EXPECT_EQ(rectAt(2), edges(608, 34, 1204, 784));
+  EXPECT_EQ(rectAt(0), rectEdges(4, 34, 600, 784));
+  EXPECT_EQ(rectAt(2), rectEdges(608, 34, 1204, 784));
   // Focusing a hidden window puts it last but leaves it hidden.
   controller.focusWindow("window_1");
   EXPECT_EQ(idAt(2), "window_1");

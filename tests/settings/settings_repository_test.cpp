@@ -208,7 +208,7 @@ TEST_F(SettingsStoreTest, OldFormPasswordStaysInTheTextUntilTheSecureStoreHasIt)
 }
 
 // Preferences that refuse every write, as a full disk or a read-only file would.
-class RefusingPreferences : public platform::InMemoryPreferencesStore {
+class RefusingRepositoryPreferences : public platform::InMemoryPreferencesStore {
  public:
   bool setString(const QString& key, const QString& value) override {
     return refuse ? false : InMemoryPreferencesStore::setString(key, value);
@@ -217,7 +217,7 @@ class RefusingPreferences : public platform::InMemoryPreferencesStore {
 };
 
 TEST_F(SettingsStoreTest, AFailedSaveReportsItsReasonAndKeepsTheCache) {
-  auto refusing = std::make_shared<RefusingPreferences>();
+  auto refusing = std::make_shared<RefusingRepositoryPreferences>();
   FileSettingsRepository repo(refusing, secrets, runner);
   const SettingsModel first = repo.loadSettings();
   refusing->refuse = true;

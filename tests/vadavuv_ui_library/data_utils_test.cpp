@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vadavuv_ui_library/utils/data_utils.h"
+#include "utils/numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +9,6 @@
 namespace vadavuv::ui {
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<Json> rowsWith(std::vector<Json> values) {
   std::vector<Json> rows;

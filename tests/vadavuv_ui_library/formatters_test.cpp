@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/utils/formatters.h"
+#include "utils/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,6 @@ TEST_P(AttemptToFormatVariableData, WritesTheUnitOfTheMetricName) {
       << c.key;
 }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AttemptToFormatVariableData,

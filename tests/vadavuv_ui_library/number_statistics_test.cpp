@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/utils/number_statistics.h"
+#include "utils/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 namespace vadavuv::ui {
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(NumberStatistics, SkipNonFiniteValues) {
   EXPECT_DOUBLE_EQ(getAverageForNumberList({1, 2, kNaN, kInf}), 1.5);

@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
+#include "support/local_time.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using Q = VadavuvTimeRangeQuickSelection;
 
-QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
 TEST(TimeRangePresets, LabelsAndMenuOrder) {
   EXPECT_EQ(allQuickSelections().size(), 17u);
@@ -52,7 +52,7 @@ class TimeRangePickerTest : public ::testing::Test {
     p->resize(900, 80);
     return p;
   }
-  QDateTime now = local(2024, 5, 15, 10, 30);
+  QDateTime now = localTime(2024, 5, 15, 10, 30);
   std::vector<VadavuvTimeRange> reported;
 };
 
@@ -85,7 +85,7 @@ TEST_F(TimeRangePickerTest, SamePresetReportsOnlyWhenDatesMove) {
 }
 
 TEST_F(TimeRangePickerTest, RangeWithoutTypeStartsAtCustomDynamic) {
-  auto picker = make(VadavuvTimeRange{local(2024, 1, 1), local(2024, 2, 1), std::nullopt});
+  auto picker = make(VadavuvTimeRange{localTime(2024, 1, 1), localTime(2024, 2, 1), std::nullopt});
   EXPECT_EQ(picker->selectedQuickSelection(), Q::customDynamicFromCurrentDate);
   EXPECT_EQ(picker->startText(), "2024-01-01");
   EXPECT_EQ(picker->endText(), "2024-02-01");
@@ -93,43 +93,43 @@ TEST_F(TimeRangePickerTest, RangeWithoutTypeStartsAtCustomDynamic) {
 
 TEST_F(TimeRangePickerTest, CalendarRangeIsCustomAndEndDefaultsToNow) {
   auto picker = make(VadavuvTimeRange{});
-  picker->applyCalendarRange(local(2024, 4, 1), std::nullopt);
+  picker->applyCalendarRange(localTime(2024, 4, 1), std::nullopt);
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0], (VadavuvTimeRange{local(2024, 4, 1), now, Q::custom}));
+  EXPECT_EQ(reported[0], (VadavuvTimeRange{localTime(2024, 4, 1), now, Q::custom}));
   EXPECT_EQ(picker->selectedQuickSelection(), Q::custom);
 }
 
 TEST_F(TimeRangePickerTest, TypedDatesWaitForSave) {
-  const VadavuvTimeRange initial{local(2024, 1, 1), local(2024, 2, 1), Q::custom};
+  const VadavuvTimeRange initial{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom};
   auto picker = make(initial);
   picker->toggleTextRow();
   EXPECT_TRUE(picker->isTextRowOpen());
   picker->setEndText("nonsense");  // letters are filtered, nothing parses: unchanged
   EXPECT_EQ(picker->timeRange(), initial);
   picker->setStartText("2024-03-05");
-  EXPECT_EQ(picker->timeRange(), (VadavuvTimeRange{local(2024, 3, 5), local(2024, 2, 1), Q::custom}));
+  EXPECT_EQ(picker->timeRange(), (VadavuvTimeRange{localTime(2024, 3, 5), localTime(2024, 2, 1), Q::custom}));
   EXPECT_TRUE(picker->hasPendingTextChanges());
   EXPECT_TRUE(reported.empty());
   picker->saveTextInputChanges();
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].start, local(2024, 3, 5));
+  EXPECT_EQ(reported[0].start, localTime(2024, 3, 5));
   EXPECT_FALSE(picker->isTextRowOpen());
   EXPECT_FALSE(picker->hasPendingTextChanges());
 }
 
 TEST_F(TimeRangePickerTest, CancelKeepsTypedRangeUntilPopupCloses) {
-  auto picker = make(VadavuvTimeRange{local(2024, 1, 1), local(2024, 2, 1), Q::custom});
+  auto picker = make(VadavuvTimeRange{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom});
   picker->toggleTextRow();
   picker->setStartText("03/01/2024");
   picker->cancelTextInputChanges();
   EXPECT_TRUE(reported.empty());
   picker->onCalendarPopupClosed();
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0].start, local(2024, 1, 3));
+  EXPECT_EQ(reported[0].start, localTime(2024, 1, 3));
 }
 
 TEST_F(TimeRangePickerTest, PopupCloseReportsOwnersNewRangeOnce) {
-  auto picker = make(VadavuvTimeRange{local(2024, 1, 1), local(2024, 2, 1), Q::custom});
+  auto picker = make(VadavuvTimeRange{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom});
   picker->onCalendarPopupClosed();
   EXPECT_TRUE(reported.empty());
   const VadavuvTimeRange fromOwner{std::nullopt, std::nullopt, Q::allTime};
@@ -143,7 +143,7 @@ TEST_F(TimeRangePickerTest, PopupCloseReportsOwnersNewRangeOnce) {
 }
 
 TEST_F(TimeRangePickerTest, PresetLabelShowsDatesAsOfNow) {
-  auto picker = make(VadavuvTimeRange{local(2020, 1, 1), local(2020, 1, 29), Q::pastRolling28Days});
+  auto picker = make(VadavuvTimeRange{localTime(2020, 1, 1), localTime(2020, 1, 29), Q::pastRolling28Days});
   EXPECT_EQ(picker->dateRangeLabel(), "2024-04-17 - 2024-05-15");
   EXPECT_EQ(picker->startText(), "2020-01-01");
 }

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
 
+#include "support/local_time.h"
 #include "utils/util.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 using Q = VadavuvTimeRangeQuickSelection;
 
-QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 QDateTime endOfDay(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(23, 59, 59, 999)); }
 
 struct PresetCase {
@@ -22,33 +22,33 @@ struct PresetCase {
 
 TEST(VadavuvTimeRange, PresetsResolveAgainstNow) {
   // Wednesday 15 May 2024 10:30 local.
-  const QDateTime now = local(2024, 5, 15, 10, 30);
-  const QDateTime leapNow = local(2024, 2, 29, 8);
+  const QDateTime now = localTime(2024, 5, 15, 10, 30);
+  const QDateTime leapNow = localTime(2024, 2, 29, 8);
   const PresetCase cases[] = {
       // Calendar presets cover whole local days; the "to date" ones end with today.
-      {Q::currentCalendarWeek, now, local(2024, 5, 13), endOfDay(2024, 5, 15)},
-      {Q::previousCalendarWeek, now, local(2024, 5, 6), endOfDay(2024, 5, 12)},
+      {Q::currentCalendarWeek, now, localTime(2024, 5, 13), endOfDay(2024, 5, 15)},
+      {Q::previousCalendarWeek, now, localTime(2024, 5, 6), endOfDay(2024, 5, 12)},
       // now - 365 days = 16 May 2023 (Tuesday).
-      {Q::previousYearCurrentCalendarWeek, now, local(2023, 5, 15), endOfDay(2023, 5, 16)},
-      {Q::pastRolling7days, now, local(2024, 5, 8, 10, 30), now},
-      {Q::currentCalendarMonth, now, local(2024, 5, 1), endOfDay(2024, 5, 15)},
-      {Q::previousCalendarMonth, now, local(2024, 4, 1), endOfDay(2024, 4, 30)},
-      {Q::previousYearCurrentCalendarMonth, now, local(2023, 5, 1), endOfDay(2023, 5, 31)},
-      {Q::pastRolling28Days, now, local(2024, 4, 17, 10, 30), now},
+      {Q::previousYearCurrentCalendarWeek, now, localTime(2023, 5, 15), endOfDay(2023, 5, 16)},
+      {Q::pastRolling7days, now, localTime(2024, 5, 8, 10, 30), now},
+      {Q::currentCalendarMonth, now, localTime(2024, 5, 1), endOfDay(2024, 5, 15)},
+      {Q::previousCalendarMonth, now, localTime(2024, 4, 1), endOfDay(2024, 4, 30)},
+      {Q::previousYearCurrentCalendarMonth, now, localTime(2023, 5, 1), endOfDay(2023, 5, 31)},
+      {Q::pastRolling28Days, now, localTime(2024, 4, 17, 10, 30), now},
       // Across the autumn change: 180 × 24 h back is 09:30 on the local clock in Helsinki.
       {Q::pastRolling6Months, now, now.addSecs(-180LL * 86400), now},
-      {Q::previousYearPastRolling6Months, now, local(2023, 5, 15).addSecs(-180LL * 86400), local(2023, 5, 15)},
+      {Q::previousYearPastRolling6Months, now, localTime(2023, 5, 15).addSecs(-180LL * 86400), localTime(2023, 5, 15)},
       // 29 February one year earlier rolls over to 1 March.
-      {Q::previousYearPastRolling6Months, leapNow, local(2023, 3, 1).addSecs(-180LL * 86400), local(2023, 3, 1)},
-      {Q::currentCalendarYear, now, local(2024, 1, 1), endOfDay(2024, 12, 31)},
-      {Q::currentCalendarYearToDate, now, local(2024, 1, 1), endOfDay(2024, 5, 15)},
-      {Q::previousCalendarYear, now, local(2023, 1, 1), endOfDay(2023, 12, 31)},
+      {Q::previousYearPastRolling6Months, leapNow, localTime(2023, 3, 1).addSecs(-180LL * 86400), localTime(2023, 3, 1)},
+      {Q::currentCalendarYear, now, localTime(2024, 1, 1), endOfDay(2024, 12, 31)},
+      {Q::currentCalendarYearToDate, now, localTime(2024, 1, 1), endOfDay(2024, 5, 15)},
+      {Q::previousCalendarYear, now, localTime(2023, 1, 1), endOfDay(2023, 12, 31)},
       {Q::pastRolling365Days, now, now.addSecs(-365LL * 86400), now},
       {Q::allTime, now, now.addSecs(-7300LL * 86400), now},
       {Q::custom, now, now.addSecs(-30LL * 86400), now},
       {Q::customDynamicFromCurrentDate, now, now.addSecs(-30LL * 86400), now},
       // January: the previous month is December of last year, 31 December included.
-      {Q::previousCalendarMonth, local(2024, 1, 10, 12), local(2023, 12, 1), endOfDay(2023, 12, 31)},
+      {Q::previousCalendarMonth, localTime(2024, 1, 10, 12), localTime(2023, 12, 1), endOfDay(2023, 12, 31)},
   };
   for (const auto& c : cases) {
     const auto r = vadavuvWidgetTimeRangeFromQuickSelection(c.preset).toDateTimeRangeAt(c.now);
@@ -60,27 +60,27 @@ TEST(VadavuvTimeRange, PresetsResolveAgainstNow) {
 }
 
 TEST(VadavuvTimeRange, CalendarWeeksMonthsAndYearsSpanWholeDays) {
-  const QDateTime monday = local(2024, 5, 13, 0, 30);
-  const QDateTime sunday = local(2024, 5, 19, 23, 0);
-  const QDateTime newYearsEve = local(2024, 12, 31, 18);  // Tuesday
-  const QDateTime newYear = local(2025, 1, 1, 9);          // Wednesday
+  const QDateTime monday = localTime(2024, 5, 13, 0, 30);
+  const QDateTime sunday = localTime(2024, 5, 19, 23, 0);
+  const QDateTime newYearsEve = localTime(2024, 12, 31, 18);  // Tuesday
+  const QDateTime newYear = localTime(2025, 1, 1, 9);          // Wednesday
   // The week of the spring change (Sunday 30 March 2025): midnights stay midnights.
-  const QDateTime afterDst = local(2025, 4, 2, 12);
+  const QDateTime afterDst = localTime(2025, 4, 2, 12);
   const PresetCase cases[] = {
       // On a Monday the current week is that whole day so far, not an empty range.
-      {Q::currentCalendarWeek, monday, local(2024, 5, 13), endOfDay(2024, 5, 13)},
-      {Q::previousCalendarWeek, monday, local(2024, 5, 6), endOfDay(2024, 5, 12)},
-      {Q::currentCalendarWeek, sunday, local(2024, 5, 13), endOfDay(2024, 5, 19)},
-      {Q::previousCalendarWeek, sunday, local(2024, 5, 6), endOfDay(2024, 5, 12)},
+      {Q::currentCalendarWeek, monday, localTime(2024, 5, 13), endOfDay(2024, 5, 13)},
+      {Q::previousCalendarWeek, monday, localTime(2024, 5, 6), endOfDay(2024, 5, 12)},
+      {Q::currentCalendarWeek, sunday, localTime(2024, 5, 13), endOfDay(2024, 5, 19)},
+      {Q::previousCalendarWeek, sunday, localTime(2024, 5, 6), endOfDay(2024, 5, 12)},
       // 31 December belongs to its month and year.
-      {Q::currentCalendarYear, newYearsEve, local(2024, 1, 1), endOfDay(2024, 12, 31)},
-      {Q::currentCalendarMonth, newYearsEve, local(2024, 12, 1), endOfDay(2024, 12, 31)},
-      {Q::previousCalendarYear, newYear, local(2024, 1, 1), endOfDay(2024, 12, 31)},
-      {Q::previousCalendarMonth, newYear, local(2024, 12, 1), endOfDay(2024, 12, 31)},
+      {Q::currentCalendarYear, newYearsEve, localTime(2024, 1, 1), endOfDay(2024, 12, 31)},
+      {Q::currentCalendarMonth, newYearsEve, localTime(2024, 12, 1), endOfDay(2024, 12, 31)},
+      {Q::previousCalendarYear, newYear, localTime(2024, 1, 1), endOfDay(2024, 12, 31)},
+      {Q::previousCalendarMonth, newYear, localTime(2024, 12, 1), endOfDay(2024, 12, 31)},
       // Last Monday to Sunday, across the turn of the year.
-      {Q::previousCalendarWeek, newYear, local(2024, 12, 23), endOfDay(2024, 12, 29)},
-      {Q::currentCalendarWeek, newYear, local(2024, 12, 30), endOfDay(2025, 1, 1)},
-      {Q::previousCalendarWeek, afterDst, local(2025, 3, 24), endOfDay(2025, 3, 30)},
+      {Q::previousCalendarWeek, newYear, localTime(2024, 12, 23), endOfDay(2024, 12, 29)},
+      {Q::currentCalendarWeek, newYear, localTime(2024, 12, 30), endOfDay(2025, 1, 1)},
+      {Q::previousCalendarWeek, afterDst, localTime(2025, 3, 24), endOfDay(2025, 3, 30)},
   };
   for (const auto& c : cases) {
     const auto r = vadavuvWidgetTimeRangeFromQuickSelection(c.preset).toDateTimeRangeAt(c.now);
@@ -100,13 +100,13 @@ TEST(VadavuvTimeRange, DaysAreExact24HourSpansAcrossDst) {
   if (qgetenv("TZ") != "Europe/Helsinki") GTEST_SKIP() << "needs TZ=Europe/Helsinki";
   // 7 × 24 h before 2 April 2025 12:00 EEST, across the 30 March change, is 26 March 11:00 EET.
   const auto r = vadavuvWidgetTimeRangeFromQuickSelection(Q::pastRolling7days)
-                     .toDateTimeRangeAt(local(2025, 4, 2, 12));
-  EXPECT_EQ(r.start, local(2025, 3, 26, 11));
+                     .toDateTimeRangeAt(localTime(2025, 4, 2, 12));
+  EXPECT_EQ(r.start, localTime(2025, 3, 26, 11));
 }
 
 TEST(VadavuvTimeRange, CustomKeepsGivenDatesSwappedIntoOrder) {
-  const QDateTime a = local(2024, 3, 5), b = local(2024, 3, 1);
-  const QDateTime now = local(2024, 5, 15, 10, 30);
+  const QDateTime a = localTime(2024, 3, 5), b = localTime(2024, 3, 1);
+  const QDateTime now = localTime(2024, 5, 15, 10, 30);
   const VadavuvTimeRange swapped{a, b, Q::custom};
   EXPECT_EQ(swapped.toDateTimeRangeAt(now), (DateTimeRange{b, a}));
   const VadavuvTimeRange noType{a, std::nullopt, std::nullopt};
@@ -117,7 +117,7 @@ TEST(VadavuvTimeRange, CustomKeepsGivenDatesSwappedIntoOrder) {
 }
 
 TEST(VadavuvTimeRange, EqualityComparesInstantsAndType) {
-  const QDateTime t = local(2024, 3, 5, 12);
+  const QDateTime t = localTime(2024, 3, 5, 12);
   EXPECT_EQ((VadavuvTimeRange{t, t, Q::custom}), (VadavuvTimeRange{t.toUTC(), t, Q::custom}));
   EXPECT_NE((VadavuvTimeRange{t, t, Q::custom}), (VadavuvTimeRange{t, t, Q::customDynamicFromCurrentDate}));
   EXPECT_NE((VadavuvTimeRange{t, t, Q::custom}), (VadavuvTimeRange{t, std::nullopt, Q::custom}));
@@ -127,7 +127,7 @@ TEST(VadavuvTimeRange, EqualityComparesInstantsAndType) {
 }
 
 TEST(VadavuvTimeRange, ReadsStoredFormsAgainstNow) {
-  const QDateTime now = local(2024, 5, 15, 10, 30);
+  const QDateTime now = localTime(2024, 5, 15, 10, 30);
   const QDateTime monthAgo = now.addSecs(-30LL * 86400);
   struct Case {
     const char* json;
@@ -141,11 +141,11 @@ TEST(VadavuvTimeRange, ReadsStoredFormsAgainstNow) {
       {R"({"type": "pastRolling7days"})", Q::pastRolling7days, std::nullopt, std::nullopt},
       {R"({"type": "VadavuvTimeRangeQuickSelection.custom"})", Q::custom, monthAgo, std::nullopt},
       {R"({"type": "pastRolling7Days"})", std::nullopt, monthAgo, std::nullopt},  // not a name: no type
-      {R"({"type": "custom", "start": "05.03.2024"})", Q::custom, local(2024, 3, 5), std::nullopt},
-      {R"({"type": "custom", "start": "2024-03-05T10:00:00"})", Q::custom, local(2024, 3, 5, 10), std::nullopt},
+      {R"({"type": "custom", "start": "05.03.2024"})", Q::custom, localTime(2024, 3, 5), std::nullopt},
+      {R"({"type": "custom", "start": "2024-03-05T10:00:00"})", Q::custom, localTime(2024, 3, 5, 10), std::nullopt},
       {R"({"type": "custom", "start": "5/3/2024", "end": "soon"})", Q::custom, monthAgo, now},
-      {R"({"type": "custom", "start": 1709589600000, "end": 1.5})", Q::custom, local(2024, 3, 5), now},
-      {R"({"type": "allTime", "start": null, "end": "31.12.2024"})", Q::allTime, std::nullopt, local(2024, 12, 31)},
+      {R"({"type": "custom", "start": 1709589600000, "end": 1.5})", Q::custom, localTime(2024, 3, 5), now},
+      {R"({"type": "allTime", "start": null, "end": "31.12.2024"})", Q::allTime, std::nullopt, localTime(2024, 12, 31)},
   };
   for (const Case& c : cases) {
     const VadavuvTimeRange r = VadavuvTimeRange::fromMap(Json::parse(c.json), now);

@@ -2,6 +2,7 @@
 
 #include "common_components/graph/data_processors/series_data_processor.h"
 #include "common_components/graph/tag_markers.h"
+#include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/series_math.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
@@ -34,7 +35,6 @@ using ui::XAxisType;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kDayMs = 86400000.0;
 
 double barWidth(XAxisType type) {

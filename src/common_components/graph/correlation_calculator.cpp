@@ -1,5 +1,6 @@
 #include "common_components/graph/correlation_calculator.h"
 
+#include "utils/numbers.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const char* const kBucketKeys[] = {"date", "week", "month", "time", "category"};
 
 bool isBucketKey(const std::string& key) {

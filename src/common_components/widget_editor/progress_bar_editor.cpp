@@ -16,17 +16,17 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-const std::vector<ui::CalculationType>& calculationTypes() {
+const std::vector<ui::CalculationType>& progressCalculationTypes() {
   static const std::vector<ui::CalculationType> all = enumTexts(ui::CalculationType::sum).values();
   return all;
 }
 QStringList calculationNames() {
   QStringList out;
-  for (auto v : calculationTypes()) out << enumTexts(v).name(v);
+  for (auto v : progressCalculationTypes()) out << enumTexts(v).name(v);
   return out;
 }
-int indexOf(ui::CalculationType v) {
-  const auto& all = calculationTypes();
+int progressCalculationIndex(ui::CalculationType v) {
+  const auto& all = progressCalculationTypes();
   return static_cast<int>(std::find(all.begin(), all.end(), v) - all.begin());
 }
 const QColor kErrorBorder(0xF4, 0x43, 0x36);
@@ -53,11 +53,11 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
   auto* box = new QVBoxLayout(metricBox_);
   box->setContentsMargins(0, 0, 0, 0);
   rebuildMetricPicker();
-  type_ = new ui::VadavuvDropdownButton(calculationNames(), indexOf(presentation().calculationType),
+  type_ = new ui::VadavuvDropdownButton(calculationNames(), progressCalculationIndex(presentation().calculationType),
                                         QStringLiteral("Type"), QStringLiteral("Type"), {}, content());
   type_->setDecoration(kGreyBorder, 1, 8);
   type_->setOnChanged([this](int i) {
-    if (i >= 0 && i < static_cast<int>(calculationTypes().size())) saveType(calculationTypes()[i]);
+    if (i >= 0 && i < static_cast<int>(progressCalculationTypes().size())) saveType(progressCalculationTypes()[i]);
   });
   ui::VadavuvTextFieldWithSave::Options targetOptions;
   targetOptions.initialValue = targetText(presentation().target);
@@ -121,7 +121,7 @@ void ProgressBarEditor::refreshControls() {
   } else {
     metric_->setSelectedMetric(catalogueMetric(firstQueryMetric(spec_)));
   }
-  type_->setCurrentIndex(indexOf(presentation().calculationType));
+  type_->setCurrentIndex(progressCalculationIndex(presentation().calculationType));
   const QString text = targetText(presentation().target);
   if (target_->initialValue() != text) target_->setInitialValue(text);
   timeRange_->setTimeRange(resolveWidgetQueryScope(spec_).timeRange);

@@ -18,7 +18,6 @@
 namespace vadavuv::duck {
 
 namespace {
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 std::string damagedText(const db::DamagedFile& damage) {
   return db::damagedFileMessage(damage.path, damage.reason).toStdString();
@@ -95,7 +94,7 @@ void DuckDBService::idleCheckpoint() {
     connection->execute(QStringLiteral("CHECKPOINT;"));
   } catch (const std::exception& e) {
     // The log stays as it is and is checkpointed on a later idle moment or at close.
-    getLogger().warning(QStringLiteral("Idle checkpoint of DuckDB failed"), what(e));
+    getLogger().warning(QStringLiteral("Idle checkpoint of DuckDB failed"), errorText(e));
     return;
   }
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -174,13 +173,13 @@ void DuckDBService::initialize() {
         runMigrations(*connection);
       } catch (const DuckDBError& e) {
         // Blocks read by the migrations can be the first to show the damage.
-        if (auto damage = duckDBDamageOf(path, what(e))) throw DuckDBDamagedFileError(*damage);
+        if (auto damage = duckDBDamageOf(path, errorText(e))) throw DuckDBDamagedFileError(*damage);
         throw;
       }
       getLogger().info(QStringLiteral("🦆 DuckDB migrations OK at: ") + path);
     });
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("❌ Failed to initialize DuckDB"), what(e));
+    getLogger().error(QStringLiteral("❌ Failed to initialize DuckDB"), errorText(e));
     throw;
   }
 }
@@ -220,7 +219,7 @@ void DuckDBService::configureDatabase() {
   try {
     connection->execute(QStringLiteral("PRAGMA force_compression='Auto';"));
   } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Failed to configure DuckDB settings"), what(e));
+    getLogger().warning(QStringLiteral("Failed to configure DuckDB settings"), errorText(e));
   }
 }
 
@@ -239,7 +238,7 @@ void DuckDBService::runJob(const std::function<void(DuckDBConnection&)>& action,
       try {
         action(*connection);
       } catch (const std::exception& e) {
-        getLogger().error(QStringLiteral("❌ DuckDB operation failed"), what(e));
+        getLogger().error(QStringLiteral("❌ DuckDB operation failed"), errorText(e));
         throw;
       }
       return;
@@ -254,7 +253,7 @@ void DuckDBService::runJob(const std::function<void(DuckDBConnection&)>& action,
       } catch (...) {
         // The rollback's own failure changes nothing for the caller.
       }
-      getLogger().error(QStringLiteral("❌ DuckDB transaction failed"), what(e));
+      getLogger().error(QStringLiteral("❌ DuckDB transaction failed"), errorText(e));
       throw;
     }
   });
@@ -264,7 +263,7 @@ void DuckDBService::checkpoint() {
   try {
     getConnection()->execute(QStringLiteral("CHECKPOINT;"));
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error checkpointing DuckDB"), what(e));
+    getLogger().error(QStringLiteral("Error checkpointing DuckDB"), errorText(e));
     throw;
   }
 }
@@ -286,7 +285,7 @@ void DuckDBService::close() {
       }
     });
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error closing DuckDB connection"), what(e));
+    getLogger().error(QStringLiteral("Error closing DuckDB connection"), errorText(e));
   }
 }
 

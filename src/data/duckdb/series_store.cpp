@@ -7,13 +7,12 @@
 namespace vadavuv::duck {
 
 namespace {
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 std::shared_ptr<DuckDBConnection> connectionOrNull(DuckDBService* service) {
   try {
     return isInitialized(service) ? service->getConnection() : nullptr;
   } catch (const std::exception& e) {
-    getLogger().debug(QStringLiteral("DuckDB service not available: ") + what(e));
+    getLogger().debug(QStringLiteral("DuckDB service not available: ") + errorText(e));
     return nullptr;
   }
 }
@@ -28,12 +27,12 @@ void saveSeriesSamples(DuckDBService* service, SeriesTable table, const QString&
           getLogger().debug(QStringLiteral("Saved %1 %2 samples to DuckDB").arg(points.size()).arg(label));
         }
       } catch (const std::exception& e) {
-        getLogger().warning(QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(label) + what(e), what(e));
+        getLogger().warning(QStringLiteral("Failed to write %1 samples to DuckDB: ").arg(label) + errorText(e), errorText(e));
       }
     }
     getLogger().debug(QStringLiteral("Saved %1 samples").arg(label));
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error saving %1 samples").arg(label), what(e));
+    getLogger().error(QStringLiteral("Error saving %1 samples").arg(label), errorText(e));
     throw;
   }
 }
@@ -48,7 +47,7 @@ std::vector<SeriesRow> getSeriesSamplesForRange(DuckDBService* service, SeriesTa
   try {
     return readSeriesRange(*connection, table, from, to, QStringLiteral("polar"));
   } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("DuckDB %1 query failed: ").arg(label) + what(e), what(e));
+    getLogger().warning(QStringLiteral("DuckDB %1 query failed: ").arg(label) + errorText(e), errorText(e));
     return {};
   }
 }

@@ -25,13 +25,12 @@ std::optional<QString> localVadavuvFolder() {
   return QDir::cleanPath(documents + QStringLiteral("/vadavuv"));
 }
 
-bool hasCustomPath(const SettingsModel& s) {
+bool usesCustomFolder(const SettingsModel& s) {
   return s.storageLocation == StorageLocation::custom && s.customDirectoryPath && !s.customDirectoryPath->isEmpty();
 }
 
 bool ensureFolder(const QString& path) { return QFileInfo(path).isDir() || QDir().mkpath(path); }
 
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
@@ -53,7 +52,7 @@ void SettingsNotifier::toast(const QString& title, const QString& message, Snack
 }
 
 std::optional<QString> SettingsNotifier::notifierAppDirectoryOf(const SettingsModel& s) {
-  if (hasCustomPath(s)) {
+  if (usesCustomFolder(s)) {
     if (!ensureFolder(*s.customDirectoryPath)) {
       throw std::runtime_error("could not create " + s.customDirectoryPath->toStdString());
     }
@@ -66,7 +65,7 @@ std::optional<QString> SettingsNotifier::notifierAppDirectoryOf(const SettingsMo
 
 std::optional<QString> SettingsNotifier::notifierSettingsDirectoryOf(const SettingsModel& s,
                                                                     const platform::CloudDriveLocator* cloudDrive) {
-  if (hasCustomPath(s)) {
+  if (usesCustomFolder(s)) {
     if (!ensureFolder(*s.customDirectoryPath)) {
       throw std::runtime_error("could not create " + s.customDirectoryPath->toStdString());
     }
@@ -79,7 +78,7 @@ std::optional<QString> SettingsNotifier::notifierSettingsDirectoryOf(const Setti
         return *cloud;
       }
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Failed to get iCloud path, falling back to local"), what(e));
+      getLogger().error(QStringLiteral("Failed to get iCloud path, falling back to local"), errorText(e));
     }
   }
   auto local = localVadavuvFolder();
@@ -92,7 +91,7 @@ void SettingsNotifier::computeAppDirectory() {
     appDirectory_ = notifierAppDirectoryOf(settings_);
     if (settings_.storageLocation == StorageLocation::custom) runCustomFolderCheck();
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to compute app directory"), what(e));
+    getLogger().error(QStringLiteral("Failed to compute app directory"), errorText(e));
     appDirectory_ = localVadavuvFolder();
   }
 }
@@ -101,7 +100,7 @@ void SettingsNotifier::computeSettingsDirectory() {
   try {
     notifierSettingsDirectoryOf(settings_, services_.cloudDrive.get());
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to compute settings directory"), what(e));
+    getLogger().error(QStringLiteral("Failed to compute settings directory"), errorText(e));
   }
 }
 
@@ -145,7 +144,7 @@ void SettingsNotifier::saveSettings(const SettingsModel& record) {
     }
     toast(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), SnackbarKind::success);
   } catch (const std::exception& e) {
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to save settings: ") + what(e), SnackbarKind::error);
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to save settings: ") + errorText(e), SnackbarKind::error);
   }
 }
 
@@ -181,8 +180,8 @@ void SettingsNotifier::toggleAutoCheckUpdates(bool enabled) {
             SnackbarKind::success);
     }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error toggling auto-update: ") + what(e), what(e));
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to update auto-update setting: ") + what(e),
+    getLogger().error(QStringLiteral("Error toggling auto-update: ") + errorText(e), errorText(e));
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to update auto-update setting: ") + errorText(e),
           SnackbarKind::error);
   }
 }
@@ -216,8 +215,8 @@ void SettingsNotifier::performManualBackup() {
         break;
     }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error performing manual backup: ") + what(e), what(e));
-    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create backup: ") + what(e), SnackbarKind::error);
+    getLogger().error(QStringLiteral("Error performing manual backup: ") + errorText(e), errorText(e));
+    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create backup: ") + errorText(e), SnackbarKind::error);
   }
   isBackingUp_ = false;
   Q_EMIT changed();
@@ -241,9 +240,9 @@ void SettingsNotifier::runICloudBackup() {
       toast(QStringLiteral("Backup Failed"), QStringLiteral("Failed to backup database to iCloud"), SnackbarKind::error);
     }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + what(e), what(e));
-    backupStatus_ = QStringLiteral("Backup error: ") + what(e);
-    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + what(e),
+    getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + errorText(e), errorText(e));
+    backupStatus_ = QStringLiteral("Backup error: ") + errorText(e);
+    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + errorText(e),
           SnackbarKind::error);
   }
 }
@@ -296,7 +295,7 @@ std::shared_ptr<SettingsNotifier> loadSettingsNotifier(ServiceRegistry& registry
     repository = registry.find<AbstractSettingsRepository>();
     return build(repository->loadSettings(), repository);
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to load settings"), what(e));
+    getLogger().error(QStringLiteral("Failed to load settings"), errorText(e));
     if (!repository) throw;
     return build(SettingsModel(), repository);
   }

@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/charts/series_decimation.h"
+#include "utils/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,6 @@ namespace vadavuv::ui {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void appendRange(DecimatedSeries& out, const std::vector<double>& x, const std::vector<double>& y, std::size_t from,
                  std::size_t to) {

@@ -1,4 +1,5 @@
 #include "vadavuv_ui_library/charts/series_math.h"
+#include "utils/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@
 namespace vadavuv::ui {
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // One run of points without a missing value.
 void splineRun(const double* x, const double* y, std::size_t n, int steps, XYPoints& out) {

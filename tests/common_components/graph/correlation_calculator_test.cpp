@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common_components/graph/correlation_calculator.h"
+#include "utils/numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +9,6 @@
 namespace vadavuv::ui::components {
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 ui::VadavuvVariable variable(const QString& name, const QString& metric) {
   ui::VadavuvVariable v;

@@ -5,6 +5,7 @@
 #include "common_components/widget_state/graph_widget_state_notifier.h"
 #include "core/domain_reader.h"
 #include "core/vadavuv_metric_query.h"
+#include "support/local_time.h"
 #include "support/signal_count.h"
 #include "utils/date_time.h"
 
@@ -21,8 +22,7 @@ using ui::GraphType;
 using ui::VadavuvTimeRange;
 using ui::VadavuvTimeRangeQuickSelection;
 
-QDateTime local(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
-const QDateTime kNow = local(2024, 3, 20, 12);
+const QDateTime kNow = localTime(2024, 3, 20, 12);
 
 // Training sessions with a date, a sport and two figures; answers a read with the sessions in
 // the requested range, and records every read.
@@ -102,10 +102,10 @@ class GraphControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     reader = std::make_shared<FakeTrainingReader>(std::vector<FakeTrainingReader::Session>{
-        {local(2024, 1, 10, 8), "running", 10, 3600},
-        {local(2024, 3, 2, 8), "running", 5, 1800},
-        {local(2024, 3, 2, 18), "cycling", 30, 3600},
-        {local(2024, 3, 5, 8), "running", 8, 2400},
+        {localTime(2024, 1, 10, 8), "running", 10, 3600},
+        {localTime(2024, 3, 2, 8), "running", 5, 1800},
+        {localTime(2024, 3, 2, 18), "cycling", 30, 3600},
+        {localTime(2024, 3, 5, 8), "running", 8, 2400},
     });
     engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
   }
@@ -121,7 +121,7 @@ class GraphControllerTest : public ::testing::Test {
 
   std::shared_ptr<FakeTrainingReader> reader;
   std::shared_ptr<core::VadavuvMetricQuery> engine;
-  const VadavuvTimeRange march = custom(local(2024, 3, 1), local(2024, 3, 31, 23));
+  const VadavuvTimeRange march = custom(localTime(2024, 3, 1), localTime(2024, 3, 31, 23));
 };
 
 TEST_F(GraphControllerTest, ScopeFromTheWidgetDocument) {
@@ -150,18 +150,18 @@ TEST_F(GraphControllerTest, ScopeFromTheWidgetDocument) {
 }
 
 TEST_F(GraphControllerTest, SharedAndSeparateQueries) {
-  const auto january = custom(local(2024, 1, 1), local(2024, 3, 15, 23));
+  const auto january = custom(localTime(2024, 1, 1), localTime(2024, 3, 15, 23));
   auto c = controller(chartSpec({{"d", "training.distance"},
                                  {"d2", "training.distance", CalculationType::max},
                                  {"t", "training.duration", CalculationType::sum, {}, january}},
                                 march));
   c->updateWidget(c->spec());
   // The range widens over the series' own ranges.
-  EXPECT_EQ(c->dateRange().start, local(2024, 1, 1));
-  EXPECT_EQ(c->dateRange().end, local(2024, 3, 31, 23));
+  EXPECT_EQ(c->dateRange().start, localTime(2024, 1, 1));
+  EXPECT_EQ(c->dateRange().end, localTime(2024, 3, 31, 23));
   // One metric in the shared query for the two series of the same scope; one query of its own.
   EXPECT_EQ(queriedMetrics(), (std::vector<QStringList>{{"training.distance"}, {"training.duration"}}));
-  EXPECT_EQ(reader->requests[1].start, local(2024, 1, 1));
+  EXPECT_EQ(reader->requests[1].start, localTime(2024, 1, 1));
 
   const auto& series = c->seriesWithData();
   ASSERT_EQ(series.size(), 3u);

@@ -8,6 +8,7 @@
 #include "core/domain_reader.h"
 #include "core/vadavuv_metric_query.h"
 #include "support/event_driving.h"
+#include "support/local_time.h"
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -20,7 +21,6 @@
 namespace vadavuv::ui::components {
 namespace {
 
-QDateTime local(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
 
 // Three days of training, one session a day; `value` can be made unreadable.
 class DailyReader : public core::DomainReader {
@@ -29,7 +29,7 @@ class DailyReader : public core::DomainReader {
   core::QueryRows read(const core::DomainReadRequest&) override {
     core::QueryRows rows;
     for (int day = 1; day <= 3; ++day) {
-      rows.push_back(Json{{"training.start_time", core::dateTimeValue(DateTime::fromQDateTime(local(2024, 3, day, 9)))},
+      rows.push_back(Json{{"training.start_time", core::dateTimeValue(DateTime::fromQDateTime(localTime(2024, 3, day, 9)))},
                           {"training.distance", value.is_null() ? Json(day * 1.5) : value}});
     }
     return rows;
@@ -46,7 +46,7 @@ ui::VadavuvWidgetSpecV2 chartSpec(const QString& id, const QString& metric,
   chart.series = {series};
   ui::AnalyticsQueryData query;
   query.metrics = {ui::QueryMetric{"d", metric, "Distance", calc, {}, std::nullopt}};
-  query.timeRange = ui::VadavuvTimeRange{local(2024, 3, 1), local(2024, 3, 3, 23), ui::VadavuvTimeRangeQuickSelection::custom};
+  query.timeRange = ui::VadavuvTimeRange{localTime(2024, 3, 1), localTime(2024, 3, 3, 23), ui::VadavuvTimeRangeQuickSelection::custom};
   ui::VadavuvWidgetSpecV2 spec;
   spec.id = id;
   spec.presentation = chart;
@@ -63,7 +63,7 @@ class GraphWithDataQueryTest : public ::testing::Test {
   std::unique_ptr<GraphWithDataQuery> chartFor(const ui::VadavuvWidgetSpecV2& spec, ui::ChartHoverBus* bus = nullptr) {
     auto controller = getOrCreateWidgetController<GraphWithDataQueryController>(registry, spec.id, [&] {
       return std::make_shared<GraphWithDataQueryController>(spec, engine,
-                                                            GraphWithDataQueryController::Options{false, local(2024, 3, 4)});
+                                                            GraphWithDataQueryController::Options{false, localTime(2024, 3, 4)});
     });
     auto widget = std::make_unique<GraphWithDataQuery>(registry, spec, spec.id, bus);
     widget->resize(800, 400);
@@ -116,7 +116,7 @@ TEST_F(GraphWithDataQueryTest, HoverOnOneChartMovesTheTrackballOfEveryChartOnThe
 
   QWidget* target = surface(*first);
   ASSERT_NE(target, nullptr);
-  const QPointF at = pointAt(*first, local(2024, 3, 2));
+  const QPointF at = pointAt(*first, localTime(2024, 3, 2));
   QEnterEvent enter(at, at, first->graph()->chart()->mapToGlobal(at));
   QApplication::sendEvent(target, &enter);
   QMouseEvent move(QEvent::MouseMove, target->mapFrom(first->graph()->chart(), at), at, Qt::NoButton, Qt::NoButton,
@@ -124,7 +124,7 @@ TEST_F(GraphWithDataQueryTest, HoverOnOneChartMovesTheTrackballOfEveryChartOnThe
   QApplication::sendEvent(target, &move);
   test::processPendingEvents();
 
-  const double march2 = static_cast<double>(local(2024, 3, 2).toMSecsSinceEpoch());
+  const double march2 = static_cast<double>(localTime(2024, 3, 2).toMSecsSinceEpoch());
   for (auto* chart : {second.get(), third.get()}) {
     ASSERT_TRUE(chart->graph()->chart()->isTrackballVisible());
     EXPECT_EQ(chart->graph()->chart()->trackballInfo()->x, march2);
@@ -144,13 +144,13 @@ TEST_F(GraphWithDataQueryTest, TheContextMenuRefersToTheBucketUnderThePointer) {
 
   for (int day : {3, 2}) {
     QWidget* target = surface(*widget);
-    const QPoint at = target->mapFrom(widget->graph()->chart(), pointAt(*widget, local(2024, 3, day)));
+    const QPoint at = target->mapFrom(widget->graph()->chart(), pointAt(*widget, localTime(2024, 3, day)));
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
   }
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[0], Json(local(2024, 3, 3).toMSecsSinceEpoch()));
-  EXPECT_EQ(asked[1], Json(local(2024, 3, 2).toMSecsSinceEpoch()));
+  EXPECT_EQ(asked[0], Json(localTime(2024, 3, 3).toMSecsSinceEpoch()));
+  EXPECT_EQ(asked[1], Json(localTime(2024, 3, 2).toMSecsSinceEpoch()));
 
   // The dashboard's own menu heads with the day.
   const auto items = defaultGraphContextMenuItems(GraphContextMenuData{asked[1]});

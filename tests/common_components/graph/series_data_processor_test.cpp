@@ -2,6 +2,7 @@
 
 #include "common_components/graph/data_processors/series_data_processor.h"
 #include "core/query_row.h"
+#include "support/local_time.h"
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
@@ -14,7 +15,6 @@ using ui::XAxisType;
 
 const QString kMetric = "training.distance";
 
-QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
 Json row(const QDateTime& date, Json value, const QString& metric = kMetric) {
   return Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(date))}, {metric.toStdString(), std::move(value)}};
@@ -47,17 +47,17 @@ std::vector<std::pair<QDateTime, Json>> points(const ui::VadavuvVariableWithData
   return out;
 }
 
-const SeriesDataProcessor::Clock kIn2025{local(2025, 6, 15, 12)};
+const SeriesDataProcessor::Clock kIn2025{localTime(2025, 6, 15, 12)};
 
 TEST(SeriesDataProcessor, EmptyInputFillsOnlyCalendarAxesAndOnlyWhenAsked) {
   std::vector<Json> none;
   const auto v = variable(CalculationType::sum);
-  const auto march = range(local(2024, 3, 1), local(2024, 3, 3, 23, 59));
+  const auto march = range(localTime(2024, 3, 1), localTime(2024, 3, 3, 23, 59));
   const auto filled = SeriesDataProcessor::processVariableData(march, true, config(XAxisType::date), none, v);
   const auto p = points(filled, "date", "training.distance.sum");
   ASSERT_EQ(p.size(), 3u);
-  EXPECT_EQ(p[0].first, local(2024, 3, 1));
-  EXPECT_EQ(p[2].first, local(2024, 3, 3));
+  EXPECT_EQ(p[0].first, localTime(2024, 3, 1));
+  EXPECT_EQ(p[2].first, localTime(2024, 3, 3));
   EXPECT_TRUE(p[1].second.is_null());
   EXPECT_EQ(filled.seriesData[0]["variable"], kMetric.toStdString());
   EXPECT_EQ(filled.statistics, ui::MetricStatistics::empty());
@@ -66,12 +66,12 @@ TEST(SeriesDataProcessor, EmptyInputFillsOnlyCalendarAxesAndOnlyWhenAsked) {
 }
 
 TEST(SeriesDataProcessor, SumsADaysRowsUnderBothKeys) {
-  std::vector<Json> rows = {row(local(2024, 3, 5, 7), 3), row(local(2024, 3, 5, 18), 4), row(local(2024, 3, 4, 9), 1.5)};
+  std::vector<Json> rows = {row(localTime(2024, 3, 5, 7), 3), row(localTime(2024, 3, 5, 18), 4), row(localTime(2024, 3, 4, 9), 1.5)};
   const auto result =
       SeriesDataProcessor::processVariableData(std::nullopt, false, config(XAxisType::date), rows, variable(CalculationType::sum));
   ASSERT_EQ(result.seriesData.size(), 2u);
   const Json& day = result.seriesData[1];
-  EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(day["date"].get<qint64>()), local(2024, 3, 5));
+  EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(day["date"].get<qint64>()), localTime(2024, 3, 5));
   EXPECT_EQ(day["training.distance.sum"], Json(7));
   EXPECT_EQ(day["training.distance"], Json(7));
   EXPECT_EQ(day["variable"], "training.distance");
@@ -88,13 +88,13 @@ TEST(SeriesDataProcessor, TrainingWallClockDecidesTheDay) {
   const auto result =
       SeriesDataProcessor::processVariableData(std::nullopt, false, config(XAxisType::date), rows, variable(CalculationType::sum));
   ASSERT_EQ(result.seriesData.size(), 1u);
-  EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(result.seriesData[0]["date"].get<qint64>()), local(2024, 3, 1));
+  EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(result.seriesData[0]["date"].get<qint64>()), localTime(2024, 3, 1));
 }
 
 TEST(SeriesDataProcessor, CumulativeCarriesTheTotalToTheRangeEndWithoutFillingGaps) {
   for (bool fill : {false, true}) {
-    std::vector<Json> rows = {row(local(2024, 3, 3, 8), 2), row(local(2024, 3, 1, 8), 1)};
-    const auto result = SeriesDataProcessor::processVariableData(range(local(2024, 3, 1), local(2024, 3, 5, 23)), fill,
+    std::vector<Json> rows = {row(localTime(2024, 3, 3, 8), 2), row(localTime(2024, 3, 1, 8), 1)};
+    const auto result = SeriesDataProcessor::processVariableData(range(localTime(2024, 3, 1), localTime(2024, 3, 5, 23)), fill,
                                                                  config(XAxisType::date), rows,
                                                                  variable(CalculationType::cumulative));
     const auto p = points(result, "date", "training.distance.cumulative");
@@ -112,19 +112,19 @@ TEST(SeriesDataProcessor, CumulativeCarriesTheTotalToTheRangeEndWithoutFillingGa
 }
 
 TEST(SeriesDataProcessor, PeriodOverPeriodProjectsOntoTheCurrentYear) {
-  std::vector<Json> rows = {row(local(2024, 2, 29, 10), 1), row(local(2023, 5, 5, 10), 2), row(local(2024, 5, 5, 10), 3)};
+  std::vector<Json> rows = {row(localTime(2024, 2, 29, 10), 1), row(localTime(2023, 5, 5, 10), 2), row(localTime(2024, 5, 5, 10), 3)};
   const auto result = SeriesDataProcessor::processVariableData(std::nullopt, false, config(XAxisType::date, true), rows,
                                                                variable(CalculationType::sum), kIn2025);
   const auto p = points(result, "date", "training.distance.sum");
   ASSERT_EQ(p.size(), 2u);
-  EXPECT_EQ(p[0].first, local(2025, 2, 28));
-  EXPECT_EQ(p[1].first, local(2025, 5, 5));
+  EXPECT_EQ(p[0].first, localTime(2025, 2, 28));
+  EXPECT_EQ(p[1].first, localTime(2025, 5, 5));
   EXPECT_EQ(p[1].second, Json(5));
 
   // Cumulative totals restart each year and are not carried forward.
-  std::vector<Json> yearly = {row(local(2023, 12, 30), 4), row(local(2024, 1, 2), 1), row(local(2024, 1, 3), 2)};
+  std::vector<Json> yearly = {row(localTime(2023, 12, 30), 4), row(localTime(2024, 1, 2), 1), row(localTime(2024, 1, 3), 2)};
   const auto cumulative = SeriesDataProcessor::processVariableData(
-      range(local(2023, 1, 1), local(2024, 12, 31)), false, config(XAxisType::date, true), yearly,
+      range(localTime(2023, 1, 1), localTime(2024, 12, 31)), false, config(XAxisType::date, true), yearly,
       variable(CalculationType::cumulative), kIn2025);
   EXPECT_EQ(yearly[0]["training.distance.cumulative"].get<double>(), 4.0);
   EXPECT_EQ(yearly[1]["training.distance.cumulative"].get<double>(), 1.0);
@@ -142,23 +142,23 @@ TEST(SeriesDataProcessor, CalendarBucketsRangeFiltersAndFilling) {
     std::vector<QDate> buckets;
   };
   const std::vector<Case> cases = {
-      {"Sunday goes to its Monday", XAxisType::week, {local(2025, 3, 9, 20), local(2025, 3, 10, 6)}, std::nullopt,
+      {"Sunday goes to its Monday", XAxisType::week, {localTime(2025, 3, 9, 20), localTime(2025, 3, 10, 6)}, std::nullopt,
        false, {{2025, 3, 3}, {2025, 3, 10}}},
       {"a range starting at a Sunday midnight drops that week", XAxisType::week,
-       {local(2025, 3, 5), local(2025, 3, 12)}, range(local(2025, 3, 9), local(2025, 3, 16, 23)), false,
+       {localTime(2025, 3, 5), localTime(2025, 3, 12)}, range(localTime(2025, 3, 9), localTime(2025, 3, 16, 23)), false,
        {{2025, 3, 10}}},
-      {"the filling then adds that week back empty", XAxisType::week, {local(2025, 3, 5), local(2025, 3, 12)},
-       range(local(2025, 3, 9), local(2025, 3, 16, 23)), true, {{2025, 3, 3}, {2025, 3, 10}}},
-      {"a range starting at 13:00 drops that day", XAxisType::date, {local(2024, 3, 1, 15), local(2024, 3, 2, 9)},
-       range(local(2024, 3, 1, 13), local(2024, 3, 2, 23)), false, {{2024, 3, 2}}},
-      {"filling walks every day of the range", XAxisType::date, {local(2024, 3, 2, 9)},
-       range(local(2024, 3, 1, 13), local(2024, 3, 4, 1)), true,
+      {"the filling then adds that week back empty", XAxisType::week, {localTime(2025, 3, 5), localTime(2025, 3, 12)},
+       range(localTime(2025, 3, 9), localTime(2025, 3, 16, 23)), true, {{2025, 3, 3}, {2025, 3, 10}}},
+      {"a range starting at 13:00 drops that day", XAxisType::date, {localTime(2024, 3, 1, 15), localTime(2024, 3, 2, 9)},
+       range(localTime(2024, 3, 1, 13), localTime(2024, 3, 2, 23)), false, {{2024, 3, 2}}},
+      {"filling walks every day of the range", XAxisType::date, {localTime(2024, 3, 2, 9)},
+       range(localTime(2024, 3, 1, 13), localTime(2024, 3, 4, 1)), true,
        {{2024, 3, 1}, {2024, 3, 2}, {2024, 3, 3}, {2024, 3, 4}}},
-      {"month filling", XAxisType::month, {local(2024, 12, 24)}, range(local(2024, 11, 15), local(2025, 2, 10)), true,
+      {"month filling", XAxisType::month, {localTime(2024, 12, 24)}, range(localTime(2024, 11, 15), localTime(2025, 2, 10)), true,
        {{2024, 11, 1}, {2024, 12, 1}, {2025, 1, 1}, {2025, 2, 1}}},
       // Across the autumn change the buckets stay at midnight.
-      {"weeks across daylight saving", XAxisType::week, {local(2024, 10, 24)},
-       range(local(2024, 10, 21), local(2024, 11, 4, 12)), true, {{2024, 10, 21}, {2024, 10, 28}, {2024, 11, 4}}},
+      {"weeks across daylight saving", XAxisType::week, {localTime(2024, 10, 24)},
+       range(localTime(2024, 10, 21), localTime(2024, 11, 4, 12)), true, {{2024, 10, 21}, {2024, 10, 28}, {2024, 11, 4}}},
   };
   for (const auto& c : cases) {
     std::vector<Json> rows;
@@ -206,7 +206,7 @@ TEST(SeriesDataProcessor, IntraDaySamplesShareHoursAcrossDays) {
   const auto result = SeriesDataProcessor::processVariableData(std::nullopt, false, config(XAxisType::intraDay), rows, v);
   const auto p = points(result, "time", "activity.heart_rate.average");
   ASSERT_EQ(p.size(), 1u);
-  EXPECT_EQ(p[0].first, local(2024, 3, 1, 7));
+  EXPECT_EQ(p[0].first, localTime(2024, 3, 1, 7));
   EXPECT_EQ(p[0].second.get<double>(), 70.0);
 
   // Sample keys that are no date-times: an empty series, empty statistics, no failure.
@@ -217,20 +217,20 @@ TEST(SeriesDataProcessor, IntraDaySamplesShareHoursAcrossDays) {
 }
 
 TEST(SeriesDataProcessor, HourAndMinuteAxes) {
-  std::vector<Json> rows = {row(local(2024, 3, 1, 7, 10), 4), row(local(2024, 3, 1, 7, 40), 2),
-                            row(local(2024, 3, 1, 6, 5), "x"), row(local(2024, 3, 1, 9, 0), 1)};
-  const auto hours = SeriesDataProcessor::processVariableData(range(local(2024, 3, 1, 7), local(2024, 3, 1, 12)), false,
+  std::vector<Json> rows = {row(localTime(2024, 3, 1, 7, 10), 4), row(localTime(2024, 3, 1, 7, 40), 2),
+                            row(localTime(2024, 3, 1, 6, 5), "x"), row(localTime(2024, 3, 1, 9, 0), 1)};
+  const auto hours = SeriesDataProcessor::processVariableData(range(localTime(2024, 3, 1, 7), localTime(2024, 3, 1, 12)), false,
                                                               config(XAxisType::hour), rows, variable(CalculationType::max));
   const auto p = points(hours, "time", "training.distance.max");
   ASSERT_EQ(p.size(), 2u);
-  EXPECT_EQ(p[0].first, local(2024, 3, 1, 7));
+  EXPECT_EQ(p[0].first, localTime(2024, 3, 1, 7));
   EXPECT_EQ(p[0].second.get<double>(), 4.0);
 
   const auto minutes = SeriesDataProcessor::processVariableData(std::nullopt, false, config(XAxisType::minute), rows,
                                                                 variable(CalculationType::sum));
   const auto m = points(minutes, "time", "training.distance.sum");
   ASSERT_EQ(m.size(), 4u);
-  EXPECT_EQ(m[0].first, local(2024, 3, 1, 6, 5));
+  EXPECT_EQ(m[0].first, localTime(2024, 3, 1, 6, 5));
   EXPECT_EQ(m[0].second, "x");  // the row's value, unchanged
 }
 
@@ -244,11 +244,11 @@ TEST(SeriesDataProcessor, CompositeChildrenAreNotFilledAndCarryTheirLastValues) 
   auto b = variable(CalculationType::sum, "training.duration");
   b.key = "b";
   composite.children = {a, b};
-  std::vector<Json> rows = {Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(local(2024, 3, 1, 9)))},
+  std::vector<Json> rows = {Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(localTime(2024, 3, 1, 9)))},
                                  {"a", 5}, {"a.cumulative", 5}, {"b", 30}},
-                            Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(local(2024, 3, 3, 9)))},
+                            Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(localTime(2024, 3, 3, 9)))},
                                  {"a", 2}, {"a.cumulative", 7}, {"b", nullptr}}};
-  const auto result = SeriesDataProcessor::processVariableData(range(local(2024, 3, 1), local(2024, 3, 4, 20)), true,
+  const auto result = SeriesDataProcessor::processVariableData(range(localTime(2024, 3, 1), localTime(2024, 3, 4, 20)), true,
                                                                config(XAxisType::date), rows, composite);
   ASSERT_EQ(result.seriesData.size(), 3u);  // 1, 3 and 4 March; no fill for 2 March
   const Json& carried = result.seriesData[2];
@@ -260,13 +260,13 @@ TEST(SeriesDataProcessor, CompositeChildrenAreNotFilledAndCarryTheirLastValues) 
 
   // Without carry-forward a composite is not filled either.
   composite.calculationType = CalculationType::sum;
-  const auto plain = SeriesDataProcessor::processVariableData(range(local(2024, 3, 1), local(2024, 3, 4, 20)), true,
+  const auto plain = SeriesDataProcessor::processVariableData(range(localTime(2024, 3, 1), localTime(2024, 3, 4, 20)), true,
                                                               config(XAxisType::date), rows, composite);
   EXPECT_EQ(plain.seriesData.size(), 2u);
 }
 
 TEST(SeriesDataProcessor, ARunningTotalOverAValueThatIsNoNumberFails) {
-  std::vector<Json> rows = {row(local(2024, 3, 1), true)};
+  std::vector<Json> rows = {row(localTime(2024, 3, 1), true)};
   EXPECT_THROW(SeriesDataProcessor::processVariableData(std::nullopt, false, config(XAxisType::date), rows,
                                                         variable(CalculationType::cumulative)),
                std::invalid_argument);

@@ -15,7 +15,7 @@ using testing::makeEngine;
 using testing::when;
 using State = WidgetStateView::State;
 
-const WidgetQueryOptions kInPlace{false, QDateTime(QDate(2024, 3, 20), QTime(12, 0))};
+const WidgetQueryOptions kClockInPlace{false, QDateTime(QDate(2024, 3, 20), QTime(12, 0))};
 
 VadavuvWidgetSpecV2 clockSpec(std::optional<ClockGraphViewMode> mode, std::optional<QString> integration = std::nullopt) {
   ClockGraphPresentation p;
@@ -44,7 +44,7 @@ TEST(ClockGraphConfigFromSpec, DefaultsForAnotherView) {
 
 TEST(ClockGraphWithQueryController, WithoutViewModeNothingIsQueried) {
   auto e = makeEngine("sleep", {night(1, 23, 0, 7)});
-  auto c = std::make_shared<ClockGraphWithQueryController>(clockSpec(std::nullopt), e.engine, kInPlace);
+  auto c = std::make_shared<ClockGraphWithQueryController>(clockSpec(std::nullopt), e.engine, kClockInPlace);
   ClockGraphWithQuery view(c);
   c->updateWidget(c->spec());
   EXPECT_TRUE(e.reader->requests.empty());
@@ -55,7 +55,7 @@ TEST(ClockGraphWithQueryController, WithoutViewModeNothingIsQueried) {
 TEST(ClockGraphWithQueryController, StartAndEndPointsCurvesLegendAndClusters) {
   auto e = makeEngine("sleep", {night(1, 23, 0, 7), night(2, 22, 10, 6), night(3, 23, 5, 7)});
   auto c = std::make_shared<ClockGraphWithQueryController>(clockSpec(ClockGraphViewMode::sleepStartAndEnd), e.engine,
-                                                           kInPlace);
+                                                           kClockInPlace);
   ClockGraphWithQuery view(c);
   c->updateWidget(c->spec());
   ASSERT_EQ(e.reader->requests.size(), 1u);
@@ -81,7 +81,7 @@ TEST(ClockGraphWithQueryController, StartAndEndPointsCurvesLegendAndClusters) {
 
 TEST(ClockGraphWithQueryController, OneBinGivesNoCluster) {
   auto e = makeEngine("sleep", {night(1, 23, 0, 7), night(2, 23, 10, 7)});
-  ClockGraphWithQueryController c(clockSpec(ClockGraphViewMode::sleepStartTime), e.engine, kInPlace);
+  ClockGraphWithQueryController c(clockSpec(ClockGraphViewMode::sleepStartTime), e.engine, kClockInPlace);
   c.updateWidget(c.spec());
   EXPECT_TRUE(clockGraphItemsOf<ClockGraphCluster>(c.data()).empty());
   EXPECT_EQ(clockGraphItemsOf<ClockGraphPoint>(c.data()).size(), 2u);
@@ -89,7 +89,7 @@ TEST(ClockGraphWithQueryController, OneBinGivesNoCluster) {
 
 TEST(ClockGraphWithQueryController, SelectedIntegrationIsTheOnlyFilter) {
   auto e = makeEngine("sleep", {});
-  ClockGraphWithQueryController c(clockSpec(ClockGraphViewMode::sleepStartTime, QString("oura")), e.engine, kInPlace);
+  ClockGraphWithQueryController c(clockSpec(ClockGraphViewMode::sleepStartTime, QString("oura")), e.engine, kClockInPlace);
   const auto filters = c.queryFilters();
   ASSERT_EQ(filters.size(), 1u);
   EXPECT_EQ(filters[0].id, "clock-graph-integration-filter");
@@ -101,7 +101,7 @@ TEST(ClockGraphWithQueryController, SelectedIntegrationIsTheOnlyFilter) {
 TEST(ClockGraphWithQueryController, BadRowsAreSkippedAndFailuresShown) {
   auto e = makeEngine("sleep", {night(1, 23, 0, 7), Json{{"sleep.start_time", "not a date"}}});
   auto c = std::make_shared<ClockGraphWithQueryController>(clockSpec(ClockGraphViewMode::sleepStartTime), e.engine,
-                                                           kInPlace);
+                                                           kClockInPlace);
   ClockGraphWithQuery view(c);
   c->updateWidget(c->spec());
   EXPECT_EQ(clockGraphItemsOf<ClockGraphPoint>(c->data()).size(), 1u);
@@ -118,7 +118,7 @@ TEST(ClockGraphWithQueryController, BadRowsAreSkippedAndFailuresShown) {
 
 TEST(ClockGraphWithQueryController, NoSleepReaderMeansEmpty) {
   auto e = makeEngine("training", {});
-  ClockGraphWithQueryController c(clockSpec(ClockGraphViewMode::sleepPhases), e.engine, kInPlace);
+  ClockGraphWithQueryController c(clockSpec(ClockGraphViewMode::sleepPhases), e.engine, kClockInPlace);
   c.updateWidget(c.spec());
   EXPECT_FALSE(c.hasError());
   EXPECT_TRUE(c.data().empty());

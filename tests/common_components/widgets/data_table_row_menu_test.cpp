@@ -22,7 +22,7 @@ const ui::VadavuvMenuItem* find(const std::vector<ui::VadavuvMenuItem>& items, c
   return nullptr;
 }
 
-struct Recorder {
+struct RowMenuRecorder {
   std::vector<DataTableMenuTag> types;
   std::vector<DataTableMenuTag> sessionTags;
   std::vector<DataTableNewTag> inserted;
@@ -78,7 +78,7 @@ TEST(DataTableRowMenu, EntriesByRowDomainAndWindow) {
        {"Show details", "Find similar sessions", "Add tag"}},
   };
   for (const auto& c : cases) {
-    Recorder r;
+    RowMenuRecorder r;
     for (int i = 0; i < c.types; ++i) r.types.push_back({QString("type%1").arg(i), QString("Type %1").arg(i), "#ff0000"});
     if (c.sessionHasTags) r.sessionTags.push_back({"t1", "Race", "bad colour"});
     const auto items = getDataTableMenuItems(c.row, c.domain, c.phone, r.services(), [](const Json&) {});
@@ -93,7 +93,7 @@ TEST(DataTableRowMenu, EntriesByRowDomainAndWindow) {
 }
 
 TEST(DataTableRowMenu, WideAddTagHoldsTheDialogAndTheQuickAdds) {
-  Recorder r;
+  RowMenuRecorder r;
   r.types = {{"a", "Race", "#ff0000"}, {"b", "Easy", "#00ff00"}};
   const Json row{{"id", "s1"}};
   const auto items = getDataTableMenuItems(row, db::DomainType::training, false, r.services(), [&](const Json&) { ++r.changed; });
@@ -113,7 +113,7 @@ TEST(DataTableRowMenu, WideAddTagHoldsTheDialogAndTheQuickAdds) {
 }
 
 TEST(DataTableRowMenu, FailedQuickAddDoesNotRefresh) {
-  Recorder r;
+  RowMenuRecorder r;
   r.types = {{"a", "Race", "#ff0000"}};
   auto s = r.services();
   s.insertTag = [](const DataTableNewTag&) { throw std::runtime_error("disk full"); };
@@ -125,7 +125,7 @@ TEST(DataTableRowMenu, FailedQuickAddDoesNotRefresh) {
 }
 
 TEST(DataTableRowMenu, RemoveTagAndRemoveSession) {
-  Recorder r;
+  RowMenuRecorder r;
   r.sessionTags = {{"t1", "Race", "#ff0000"}};
   int deletes = 0;
   const Json row{{"id", "s1"}, {"training.start_time", when(localTime(2024, 3, 2, 8))}};
@@ -147,7 +147,7 @@ TEST(DataTableRowMenu, RemoveTagAndRemoveSession) {
 }
 
 TEST(DataTableRowMenu, FailingSimilarSessionsReportsAnError) {
-  Recorder r;
+  RowMenuRecorder r;
   auto s = r.services();
   std::vector<DataTableMenuTag> seen;
   s.findSimilar = [&](const QString&, const std::vector<DataTableMenuTag>& tags) {
@@ -172,7 +172,7 @@ namespace vadavuv::ui::components {
 namespace {
 
 TEST(DataTableRowMenu, FinnishWhereTheMenuHasIt) {
-  Recorder r;
+  RowMenuRecorder r;
   auto s = r.services();
   s.finnish = true;
   QString error;

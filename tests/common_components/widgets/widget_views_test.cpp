@@ -27,7 +27,7 @@ using testing::querySpec;
 using testing::when;
 using State = WidgetStateView::State;
 
-const WidgetQueryOptions kInPlace{false, QDateTime(QDate(2024, 3, 20), QTime(12, 0))};
+const WidgetQueryOptions kViewInPlace{false, QDateTime(QDate(2024, 3, 20), QTime(12, 0))};
 
 std::vector<Json> sleepRecords() {
   return {
@@ -40,7 +40,7 @@ TEST(QueryValueWithQuery, ShowsTheStatesOfItsController) {
   auto e = makeEngine("sleep", sleepRecords());
   StatCardPresentation card;
   card.calculationType = CalculationType::average;
-  auto c = std::make_shared<TextQueryWidgetController>(querySpec("card", "sleep.duration", card), e.engine, kInPlace);
+  auto c = std::make_shared<TextQueryWidgetController>(querySpec("card", "sleep.duration", card), e.engine, kViewInPlace);
   QueryValueWithQuery view(c);
   // Before any fetch: the card shows "--".
   EXPECT_EQ(view.state(), State::data);
@@ -80,7 +80,7 @@ TEST(ProgressBarWithQuery, DrawsBarOrRingFromEngineRows) {
   auto e = makeEngine("sleep", sleepRecords());
   ProgressBarPresentation p;
   p.target = 60000;
-  auto c = std::make_shared<ProgressBarController>(querySpec("bar", "sleep.duration", p), e.engine, kInPlace);
+  auto c = std::make_shared<ProgressBarController>(querySpec("bar", "sleep.duration", p), e.engine, kViewInPlace);
   ProgressBarWithQuery view(c);
   c->updateWidget(c->spec());
   ASSERT_EQ(view.state(), State::data);
@@ -102,7 +102,7 @@ TEST(ProgressBarWithQuery, WithoutMetricShowsNoData) {
   auto e = makeEngine("sleep", sleepRecords());
   ProgressBarPresentation p;
   p.target = 100;
-  auto c = std::make_shared<ProgressBarController>(querySpec("bar", "", p), e.engine, kInPlace);
+  auto c = std::make_shared<ProgressBarController>(querySpec("bar", "", p), e.engine, kViewInPlace);
   ProgressBarWithQuery view(c);
   c->updateWidget(c->spec());
   EXPECT_EQ(view.state(), State::empty);
@@ -123,7 +123,7 @@ TEST(DataTableWithDataQuery, ShowsRowsTagsAndTheEmptyState) {
                       {race});
   TablePresentation t;
   t.columns = {"distance"};
-  auto c = std::make_shared<DataTableWithDataQueryController>(querySpec("table", "", t), e.engine, kInPlace);
+  auto c = std::make_shared<DataTableWithDataQueryController>(querySpec("table", "", t), e.engine, kViewInPlace);
   int menus = 0;
   DataTableWithDataQuery view(c, [&](const Json&) {
     ++menus;

@@ -5,7 +5,7 @@
 namespace vadavuv::core {
 namespace {
 
-QStringList ids(const QueryRows& rows) {
+QStringList orderedIds(const QueryRows& rows) {
   QStringList out;
   for (const auto& r : rows) out << QString::fromStdString(r["id"].get<std::string>());
   return out;
@@ -42,7 +42,7 @@ TEST(OrderByListTest, OrdersNumbersTextAndDatesWithMissingValuesLast) {
     SCOPED_TRACE(c.what);
     QueryRows& same = orderMapsBy(QStringLiteral("v"), c.direction, c.rows);
     EXPECT_EQ(&same, &c.rows);
-    EXPECT_EQ(ids(c.rows), c.expected);
+    EXPECT_EQ(orderedIds(c.rows), c.expected);
   }
 }
 

@@ -9,7 +9,7 @@
 namespace vadavuv::duck::testing {
 namespace {
 
-QDateTime local(int h, int m) { return QDateTime(QDate(2024, 5, 4), QTime(h, m), Qt::LocalTime); }
+QDateTime localOnMayFourth(int h, int m) { return QDateTime(QDate(2024, 5, 4), QTime(h, m), Qt::LocalTime); }
 
 class ContinuousSeriesTest : public DuckDBFixture {
  protected:
@@ -25,15 +25,15 @@ class ContinuousSeriesTest : public DuckDBFixture {
 };
 
 TEST_F(ContinuousSeriesTest, HeartRateUpsertReplacesValueAndReadsBackInTimeOrder) {
-  ContinuousHrData day{{{local(10, 1), 61}, {local(10, 0), 60}}, QDate(2024, 5, 4), QStringLiteral("polar")};
+  ContinuousHrData day{{{localOnMayFourth(10, 1), 61}, {localOnMayFourth(10, 0), 60}}, QDate(2024, 5, 4), QStringLiteral("polar")};
   saveContinuousHrSamples(service_.get(), {day});
-  day.data[local(10, 0)] = 65;
+  day.data[localOnMayFourth(10, 0)] = 65;
   saveHrSamples(service_.get(), {day});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 2);
-  const auto rows = getHrSamplesForRange(service_.get(), local(10, 0), local(10, 1), QStringLiteral("polar"));
+  const auto rows = getHrSamplesForRange(service_.get(), localOnMayFourth(10, 0), localOnMayFourth(10, 1), QStringLiteral("polar"));
   ASSERT_EQ(rows.size(), 1u);  // the upper bound is exclusive
   EXPECT_EQ(rows[0].integration, QStringLiteral("polar"));
-  EXPECT_EQ(rows[0].timestamp, local(10, 0));
+  EXPECT_EQ(rows[0].timestamp, localOnMayFourth(10, 0));
   EXPECT_EQ(toInt(rows[0].value), 65);
   EXPECT_TRUE(console_.last().startsWith(QStringLiteral("⏱️  [HR Samples] DuckDB: ")));
   EXPECT_TRUE(console_.last().endsWith(QStringLiteral("(1 samples)")));
@@ -43,19 +43,19 @@ TEST_F(ContinuousSeriesTest, HeartRateUpsertReplacesValueAndReadsBackInTimeOrder
 }
 
 TEST_F(ContinuousSeriesTest, HeartRateWriteFailureIsRaisedAndStoresNothing) {
-  ContinuousHrData day{{{local(10, 0), 60}, {local(10, 1), 400}}, QDate(2024, 5, 4), QStringLiteral("oura")};
+  ContinuousHrData day{{{localOnMayFourth(10, 0), 60}, {localOnMayFourth(10, 1), 400}}, QDate(2024, 5, 4), QStringLiteral("oura")};
   EXPECT_ANY_THROW(saveHrSamples(service_.get(), {day}));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM hr_samples")), 0);
 }
 
 TEST_F(ContinuousSeriesTest, StepWriteFailureIsOnlyLogged) {
-  EXPECT_NO_THROW(saveStepSamples(service_.get(), {{QStringLiteral("polar"), local(9, 0), 70000.0}}));
+  EXPECT_NO_THROW(saveStepSamples(service_.get(), {{QStringLiteral("polar"), localOnMayFourth(9, 0), 70000.0}}));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM step_samples")), 0);
 }
 
 TEST(ContinuousSeriesWithoutServiceTest, ReadsAreEmptyAndWritesSkip) {
-  EXPECT_TRUE(getHrSamplesForRange(nullptr, local(0, 0), local(23, 0), QStringLiteral("polar")).empty());
-  EXPECT_TRUE(getStepSamplesForRange(nullptr, local(0, 0), local(23, 0)).empty());
+  EXPECT_TRUE(getHrSamplesForRange(nullptr, localOnMayFourth(0, 0), localOnMayFourth(23, 0), QStringLiteral("polar")).empty());
+  EXPECT_TRUE(getStepSamplesForRange(nullptr, localOnMayFourth(0, 0), localOnMayFourth(23, 0)).empty());
 }
 
 }  // namespace

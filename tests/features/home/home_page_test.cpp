@@ -31,7 +31,7 @@ namespace {
 
 using ui::WidgetView;
 
-VadavuvWidgetSpecV2 widget(const QString& id, qint64 x, qint64 y, WidgetView view = WidgetView::statCard) {
+VadavuvWidgetSpecV2 pageWidget(const QString& id, qint64 x, qint64 y, WidgetView view = WidgetView::statCard) {
   VadavuvWidgetSpecV2 spec;
   spec.id = id;
   spec.title = id;
@@ -78,7 +78,7 @@ class HomePageTest : public ::testing::Test {
     env.dialogs.addEditWidget = [this](QWidget*, std::optional<VadavuvWidgetSpecV2> initial, std::optional<qint64>,
                                        std::optional<qint64>, std::function<void(const VadavuvWidgetSpecV2&)> save) {
       editorOpenedWith = initial;
-      save(initial ? *initial : widget("added", 0, 0));
+      save(initial ? *initial : pageWidget("added", 0, 0));
     };
     env.assistant = std::make_shared<CannedWidgetAssistant>([this] { return QStringLiteral("gen-%1").arg(++ids); });
     if (withSidePanel) {
@@ -125,7 +125,7 @@ class HomePageTest : public ::testing::Test {
 };
 
 TEST_F(HomePageTest, TheViewFollowsTheWindowWidthAndTheLayoutType) {
-  store({widget("a", 0, 0)});
+  store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
   EXPECT_EQ(p.currentView(), HomePage::View::grid);
   ASSERT_TRUE(grid());
@@ -149,7 +149,7 @@ TEST_F(HomePageTest, AnEmptyDashboardShowsTheEmptyStateWithItsActions) {
 }
 
 TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
-  store({widget("a", 0, 0)});
+  store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
   auto* actions = p.topActions();
   EXPECT_FALSE(actions->renameButton());
@@ -160,7 +160,7 @@ TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
   EXPECT_TRUE(actions->addWidgetButton());
   EXPECT_TRUE(grid()->grid()->isEditing());
 
-  controller->addWidget(widget("b", 4, 0));
+  controller->addWidget(pageWidget("b", 4, 0));
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 1u);
   actions->pressEdit();
   test::processPendingEvents();
@@ -169,7 +169,7 @@ TEST_F(HomePageTest, EditModeShowsTheEditingCommandsAndLeavingItSaves) {
 }
 
 TEST_F(HomePageTest, LaneDashboardsOfferNoAddWidgetButtonInTheTopBar) {
-  store({widget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
+  store({pageWidget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1200);
   p.topActions()->pressEdit();
   test::processPendingEvents();
@@ -178,7 +178,7 @@ TEST_F(HomePageTest, LaneDashboardsOfferNoAddWidgetButtonInTheTopBar) {
 }
 
 TEST_F(HomePageTest, DraggingATileInEditModeWritesItsLayout) {
-  store({widget("a", 0, 0), widget("b", 4, 0)});
+  store({pageWidget("a", 0, 0), pageWidget("b", 4, 0)});
   auto& p = open(1200);
   controller->setEditMode(true);
   test::processPendingEvents();
@@ -206,15 +206,15 @@ TEST_F(HomePageTest, DraggingATileInEditModeWritesItsLayout) {
 }
 
 TEST_F(HomePageTest, EditingAWidgetUsesTheStoredVersionAndAddingPlacesIt) {
-  store({widget("a", 0, 0)});
+  store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
-  auto stale = widget("a", 0, 0);
+  auto stale = pageWidget("a", 0, 0);
   stale.title = "stale copy";
   p.openWidgetEditor(stale);
   ASSERT_TRUE(editorOpenedWith);
   EXPECT_EQ(editorOpenedWith->title, "a");
   editorOpenedWith.reset();
-  p.openWidgetEditor(widget("gone", 0, 0));
+  p.openWidgetEditor(pageWidget("gone", 0, 0));
   EXPECT_FALSE(editorOpenedWith);
 
   p.openAddWidgetDialog(std::nullopt, std::nullopt, false);
@@ -223,7 +223,7 @@ TEST_F(HomePageTest, EditingAWidgetUsesTheStoredVersionAndAddingPlacesIt) {
 }
 
 TEST_F(HomePageTest, TileMenusListTheirEntriesInOrder) {
-  store({widget("t", 0, 0, WidgetView::table), widget("s", 4, 0)});
+  store({pageWidget("t", 0, 0, WidgetView::table), pageWidget("s", 4, 0)});
   open(1200);
   auto labels = [&](const VadavuvWidgetSpecV2& spec, bool phone) {
     QStringList out;
@@ -238,7 +238,7 @@ TEST_F(HomePageTest, TileMenusListTheirEntriesInOrder) {
 }
 
 TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
-  store({widget("a", 0, 2, WidgetView::chart), widget("b", 0, 0)}, dashboard::DashboardLayoutType::lane);
+  store({pageWidget("a", 0, 2, WidgetView::chart), pageWidget("b", 0, 0)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(600);
   auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
   ASSERT_TRUE(list);
@@ -257,7 +257,7 @@ TEST_F(HomePageTest, ThePhoneListShowsThePhoneOrderReordersAndCyclesSizes) {
 }
 
 TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
-  store({widget("a", 0, 0, WidgetView::chart)});
+  store({pageWidget("a", 0, 0, WidgetView::chart)});
   auto& p = open(420);
   auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
   ASSERT_TRUE(list);
@@ -272,7 +272,7 @@ TEST_F(HomePageTest, ThePhoneListsChartTilesKeepTheirRatioAsTheWindowWidens) {
 }
 
 TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
-  store({widget("a", 0, 0), widget("t", 1, 0, WidgetView::table)}, dashboard::DashboardLayoutType::lane);
+  store({pageWidget("a", 0, 0), pageWidget("t", 1, 0, WidgetView::table)}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1300);
   auto* lanes = qobject_cast<HomeLaneDashboardView*>(p.dashboardView());
   ASSERT_TRUE(lanes);
@@ -287,11 +287,11 @@ TEST_F(HomePageTest, LaneDashboardsShowLanesWithTheirTilesAndMenus) {
                                                       "Copy widget", "Copy and describe changes", "Remove widget"}));
   EXPECT_EQ(labels(controller->currentDashboardWidgets()[0], true, true),
             (QStringList{"Refresh widget", "Edit widget", "Export widget", "Make half-width", "Remove widget"}));
-  EXPECT_TRUE(labels(widget("gone", 0, 0), true, false).isEmpty());
+  EXPECT_TRUE(labels(pageWidget("gone", 0, 0), true, false).isEmpty());
 }
 
 TEST_F(HomePageTest, TheDockedComposerShowsOnWideWindowsOfDashboardsWithWidgets) {
-  store({widget("a", 0, 0)});
+  store({pageWidget("a", 0, 0)});
   auto& p = open(1200);
   ASSERT_TRUE(p.dockedComposer());
   auto* creator = p.dockedComposer()->findChild<GenerateWidgetChatInterface*>();
@@ -310,9 +310,9 @@ TEST_F(HomePageTest, TheDockedComposerShowsOnWideWindowsOfDashboardsWithWidgets)
 }
 
 TEST_F(HomePageTest, TheDockedComposerOfALaneDashboardTargetsTheFirstWidgetsSection) {
-  auto later = widget("b", 1, 2);
+  auto later = pageWidget("b", 1, 2);
   later.layout.z = 0;
-  store({widget("c", 3, 0), later}, dashboard::DashboardLayoutType::lane);
+  store({pageWidget("c", 3, 0), later}, dashboard::DashboardLayoutType::lane);
   auto& p = open(1300);
   EXPECT_EQ(p.dockedComposerTarget(), (std::pair<qint64, qint64>{1, 2}));
 }
@@ -355,7 +355,7 @@ TEST(AiComposerNotifier, PositionsMoveAsTheTogglesSay) {
 }
 
 TEST_F(HomePageTest, TheSidePanelOpensBesideTheDashboardAndOverItAndCollapses) {
-  store({widget("a", 0, 0)});
+  store({pageWidget("a", 0, 0)});
   withSidePanel = true;
   auto& p = open(1400);
   auto* expand = p.dockedComposer()->findChild<ui::VadavuvIconButton*>("ai_composer_expand_button");
@@ -394,7 +394,7 @@ TEST_F(HomePageTest, TheSidePanelOpensBesideTheDashboardAndOverItAndCollapses) {
 }
 
 TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAfterTheUserConfirms) {
-  store({widget("a", 0, 0, WidgetView::chart)});
+  store({pageWidget("a", 0, 0, WidgetView::chart)});
   withSidePanel = true;
   auto& p = open(1400);
   p.aiComposer()->setPosition(AiComposerPosition::sideOverlay);
@@ -442,13 +442,13 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
 }
 
 TEST_F(HomePageTest, TheWidgetToolRefusesWhatItCannotReadAndNamesTheDashboard) {
-  store({widget("a", 0, 0)});
+  store({pageWidget("a", 0, 0)});
   open(1200);
   Json bad = runDashboardWidgetTool(*controller, Json{{"vadavuv_widget", Json{{"version", 1}}}});
   EXPECT_EQ(bad["success"], false);
   EXPECT_EQ(bad["error"], "Failed to parse widget specification");
   Json missing = runDashboardWidgetTool(
-      *controller, Json{{"vadavuv_widget", widget("n", 0, 0).toMap()}, {"dashboard_name", "nowhere"}});
+      *controller, Json{{"vadavuv_widget", pageWidget("n", 0, 0).toMap()}, {"dashboard_name", "nowhere"}});
   EXPECT_EQ(missing["success"], false);
   EXPECT_EQ(controller->currentDashboardWidgets().size(), 1u);
 }

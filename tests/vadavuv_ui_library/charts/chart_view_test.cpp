@@ -2,6 +2,7 @@
 
 #include "vadavuv_ui_library/charts/chart_view.h"
 
+#include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -16,7 +17,6 @@
 namespace vadavuv::ui {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::shared_ptr<const std::vector<double>> xs(std::size_t n, double step = 1.0, double origin = 0.0) {
   auto v = std::make_shared<std::vector<double>>(n);

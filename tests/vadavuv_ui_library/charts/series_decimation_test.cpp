@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vadavuv_ui_library/charts/series_decimation.h"
+#include "utils/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 namespace vadavuv::ui {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::vector<double> iota(std::size_t n) {
   std::vector<double> v(n);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vadavuv_ui_library/charts/series_math.h"
+#include "utils/numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -8,7 +9,6 @@
 namespace vadavuv::ui {
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(SeriesMath, MonotoneSplinePassesThroughThePointsWithoutOvershoot) {
   const std::vector<double> x = {0, 1, 2, 3, 4};

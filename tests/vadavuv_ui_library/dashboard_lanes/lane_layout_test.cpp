@@ -7,7 +7,7 @@
 namespace vadavuv::ui {
 namespace {
 
-VadavuvWidgetSpecV2 widget(const char* id, qint64 lane, qint64 section, qint64 z, qint64 width = 4) {
+VadavuvWidgetSpecV2 laneWidget(const char* id, qint64 lane, qint64 section, qint64 z, qint64 width = 4) {
   VadavuvWidgetSpecV2 spec;
   spec.id = QString::fromLatin1(id);
   spec.presentation = WidgetPresentation::defaultFor(WidgetView::statCard);
@@ -44,11 +44,11 @@ TEST(LanesFromWidgets, DerivesLanesAndSectionsFromLayoutsAndPlaceholders) {
       {"nothing, even with placeholder sections", {}, {}, {{0, {1}}}, {}},
       {"placeholder lane without sections", {}, {0}, {}, {"0:-"}},
       {"placeholder lane with its placeholder sections", {}, {0}, {{0, {2, 1}}, {9, {0}}}, {"0:1:[]", "0:2:[]"}},
-      {"no lanes or sections below a lone widget", {widget("a", 5, 3, 0)}, {}, {}, {"5:3:[a]"}},
-      {"negative lane first", {widget("a", 0, 0, 0), widget("b", -1, 0, 0)}, {}, {}, {"-1:0:[b]", "0:0:[a]"}},
-      {"placeholder section shared with a widget", {widget("a", 0, 1, 0)}, {}, {{0, {1}}}, {"0:1:[a]"}},
+      {"no lanes or sections below a lone widget", {laneWidget("a", 5, 3, 0)}, {}, {}, {"5:3:[a]"}},
+      {"negative lane first", {laneWidget("a", 0, 0, 0), laneWidget("b", -1, 0, 0)}, {}, {}, {"-1:0:[b]", "0:0:[a]"}},
+      {"placeholder section shared with a widget", {laneWidget("a", 0, 1, 0)}, {}, {{0, {1}}}, {"0:1:[a]"}},
       {"order by z, equal z keeps list order",
-       {widget("c", 0, 0, 2), widget("a", 0, 0, 1), widget("b", 0, 0, 1)},
+       {laneWidget("c", 0, 0, 2), laneWidget("a", 0, 0, 1), laneWidget("b", 0, 0, 1)},
        {},
        {},
        {"0:0:[a,b,c]"}},
@@ -63,7 +63,7 @@ TEST(LanesFromWidgets, WidthDecidesSizeAndEveryDerivationMakesNewIds) {
            {3, LaneWidgetSize::full}, {2, LaneWidgetSize::half}, {0, LaneWidgetSize::half}, {-4, LaneWidgetSize::half}}) {
     EXPECT_EQ(laneWidgetSizeForWidth(width), size) << width;
   }
-  const std::vector<VadavuvWidgetSpecV2> widgets{widget("a", 0, 0, 0, 8)};
+  const std::vector<VadavuvWidgetSpecV2> widgets{laneWidget("a", 0, 0, 0, 8)};
   const auto first = LanesFromWidgets::buildLanes(widgets, {}, {});
   const auto second = LanesFromWidgets::buildLanes(widgets, {}, {});
   EXPECT_NE(first[0].sections[0], second[0].sections[0]);
@@ -109,59 +109,59 @@ TEST(LaneMoves, ArrowButtonsRewriteTheCoordinatesOfTheMovingAndDisplacedWidgets)
     QStringList expected;
   };
   const std::vector<Case> cases = {
-      {"one lane: right asks for lane 1", {widget("a", 0, 0, 0)}, "a", "right", {"addLane 1", "a@1:0:0"}},
-      {"one lane: left goes to lane -1", {widget("a", 0, 0, 0)}, "a", "left", {"addLane -1", "a@-1:0:0"}},
-      {"target lane lacks the section", {widget("a", 0, 2, 0), widget("b", 1, 0, 0)}, "a", "right", {}},
+      {"one lane: right asks for lane 1", {laneWidget("a", 0, 0, 0)}, "a", "right", {"addLane 1", "a@1:0:0"}},
+      {"one lane: left goes to lane -1", {laneWidget("a", 0, 0, 0)}, "a", "left", {"addLane -1", "a@-1:0:0"}},
+      {"target lane lacks the section", {laneWidget("a", 0, 2, 0), laneWidget("b", 1, 0, 0)}, "a", "right", {}},
       {"right from the last lane wraps",
-       {widget("a", 0, 0, 0), widget("b", 1, 0, 0), widget("c", 2, 0, 0)},
+       {laneWidget("a", 0, 0, 0), laneWidget("b", 1, 0, 0), laneWidget("c", 2, 0, 0)},
        "c",
        "right",
        {"a@0:0:1", "c@0:0:0"}},
       {"left from the first lane wraps",
-       {widget("a", 0, 0, 0), widget("b", 1, 0, 0), widget("c", 2, 0, 0)},
+       {laneWidget("a", 0, 0, 0), laneWidget("b", 1, 0, 0), laneWidget("c", 2, 0, 0)},
        "a",
        "left",
        {"c@2:0:1", "a@2:0:0"}},
       {"full widget with a large z lands after the cell",
-       {widget("m", 0, 0, 5), widget("t0", 1, 0, 0), widget("t1", 1, 0, 1), widget("t2", 1, 0, 2), widget("t3", 1, 0, 3)},
+       {laneWidget("m", 0, 0, 5), laneWidget("t0", 1, 0, 0), laneWidget("t1", 1, 0, 1), laneWidget("t2", 1, 0, 2), laneWidget("t3", 1, 0, 3)},
        "m",
        "right",
        {"m@1:0:4"}},
       {"full widget keeps its z, displaces the rest, source renumbered",
-       {widget("s0", 0, 0, 0), widget("m", 0, 0, 1), widget("s2", 0, 0, 2), widget("t0", 1, 0, 0), widget("t1", 1, 0, 1),
-        widget("t2", 1, 0, 2), widget("t3", 1, 0, 3)},
+       {laneWidget("s0", 0, 0, 0), laneWidget("m", 0, 0, 1), laneWidget("s2", 0, 0, 2), laneWidget("t0", 1, 0, 0), laneWidget("t1", 1, 0, 1),
+        laneWidget("t2", 1, 0, 2), laneWidget("t3", 1, 0, 3)},
        "m",
        "right",
        {"t1@1:0:2", "t2@1:0:3", "t3@1:0:4", "s2@0:0:1", "m@1:0:1"}},
       {"right half of a pair pairs with a lone half",
-       {widget("l", 0, 0, 0, 2), widget("m", 0, 0, 1, 2), widget("t", 1, 0, 0, 2)},
+       {laneWidget("l", 0, 0, 0, 2), laneWidget("m", 0, 0, 1, 2), laneWidget("t", 1, 0, 0, 2)},
        "m",
        "right",
        {"m@1:0:1"}},
       {"up swaps with the one above",
-       {widget("a", 0, 0, 0), widget("b", 0, 0, 1), widget("c", 0, 0, 2)},
+       {laneWidget("a", 0, 0, 0), laneWidget("b", 0, 0, 1), laneWidget("c", 0, 0, 2)},
        "c",
        "up",
        {"c@0:0:1", "b@0:0:2"}},
       {"down swaps with the one below",
-       {widget("a", 0, 0, 0), widget("b", 0, 0, 1), widget("c", 0, 0, 2)},
+       {laneWidget("a", 0, 0, 0), laneWidget("b", 0, 0, 1), laneWidget("c", 0, 0, 2)},
        "a",
        "down",
        {"a@0:0:1", "b@0:0:0"}},
-      {"up at the top of the only lane does nothing", {widget("a", 0, 0, 0), widget("b", 0, 1, 0)}, "a", "up", {}},
-      {"down at the end of the only lane does nothing", {widget("a", 0, 0, 0), widget("b", 0, 1, 0)}, "b", "down", {}},
+      {"up at the top of the only lane does nothing", {laneWidget("a", 0, 0, 0), laneWidget("b", 0, 1, 0)}, "a", "up", {}},
+      {"down at the end of the only lane does nothing", {laneWidget("a", 0, 0, 0), laneWidget("b", 0, 1, 0)}, "b", "down", {}},
       {"down into the next section's top",
-       {widget("a", 0, 0, 0), widget("b", 0, 1, 0), widget("c", 0, 1, 1)},
+       {laneWidget("a", 0, 0, 0), laneWidget("b", 0, 1, 0), laneWidget("c", 0, 1, 1)},
        "a",
        "down",
        {"b@0:1:1", "c@0:1:2", "a@0:1:0"}},
       {"up appends to the previous section",
-       {widget("a", 0, 0, 0), widget("a2", 0, 0, 1), widget("b", 0, 1, 0)},
+       {laneWidget("a", 0, 0, 0), laneWidget("a2", 0, 0, 1), laneWidget("b", 0, 1, 0)},
        "b",
        "up",
        {"b@0:0:2"}},
       {"down from the last lane's end goes to the first lane's top",
-       {widget("a", 0, 0, 0), widget("b", 1, 0, 0)},
+       {laneWidget("a", 0, 0, 0), laneWidget("b", 1, 0, 0)},
        "b",
        "down",
        {"a@0:0:1", "b@0:0:0"}},
@@ -170,7 +170,7 @@ TEST(LaneMoves, ArrowButtonsRewriteTheCoordinatesOfTheMovingAndDisplacedWidgets)
 }
 
 TEST(LaneMoves, WidthToggleSwitchesBetweenHalfAndFull) {
-  const std::vector<VadavuvWidgetSpecV2> widgets{widget("a", 0, 0, 0, 8), widget("b", 0, 0, 1, 2)};
+  const std::vector<VadavuvWidgetSpecV2> widgets{laneWidget("a", 0, 0, 0, 8), laneWidget("b", 0, 0, 1, 2)};
   EXPECT_EQ(LaneMoves(widgets[0], LaneWidgetSize::full, widgets, 0, 0).toggledWidth().layout.width, 2);
   EXPECT_EQ(LaneMoves(widgets[1], LaneWidgetSize::half, widgets, 0, 0).toggledWidth().layout.width, 4);
 }

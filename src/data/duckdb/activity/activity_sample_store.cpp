@@ -18,7 +18,6 @@ namespace {
 enum Col { kMet, kClass, kSteps, kZoneIndex, kZoneDuration, kHr, kColCount };
 using Rows = std::map<int64_t, std::array<DuckValue, kColCount>>;  // UTC microseconds; later value wins
 
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 std::optional<qint64> parseInt(const QString& s) {
   bool ok = false;
@@ -38,7 +37,7 @@ void storeDay(DuckDBService* service, const QString& provider, const QString& so
     if (!service->isInitialized()) return;
     service->getConnection();
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error saving %1 activity samples").arg(provider), what(e));
+    getLogger().error(QStringLiteral("Error saving %1 activity samples").arg(provider), errorText(e));
     throw;
   }
   try {
@@ -56,7 +55,7 @@ void storeDay(DuckDBService* service, const QString& provider, const QString& so
       c.appendRows(QStringLiteral("activity_samples"), table);
     });
   } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Failed to write %1 samples to DuckDB: %2").arg(provider, what(e)), what(e));
+    getLogger().warning(QStringLiteral("Failed to write %1 samples to DuckDB: %2").arg(provider, errorText(e)), errorText(e));
   }
 }
 
@@ -180,7 +179,7 @@ std::map<QDate, std::vector<ActivityMetricEntry>> getActivitySamplesForRange(Duc
       }
     }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to get activity samples range from DuckDB"), what(e));
+    getLogger().error(QStringLiteral("Failed to get activity samples range from DuckDB"), errorText(e));
     return {};
   }
   return out;
@@ -227,7 +226,7 @@ std::map<QDate, ActivitySamplesData> getMultipleActivitySamplesFromDuckDB(DuckDB
       return out;
     });
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to get multiple activity samples from DuckDB"), what(e));
+    getLogger().error(QStringLiteral("Failed to get multiple activity samples from DuckDB"), errorText(e));
     throw;
   }
 }

@@ -17,7 +17,6 @@ using Rows = std::map<int64_t, std::array<DuckValue, kColCount>>;  // UTC micros
 
 constexpr int64_t kMaxMillis = 8'640'000'000'000'000LL;
 
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 int64_t micros(const QDateTime& t) { return t.toMSecsSinceEpoch() * 1000; }
 
@@ -62,7 +61,7 @@ void parseMillisObject(const QString& text, const QString& decodeError, const QS
     object = Json::parse(text.toStdString());
     if (!object.is_object()) throw std::runtime_error("not a JSON object");
   } catch (const std::exception& e) {
-    getLogger().debug(decodeError + what(e));
+    getLogger().debug(decodeError + errorText(e));
     return;
   }
   for (auto it = object.begin(); it != object.end(); ++it) {
@@ -141,7 +140,7 @@ std::optional<std::size_t> storeNight(DuckDBService* service, const QString& sou
   try {
     if (service) service->getConnection();
   } catch (const std::exception& e) {
-    getLogger().debug(QStringLiteral("DuckDB service not available: ") + what(e));
+    getLogger().debug(QStringLiteral("DuckDB service not available: ") + errorText(e));
     return std::nullopt;
   }
   if (!service) return std::nullopt;
@@ -171,11 +170,11 @@ void runWriter(DuckDBService* service, const QString& provider, const QString& s
         getLogger().debug(QStringLiteral("Saved %1 %2 sleep sample rows to DuckDB").arg(*written).arg(provider));
       }
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Failed to write %1 sleep samples to DuckDB: %2").arg(provider, what(e)),
-                        what(e));
+      getLogger().error(QStringLiteral("Failed to write %1 sleep samples to DuckDB: %2").arg(provider, errorText(e)),
+                        errorText(e));
     }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error saving %1 sleep samples to DuckDB").arg(provider), what(e));
+    getLogger().error(QStringLiteral("Error saving %1 sleep samples to DuckDB").arg(provider), errorText(e));
   }
 }
 

@@ -53,7 +53,6 @@ Dashboard decode(const QByteArray& text) {
   return Dashboard::fromMap(decoded);
 }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 

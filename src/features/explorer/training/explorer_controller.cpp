@@ -17,7 +17,6 @@ namespace {
 
 constexpr qint64 kRolling28DaysSeconds = 2'419'200;
 
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString withoutTrainingPrefix(const QString& variable) {
   return variable.startsWith(QLatin1String("training.")) ? variable.mid(9) : variable;
@@ -52,7 +51,7 @@ void SessionExplorerState::start() {
     try {
       services_.metrics->initialize();
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error initializing metrics provider"), what(e));
+      getLogger().error(QStringLiteral("Error initializing metrics provider"), errorText(e));
     }
   }
   // Imported or synchronised sessions show up without a manual refresh.
@@ -175,7 +174,7 @@ void SessionExplorerState::runLoad() {
   try {
     future = services_.runQuery(tableQueryNames(), timeRange_.toDateTimeRangeAt(services_.now()), options);
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error loading sessions with metric query"), what(e));
+    getLogger().error(QStringLiteral("Error loading sessions with metric query"), errorText(e));
     isLoading_ = false;
     Q_EMIT changed();
     Q_EMIT sessionsLoaded();
@@ -209,7 +208,7 @@ void SessionExplorerState::runLoad() {
         ++rowsVersion_;
       }
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error loading sessions with metric query"), what(e));
+      getLogger().error(QStringLiteral("Error loading sessions with metric query"), errorText(e));
     }
     isLoading_ = false;
     Q_EMIT changed();
@@ -240,7 +239,7 @@ void SessionExplorerState::addTagToSession(const QString& sessionId, const Json&
       break;
     }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error adding tag to session"), what(e));
+    getLogger().error(QStringLiteral("Error adding tag to session"), errorText(e));
     return;
   }
   Q_EMIT changed();
@@ -250,7 +249,7 @@ void SessionExplorerState::removeTagFromSession(const QString& sessionId, const 
   try {
     if (services_.tags) services_.tags->deleteTag(tagId);
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error removing tag from session"), what(e));
+    getLogger().error(QStringLiteral("Error removing tag from session"), errorText(e));
     throw;
   }
   const std::string wanted = tagId.toStdString();
@@ -282,7 +281,7 @@ void SessionExplorerState::deleteSessionById(const QString& id) {
     if (!services_.deleteSession) throw std::runtime_error("no session storage");
     services_.deleteSession(id);
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error deleting training session: ") + id, what(e));
+    getLogger().error(QStringLiteral("Error deleting training session: ") + id, errorText(e));
     throw;
   }
   removeFromWorkbenchById(id);
@@ -318,7 +317,7 @@ void SessionExplorerState::loadIntoWorkbench(const QStringList& ids, const QStri
     try {
       result = done.result();
     } catch (const std::exception& e) {
-      result.error = what(e);
+      result.error = errorText(e);
     }
     if (result.error) {
       getLogger().error(failureText + *result.error, *result.error);

@@ -27,7 +27,6 @@ namespace {
 using ui::LucideIcon;
 using ui::VadavuvMenuItem;
 
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 QString text(const Json& v) { return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString(); }
 
@@ -91,7 +90,7 @@ void quickTag(QWidget* screen, SessionExplorerState& state, const SessionContext
     state.addTagToSession(sessionId, tagMap(tag, type));
     ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), typeName(type) + QStringLiteral(" assigned."));
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error assigning quick tag"), what(e));
+    getLogger().error(QStringLiteral("Error assigning quick tag"), errorText(e));
     ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to assign tag"));
   }
 }
@@ -136,7 +135,7 @@ void deleteFlow(QWidget* screen, SessionExplorerState& state, const SessionConte
     state.deleteSessionById(sessionId);
     ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Training session deleted."));
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error deleting training session"), what(e));
+    getLogger().error(QStringLiteral("Error deleting training session"), errorText(e));
     if (alive) ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to delete training session"));
   }
 }
@@ -153,7 +152,7 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
   try {
     future = state.querySessionIds(metric, value);
   } catch (const std::exception& e) {
-    getLogger().error(failureLog, what(e));
+    getLogger().error(failureLog, errorText(e));
     ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), failureText);
     return;
   }
@@ -180,7 +179,7 @@ void addAllMatching(QWidget* screen, SessionExplorerState& state, const SessionC
       statePtr->addMultipleToWorkbench(ids);
       if (alive) ui::showVadavuvSuccessSnackbar(alive, QStringLiteral("Success"), successText(n));
     } catch (const std::exception& e) {
-      getLogger().error(failureLog, what(e));
+      getLogger().error(failureLog, errorText(e));
       if (alive) ui::showVadavuvErrorSnackbar(alive, QStringLiteral("Error"), failureText);
     }
   });
@@ -215,7 +214,7 @@ void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionC
     state.addTagToSession(sessionId, tagMap(tag, *type));
     ui::showVadavuvSuccessSnackbar(screen, QStringLiteral("Success"), QStringLiteral("Tag(s) assigned."));
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error assigning tag"), what(e));
+    getLogger().error(QStringLiteral("Error assigning tag"), errorText(e));
     ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to assign tag"));
   }
 }
@@ -329,7 +328,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
     try {
       if (services.openSession) services.openSession(id);
     } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error opening session details"), what(e));
+      getLogger().error(QStringLiteral("Error opening session details"), errorText(e));
     }
   };
   items.push_back(open);
@@ -350,7 +349,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
       try {
         services.clipSession(id);
       } catch (const std::exception& e) {
-        getLogger().error(QStringLiteral("Error opening clip dialog"), what(e));
+        getLogger().error(QStringLiteral("Error opening clip dialog"), errorText(e));
         ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open clip dialog"));
       }
     };
@@ -365,7 +364,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
       try {
         services.findSimilar(id, screen);
       } catch (const std::exception& e) {
-        getLogger().error(QStringLiteral("Error opening similar sessions dialog"), what(e));
+        getLogger().error(QStringLiteral("Error opening similar sessions dialog"), errorText(e));
         ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open similar sessions"));
       }
     };
@@ -412,7 +411,7 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
       addTag.submenuMaxHeight = 300;
     }
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error creating add tag submenu"), what(e));
+    getLogger().error(QStringLiteral("Error creating add tag submenu"), errorText(e));
   }
   if (addTag.hasSubItems()) items.push_back(std::move(addTag));
 

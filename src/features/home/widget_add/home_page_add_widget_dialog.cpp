@@ -61,7 +61,6 @@ QScrollArea* scrolling(QWidget* child, QWidget* parent) {
   return scroll;
 }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 

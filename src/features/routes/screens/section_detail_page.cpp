@@ -26,9 +26,9 @@ namespace vadavuv::routes {
 namespace {
 
 const QColor kHeartRateRed = QColor::fromRgba(0xFFEF4444);
-const QString kDash = QStringLiteral("—");
+const QString kNoHeartRateDash = QStringLiteral("—");
 
-QLabel* smallLabel(const QString& text, QWidget* parent, const QColor& color = QColor()) {
+QLabel* sectionSmallLabel(const QString& text, QWidget* parent, const QColor& color = QColor()) {
   return training::styledLabel(text, ui::currentTheme().bodySmall, parent, color);
 }
 
@@ -39,7 +39,7 @@ QWidget* statCard(const QString& label, const QString& value, QWidget* parent) {
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
-  column->addWidget(smallLabel(label, card, mutedTextColor()));
+  column->addWidget(sectionSmallLabel(label, card, mutedTextColor()));
   auto* v = training::styledLabel(value, ui::currentTheme().titleMedium.withWeight(600), card);
   v->setObjectName(QStringLiteral("statValue"));
   column->addWidget(v);
@@ -59,7 +59,7 @@ QWidget* legendItem(const QColor& color, const QString& label, QWidget* parent) 
   palette.setColor(QPalette::Window, color);
   bar->setPalette(palette);
   row->addWidget(bar, 0, Qt::AlignVCenter);
-  row->addWidget(smallLabel(label, item));
+  row->addWidget(sectionSmallLabel(label, item));
   return item;
 }
 
@@ -92,10 +92,10 @@ class BadgeLabel : public QLabel {
 };
 
 QString heartRateText(std::optional<qint64> bpm) {
-  return bpm ? QString::number(*bpm) + QStringLiteral(" bpm") : kDash;
+  return bpm ? QString::number(*bpm) + QStringLiteral(" bpm") : kNoHeartRateDash;
 }
 QString roundedText(std::optional<double> v, const QString& unit) {
-  return v && std::isfinite(*v) ? QString::number(std::llround(*v)) + unit : kDash;
+  return v && std::isfinite(*v) ? QString::number(std::llround(*v)) + unit : kNoHeartRateDash;
 }
 
 QWidget* effortRow(const SectionEffort& effort, QWidget* parent) {
@@ -114,14 +114,14 @@ QWidget* effortRow(const SectionEffort& effort, QWidget* parent) {
     label->setObjectName(QString::fromLatin1(name));
     layout->addWidget(label, stretch);
   };
-  cell(smallLabel(effortDateText(effort.startTime), row), 3, "effortDate");
-  cell(training::styledLabel(effort.durationSeconds ? minutesSecondsText(*effort.durationSeconds) : kDash,
+  cell(sectionSmallLabel(effortDateText(effort.startTime), row), 3, "effortDate");
+  cell(training::styledLabel(effort.durationSeconds ? minutesSecondsText(*effort.durationSeconds) : kNoHeartRateDash,
                              ui::currentTheme().bodyMedium.withWeight(500), row),
        1, "effortDuration");
-  cell(smallLabel(paceText(effort.paceAverage), row), 1, "effortPace");
-  cell(smallLabel(heartRateText(effort.hrAverage), row), 1, "effortHeartRate");
-  cell(smallLabel(roundedText(effort.powerAverage, QStringLiteral(" W")), row), 1, "effortPower");
-  cell(smallLabel(roundedText(effort.cadenceAverage, QStringLiteral(" spm")), row), 1, "effortCadence");
+  cell(sectionSmallLabel(paceText(effort.paceAverage), row), 1, "effortPace");
+  cell(sectionSmallLabel(heartRateText(effort.hrAverage), row), 1, "effortHeartRate");
+  cell(sectionSmallLabel(roundedText(effort.powerAverage, QStringLiteral(" W")), row), 1, "effortPower");
+  cell(sectionSmallLabel(roundedText(effort.cadenceAverage, QStringLiteral(" spm")), row), 1, "effortCadence");
   return row;
 }
 
@@ -261,7 +261,7 @@ QWidget* SectionDetailPage::buildTopBar(QWidget* parent) {
   auto* title = training::styledLabel(section_.name, ui::currentTheme().titleMedium, bar);
   title->setObjectName(QStringLiteral("sectionTitle"));
   titles->addWidget(title);
-  auto* subtitle = smallLabel(routeName_, bar, mutedTextColor());
+  auto* subtitle = sectionSmallLabel(routeName_, bar, mutedTextColor());
   subtitle->setObjectName(QStringLiteral("sectionRouteName"));
   titles->addWidget(subtitle);
   row->addLayout(titles, 1);
@@ -305,7 +305,7 @@ QWidget* SectionDetailPage::buildBody(QWidget* parent) {
   column->addWidget(training::sectionHeading(QStringLiteral("ALL EFFORTS"), body));
   column->addSpacing(8);
   if (efforts_.empty()) {
-    auto* none = smallLabel(
+    auto* none = sectionSmallLabel(
         QStringLiteral("No efforts recorded yet. This section will track your times when you run this route."), body,
         mutedTextColor());
     none->setObjectName(QStringLiteral("noEffortsText"));

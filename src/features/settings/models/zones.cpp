@@ -3,32 +3,32 @@
 namespace vadavuv::athlete {
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw AthleteSettingsFormatError(what); }
+[[noreturn]] void failZone(const std::string& what) { throw AthleteSettingsFormatError(what); }
 
 QString readName(const Json& map) {
-  if (!map.is_object()) fail("zone entry is not an object");
+  if (!map.is_object()) failZone("zone entry is not an object");
   auto it = map.find("name");
-  if (it == map.end() || !it->is_string()) fail("zone \"name\" must be a string");
+  if (it == map.end() || !it->is_string()) failZone("zone \"name\" must be a string");
   return QString::fromStdString(it->get<std::string>());
 }
 
 std::uint32_t readColor(const Json& map, std::uint32_t fallback) {
   auto it = map.find("color");
   if (it == map.end() || it->is_null()) return fallback;
-  if (!it->is_number_integer()) fail("zone \"color\" must be an integer");
+  if (!it->is_number_integer()) failZone("zone \"color\" must be an integer");
   return static_cast<std::uint32_t>(it->get<std::int64_t>() & 0xFFFFFFFFLL);
 }
 
 double readDecimal(const Json& map, const char* key) {
   auto it = map.find(key);
   if (it == map.end() || it->is_null()) return 0.0;
-  if (!it->is_number()) fail(std::string("zone \"") + key + "\" must be a number");
+  if (!it->is_number()) failZone(std::string("zone \"") + key + "\" must be a number");
   return it->get<double>();
 }
 
 std::int64_t readInteger(const Json& map, const char* key) {
   auto it = map.find(key);
-  if (it == map.end() || !it->is_number_integer()) fail(std::string("zone \"") + key + "\" must be an integer");
+  if (it == map.end() || !it->is_number_integer()) failZone(std::string("zone \"") + key + "\" must be an integer");
   return it->get<std::int64_t>();
 }
 

@@ -22,7 +22,6 @@ TrainingSession SessionSaveHooks::calculateEffort(const TrainingSession& session
 
 namespace {
 
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 SessionSaveHooks& hooks(const TrainingServices& services) {
   static SessionSaveHooks defaults;
@@ -140,7 +139,7 @@ void matchRoutes(SessionSaveHooks& h, db::Database& database, const std::shared_
   try {
     h.matchRoutes(database, service, session);
   } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to match session %1 to routes").arg(session.id), what(e));
+    getLogger().error(QStringLiteral("Failed to match session %1 to routes").arg(session.id), errorText(e));
   }
 }
 
@@ -175,7 +174,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
       try {
         columns = training::buildTrainingSampleColumns(session);
       } catch (const std::exception& e) {
-        log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
+        log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
         throw;
       }
     }
@@ -191,7 +190,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
         try {
           samples.emplace(*service, session.id, columns);
         } catch (const std::exception& e) {
-          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
+          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
           throw;
         }
       }
@@ -212,13 +211,13 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
       try {
         database.transaction([&] { h.upsertPowerBestEfforts(database, session); });
       } catch (const std::exception& e) {
-        log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, what(e));
+        log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, errorText(e));
       }
       if (services.athleteSettings) {
         try {
           database.transaction([&] { h.estimateCapacity(database, session); });
         } catch (const std::exception& e) {
-          log.error(QStringLiteral("Capacity estimation failed for ") + session.id, what(e));
+          log.error(QStringLiteral("Capacity estimation failed for ") + session.id, errorText(e));
         }
       }
 
@@ -227,7 +226,7 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
         try {
           samples->commit();
         } catch (const std::exception& e) {
-          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, what(e));
+          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
           throw;
         }
       }
@@ -290,7 +289,7 @@ std::function<void(const QString&)> deleteTrainingSession(db::Database& database
                     {duck::DuckValue{id}});
         });
       } catch (const std::exception& e) {
-        getLogger().error(QStringLiteral("Failed to delete samples of session ") + id, what(e));
+        getLogger().error(QStringLiteral("Failed to delete samples of session ") + id, errorText(e));
       }
     }
   };

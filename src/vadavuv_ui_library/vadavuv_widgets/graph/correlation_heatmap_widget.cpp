@@ -67,7 +67,7 @@ double valueAt(const CorrelationMatrix& matrix, const QString& row, const QStrin
 
 namespace {
 constexpr int kPadding = 8;
-constexpr int kHeaderHeight = 24;
+constexpr int kHeatmapHeaderHeight = 24;
 constexpr int kLabelRowHeight = 40;
 constexpr int kLegendHeight = 28;
 }  // namespace
@@ -91,7 +91,7 @@ int CorrelationHeatmapWidget::heightForWidth(int width) const {
   if (isEmptyState()) return 2 * kPadding + 24;
   const double cell = correlation_heatmap::cellSize(static_cast<int>(names_.size()), width - 2 * kPadding, minCell_, maxCell_);
   // Rows follow the cell size, so the grid is n cells and the label row high.
-  return static_cast<int>(std::ceil(2 * kPadding + kHeaderHeight + kLabelRowHeight + names_.size() * cell + kLegendHeight));
+  return static_cast<int>(std::ceil(2 * kPadding + kHeatmapHeaderHeight + kLabelRowHeight + names_.size() * cell + kLegendHeight));
 }
 
 QSize CorrelationHeatmapWidget::sizeHint() const {
@@ -103,7 +103,7 @@ QRectF CorrelationHeatmapWidget::gridRect(double cell) const {
   const double n = static_cast<double>(names_.size());
   const double w = (n + 1) * cell;
   const double left = (width() - w) / 2.0;
-  return {left, static_cast<double>(kPadding + kHeaderHeight), w, kLabelRowHeight + n * cell};
+  return {left, static_cast<double>(kPadding + kHeatmapHeaderHeight), w, kLabelRowHeight + n * cell};
 }
 
 std::pair<int, int> CorrelationHeatmapWidget::cellAt(const QPoint& point) const {
@@ -158,7 +158,7 @@ void CorrelationHeatmapWidget::paintEvent(QPaintEvent*) {
   QFont header = theme.titleSmall.font();
   p.setFont(header);
   p.setPen(textColor);
-  p.drawText(QRectF(kPadding, kPadding, width() - 2 * kPadding, kHeaderHeight), Qt::AlignCenter,
+  p.drawText(QRectF(kPadding, kPadding, width() - 2 * kPadding, kHeatmapHeaderHeight), Qt::AlignCenter,
              QStringLiteral("Correlation"));
 
   p.setFont(label);

@@ -19,7 +19,7 @@ constexpr double kDefaultZoom = 12.0;
 constexpr double kNoDataZoom = 3.0;
 constexpr double kNearestLimit = 0.0005;
 
-QColor withOpacity(QColor c, double factor) {
+QColor withScaledOpacity(QColor c, double factor) {
   c.setAlphaF(float(c.alphaF() * factor));
   return c;
 }
@@ -234,14 +234,14 @@ void SessionMapWidget::rebuildLayers() {
     const bool external = externallyHoveredRoute_ && *externallyHoveredRoute_ == route;
     const bool similar = std::find(similarRoutes_.begin(), similarRoutes_.end(), route) != similarRoutes_.end();
     const double width = (selected || hovered || external) ? 6 : similar ? 5 : 4;
-    const QColor lineColor = (!anyHover || hovered || external) ? c : withOpacity(c, 0.3);
+    const QColor lineColor = (!anyHover || hovered || external) ? c : withScaledOpacity(c, 0.3);
     auto points = route.drawnPoints();
     if (!points.empty()) {
       if (selected || hovered || external || similar) {
         MapLine halo;
         halo.points = points;
         halo.width = width + 3;
-        halo.color = withOpacity(c, 0.3);
+        halo.color = withScaledOpacity(c, 0.3);
         halo.hitValue = int(i);
         lines.push_back(std::move(halo));
       }

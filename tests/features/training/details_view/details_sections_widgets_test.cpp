@@ -18,11 +18,11 @@
 namespace vadavuv::training {
 namespace {
 
-constexpr qint64 kStart = 1714804200;
+constexpr qint64 kSectionsStart = 1714804200;
 
-DateTime at(qint64 s) { return DateTime::utcFromSeconds(kStart + s); }
+DateTime sectionsAt(qint64 s) { return DateTime::utcFromSeconds(kSectionsStart + s); }
 
-void settle() {
+void settleSections() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
@@ -36,11 +36,11 @@ QStringList labelTexts(const QWidget* w) {
 
 TEST(ElevationProfileGraphTest, HoverReportsTheTimeAndLabelsTheAltitudeLeavingClearsBoth) {
   TrainingSession s;
-  s.startTime = at(0);
-  s.endTime = at(100);
+  s.startTime = sectionsAt(0);
+  s.endTime = sectionsAt(100);
   TrainingSubSession sub;
   Lap lap;
-  for (int i = 0; i <= 100; i += 10) lap.altitudeSamples.insert(at(i), 100.0 + i);
+  for (int i = 0; i <= 100; i += 10) lap.altitudeSamples.insert(sectionsAt(i), 100.0 + i);
   sub.laps.push_back(lap);
   s.sessions.push_back(sub);
 
@@ -52,7 +52,7 @@ TEST(ElevationProfileGraphTest, HoverReportsTheTimeAndLabelsTheAltitudeLeavingCl
   QCoreApplication::sendEvent(&graph, &move);
   ASSERT_EQ(reported.size(), 1u);
   ASSERT_TRUE(reported[0]);
-  EXPECT_EQ(*reported[0], at(50));
+  EXPECT_EQ(*reported[0], sectionsAt(50));
   ASSERT_TRUE(graph.markerElevation());
   EXPECT_DOUBLE_EQ(*graph.markerElevation(), 150);
   ASSERT_TRUE(graph.markerPosition());
@@ -132,7 +132,7 @@ TEST_F(LinkedPlannedSessionTest, UnlinkDeletesTheShownLinkAndClearsTheCardEvenWh
   auto* unlink = card.findChild<QAbstractButton*>(QStringLiteral("unlinkButton"));
   ASSERT_NE(unlink, nullptr);
   unlink->click();
-  settle();
+  settleSections();
   EXPECT_EQ(fake->deleted, QStringList{"l1"});
   EXPECT_EQ(removed, 1);
   EXPECT_FALSE(card.isShowingCard());
@@ -260,14 +260,14 @@ TEST(TrainingCardWithFutureTest, EmptyFailedAndLoadedStates) {
   auto none = [](const QDateTime&, const QDateTime&) { return std::vector<TrainingSession>{}; };
   TrainingCardWithFuture empty(none, {});
   EXPECT_EQ(empty.state(), TrainingCardWithFuture::State::loading);
-  settle();
+  settleSections();
   EXPECT_EQ(empty.state(), TrainingCardWithFuture::State::empty);
   EXPECT_TRUE(labelTexts(&empty).contains("No training sessions for past week"));
 
   TrainingCardWithFuture failed([](const QDateTime&, const QDateTime&) -> std::vector<TrainingSession> {
     throw std::runtime_error("closed");
   }, {});
-  settle();
+  settleSections();
   EXPECT_EQ(failed.state(), TrainingCardWithFuture::State::failed);
   EXPECT_TRUE(labelTexts(&failed).contains("Failed to load training data"));
 
@@ -284,7 +284,7 @@ TEST(TrainingCardWithFutureTest, EmptyFailedAndLoadedStates) {
         return std::vector<TrainingSession>{s};
       },
       [&](const QString& id) { opened << id; });
-  settle();
+  settleSections();
   ASSERT_EQ(loaded.state(), TrainingCardWithFuture::State::loaded);
   EXPECT_EQ(from.secsTo(to), 604800 + 86400);
   EXPECT_TRUE(labelTexts(&loaded).contains("Cycling"));
@@ -303,7 +303,7 @@ TEST(TrainingCardWithFutureTest, ReloadShowsANewSessionAndReadsOncePerBurst) {
     ++reads;
     return stored;
   }, {});
-  settle();
+  settleSections();
   ASSERT_EQ(card.state(), TrainingCardWithFuture::State::empty);
   TrainingSession s;
   s.id = QStringLiteral("imported");
@@ -313,7 +313,7 @@ TEST(TrainingCardWithFutureTest, ReloadShowsANewSessionAndReadsOncePerBurst) {
   card.reload();
   card.reload();
   card.reload();
-  settle();
+  settleSections();
   EXPECT_EQ(reads, 2);
   EXPECT_EQ(card.state(), TrainingCardWithFuture::State::loaded);
   EXPECT_TRUE(labelTexts(&card).contains("Running"));
@@ -324,8 +324,8 @@ TEST(BiomechanicsSectionTest, HeadingPanelsAndTilesOfARun) {
   s.type = QStringLiteral("Trail Running");
   TrainingSubSession sub;
   Lap lap;
-  lap.runningGroundContactTimeSamples.insert(at(0), 240);
-  lap.stanceTimeBalanceSamples.insert(at(0), 47.9);
+  lap.runningGroundContactTimeSamples.insert(sectionsAt(0), 240);
+  lap.stanceTimeBalanceSamples.insert(sectionsAt(0), 47.9);
   sub.laps.push_back(lap);
   s.sessions.push_back(sub);
   SessionBiomechanicsSection section(s);

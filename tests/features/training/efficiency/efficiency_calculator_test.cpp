@@ -10,34 +10,34 @@
 namespace vadavuv::training {
 namespace {
 
-constexpr qint64 kStart = 1714804200;
+constexpr qint64 kCalculatorStart = 1714804200;
 
-DateTime at(double seconds) {
-  return DateTime::fromMicroseconds((kStart * 1'000'000) + static_cast<qint64>(std::llround(seconds * 1e6)), true);
+DateTime calculatorAt(double seconds) {
+  return DateTime::fromMicroseconds((kCalculatorStart * 1'000'000) + static_cast<qint64>(std::llround(seconds * 1e6)), true);
 }
 
 IntSeries hrSeries(const std::vector<std::pair<double, qint64>>& samples) {
   IntSeries s;
-  for (const auto& [t, v] : samples) s.insert(at(t), v);
+  for (const auto& [t, v] : samples) s.insert(calculatorAt(t), v);
   return s;
 }
 
 RealSeries realSeries(const std::vector<std::pair<double, double>>& samples) {
   RealSeries s;
-  for (const auto& [t, v] : samples) s.insert(at(t), v);
+  for (const auto& [t, v] : samples) s.insert(calculatorAt(t), v);
   return s;
 }
 
 // Values at 0, 1, 2, ... seconds.
 RealSeries everySecond(const std::vector<double>& values) {
   RealSeries s;
-  for (std::size_t i = 0; i < values.size(); ++i) s.insert(at(static_cast<double>(i)), values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) s.insert(calculatorAt(static_cast<double>(i)), values[i]);
   return s;
 }
 
 IntSeries constantHr(qint64 bpm, int count) {
   IntSeries s;
-  for (int i = 0; i < count; ++i) s.insert(at(i), bpm);
+  for (int i = 0; i < count; ++i) s.insert(calculatorAt(i), bpm);
   return s;
 }
 
@@ -68,7 +68,7 @@ TEST(EfficiencyCalculatorTest, ValueSamplesPairWithTheNearestHeartRateWithinTenW
     }
     ASSERT_EQ(samples.size(), 1u) << c.name;
     EXPECT_EQ(samples[0].heartRate, *c.matchedHr) << c.name;
-    EXPECT_EQ(samples[0].time, at(c.valueAt)) << c.name;
+    EXPECT_EQ(samples[0].time, calculatorAt(c.valueAt)) << c.name;
   }
 }
 
@@ -149,10 +149,10 @@ struct LapSamples {
 
 Lap lapOf(const LapSamples& s) {
   Lap lap;
-  for (std::size_t i = 0; i < s.hr.size(); ++i) lap.hrSamples.insert(at(s.offset + i), s.hr[i]);
-  for (std::size_t i = 0; i < s.speed.size(); ++i) lap.speedSamples.insert(at(s.offset + i), s.speed[i]);
-  for (std::size_t i = 0; i < s.pace.size(); ++i) lap.paceSamples.insert(at(s.offset + i), s.pace[i]);
-  for (std::size_t i = 0; i < s.power.size(); ++i) lap.powerSamples.insert(at(s.offset + i), s.power[i]);
+  for (std::size_t i = 0; i < s.hr.size(); ++i) lap.hrSamples.insert(calculatorAt(s.offset + i), s.hr[i]);
+  for (std::size_t i = 0; i < s.speed.size(); ++i) lap.speedSamples.insert(calculatorAt(s.offset + i), s.speed[i]);
+  for (std::size_t i = 0; i < s.pace.size(); ++i) lap.paceSamples.insert(calculatorAt(s.offset + i), s.pace[i]);
+  for (std::size_t i = 0; i < s.power.size(); ++i) lap.powerSamples.insert(calculatorAt(s.offset + i), s.power[i]);
   return lap;
 }
 
@@ -247,9 +247,9 @@ TEST(EfficiencyCalculatorTest, RelativeDriftNeedsFtpMaxHeartRateAndTenUsablePair
   for (const Case& c : std::vector<Case>{{"power at 300 %", 750.0, 150}, {"hr at 30 %", 200.0, 60},
                                          {"hr at 100 %", 200.0, 200}}) {
     IntSeries hr = constantHr(150, 10);
-    hr.insert(at(9), c.hr);
+    hr.insert(calculatorAt(9), c.hr);
     RealSeries power = power10;
-    power.insert(at(9), c.power);
+    power.insert(calculatorAt(9), c.power);
     EXPECT_FALSE(calc.calculateRelativeDriftDecoupling(hr, 200, power, 250.0)) << c.name;
   }
 }
@@ -258,7 +258,7 @@ TEST(EfficiencyCalculatorTest, RelativeDriftIsTheGapOfTheSmoothedPercentagesAtTh
   // Heart rate 140, 142, ... 158 of 200 (70 % to 79 %), power 200 of FTP 250 (80 %); the ten
   // seconds all lie in the last point's minute: 74.5 % against 80 %.
   IntSeries hr;
-  for (int i = 0; i < 10; ++i) hr.insert(at(i), 140 + 2 * i);
+  for (int i = 0; i < 10; ++i) hr.insert(calculatorAt(i), 140 + 2 * i);
   const auto r = EfficiencyCalculator().calculateRelativeDriftDecoupling(
       hr, 200, everySecond(std::vector<double>(10, 200.0)), 250.0);
   ASSERT_TRUE(r);
@@ -284,7 +284,7 @@ TEST(EfficiencyCalculatorTest, MovingAverageHoldsThePointsOfTheTrailingWindowInc
   for (const auto& c : cases) {
     std::vector<RelativeDriftDataPoint> points;
     for (std::size_t i = 0; i < c.seconds.size(); ++i)
-      points.push_back({at(c.seconds[i]), c.seconds[i], c.values[i], 2 * c.values[i]});
+      points.push_back({calculatorAt(c.seconds[i]), c.seconds[i], c.values[i], 2 * c.values[i]});
     const auto out = EfficiencyCalculator::applyMovingAverage(points, 60'000);
     ASSERT_EQ(out.size(), c.expected.size()) << c.name;
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -21,7 +21,7 @@
 namespace vadavuv::training {
 namespace {
 
-constexpr qint64 kStart = 1714804200;
+constexpr qint64 kSectionStart = 1714804200;
 
 struct RideSpec {
   QString id;
@@ -37,8 +37,8 @@ TrainingSession ride(const RideSpec& spec) {
   s.id = spec.id;
   s.type = spec.type;
   s.integration = QStringLiteral("garmin");
-  s.startTime = DateTime::utcFromSeconds(kStart);
-  s.endTime = DateTime::utcFromSeconds(kStart + spec.seconds);
+  s.startTime = DateTime::utcFromSeconds(kSectionStart);
+  s.endTime = DateTime::utcFromSeconds(kSectionStart + spec.seconds);
   s.duration = seconds(spec.seconds);
   s.hrAverage = spec.hr;
   TrainingSubSession sub;
@@ -55,7 +55,7 @@ TrainingSession ride(const RideSpec& spec) {
   lap.endTime = s.endTime;
   lap.duration = s.duration;
   for (int i = 0; i < spec.seconds; ++i) {
-    const DateTime t = DateTime::utcFromSeconds(kStart + i);
+    const DateTime t = DateTime::utcFromSeconds(kSectionStart + i);
     if (spec.hr > 0) lap.hrSamples.insert(t, spec.hr);
     if (spec.power > 0) lap.powerSamples.insert(t, spec.power);
     if (spec.speed > 0) lap.speedSamples.insert(t, spec.speed);
@@ -270,7 +270,7 @@ TEST(EfficiencyViewsTest, DriftRatingTextsAndColours) {
                                    {-3.0, kEfficiencyGood, "Drift: 3.0 percentage points", false}};
   for (const auto& c : cases) {
     RelativeDriftDecouplingResult r;
-    r.points = {{DateTime::utcFromSeconds(kStart), 0, 80, 80 + c.drift}};
+    r.points = {{DateTime::utcFromSeconds(kSectionStart), 0, 80, 80 + c.drift}};
     r.finalPowerPercent = 80;
     r.finalHrPercent = 80 + c.drift;
     r.drift = c.drift;
@@ -289,7 +289,7 @@ TEST(EfficiencyViewsTest, DriftChartLabelsAndDownsampling) {
   }
   auto points = [](int n) {
     std::vector<RelativeDriftDataPoint> p;
-    for (int i = 0; i < n; ++i) p.push_back({DateTime::utcFromSeconds(kStart + i), double(i), 1, 1});
+    for (int i = 0; i < n; ++i) p.push_back({DateTime::utcFromSeconds(kSectionStart + i), double(i), 1, 1});
     return p;
   };
   EXPECT_EQ(downsampleDriftPoints(points(100)).size(), 100u);

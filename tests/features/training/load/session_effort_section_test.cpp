@@ -26,7 +26,7 @@ void finishLoad() {
   test::processPendingEvents();
 }
 
-const QDate kDay(2024, 5, 4);  // the fixture session's local day
+const QDate kEffortDay(2024, 5, 4);  // the fixture session's local day
 
 // A session whose laps carry effort series ending at the given values.
 TrainingSession sessionWithEfforts(std::vector<double> finals, qint64 utcOffset = 0) {
@@ -51,7 +51,7 @@ TEST(SessionEffortDataTest, BeforeIsTheSessionsDayAndAfterAddsTheSessionToIt) {
   std::vector<std::pair<DateTime, DateTime>> asked;
   const TrainingLoadSource source = [&](const DateTime& start, const DateTime& end) {
     asked.emplace_back(start, end);
-    return DailyEffortAggregator::calculateTrainingLoad({{kDay.addDays(-1), 100.0}}, kDay);
+    return DailyEffortAggregator::calculateTrainingLoad({{kEffortDay.addDays(-1), 100.0}}, kEffortDay);
   };
   const SessionEffortData data = loadSessionEffortData(session, source);
   EXPECT_DOUBLE_EQ(data.totalEffort, 60.0);
@@ -76,7 +76,7 @@ TEST(SessionEffortDataTest, WithoutAUsableHistoryOnlyTheEffortRemains) {
       {"no source", {}},
       {"history only after the session",
        [](const DateTime&, const DateTime&) {
-         return DailyEffortAggregator::calculateTrainingLoad({{kDay.addDays(1), 50.0}});
+         return DailyEffortAggregator::calculateTrainingLoad({{kEffortDay.addDays(1), 50.0}});
        }},
       {"empty history", [](const DateTime&, const DateTime&) { return TrainingLoadData{}; }},
       {"failing history",
@@ -127,7 +127,7 @@ QStringList labelTexts(const QWidget* w) {
 TEST(SessionEffortSectionTest, ImpactTilesShowOnlyWithBothSnapshots) {
   const TrainingSession session = sessionWithEfforts({40, 20});
   SessionEffortSection section(session, {});
-  testing::SignalCount loaded(&section, &SessionEffortSection::loaded);
+  vadavuv::testing::SignalCount loaded(&section, &SessionEffortSection::loaded);
   EXPECT_TRUE(section.isLoading());
   finishLoad();
   EXPECT_EQ(loaded.count(), 1);

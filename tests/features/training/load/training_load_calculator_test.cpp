@@ -12,14 +12,14 @@
 namespace vadavuv::training {
 namespace {
 
-constexpr qint64 kStart = 1714804200;
+constexpr qint64 kLoadStart = 1714804200;
 
 template <class Series, class F>
 Series everySecond(qint64 seconds, F&& valueAt, double step = 1.0) {
   Series s;
   for (qint64 i = 0; i * step <= static_cast<double>(seconds); ++i) {
     const auto us = static_cast<qint64>(std::llround(static_cast<double>(i) * step * 1e6));
-    s.insert(DateTime::fromMicroseconds(kStart * 1'000'000 + us, true), valueAt(i));
+    s.insert(DateTime::fromMicroseconds(kLoadStart * 1'000'000 + us, true), valueAt(i));
   }
   return s;
 }
@@ -155,7 +155,7 @@ TrainingSession rideOfTwoLaps() {
     lap.type = QStringLiteral("cycling");
     lap.duration = seconds(1800);
     for (qint64 i = 0; i <= 1800; ++i)
-      lap.powerSamples.insert(DateTime::utcFromSeconds(kStart + l * 1801 + i), 250.0);
+      lap.powerSamples.insert(DateTime::utcFromSeconds(kLoadStart + l * 1801 + i), 250.0);
     sub.laps.push_back(lap);
   }
   s.sessions.push_back(sub);
@@ -190,8 +190,8 @@ TEST(TrainingLoadServiceTest, TotalEffortSumsTheLastValueOfEveryNonEmptyLap) {
     for (double finalValue : sub) {
       Lap lap;
       if (finalValue >= 0) {
-        lap.effortScoreSamples.insert(DateTime::utcFromSeconds(kStart), 1.0);
-        lap.effortScoreSamples.insert(DateTime::utcFromSeconds(kStart + 5), finalValue);
+        lap.effortScoreSamples.insert(DateTime::utcFromSeconds(kLoadStart), 1.0);
+        lap.effortScoreSamples.insert(DateTime::utcFromSeconds(kLoadStart + 5), finalValue);
       }
       part.laps.push_back(lap);
     }
@@ -199,7 +199,7 @@ TEST(TrainingLoadServiceTest, TotalEffortSumsTheLastValueOfEveryNonEmptyLap) {
   }
   EXPECT_DOUBLE_EQ(TrainingLoadService::getTotalEffortForSession(s), 80.0);
   // A stored lap cut at a boundary that already holds the next lap's first value.
-  s.sessions[1].laps[0].effortScoreSamples.insert(DateTime::utcFromSeconds(kStart + 6), 0.25);
+  s.sessions[1].laps[0].effortScoreSamples.insert(DateTime::utcFromSeconds(kLoadStart + 6), 0.25);
   EXPECT_DOUBLE_EQ(TrainingLoadService::getTotalEffortForSession(s), 80.25);
   EXPECT_DOUBLE_EQ(TrainingLoadService::getTotalEffortForSession(TrainingSession{}), 0.0);
 }

@@ -42,22 +42,22 @@ class RecordingSaver {
   std::vector<std::pair<TrainingSession, bool>> saved;
 };
 
-const std::int64_t kStart = utcMs("2024-03-10T10:00:00Z");
+const std::int64_t kImportStart = utcMs("2024-03-10T10:00:00Z");
 
 // One short ride: 3 samples at 1 s, 2.5..3.0 m/s, over 120 s.
 std::vector<std::uint8_t> rideFit(int manufacturer) {
   FitFixture f;
-  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::timeCreated, i(kStart)},
+  f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::timeCreated, i(kImportStart)},
             {fid::serialNumber, i(9)}})
-      .session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(120)}, {ses::sport, i(2)},
+      .session({{ses::startTime, i(kImportStart)}, {ses::totalElapsedTime, r(120)}, {ses::sport, i(2)},
                 {ses::totalDistance, r(330)}, {ses::totalCalories, i(22)}, {ses::avgHeartRate, i(152)},
                 {ses::maxHeartRate, i(170)}, {ses::maxSpeed, r(3.0)}})
-      .lap({{lapf::startTime, i(kStart)}, {lapf::totalElapsedTime, r(120)}, {lapf::totalDistance, r(330)},
+      .lap({{lapf::startTime, i(kImportStart)}, {lapf::totalElapsedTime, r(120)}, {lapf::totalDistance, r(330)},
             {lapf::maxSpeed, r(3.0)}, {lapf::totalCalories, i(22)}, {lapf::avgHeartRate, i(152)},
             {lapf::maxHeartRate, i(170)}});
   const double speeds[] = {2.5, 2.75, 3.0};
   for (int k = 0; k < 3; ++k)
-    f.record({{rec::timestamp, i(kStart + (k + 1) * 1000)}, {rec::heartRate, i(150 + k)}, {rec::speed, r(speeds[k])},
+    f.record({{rec::timestamp, i(kImportStart + (k + 1) * 1000)}, {rec::heartRate, i(150 + k)}, {rec::speed, r(speeds[k])},
               {rec::distance, r(10.0 * (k + 1))}, {rec::altitude, r(12.4 + k)}});
   return f.bytes();
 }
@@ -130,7 +130,7 @@ TEST_F(ManualImportTest, BadFilesGetAnErrorAndTheOthersGoOn) {
   auto corrupt = rideFit(1);
   corrupt[20] ^= 0xFF;
   FitFixture workout;
-  workout.fileId({{fid::type, i(5)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kStart)}});
+  workout.fileId({{fid::type, i(5)}, {fid::manufacturer, i(1)}, {fid::timeCreated, i(kImportStart)}});
   const QStringList paths = {writeFit("ride.FIT", rideFit(1)), writeFit("broken.fit", corrupt),
                              writeFit("plan.fit", workout.bytes()), write("notes.txt", "hello"),
                              write("ride.tcx", rideTcx().toUtf8())};
@@ -164,7 +164,7 @@ TEST_F(ManualImportTest, BadFilesGetAnErrorAndTheOthersGoOn) {
 }
 
 TEST_F(ManualImportTest, AFailedSaveIsReportedAndTheNextFileIsSaved) {
-  saver->failId = QString::number(kStart);  // the Garmin file's id
+  saver->failId = QString::number(kImportStart);  // the Garmin file's id
   const auto results = import({writeFit("a.fit", rideFit(1)), writeFit("b.fit", rideFit(263))});
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].outcome, ImportedFileResult::Outcome::failed);

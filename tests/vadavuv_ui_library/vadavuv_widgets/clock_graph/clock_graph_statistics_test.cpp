@@ -7,9 +7,9 @@
 namespace vadavuv::ui {
 namespace {
 
-QDateTime at(int h, int m, int day = 10) { return QDateTime(QDate(2024, 3, day), QTime(h, m)); }
+QDateTime statsAt(int h, int m, int day = 10) { return QDateTime(QDate(2024, 3, day), QTime(h, m)); }
 ClockGraphPoint point(int h, int m, const QString& label = "Start", int day = 10) {
-  return ClockGraphPoint{at(h, m, day), 0xFF2196F3, label};
+  return ClockGraphPoint{statsAt(h, m, day), 0xFF2196F3, label};
 }
 double densityAt(const ClockGraphKDECurve& c, int h, int m) {
   for (const auto& s : c.samples) {
@@ -82,7 +82,7 @@ TEST(ClockGraphKDE, TwelveHourFold) {
 }
 
 TEST(ClockGraphKDE, RangesContributeStartMidpointAndEnd) {
-  ClockGraphRange night{at(23, 0), at(7, 0, 11), true, std::nullopt, 0xFF1E40AF, "Deep Sleep"};
+  ClockGraphRange night{statsAt(23, 0), statsAt(7, 0, 11), true, std::nullopt, 0xFF1E40AF, "Deep Sleep"};
   const auto curves = ClockGraphKDE::calculateFromRanges({night}, ClockFormat::hour24);
   ASSERT_EQ(curves.size(), 1u);
   const double peak = densityAt(curves[0], 3, 0);
@@ -97,7 +97,7 @@ TEST(ClockGraphKDE, RangesContributeStartMidpointAndEnd) {
 TEST(ClockGraphKDE, AveragesPerLabelInOrderAndNoneForClusters) {
   ClockGraphCluster cluster;
   cluster.label = "Only clusters";
-  cluster.time = at(1, 0);
+  cluster.time = statsAt(1, 0);
   const std::vector<ClockGraphData> items{point(22, 0, "End"), point(23, 0, "Start"), cluster, point(22, 30, "End")};
   const auto avg = ClockGraphKDE::calculateAverages(items, QDate(2024, 1, 2));
   ASSERT_EQ(avg.size(), 2u);
@@ -112,42 +112,42 @@ TEST(ClockGraphClustering, ThirtyMinuteBins) {
   const auto clusters = ClockGraphClustering::clusterTimePoints(
       {point(22, 10, "A", 1), point(22, 20, "B", 5), point(22, 40, "A", 3)});
   ASSERT_EQ(clusters.size(), 2u);
-  EXPECT_EQ(clusters[0].time, at(22, 15, 1));
+  EXPECT_EQ(clusters[0].time, statsAt(22, 15, 1));
   EXPECT_EQ(clusters[0].count, 2);
   EXPECT_DOUBLE_EQ(clusters[0].intensity, 2.0 / 3.0);
-  EXPECT_EQ(clusters[0].minTime, at(22, 10, 1));
-  EXPECT_EQ(clusters[0].maxTime, at(22, 20, 5));
+  EXPECT_EQ(clusters[0].minTime, statsAt(22, 10, 1));
+  EXPECT_EQ(clusters[0].maxTime, statsAt(22, 20, 5));
   EXPECT_EQ(clusters[0].label, "A");
   EXPECT_EQ(clusters[0].variable, "time_points");
-  EXPECT_EQ(clusters[1].time, at(22, 40, 3));
+  EXPECT_EQ(clusters[1].time, statsAt(22, 40, 3));
   EXPECT_DOUBLE_EQ(clusters[1].intensity, 1.0 / 3.0);
 }
 
 TEST(ClockGraphClustering, RangesByStartAndRoundedMean) {
-  ClockGraphRange night{at(23, 50), at(6, 0, 11), true, std::nullopt, 1, "Awake"};
+  ClockGraphRange night{statsAt(23, 50), statsAt(6, 0, 11), true, std::nullopt, 1, "Awake"};
   const auto byStart = ClockGraphClustering::clusterTimeRanges({night});
   ASSERT_EQ(byStart.size(), 1u);
   EXPECT_EQ(byStart[0].variable, "time_ranges");
-  EXPECT_EQ(byStart[0].time, at(23, 50));
+  EXPECT_EQ(byStart[0].time, statsAt(23, 50));
   // The mean minute is rounded: 23:58 and 23:59 twice give 23:59 (1438.67).
   const auto late = ClockGraphClustering::clusterTimePoints({point(23, 58), point(23, 59), point(23, 59)});
   ASSERT_EQ(late.size(), 1u);
-  EXPECT_EQ(late[0].time, at(23, 59));
+  EXPECT_EQ(late[0].time, statsAt(23, 59));
   EXPECT_TRUE(ClockGraphClustering::clusterTimePoints({}).empty());
 }
 
 TEST(ClockGraphModels, ValueSemanticsAndMapForms) {
-  ClockGraphKDECurve a{at(0, 0), "Start", {{at(0, 0), 1.0}}, 1, 5, "Start"};
+  ClockGraphKDECurve a{statsAt(0, 0), "Start", {{statsAt(0, 0), 1.0}}, 1, 5, "Start"};
   ClockGraphKDECurve b = a;
   b.samples[0].density = 0.2;
   EXPECT_EQ(a, b);
-  b.samples.push_back({at(0, 15), 0.1});
+  b.samples.push_back({statsAt(0, 15), 0.1});
   EXPECT_NE(a, b);
-  ClockGraphRange r1{at(1, 0), at(2, 0), false, 0.5, 5, "x"};
+  ClockGraphRange r1{statsAt(1, 0), statsAt(2, 0), false, 0.5, 5, "x"};
   ClockGraphRange r2 = r1;
   r2.intensity = 0.9;
   EXPECT_EQ(r1, r2);
-  EXPECT_NE((KDESample{at(1, 0), 0.5}), (KDESample{at(1, 0), 0.6}));
+  EXPECT_NE((KDESample{statsAt(1, 0), 0.5}), (KDESample{statsAt(1, 0), 0.6}));
 
   ClockGraphConfiguration config;
   const Json map = config.toMap();
@@ -155,7 +155,7 @@ TEST(ClockGraphModels, ValueSemanticsAndMapForms) {
   EXPECT_TRUE(map.contains("customColors") && map["customColors"].is_null());
   EXPECT_EQ(map["clockFormat"], "hour24");
   EXPECT_EQ(map["displayMode"], "circular");
-  EXPECT_EQ(ClockGraphPoint({at(7, 5), 0xFF2196F3, "Start"}).toMap()["time"], "2024-03-10T07:05:00.000");
+  EXPECT_EQ(ClockGraphPoint({statsAt(7, 5), 0xFF2196F3, "Start"}).toMap()["time"], "2024-03-10T07:05:00.000");
   EXPECT_EQ(ClockGraphLegendItem({"Start", 1, "07:05"}).toString(), "LegendItem(variable: Start, color: 1, averageTime: 07:05)");
 
   EXPECT_EQ(getRequiredVariablesForViewMode(ClockGraphViewMode::remSleep),

@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
+#include "utils/numbers.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_heatmap_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/rich_legend_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/trackball_label.h"
@@ -16,7 +17,6 @@
 namespace vadavuv::ui {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(CorrelationHeatmap, CellSizeLabelsStrengthAndTooltips) {
   EXPECT_DOUBLE_EQ(correlation_heatmap::cellSize(10, 464), 40);

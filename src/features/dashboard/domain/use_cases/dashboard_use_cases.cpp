@@ -8,7 +8,6 @@
 namespace vadavuv::dashboard {
 namespace {
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 const QString kUnknownError = QStringLiteral("unknown error");
 
 }  // namespace

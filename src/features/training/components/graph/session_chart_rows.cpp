@@ -2,6 +2,7 @@
 
 #include "features/training/details_view/session_laps.h"
 #include "features/training/model/session_model.h"
+#include "utils/numbers.h"
 
 #include <QDateTime>
 
@@ -14,7 +15,6 @@ namespace vadavuv::training {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The lap's seven sample maps, in variable order, as (time, value) visitors.
 template <class F>

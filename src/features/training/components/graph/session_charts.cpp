@@ -1,6 +1,7 @@
 #include "features/training/components/graph/session_charts.h"
 
 #include "features/training/notifiers/graph_settings_notifier.h"
+#include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 
@@ -13,7 +14,6 @@ namespace vadavuv::training {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 QColor seriesColour(const QString& key) {
   if (key == QLatin1String("distance")) return QColor(0x21, 0x96, 0xF3);  // Material blue

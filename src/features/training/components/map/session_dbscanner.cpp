@@ -13,7 +13,7 @@ namespace vadavuv::training {
 
 namespace {
 
-ui::GeoPoint geo(const Position& p) { return {p.lat, p.lng}; }
+ui::GeoPoint geoOf(const Position& p) { return {p.lat, p.lng}; }
 
 // The n-th position of the session in sub-session, lap and sample order.
 class PositionWalk {
@@ -29,7 +29,7 @@ class PositionWalk {
   std::size_t size() const { return total_; }
   ui::GeoPoint at(std::size_t n) const {
     for (const PositionSeries* s : laps_) {
-      if (n < s->size()) return geo((s->begin() + n)->value);
+      if (n < s->size()) return geoOf((s->begin() + n)->value);
       n -= s->size();
     }
     return {};
@@ -69,8 +69,8 @@ ui::SessionRoute SessionRouteAdapter::toSessionRoute(const TrainingSessionWithTa
       ui::SessionLap mapLap;
       mapLap.points.reserve(lap.positionSamples.size());
       for (const auto& e : lap.positionSamples) {
-        route.points.push_back(geo(e.value));
-        mapLap.points.push_back(geo(e.value));
+        route.points.push_back(geoOf(e.value));
+        mapLap.points.push_back(geoOf(e.value));
       }
       mapLap.startTime = lap.startTime.toQDateTime();
       mapLap.endTime = lap.endTime.toQDateTime();
@@ -85,12 +85,12 @@ ui::SessionRoute SessionRouteAdapter::toSessionRoute(const TrainingSessionWithTa
   route.tags = std::move(tags);
   for (const auto& sub : s.sessions) {
     if (sub.laps.empty() || sub.laps.front().positionSamples.isEmpty()) continue;
-    route.startPosition = geo(sub.laps.front().positionSamples.begin()->value);
+    route.startPosition = geoOf(sub.laps.front().positionSamples.begin()->value);
     break;
   }
   for (auto it = s.sessions.rbegin(); it != s.sessions.rend(); ++it) {
     if (it->laps.empty() || it->laps.back().positionSamples.isEmpty()) continue;
-    route.endPosition = geo((it->laps.back().positionSamples.end() - 1)->value);
+    route.endPosition = geoOf((it->laps.back().positionSamples.end() - 1)->value);
     break;
   }
   return route;

@@ -69,7 +69,6 @@ RealSeries* realSeries(LapSamplesData& d, SampleColumn c) {
   }
 }
 
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
@@ -94,7 +93,7 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(duck::DuckDBService& 
       service.initialize();
       log.debug(QStringLiteral("🦆 DuckDB reinitialization successful"));
     } catch (const std::exception& e) {
-      log.error(QStringLiteral("❌ Failed to reinitialize DuckDB"), what(e));
+      log.error(QStringLiteral("❌ Failed to reinitialize DuckDB"), errorText(e));
       throw duck::DuckDBStateError("DuckDB is not initialized and failed to reinitialize");
     }
   }
@@ -174,7 +173,7 @@ QHash<QString, LapSamplesData> getSessionSamplesFromDuckDB(duck::DuckDBService& 
       return out;
     });
   } catch (const std::exception& e) {
-    log.error(QStringLiteral("Failed to get multiple session samples from DuckDB"), what(e));
+    log.error(QStringLiteral("Failed to get multiple session samples from DuckDB"), errorText(e));
     throw;
   }
 }
@@ -204,7 +203,7 @@ std::optional<QHash<QString, LapSamplesData>> readGuarded(duck::DuckDBService* s
     }
     return data;
   } catch (const std::exception& e) {
-    log.error(QStringLiteral("❌ [getTrainingSamples] Failed to load training samples from DuckDB"), what(e));
+    log.error(QStringLiteral("❌ [getTrainingSamples] Failed to load training samples from DuckDB"), errorText(e));
     return std::nullopt;
   }
 }

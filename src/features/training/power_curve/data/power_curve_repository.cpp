@@ -15,7 +15,7 @@ namespace vadavuv::training {
 namespace {
 
 constexpr qint64 kNinetyDaysSeconds = 7'776'000;
-constexpr double kTieTolerance = 1e-9;
+constexpr double kPowerTieTolerance = 1e-9;
 
 // The table keeps whole seconds; bounds are widened to whole seconds the same way, so a start
 // exactly on a bound stays inside.
@@ -48,7 +48,7 @@ std::vector<PowerCurvePoint> bestByDuration(const std::vector<training::PowerBes
     const training::PowerBestEffort& kept = *it->second;
     if (row.avgPowerW > kept.avgPowerW) {
       it->second = &row;
-    } else if (kept.avgPowerW - row.avgPowerW <= kTieTolerance && row.sessionStartAt > kept.sessionStartAt) {
+    } else if (kept.avgPowerW - row.avgPowerW <= kPowerTieTolerance && row.sessionStartAt > kept.sessionStartAt) {
       it->second = &row;
     }
   }

@@ -34,7 +34,7 @@ Json session(const std::string& id, qint64 start) {
               {"garmin.training.power_samples", samples(start, {200, 210, 220, 230})}};
 }
 
-void flush() {
+void flushMultiSessionGraph() {
   for (int i = 0; i < 3; ++i) {
     QApplication::sendPostedEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -56,11 +56,11 @@ class MultiSessionGraphTest : public ::testing::Test {
     graph = std::make_unique<TrainingMultiSessionGraph>(&provider, callbacks, &hover);
     graph->resize(900, 600);
     graph->show();
-    flush();
+    flushMultiSessionGraph();
   }
   void choose(const QString& menu, const QStringList& path) {
     ASSERT_TRUE(graph->toolbar()->trigger(menu, path)) << path.join("/").toStdString();
-    flush();
+    flushMultiSessionGraph();
   }
   ui::ChartView* single() {
     for (auto* c : graph->charts())
@@ -130,7 +130,7 @@ TEST_F(MultiSessionGraphTest, OneSessionOffersNoAveragesAndTheToolbarFoldsBelow5
   EXPECT_EQ(top, (QStringList{"X-Axis", "Variables", "Layout"}));
   delete popup;
   provider.initialize({session("a", t0), session("b", t0)}, std::nullopt);
-  flush();
+  flushMultiSessionGraph();
   popup = toolbar.buildOverflowMenu();
   EXPECT_EQ(popup->actions().last()->text(), "Show Averages");  // at the top level
   delete popup;

@@ -8,18 +8,18 @@ namespace vadavuv::training::maptest {
 
 constexpr qint64 kStart = 1714804200;  // 2024-05-04 06:30 UTC
 
-inline DateTime at(double seconds) {
+inline DateTime mapTime(double seconds) {
   return DateTime::fromMicroseconds(kStart * 1'000'000 + qint64(seconds * 1'000'000), true);
 }
 
 // A lap from `first` to `last` seconds with a position every second along a line north-east.
 inline Lap lapOf(int first, int last, double lat0 = 60.0, double lng0 = 25.0) {
   Lap lap;
-  lap.startTime = at(first);
-  lap.endTime = at(last);
+  lap.startTime = mapTime(first);
+  lap.endTime = mapTime(last);
   lap.duration = seconds(last - first);
   for (int t = first; t <= last; ++t)
-    lap.positionSamples.insert(at(t), Position{lat0 + 0.0001 * t, lng0 + 0.0002 * t});
+    lap.positionSamples.insert(mapTime(t), Position{lat0 + 0.0001 * t, lng0 + 0.0002 * t});
   return lap;
 }
 

@@ -17,12 +17,12 @@ using routes::testing::kHelsinki;
 using routes::testing::line;
 using routes::testing::moved;
 
-const DateTime kStart = DateTime::fromMicroseconds(routes::testing::kStartUs, true);
+const DateTime kMapStart = DateTime::fromMicroseconds(routes::testing::kStartUs, true);
 
 Lap lapOf(const std::vector<Coordinate>& points, qint64 offsetSeconds = 0) {
   Lap lap;
   lap.id = QStringLiteral("lap");
-  lap.startTime = kStart.plusSeconds(offsetSeconds);
+  lap.startTime = kMapStart.plusSeconds(offsetSeconds);
   lap.endTime = lap.startTime.plusSeconds(static_cast<qint64>(points.size()));
   for (std::size_t i = 0; i < points.size(); ++i)
     lap.positionSamples.insert(lap.startTime.plusSeconds(static_cast<qint64>(i)), Position{points[i].latitude, points[i].longitude});
@@ -33,7 +33,7 @@ TrainingSessionWithTags session(const QString& id, std::vector<std::vector<Lap>>
   TrainingSessionWithTags s;
   s.trainingSession.id = id;
   s.trainingSession.type = QStringLiteral("running");
-  s.trainingSession.startTime = kStart;
+  s.trainingSession.startTime = kMapStart;
   for (auto& laps : subSessions) {
     TrainingSubSession sub;
     sub.id = id + QStringLiteral("-sub");

@@ -8,7 +8,7 @@
 namespace vadavuv::training {
 namespace {
 
-using maptest::at;
+using maptest::mapTime;
 using maptest::lapOf;
 using maptest::sessionOf;
 
@@ -65,7 +65,7 @@ TEST(SessionTrack, PlainTrackJoinsLapsLessThanAMinuteApart) {
   };
   for (const auto& c : {Case{10 + 59.9, true}, Case{10 + 60.0, false}, Case{10 - 59.0, true}}) {
     Lap second = lapOf(100, 110);
-    second.startTime = at(c.gapStart);
+    second.startTime = mapTime(c.gapStart);
     const auto lines = plainTrackLines(sessionOf({{first, second}}), true, Qt::white);
     ASSERT_EQ(lines.size(), c.joined ? 3u : 2u) << c.gapStart;
     if (c.joined) {
@@ -81,9 +81,9 @@ TEST(SessionTrack, PlainTrackJoinsLapsLessThanAMinuteApart) {
 
 TEST(SessionTrack, IntensityTrackColoursEachSegmentAndGreysALapWithoutValues) {
   Lap withHr = lapOf(0, 2);
-  withHr.hrSamples.insert(at(0), 100);
-  withHr.hrSamples.insert(at(1), 150);
-  withHr.hrSamples.insert(at(2), 200);
+  withHr.hrSamples.insert(mapTime(0), 100);
+  withHr.hrSamples.insert(mapTime(1), 150);
+  withHr.hrSamples.insert(mapTime(2), 200);
   Lap without = lapOf(3, 4);
   Lap single = lapOf(5, 5);
   const auto lines = intensityTrackLines(sessionOf({{withHr, without, single}}), IntensitySource::heartRate);
@@ -92,23 +92,23 @@ TEST(SessionTrack, IntensityTrackColoursEachSegmentAndGreysALapWithoutValues) {
   EXPECT_EQ(lines[1].segmentColors, std::vector<QColor>{QColor(0x9E, 0x9E, 0x9E)});
   // A flat series is coloured at 0.5.
   Lap flat = lapOf(0, 2);
-  for (int t = 0; t <= 2; ++t) flat.powerSamples.insert(at(t), 250.0);
+  for (int t = 0; t <= 2; ++t) flat.powerSamples.insert(mapTime(t), 250.0);
   const auto flatLines = intensityTrackLines(sessionOf({{flat}}), IntensitySource::power);
   EXPECT_EQ(flatLines[0].segmentColors.front(), colorForNormalizedIntensity(0.5, unifiedIntensityGradient()));
   // Pace: the smallest figure (fastest) is red.
   Lap pace = lapOf(0, 2);
-  pace.paceSamples.insert(at(0), 4.0);
-  pace.paceSamples.insert(at(1), 6.0);
+  pace.paceSamples.insert(mapTime(0), 4.0);
+  pace.paceSamples.insert(mapTime(1), 6.0);
   EXPECT_EQ(intensityTrackLines(sessionOf({{pace}}), IntensitySource::pace)[0].segmentColors,
             (std::vector<QColor>{kRed, kBlue}));
 }
 
 TEST(SessionTrack, SourcesStartAndEndAndTimeAtAPosition) {
   Lap a = lapOf(0, 10);
-  a.hrSamples.insert(at(0), 100);
-  a.altitudeSamples.insert(at(0), 10.0);
+  a.hrSamples.insert(mapTime(0), 100);
+  a.altitudeSamples.insert(mapTime(0), 10.0);
   Lap noPositions;
-  noPositions.startTime = at(20);
+  noPositions.startTime = mapTime(20);
   TrainingSession s = sessionOf({{a}, {lapOf(11, 20), noPositions}});
   EXPECT_EQ(availableIntensitySources(s),
             (std::vector<IntensitySource>{IntensitySource::none, IntensitySource::heartRate, IntensitySource::altitude}));
@@ -119,9 +119,9 @@ TEST(SessionTrack, SourcesStartAndEndAndTimeAtAPosition) {
   EXPECT_EQ(sessionEndPosition(s), (ui::GeoPoint{60.001, 25.002}));
   EXPECT_EQ(sessionEndPosition(TrainingSession{}), ui::GeoPoint{});
   // A tap off the track finds the nearest sample's time.
-  EXPECT_EQ(findTimeAtPosition(s, {60.0005 + 0.00001, 25.001}), at(5));
+  EXPECT_EQ(findTimeAtPosition(s, {60.0005 + 0.00001, 25.001}), mapTime(5));
   EXPECT_FALSE(findTimeAtPosition(TrainingSession{}, {60, 25}));
-  EXPECT_EQ(positionsBetween(s, at(2), at(5)).size(), 2u);  // strictly between
+  EXPECT_EQ(positionsBetween(s, mapTime(2), mapTime(5)).size(), 2u);  // strictly between
 }
 
 TEST(MapMarkers, CurrentTimeWithinFiveSecondsEarliestInSessionOrder) {
@@ -139,7 +139,7 @@ TEST(MapMarkers, CurrentTimeWithinFiveSecondsEarliestInSessionOrder) {
                         Case{94.5, ui::GeoPoint{61.0 + 0.0001 * 90, 25.0 + 0.0002 * 90}},
                         Case{84.0, std::nullopt}}) {
     SCOPED_TRACE(c.time);
-    const auto found = index.positionAt(at(c.time));
+    const auto found = index.positionAt(mapTime(c.time));
     ASSERT_EQ(found.has_value(), c.at.has_value());
     if (found) {
       EXPECT_NEAR(found->lat, c.at->lat, 1e-12);
@@ -148,10 +148,10 @@ TEST(MapMarkers, CurrentTimeWithinFiveSecondsEarliestInSessionOrder) {
   }
   // Exactly 5 s from the only sample is outside.
   const SessionPositionIndex one(sessionOf({{lapOf(0, 0)}}));
-  EXPECT_TRUE(one.positionAt(at(4.9)));
-  EXPECT_FALSE(one.positionAt(at(5.0)));
+  EXPECT_TRUE(one.positionAt(mapTime(4.9)));
+  EXPECT_FALSE(one.positionAt(mapTime(5.0)));
   EXPECT_FALSE(currentTimeMarker(one, std::nullopt));
-  const auto marker = currentTimeMarker(one, at(-4));
+  const auto marker = currentTimeMarker(one, mapTime(-4));
   ASSERT_TRUE(marker);
   EXPECT_EQ(marker->size, QSizeF(20, 20));
 }

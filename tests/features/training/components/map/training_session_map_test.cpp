@@ -15,11 +15,11 @@
 namespace vadavuv::training {
 namespace {
 
-using maptest::at;
+using maptest::mapTime;
 using maptest::lapOf;
 using maptest::sessionOf;
 
-class TrainingSessionMapTest : public testing::Test {
+class TrainingSessionMapTest : public ::testing::Test {
  protected:
   std::unique_ptr<TrainingSessionMap> make(const TrainingSession& s, TrainingSessionMap::Options options = {}) {
     auto map = std::make_unique<TrainingSessionMap>(s, std::vector<QColor>{Qt::red, Qt::blue}, &selection,
@@ -31,7 +31,7 @@ class TrainingSessionMapTest : public testing::Test {
   SessionSelectionNotifier selection;
   TrainingSession session = [] {
     Lap a = lapOf(0, 100);
-    for (int t = 0; t <= 100; ++t) a.hrSamples.insert(at(t), 100 + t);
+    for (int t = 0; t <= 100; ++t) a.hrSamples.insert(mapTime(t), 100 + t);
     return sessionOf({{a, lapOf(101, 200)}});
   }();
 };
@@ -48,8 +48,8 @@ TEST_F(TrainingSessionMapTest, TwoTapsSelectTheStretchBetweenThemAndAThirdStarts
   map->handleTap({60.0 + 0.0001 * 150, 25.0 + 0.0002 * 150});
   EXPECT_FALSE(map->isSelecting());
   ASSERT_TRUE(selection.hasSelection());
-  EXPECT_EQ(*selection.selectionEnd(), at(150));
-  EXPECT_LT(selection.selectionStart()->microseconds(), at(150).microseconds());
+  EXPECT_EQ(*selection.selectionEnd(), mapTime(150));
+  EXPECT_LT(selection.selectionStart()->microseconds(), mapTime(150).microseconds());
   EXPECT_NE(view->camera(), cameraAfterFirst);  // fitted to the stretch
   const auto* ab = view->markerLayer(TrainingSessionMap::abLayer);
   ASSERT_TRUE(ab);
@@ -62,17 +62,17 @@ TEST_F(TrainingSessionMapTest, TwoTapsSelectTheStretchBetweenThemAndAThirdStarts
   map->handleTap({60.0, 25.0});
   EXPECT_TRUE(map->isSelecting());
   EXPECT_FALSE(map->selectionEndPoint());
-  EXPECT_EQ(*selection.selectionStart(), at(0));
+  EXPECT_EQ(*selection.selectionStart(), mapTime(0));
   EXPECT_EQ(view->markerLayer(TrainingSessionMap::abLayer)->size(), 1u);
 }
 
 TEST_F(TrainingSessionMapTest, ASelectionFromTheGraphsMovesTheCameraAndClearingRemovesTheMarkers) {
   auto map = make(session);
   const auto whole = map->mapView()->camera();
-  selection.startSelection(at(10));
+  selection.startSelection(mapTime(10));
   EXPECT_FALSE(map->mapView()->lineLayer(TrainingSessionMap::selectionLayer));  // start == end: nothing between
   EXPECT_EQ(map->mapView()->camera(), whole);
-  selection.updateSelection(at(30));
+  selection.updateSelection(mapTime(30));
   EXPECT_GT(map->mapView()->zoom(), whole.zoom);
   selection.endSelection();
   map->handleTap({60.0, 25.0});
@@ -84,8 +84,8 @@ TEST_F(TrainingSessionMapTest, ASelectionFromTheGraphsMovesTheCameraAndClearingR
 
 TEST_F(TrainingSessionMapTest, HoverTimeMarksThePositionAndControlsDriveTheTrack) {
   auto map = make(session);
-  map->setCurrentTime(at(50.2));
-  map->setCurrentPosition(map->positionAt(at(50.2)));
+  map->setCurrentTime(mapTime(50.2));
+  map->setCurrentPosition(map->positionAt(mapTime(50.2)));
   const auto* current = map->mapView()->markerLayer(TrainingSessionMap::currentTimeLayer);
   ASSERT_TRUE(current && current->size() == 1);
   EXPECT_EQ(current->front().position, (ui::GeoPoint{60.0 + 0.0001 * 46, 25.0 + 0.0002 * 46}));
