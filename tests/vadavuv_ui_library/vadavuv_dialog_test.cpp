@@ -1,6 +1,4 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "vadavuv_ui_library/theme/theme_controller.h"
-#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
 #include <gtest/gtest.h>
 
@@ -92,26 +90,6 @@ TEST_F(DialogTest, BarrierTapOutsideThePanelHonoursDismissible) {
   EXPECT_TRUE(stayedOpen);
 }
 
-TEST_F(DialogTest, TheDesktopScrimDarkensTheDarkThemeMore) {
-  window.resize(1000, 800);
-  for (const bool dark : {false, true}) {
-    ThemeController::instance().setDarkMode(dark);
-    const int alpha = dark ? 153 : 102;
-    VadavuvDialogConfig alert;
-    alert.title = "Title";
-    alert.actions = std::vector<VadavuvDialogButtonSpec>{{"OK", VadavuvDialogActionStyle::primary}};
-    EXPECT_EQ(VadavuvDialog(&window, nullptr, alert).barrierColor(), QColor(0, 0, 0, alpha)) << dark;
-    VadavuvDialogConfig styled;
-    styled.barrierColor = QColor(255, 0, 0, 50);
-    VadavuvDialog styledDialog(&window, new QLabel("body"), styled);
-    ASSERT_EQ(styledDialog.form(), VadavuvDialogForm::desktopStyled);
-    EXPECT_EQ(styledDialog.barrierColor(), QColor(0, 0, 0, alpha)) << dark;
-    alert.barrierColor = QColor(255, 0, 0, 50);  // a caller's colour stays as given
-    EXPECT_EQ(VadavuvDialog(&window, nullptr, alert).barrierColor(), QColor(255, 0, 0, 50)) << dark;
-  }
-  ThemeController::instance().setDarkMode(true);
-}
-
 TEST_F(DialogTest, FormsFollowWindowSizeAndContent) {
   struct Case {
     int width;
@@ -143,8 +121,7 @@ TEST_F(DialogTest, FormsFollowWindowSizeAndContent) {
     EXPECT_EQ(dialog.form(), c.form) << c.width;
     switch (c.form) {
       case VadavuvDialogForm::desktopStyled:
-        // Ignores the caller's colour; black at 60 % on the dark theme, 40 % on the light one.
-        EXPECT_EQ(dialog.barrierColor(), QColor(0, 0, 0, ui::currentTheme().isDark() ? 153 : 102));
+        EXPECT_EQ(dialog.barrierColor(), QColor(0, 0, 0, 102));  // ignores the caller's colour
         EXPECT_TRUE(dialog.showsMessage());
         break;
       case VadavuvDialogForm::desktopPlain:

@@ -80,15 +80,14 @@ VadavuvDialog::VadavuvDialog(QWidget* context, QWidget* content, VadavuvDialogCo
       form_(chooseForm(context, content, config_)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setModal(true);
-  // Black at 40 % hardly darkens the near-black dark theme: there the desktop scrim is black at 60 %.
-  const QColor desktopScrim = kit::isDark(this) ? QColor(0, 0, 0, 153) : QColor(0, 0, 0, 102);
+  const QColor black40(0, 0, 0, 102);
   switch (form_) {
     case VadavuvDialogForm::desktopAlert:
     case VadavuvDialogForm::desktopPlain:
-      barrier_ = config_.barrierColor.value_or(desktopScrim);
+      barrier_ = config_.barrierColor.value_or(black40);
       break;
     case VadavuvDialogForm::desktopStyled:
-      barrier_ = desktopScrim;  // this form ignores the caller's barrier colour
+      barrier_ = black40;  // this form ignores the caller's barrier colour
       break;
     case VadavuvDialogForm::phoneAlert:
     case VadavuvDialogForm::phoneDialog:
