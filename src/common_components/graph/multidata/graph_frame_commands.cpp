@@ -1,9 +1,14 @@
 #include "common_components/graph/multidata/graph_frame_commands.h"
 
+#include "common_components/filter/filter_input.h"
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "common_components/graph/graph_metric_list/graph_variable_list.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
@@ -143,6 +148,60 @@ void buildGraphFrameMetricList(const GraphFrameInputs& inputs, const GraphFrameC
   gap = new QWidget(body);
   gap->setFixedHeight(4);
   layout->addWidget(gap);
+}
+
+void showGraphFrameMetricList(QWidget* list, QWidget* gap, QWidget* top, bool expanded) {
+  if (list) list->setVisible(expanded);
+  if (gap) gap->setVisible(!expanded);
+  if (!top) return;
+  if (auto* toggle = top->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameToggleMetrics"))) {
+    toggle->setIcon(expanded ? LucideIcon::chevronUp : LucideIcon::chevronDown);
+    toggle->setTooltipText(expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"));
+  }
+}
+
+QWidget* buildGraphFilterEditor(const GraphFrameInputs& inputs, const GraphFrameCommands& commands,
+                                const GraphFilterEditorLook& look, std::function<void(QWidget*)> close,
+                                FilterInput*& input, QWidget* parent) {
+  auto* content = new QWidget(parent);
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(look.margins);
+  column->setSpacing(10);
+  auto* header = new QHBoxLayout;
+  auto* title = new QLabel(QStringLiteral("Graph-specific Filters"), content);
+  title->setFont(look.titleFont);
+  header->addWidget(title);
+  header->addStretch(1);
+  auto* closeButton = new VadavuvIconButton(LucideIcon::x, 18, true, content);
+  closeButton->setObjectName(QStringLiteral("graphFrameFilterClose"));
+  closeButton->setTooltipText(QStringLiteral("Close"));
+  closeButton->setOnPressed([close, content] { close(content); });
+  header->addWidget(closeButton);
+  column->addLayout(header);
+  const auto pending = inputs.controller ? inputs.controller->filters() : inputs.configuration.filters;
+  input = new FilterInput(pending, [c = inputs.controller](const std::vector<VadavuvFilter>& f) {
+    if (c) c->onFiltersChanged(f);
+  }, content);
+  input->setObjectName(QStringLiteral("graphFrameFilterInput"));
+  column->addWidget(input, look.inputStretch);
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  auto* global = new VadavuvTextButton(QStringLiteral("Use Global Filters"), content);
+  global->setObjectName(QStringLiteral("graphFrameUseGlobalFilters"));
+  global->setOnPressed([&commands, close, content] {
+    close(content);
+    commands.useGlobalFilters();
+  });
+  actions->addWidget(global);
+  auto* apply = new VadavuvButton(QStringLiteral("Apply"), content);
+  apply->setObjectName(QStringLiteral("graphFrameApplyFilters"));
+  apply->setOnPressed([&commands, close, content] {
+    close(content);
+    commands.applyPendingFilters();
+  });
+  actions->addWidget(apply);
+  column->addLayout(actions);
+  return content;
 }
 
 }  // namespace vadavuv::ui::components

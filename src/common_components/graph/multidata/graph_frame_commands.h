@@ -2,11 +2,17 @@
 
 #include "common_components/graph/multidata/graph_frame_inputs.h"
 
+#include <QFont>
+#include <QMargins>
+
+#include <functional>
+
 class QVBoxLayout;
 class QWidget;
 
 namespace vadavuv::ui::components {
 
+class FilterInput;
 class GraphVariableList;
 
 // The controls' effects, shared by the desktop and the phone frame: each turns a user action
@@ -54,5 +60,19 @@ class GraphFrameCommands {
 QWidget* buildGraphFrameFilterChips(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* parent);
 void buildGraphFrameMetricList(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* body,
                                QVBoxLayout* layout, GraphVariableList*& list, QWidget*& gap);
+// Shows the metric list (or the gap in its place) and turns the top bar's toggle to match.
+void showGraphFrameMetricList(QWidget* list, QWidget* gap, QWidget* top, bool expanded);
+
+// The filter editor's content: its title and close button, the input of the pending filters and the
+// "Use Global Filters" and "Apply" buttons. `close` gets the content and runs before either button's
+// command; the frames differ only in margins, title font and whether the input takes the spare height.
+struct GraphFilterEditorLook {
+  QMargins margins;
+  QFont titleFont;
+  int inputStretch = 0;
+};
+QWidget* buildGraphFilterEditor(const GraphFrameInputs& inputs, const GraphFrameCommands& commands,
+                                const GraphFilterEditorLook& look, std::function<void(QWidget*)> close,
+                                FilterInput*& input, QWidget* parent);
 
 }  // namespace vadavuv::ui::components

@@ -349,53 +349,13 @@ void DataGraphWithControlButtons::followController() {
   }));
 }
 
-void DataGraphWithControlButtons::showMetricList(bool expanded) {
-  if (list_) list_->setVisible(expanded);
-  if (listGap_) listGap_->setVisible(!expanded);
-  if (!top_) return;
-  if (auto* toggle = top_->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameToggleMetrics"))) {
-    toggle->setIcon(expanded ? LucideIcon::chevronUp : LucideIcon::chevronDown);
-    toggle->setTooltipText(expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"));
-  }
-}
+void DataGraphWithControlButtons::showMetricList(bool expanded) { showGraphFrameMetricList(list_, listGap_, top_, expanded); }
 
 QWidget* DataGraphWithControlButtons::buildFilterEditorContent(QWidget* parent, const std::function<void()>& close) {
-  auto* content = new QWidget(parent);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(12, 12, 12, 12);
-  column->setSpacing(10);
-  auto* header = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Graph-specific Filters"), content);
-  title->setFont(currentTheme().titleSmall.font());
-  header->addWidget(title);
-  header->addStretch(1);
-  auto* closeButton = iconButton(content, LucideIcon::x, QStringLiteral("Close"), QStringLiteral("graphFrameFilterClose"));
-  closeButton->setOnPressed(close);
-  header->addWidget(closeButton);
-  column->addLayout(header);
-  const auto pending = in_.controller ? in_.controller->filters() : in_.configuration.filters;
-  filterInput_ = new FilterInput(pending, [c = in_.controller](const std::vector<VadavuvFilter>& f) {
-    if (c) c->onFiltersChanged(f);
-  }, content);
-  filterInput_->setObjectName(QStringLiteral("graphFrameFilterInput"));
-  column->addWidget(filterInput_);
-  auto* actions = new QHBoxLayout;
-  actions->addStretch(1);
-  auto* global = new VadavuvTextButton(QStringLiteral("Use Global Filters"), content);
-  global->setObjectName(QStringLiteral("graphFrameUseGlobalFilters"));
-  global->setOnPressed([this, close] {
-    close();
-    commands_.useGlobalFilters();
-  });
-  actions->addWidget(global);
-  auto* apply = new VadavuvButton(QStringLiteral("Apply"), content);
-  apply->setObjectName(QStringLiteral("graphFrameApplyFilters"));
-  apply->setOnPressed([this, close] {
-    close();
-    commands_.applyPendingFilters();
-  });
-  actions->addWidget(apply);
-  column->addLayout(actions);
+  FilterInput* input = nullptr;
+  QWidget* content = buildGraphFilterEditor(in_, commands_, {QMargins(12, 12, 12, 12), currentTheme().titleSmall.font(), 0},
+                                            [close](QWidget*) { close(); }, input, parent);
+  filterInput_ = input;
   return content;
 }
 

@@ -252,55 +252,14 @@ void DataGraphWithControlButtonsMobile::followController() {
 }
 
 void DataGraphWithControlButtonsMobile::showMetricList(bool expanded) {
-  if (list_) list_->setVisible(expanded);
-  if (listGap_) listGap_->setVisible(!expanded);
-  if (!top_) return;
-  if (auto* toggle = top_->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameToggleMetrics"))) {
-    toggle->setIcon(expanded ? LucideIcon::chevronUp : LucideIcon::chevronDown);
-    toggle->setTooltipText(expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"));
-  }
+  showGraphFrameMetricList(list_, listGap_, top_, expanded);
 }
 
 void DataGraphWithControlButtonsMobile::showFilterEditorBottomSheet() {
-  auto* content = new QWidget;
+  FilterInput* input = nullptr;
+  QWidget* content = buildGraphFilterEditor(in_, commands_, {QMargins(16, 8, 16, 16), currentTheme().titleMedium.font(), 1},
+                                            closeDialogOf, input, nullptr);
   content->setObjectName(QStringLiteral("graphFrameFilterSheet"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 8, 16, 16);
-  column->setSpacing(10);
-  auto* header = new QHBoxLayout;
-  auto* title = new QLabel(QStringLiteral("Graph-specific Filters"), content);
-  title->setFont(currentTheme().titleMedium.font());
-  header->addWidget(title);
-  header->addStretch(1);
-  auto* close = new VadavuvIconButton(LucideIcon::x, 18, true, content);
-  close->setObjectName(QStringLiteral("graphFrameFilterClose"));
-  close->setTooltipText(QStringLiteral("Close"));
-  close->setOnPressed([content] { closeDialogOf(content); });
-  header->addWidget(close);
-  column->addLayout(header);
-  const auto pending = in_.controller ? in_.controller->filters() : in_.configuration.filters;
-  auto* input = new FilterInput(pending, [c = in_.controller](const std::vector<VadavuvFilter>& f) {
-    if (c) c->onFiltersChanged(f);
-  }, content);
-  input->setObjectName(QStringLiteral("graphFrameFilterInput"));
-  column->addWidget(input, 1);
-  auto* actions = new QHBoxLayout;
-  actions->addStretch(1);
-  auto* global = new VadavuvTextButton(QStringLiteral("Use Global Filters"), content);
-  global->setObjectName(QStringLiteral("graphFrameUseGlobalFilters"));
-  global->setOnPressed([this, content] {
-    closeDialogOf(content);
-    commands_.useGlobalFilters();
-  });
-  actions->addWidget(global);
-  auto* apply = new VadavuvButton(QStringLiteral("Apply"), content);
-  apply->setObjectName(QStringLiteral("graphFrameApplyFilters"));
-  apply->setOnPressed([this, content] {
-    closeDialogOf(content);
-    commands_.applyPendingFilters();
-  });
-  actions->addWidget(apply);
-  column->addLayout(actions);
   VadavuvDialogOptions<int> options;
   options.useBottomSheet = true;
   QWidget* window = this->window();
