@@ -3,6 +3,7 @@
 #include "common_components/filter/filter_input.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
+#include "vadavuv_ui_library/common/models/enum_json.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
@@ -16,19 +17,6 @@ namespace vadavuv::ui::components {
 
 namespace {
 
-const std::vector<ui::CalculationType>& progressCalculationTypes() {
-  static const std::vector<ui::CalculationType> all = enumTexts(ui::CalculationType::sum).values();
-  return all;
-}
-QStringList calculationNames() {
-  QStringList out;
-  for (auto v : progressCalculationTypes()) out << enumTexts(v).name(v);
-  return out;
-}
-int progressCalculationIndex(ui::CalculationType v) {
-  const auto& all = progressCalculationTypes();
-  return static_cast<int>(std::find(all.begin(), all.end(), v) - all.begin());
-}
 const QColor kErrorBorder(0xF4, 0x43, 0x36);
 const QColor kGreyBorder(0x9E, 0x9E, 0x9E);
 
@@ -53,11 +41,11 @@ ProgressBarEditor::ProgressBarEditor(QString widgetId, QString widgetTitle, ui::
   auto* box = new QVBoxLayout(metricBox_);
   box->setContentsMargins(0, 0, 0, 0);
   rebuildMetricPicker();
-  type_ = new ui::VadavuvDropdownButton(calculationNames(), progressCalculationIndex(presentation().calculationType),
+  type_ = new ui::VadavuvDropdownButton(ui::enumChoiceNames<ui::CalculationType>(), ui::enumChoiceIndex(presentation().calculationType),
                                         QStringLiteral("Type"), QStringLiteral("Type"), {}, content());
   type_->setDecoration(kGreyBorder, 1, 8);
   type_->setOnChanged([this](int i) {
-    if (i >= 0 && i < static_cast<int>(progressCalculationTypes().size())) saveType(progressCalculationTypes()[i]);
+    if (const auto type = ui::enumChoiceAt<ui::CalculationType>(i)) saveType(*type);
   });
   ui::VadavuvTextFieldWithSave::Options targetOptions;
   targetOptions.initialValue = targetText(presentation().target);
@@ -121,7 +109,7 @@ void ProgressBarEditor::refreshControls() {
   } else {
     metric_->setSelectedMetric(catalogueMetric(firstQueryMetric(spec_)));
   }
-  type_->setCurrentIndex(progressCalculationIndex(presentation().calculationType));
+  type_->setCurrentIndex(ui::enumChoiceIndex(presentation().calculationType));
   const QString text = targetText(presentation().target);
   if (target_->initialValue() != text) target_->setInitialValue(text);
   timeRange_->setTimeRange(resolveWidgetQueryScope(spec_).timeRange);

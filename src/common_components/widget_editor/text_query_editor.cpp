@@ -3,35 +3,13 @@
 #include "common_components/filter/filter_input.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
+#include "vadavuv_ui_library/common/models/enum_json.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
 #include <limits>
 
 namespace vadavuv::ui::components {
-
-namespace {
-
-const std::vector<ui::CalculationType>& calculationTypes() {
-  static const std::vector<ui::CalculationType> all = enumTexts(ui::CalculationType::sum).values();
-  return all;
-}
-const std::vector<ui::CalculationTimeType>& timeTypes() {
-  static const std::vector<ui::CalculationTimeType> all = enumTexts(ui::CalculationTimeType::daily).values();
-  return all;
-}
-template <class E>
-QStringList names(const std::vector<E>& values) {
-  QStringList out;
-  for (E v : values) out << enumTexts(v).name(v);
-  return out;
-}
-template <class E>
-int indexOf(const std::vector<E>& values, E v) {
-  return static_cast<int>(std::find(values.begin(), values.end(), v) - values.begin());
-}
-
-}  // namespace
 
 TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId, OnWidgetChanged onChanged,
                                  QWidget* parent)
@@ -49,18 +27,19 @@ TextQueryEditor::TextQueryEditor(ui::VadavuvWidgetSpecV2 spec, QString widgetId,
   options.label = QStringLiteral("Metric");
   options.width = std::numeric_limits<double>::infinity();
   metric_ = new QuerableMetricsDropdown2(options, content());
-  calculation_ = new ui::VadavuvDropdownButton(names(calculationTypes()),
-                                               indexOf(calculationTypes(), presentation().calculationType),
+  calculation_ = new ui::VadavuvDropdownButton(ui::enumChoiceNames<ui::CalculationType>(),
+                                               ui::enumChoiceIndex(presentation().calculationType),
                                                QStringLiteral("Calculate"), QStringLiteral("Calculation Type"), {},
                                                content());
   calculation_->setOnChanged([this](int i) {
-    if (i >= 0 && i < static_cast<int>(calculationTypes().size())) saveCalculationType(calculationTypes()[i]);
+    if (const auto type = ui::enumChoiceAt<ui::CalculationType>(i)) saveCalculationType(*type);
   });
-  timeType_ = new ui::VadavuvDropdownButton(names(timeTypes()), indexOf(timeTypes(), presentation().timeType),
+  timeType_ = new ui::VadavuvDropdownButton(ui::enumChoiceNames<ui::CalculationTimeType>(),
+                                            ui::enumChoiceIndex(presentation().timeType),
                                             QStringLiteral("Select time calculation type"),
                                             QStringLiteral("Time Aggregation Type"), {}, content());
   timeType_->setOnChanged([this](int i) {
-    if (i >= 0 && i < static_cast<int>(timeTypes().size())) saveTimeType(timeTypes()[i]);
+    if (const auto type = ui::enumChoiceAt<ui::CalculationTimeType>(i)) saveTimeType(*type);
   });
   addSection(QStringLiteral("Query"), {metric_, calculation_, timeType_});
 
@@ -83,8 +62,8 @@ void TextQueryEditor::setSpec(const ui::VadavuvWidgetSpecV2& spec) {
 void TextQueryEditor::refreshControls() {
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   metric_->setSelectedMetric(catalogueMetric(firstQueryMetric(spec_)));
-  calculation_->setCurrentIndex(indexOf(calculationTypes(), presentation().calculationType));
-  timeType_->setCurrentIndex(indexOf(timeTypes(), presentation().timeType));
+  calculation_->setCurrentIndex(ui::enumChoiceIndex(presentation().calculationType));
+  timeType_->setCurrentIndex(ui::enumChoiceIndex(presentation().timeType));
   timeRange_->setTimeRange(scope.timeRange);
 }
 

@@ -4,6 +4,9 @@
 #include "utils/json.h"
 #include "utils/util.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -25,6 +28,25 @@ QString enumText(E value) {
 template <class E>
 std::vector<E> enumValues() {
   return enumTexts(E{}).values();
+}
+// A select over all of E's members: their names in order, the position of a member (the count
+// when it is not one of them) and the member at a position (none outside).
+template <class E>
+QStringList enumChoiceNames() {
+  QStringList out;
+  for (E v : enumValues<E>()) out << enumName(v);
+  return out;
+}
+template <class E>
+int enumChoiceIndex(E value) {
+  const std::vector<E> all = enumValues<E>();
+  return static_cast<int>(std::find(all.begin(), all.end(), value) - all.begin());
+}
+template <class E>
+std::optional<E> enumChoiceAt(int index) {
+  const std::vector<E> all = enumValues<E>();
+  if (index < 0 || index >= static_cast<int>(all.size())) return std::nullopt;
+  return all[static_cast<std::size_t>(index)];
 }
 template <class E>
 Json enumJson(E value) {
