@@ -1,6 +1,9 @@
 #include "vadavuv_app/home_page_wiring.h"
 
+#include <QPointer>
+
 #include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/commands/global_command_service.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
@@ -98,6 +101,95 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& regis
   };
 }
 
+// The dashboard commands of the palette: the operations of the home page's own menus, over the
+// controller found when the list is built.
+void registerDashboardCommands(ServiceRegistry& registry) {
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  if (!commands) return;
+  ServiceRegistry* reg = &registry;
+  auto dialogs = std::make_shared<home::HomePageDialogs>();
+  using ui::components::Command;
+  using ui::components::GlobalCommandSlot;
+  using ui::components::RequiredPage;
+  auto command = [](QString name, ui::LucideIcon icon, std::function<void()> action) {
+    Command c;
+    c.name = std::move(name);
+    c.icon = icon;
+    c.requiredPage = RequiredPage::home;
+    c.action = std::move(action);
+    return c;
+  };
+  commands->addContributor(GlobalCommandSlot::dashboard, [reg, dialogs, command](QWidget* context, bool) {
+    auto controller = reg->tryFind<home::HomePageController>();
+    if (!controller) return std::vector<Command>{};
+    if (!dialogs->addDashboard) fillDashboardDialogs(*dialogs, *reg, controller);
+    std::weak_ptr<home::HomePageController> weak = controller;
+    QPointer<QWidget> at = context;
+    auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
+    std::vector<Command> list;
+    list.push_back(command(QStringLiteral("Create new dashboard"), ui::LucideIcon::layoutDashboard,
+                           [dialogs, where] { dialogs->addDashboard(where()); }));
+    list.push_back(command(controller->isEditMode.value() ? QStringLiteral("Save dashboard") : QStringLiteral("Edit dashboard"),
+                           ui::LucideIcon::layoutDashboard, [weak] {
+                             if (auto c = weak.lock()) c->toggleEditMode();
+                           }));
+    list.push_back(command(QStringLiteral("Add widget"), ui::LucideIcon::plus, [dialogs, weak, where] {
+      dialogs->addEditWidget(where(), std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
+        if (auto c = weak.lock()) c->addWidget(spec);
+      });
+    }));
+    list.push_back(command(QStringLiteral("Rename dashboard"), ui::LucideIcon::pencil, [dialogs, weak, where] {
+      auto c = weak.lock();
+      if (!c) return;
+      dialogs->rename(where(), c->selectedDashboardName(), [weak](const QString& name) {
+        // The selected dashboard is read again: the palette may have switched it meanwhile.
+        if (auto now = weak.lock()) now->renameDashboard(now->selectedDashboardName(), name);
+      });
+    }));
+    list.push_back(command(QStringLiteral("Delete dashboard"), ui::LucideIcon::trash, [dialogs, weak, where] {
+      dialogs->deleteDashboard(where(), [weak] {
+        if (auto c = weak.lock()) c->removeDashboard(c->selectedDashboardName());
+      });
+    }));
+    list.push_back(command(QStringLiteral("Import dashboard"), ui::LucideIcon::fileInput, [dialogs, weak, where] {
+      dialogs->importDashboards(where(), [weak](const home::NamedWidgetLists& imported) {
+        if (auto c = weak.lock()) c->addDashboards(imported);
+      });
+    }));
+    list.push_back(command(QStringLiteral("Export dashboard"), ui::LucideIcon::fileUp, [dialogs, weak, where] {
+      if (auto c = weak.lock()) dialogs->exportDashboard(where(), c->selectedDashboardName(), c->currentDashboardWidgets());
+    }));
+    return list;
+  });
+  commands->addContributor(GlobalCommandSlot::openDashboard, [reg, command](QWidget*, bool) {
+    std::vector<Command> list;
+    auto controller = reg->tryFind<home::HomePageController>();
+    if (!controller) return list;
+    std::weak_ptr<home::HomePageController> weak = controller;
+    for (const QString& name : controller->dashboardNames.value()) {
+      Command open = command(QStringLiteral("Open dashboard"), ui::LucideIcon::layoutDashboard, [weak, name] {
+        if (auto c = weak.lock()) c->switchToDashboard(name);
+      });
+      open.secondaryText = name;
+      list.push_back(std::move(open));
+    }
+    return list;
+  });
+  commands->addContributor(GlobalCommandSlot::phoneOnly, [reg, command](QWidget*, bool) {
+    std::vector<Command> list;
+    auto controller = reg->tryFind<home::HomePageController>();
+    if (!controller) return list;
+    std::weak_ptr<home::HomePageController> weak = controller;
+    list.push_back(command(QStringLiteral("Refresh dashboard"), ui::LucideIcon::refreshCw, [weak] {
+      if (auto c = weak.lock()) c->loadDashboards();
+    }));
+    return list;
+  });
+}
+
+// Marks that the palette has the dashboard commands, so a second registration adds none.
+struct DashboardCommandsRegistered {};
+
 }  // namespace
 
 void registerHomePageServices(ServiceRegistry& registry) {
@@ -156,6 +248,10 @@ void registerHomePageServices(ServiceRegistry& registry) {
     if (!registry.isRegistered<home::WidgetAssistantChatFactory>()) {
       registry.put<home::WidgetAssistantChatFactory>(std::make_shared<home::AgentWidgetChatFactory>(chats));
     }
+  }
+  if (!registry.isRegistered<DashboardCommandsRegistered>()) {
+    registry.put(std::make_shared<DashboardCommandsRegistered>());
+    registerDashboardCommands(registry);
   }
   if (!registry.isRegistered<navigation::DashboardRefreshTarget>()) {
     registry.put<navigation::DashboardRefreshTarget>(std::make_shared<HomeDashboardRefresh>(registry));

@@ -1,6 +1,7 @@
 #include "vadavuv_app/main_shell.h"
 
 #include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/settings_page_wiring.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -76,6 +77,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       }
       return new metrics::MetricsExplorerPage(registry, engine, registry.tryFind<ui::ChartHoverBus>().get());
     });
+  }
+  if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
+    pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
   }
   return pages;
 }

@@ -7,7 +7,13 @@
 
 #include "data/vadavuv_database.h"
 #include "vadavuv_app/initialize_dependencies.h"
+#include "features/settings/athlete_settings_registrations.h"
+#include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/settings/screens/athlete_settings_view.h"
+#include "licenses/licenses_page.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_provider.h"
@@ -21,6 +27,9 @@
 #include "navigation/vadavuv_navigator.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
 #include "common_components/commands/command_services.h"
+#include "common_components/commands/global_command_service.h"
+#include "features/dashboard/dashboard_registrations.h"
+#include "features/home/controller/home_page_controller.h"
 #include "common_components/tabs/window_tab_bar_widget.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "common_components/window/vadavuv_window_manager_widget.h"
@@ -199,6 +208,103 @@ TEST(VadavuvAppRoot, WithoutASignInServiceThereIsNoAuthenticationNotice) {
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(toaster->currentToast(), nullptr);
+}
+
+// Settings › General carries the athlete form; a saved FTP reaches the settings every analysis
+// reads, and the licences open from the same page.
+TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
+  StartupEnvironment env;
+  auto& registry = ServiceRegistry::instance();
+  athlete::registerAthleteSettingsServices(registry, env.dir.filePath("settings"));
+  VadavuvApp root(std::nullopt, std::nullopt, [&](const std::optional<QString>&) {
+    AppInitializationData data = minimalData(SignIn::signedIn);
+    data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
+        registry.find<athlete::AbstractAthleteSettingsRepository>());
+    data.athleteSettingsNotifier->initialize();
+    return data;
+  });
+  root.resize(1400, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  registry.find<ui::components::CommandPageNavigator>()->show(ui::components::RequiredPage::settings);
+  QCoreApplication::processEvents();
+  auto* form = root.content()->findChild<athlete::AthleteSettingsView*>();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->isVisibleTo(root.window()));
+
+  form->ftpField()->setText("287");
+  ui::VadavuvButton* save = nullptr;
+  for (auto* button : form->findChildren<ui::VadavuvButton*>()) {
+    if (button->text() == "Save") save = button;
+  }
+  ASSERT_TRUE(save);
+  save->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(root.initializationData()->athleteSettingsNotifier->settings().ftp, 287);
+
+  auto* licenses = root.content()->findChild<QAbstractButton*>("licensesButton");
+  ASSERT_TRUE(licenses);
+  licenses->click();
+  QCoreApplication::processEvents();
+  auto windows = registry.find<ui::components::VadavuvWindowManagerController>();
+  ASSERT_EQ(windows->windows().size(), 1u);
+  EXPECT_EQ(windows->windows()[0].title, "Licenses");
+}
+
+// The palette lists the dashboard commands of the home page: the edit toggle follows the mode,
+// one "Open dashboard" per dashboard sits before the training-file import and switches to it.
+TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
+  StartupEnvironment env;
+  ui::components::registerGlobalCommandService(ServiceRegistry::instance(), {});
+  dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(1400, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto& registry = ServiceRegistry::instance();
+  ASSERT_TRUE(ui::components::GlobalCommandService::to());
+  auto home = registry.find<home::HomePageController>();
+  ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
+  home->addDashboard("Second board");
+  home->addDashboard("Third board");
+  ASSERT_TRUE(waitUntil([&] { return home->dashboardNames.value().size() >= 3; }));
+
+  auto names = [&] {
+    QStringList list;
+    for (const auto& c : ui::components::GlobalCommandService::to()->getGlobalCommands(root.content())) {
+      list << c.name + (c.secondaryText ? "|" + *c.secondaryText : QString());
+    }
+    return list;
+  };
+  QStringList list = names();
+  for (const char* name : {"Create new dashboard", "Edit dashboard", "Add widget", "Rename dashboard", "Delete dashboard",
+                           "Import dashboard", "Export dashboard"}) {
+    EXPECT_TRUE(list.contains(name)) << name;
+  }
+  EXPECT_FALSE(list.contains("Refresh dashboard"));  // phone-sized windows only
+  const int importAt = list.indexOf("Import training file (.tcx, .fit)");
+  QStringList opens;
+  for (int i = 0; i < list.size(); ++i) {
+    if (list[i].startsWith("Open dashboard|")) {
+      EXPECT_LT(i, importAt);
+      opens << list[i].mid(QString("Open dashboard|").size());
+    }
+  }
+  QStringList expected;
+  for (const auto& n : home->dashboardNames.value()) expected << n;
+  EXPECT_EQ(opens, expected);
+
+  for (const auto& c : ui::components::GlobalCommandService::to()->getGlobalCommands(root.content())) {
+    if (c.name == "Open dashboard" && c.secondaryText == QString("Third board")) c.action();
+  }
+  EXPECT_TRUE(waitUntil([&] { return home->selectedDashboardName() == "Third board"; }));
+  for (const auto& c : ui::components::GlobalCommandService::to()->getGlobalCommands(root.content())) {
+    if (c.name == "Edit dashboard") c.action();
+  }
+  EXPECT_TRUE(home->isEditMode.value());
+  EXPECT_TRUE(names().contains("Save dashboard"));
 }
 
 TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {

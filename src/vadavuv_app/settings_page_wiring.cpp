@@ -1,0 +1,49 @@
+#include "vadavuv_app/settings_page_wiring.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "dependency_injection/service_registry.h"
+#include "features/settings/controllers/athlete_settings_controller.h"
+#include "features/settings/screens/athlete_settings_view.h"
+#include "licenses/licenses_page.h"
+#include "navigation/empty_feature_page.h"
+#include "navigation/page_table.h"
+#include "navigation/vadavuv_navigator.h"
+#include "vadavuv_config/build_version.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/utils/layout_constrained_frame.h"
+
+namespace vadavuv::app {
+
+QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
+  auto controller = registry.tryFind<athlete::AthleteSettingsController>();
+  if (!controller) {
+    const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
+    return new navigation::EmptyFeaturePage(page.title, page.comingText);
+  }
+  auto* column = new QWidget;
+  column->setObjectName(QStringLiteral("generalSettingsColumn"));
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(16);
+  layout->addWidget(new athlete::AthleteSettingsView(controller));
+
+  auto* licenses = new ui::VadavuvOutlinedButton(QStringLiteral("Licenses"));
+  licenses->setObjectName(QStringLiteral("licensesButton"));
+  licenses->setOnPressed([] { navigation::VadavuvNavigator::to(new licenses::LicensesPage, QStringLiteral("Licenses")); });
+  layout->addWidget(licenses, 0, Qt::AlignLeft);
+
+  auto* version = new QLabel(QStringLiteral("App Version: ") + buildVersion());
+  version->setObjectName(QStringLiteral("appVersionLine"));
+  version->setAlignment(Qt::AlignHCenter);
+  QFont small = version->font();
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  version->setFont(small);
+  version->setForegroundRole(QPalette::PlaceholderText);
+  layout->addWidget(version);
+  layout->addStretch(1);
+  return new ui::VadavuvConstrainedFrame(column);
+}
+
+}  // namespace vadavuv::app
