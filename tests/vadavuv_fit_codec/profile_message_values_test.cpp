@@ -322,6 +322,32 @@ TEST(FitProfileUnknownFields, NumbersOutsideTheTableAreSkippedByTheirSize) {
   EXPECT_EQ(memo->fields().front().id(), 250);
 }
 
+// A writer with one local type repeats each definition whenever the message changes; every
+// repeat is still a record of its own and the data after it reads with it.
+TEST(FitProfileRepeatedDefinitions, AlternatingMessagesUnderOneLocalTypeKeepTheirValues) {
+  FitBytes b;
+  for (int k = 0; k < 3; ++k) {
+    b.add({0x40, 0, 0, 55, 0, 1, 27, 1, kBtUint8});
+    b.add({0x00, 60 + k});
+    b.add({0x40, 0, 0, 0x13, 0x01, 2, 0, 1, kBtEnum, 253, 4, kBtUint32});
+    b.add({0x00, k + 1}).addBytes(raw32(1000000000 + k));
+  }
+  const FitFile file = FitFile::fromBytes(b.finish());
+  ASSERT_EQ(file.records().size(), 12u);
+  for (int k = 0; k < 3; ++k) {
+    const auto definition = file.records()[static_cast<std::size_t>(4 * k)];
+    ASSERT_NE(definition.definitionMessage(), nullptr);
+    EXPECT_EQ(definition.definitionMessage()->globalId(), 55);
+    const auto monitoring = file.records()[static_cast<std::size_t>(4 * k + 1)].shared<MonitoringMessage>();
+    ASSERT_NE(monitoring, nullptr);
+    EXPECT_EQ(monitoring->heartRate(), 60 + k);
+    const auto level = file.records()[static_cast<std::size_t>(4 * k + 3)].shared<DataMessage>();
+    EXPECT_EQ(level->name(), "sleep_level");
+    EXPECT_EQ(describe(level->getFieldValue(0)), std::to_string(k + 1));
+    EXPECT_EQ(describe(level->getFieldValue(253)), std::to_string(1631065600000 + 1000 * k));
+  }
+}
+
 struct SizeErrorCase {
   const char* label;
   int globalId;
