@@ -3,9 +3,16 @@
 // memory of decoding and parsing that file and a hostile file of 1-byte records (argument: their
 // count, 10 000 000 by default). Each peak is measured in a fresh process of its own, so that
 // memory freed by one run does not hide the next one's.
+//
+// Three wellness and device files follow (target: each within 4x of its CRC pass, peak memory
+// close to the file size): a day of monitoring (1,440 records with heart rate and steps), a night
+// of sleep (levels every 30 s with HRV, stress, SpO2 and the assessment) and one record of each
+// monitoring, wellness, sensor, settings, workout and course message. "decode" builds the file's
+// record list; "read" also builds every record's message through its class.
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -81,6 +88,94 @@ std::vector<std::uint8_t> buildActivity(int seconds) {
   return builder.build().toBytes();
 }
 
+std::shared_ptr<DataMessage> messageWith(int globalId, std::initializer_list<std::pair<int, Value>> values) {
+  auto m = message(globalId);
+  for (const auto& [id, value] : values) codec::setFieldValue(*m, id, value);
+  return m;
+}
+
+std::shared_ptr<DataMessage> wellnessFileId(std::int64_t type) {
+  auto fileId = std::make_shared<codec::FileIdMessage>();
+  fileId->setType(type);
+  fileId->setManufacturer(1);
+  fileId->setProduct(4315);
+  fileId->setSerialNumber(3456789012LL);
+  fileId->setTimeCreated(kStart);
+  return fileId;
+}
+
+// A day of monitoring: one record a minute with heart rate, steps and the day's running totals.
+std::vector<std::uint8_t> buildMonitoringDay() {
+  codec::FitFileBuilder builder;
+  builder.add(wellnessFileId(32));
+  builder.add(messageWith(103, {{253, kStart}, {0, std::int64_t{1100000000}}, {1, std::int64_t{6}}, {5, std::int64_t{1700}}}));
+  std::int64_t steps = 0;
+  for (int minute = 0; minute < 1440; ++minute) {
+    steps += 20 + minute % 40;
+    builder.add(messageWith(55, {{253, kStart + minute * 60000LL},
+                                 {5, std::int64_t{6}},
+                                 {3, steps},
+                                 {27, std::int64_t{55 + minute % 60}},
+                                 {1, std::int64_t{minute / 2}},
+                                 {2, steps * 0.8},
+                                 {4, minute * 60.0},
+                                 {7, std::int64_t{minute % 4}},
+                                 {28, (minute % 10) / 2.0}}));
+  }
+  builder.add(messageWith(211, {{253, kStart + 86400000LL}, {0, std::int64_t{52}}, {1, std::int64_t{50}}}));
+  return builder.build().toBytes();
+}
+
+// A night of sleep: levels every 30 s, HRV every 5 min, stress every 3 min, SpO2 every minute.
+std::vector<std::uint8_t> buildSleepNight() {
+  codec::FitFileBuilder builder;
+  builder.add(wellnessFileId(49));
+  const int seconds = 8 * 3600;
+  for (int s = 0; s < seconds; s += 30) {
+    const std::int64_t t = kStart + s * 1000LL;
+    builder.add(messageWith(275, {{253, t}, {0, std::int64_t{1 + (s / 1800) % 4}}}));
+    if (s % 60 == 0) builder.add(messageWith(269, {{253, t}, {0, std::int64_t{94 + s % 4}}, {1, std::int64_t{3}}}));
+    if (s % 180 == 0) builder.add(messageWith(227, {{1, t}, {0, std::int64_t{10 + s % 30}}}));
+    if (s % 300 == 0) builder.add(messageWith(371, {{253, t}, {0, 40.0 + (s % 600) / 60.0}}));
+  }
+  builder.add(messageWith(346, {{0, std::int64_t{80}}, {3, std::int64_t{70}}, {6, std::int64_t{82}},
+                                {11, std::int64_t{3}}, {15, 18.5}}));
+  builder.add(messageWith(370, {{253, kStart + seconds * 1000LL}, {0, 45.0}, {1, 48.0}, {6, std::int64_t{2}}}));
+  return builder.build().toBytes();
+}
+
+// One record of each message that has a class and no activity meaning: every field set to a value
+// whose raw form is 1 (texts "x"), times to the start instant.
+std::vector<std::uint8_t> buildOneOfEach(int* count) {
+  const int activity[] = {0, 18, 19, 20, 21, 23, 33, 34, 78, 101, 132, 142, 160, 216, 225, 285, 312, 313, 317};
+  codec::FitFileBuilder builder;
+  builder.add(wellnessFileId(4));
+  *count = 1;
+  for (const MessageClassEntry& row : MessageFactory::table()) {
+    if (std::find(std::begin(activity), std::end(activity), row.globalId) != std::end(activity)) continue;
+    auto m = message(row.globalId);
+    for (const FieldDescriptor& f : row.descriptor().fields) {
+      Value v;
+      if (f.type == BaseType::STRING) {
+        v = std::string("x");
+      } else if (f.mainTypeName == "date_time") {
+        v = kStart;
+      } else {
+        v = 1.0 / f.scale.value_or(1.0) - f.offset.value_or(0.0);
+        if (f.scale.value_or(1.0) == 1.0 && f.offset.value_or(0.0) == 0.0) v = std::int64_t{1};
+      }
+      try {
+        codec::setFieldValue(*m, f.id, v);
+      } catch (const std::exception&) {
+        // a sub-field chosen by a field set before may want a wider raw value: leave it out
+      }
+    }
+    builder.add(m);
+    ++*count;
+  }
+  return builder.build().toBytes();
+}
+
 // A definition of a record message without fields, then data records of one byte each.
 std::vector<std::uint8_t> buildHostile(std::size_t records) {
   std::vector<std::uint8_t> out = {12, 0x23, 0x70, 0x08, 0, 0, 0, 0, '.', 'F', 'I', 'T'};
@@ -101,6 +196,29 @@ double secondsPerRun(int runs, F&& f) {
   for (int i = 0; i < runs; ++i) f();
   const auto t1 = std::chrono::steady_clock::now();
   return std::chrono::duration<double>(t1 - t0).count() / runs;
+}
+
+// Decode and read timings of one generated file beside its CRC pass.
+void reportFile(const char* label, const std::vector<std::uint8_t>& bytes) {
+  const double mb = static_cast<double>(bytes.size()) / 1e6;
+  volatile std::uint16_t sink = 0;
+  const int runs = 200;
+  const double crcTime = secondsPerRun(runs, [&] { sink = crc16(bytes); });
+  std::size_t records = 0;
+  const double decodeTime = secondsPerRun(runs, [&] { records = FitFile::fromBytes(bytes).records().size(); });
+  std::size_t built = 0;
+  const double readTime = secondsPerRun(runs, [&] {
+    const FitFile file = FitFile::fromBytes(bytes);
+    built = 0;
+    for (const FitRecord& r : file.records()) built += r.message && !r.message->isDefinition() ? 1 : 0;
+  });
+  (void)sink;
+  std::printf("%s: %zu bytes, %zu records (%zu data)\n", label, bytes.size(), records, built);
+  std::printf("  crc16 pass:   %8.3f ms  %8.1f MB/s\n", crcTime * 1e3, mb / crcTime);
+  std::printf("  decode:       %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", decodeTime * 1e3, mb / decodeTime,
+              static_cast<double>(records) / decodeTime, decodeTime / crcTime);
+  std::printf("  decode+read:  %8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", readTime * 1e3, mb / readTime,
+              static_cast<double>(records) / readTime, readTime / crcTime);
 }
 
 long statusKb(const char* key) {
@@ -188,6 +306,15 @@ int main(int argc, char** argv) {
               mb / decodeOnlyTime, static_cast<double>(records) / decodeOnlyTime, decodeOnlyTime / crcTime);
   std::printf("parseFit:            %8.3f ms\n\n", parseTime * 1e3);
 
+  const std::vector<std::uint8_t> monitoring = buildMonitoringDay();
+  const std::vector<std::uint8_t> sleep = buildSleepNight();
+  int kinds = 0;
+  const std::vector<std::uint8_t> oneOfEach = buildOneOfEach(&kinds);
+  reportFile("day of monitoring", monitoring);
+  reportFile("night of sleep", sleep);
+  reportFile(("one of each (" + std::to_string(kinds) + " messages)").c_str(), oneOfEach);
+  std::printf("\n");
+
   // Peak memory per file, each in a process of its own.
   const std::size_t hostileRecords = argc > 1 ? std::stoul(argv[1]) : 10'000'000;
   const std::vector<std::uint8_t> hostile = buildHostile(hostileRecords);
@@ -195,12 +322,19 @@ int main(int argc, char** argv) {
   const std::string dir = std::filesystem::temp_directory_path() / ("bench_fit_decode_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string ride = dir + "/ride.fit", bad = dir + "/hostile.fit";
+  const std::string day = dir + "/monitoring.fit", night = dir + "/sleep.fit", each = dir + "/each.fit";
   writeFile(ride, bytes);
   writeFile(bad, hostile);
+  writeFile(day, monitoring);
+  writeFile(night, sleep);
+  writeFile(each, oneOfEach);
   measure("/proc/self/exe", "10 h 1 Hz: decode", "decode", ride);
   measure("/proc/self/exe", "10 h 1 Hz: parseFit", "parse", ride);
   measure("/proc/self/exe", "hostile 1-byte records: decode", "decode", bad);
   measure("/proc/self/exe", "hostile 1-byte records: parseFit", "parse", bad);
+  measure("/proc/self/exe", "day of monitoring: decode", "decode", day);
+  measure("/proc/self/exe", "night of sleep: decode", "decode", night);
+  measure("/proc/self/exe", "one of each: decode", "decode", each);
   std::filesystem::remove_all(dir);
   return 0;
 }

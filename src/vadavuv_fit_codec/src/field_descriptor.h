@@ -23,8 +23,10 @@
 //     realValue, textValue, values (array fields, every slot), subFieldIntValue/subFieldRealValue
 //     (getters named after a sub-field). They all return null when the field is missing, of size
 //     0, holds no value or its invalid raw value, and decode through the valid sub-field.
-//  2. <name>_message.cpp defines the field table, in the profile's constructor order:
-//       namespace {
+//  2. <name>_message.cpp defines the field table, in the profile's constructor order (253, then
+//     254, then ascending numbers), in a namespace named after the file so that the message
+//     files can share unity batches:
+//       namespace record_table {
 //       constexpr std::int64_t kGarmin[] = {1, 15, 13, 89};
 //       constexpr SubFieldReference kGarminRefs[] = {{1, kGarmin}};     // field 1 is 1|15|13|89
 //       constexpr SubField kProductSubFields[] = {
@@ -37,16 +39,17 @@
 //           {8, "product_name", BaseType::STRING},                   // scale 1, offset 0, no units
 //       };
 //       constexpr MessageDescriptor kDescriptor{20, "record", kFields};
-//       }  // namespace
-//       const MessageDescriptor& RecordMessage::descriptor() { return kDescriptor; }
-//       RecordMessage::RecordMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+//       }  // namespace record_table
+//       const MessageDescriptor& RecordMessage::descriptor() { return record_table::kDescriptor; }
+//       RecordMessage::RecordMessage(MessageInit init)
+//           : DataMessage(record_table::kDescriptor, std::move(init)) {}
 //     Use kTimestampField for 253 and kMessageIndexField for 254. A date_time field is
 //     {n, "name", BaseType::UINT32, 0.001, -631065600000.0, "ms", "date_time"}. Array fields are
 //     plain fields: a field holds size / width values (Field::getValue the first, getValues all).
 //     Components are not modelled. Field numbers must be unique within a table.
-//  3. In profile/message_table.cpp replace the row's nullptr with &createMessage<RecordMessage>
-//     and include the header. The factory then builds the class for that global number; rows
-//     without a class decode as GenericMessage.
+//  3. In profile/message_table.cpp the row names &createMessage<RecordMessage> and the
+//     descriptor; the factory then builds the class for that global number (a number without a
+//     row decodes as GenericMessage).
 //  4. Test in tests/vadavuv_fit_codec/ (decode through FitFile::fromBytes of bytes you build).
 //
 // Both codec copies share these classes; writers add setters in the encoding copy

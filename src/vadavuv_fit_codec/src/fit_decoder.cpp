@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "vadavuv_fit_codec/src/compact_records.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
@@ -82,6 +85,19 @@ void registerDescription(const DataMessage& message, DeveloperFieldDescriptions&
   descriptions[{di, id}] = DeveloperFieldDescription::make(di, id, name, baseType, scale, offset, units);
 }
 
+// The bytes of a definition record's body, or an empty view when they run past the records (the
+// definition's own reading then raises the error).
+std::string_view definitionBodyBytes(std::span<const std::uint8_t> body, bool hasDeveloperFields) {
+  if (body.size() < 5) return {};
+  std::size_t length = 5 + 3 * std::size_t{body[4]};
+  if (hasDeveloperFields) {
+    if (body.size() <= length) return {};
+    length += 1 + 3 * std::size_t{body[length]};
+  }
+  if (body.size() < length) return {};
+  return {reinterpret_cast<const char*>(body.data()), length};
+}
+
 [[noreturn]] void undefinedLocal(int localId) {
   throw FitError(FitErrorKind::format, "DefinitionMessage not defined for localId: " + std::to_string(localId));
 }
@@ -145,6 +161,11 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
   compact->bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
                         bytes.begin() + static_cast<std::ptrdiff_t>(end));
   std::array<LocalDefinition, 16> local;
+  // A writer with one local type repeats its definitions whenever the message changes: a definition
+  // seen before takes the earlier one's layout and data definition instead of building them again.
+  std::vector<LocalDefinition> seenDefinitions;
+  std::unordered_map<std::string_view, int> seenByBytes[2];
+  std::array<int, 16> seenIndexOfLocal{};
   DeveloperFieldDescriptions descriptions;
   std::uint64_t descriptionsVersion = 0;
   std::optional<std::uint32_t> lastTimestamp;
@@ -161,15 +182,26 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
     CompactRecords::Entry entry;
     entry.offset = static_cast<std::uint32_t>(offset + 1 - start);
     if (header.isDefinition) {
-      auto definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
-      const std::size_t length = static_cast<std::size_t>(definition->size());
-      LocalDefinition& slot = local[static_cast<std::size_t>(header.localId)];
-      slot = LocalDefinition{};
-      slot.entry = MessageFactory::find(definition->globalId());
-      slot.definition = definition;
-      noteTimestampField(slot);
+      const std::size_t localIndex = static_cast<std::size_t>(header.localId);
+      LocalDefinition& slot = local[localIndex];
+      const std::string_view definitionBytes = definitionBodyBytes(body, header.hasDeveloperFields);
+      auto& seen = seenByBytes[header.hasDeveloperFields ? 1 : 0];
+      const auto known = definitionBytes.empty() ? seen.end() : seen.find(definitionBytes);
+      if (known != seen.end()) {
+        slot = seenDefinitions[static_cast<std::size_t>(known->second)];
+        seenIndexOfLocal[localIndex] = known->second;
+      } else {
+        slot = LocalDefinition{};
+        slot.definition = DefinitionMessage::fromBytes(body, header.hasDeveloperFields);
+        slot.entry = MessageFactory::find(slot.definition->globalId());
+        noteTimestampField(slot);
+        seenIndexOfLocal[localIndex] = static_cast<int>(seenDefinitions.size());
+        if (!definitionBytes.empty()) seen.emplace(definitionBytes, static_cast<int>(seenDefinitions.size()));
+        seenDefinitions.push_back(slot);
+      }
+      const std::size_t length = static_cast<std::size_t>(slot.definition->size());
       entry.headerAndIndex = (std::uint32_t{headerByte} << 24) | static_cast<std::uint32_t>(compact->definitions.size());
-      compact->definitions.push_back(std::move(definition));
+      compact->definitions.push_back(slot.definition);
       compact->entries.push_back(entry);
       offset += 1 + length;
       continue;
@@ -214,6 +246,7 @@ DecodedFile decodeFile(std::span<const std::uint8_t> bytes, const DecodeOptions&
       // Reading fails, if at all, for the definition and not for the values: one read checks every
       // record of this definition. Descriptions are read in full to register them.
       if (!isDescription) CompactRecords::buildMessage(compact->dataDefinitions.back(), body.data(), timestamp);
+      seenDefinitions[static_cast<std::size_t>(seenIndexOfLocal[static_cast<std::size_t>(header.localId)])] = slot;
     }
     if (isDescription) {
       const auto message = CompactRecords::buildMessage(

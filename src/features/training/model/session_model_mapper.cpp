@@ -18,8 +18,8 @@ qint64 sortKey(const std::optional<QDateTime>& t) {
   return t ? t->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
-bool absentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
-bool absentOrZero(const std::optional<qint64>& v) { return !v || *v == 0; }
+bool rowFigureAbsentOrZero(const std::optional<double>& v) { return !v || *v == 0.0; }
+bool rowFigureAbsentOrZero(const std::optional<qint64>& v) { return !v || *v == 0; }
 
 // The laps' series of one variable as one, merged on first use only: most rows carry their own
 // figures, and a long ride's merge is the costly part of reading it back.
@@ -80,21 +80,21 @@ Figures commonFigures(const Row& row, const Merged& m) {
   f.speedMax = row.speedMax.value_or(0.0);
   f.cadenceAverage = row.cadenceAverage.value_or(0.0);
   f.cadenceMax = row.cadenceMax.value_or(0.0);
-  if (absentOrZero(row.cadenceAverage) && !m.cadence().isEmpty()) {
+  if (rowFigureAbsentOrZero(row.cadenceAverage) && !m.cadence().isEmpty()) {
     const auto v = m.cadence().values();
     f.cadenceAverage = stats::average(v);
     f.cadenceMax = stats::maximum(v);
   }
   f.powerAverage = row.powerAverage.value_or(0.0);
   f.powerMax = row.powerMax.value_or(0.0);
-  if (absentOrZero(row.powerAverage) && !m.power().isEmpty()) {
+  if (rowFigureAbsentOrZero(row.powerAverage) && !m.power().isEmpty()) {
     const auto v = m.power().values();
     f.powerAverage = stats::average(v);
     f.powerMax = stats::maximum(v);
   }
   f.hrAverage = row.hrAverage.value_or(0);
   f.hrMax = row.hrMax.value_or(0);
-  if (absentOrZero(row.hrAverage) && !m.hr().isEmpty()) {
+  if (rowFigureAbsentOrZero(row.hrAverage) && !m.hr().isEmpty()) {
     const auto v = m.hr().values();
     f.hrAverage = static_cast<qint64>(std::trunc(stats::average(v)));
     f.hrMax = stats::maximum(v);
@@ -138,12 +138,12 @@ TrainingSubSession mapSubSessionFromEntity(const training::TrainingSessionSessio
 
   const Merged m(sub.laps, false);
   Figures f = commonFigures(row, m);
-  if (absentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
+  if (rowFigureAbsentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
     const auto v = m.speed().values();
     f.speedAvg = stats::average(v);
     f.speedMax = stats::maximum(v);
   }
-  if (absentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
+  if (rowFigureAbsentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
     const auto paces = pacesFromSpeeds(m.speed());
     if (!paces.empty()) {
       f.paceAverage = stats::average(paces);
@@ -222,17 +222,17 @@ vadavuv::Result<TrainingSession, SessionBuildError> mapTrainingSessionFromEntiti
   const Merged m(allLaps, true);
 
   Figures f = commonFigures(row, m);
-  if (absentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
+  if (rowFigureAbsentOrZero(row.speedAvg) && !m.speed().isEmpty()) {
     f.speedAvg = stats::average(m.speed().values());
   }
-  if (absentOrZero(row.speedMax) && !m.speed().isEmpty()) {
+  if (rowFigureAbsentOrZero(row.speedMax) && !m.speed().isEmpty()) {
     f.speedMax = stats::maximum(m.speed().values());
   }
   if (!m.pace().isEmpty()) {
     const auto v = m.pace().values();
     f.paceAverage = finiteOrZero(stats::average(v));
     f.paceMax = stats::minimumNonZero(v);
-  } else if (absentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
+  } else if (rowFigureAbsentOrZero(row.paceAverage) && !m.speed().isEmpty()) {
     const auto paces = pacesFromSpeeds(m.speed());
     if (!paces.empty()) {
       f.paceAverage = stats::average(paces);

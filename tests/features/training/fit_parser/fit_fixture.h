@@ -20,11 +20,18 @@ class FitFixture {
   FitFixture& session(FitFields fields);
   FitFixture& lap(FitFields fields);
   FitFixture& record(FitFields fields);
+  // Any other profile message, built through its class for the global number.
+  FitFixture& message(std::uint16_t globalId, FitFields fields);
   std::vector<std::uint8_t> bytes() const;
 
  private:
-  enum class Kind { fileId, session, lap, record };
-  std::vector<std::pair<Kind, FitFields>> messages_;
+  enum class Kind { fileId, session, lap, record, other };
+  struct Entry {
+    Kind kind;
+    std::uint16_t globalId = 0;
+    FitFields fields;
+  };
+  std::vector<Entry> messages_;
 };
 
 // Unix milliseconds of a UTC ISO text ("2024-03-10T10:00:00Z").

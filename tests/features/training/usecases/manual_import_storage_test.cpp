@@ -8,6 +8,15 @@
 #include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
 #include "support/training_storage_fixture.h"
 #include "support/failing_sample_store.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/profile/messages/course_point_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/developer_data_id_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/device_settings_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/field_description_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/hr_zone_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/hrv_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/user_profile_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/weather_conditions_message.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -68,9 +77,21 @@ class ManualImportStorageTest : public fixtures::TrainingStorageTest {
   std::shared_ptr<duck::DuckDBService>& duck = duck_;
 };
 
-std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1, std::int64_t hrBase = 120) {
+// A watch's activity file may carry settings, zones, developer data, weather, course points and
+// beat intervals beside the activity (withDeviceRecords).
+std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1, std::int64_t hrBase = 120,
+                                      bool withDeviceRecords = false) {
   FitFixture f;
   f.fileId({{fid::type, i(4)}, {fid::manufacturer, i(manufacturer)}, {fid::product, i(3113)}, {fid::timeCreated, i(kStart)}});
+  if (withDeviceRecords) {
+    f.message(207, {{3, i(0)}, {2, i(255)}, {4, i(10)}});  // developer_data_id
+    f.message(206, {{0, i(0)}, {1, i(0)}, {2, i(132)}, {3, s("Power2")}, {6, i(1)}, {8, s("W")}});
+    f.message(3, {{0, s("Ann")}, {2, i(40)}, {4, r(62.5)}, {8, i(48)}});          // user_profile
+    f.message(2, {{0, i(0)}, {5, r(2.0)}, {39, i(kStart)}});                      // device_settings
+    f.message(8, {{254, i(0)}, {1, i(150)}, {2, s("Z2")}});                        // hr_zone
+    f.message(128, {{253, i(kStart)}, {1, i(-3)}, {4, r(3.5)}, {8, s("Oulu")}});   // weather_conditions
+    f.message(32, {{254, i(0)}, {1, i(kStart + 60'000)}, {5, i(8)}, {6, s("Top")}});  // course_point
+  }
   f.session({{ses::startTime, i(kStart)}, {ses::totalElapsedTime, r(120)}, {ses::sport, i(1)},
              {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(300)}, {ses::enhancedAvgSpeed, r(2.5)},
              {ses::totalCalories, i(30)}, {ses::avgHeartRate, i(140)}});
@@ -79,9 +100,11 @@ std::vector<std::uint8_t> twoSportFit(std::int64_t manufacturer = 1, std::int64_
   f.lap({{lapf::startTime, i(kStart)}, {lapf::totalElapsedTime, r(60)}, {lapf::totalDistance, r(150)}});
   f.lap({{lapf::startTime, i(kStart + 60'000)}, {lapf::totalElapsedTime, r(60)}, {lapf::totalDistance, r(150)}});
   f.lap({{lapf::startTime, i(kStart + 120'000)}, {lapf::totalElapsedTime, r(120)}, {lapf::totalDistance, r(600)}});
-  for (int k = 1; k <= 240; k += 10)
+  for (int k = 1; k <= 240; k += 10) {
     f.record({{rec::timestamp, i(kStart + k * 1000)}, {rec::heartRate, i(hrBase + k % 30)}, {rec::speed, r(2.5)},
               {rec::distance, r(k * 3.0)}});
+    if (withDeviceRecords) f.message(78, {{0, r(0.5)}});  // hrv
+  }
   return f.bytes();
 }
 
@@ -107,6 +130,57 @@ TEST_F(ManualImportStorageTest, ImportedFitLoadsBackWithSubSessionsLapsSamplesAn
   std::size_t hr = 0;
   for (const auto& l : loaded->getLaps()) hr += l.hrSamples.size();
   EXPECT_EQ(hr, 24u);
+}
+
+TEST_F(ManualImportStorageTest, DeviceRecordsBesideTheActivityImportAsBeforeAndDecodeThroughTheirClasses) {
+  const auto bytes = twoSportFit(1, 120, true);
+  const auto results = import({writeFit("watch.fit", bytes)});
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(results[0].outcome, ImportedFileResult::Outcome::imported) << results[0].error.toStdString();
+  const auto loaded = getTrainingSessionById(*database, services(), results[0].session->id)();
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded->type, "multisport");
+  EXPECT_EQ(loaded->duration, vadavuv::seconds(240));
+  EXPECT_DOUBLE_EQ(loaded->totalDistance, 900);
+  ASSERT_EQ(loaded->sessions.size(), 2u);
+  EXPECT_EQ(loaded->sessions[0].laps.size(), 2u);
+  std::size_t hr = 0;
+  for (const auto& l : loaded->getLaps()) hr += l.hrSamples.size();
+  EXPECT_EQ(hr, 24u);
+
+  const fit::FitFile file = fit::FitFile::fromBytes(bytes);
+  std::shared_ptr<const fit::UserProfileMessage> profile;
+  std::shared_ptr<const fit::DeviceSettingsMessage> settings;
+  std::shared_ptr<const fit::HrZoneMessage> zone;
+  std::shared_ptr<const fit::DeveloperDataIdMessage> developer;
+  std::shared_ptr<const fit::FieldDescriptionMessage> description;
+  std::shared_ptr<const fit::WeatherConditionsMessage> weather;
+  std::shared_ptr<const fit::CoursePointMessage> point;
+  int beats = 0;
+  for (const fit::FitRecord& r : file.records()) {
+    if (auto m = r.shared<fit::UserProfileMessage>()) profile = m;
+    if (auto m = r.shared<fit::DeviceSettingsMessage>()) settings = m;
+    if (auto m = r.shared<fit::HrZoneMessage>()) zone = m;
+    if (auto m = r.shared<fit::DeveloperDataIdMessage>()) developer = m;
+    if (auto m = r.shared<fit::FieldDescriptionMessage>()) description = m;
+    if (auto m = r.shared<fit::WeatherConditionsMessage>()) weather = m;
+    if (auto m = r.shared<fit::CoursePointMessage>()) point = m;
+    if (auto m = r.shared<fit::HrvMessage>()) beats += m->time() == 0.5 ? 1 : 0;
+  }
+  ASSERT_TRUE(profile && settings && zone && developer && description && weather && point);
+  EXPECT_EQ(fit::describe(profile->getFieldValue(0)), "\"Ann\"");
+  EXPECT_DOUBLE_EQ(*fit::toDouble(profile->getFieldValue(4)), 62.5);
+  EXPECT_EQ(fit::describe(settings->getFieldValue(39)), std::to_string(kStart));
+  EXPECT_DOUBLE_EQ(*fit::toDouble(settings->getFieldValue(5)), 2.0);
+  EXPECT_EQ(fit::describe(zone->getFieldValue(1)), "150");
+  EXPECT_EQ(fit::describe(developer->getFieldValue(4)), "10");
+  EXPECT_EQ(description->fieldName(), "Power2");
+  EXPECT_EQ(weather->timestamp(), kStart);
+  EXPECT_DOUBLE_EQ(*fit::toDouble(weather->getFieldValue(4)), 3.5);
+  EXPECT_EQ(fit::describe(weather->getFieldValue(1)), "-3");
+  EXPECT_EQ(point->timestamp(), kStart + 60'000);
+  EXPECT_EQ(point->type(), 8);
+  EXPECT_EQ(beats, 24);
 }
 
 TEST_F(ManualImportStorageTest, BadFilesChangeNothingStored) {

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace activity_table {
 
 constexpr FieldDescriptor kFields[] = {
     kTimestampField,
@@ -17,10 +17,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{ActivityMessage::kGlobalId, "activity", kFields};
 
-}  // namespace
+}  // namespace activity_table
 
-const MessageDescriptor& ActivityMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& ActivityMessage::descriptor() { return activity_table::kDescriptor; }
 
-ActivityMessage::ActivityMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+ActivityMessage::ActivityMessage(MessageInit init) : DataMessage(activity_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace climb_pro_table {
 
 constexpr FieldDescriptor kFields[] = {
     kTimestampField,
@@ -16,10 +16,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{ClimbProMessage::kGlobalId, "climb_pro", kFields};
 
-}  // namespace
+}  // namespace climb_pro_table
 
-const MessageDescriptor& ClimbProMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& ClimbProMessage::descriptor() { return climb_pro_table::kDescriptor; }
 
-ClimbProMessage::ClimbProMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+ClimbProMessage::ClimbProMessage(MessageInit init) : DataMessage(climb_pro_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace device_info_table {
 
 constexpr std::int64_t kDeviceTypeBleDeviceTypeValues[] = {3};
 constexpr SubFieldReference kDeviceTypeBleDeviceTypeRefs[] = {{25, kDeviceTypeBleDeviceTypeValues}};
@@ -51,10 +51,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{DeviceInfoMessage::kGlobalId, "device_info", kFields};
 
-}  // namespace
+}  // namespace device_info_table
 
-const MessageDescriptor& DeviceInfoMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& DeviceInfoMessage::descriptor() { return device_info_table::kDescriptor; }
 
-DeviceInfoMessage::DeviceInfoMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+DeviceInfoMessage::DeviceInfoMessage(MessageInit init) : DataMessage(device_info_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

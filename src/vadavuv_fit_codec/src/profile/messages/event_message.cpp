@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace event_table {
 
 constexpr std::int64_t kDataTimerTriggerValues[] = {0};
 constexpr SubFieldReference kDataTimerTriggerRefs[] = {{0, kDataTimerTriggerValues}};
@@ -105,10 +105,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{EventMessage::kGlobalId, "event", kFields};
 
-}  // namespace
+}  // namespace event_table
 
-const MessageDescriptor& EventMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& EventMessage::descriptor() { return event_table::kDescriptor; }
 
-EventMessage::EventMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+EventMessage::EventMessage(MessageInit init) : DataMessage(event_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

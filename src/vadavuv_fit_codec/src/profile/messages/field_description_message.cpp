@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace field_description_table {
 
 constexpr FieldDescriptor kFields[] = {
     {0, "developer_data_index", BaseType::UINT8},
@@ -23,10 +23,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{FieldDescriptionMessage::kGlobalId, "field_description", kFields};
 
-}  // namespace
+}  // namespace field_description_table
 
-const MessageDescriptor& FieldDescriptionMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& FieldDescriptionMessage::descriptor() { return field_description_table::kDescriptor; }
 
-FieldDescriptionMessage::FieldDescriptionMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+FieldDescriptionMessage::FieldDescriptionMessage(MessageInit init) : DataMessage(field_description_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace file_id_table {
 
 constexpr std::int64_t kFavero[] = {263};
 constexpr std::int64_t kGarmin[] = {1, 15, 13, 89};
@@ -25,10 +25,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{FileIdMessage::kGlobalId, "file_id", kFields};
 
-}  // namespace
+}  // namespace file_id_table
 
-const MessageDescriptor& FileIdMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& FileIdMessage::descriptor() { return file_id_table::kDescriptor; }
 
-FileIdMessage::FileIdMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+FileIdMessage::FileIdMessage(MessageInit init) : DataMessage(file_id_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

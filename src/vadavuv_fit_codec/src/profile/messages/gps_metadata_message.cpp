@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace gps_metadata_table {
 
 constexpr FieldDescriptor kFields[] = {
     kTimestampField,
@@ -18,10 +18,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{GpsMetadataMessage::kGlobalId, "gps_metadata", kFields};
 
-}  // namespace
+}  // namespace gps_metadata_table
 
-const MessageDescriptor& GpsMetadataMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& GpsMetadataMessage::descriptor() { return gps_metadata_table::kDescriptor; }
 
-GpsMetadataMessage::GpsMetadataMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+GpsMetadataMessage::GpsMetadataMessage(MessageInit init) : DataMessage(gps_metadata_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

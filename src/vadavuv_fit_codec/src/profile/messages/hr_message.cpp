@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace hr_table {
 
 constexpr FieldDescriptor kFields[] = {
     kTimestampField,
@@ -15,10 +15,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{HrMessage::kGlobalId, "hr", kFields};
 
-}  // namespace
+}  // namespace hr_table
 
-const MessageDescriptor& HrMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& HrMessage::descriptor() { return hr_table::kDescriptor; }
 
-HrMessage::HrMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+HrMessage::HrMessage(MessageInit init) : DataMessage(hr_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

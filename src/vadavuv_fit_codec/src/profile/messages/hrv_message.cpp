@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace hrv_table {
 
 constexpr FieldDescriptor kFields[] = {
     {0, "time", BaseType::UINT16, 1000, 0, "s", "uint16"},
@@ -10,10 +10,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{HrvMessage::kGlobalId, "hrv", kFields};
 
-}  // namespace
+}  // namespace hrv_table
 
-const MessageDescriptor& HrvMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& HrvMessage::descriptor() { return hrv_table::kDescriptor; }
 
-HrvMessage::HrvMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+HrvMessage::HrvMessage(MessageInit init) : DataMessage(hrv_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace jump_table {
 
 constexpr FieldDescriptor kFields[] = {
     kTimestampField,
@@ -19,10 +19,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{JumpMessage::kGlobalId, "jump", kFields};
 
-}  // namespace
+}  // namespace jump_table
 
-const MessageDescriptor& JumpMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& JumpMessage::descriptor() { return jump_table::kDescriptor; }
 
-JumpMessage::JumpMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+JumpMessage::JumpMessage(MessageInit init) : DataMessage(jump_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace lap_table {
 
 constexpr std::int64_t kTotalCyclesTotalStridesValues[] = {1, 11};
 constexpr SubFieldReference kTotalCyclesTotalStridesRefs[] = {{25, kTotalCyclesTotalStridesValues}};
@@ -151,10 +151,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{LapMessage::kGlobalId, "lap", kFields};
 
-}  // namespace
+}  // namespace lap_table
 
-const MessageDescriptor& LapMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& LapMessage::descriptor() { return lap_table::kDescriptor; }
 
-LapMessage::LapMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+LapMessage::LapMessage(MessageInit init) : DataMessage(lap_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace length_table {
 
 constexpr FieldDescriptor kFields[] = {
     kMessageIndexField,
@@ -31,10 +31,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{LengthMessage::kGlobalId, "length", kFields};
 
-}  // namespace
+}  // namespace length_table
 
-const MessageDescriptor& LengthMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& LengthMessage::descriptor() { return length_table::kDescriptor; }
 
-LengthMessage::LengthMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+LengthMessage::LengthMessage(MessageInit init) : DataMessage(length_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace record_table {
 
 constexpr FieldDescriptor kFields[] = {
     kTimestampField,
@@ -93,10 +93,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{RecordMessage::kGlobalId, "record", kFields};
 
-}  // namespace
+}  // namespace record_table
 
-const MessageDescriptor& RecordMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& RecordMessage::descriptor() { return record_table::kDescriptor; }
 
-RecordMessage::RecordMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+RecordMessage::RecordMessage(MessageInit init) : DataMessage(record_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

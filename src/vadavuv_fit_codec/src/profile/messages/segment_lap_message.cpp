@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace segment_lap_table {
 
 constexpr std::int64_t kTotalCyclesTotalStrokesValues[] = {2};
 constexpr SubFieldReference kTotalCyclesTotalStrokesRefs[] = {{23, kTotalCyclesTotalStrokesValues}};
@@ -110,10 +110,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{SegmentLapMessage::kGlobalId, "segment_lap", kFields};
 
-}  // namespace
+}  // namespace segment_lap_table
 
-const MessageDescriptor& SegmentLapMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& SegmentLapMessage::descriptor() { return segment_lap_table::kDescriptor; }
 
-SegmentLapMessage::SegmentLapMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+SegmentLapMessage::SegmentLapMessage(MessageInit init) : DataMessage(segment_lap_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace session_table {
 
 constexpr std::int64_t kTotalCyclesTotalStridesValues[] = {1, 11};
 constexpr SubFieldReference kTotalCyclesTotalStridesRefs[] = {{5, kTotalCyclesTotalStridesValues}};
@@ -184,10 +184,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{SessionMessage::kGlobalId, "session", kFields};
 
-}  // namespace
+}  // namespace session_table
 
-const MessageDescriptor& SessionMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& SessionMessage::descriptor() { return session_table::kDescriptor; }
 
-SessionMessage::SessionMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+SessionMessage::SessionMessage(MessageInit init) : DataMessage(session_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace set_table {
 
 constexpr FieldDescriptor kFields[] = {
     {254, "timestamp", BaseType::UINT32, 0.001, -631065600000.0, "ms", "date_time"},
@@ -20,10 +20,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{SetMessage::kGlobalId, "set", kFields};
 
-}  // namespace
+}  // namespace set_table
 
-const MessageDescriptor& SetMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& SetMessage::descriptor() { return set_table::kDescriptor; }
 
-SetMessage::SetMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+SetMessage::SetMessage(MessageInit init) : DataMessage(set_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace split_table {
 
 constexpr FieldDescriptor kFields[] = {
     kMessageIndexField,
@@ -28,10 +28,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{SplitMessage::kGlobalId, "split", kFields};
 
-}  // namespace
+}  // namespace split_table
 
-const MessageDescriptor& SplitMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& SplitMessage::descriptor() { return split_table::kDescriptor; }
 
-SplitMessage::SplitMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+SplitMessage::SplitMessage(MessageInit init) : DataMessage(split_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

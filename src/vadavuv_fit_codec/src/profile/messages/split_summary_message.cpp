@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace split_summary_table {
 
 constexpr FieldDescriptor kFields[] = {
     kMessageIndexField,
@@ -23,10 +23,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{SplitSummaryMessage::kGlobalId, "split_summary", kFields};
 
-}  // namespace
+}  // namespace split_summary_table
 
-const MessageDescriptor& SplitSummaryMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& SplitSummaryMessage::descriptor() { return split_summary_table::kDescriptor; }
 
-SplitSummaryMessage::SplitSummaryMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+SplitSummaryMessage::SplitSummaryMessage(MessageInit init) : DataMessage(split_summary_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace time_in_zone_table {
 
 constexpr FieldDescriptor kFields[] = {
     kTimestampField,
@@ -26,10 +26,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{TimeInZoneMessage::kGlobalId, "time_in_zone", kFields};
 
-}  // namespace
+}  // namespace time_in_zone_table
 
-const MessageDescriptor& TimeInZoneMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& TimeInZoneMessage::descriptor() { return time_in_zone_table::kDescriptor; }
 
-TimeInZoneMessage::TimeInZoneMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+TimeInZoneMessage::TimeInZoneMessage(MessageInit init) : DataMessage(time_in_zone_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

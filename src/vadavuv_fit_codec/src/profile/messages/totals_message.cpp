@@ -2,7 +2,7 @@
 
 namespace vadavuv::fit {
 
-namespace {
+namespace totals_table {
 
 constexpr FieldDescriptor kFields[] = {
     kMessageIndexField,
@@ -19,10 +19,10 @@ constexpr FieldDescriptor kFields[] = {
 
 constexpr MessageDescriptor kDescriptor{TotalsMessage::kGlobalId, "totals", kFields};
 
-}  // namespace
+}  // namespace totals_table
 
-const MessageDescriptor& TotalsMessage::descriptor() { return kDescriptor; }
+const MessageDescriptor& TotalsMessage::descriptor() { return totals_table::kDescriptor; }
 
-TotalsMessage::TotalsMessage(MessageInit init) : DataMessage(kDescriptor, std::move(init)) {}
+TotalsMessage::TotalsMessage(MessageInit init) : DataMessage(totals_table::kDescriptor, std::move(init)) {}
 
 }  // namespace vadavuv::fit

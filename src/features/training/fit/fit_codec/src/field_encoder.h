@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "vadavuv_fit_codec/src/data_message.h"
@@ -26,5 +28,9 @@ std::vector<std::uint8_t> fieldToBytes(const Field& field, Endian endian);
 // A message class's setter: stores a value for a profile field number through the field's valid
 // sub-field; a null value clears the field. FitError(argument) for a number the class lacks.
 void setFieldValue(DataMessage& message, int fieldId, const Value& value);
+
+// A setter's argument as a value: null clears the field.
+inline Value optionalValue(const std::optional<std::int64_t>& v) { return v ? Value(*v) : Value(); }
+inline Value optionalValue(const std::optional<std::string>& v) { return v ? Value(*v) : Value(); }
 
 }  // namespace vadavuv::fit::codec

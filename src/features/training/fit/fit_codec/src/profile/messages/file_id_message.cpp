@@ -4,20 +4,14 @@
 
 namespace vadavuv::fit::codec {
 
-namespace {
-
-Value toValue(const std::optional<std::int64_t>& v) { return v ? Value(*v) : Value(); }
-
-}  // namespace
-
-void FileIdMessage::setType(std::optional<std::int64_t> value) { setFieldValue(*this, 0, toValue(value)); }
-void FileIdMessage::setManufacturer(std::optional<std::int64_t> value) { setFieldValue(*this, 1, toValue(value)); }
-void FileIdMessage::setProduct(std::optional<std::int64_t> value) { setFieldValue(*this, 2, toValue(value)); }
-void FileIdMessage::setSerialNumber(std::optional<std::int64_t> value) { setFieldValue(*this, 3, toValue(value)); }
-void FileIdMessage::setTimeCreated(std::optional<std::int64_t> value) { setFieldValue(*this, 4, toValue(value)); }
-void FileIdMessage::setNumber(std::optional<std::int64_t> value) { setFieldValue(*this, 5, toValue(value)); }
+void FileIdMessage::setType(std::optional<std::int64_t> value) { setFieldValue(*this, 0, optionalValue(value)); }
+void FileIdMessage::setManufacturer(std::optional<std::int64_t> value) { setFieldValue(*this, 1, optionalValue(value)); }
+void FileIdMessage::setProduct(std::optional<std::int64_t> value) { setFieldValue(*this, 2, optionalValue(value)); }
+void FileIdMessage::setSerialNumber(std::optional<std::int64_t> value) { setFieldValue(*this, 3, optionalValue(value)); }
+void FileIdMessage::setTimeCreated(std::optional<std::int64_t> value) { setFieldValue(*this, 4, optionalValue(value)); }
+void FileIdMessage::setNumber(std::optional<std::int64_t> value) { setFieldValue(*this, 5, optionalValue(value)); }
 void FileIdMessage::setProductName(std::optional<std::string> value) {
-  setFieldValue(*this, 8, value ? Value(*value) : Value());
+  setFieldValue(*this, 8, optionalValue(value));
 }
 
 }  // namespace vadavuv::fit::codec
