@@ -20,6 +20,26 @@ void NotificationController::show(const QString& message, std::vector<Notificati
   Q_EMIT changed();
 }
 
+QString NotificationController::showNotice(NotificationType type, const QString& title, const QString& message) {
+  for (const NotificationItem& open : notifications_) {
+    if (open.title == title && open.message == message) return open.id;
+  }
+  NotificationItem item;
+  item.id = QString::number(nowMs_());
+  // Ids dismiss: two notices of the same millisecond get ids of their own.
+  for (int n = 2; std::any_of(notifications_.begin(), notifications_.end(),
+                              [&item](const NotificationItem& i) { return i.id == item.id; });
+       ++n) {
+    item.id = QString::number(nowMs_()) + QLatin1Char('-') + QString::number(n);
+  }
+  item.title = title;
+  item.message = message;
+  item.type = type;
+  notifications_.push_back(item);
+  Q_EMIT changed();
+  return item.id;
+}
+
 void NotificationController::dismiss(const QString& id) {
   const auto before = notifications_.size();
   notifications_.erase(std::remove_if(notifications_.begin(), notifications_.end(),

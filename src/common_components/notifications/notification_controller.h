@@ -34,6 +34,9 @@ class NotificationController : public QObject {
 
   // Appends an "Update Available" notification of type update.
   void show(const QString& message, std::vector<NotificationAction> actions);
+  // Appends a notice that stays until dismissed (a store the app cannot use, damage it found);
+  // returns its id. The same title and message already open are not repeated.
+  QString showNotice(NotificationType type, const QString& title, const QString& message);
   // Removes every item with the id; nothing when none matches.
   void dismiss(const QString& id);
   void dismissAll();

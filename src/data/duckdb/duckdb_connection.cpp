@@ -1,5 +1,7 @@
 #include "data/duckdb/duckdb_connection.h"
 
+#include "data/database/damage_reports.h"
+#include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_worker.h"
 
 #include <duckdb.h>
@@ -249,9 +251,18 @@ void DuckDBConnection::onWorker(F&& f) {
   worker_->run([&] {
     void* current = connection_.load();
     if (!current) throw DuckDBStateError("DuckDB connection not initialized");
-    f(raw(current));
+    try {
+      f(raw(current));
+    } catch (const DuckDBError& e) {
+      if (!filePath_.isEmpty()) {
+        if (auto damage = duckDBDamageOf(filePath_, QString::fromUtf8(e.what()))) db::reportDamage(*damage);
+      }
+      throw;
+    }
   });
 }
+
+void DuckDBConnection::setFilePath(const QString& path) { filePath_ = path; }
 
 void DuckDBConnection::execute(const QString& sql) {
   onWorker([&](duckdb_connection conn) {

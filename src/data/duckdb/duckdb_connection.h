@@ -90,6 +90,9 @@ class DuckDBConnection {
                        const std::vector<DuckRow>& rows);
 
   bool isOpen() const;
+  // The file behind the connection: a statement that finds it damaged reports it
+  // (damage_reports.h) besides raising. Empty: nothing is reported.
+  void setFilePath(const QString& path);
   // Releases the handle; later statements raise DuckDBStateError.
   void disconnect();
 
@@ -102,6 +105,7 @@ class DuckDBConnection {
 
   std::shared_ptr<DuckDBWorker> worker_;
   std::atomic<void*> connection_;  // duckdb_connection
+  QString filePath_;               // set before the connection is shared
 };
 
 }  // namespace vadavuv::duck

@@ -203,6 +203,7 @@ std::shared_ptr<DuckDBConnection> DuckDBService::ensureConnection() {
     throw DuckDBError("Failed to create DuckDB connection");
   }
   auto connection = std::make_shared<DuckDBConnection>(worker_, raw);
+  connection->setFilePath(resolvePath());
   std::lock_guard<std::mutex> lock(stateMutex_);
   connection_ = connection;
   initialized_ = true;

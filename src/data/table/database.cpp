@@ -71,11 +71,13 @@ void Database::doOpen() {
     std::lock_guard wl(writerMutex_);
     writer_ = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::readWriteCreate,
                                                  options_.statementCacheSize);
+    writer_->setReportsDamage(true);
     onWriterOpened(*writer_);
   }
   std::lock_guard rl(readerMutex_);
   for (int i = 0; i < options_.readerCount; ++i) {
     auto reader = std::make_unique<SqliteConnection>(path_, SqliteConnection::Mode::readWrite, options_.statementCacheSize);
+    reader->setReportsDamage(true);
     reader->execute(QStringLiteral("PRAGMA query_only = 1"));
     idleReaders_.push_back(reader.get());
     readers_.push_back(std::move(reader));
@@ -332,6 +334,7 @@ void Database::TransactionScope::commit() {
 std::unique_ptr<SqliteConnection> Database::openReadOnlyConnection() {
   open();
   auto c = std::make_unique<SqliteConnection>(filePath(), SqliteConnection::Mode::readOnly, options_.statementCacheSize);
+  c->setReportsDamage(true);
   c->execute(QStringLiteral("PRAGMA query_only = 1"));
   return c;
 }

@@ -1,5 +1,7 @@
 #include "data/table/sqlite_connection.h"
 
+#include "data/database/damage_reports.h"
+#include "data/database/database_file_check.h"
 #include "data/table/database_error.h"
 
 #include <sqlite3.h>
@@ -37,6 +39,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::fail(const QString& what, int code) const {
+  if (reportsDamage_ && isDamageCode(code)) reportDamage(DamagedFile{path_, sqliteReason(code), kSqliteCompanionSuffixes});
   throw DatabaseException(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db_))), code);
 }
 
@@ -177,6 +180,7 @@ void SqliteConnection::executeScript(const QString& sql) {
   if (rc != SQLITE_OK) {
     const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_free(err);
+    if (reportsDamage_ && isDamageCode(rc)) reportDamage(DamagedFile{path_, sqliteReason(rc), kSqliteCompanionSuffixes});
     throw DatabaseException(QStringLiteral("SQL error in \"%1\": %2").arg(sql, msg), rc);
   }
 }

@@ -38,6 +38,9 @@ class SqliteConnection {
   int userVersion();
   sqlite3* handle() const { return db_; }
   const QString& path() const { return path_; }
+  // A damaged file met by a statement is reported (damage_reports.h) besides raising; the
+  // app's store turns this on, a start-up check that handles the damage itself leaves it off.
+  void setReportsDamage(bool reports) { reportsDamage_ = reports; }
 
  private:
   struct CachedStatement;
@@ -45,6 +48,7 @@ class SqliteConnection {
   [[noreturn]] void fail(const QString& what, int code) const;
 
   QString path_;
+  bool reportsDamage_ = false;
   sqlite3* db_ = nullptr;
   int cacheSize_;
   std::list<std::pair<QString, sqlite3_stmt*>> lru_;  // front = most recently used
