@@ -164,4 +164,8 @@ void computeSectionEffortsForMatch(db::Database& database, const QString& routeI
   }
 }
 
+void rerankSectionEfforts(db::Database& database, const QString& sectionId) {
+  section_efforts_detail::updateSectionPrRankings(database, sectionId);
+}
+
 }  // namespace vadavuv::routes

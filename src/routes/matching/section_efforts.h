@@ -23,6 +23,9 @@ namespace vadavuv::routes {
 void computeSectionEffortsForMatch(db::Database& database, const QString& routeId, const SessionTrack& track,
                                    const Uuid& uuid);
 
+// Ranks the section's stored efforts again (after one was removed with its session).
+void rerankSectionEfforts(db::Database& database, const QString& sectionId);
+
 namespace section_efforts_detail {
 
 inline constexpr double kGateMeters = 50.0;

@@ -9,10 +9,12 @@
 #include "features/devices/device_table.h"
 #include "features/training/data/session_row_mapping.h"
 #include "features/training/data/session_save_hooks.h"
+#include "features/training/data/store_reconciliation.h"
+#include "routes/matching/section_efforts.h"
 #include "features/training/model/session_model.h"
+#include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
-#include <QDateTime>
 
 #include <optional>
 
@@ -81,6 +83,14 @@ std::vector<training::TrainingSessionDeviceEntity> sessionDeviceRows(db::Databas
   return rows;
 }
 
+template <class Row>
+void insertOrFail(db::Database& database, const Row& row, db::InsertMode mode, const QString& what) {
+  if (database.insert(row, mode) == 0) {
+    throw db::DatabaseException(
+        QStringLiteral("The %1 %2 was not stored: another record has its id").arg(what, row.id));
+  }
+}
+
 // The session's devices, rows and session devices in one transaction, so that the device
 // find-or-insert cannot race another save. The session's device gets its resolved id.
 void writeRelationalRows(db::Database& database, TrainingSession& session, bool shouldOverride) {
@@ -120,9 +130,11 @@ void writeRelationalRows(db::Database& database, TrainingSession& session, bool 
                      {QStringLiteral("training_session_sessions")}, db::ChangeKind::remove);
     database.execute(QStringLiteral("DELETE FROM training_session_laps WHERE session_id = ?"), {session.id},
                      {QStringLiteral("training_session_laps")}, db::ChangeKind::remove);
-    database.insert(row, mode);
-    for (const auto& r : subRows) database.insert(r, mode);
-    for (const auto& r : lapRows) database.insert(r, mode);
+    // The session's own rows are gone, so an ignored row clashes with another record: the save
+    // fails rather than store the session without it.
+    insertOrFail(database, row, mode, QStringLiteral("session"));
+    for (const auto& r : subRows) insertOrFail(database, r, mode, QStringLiteral("sub-session"));
+    for (const auto& r : lapRows) insertOrFail(database, r, mode, QStringLiteral("lap"));
 
     database.execute(QStringLiteral("DELETE FROM training_session_devices WHERE session_id = ?"), {session.id},
                      {QStringLiteral("training_session_devices")}, db::ChangeKind::remove);
@@ -157,15 +169,17 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
     // 8: the analytical service is the caller's; start-up opens it. Settled before anything is
     // written, so a save that must fail fails with nothing changed.
     const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
-    if (!service && options.requireDuckDbSamples) {
-      log.error(QStringLiteral("❌ No analytical database (required for session %1)").arg(session.id),
-                QStringLiteral("no analytical database available"));
-    }
-    if (service && !service->isInitialized() && options.requireDuckDbSamples) {
-      throw duck::DuckDBStateError(
-          ("DuckDB is not initialized but samples are required for session " + session.id).toStdString());
-    }
     const bool writeSamples = service && service->isInitialized();
+    // A session with samples is stored with them or not at all: rows alone would show as a
+    // session without graphs or map.
+    if (!writeSamples && (options.requireDuckDbSamples || session.hasAnySamples())) {
+      const QString reason = services.analyticalUnavailableReason.isEmpty()
+                                 ? QStringLiteral("the analytical database is not open")
+                                 : services.analyticalUnavailableReason;
+      log.error(QStringLiteral("❌ The samples of session %1 cannot be stored").arg(session.id), reason);
+      throw duck::DuckDBStateError(
+          QStringLiteral("its samples cannot be stored: %1").arg(reason).toStdString());
+    }
 
     // The sample columns are built before the relational transaction, which then stays open
     // only for the writes.
@@ -221,14 +235,16 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
         }
       }
 
-      // 9: the samples commit, so the relational commit follows right after.
+      // 9: the samples commit, so the relational commit follows right after. They record what
+      // the rows are about to become, so that start-up can tell a save cut off in between.
       if (samples) {
         try {
-          samples->commit();
+          samples->commit(relationalSaveState(database, session.id));
         } catch (const std::exception& e) {
           log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
           throw;
         }
+        h.samplesCommitted(session);
       }
     });
 
@@ -246,11 +262,14 @@ std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionW
   return [&database, services, options](const TrainingSession& session, const QString& newId) {
     TrainingSession copy = session;
     copy.id = newId;
+    // Random ids: two parts starting at the same instant (a zero-length one at a trim's start)
+    // still get ids of their own.
+    const Uuid uuid;
     for (auto& sub : copy.sessions) {
-      sub.id = QStringLiteral("%1_%2").arg(sub.startTime.milliseconds()).arg(QDateTime::currentMSecsSinceEpoch());
+      sub.id = uuid.v4();
       sub.sessionId = newId;
       for (auto& lap : sub.laps) {
-        lap.id = QStringLiteral("%1_%2").arg(lap.startTime.toString()).arg(QDateTime::currentMSecsSinceEpoch());
+        lap.id = uuid.v4();
         lap.sessionId = newId;
         lap.subSessionId = sub.id;
       }
@@ -263,6 +282,12 @@ std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionW
 std::function<void(const QString&)> deleteTrainingSession(db::Database& database, const TrainingServices& services) {
   return [&database, services](const QString& id) {
     database.transaction([&] {
+      // The sections it had efforts on lose one: their ranks and personal best move up.
+      QStringList sections;
+      for (const db::Row& row : database.select(
+               QStringLiteral("SELECT DISTINCT section_id FROM section_efforts WHERE session_id = ?"), {id})) {
+        if (auto section = std::get_if<QString>(&row.values().front())) sections << *section;
+      }
       const struct {
         const char* sql;
         const char* table;
@@ -278,6 +303,7 @@ std::function<void(const QString&)> deleteTrainingSession(db::Database& database
       for (const auto& s : statements) {
         database.execute(QString::fromLatin1(s.sql), {id}, {QString::fromLatin1(s.table)}, db::ChangeKind::remove);
       }
+      for (const QString& section : sections) routes::rerankSectionEfforts(database, section);
     });
     // The mapping id stays for good; the samples go.
     if (duck::isInitialized(services.analytical.get())) {

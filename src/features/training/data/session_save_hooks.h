@@ -30,6 +30,9 @@ class SessionSaveHooks {
   virtual void upsertPowerBestEfforts(db::Database&, const TrainingSession&) {}
   // Runs only when athlete settings are available; earlier estimates stay, their session reference cleared.
   virtual void estimateCapacity(db::Database&, const TrainingSession&) {}
+  // Between the two commits: the samples are stored, the relational rows commit next. A failure
+  // here leaves the samples behind as a kill would, for start-up's reconciliation to remove.
+  virtual void samplesCommitted(const TrainingSession&) {}
   // Matching against saved routes and section efforts, with an initialized analytical service.
   // May finish after the save returns (it runs off the caller's thread); keeps the service alive.
   virtual void matchRoutes(db::Database&, const std::shared_ptr<duck::DuckDBService>&, const TrainingSession&) {}

@@ -2,7 +2,9 @@
 
 #include "data/table/database.h"
 
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace vadavuv::training {
 
@@ -40,6 +42,41 @@ void DatabaseSessionTagStore::insertAbstractTag(const tags::AbstractTag& tagType
 }
 
 void DatabaseSessionTagStore::insertTag(const tags::Tag& tag) { database_.upsert(tag, {QStringLiteral("id")}); }
+
+int SessionTagStore::assignTags(const std::vector<tags::Tag>& rows) {
+  int stored = 0;
+  QSet<QString> loaded;
+  QSet<QPair<QString, QString>> taken;
+  for (const tags::Tag& row : rows) {
+    if (!row.sessionId) continue;
+    const QString& session = *row.sessionId;
+    if (!loaded.contains(session)) {
+      loaded.insert(session);
+      for (const SessionTag& t : tagsForSession(session)) taken.insert({session, t.abstractTagId});
+    }
+    if (taken.contains({session, row.abstractTagId})) continue;
+    insertTag(row);
+    taken.insert({session, row.abstractTagId});
+    ++stored;
+  }
+  return stored;
+}
+
+int DatabaseSessionTagStore::assignTags(const std::vector<tags::Tag>& rows) {
+  // One transaction: a failure stores none, so a retry cannot double what a first try stored.
+  return database_.transaction([&] {
+    int stored = 0;
+    for (const tags::Tag& row : rows) {
+      const auto existing =
+          database_.select(QStringLiteral("SELECT 1 FROM tags WHERE session_id = ? AND abstract_tag_id = ? LIMIT 1"),
+                           {row.sessionId ? db::SqlValue(*row.sessionId) : db::SqlValue(), row.abstractTagId});
+      if (!existing.empty()) continue;
+      insertTag(row);
+      ++stored;
+    }
+    return stored;
+  });
+}
 
 void DatabaseSessionTagStore::deleteTag(const QString& tagId) {
   database_.execute(QStringLiteral("DELETE FROM tags WHERE id = ?"), {tagId}, {QStringLiteral("tags")},

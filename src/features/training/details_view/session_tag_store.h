@@ -38,6 +38,9 @@ class SessionTagStore {
   virtual void insertAbstractTag(const tags::AbstractTag& tagType) = 0;
   virtual void insertTag(const tags::Tag& tag) = 0;
   virtual void deleteTag(const QString& tagId) = 0;
+  // Stores those of the tags whose session does not have their tag type yet, each pair once;
+  // all or none. Returns how many were stored.
+  virtual int assignTags(const std::vector<tags::Tag>& tags);
   // Calls onChange after every change of the tags or tag types, while context lives.
   virtual void watch(QObject* context, std::function<void()> onChange) = 0;
 };
@@ -50,6 +53,7 @@ class DatabaseSessionTagStore : public SessionTagStore {
   void insertAbstractTag(const tags::AbstractTag& tagType) override;
   void insertTag(const tags::Tag& tag) override;
   void deleteTag(const QString& tagId) override;
+  int assignTags(const std::vector<tags::Tag>& tags) override;
   void watch(QObject* context, std::function<void()> onChange) override;
 
  private:

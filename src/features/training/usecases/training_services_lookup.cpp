@@ -14,6 +14,9 @@ TrainingServices trainingServicesFrom(ServiceRegistry& registry) {
   services.athleteSettings = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
   services.saveHooks = registry.tryFind<SessionSaveHooks>();
   services.splitSource = registry.tryFind<AbstractSessionSplitSource>();
+  if (!services.analytical) {
+    if (auto unavailable = registry.tryFind<AnalyticalStoreUnavailable>()) services.analyticalUnavailableReason = unavailable->reason;
+  }
   return services;
 }
 

@@ -5,12 +5,16 @@
 #include "features/training/data/save_session.h"
 #include "features/training/data/session_row_mapping.h"
 #include "features/training/data/similarity/database_candidate_source.h"
+#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
+#include "routes/data/route_storage.h"
+#include "routes/matching/section_efforts.h"
 #include "support/failing_sample_store.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,6 +24,19 @@
 
 namespace vadavuv::training {
 namespace {
+
+// The lap with its figures and none of its samples, as a summary from a service has it.
+Lap makeLapWithoutSamples(const Lap& lap) {
+  Lap bare;
+  bare.id = lap.id;
+  bare.sessionId = lap.sessionId;
+  bare.subSessionId = lap.subSessionId;
+  bare.startTime = lap.startTime;
+  bare.endTime = lap.endTime;
+  bare.type = lap.type;
+  bare.totalDistance = lap.totalDistance;
+  return bare;
+}
 
 class SaveSessionTest : public fixtures::TrainingStorageTest {
  protected:
@@ -237,9 +254,54 @@ TEST_F(SaveSessionTest, AnAnalyticalStoreThatIsNotInitializedFailsARequiredSaveB
   duck_->close();
   EXPECT_THROW(saveTrainingSession(*db_, services())(fixture(), {.requireDuckDbSamples = true}), duck::DuckDBStateError);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
-  // Not required: the rows are stored without samples.
-  saveTrainingSession(*db_, services())(fixture(), {});
+  // Not required, but the session has samples: rows alone would be a session without graphs.
+  EXPECT_THROW(saveTrainingSession(*db_, services())(fixture(), {}), duck::DuckDBStateError);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+  // A session without samples needs no analytical store.
+  TrainingSession summary = fixture();
+  for (auto& sub : summary.sessions)
+    for (auto& lap : sub.laps) lap = makeLapWithoutSamples(lap);
+  ASSERT_FALSE(summary.hasAnySamples());
+  saveTrainingSession(*db_, services())(summary, {});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
+}
+
+TEST_F(SaveSessionTest, SavedAsNewEveryPartKeepsAnIdOfItsOwn) {
+  // A trim that starts where the run starts leaves the ride as a zero-length part at that instant.
+  TrainingSession cut = fixture();
+  TrainingSubSession& ride = cut.sessions.front();
+  const TrainingSubSession& run = cut.sessions.back();
+  ride.startTime = run.startTime;
+  ride.endTime = run.startTime;
+  ride.laps.resize(1);
+  ride.laps.front().startTime = run.laps.front().startTime;
+  ride.laps.front().endTime = run.laps.front().startTime;
+
+  trimmedSessionStorage(*db_, services()).saveAsNew(cut, QStringLiteral("copy"));
+
+  const auto copy = getTrainingSessionById(*db_, services(), QStringLiteral("copy"))();
+  ASSERT_TRUE(copy.has_value());
+  ASSERT_EQ(copy->sessions.size(), 2u);
+  EXPECT_NE(copy->sessions[0].id, copy->sessions[1].id);
+  EXPECT_EQ(copy->getLaps().size(), 1u + run.laps.size());
+  for (const auto& sub : copy->sessions)
+    for (const auto& lap : sub.laps) EXPECT_EQ(lap.subSessionId, sub.id);
+}
+
+TEST_F(SaveSessionTest, ARowThatAnotherRecordsIdKeepsOutFailsTheSave) {
+  const TrainingSession first = copyAs(QStringLiteral("first"));
+  saveTrainingSession(*db_, services())(first, {});
+  const Stored before = stored();
+  TrainingSession clash = copyAs(QStringLiteral("second"));
+  clash.sessions.back().id = first.sessions.back().id;  // taken by the first session
+  for (auto& lap : clash.sessions.back().laps) lap.subSessionId = clash.sessions.back().id;
+  try {
+    saveTrainingSession(*db_, services())(clash, {});
+    ADD_FAILURE() << "the save of a sub-session whose id is taken succeeded";
+  } catch (const db::DatabaseException& e) {
+    EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("sub-session first-sub-run was not stored"));
+  }
+  EXPECT_TRUE(stored() == before);
 }
 
 TEST_F(SaveSessionTest, DeleteRemovesRowsLinksAndSamples) {
@@ -251,6 +313,62 @@ TEST_F(SaveSessionTest, DeleteRemovesRowsLinksAndSamples) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM route_session_matches")), 0);
   EXPECT_TRUE(training::getFullTrainingSamples(duck_.get(), QStringList{s.id})[s.id].isEmpty());
   EXPECT_FALSE(getTrainingSessionById(*db_, services(), s.id)().has_value());
+}
+
+TEST_F(SaveSessionTest, DeletingASessionRanksTheSectionsItHadEffortsOnAgain) {
+  const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000);
+  routes::SavedRoute route;
+  route.id = QStringLiteral("route");
+  route.name = QStringLiteral("Loop");
+  route.sportType = QStringLiteral("running");
+  route.routeHash = QStringLiteral("hash");
+  route.createdAt = now;
+  route.updatedAt = now;
+  routes::insertSavedRoute(*db_, route);
+  for (const char* id : {"hill", "flat"}) {
+    routes::RouteSection section;
+    section.id = QString::fromLatin1(id);
+    section.routeId = route.id;
+    section.name = section.id;
+    section.startIndex = 0;
+    section.endIndex = 1;
+    section.startLat = section.startLon = section.endLat = section.endLon = 0.0;
+    section.createdAt = now;
+    routes::insertRouteSection(*db_, section);
+  }
+  // Three sessions on the hill, fastest first; the fastest one also on the flat, alone there.
+  const std::vector<std::pair<QString, qint64>> hill = {{"fast", 100}, {"middle", 110}, {"slow", 120}};
+  for (const auto& [session, seconds] : hill) {
+    saveTrainingSession(*db_, services())(copyAs(session), {});
+    routes::SectionEffort effort;
+    effort.id = session + QStringLiteral("-hill");
+    effort.sectionId = QStringLiteral("hill");
+    effort.sessionId = session;
+    effort.durationSeconds = seconds;
+    effort.createdAt = now;
+    routes::insertSectionEffort(*db_, effort);
+  }
+  routes::SectionEffort flat;
+  flat.id = QStringLiteral("fast-flat");
+  flat.sectionId = QStringLiteral("flat");
+  flat.sessionId = QStringLiteral("fast");
+  flat.durationSeconds = 60;
+  flat.createdAt = now;
+  routes::insertSectionEffort(*db_, flat);
+  routes::rerankSectionEfforts(*db_, QStringLiteral("hill"));
+  routes::rerankSectionEfforts(*db_, QStringLiteral("flat"));
+
+  deleteTrainingSession(*db_, services())(QStringLiteral("fast"));
+
+  const auto ranks = [this](const QString& section) {
+    std::vector<std::tuple<QString, bool, std::optional<qint64>>> out;
+    for (const auto& e : routes::getEffortsForSection(*db_, section))
+      out.emplace_back(e.sessionId, e.isPersonalBest, e.prRank ? std::optional<qint64>(*e.prRank) : std::nullopt);
+    return out;
+  };
+  using Rank = std::tuple<QString, bool, std::optional<qint64>>;
+  EXPECT_EQ(ranks(QStringLiteral("hill")), (std::vector<Rank>{{"middle", true, 1}, {"slow", false, 2}}));
+  EXPECT_TRUE(ranks(QStringLiteral("flat")).empty());
 }
 
 TEST_F(SaveSessionTest, SimilarSessionsFromTheStorePreFilteredInSql) {
@@ -437,7 +555,13 @@ TEST_F(SaveSessionTest, ConcurrentSavesShareOneRowPerDevice) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       std::vector<TrainingSession> sessions;
-      for (int i = 0; i < kSessionsEach; ++i) sessions.push_back(copyAs(QStringLiteral("t%1-%2").arg(t).arg(i)));
+      for (int i = 0; i < kSessionsEach; ++i) {
+        // Without samples, which need the analytical store.
+        TrainingSession s = copyAs(QStringLiteral("t%1-%2").arg(t).arg(i));
+        for (auto& sub : s.sessions)
+          for (auto& lap : sub.laps) lap = makeLapWithoutSamples(lap);
+        sessions.push_back(std::move(s));
+      }
       start.arrive_and_wait();
       for (const auto& s : sessions) {
         try {

@@ -18,8 +18,11 @@
 #include "vadavuv_fit_codec/src/profile/messages/user_profile_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/weather_conditions_message.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -54,7 +57,12 @@ class ManualImportStorageTest : public fixtures::TrainingStorageTest {
     return write(name, QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())));
   }
   std::vector<ImportedFileResult> import(const QStringList& paths, std::shared_ptr<ImportNotices> notices = nullptr) {
-    ManualImportTrainingSession useCase([paths] { return paths; }, saveTrainingSession(*database, services()), notices, {});
+    return importThrough([paths] { return paths; }, services(), std::move(notices));
+  }
+  std::vector<ImportedFileResult> importThrough(ManualImportTrainingSession::FilePicker picker,
+                                                const TrainingServices& storage,
+                                                std::shared_ptr<ImportNotices> notices = nullptr) {
+    ManualImportTrainingSession useCase(std::move(picker), saveTrainingSession(*database, storage), notices, {});
     std::vector<ImportedFileResult> results;
     QObject::connect(&useCase, &ManualImportTrainingSession::fileHandled,
                      [&](const ImportedFileResult& r) { results.push_back(r); });
@@ -271,6 +279,48 @@ TEST_F(ManualImportStorageTest, TwoFilesOfOneRideKeepTheirOwnLaps) {
   EXPECT_EQ(tcxSession->getLaps().size(), 2u);
   EXPECT_EQ(fitSession->getLaps().size(), 3u);
   for (const auto& lap : fitSession->getLaps()) EXPECT_TRUE(lap.id.startsWith(fitSession->id + "_"));
+}
+
+TEST_F(ManualImportStorageTest, EveryFileChosenInTheDialogIsImported) {
+  const QString points = tcxTrackpoint("2024-03-10T10:00:01Z", "<HeartRateBpm><Value>130</Value></HeartRateBpm>");
+  write("run.tcx", tcxDocument(tcxLap("2024-03-10T10:00:00Z", "<DistanceMeters>150</DistanceMeters>", points)).toUtf8());
+  writeFit("ride.fit", twoSportFit(32));
+  // The user picks both files in the app's own dialog.
+  bool picked = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->setDirectory(dir.path());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) return dialog->reject();
+    name->setText(QStringLiteral("\"run.tcx\" \"ride.fit\""));
+    picked = true;
+    dialog->accept();
+  });
+  auto notices = std::make_shared<RecordedNotices>();
+  const auto results = importThrough(pickTrainingFiles, services(), notices);
+  ASSERT_TRUE(picked) << "no file dialog";
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& r : results) EXPECT_EQ(r.outcome, ImportedFileResult::Outcome::imported) << r.error.toStdString();
+  EXPECT_EQ(sessionRows(), 2);
+  EXPECT_EQ(notices->shown, (QStringList{"info: Importing: Importing 2 sessions",
+                                         "success: Imported: Session imported successfully",
+                                         "success: Imported: Session imported successfully"}));
+}
+
+TEST_F(ManualImportStorageTest, WithoutTheAnalyticalStoreAFileWithSamplesFailsWithItsReason) {
+  TrainingServices withoutStore = services();
+  withoutStore.analytical.reset();
+  withoutStore.analyticalUnavailableReason = QStringLiteral("another Vadavuv holds the analytical database");
+  auto notices = std::make_shared<RecordedNotices>();
+  const auto results = importThrough([this] { return QStringList{writeFit("ride.fit", twoSportFit())}; }, withoutStore,
+                                     notices);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].outcome, ImportedFileResult::Outcome::failed);
+  EXPECT_EQ(notices->shown.back(),
+            "error: Error: ride.fit: could not be saved: its samples cannot be stored: another Vadavuv holds the "
+            "analytical database");
+  EXPECT_EQ(sessionRows(), 0);
 }
 
 }  // namespace

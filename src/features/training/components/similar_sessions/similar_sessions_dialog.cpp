@@ -363,12 +363,11 @@ bool SimilarSessionsDialogContent::assignTagsToSelectedSessions() {
   bool ok = true;
   try {
     if (!services_.tags) throw std::runtime_error("no tag storage");
-    for (const auto& row : similar_sessions::assignmentRows(selectedSessions_, selectedTags_, services_.newId)) {
-      services_.tags->insertTag(row);
-      ++stored;
-    }
-    const QString message = stored == 1 ? QStringLiteral("1 tag assigned to selected sessions.")
-                                        : QString::number(stored) + QStringLiteral(" tags assigned to selected sessions.");
+    stored = services_.tags->assignTags(similar_sessions::assignmentRows(selectedSessions_, selectedTags_, services_.newId));
+    const QString message =
+        stored == 0   ? QStringLiteral("The selected sessions already have these tags.")
+        : stored == 1 ? QStringLiteral("1 tag assigned to selected sessions.")
+                      : QString::number(stored) + QStringLiteral(" tags assigned to selected sessions.");
     ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), message);
   } catch (const std::exception& e) {
     ok = false;

@@ -41,6 +41,11 @@ struct NotCommitted : std::runtime_error {
 
 }  // namespace
 
+void ensurePendingSessionSavesTable(duck::DuckDBConnection& connection) {
+  connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS pending_session_saves (sqlite_session_id VARCHAR "
+                                    "PRIMARY KEY, relational_state VARCHAR NOT NULL)"));
+}
+
 void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
@@ -67,13 +72,17 @@ void saveTrainingSessionSamplesToDuckDB(duck::DuckDBService& service, const trai
 PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
-  std::shared_future<bool> decision = decision_.get_future().share();
+  std::shared_future<std::optional<QString>> decision = decision_.get_future().share();
   // The transaction runs as one job on the analytical worker; this helper thread only waits
   // for it, so the caller's thread is free until commit().
   outcome_ = std::async(std::launch::async, [&service, sessionId, &columns, decision] {
     service.executeInTransaction([&](duck::DuckDBConnection& c) {
       writeRows(c, sessionId, columns);
-      if (!decision.get()) throw NotCommitted();
+      const std::optional<QString> relationalState = decision.get();
+      if (!relationalState) throw NotCommitted();
+      ensurePendingSessionSavesTable(c);
+      c.execute(QStringLiteral("INSERT OR REPLACE INTO pending_session_saves VALUES ($1, $2)"),
+                {duck::DuckValue{sessionId}, duck::DuckValue{*relationalState}});
     });
   });
   awaited_ = std::make_unique<duck::WorkerAwaitsThisThread>();
@@ -82,23 +91,23 @@ PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, const QStri
 PendingSampleWrite::~PendingSampleWrite() {
   if (decided_) return;
   try {
-    decide(false);
+    decide(std::nullopt);
   } catch (...) {
     // Rolled back either way; the failure that ends the save is the caller's to report.
   }
 }
 
-void PendingSampleWrite::decide(bool commit) {
+void PendingSampleWrite::decide(std::optional<QString> relationalState) {
   decided_ = true;
   awaited_.reset();
-  decision_.set_value(commit);
+  decision_.set_value(std::move(relationalState));
   outcome_.get();
 }
 
-void PendingSampleWrite::commit() {
+void PendingSampleWrite::commit(const QString& relationalState) {
   if (decided_) throw duck::DuckDBStateError("The sample write was already decided");
   try {
-    decide(true);
+    decide(relationalState);
   } catch (const std::exception& e) {
     logFailure(e);
     throw;

@@ -4,12 +4,14 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace vadavuv::training {
 struct TrainingSession;
 }
 
 namespace vadavuv::duck {
+class DuckDBConnection;
 class DuckDBService;
 class WorkerAwaitsThisThread;
 }
@@ -17,6 +19,10 @@ class WorkerAwaitsThisThread;
 namespace vadavuv::training {
 
 struct TrainingSampleColumns;
+
+// Each save records here, with its samples, the state of the relational rows it writes, so that
+// start-up can find a save that stopped between its two commits. Made on first use.
+void ensurePendingSessionSavesTable(duck::DuckDBConnection& connection);
 
 // Replaces the stored samples of the session with those of its laps, in one analytical
 // transaction: on any failure the session keeps the samples it had. Raises on failure
@@ -41,17 +47,18 @@ class PendingSampleWrite {
   PendingSampleWrite(const PendingSampleWrite&) = delete;
   PendingSampleWrite& operator=(const PendingSampleWrite&) = delete;
 
-  // Commits once the rows are written; raises the failure of the write or of the commit (the
-  // stored samples are then as they were).
-  void commit();
+  // Commits once the rows are written, together with `relationalState` (what the relational
+  // rows of the session will be once their own commit follows) in pending_session_saves;
+  // raises the failure of the write or of the commit (the stored samples are then as they were).
+  void commit(const QString& relationalState);
 
  private:
-  void decide(bool commit);
+  void decide(std::optional<QString> relationalState);
 
   // Declared before the decision, so a failed construction breaks the promise (and ends the
   // job) before waiting for it.
   std::future<void> outcome_;
-  std::promise<bool> decision_;
+  std::promise<std::optional<QString>> decision_;
   std::unique_ptr<duck::WorkerAwaitsThisThread> awaited_;
   bool decided_ = false;
 };

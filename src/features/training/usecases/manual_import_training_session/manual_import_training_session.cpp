@@ -39,7 +39,11 @@ void ManualImportTrainingSession::importFiles(const QStringList& paths) {
     Q_EMIT finished();
     return;
   }
-  if (notices_) notices_->showInfo(QStringLiteral("Importing"), QStringLiteral("Importing your session"));
+  if (notices_) {
+    notices_->showInfo(QStringLiteral("Importing"), paths.size() == 1
+                                                        ? QStringLiteral("Importing your session")
+                                                        : QStringLiteral("Importing %1 sessions").arg(paths.size()));
+  }
   queue_ += paths;
   if (running_) return;  // the run under way takes the new files too
   running_ = true;
@@ -108,9 +112,9 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
 }
 
 QStringList pickTrainingFiles() {
-  const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
-                                                    QStringLiteral("Training files (*.tcx *.fit *.TCX *.FIT)"));
-  return path.isEmpty() ? QStringList() : QStringList{path};
+  // Every file chosen is imported, each with its own outcome.
+  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), QString(),
+                                       QStringLiteral("Training files (*.tcx *.fit *.TCX *.FIT)"));
 }
 
 void manualImportTrainingSession() {

@@ -60,7 +60,7 @@ class ManualImportTrainingSession : public QObject {
   bool running_ = false;
 };
 
-// The file picker of the palette entry and the menu item: one ".fit" or ".tcx" file.
+// The file picker of the palette entry and the menu item: any number of ".fit" and ".tcx" files.
 QStringList pickTrainingFiles();
 
 // The entry of the palette and the menu: the relational database (VadavuvDatabase), the notices

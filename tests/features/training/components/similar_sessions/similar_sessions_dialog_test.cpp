@@ -2,6 +2,7 @@
 
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/model/session_model.h"
+#include "support/training_storage_fixture.h"
 
 #include <QLabel>
 
@@ -131,6 +132,50 @@ TEST(SimilarSessionsContent, AFailedStoreKeepsTheRowsBeforeItAndTheDialogOpen) {
   noTypes.tags = empty;
   SimilarSessionsDialogContent bare({}, {}, noTypes);
   EXPECT_EQ(bare.hint(), "No tags available. Create a tag first.");
+}
+
+// The dialog over the app's tag store.
+class SimilarSessionsTagStoreTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    store = std::make_shared<DatabaseSessionTagStore>(*db_);
+    store->insertAbstractTag(type("long", "Long run"));
+    store->insertAbstractTag(type("race", "Race"));
+  }
+  // "session:tag type" of every stored tag row.
+  QStringList storedPairs() {
+    QStringList out;
+    for (const auto& row : db_->select("SELECT session_id, abstract_tag_id FROM tags ORDER BY session_id, abstract_tag_id"))
+      out << std::get<QString>(row.values()[0]) + ":" + std::get<QString>(row.values()[1]);
+    return out;
+  }
+  std::shared_ptr<DatabaseSessionTagStore> store;
+};
+
+TEST_F(SimilarSessionsTagStoreTest, AssigningIsAllOrNoneAndATryAgainStoresEachPairOnce) {
+  similarity::SimilarSessionsResult result;
+  result.sessions = {session("a", 1), session("b", 2)};
+  SimilarSessionsServices services;
+  services.tags = store;
+  SimilarSessionsDialogContent content(result, {}, services);
+  content.addTagOfType(0);
+  content.addTagOfType(0);
+  content.toggleSession(0);
+  content.toggleSession(1);
+  // "a" already has the long run.
+  store->insertTag(similar_sessions::assignmentRows({result.sessions[0]}, {content.selectedTags()[0]}, {}).front());
+
+  // The store fails on the second session's rows.
+  db_->execute("CREATE TEMP TRIGGER fail_b BEFORE INSERT ON tags WHEN NEW.session_id = 'b' "
+               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  EXPECT_FALSE(content.assignTagsToSelectedSessions());
+  EXPECT_EQ(storedPairs(), QStringList{"a:long"});
+
+  db_->execute("DROP TRIGGER fail_b");
+  ASSERT_TRUE(content.assignTagsToSelectedSessions());
+  ASSERT_TRUE(content.assignTagsToSelectedSessions());
+  EXPECT_EQ(storedPairs(), (QStringList{"a:long", "a:race", "b:long", "b:race"}));
 }
 
 TEST(SimilarSessionsDialogTest, ShowsTheLookupFailureOrTheContent) {
