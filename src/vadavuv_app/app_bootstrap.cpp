@@ -51,13 +51,15 @@ StartupArguments parseStartupArguments(const QStringList& arguments) {
     return result;
   }
   result.windowArguments = std::move(decoded);
-  // Only text values name a window; "header" stands in when "id" is not a text.
-  if (auto id = jsonText(result.windowArguments, "id")) {
-    result.windowId = id;
-  } else if (auto header = jsonText(result.windowArguments, "header")) {
-    result.windowId = header;
-  }
+  result.windowId = windowIdOf(result.windowArguments);
   return result;
+}
+
+std::optional<QString> windowIdOf(const Json& windowArguments) {
+  // Only text values name a window; "header" stands in when "id" is not a text.
+  if (!windowArguments.is_object()) return std::nullopt;
+  if (auto id = jsonText(windowArguments, "id")) return id;
+  return jsonText(windowArguments, "header");
 }
 
 void configureApplication(QCoreApplication& application) {

@@ -35,6 +35,8 @@ struct StartupArguments {
   Json windowArguments = Json::object();
 };
 StartupArguments parseStartupArguments(const QStringList& arguments);
+// The window id the arguments name: their "id" when it is a text, else their "header".
+std::optional<QString> windowIdOf(const Json& windowArguments);
 
 // Names the application and gives it the build's version, which the update check compares with
 // the newest one.

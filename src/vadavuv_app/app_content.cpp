@@ -7,6 +7,7 @@
 #include "app_update/app_update_service.h"
 #include "app_update/update_dialogs.h"
 #include "common_components/notifications/floating_notifications.h"
+#include "common_components/notifications/notification_controller.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "settings/settings_provider/settings_notifier.h"
@@ -35,9 +36,13 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   hostLayout->setContentsMargins(0, 0, 0, 0);
   if (page_) hostLayout->addWidget(page_);
   ui::VadavuvToaster::install(toastHost_);
-  main_ = new ui::components::FloatingNotifications(toastHost_,
-                                                   registerNotificationController(ServiceRegistry::instance()));
+  auto notifications = registerNotificationController(ServiceRegistry::instance());
+  main_ = new ui::components::FloatingNotifications(toastHost_, notifications);
   stack_->addWidget(main_);
+  // What start-up found stays on screen until the user dismisses it.
+  for (const StartupNotice& notice : data_.notices) {
+    notifications->showNotice(ui::components::NotificationType::error, notice.title, notice.message);
+  }
 
   if (data_.themeNotifier) ui::VadavuvThemeProvider::instance().follow(data_.themeNotifier.get());
   // Application-wide notices appear over the page.

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "common_components/notifications/notification_controller.h"
+#include "data/database/damage_reports.h"
 #include "data/database/database_file_check.h"
 #include "data/database/database_opener.h"
 #include "data/duckdb/duckdb_service.h"
@@ -10,6 +12,8 @@
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/training/data/store_reconciliation.h"
+#include "features/training/data/training_services.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "settings/repository/file_settings_repository.h"
@@ -105,21 +109,82 @@ void registerRelationalDatabase(ServiceRegistry& registry, DamagedDatabasePrompt
   getLogger().info("SQLite database initialized");
 }
 
-void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabasePrompt* prompt) {
+// DuckDB's words for a file it could not open, as the user reads them.
+QString analyticalOpenFailureReason(const QString& error) {
+  if (error.contains(QLatin1String("Conflicting lock")) || error.contains(QLatin1String("Could not set lock"))) {
+    return QStringLiteral("another program, most likely another Vadavuv, is using it");
+  }
+  if (error.contains(QLatin1String("Read-only file system")) || error.contains(QLatin1String("Permission denied"))) {
+    return QStringLiteral("its folder cannot be written to");
+  }
+  return error;
+}
+
+// Without the analytical store the app runs on its relational rows; the user is told, and saves
+// that have samples fail with the same reason.
+void markAnalyticalUnavailable(ServiceRegistry& registry, std::vector<StartupNotice>& notices, const QString& reason) {
+  registry.put<training::AnalyticalStoreUnavailable>(std::make_shared<training::AnalyticalStoreUnavailable>(
+      training::AnalyticalStoreUnavailable{QStringLiteral("the analytical database could not be opened: ") + reason}));
+  notices.push_back({kAnalyticalUnavailableTitle, analyticalUnavailableMessage(reason)});
+}
+
+void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabasePrompt* prompt,
+                                      std::vector<StartupNotice>& notices) {
   guarded(QStringLiteral("❌ Error initializing DuckDB - service will not be registered"), [&] {
     std::shared_ptr<AnalyticalDatabaseOpener> opener = registry.tryFind<AnalyticalDatabaseOpener>();
     if (!opener) opener = std::make_shared<DuckDBOpener>(registry, prompt);
-    if (opener->open()) {
+    bool opened = false;
+    try {
+      opened = opener->open();
+    } catch (const StartupQuitRequested&) {
+      throw;
+    } catch (const std::exception& e) {
+      markAnalyticalUnavailable(registry, notices, analyticalOpenFailureReason(QString::fromUtf8(e.what())));
+      throw;
+    }
+    if (opened) {
       opener->registerOpened();
       getLogger().info(QStringLiteral("🦆 DuckDB initialized successfully - isInitialized: true"));
     } else {
       getLogger().warning(
           QStringLiteral("🦆 DuckDB not initialized (platform not supported) - skipping service registration"));
+      markAnalyticalUnavailable(registry, notices, QStringLiteral("it did not open"));
     }
     auto pool = std::make_shared<WorkerPool>();
     pool->start();
     registry.put<WorkerPool>(pool);
     getLogger().info("Computer isolate pool initialized");
+  });
+}
+
+// A save cut off between its two commits is settled before anything reads the stores.
+void reconcileStores(ServiceRegistry& registry, std::vector<StartupNotice>& notices) {
+  guarded(QStringLiteral("Error reconciling the relational and analytical stores"), [&] {
+    auto database = registry.tryFind<db::VadavuvDatabase>();
+    auto analytical = registry.tryFind<duck::DuckDBService>();
+    if (!database || !duck::isInitialized(analytical.get())) return;
+    const training::TrainingStoreReconciliation result = training::reconcileTrainingStores(*database, *analytical);
+    if (!result.mismatchedSessions.isEmpty()) {
+      notices.push_back({QStringLiteral("A save was cut off"), training::mismatchedSessionsNotice(result.mismatchedSessions)});
+    }
+  });
+}
+
+// Damage a store comes upon later is shown as a notice in the same words as at start-up.
+void showDamageFoundAfterStart(ServiceRegistry& registry) {
+  std::weak_ptr<ui::components::NotificationController> notifications = registerNotificationController(registry);
+  db::setDamageSink([notifications](const db::DamagedFile& damage) {
+    auto controller = notifications.lock();
+    if (!controller) return;
+    // Stores report from any thread; the notice is made on the controller's.
+    QMetaObject::invokeMethod(
+        controller.get(),
+        [notifications, damage] {
+          if (auto c = notifications.lock()) {
+            c->showNotice(ui::components::NotificationType::error, kDamagedDatabaseTitle, damagedAfterStartMessage(damage));
+          }
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -208,6 +273,13 @@ std::shared_ptr<l10n::LocaleProvider> createLocaleProvider() {
 
 }  // namespace
 
+QString analyticalUnavailableMessage(const QString& reason) {
+  return QStringLiteral("Vadavuv could not open its analytical database (%1). Your sessions are listed, but their "
+                        "graphs, maps and samples are not shown, and files with samples cannot be imported until it "
+                        "opens again.")
+      .arg(reason);
+}
+
 AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
   AppInitializationData data;
   data.usedFallback = true;
@@ -237,8 +309,11 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   if (windowId) prompt = nullptr;
   try {
     if (!windowId) restoreBackupIfNewer(registry);
+    showDamageFoundAfterStart(registry);
+    std::vector<StartupNotice> notices;
     registerRelationalDatabase(registry, prompt);
-    openAnalyticalDatabaseAndWorkers(registry, prompt);
+    openAnalyticalDatabaseAndWorkers(registry, prompt, notices);
+    reconcileStores(registry, notices);
 
     initializeDependencies(registry);
     log.info("Dependencies initialized");
@@ -258,6 +333,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     startHttpApi(registry);
     initializeAssistantTools(registry);
     data.localeProvider = createLocaleProvider();
+    data.notices = std::move(notices);
 
     log.info("App initialization completed successfully");
     return data;

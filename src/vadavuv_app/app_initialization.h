@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vadavuv {
 class ServiceRegistry;
@@ -26,6 +27,17 @@ namespace vadavuv::app {
 
 class DamagedDatabasePrompt;
 
+// Something start-up found that the user must know about (a store it could not open, a save
+// that was cut off); the root shows each as a notice that stays until dismissed.
+struct StartupNotice {
+  QString title;
+  QString message;
+};
+
+// The title and text of the notice for a missing analytical store.
+inline const QString kAnalyticalUnavailableTitle = QStringLiteral("Analytical database unavailable");
+QString analyticalUnavailableMessage(const QString& reason);
+
 // What the initialisation hands the root; held for the life of the process. The notifiers
 // whose subsystems are not part of every build are plain objects here.
 struct AppInitializationData {
@@ -43,6 +55,7 @@ struct AppInitializationData {
   bool usedFallback = false;
   // The user chose to quit over a damaged database file; the root ends the process.
   bool quitRequested = false;
+  std::vector<StartupNotice> notices;
 };
 
 // The initialisation sequence of the root. `windowId` is absent in the main window. Never

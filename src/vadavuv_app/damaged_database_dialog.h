@@ -16,7 +16,7 @@ class DamagedDatabaseDialogPrompt : public DamagedDatabasePrompt {
   DamagedDatabaseChoice ask(const db::DamagedFile& damage, const QString& asidePath) override;
   void reportSetAsideFailure(const db::DamagedFile& damage, const QString& error) override;
 
-  static inline const QString kTitle = QStringLiteral("Damaged database file");
+  static inline const QString kTitle = kDamagedDatabaseTitle;
   static inline const QString kStartFresh = QStringLiteral("Start with a fresh database");
   static inline const QString kQuit = QStringLiteral("Quit");
 

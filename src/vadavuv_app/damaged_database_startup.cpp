@@ -16,6 +16,12 @@ QString damagedDatabaseQuestion(const db::DamagedFile& damage, const QString& as
              .arg(QFileInfo(asidePath).fileName());
 }
 
+QString damagedAfterStartMessage(const db::DamagedFile& damage) {
+  return db::damagedFileMessage(damage.path, damage.reason) +
+         QStringLiteral(" What Vadavuv shows from it may be incomplete or missing. Keep a copy of the file before "
+                        "anything else changes it; at the next start Vadavuv checks it again.");
+}
+
 void resolveDamagedFile(const db::DamagedFile& damage, DamagedDatabasePrompt* prompt) {
   Logger& log = getLogger();
   log.error(db::damagedFileMessage(damage.path, damage.reason));

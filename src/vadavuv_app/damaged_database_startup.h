@@ -35,6 +35,13 @@ class StartupQuitRequested : public std::runtime_error {
 // the damage is only logged.
 void resolveDamagedFile(const db::DamagedFile& damage, DamagedDatabasePrompt* prompt);
 
+// The title of every word about a damaged file, at start-up and after.
+inline const QString kDamagedDatabaseTitle = QStringLiteral("Damaged database file");
+
+// The notice for damage a store came upon after start: the start-up dialog's sentence and what
+// it means for what the user sees.
+QString damagedAfterStartMessage(const db::DamagedFile& damage);
+
 // The text the prompt shows for `damage`, naming the file and where it will be kept.
 QString damagedDatabaseQuestion(const db::DamagedFile& damage, const QString& asidePath);
 

@@ -1,6 +1,7 @@
 #include "vadavuv_app/vadavuv_main.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -12,6 +13,8 @@
 #include "platform/window_chrome.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
+#include "vadavuv_app/instance_channel.h"
+#include "vadavuv_app/instance_windows.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -27,6 +30,28 @@ int runVadavuvApp(int argc, char** argv) {
     configureApplication(application);
 
     const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
+    // One process per user and folder holds the stores: a later start hands over to it.
+    const QString channelName = instanceServerName(startupApplicationDirectory());
+    InstanceRequest request;
+    if (startup.isSecondaryWindow) {
+      request.kind = InstanceRequest::Kind::openWindow;
+      request.windowArguments = startup.windowArguments;
+    }
+    switch (handOverToFirstInstance(channelName, request)) {
+      case HandOverOutcome::delivered:
+        return 0;
+      case HandOverOutcome::noAnswer:
+        QMessageBox::warning(nullptr, QStringLiteral("Vadavuv is already running"),
+                             QStringLiteral("Another Vadavuv is running for this folder but did not answer, so this "
+                                            "one cannot open its databases. Wait until the other window responds, "
+                                            "or close it, and start Vadavuv again."));
+        return 1;
+      case HandOverOutcome::nobodyListening:
+        break;
+    }
+    InstanceChannel channel(channelName);
+    channel.listen();
+
     platform::QtWindowChrome chrome;
     platform::NoOpGlobalHotKeys hotKeys;
     std::unique_ptr<QMainWindow> window;
@@ -52,6 +77,8 @@ int runVadavuvApp(int argc, char** argv) {
       window->setCentralWidget(root);
       chrome.applyTo(*window);
       window->show();
+      QObject::connect(&channel, &InstanceChannel::requested, window.get(),
+                       [&window](const InstanceRequest& later) { serveInstanceRequest(later, window.get()); });
       root->start();
     });
     if (!started && !window) return 1;

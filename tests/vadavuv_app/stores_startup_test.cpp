@@ -1,0 +1,449 @@
+// The two stores at start-up and after: a second process, a save killed between its commits,
+// damage found while the app runs. Each case runs the real start-up of the main window; what
+// another process does runs in a child process of this test program.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <iostream>
+#include <string>
+
+#include "common_components/notifications/notification_controller.h"
+#include "data/database/damage_reports.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "features/training/data/duckdb/training_sample_reader.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "features/training/data/session_save_hooks.h"
+#include "features/training/model/session_model.h"
+#include "features/training/tcx/tcx_fixture.h"
+#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/usecases/training_services_lookup.h"
+#include "platform/preferences_store.h"
+#include "settings/repository/storage_directories.h"
+#include "support/damaged_files.h"
+#include "support/training_session_fixtures.h"
+#include "vadavuv_app/app_initialization.h"
+#include "vadavuv_app/damaged_database_startup.h"
+#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/instance_channel.h"
+#include "vadavuv_app/instance_windows.h"
+#include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/sub_window_page.h"
+#include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_config/storage_names.h"
+
+namespace vadavuv::app {
+namespace {
+
+using namespace vadavuv::app::testing;
+
+constexpr const char* kChildFolder = "VADAVUV_STORES_CHILD_FOLDER";
+constexpr const char* kChildStep = "VADAVUV_STORES_CHILD_STEP";
+
+// The session every case stores: a ride and a run with samples.
+training::TrainingSession storedSession() {
+  training::TrainingSession s = fixtures::multiSportSession();
+  s.device->id.reset();
+  for (auto& d : *s.sessionDevices) d.device.id.reset();
+  return s;
+}
+
+// The same session saved again after a trim: its last lap gone, ten minutes shorter.
+training::TrainingSession trimmedAgain() {
+  training::TrainingSession s = storedSession();
+  s.sessions.front().laps.pop_back();
+  s.duration = std::chrono::seconds(300);
+  return s;
+}
+
+// Runs this test program's disabled test `name` as a child process over the application folder.
+class ChildProcess {
+ public:
+  ChildProcess(const QString& name, const QString& folder, const QString& step = {}) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildFolder), folder);
+    environment.insert(QString::fromLatin1(kChildStep), step);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=StoresChild.DISABLED_" + name});
+  }
+  ~ChildProcess() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+  }
+  // Blocks until the child wrote `line` (it is then ready) or ended.
+  bool waitForLine(const QByteArray& line) {
+    for (;;) {
+      while (process.canReadLine()) {
+        if (process.readLine().trimmed() == line) return true;
+      }
+      if (process.state() == QProcess::NotRunning) return false;
+      process.waitForReadyRead(-1);
+    }
+  }
+  QProcess process;
+};
+
+// What the child processes share: the application folder of the parent's start-up.
+void useChildFolder() {
+  platform::setDocumentsDirectoryOverride(qEnvironmentVariable(kChildFolder));
+  platform::setPreferencesStore(std::make_shared<platform::InMemoryPreferencesStore>());
+}
+
+std::shared_ptr<duck::DuckDBService> openAnalyticalStoreOfTheFolder() {
+  auto store = std::make_shared<duck::DuckDBService>(settings::getVadavuvAppDirectory(),
+                                                     namespacedStorageName(duck::kDuckDBBaseFileName));
+  store->initialize();
+  return store;
+}
+
+// Another process holding the analytical file until its standard input closes.
+TEST(StoresChild, DISABLED_HoldTheAnalyticalStore) {
+  useChildFolder();
+  auto store = openAnalyticalStoreOfTheFolder();
+  std::cout << "holding" << std::endl;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+  }
+}
+
+// A save killed at the step the parent names; "again:<step>" saves the session, then its
+// trimmed version, killed at that step.
+class KillingSaveHooks : public training::SessionSaveHooks {
+ public:
+  explicit KillingSaveHooks(QString step) : step_(std::move(step)) {}
+  std::optional<training::EfficiencyFigures> computeEfficiency(const training::TrainingSession&) override {
+    killAt(QStringLiteral("samples written"));
+    return std::nullopt;
+  }
+  void upsertPowerBestEfforts(db::Database&, const training::TrainingSession&) override {
+    killAt(QStringLiteral("rows written"));
+  }
+  void samplesCommitted(const training::TrainingSession&) override { killAt(QStringLiteral("samples committed")); }
+  void matchRoutes(db::Database&, const std::shared_ptr<duck::DuckDBService>&, const training::TrainingSession&) override {
+    killAt(QStringLiteral("both committed"));
+  }
+  bool armed = true;
+
+ private:
+  void killAt(const QString& step) {
+    if (armed && step == step_) std::raise(SIGKILL);
+  }
+  QString step_;
+};
+
+TEST(StoresChild, DISABLED_SaveAndGetKilled) {
+  useChildFolder();
+  QString step = qEnvironmentVariable(kChildStep);
+  const bool again = step.startsWith(QStringLiteral("again:"));
+  if (again) step = step.mid(6);
+  auto database = createDefaultDatabase();
+  auto store = openAnalyticalStoreOfTheFolder();
+  auto hooks = std::make_shared<KillingSaveHooks>(step);
+  training::TrainingServices services;
+  services.analytical = store;
+  services.saveHooks = hooks;
+  if (again) {
+    hooks->armed = false;
+    training::saveTrainingSession(*database, services)(storedSession(), {.shouldOverride = true});
+    hooks->armed = true;
+  }
+  training::saveTrainingSession(*database, services)(again ? trimmedAgain() : storedSession(), {.shouldOverride = true});
+  std::cout << "saved" << std::endl;
+}
+
+// The real start-up of the main window over the folder of `env`.
+class StoresStartupTest : public ::testing::Test {
+ protected:
+  void TearDown() override { db::resetReportedDamage(); }
+
+  void startApp() {
+    root = std::make_unique<VadavuvApp>();
+    root->resize(900, 820);
+    root->show();
+    root->start();
+    ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }, 20000));
+  }
+  QString appFolder() const { return settings::getVadavuvAppDirectory(); }
+
+  std::vector<ui::components::NotificationItem> notices() const {
+    auto controller = ServiceRegistry::instance().tryFind<ui::components::NotificationController>();
+    return controller ? controller->notifications() : std::vector<ui::components::NotificationItem>{};
+  }
+  QStringList noticeTexts() const {
+    QStringList out;
+    for (const auto& n : notices()) out << n.title + ": " + n.message;
+    return out;
+  }
+  // The notices as the user sees them in the window.
+  QStringList shownTexts() const {
+    QStringList out;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+      if (label->isVisibleTo(root.get())) out << label->text();
+    }
+    return out;
+  }
+
+  StartupEnvironment env;
+  std::unique_ptr<VadavuvApp> root;
+};
+
+TEST_F(StoresStartupTest, WithTheAnalyticalStoreHeldElsewhereTheAppSaysSoAndAnImportFailsWithTheReason) {
+  ChildProcess holder("HoldTheAnalyticalStore", env.dir.path());
+  ASSERT_TRUE(holder.waitForLine("holding")) << holder.process.readAllStandardError().toStdString();
+  startApp();
+
+  EXPECT_FALSE(ServiceRegistry::instance().isRegistered<duck::DuckDBService>());
+  const QString expected =
+      kAnalyticalUnavailableTitle + ": " +
+      analyticalUnavailableMessage(QStringLiteral("another program, most likely another Vadavuv, is using it"));
+  EXPECT_TRUE(noticeTexts().contains(expected)) << noticeTexts().join("\n").toStdString();
+  EXPECT_TRUE(shownTexts().contains(kAnalyticalUnavailableTitle)) << shownTexts().join("\n").toStdString();
+
+  // The import command's road: the registry's storage, a file with samples.
+  QFile file(QDir(env.dir.path()).filePath("run.tcx"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(tcxDocument(tcxLap("2024-03-10T10:00:00Z", "<DistanceMeters>200</DistanceMeters>",
+                                tcxTrackpoint("2024-03-10T10:00:01Z", "<HeartRateBpm><Value>130</Value></HeartRateBpm>")))
+                 .toUtf8());
+  file.close();
+  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  training::ManualImportTrainingSession import(
+      [&file] { return QStringList{file.fileName()}; },
+      training::saveTrainingSession(*database, training::trainingServicesFrom(ServiceRegistry::instance())), nullptr, {});
+  std::vector<training::ImportedFileResult> results;
+  QObject::connect(&import, &training::ManualImportTrainingSession::fileHandled,
+                   [&](const training::ImportedFileResult& r) { results.push_back(r); });
+  import.run();
+  ASSERT_TRUE(waitUntil([&] { return !import.isRunning(); }, 20000));
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].outcome, training::ImportedFileResult::Outcome::failed);
+  EXPECT_EQ(results[0].error.toStdString(),
+            "could not be saved: its samples cannot be stored: the analytical database could not be opened: another "
+            "program, most likely another Vadavuv, is using it");
+  EXPECT_TRUE(database->select("SELECT id FROM training_sessions").empty());
+  holder.process.closeWriteChannel();
+}
+
+TEST_F(StoresStartupTest, ASaveKilledAtAnyStepLeavesTheStoresWholeAfterTheNextStart) {
+  struct Case {
+    const char* step;
+    bool stored;       // the session is there after the next start
+    bool trimmed;      // ... in its trimmed version
+    bool named;        // ... and named as cut off
+  };
+  const Case cases[] = {
+      {"samples written", false, false, false},
+      {"rows written", false, false, false},
+      {"samples committed", false, false, false},
+      {"both committed", true, false, false},
+      {"again:samples written", true, false, false},
+      {"again:rows written", true, false, false},
+      {"again:samples committed", true, false, true},
+      {"again:both committed", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    StartupEnvironment fresh;
+    {
+      ChildProcess saver("SaveAndGetKilled", fresh.dir.path(), QString::fromLatin1(c.step));
+      ASSERT_TRUE(saver.process.waitForFinished(-1));
+      ASSERT_EQ(saver.process.exitStatus(), QProcess::CrashExit) << saver.process.readAllStandardError().toStdString();
+    }
+    root.reset();
+    startApp();
+
+    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+    auto store = ServiceRegistry::instance().find<duck::DuckDBService>();
+    const QString id = storedSession().id;
+    const auto rows = database->select("SELECT duration_seconds FROM training_sessions WHERE id = ?", {id});
+    const auto samples = store->getConnection()->query(QStringLiteral("SELECT COUNT(*) FROM training_samples")).rows;
+    const qint64 sampleCount = duck::toInt(samples.at(0).at(0)).value_or(-1);
+    EXPECT_EQ(!rows.empty(), c.stored);
+    // Never samples without their session.
+    if (!c.stored) EXPECT_EQ(sampleCount, 0);
+    if (c.stored) {
+      EXPECT_GT(sampleCount, 0);
+      const qint64 duration = std::get<qint64>(rows.front().values().front());
+      EXPECT_EQ(duration, c.trimmed ? 300 : 420);
+    }
+    bool named = false;
+    for (const auto& n : notices()) named = named || n.title == QStringLiteral("A save was cut off");
+    EXPECT_EQ(named, c.named) << noticeTexts().join("\n").toStdString();
+    root.reset();
+  }
+}
+
+TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDialog) {
+  startApp();
+  QString path;
+  {
+    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+    path = database->filePath();
+    for (int i = 0; i < 400; ++i) {
+      database->execute("INSERT INTO devices (serial_number, manufacturer, product, device_type) VALUES (?, ?, ?, ?)",
+                        {QString("SN-%1").arg(i), QString(200, 'm'), QString("p"), QString("t")});
+    }
+    database->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  root.reset();
+  ServiceRegistry::instance().reset();
+
+  // The page holding one of the rows, past the schema that start-up reads.
+  QByteArray bytes = test::fileBytes(path);
+  const qsizetype row = bytes.indexOf("SN-200");
+  ASSERT_GT(row, 0);
+  const qsizetype page = row / 4096 * 4096;
+  for (qsizetype i = page; i < page + 12; ++i) bytes[i] = char(0x5A);
+  test::writeFileBytes(path, bytes);
+
+  startApp();
+  EXPECT_TRUE(noticeTexts().filter(kDamagedDatabaseTitle).isEmpty()) << "start-up itself did not see the damage";
+  auto reopened = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  EXPECT_ANY_THROW(reopened->select("SELECT COUNT(*), MAX(length(manufacturer)) FROM devices"));
+  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(kDamagedDatabaseTitle).isEmpty(); }));
+  const QString notice = noticeTexts().filter(kDamagedDatabaseTitle).front();
+  EXPECT_TRUE(notice.contains(db::damagedFileMessage(path, "database disk image is malformed")))
+      << notice.toStdString();
+  EXPECT_TRUE(shownTexts().contains(kDamagedDatabaseTitle)) << shownTexts().join("\n").toStdString();
+  // Read again, it is not named twice.
+  EXPECT_ANY_THROW(reopened->select("SELECT COUNT(*), MAX(length(manufacturer)) FROM devices"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(noticeTexts().filter(kDamagedDatabaseTitle).size(), 1);
+}
+
+TEST_F(StoresStartupTest, DamageInTheAnalyticalFileFoundAfterStartIsNamedToo) {
+  startApp();
+  QString path;
+  qint64 block = -1;
+  {
+    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+    auto store = ServiceRegistry::instance().find<duck::DuckDBService>();
+    training::saveTrainingSession(*database, training::trainingServicesFrom(ServiceRegistry::instance()))(
+        storedSession(), {.shouldOverride = true});
+    path = store->getDatabasePath();
+    auto c = store->getConnection();
+    // A long recording after it, so that its speeds fill blocks of their own.
+    c->execute(QStringLiteral(
+        "INSERT INTO training_samples (duckdb_session_id, timestamp, hr, speed) "
+        "SELECT (SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = 's-1'), "
+        "TIMESTAMP '2030-01-01' + to_seconds(i), (i % 200)::UTINYINT, random() * 40 FROM range(400000) t(i)"));
+    c->execute(QStringLiteral("CHECKPOINT"));
+    const auto info = c->query(QStringLiteral(
+        "SELECT max(block_id) FROM pragma_storage_info('training_samples') WHERE column_name = 'speed' AND block_id >= 0"));
+    block = duck::toInt(info.rows.at(0).at(0)).value_or(-1);
+  }
+  ASSERT_GE(block, 0);
+  root.reset();
+  ServiceRegistry::instance().reset();
+
+  // One block's bytes, past the three file headers; its checksum no longer matches.
+  constexpr qsizetype kHeaders = 3 * 4096, kBlock = 262144;
+  QByteArray bytes = test::fileBytes(path);
+  const qsizetype at = kHeaders + block * kBlock + 4096;
+  ASSERT_LT(at + 64, bytes.size());
+  for (qsizetype i = at; i < at + 64; ++i) bytes[i] = char(~bytes[i]);
+  test::writeFileBytes(path, bytes);
+
+  startApp();
+  auto store = ServiceRegistry::instance().find<duck::DuckDBService>();
+  // The session page's road to its samples.
+  try {
+    training::getFullTrainingSamples(store.get(), QStringList{QStringLiteral("s-1")});
+  } catch (const std::exception&) {
+    // Failing is the reader's right; what matters is what the user is told.
+  }
+  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(kDamagedDatabaseTitle).isEmpty(); }))
+      << noticeTexts().join("\n").toStdString();
+  const QString notice = noticeTexts().filter(kDamagedDatabaseTitle).front();
+  EXPECT_TRUE(notice.contains(QStringLiteral("The database file %1 is damaged and cannot be read (").arg(path)))
+      << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("Corrupt database file"))) << notice.toStdString();
+}
+
+// A later start, on a thread of its own as another process would be.
+HandOverOutcome handOverFromALaterStart(const QString& name, const InstanceRequest& request) {
+  HandOverOutcome outcome = HandOverOutcome::noAnswer;
+  std::atomic<bool> done = false;
+  std::thread later([&] {
+    outcome = handOverToFirstInstance(name, request);
+    done = true;
+  });
+  waitUntil([&] { return done; }, 20000);
+  later.join();
+  return outcome;
+}
+
+class FakeSubWindowPages : public SubWindowPages {
+ public:
+  QWidget* trainingSessionDetails(const Json& data) override {
+    return new QLabel(QStringLiteral("details of ") + QString::fromStdString(data.value("id", std::string())));
+  }
+  QWidget* dailyActivityDetails(const QDate&) override { return new QLabel(QStringLiteral("activity")); }
+};
+
+TEST(InstanceChannel, ALaterStartHandsOverAndItsWindowOpensInTheFirstProcess) {
+  StartupEnvironment env;
+  ServiceRegistry::instance().put(createDefaultDatabase());
+  ServiceRegistry::instance().put<SubWindowPages>(std::make_shared<FakeSubWindowPages>());
+  const QString name = instanceServerName(env.dir.path());
+  EXPECT_EQ(handOverFromALaterStart(name, {}), HandOverOutcome::nobodyListening);
+
+  InstanceChannel first(name);
+  ASSERT_TRUE(first.listen()) << first.errorText().toStdString();
+  QWidget mainWindow;
+  std::vector<QWidget*> shown;
+  QObject::connect(&first, &InstanceChannel::requested,
+                   [&](const InstanceRequest& request) { shown.push_back(serveInstanceRequest(request, &mainWindow)); });
+
+  EXPECT_EQ(handOverFromALaterStart(name, {}), HandOverOutcome::delivered);
+  ASSERT_TRUE(waitUntil([&] { return shown.size() == 1; }));
+  EXPECT_EQ(shown[0], &mainWindow);
+  EXPECT_TRUE(mainWindow.isVisible());
+
+  InstanceRequest window;
+  window.kind = InstanceRequest::Kind::openWindow;
+  window.windowArguments = Json::parse(R"({"id": "w-1", "header": "Evening run", "domainType": "DomainType.training",
+                                           "data": {"id": "s-1"}})");
+  EXPECT_EQ(handOverFromALaterStart(name, window), HandOverOutcome::delivered);
+  ASSERT_TRUE(waitUntil([&] { return shown.size() == 2; }));
+  std::unique_ptr<QWidget> opened(shown[1]);
+  ASSERT_NE(opened.get(), &mainWindow);
+  EXPECT_TRUE(opened->isVisible());
+  auto* content = opened->findChild<SubWindowContent*>();
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->title(), "Evening run");
+  QStringList texts;
+  for (const QLabel* label : opened->findChildren<QLabel*>()) texts << label->text();
+  EXPECT_TRUE(texts.contains("details of s-1")) << texts.join(" | ").toStdString();
+}
+
+TEST(InstanceChannel, AChannelLeftByAProcessThatDiedIsTakenOver) {
+  StartupEnvironment env;
+  const QString name = instanceServerName(env.dir.path());
+  {
+    InstanceChannel dead(name);
+    ASSERT_TRUE(dead.listen());
+  }
+  // Its socket file may stay behind; nobody answers on it.
+  EXPECT_EQ(handOverFromALaterStart(name, {}), HandOverOutcome::nobodyListening);
+  InstanceChannel next(name);
+  EXPECT_TRUE(next.listen()) << next.errorText().toStdString();
+}
+
+}  // namespace
+}  // namespace vadavuv::app
