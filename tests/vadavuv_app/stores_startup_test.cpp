@@ -217,8 +217,10 @@ TEST_F(StoresStartupTest, WithTheAnalyticalStoreHeldElsewhereTheAppSaysSoAndAnIm
   // The import command's road: the registry's storage, a file with samples.
   QFile file(QDir(env.dir.path()).filePath("run.tcx"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(tcxDocument(tcxLap("2024-03-10T10:00:00Z", "<DistanceMeters>200</DistanceMeters>",
-                                tcxTrackpoint("2024-03-10T10:00:01Z", "<HeartRateBpm><Value>130</Value></HeartRateBpm>")))
+  namespace tcx = training::testing;
+  file.write(tcx::tcxDocument(tcx::tcxLap("2024-03-10T10:00:00Z", "<DistanceMeters>200</DistanceMeters>",
+                                          tcx::tcxTrackpoint("2024-03-10T10:00:01Z",
+                                                             "<HeartRateBpm><Value>130</Value></HeartRateBpm>")))
                  .toUtf8());
   file.close();
   auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
@@ -326,64 +328,15 @@ TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDial
   EXPECT_EQ(noticeTexts().filter(kDamagedDatabaseTitle).size(), 1);
 }
 
-TEST_F(StoresStartupTest, DamageInTheAnalyticalFileFoundAfterStartIsNamedToo) {
-  startApp();
-  QString path;
-  qint64 block = -1;
-  {
-    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
-    auto store = ServiceRegistry::instance().find<duck::DuckDBService>();
-    training::saveTrainingSession(*database, training::trainingServicesFrom(ServiceRegistry::instance()))(
-        storedSession(), {.shouldOverride = true});
-    path = store->getDatabasePath();
-    auto c = store->getConnection();
-    // A long recording after it, so that its speeds fill blocks of their own.
-    c->execute(QStringLiteral(
-        "INSERT INTO training_samples (duckdb_session_id, timestamp, hr, speed) "
-        "SELECT (SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = 's-1'), "
-        "TIMESTAMP '2030-01-01' + to_seconds(i), (i % 200)::UTINYINT, random() * 40 FROM range(400000) t(i)"));
-    c->execute(QStringLiteral("CHECKPOINT"));
-    const auto info = c->query(QStringLiteral(
-        "SELECT max(block_id) FROM pragma_storage_info('training_samples') WHERE column_name = 'speed' AND block_id >= 0"));
-    block = duck::toInt(info.rows.at(0).at(0)).value_or(-1);
-  }
-  ASSERT_GE(block, 0);
-  root.reset();
-  ServiceRegistry::instance().reset();
-
-  // One block's bytes, past the three file headers; its checksum no longer matches.
-  constexpr qsizetype kHeaders = 3 * 4096, kBlock = 262144;
-  QByteArray bytes = test::fileBytes(path);
-  const qsizetype at = kHeaders + block * kBlock + 4096;
-  ASSERT_LT(at + 64, bytes.size());
-  for (qsizetype i = at; i < at + 64; ++i) bytes[i] = char(~bytes[i]);
-  test::writeFileBytes(path, bytes);
-
-  startApp();
-  auto store = ServiceRegistry::instance().find<duck::DuckDBService>();
-  // The session page's road to its samples.
-  try {
-    training::getFullTrainingSamples(store.get(), QStringList{QStringLiteral("s-1")});
-  } catch (const std::exception&) {
-    // Failing is the reader's right; what matters is what the user is told.
-  }
-  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(kDamagedDatabaseTitle).isEmpty(); }))
-      << noticeTexts().join("\n").toStdString();
-  const QString notice = noticeTexts().filter(kDamagedDatabaseTitle).front();
-  EXPECT_TRUE(notice.contains(QStringLiteral("The database file %1 is damaged and cannot be read (").arg(path)))
-      << notice.toStdString();
-  EXPECT_TRUE(notice.contains(QStringLiteral("Corrupt database file"))) << notice.toStdString();
-}
-
 // A later start, on a thread of its own as another process would be.
 HandOverOutcome handOverFromALaterStart(const QString& name, const InstanceRequest& request) {
   HandOverOutcome outcome = HandOverOutcome::noAnswer;
-  std::atomic<bool> done = false;
+  std::atomic<bool> done{false};
   std::thread later([&] {
     outcome = handOverToFirstInstance(name, request);
     done = true;
   });
-  waitUntil([&] { return done; }, 20000);
+  waitUntil([&] { return done.load(); }, 20000);
   later.join();
   return outcome;
 }

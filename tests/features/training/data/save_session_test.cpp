@@ -183,8 +183,9 @@ TEST_F(SaveSessionTest, SessionWithoutDeviceRefersToUnknownDeviceRow) {
   s.device.reset();
   s.sessionDevices.reset();
   saveTrainingSession(*db_, services())(s, {});
-  TrainingSession other = s;
-  other.id = QStringLiteral("s-2");
+  TrainingSession other = copyAs(QStringLiteral("s-2"));
+  other.device.reset();
+  other.sessionDevices.reset();
   saveTrainingSession(*db_, services())(other, {});
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE manufacturer = 'unknown'")), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE device_id IN (SELECT id FROM devices)")), 2);
@@ -193,8 +194,7 @@ TEST_F(SaveSessionTest, SessionWithoutDeviceRefersToUnknownDeviceRow) {
 TEST_F(SaveSessionTest, DevicesAreSharedByManufacturerProductAndType) {
   TrainingSession s = fixture();
   saveTrainingSession(*db_, services())(s, {});
-  TrainingSession other = fixture();
-  other.id = QStringLiteral("s-2");
+  TrainingSession other = copyAs(QStringLiteral("s-2"));
   other.device->serialNumber.clear();
   other.sessionDevices.reset();
   saveTrainingSession(*db_, services())(other, {});

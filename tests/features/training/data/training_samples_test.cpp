@@ -162,14 +162,14 @@ TEST_F(TrainingSamplesTest, PendingWriteStoresOnlyOnCommit) {
 
   {
     training::PendingSampleWrite pending(*service_, QStringLiteral("s1"), shorter);
-    pending.commit();
+    pending.commit(QStringLiteral("rows of s1"));
   }
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 3);
 
   ::vadavuv::testing::rejectTrainingSamplesFromHr(*service_, 105);
   const auto longer = training::buildTrainingSampleColumns(sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 9, 0)}));
   training::PendingSampleWrite pending(*service_, QStringLiteral("s1"), longer);
-  EXPECT_THROW(pending.commit(), DuckDBError);
+  EXPECT_THROW(pending.commit(QStringLiteral("rows of s1")), DuckDBError);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 3);
 }
 

@@ -295,7 +295,7 @@ TEST_F(ManualImportStorageTest, EveryFileChosenInTheDialogIsImported) {
     if (!name) return dialog->reject();
     name->setText(QStringLiteral("\"run.tcx\" \"ride.fit\""));
     picked = true;
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();  // the dialog's own Open, as the button does
   });
   auto notices = std::make_shared<RecordedNotices>();
   const auto results = importThrough(pickTrainingFiles, services(), notices);
