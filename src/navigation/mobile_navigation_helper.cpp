@@ -10,6 +10,18 @@ void MobileNavigationHelper::to(QWidget* screen, const QString& title, std::vect
   push(screen, title, std::move(actions));
 }
 
+void MobileNavigationHelper::pushDetailScreen(QWidget* screen, const QString& title) {
+  PageNavigator* navigator = PageNavigator::current();
+  if (!navigator) {
+    getLogger().warning(QStringLiteral("No page navigator to open \"%1\"").arg(title));
+    delete screen;
+    return;
+  }
+  auto* page = new MaterialPageWithActions(title, screen);
+  page->setDetailScreen(true);
+  navigator->push(page);
+}
+
 void MobileNavigationHelper::push(QWidget* screen, const QString& title, std::vector<QWidget*> actions,
                                   MaterialPageWithActions::ActionsBuilder actionsBuilder,
                                   MaterialPageWithActions::ActionWidgetBuilder actionsWidgetBuilder) {

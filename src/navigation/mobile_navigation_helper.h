@@ -15,6 +15,9 @@ namespace vadavuv::navigation {
 class MobileNavigationHelper {
  public:
   static void to(QWidget* screen, const QString& title, std::vector<QWidget*> actions = {});
+  // A screen opened in detail on a phone-sized window: pushed, and a detail window again once
+  // the window is wide.
+  static void pushDetailScreen(QWidget* screen, const QString& title);
   static void push(QWidget* screen, const QString& title, std::vector<QWidget*> actions = {},
                    MaterialPageWithActions::ActionsBuilder actionsBuilder = {},
                    MaterialPageWithActions::ActionWidgetBuilder actionsWidgetBuilder = {});

@@ -8,6 +8,9 @@
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <algorithm>
 
 namespace vadavuv::navigation {
 namespace {
@@ -73,6 +76,16 @@ MaterialPageWithActions::MaterialPageWithActions(const QString& title, QWidget* 
 
 QString MaterialPageWithActions::title() const { return title_->text(); }
 
+QWidget* MaterialPageWithActions::takeChild() {
+  QWidget* child = child_;
+  child_ = nullptr;
+  if (child) {
+    layout()->removeWidget(child);
+    child->setParent(nullptr);
+  }
+  return child;
+}
+
 std::vector<QWidget*> MaterialPageWithActions::actions() const {
   std::vector<QWidget*> list;
   for (int i = 0; i < actionsLayout_->count(); ++i) {
@@ -105,15 +118,52 @@ void PageNavigator::push(QWidget* page) {
 }
 
 void PageNavigator::pop() {
-  while (!pushed_.empty() && !pushed_.back()) pushed_.pop_back();
-  if (pushed_.empty()) return;
-  QWidget* top = pushed_.back();
-  pushed_.pop_back();
-  stack_->removeWidget(top);
-  top->deleteLater();
+  if (QWidget* top = topPage()) removePage(top);
+}
+
+bool PageNavigator::removePage(QWidget* page) {
+  if (!page) return false;
+  const auto it = std::find_if(pushed_.begin(), pushed_.end(), [page](const QPointer<QWidget>& p) { return p == page; });
+  if (it == pushed_.end()) return false;
+  pushed_.erase(it);
+  stack_->removeWidget(page);
+  // The press that asked for this may still run inside the page.
+  page->hide();
+  page->deleteLater();
   QWidget* next = topPage();
   stack_->setCurrentWidget(next ? next : home_);
   Q_EMIT pagesChanged();
+  return true;
+}
+
+QWidget* PageNavigator::pageHolding(const QWidget* widget) const {
+  if (!widget) return nullptr;
+  for (const auto& page : pushed_) {
+    if (page && (page == widget || page->isAncestorOf(widget))) return page;
+  }
+  return nullptr;
+}
+
+void PageNavigator::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (mover_ && !ui::app_layout::isMobileSize(static_cast<const QWidget*>(this))) moveDetailScreensOut();
+}
+
+void PageNavigator::moveDetailScreensOut() {
+  std::vector<MaterialPageWithActions*> pages;
+  for (const auto& page : pushed_) {
+    auto* material = qobject_cast<MaterialPageWithActions*>(page.data());
+    if (material && material->isDetailScreen()) pages.push_back(material);
+  }
+  for (MaterialPageWithActions* page : pages) {
+    const QString title = page->title();
+    QPointer<QWidget> content = page->takeChild();
+    removePage(page);
+    if (!content) continue;
+    mover_(content, title);
+    // Taken off its page it was hidden; in its window it shows again.
+    if (content && content->parentWidget()) content->show();
+  }
 }
 
 int PageNavigator::depth() const {

@@ -32,6 +32,12 @@ class MaterialPageWithActions : public QWidget {
 
   QString title() const;
   QWidget* child() const { return child_; }
+  // Detaches the content (the page is then empty), for a page that moves into a detail window.
+  QWidget* takeChild();
+  // A screen opened in detail on a phone-sized window: it becomes a detail window again once the
+  // window is wide.
+  void setDetailScreen(bool on) { detailScreen_ = on; }
+  bool isDetailScreen() const { return detailScreen_; }
   ui::VadavuvIconButton* backButton() const { return back_; }
   // The actions shown in the title bar, in order.
   std::vector<QWidget*> actions() const;
@@ -44,6 +50,7 @@ class MaterialPageWithActions : public QWidget {
   QWidget* child_;
   ui::VadavuvIconButton* back_;
   QHBoxLayout* actionsLayout_;
+  bool detailScreen_ = false;
 };
 
 // The application's page navigator: the home screen with pages pushed over it.
@@ -59,8 +66,17 @@ class PageNavigator : public QWidget {
   void push(QWidget* page);
   // Removes the top page; the home screen stays.
   void pop();
+  // Removes one pushed page wherever it is in the stack; false when it is not pushed here.
+  bool removePage(QWidget* page);
+  // The pushed page that holds `widget` (or is it), or null.
+  QWidget* pageHolding(const QWidget* widget) const;
   int depth() const;
   QWidget* topPage() const;
+
+  // Where detail screens pushed on a phone-sized window go once the navigator is wide again
+  // (the shell opens them as detail windows); without one they stay pushed.
+  using DetailScreenMover = std::function<void(QWidget* content, const QString& title)>;
+  void setDetailScreenMover(DetailScreenMover mover) { mover_ = std::move(mover); }
 
   // The nearest navigator above `widget`, or null.
   static PageNavigator* of(const QWidget* widget);
@@ -70,10 +86,16 @@ class PageNavigator : public QWidget {
  Q_SIGNALS:
   void pagesChanged();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void moveDetailScreensOut();
+
   QWidget* home_;
   QStackedLayout* stack_;
   std::vector<QPointer<QWidget>> pushed_;
+  DetailScreenMover mover_;
 };
 
 }  // namespace vadavuv::navigation

@@ -12,7 +12,7 @@ namespace vadavuv::navigation {
 void VadavuvNavigator::to(QWidget* screen, const QString& title) {
   PageNavigator* context = PageNavigator::current();
   if (context && ui::app_layout::isMobileSize(static_cast<const QWidget*>(context))) {
-    MobileNavigationHelper::to(screen, title);
+    MobileNavigationHelper::pushDetailScreen(screen, title);
     return;
   }
   if (auto opener = ServiceRegistry::instance().tryFind<DetailViewOpener>()) {

@@ -141,6 +141,12 @@ class NavigationCommandPages : public ui::components::CommandPageNavigator {
 class NavigatorScreenOpener : public training::DetailScreenOpener {
  public:
   void open(QWidget* screen, const QString& title) override { navigation::VadavuvNavigator::to(screen, title); }
+  // A screen pushed on a phone-sized window leaves the stack wherever it is in it: a trim saved
+  // as new has opened the new session's page above it.
+  bool close(QWidget* screen) override {
+    navigation::PageNavigator* navigator = navigation::PageNavigator::of(screen);
+    return navigator && navigator->removePage(navigator->pageHolding(screen));
+  }
 };
 
 void openPalette(ServiceRegistry& registry, QWidget* context) {
@@ -245,8 +251,11 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto* shell = new navigation::BaseNavigation(controller, std::move(options));
   auto* windowStack = new ui::components::VadavuvWindowManagerWidget(shell, windows);
   windowStack->setPagePusher(
-      [](const QString& title, QWidget* page) { navigation::MobileNavigationHelper::to(page, title); });
+      [](const QString& title, QWidget* page) { navigation::MobileNavigationHelper::pushDetailScreen(page, title); });
   auto* navigator = new navigation::PageNavigator(windowStack);
+  // Back at full width a screen pushed while the window was narrow is a detail window again.
+  navigator->setDetailScreenMover(
+      [windows](QWidget* content, const QString& title) { windows->openInDetailView(content, title); });
   return new navigation::MacOSPlatformMenuBar(navigator, coordinator);
 }
 

@@ -1,8 +1,11 @@
 #include "route_fixture.h"
 #include "routes/use_cases/my_routes_controller.h"
+#include "routes/use_cases/save_route.h"
 #include "support/signal_count.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 namespace vadavuv::routes {
 namespace {
@@ -21,6 +24,20 @@ class MyRoutesControllerTest : public RouteStoreTest {
   }
   int storeLookups = 0;
 };
+
+// The list follows the store: a route saved from a session (the details page's "Save as My
+// Route") is listed and selected without a restart.
+TEST_F(MyRoutesControllerTest, ARouteSavedLaterIsListedWithoutARestart) {
+  MyRoutesController controller(db, countingStore());
+  controller.onInit();
+  ASSERT_TRUE(controller.routes().empty());
+  const SavedRoute saved =
+      saveRouteFromSession(db, service_.get(), "Harbour loop", makeTrack("s1", "running", line(kHelsinki, 10, 20)), uuid);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(controller.routes().size(), 1u) << "My Routes still says there are none";
+  EXPECT_EQ(controller.routes()[0].name, "Harbour loop");
+  EXPECT_EQ(controller.selectedRouteId(), saved.id);
+}
 
 TEST_F(MyRoutesControllerTest, NoRoutesGiveAnEmptyListAndNoSelection) {
   MyRoutesController controller(db, countingStore());

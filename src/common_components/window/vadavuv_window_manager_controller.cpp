@@ -108,6 +108,22 @@ void VadavuvWindowManagerController::updateDetailViewPosition(int index, const Q
   Q_EMIT windowsChanged();
 }
 
+void VadavuvWindowManagerController::keepWindowsInsideWorkspace() {
+  const QRectF workspace = availableWorkspaceRect();
+  bool moved = false;
+  for (auto& window : windows_) {
+    QRectF rect = window.rect;
+    rect.setWidth(std::min(rect.width(), workspace.width()));
+    rect.setHeight(std::min(rect.height(), workspace.height()));
+    rect = geometry::clampRectInsideWorkspace(rect, workspace);
+    if (rect == window.rect) continue;
+    window.rect = rect;
+    window.animate = false;
+    moved = true;
+  }
+  if (moved) Q_EMIT windowsChanged();
+}
+
 void VadavuvWindowManagerController::updateDetailViewPositionById(const QString& id, const QRectF& rect, bool animate) {
   const int index = indexForWindowId(id);
   if (index >= 0) updateDetailViewPosition(index, rect, animate);

@@ -55,6 +55,9 @@ class VadavuvWindowManagerController : public QObject, public ServiceLifecycle {
   void openInDetailView(QWidget* content, const QString& title);
 
   void updateDetailViewPosition(int index, const QRectF& rect, bool animate);
+  // Shrinks and moves every window that the workspace (the host's current size) no longer holds
+  // back inside it; called when the host is resized.
+  void keepWindowsInsideWorkspace();
   void updateDetailViewPositionById(const QString& id, const QRectF& rect, bool animate = false);
   std::optional<QRectF> getDetailViewPositionById(const QString& id) const;
 

@@ -272,6 +272,8 @@ void VadavuvWindowManagerWidget::resizeEvent(QResizeEvent* event) {
   for (auto& page : pushedPages_) {
     if (page) page->setGeometry(rect());
   }
+  // A narrower window keeps its detail windows, and their close buttons, inside it.
+  if (controller_ && controller_->host() == this) controller_->keepWindowsInsideWorkspace();
 }
 
 }  // namespace vadavuv::ui::components

@@ -1,6 +1,7 @@
 #include "routes/use_cases/my_routes_controller.h"
 
 #include "data/duckdb/duckdb_service.h"
+#include "data/table/database.h"
 #include "routes/data/route_storage.h"
 
 #include <exception>
@@ -9,7 +10,12 @@
 namespace vadavuv::routes {
 
 MyRoutesController::MyRoutesController(db::Database& database, StoreProvider store, QObject* parent)
-    : QObject(parent), database_(database), store_(std::move(store)) {}
+    : QObject(parent), database_(database), store_(std::move(store)) {
+  // The list follows the store: a route saved from a session's page (or deleted, or matched)
+  // shows without a restart.
+  database_.watch({routes::SavedRoute::table().name, routes::RouteSessionMatch::table().name}, this,
+                  [this] { loadRoutes(); });
+}
 
 MyRoutesController::~MyRoutesController() = default;
 

@@ -153,6 +153,25 @@ TEST_F(HomePageControllerTest, AddingRemovingAndRenamingDashboards) {
   EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
 }
 
+// A rename in edit mode renames the file only: the widget moved but not yet saved stays where
+// the user put it, and leaving edit mode saves it under the new name.
+TEST_F(HomePageControllerTest, RenamingKeepsAnUnsavedWidgetMove) {
+  store("default", {widget("a", 0, 0)});
+  auto& c = start();
+  c.toggleEditMode();
+  c.updateWidget(widget("a", 4, 2), QString());
+  ASSERT_EQ(c.currentDashboardWidgets()[0].layout.x, 4);
+  c.renameDashboard("default", "Training");
+  EXPECT_EQ(c.selectedDashboardName(), "Training");
+  ASSERT_EQ(c.currentDashboardWidgets().size(), 1u);
+  EXPECT_EQ(c.currentDashboardWidgets()[0].layout.x, 4) << "the rename reverted the move";
+  EXPECT_EQ(c.currentDashboardWidgets()[0].layout.y, 2);
+  ASSERT_TRUE(repository->getDashboardByName("Training"));
+  EXPECT_EQ(repository->getDashboardByName("Training")->widgets[0].layout.x, 0);  // not saved yet
+  c.toggleEditMode();
+  EXPECT_EQ(repository->getDashboardByName("Training")->widgets[0].layout.x, 4);
+}
+
 TEST_F(HomePageControllerTest, EditsStayInTheWorkingCopyUntilLeavingEditModeSaves) {
   store("default", {widget("a", 0, 0)});
   auto& c = start();

@@ -7,11 +7,14 @@ namespace vadavuv::ui::components {
 Debouncer::Debouncer(int delayMs, QObject* owner) : QObject(owner), timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   timer_->setInterval(delayMs);
-  connect(timer_, &QTimer::timeout, this, [this] {
-    auto action = std::move(action_);
-    action_ = nullptr;
-    if (action) action();
-  });
+  connect(timer_, &QTimer::timeout, this, &Debouncer::flush);
+}
+
+void Debouncer::flush() {
+  timer_->stop();
+  auto action = std::move(action_);
+  action_ = nullptr;
+  if (action) action();
 }
 
 void Debouncer::run(std::function<void()> action) {

@@ -18,6 +18,8 @@ class Debouncer : public QObject {
 
   void run(std::function<void()> action);
   bool isPending() const;
+  // Runs the pending action now (nothing when none is pending).
+  void flush();
   QTimer* timer() const { return timer_; }
 
  private:

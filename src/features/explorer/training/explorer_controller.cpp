@@ -308,11 +308,17 @@ void SessionExplorerState::addMultipleToWorkbench(const QStringList& ids) {
 
 void SessionExplorerState::loadIntoWorkbench(const QStringList& ids, const QString& failureText) {
   if (!services_.loadWorkbench) return;
-  for (const auto& id : ids) workbenchLoading_.insert(id);
+  const quint64 load = ++workbenchLoadCount_;
+  for (const auto& id : ids) workbenchLoading_.insert(id, load);
   ++pendingWorkbenchLoads_;
-  whenFinished(this, services_.loadWorkbench(ids), [this, ids, failureText](QFuture<WorkbenchLoadResult> done) {
+  whenFinished(this, services_.loadWorkbench(ids), [this, ids, load, failureText](QFuture<WorkbenchLoadResult> done) {
     --pendingWorkbenchLoads_;
-    for (const auto& id : ids) workbenchLoading_.remove(id);
+    QSet<QString> wanted;
+    for (const auto& id : ids) {
+      if (workbenchLoading_.value(id) != load) continue;
+      wanted.insert(id);
+      workbenchLoading_.remove(id);
+    }
     WorkbenchLoadResult result;
     try {
       result = done.result();
@@ -324,10 +330,10 @@ void SessionExplorerState::loadIntoWorkbench(const QStringList& ids, const QStri
       Q_EMIT workbenchLoaded();
       return;
     }
-    // Ids taken off the workbench (or the selection) while loading stay off.
+    // Ids taken off the workbench (deselected, deleted) while loading stay off.
     bool added = false;
     for (auto& record : result.records) {
-      if (isInWorkbench(record.id)) continue;
+      if (!wanted.contains(record.id) || isInWorkbench(record.id)) continue;
       if (!sessionColors_.contains(record.id)) sessionColors_.insert(record.id, ui::generateSeededColor(record.id));
       workbench_.push_back(std::move(record));
       added = true;
@@ -338,6 +344,7 @@ void SessionExplorerState::loadIntoWorkbench(const QStringList& ids, const QStri
 }
 
 void SessionExplorerState::removeFromWorkbenchById(const QString& id) {
+  workbenchLoading_.remove(id);
   workbench_.erase(std::remove_if(workbench_.begin(), workbench_.end(), [&](const auto& s) { return s.id == id; }),
                    workbench_.end());
   sessionColors_.remove(id);
@@ -346,6 +353,7 @@ void SessionExplorerState::removeFromWorkbenchById(const QString& id) {
 
 void SessionExplorerState::clearWorkbench() {
   workbench_.clear();
+  workbenchLoading_.clear();
   sessionColors_.clear();
   Q_EMIT changed();
 }

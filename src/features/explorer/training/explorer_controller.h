@@ -115,6 +115,8 @@ class SessionExplorerState : public QObject {
   void removeFromWorkbenchById(const QString& id);
   void clearWorkbench();
   bool isWorkbenchLoading() const { return pendingWorkbenchLoads_ > 0; }
+  // Ids whose load runs and is still wanted (taking one off the workbench drops its load).
+  QStringList loadingWorkbenchIds() const { return workbenchLoading_.keys(); }
   // Ids of the sessions that a query with one filter finds in the time range (newest first).
   QFuture<core::MetricQueryResult> querySessionIds(const QString& metric, const QString& value);
 
@@ -143,7 +145,9 @@ class SessionExplorerState : public QObject {
   bool isGraphCollapsed_ = false;
   std::vector<TrainingSessionWorkbenchData> workbench_;
   QHash<QString, QColor> sessionColors_;
-  QSet<QString> workbenchLoading_;
+  // The load each wanted id waits for; a late answer for an id no longer here is dropped.
+  QHash<QString, quint64> workbenchLoading_;
+  quint64 workbenchLoadCount_ = 0;
   int pendingWorkbenchLoads_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

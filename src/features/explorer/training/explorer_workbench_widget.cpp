@@ -351,12 +351,15 @@ void SessionExplorerWorkbenchWidget::scheduleWorkbenchSync() { syncTimer_->start
 
 void SessionExplorerWorkbenchWidget::syncWorkbenchToSelection() {
   if (selectedSessionIds_.isEmpty()) {
-    if (!state_->workbenchSessions().empty()) state_->clearWorkbench();
+    if (!state_->workbenchSessions().empty() || !state_->loadingWorkbenchIds().isEmpty()) state_->clearWorkbench();
     return;
   }
   QStringList stale;
   for (const auto& s : state_->workbenchSessions()) {
     if (!selectedSessionIds_.contains(s.id)) stale << s.id;
+  }
+  for (const auto& id : state_->loadingWorkbenchIds()) {
+    if (!selectedSessionIds_.contains(id)) stale << id;
   }
   for (const auto& id : stale) state_->removeFromWorkbenchById(id);
   QStringList missing;

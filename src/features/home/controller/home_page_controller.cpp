@@ -194,7 +194,8 @@ void HomePageController::renameDashboard(const QString& oldName, const QString& 
     if (auto it = std::find(list.begin(), list.end(), oldName); it != list.end()) *it = newName;
   });
   const Dashboard renamed = stored->copyWith({.name = newName});
-  if (selectedDashboardName() == oldName) selectedDashboard.set(renamed);
+  // The file takes the new name only; the shown working copy keeps its unsaved edits.
+  if (selectedDashboardName() == oldName) selectedDashboard.set(selectedDashboard()->copyWith({.name = newName}));
   if (services_.updateDashboard) services_.updateDashboard->call({*stored, renamed});
 }
 

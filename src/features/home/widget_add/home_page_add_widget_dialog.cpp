@@ -5,6 +5,7 @@
 #include "common_components/progress_bar/progress_bar_controller.h"
 #include "common_components/text_query/text_query_widget_controller.h"
 #include "common_components/query/widget_query_scope.h"
+#include "common_components/widget_editor/pending_edits.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
@@ -225,6 +226,9 @@ void AddEditWidgetDialog::onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec) {
 }
 
 void AddEditWidgetDialog::handleSave() {
+  if (finished_) return;
+  // A limit typed a moment ago (still debounced) or a title whose save icon was not pressed.
+  ui::components::commitPendingEdits(this);
   if (finished_) return;
   ui::VadavuvWidgetSpecV2Changes changes;
   changes.id = savedWidgetId(current_.id);
@@ -451,6 +455,22 @@ void AddEditWidgetDialog::buildLayout() {
     close->setObjectName(QStringLiteral("widgetDialogClose"));
     close->setOnPressed([this] { handleCancel(); });
     header->addWidget(close);
+    column->addLayout(header);
+  } else {
+    // The phone form fills the window: its bar closes, names and saves the widget.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(12, 8, 12, 0);
+    auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, body_);
+    close->setObjectName(QStringLiteral("widgetDialogClose"));
+    close->setOnPressed([this] { handleCancel(); });
+    header->addWidget(close);
+    title_ = training::styledLabel(QString(), ui::currentTheme().titleMedium, body_);
+    title_->setObjectName(QStringLiteral("widgetDialogTitle"));
+    header->addWidget(title_, 1);
+    auto* save = new ui::VadavuvButton(QStringLiteral("Save"), body_);
+    save->setObjectName(QStringLiteral("widgetDialogSave"));
+    save->setOnPressed([this] { handleSave(); });
+    header->addWidget(save);
     column->addLayout(header);
   }
 

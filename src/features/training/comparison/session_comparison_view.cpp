@@ -6,14 +6,17 @@
 #include "features/training/components/graph/training_multi_session_graph_provider.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QScrollArea>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -118,28 +121,64 @@ void SessionComparisonView::chooseSessions() {
     getLogger().error(QStringLiteral("Error listing sessions to compare: ") + QString::fromUtf8(e.what()));
     return;
   }
-  auto* list = new QListWidget;
-  list->setObjectName(QStringLiteral("comparisonPicker"));
-  list->setMinimumSize(360, 320);
+  // One kit check box per row, as wide as the list: a click anywhere on the row checks it.
+  auto* content = new QWidget;
+  auto* contentColumn = new QVBoxLayout(content);
+  contentColumn->setContentsMargins(0, 0, 0, 0);
+  auto* picker = new QScrollArea(content);
+  picker->setObjectName(QStringLiteral("comparisonPicker"));
+  picker->setWidgetResizable(true);
+  picker->setFrameShape(QFrame::NoFrame);
+  picker->setMinimumSize(360, 320);
+  auto* rows = new QWidget(picker);
+  auto* rowColumn = new QVBoxLayout(rows);
+  rowColumn->setContentsMargins(0, 0, 0, 0);
+  rowColumn->setSpacing(4);
+  std::vector<ui::VadavuvCheckbox*> boxes;
   for (const TrainingSession& s : stored) {
     if (std::any_of(sessions_.begin(), sessions_.end(), [&](const TrainingSession& b) { return b.id == s.id; })) continue;
-    auto* item = new QListWidgetItem(comparisonSessionLabel(s), list);
-    item->setData(Qt::UserRole, s.id);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    auto* box = new ui::VadavuvCheckbox(false, comparisonSessionLabel(s), rows);
+    box->setObjectName(QStringLiteral("comparisonPickerRow"));
+    box->setProperty("sessionId", s.id);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box->setOnChanged([box](bool checked) { box->setValue(checked); });
+    rowColumn->addWidget(box);
+    boxes.push_back(box);
   }
+  if (boxes.empty()) {
+    auto* none = new QLabel(QStringLiteral("No other stored sessions to compare with."), rows);
+    none->setObjectName(QStringLiteral("comparisonPickerEmpty"));
+    rowColumn->addWidget(none);
+  }
+  rowColumn->addStretch(1);
+  picker->setWidget(rows);
+  contentColumn->addWidget(picker, 1);
+  auto* hint = new QLabel(content);
+  hint->setObjectName(QStringLiteral("comparisonPickerHint"));
+  hint->setWordWrap(true);
+  QPalette hintPalette = hint->palette();
+  hintPalette.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.error);
+  hint->setPalette(hintPalette);
+  hint->hide();
+  contentColumn->addWidget(hint);
   ui::VadavuvDialogConfig config;
   config.title = QStringLiteral("Compare with");
   config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
                                                            {QStringLiteral("Add"), ui::VadavuvDialogActionStyle::primary}};
   QPointer<SessionComparisonView> self(this);
-  ui::VadavuvDialog dialog(this, list, config);
+  ui::VadavuvDialog dialog(this, content, config);
   QStringList chosen;
   dialog.setActionValidator([&](int index) {
-    if (index == 1)
-      for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked) chosen << list->item(i)->data(Qt::UserRole).toString();
-    return true;
+    if (index != 1) return true;
+    chosen.clear();
+    for (const ui::VadavuvCheckbox* box : boxes)
+      if (box->value()) chosen << box->property("sessionId").toString();
+    if (!chosen.isEmpty()) return true;
+    // Add without a choice would add nothing: say so and stay open.
+    hint->setText(boxes.empty() ? QStringLiteral("There is no other session to add.")
+                                : QStringLiteral("Choose at least one session to add."));
+    hint->show();
+    return false;
   });
   if (dialog.run() == 1 && self) addSessions(chosen);
 }

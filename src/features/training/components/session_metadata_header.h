@@ -10,7 +10,8 @@ class QLabel;
 namespace vadavuv::training {
 
 // The planned-session link (given by the page, may be null), then the session's notes under
-// "NOTES" with an edit button; the notes only when there are any.
+// "NOTES" with an edit button; a session without notes offers "Add note" (when they can be
+// saved).
 class SessionMetadataHeader : public QWidget {
   Q_OBJECT
 
@@ -19,15 +20,20 @@ class SessionMetadataHeader : public QWidget {
                         QWidget* plannedSessionLink = nullptr);
 
   QLabel* notesLabel() const { return notesLabel_; }
+  const QString& notes() const { return notes_; }
   // Opens "Edit Notes" with the current notes.
   void showEditDialog();
-  // What "Save" in the dialog does with the field's text.
+  // What "Save" in the dialog does with the field's text; the block shows the saved notes.
   void saveNotes(const QString& text);
 
  private:
+  void refreshNotes();
+
   QString sessionId_;
   QString notes_;
   SessionNotesSaver saveNotes_;
+  QWidget* notesBlock_ = nullptr;
+  QWidget* notesContent_ = nullptr;
   QLabel* notesLabel_ = nullptr;
 };
 

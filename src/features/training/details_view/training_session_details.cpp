@@ -27,6 +27,8 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
+#include "features/training/components/graph/session_chart_rows.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 
 #include <QApplication>
@@ -93,6 +95,9 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   controller_ = new TrainingSessionDetailsController(session, services_.athleteSettings, this);
   selection_ = new SessionSelectionNotifier(this);
+  // The graph's settings belong to the page: a rebuilt body (theme, route saved, trim saved over)
+  // keeps the user's lines, variables, zones and layout.
+  graphSettings_ = new GraphSettingsNotifier(getAvailableVariables(session), this);
   controller_->setOptimalZoneSource(services_.optimalZone);
   controller_->onInit();
   buildBody();
@@ -241,7 +246,8 @@ void TrainingSessionDetails::buildBody() {
   refreshPlannedSessionBlock();
 
   if (controller_->hasAnySamples()) {
-    column->addWidget(new SessionSampleGraphSection(controller_, services_.athleteSettings, body, selection_));
+    column->addWidget(
+        new SessionSampleGraphSection(controller_, services_.athleteSettings, body, selection_, graphSettings_));
     column->addSpacing(64);
     column->addWidget(divider(body));
     column->addSpacing(64);

@@ -29,6 +29,7 @@ class AbstractAthleteSettingsRepository;
 
 namespace vadavuv::training {
 
+class GraphSettingsNotifier;
 class SessionPageActions;
 class SessionSelectionNotifier;
 class SessionTagStore;
@@ -80,6 +81,8 @@ class TrainingSessionDetails : public QScrollArea {
   SessionPageActions* actions() const { return actions_; }
   // The page's one range selection, shared by the graph and the map.
   SessionSelectionNotifier* selection() const { return selection_; }
+  // The sample graph's settings, kept for the page's whole life.
+  GraphSettingsNotifier* graphSettings() const { return graphSettings_; }
   TrainingSessionMap* sessionMap() const;
   void showFullScreenMap();
 
@@ -98,6 +101,7 @@ class TrainingSessionDetails : public QScrollArea {
   SessionPageActions* actions_ = nullptr;
   QWidget* plannedBlock_ = nullptr;
   SessionSelectionNotifier* selection_ = nullptr;
+  GraphSettingsNotifier* graphSettings_ = nullptr;
   QPointer<TrainingSessionMap> map_;
 };
 

@@ -21,10 +21,21 @@ void GraphSettingsNotifier::setAvailableMetrics(QStringList keys) {
 
 void GraphSettingsNotifier::setUnselectedMetrics(QStringList keys) {
   unselectedMetrics_ = std::move(keys);
+  selectionChosen_ = true;
   Q_EMIT changed();
 }
 
+void GraphSettingsNotifier::adoptGraphDefaults(QStringList available, QStringList hiddenByDefault) {
+  if (!selectionChosen_) {
+    availableMetrics_ = std::move(available);
+    setUnselectedMetrics(std::move(hiddenByDefault));
+    return;
+  }
+  if (available != availableMetrics_) setAvailableMetrics(std::move(available));
+}
+
 void GraphSettingsNotifier::toggleVariable(const QString& key) {
+  selectionChosen_ = true;
   const bool hidden = unselectedMetrics_.contains(key);
   if (!useMultipleGraphs_ && !hidden) {
     const QStringList visible = visibleMetrics();
@@ -44,7 +55,10 @@ void GraphSettingsNotifier::toggleVariable(const QString& key) {
 
 void GraphSettingsNotifier::toggleZone(const QString& key, bool on, bool& flag) {
   flag = on;
-  if (on) unselectedMetrics_.removeAll(key);
+  if (on) {
+    unselectedMetrics_.removeAll(key);
+    selectionChosen_ = true;
+  }
   Q_EMIT changed();
 }
 

@@ -32,6 +32,10 @@ class GraphSettingsNotifier : public QObject {
 
   void setAvailableMetrics(QStringList keys);
   void setUnselectedMetrics(QStringList keys);
+  // A graph built over these settings: the variables it offers, and the ones it hides by default
+  // only while nothing has been chosen yet; a second graph (full screen, a rebuilt page) keeps
+  // what the user chose.
+  void adoptGraphDefaults(QStringList available, QStringList hiddenByDefault);
   // Shows or hides one variable; the last one shown in the single chart stays.
   void toggleVariable(const QString& key);
   void toggleHRZones(bool on);
@@ -63,6 +67,7 @@ class GraphSettingsNotifier : public QObject {
   bool showOptimalHRZone_ = false;
   bool useMultipleGraphs_ = false;
   bool showThresholdLines_ = true;
+  bool selectionChosen_ = false;
   std::vector<ThresholdLine> thresholdLines_;
   mutable std::map<QString, std::vector<ThresholdLine>> thresholdCache_;
 };

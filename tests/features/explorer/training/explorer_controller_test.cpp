@@ -146,5 +146,28 @@ TEST_F(SessionExplorerStateTest, WorkbenchAddsOnceKeepsColoursAndDeleteTakesSess
   EXPECT_TRUE(state->isInWorkbench("a"));
 }
 
+// A load still running when its session is taken off (deselected, cleared, deleted) brings
+// nothing back; a session asked for again in the meantime comes in once.
+TEST_F(SessionExplorerStateTest, LateWorkbenchLoadsOfSessionsTakenOffAreDropped) {
+  workbench.hold = true;
+  state->addMultipleToWorkbench({"a", "b"});
+  state->addToWorkbenchById("c");
+  state->removeFromWorkbenchById("a");
+  state->clearWorkbench();  // drops "b" and "c" as well
+  state->addToWorkbenchById("b");
+  state->deleteSessionById("d");
+  workbench.release();
+  test::processPendingEvents();
+  ASSERT_EQ(state->workbenchSessions().size(), 1u);
+  EXPECT_EQ(state->workbenchSessions()[0].id, "b");
+  EXPECT_FALSE(state->isWorkbenchLoading());
+
+  state->addToWorkbenchById("d");
+  state->deleteSessionById("d");
+  workbench.release();
+  test::processPendingEvents();
+  EXPECT_FALSE(state->isInWorkbench("d")) << "a deleted session came back on the workbench";
+}
+
 }  // namespace
 }  // namespace vadavuv::explorer

@@ -5,6 +5,7 @@
 #include "features/training/details_view/session_tag_store.h"
 
 #include <QFuture>
+#include <QPromise>
 #include <QStringList>
 
 #include <memory>
@@ -50,27 +51,45 @@ struct FakeQueries {
 // Workbench loads answered from records made up by id.
 struct FakeWorkbench {
   std::vector<QStringList> calls;
+  // Keeps answers back until release() so a test can act while a load runs.
+  bool hold = false;
+  std::vector<std::pair<std::shared_ptr<QPromise<WorkbenchLoadResult>>, QStringList>> held;
+
+  static WorkbenchLoadResult recordsFor(const QStringList& ids) {
+    WorkbenchLoadResult result;
+    for (const auto& id : ids) {
+      TrainingSessionWorkbenchData d;
+      d.id = id;
+      d.type = QStringLiteral("running");
+      d.integration = QStringLiteral("garmin");
+      d.startTime = QDateTime::fromSecsSinceEpoch(1714804200);
+      d.endTime = d.startTime.addSecs(3600);
+      WorkbenchSessionLap lap;
+      lap.id = id + QStringLiteral("-lap");
+      lap.sessionId = id;
+      lap.positionSamples.insert(DateTime::utcFromSeconds(1714804200), {60.0, 24.0});
+      lap.positionSamples.insert(DateTime::utcFromSeconds(1714804210), {60.001, 24.0});
+      d.laps.push_back(lap);
+      result.records.push_back(d);
+    }
+    return result;
+  }
   std::function<QFuture<WorkbenchLoadResult>(const QStringList&)> loader() {
     return [this](const QStringList& ids) {
       calls.push_back(ids);
-      WorkbenchLoadResult result;
-      for (const auto& id : ids) {
-        TrainingSessionWorkbenchData d;
-        d.id = id;
-        d.type = QStringLiteral("running");
-        d.integration = QStringLiteral("garmin");
-        d.startTime = QDateTime::fromSecsSinceEpoch(1714804200);
-        d.endTime = d.startTime.addSecs(3600);
-        WorkbenchSessionLap lap;
-        lap.id = id + QStringLiteral("-lap");
-        lap.sessionId = id;
-        lap.positionSamples.insert(DateTime::utcFromSeconds(1714804200), {60.0, 24.0});
-        lap.positionSamples.insert(DateTime::utcFromSeconds(1714804210), {60.001, 24.0});
-        d.laps.push_back(lap);
-        result.records.push_back(d);
-      }
-      return QtFuture::makeReadyFuture(result);
+      if (!hold) return QtFuture::makeReadyFuture(recordsFor(ids));
+      auto promise = std::make_shared<QPromise<WorkbenchLoadResult>>();
+      promise->start();
+      held.emplace_back(promise, ids);
+      return promise->future();
     };
+  }
+  void release() {
+    for (auto& [promise, ids] : held) {
+      promise->addResult(recordsFor(ids));
+      promise->finish();
+    }
+    held.clear();
   }
 };
 

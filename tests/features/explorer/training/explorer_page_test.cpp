@@ -116,6 +116,37 @@ TEST_F(ExplorerPageTest, ABurstOfSelectionsSyncsTheWorkbenchOnceAndAnEmptySelect
   EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
 }
 
+// Rows deselected while their workbench load runs stay off the workbench when it ends.
+TEST_F(ExplorerPageTest, ADeselectionDuringTheWorkbenchLoadKeepsThatSessionOff) {
+  queries.rows = {sessionRow("a", 300), sessionRow("b", 200)};
+  auto page = makePage();
+  auto* wb = page->workbench();
+  workbench.hold = true;
+  wb->toggleSessionSelection("a");
+  wb->toggleSessionSelection("b");
+  test::fireTimers(wb);
+  test::processPendingEvents();
+  ASSERT_EQ(workbench.calls.size(), 1u);
+  wb->toggleSessionSelection("a");
+  test::fireTimers(wb);
+  workbench.release();
+  test::processPendingEvents();
+  EXPECT_FALSE(page->state()->isInWorkbench("a"));
+  EXPECT_TRUE(page->state()->isInWorkbench("b"));
+
+  // Everything deselected while a load runs: the workbench stays empty and hidden.
+  wb->toggleSessionSelection("a");
+  test::fireTimers(wb);
+  test::processPendingEvents();
+  wb->toggleSessionSelection("a");
+  wb->toggleSessionSelection("b");
+  test::fireTimers(wb);
+  workbench.release();
+  test::processPendingEvents();
+  EXPECT_TRUE(page->state()->workbenchSessions().empty());
+  EXPECT_FALSE(wb->workbenchSection()->isVisibleTo(page.get()));
+}
+
 TEST_F(ExplorerPageTest, TheSidebarsEditorsFitItsCardOnAWideWindow) {
   auto page = makePage();
   page->show();

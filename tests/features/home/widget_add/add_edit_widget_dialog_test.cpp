@@ -1,4 +1,8 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/graph/graph_limit_widget/debouncer.h"
+#include "common_components/graph/graph_limit_widget/graph_limit_widget.h"
+#include "common_components/graph/graph_metric_list/graph_data_selector.h"
+#include "common_components/graph/graph_metric_list/graph_variable_list.h"
 #include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/note/note_widget_controller.h"
@@ -22,7 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace vadavuv::home {
 namespace {
@@ -135,6 +143,82 @@ TEST(WidgetDialogLogic, TheAssistantsWidgetTakesTheWorkingIdAndAlignedRanges) {
   EXPECT_TRUE(message.startsWith(QStringLiteral("<extra_instructions>\nYou are helping")));
   EXPECT_TRUE(message.contains(QStringLiteral("<current_widget>\n") + current.toJson() + QStringLiteral("\n</current_widget>")));
   EXPECT_TRUE(message.endsWith(QStringLiteral("<user_input>\nMake it weekly\n</user_input>\n</extra_instructions>")));
+}
+
+// Save takes what the user typed last: a title whose small save icon was not pressed, a limit
+// whose 500 ms debounce has not run yet.
+TEST_F(WidgetDialogTest, SaveCommitsEveryPendingEdit) {
+  auto dialog = open(std::nullopt);
+  dialog->show();
+  test::processPendingEvents();
+  auto* header = dialog->findChild<ui::components::WidgetHeaderEditor*>();
+  ASSERT_NE(header, nullptr);
+  header->titleField()->field()->setText(QStringLiteral("Weekly km"));
+  ASSERT_TRUE(header->titleField()->isChanged());
+  dialog->handleSave();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].title, QStringLiteral("Weekly km")) << "the typed title was lost on Save";
+
+  auto chart = open(chartSpec());
+  chart->resize(1700, 900);
+  chart->show();
+  test::processPendingEvents();
+  auto* editor = chart->findChild<ui::components::GraphWidgetEditor*>();
+  ASSERT_NE(editor, nullptr);
+  editor->handleAddMetric();
+  test::processPendingEvents();
+  ASSERT_EQ(editor->seriesList()->rows().size(), 1u);
+  ui::components::GraphDataSelector* row = editor->seriesList()->rows()[0];
+  row->toggleExtraVisualizations();
+  ui::components::GraphLimitEditor* limits = row->limitEditor();
+  ASSERT_NE(limits, nullptr);
+  limits->setNewValueText(QStringLiteral("150"));
+  limits->addLimit();
+  test::processPendingEvents();
+  limits = editor->seriesList()->rows()[0]->limitEditor();
+  ASSERT_NE(limits, nullptr);
+  ASSERT_EQ(limits->limits().size(), 1u);
+  limits->updateLimitValue(0, QStringLiteral("180"));
+  ASSERT_TRUE(limits->debouncer()->isPending());
+  chart->handleSave();
+  ASSERT_EQ(saved.size(), 2u);
+  const auto* presentation = saved[1].presentation.as<ui::ChartPresentation>();
+  ASSERT_NE(presentation, nullptr);
+  ASSERT_EQ(presentation->series.size(), 1u);
+  ASSERT_EQ(presentation->series[0].limits.size(), 1u);
+  EXPECT_DOUBLE_EQ(presentation->series[0].limits[0].value, 180) << "the limit typed before Save was lost";
+}
+
+// Below 850 px the dialog fills the window without its card; it still has Save and a close.
+TEST_F(WidgetDialogTest, APhoneSizedWindowGetsTheFullWindowFormWithSaveAndClose) {
+  QWidget window;
+  window.resize(500, 900);
+  window.show();
+  for (const char* press : {"widgetDialogSave", "widgetDialogClose"}) {
+    bool pressed = false;
+    QTimer::singleShot(0, &window, [&pressed, press] {
+      AddEditWidgetDialog* dialog = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = w->findChild<AddEditWidgetDialog*>()) dialog = d;
+      if (!dialog) return ADD_FAILURE() << "no widget dialog";
+      auto* host = qobject_cast<QDialog*>(dialog->window());
+      QAbstractButton* button = nullptr;
+      for (auto* b : dialog->findChildren<QAbstractButton*>(QString::fromLatin1(press)))
+        if (b->isVisibleTo(dialog)) button = b;
+      if (!button) {
+        ADD_FAILURE() << press << " is missing in the phone form";
+        if (host) host->reject();
+        return;
+      }
+      EXPECT_EQ(host ? host->width() : 0, 500);
+      pressed = true;
+      button->click();
+    });
+    const auto result = AddEditWidgetDialog::showModal(&window, registry, chartSpec());
+    EXPECT_TRUE(pressed) << press;
+    EXPECT_EQ(result.has_value(), QByteArray(press) == "widgetDialogSave") << press;
+    if (result) EXPECT_EQ(result->id, QStringLiteral("X"));
+  }
 }
 
 TEST_F(WidgetDialogTest, ANewWidgetStartsAsAStatCardAndSavesUnderItsOwnId) {

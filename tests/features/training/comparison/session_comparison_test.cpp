@@ -7,8 +7,12 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
-#include <QListWidget>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
 namespace vadavuv::training {
 namespace {
@@ -18,6 +22,34 @@ void flush() {
     QApplication::sendPostedEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// The picker's rows as shown, top first.
+std::vector<ui::VadavuvCheckbox*> pickerRows(QDialog* dialog) {
+  std::vector<ui::VadavuvCheckbox*> rows;
+  for (auto* box : dialog->findChildren<ui::VadavuvCheckbox*>(QStringLiteral("comparisonPickerRow"))) {
+    EXPECT_TRUE(box->isVisibleTo(dialog)) << "an invisible row";
+    rows.push_back(box);
+  }
+  std::sort(rows.begin(), rows.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+  return rows;
+}
+
+// A click on the row's text, away from its box.
+void clickPickerRowText(QWidget* row) {
+  const QPointF at(row->width() * 0.6, row->height() / 2.0);
+  const QPointF global = row->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(row, &press);
+  QApplication::sendEvent(row, &release);
+}
+
+void pressPickerAction(QDialog* dialog, const char* text) {
+  for (QAbstractButton* b : qobject_cast<ui::VadavuvDialog*>(dialog)->actionButtons())
+    if (b->text() == QLatin1String(text)) return b->click();
+  ADD_FAILURE() << "no " << text;
+  dialog->reject();
 }
 
 // A stored session as loaded: wall-clock times, i.e. instants shifted by the UTC offset.
@@ -80,12 +112,11 @@ TEST_F(SessionComparisonViewTest, PickerAddsTheChosenSessionsAndChipsRemoveThem)
   EXPECT_EQ(view.provider()->sessionMaps().size(), 1u);
 
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) {
-    auto* list = dialog->findChild<QListWidget*>("comparisonPicker");
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->count(), 2);  // the session already on the bench is not offered
-    list->item(1)->setCheckState(Qt::Checked);
-    for (QAbstractButton* b : qobject_cast<ui::VadavuvDialog*>(dialog)->actionButtons())
-      if (b->text() == "Add") return b->click();
+    const auto rows = pickerRows(dialog);
+    ASSERT_EQ(rows.size(), 2u);  // the session already on the bench is not offered
+    clickPickerRowText(rows[1]);
+    EXPECT_TRUE(rows[1]->value());
+    pressPickerAction(dialog, "Add");
   });
   view.chooseSessions();
   flush();
@@ -102,6 +133,31 @@ TEST_F(SessionComparisonViewTest, PickerAddsTheChosenSessionsAndChipsRemoveThem)
   ASSERT_EQ(view.sessions().size(), 1u);
   EXPECT_EQ(view.sessions()[0].id, "c");
   EXPECT_EQ(view.provider()->chartSeries().size(), 1u);
+}
+
+// Add with nothing checked says so and keeps the picker open; a row clicked twice is unchecked.
+TEST_F(SessionComparisonViewTest, AddWithoutAChoiceSaysSoAndStaysOpen) {
+  SessionComparisonView view({stored[0]}, services());
+  flush();
+  bool stayedOpen = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&stayedOpen](QDialog* dialog) {
+    pressPickerAction(dialog, "Add");
+    stayedOpen = dialog->isVisible();
+    auto* hint = dialog->findChild<QLabel*>(QStringLiteral("comparisonPickerHint"));
+    EXPECT_TRUE(hint && hint->isVisibleTo(dialog) && hint->text() == "Choose at least one session to add.");
+    const auto rows = pickerRows(dialog);
+    ASSERT_EQ(rows.size(), 2u);
+    clickPickerRowText(rows[0]);
+    clickPickerRowText(rows[0]);
+    EXPECT_FALSE(rows[0]->value());
+    pressPickerAction(dialog, "Add");
+    if (dialog->isVisible()) pressPickerAction(dialog, "Cancel");
+  });
+  view.chooseSessions();
+  flush();
+  EXPECT_TRUE(stayedOpen) << "Add without a choice closed the picker";
+  EXPECT_EQ(view.sessions().size(), 1u);
+  EXPECT_TRUE(loadedIds.isEmpty());
 }
 
 TEST_F(SessionComparisonViewTest, DetailsPageOffersComparisonForSessionsWithSamples) {

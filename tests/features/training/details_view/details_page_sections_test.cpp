@@ -13,7 +13,10 @@
 #include "features/training/components/graph/session_sample_graph_section.h"
 #include "features/training/components/map/map_controls.h"
 #include "features/training/components/map/training_session_map.h"
+#include "features/training/components/graph/training_graph_full_screen_dialog.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
@@ -67,11 +70,13 @@ class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
   }
   void TearDown() override {
     ui::setContextMenuOpenHookForTesting(nullptr);
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     fixtures::TrainingStorageTest::TearDown();
   }
   std::unique_ptr<TrainingSessionDetails> openPage(const TrainingSession& shown) {
     TrainingSessionDetailsServices services{settings_, {}, tags, std::make_shared<Uuid>()};
     services.planning = PlanningSources{planning, planning, planning};
+    services.routes.saveRoute = [this](const TrainingSession&, const QString& name) { savedRoutes << name; };
     auto page = std::make_unique<TrainingSessionDetails>(shown, services);
     page->resize(1200, 900);
     page->show();
@@ -81,7 +86,107 @@ class DetailsPageSectionsTest : public fixtures::TrainingStorageTest {
   std::shared_ptr<DatabaseSessionTagStore> tags;
   std::shared_ptr<OneLink> planning;
   TrainingSession session;
+  QStringList savedRoutes;
 };
+
+void settleDetailsPage() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+GraphSettingsNotifier* pageGraphSettings(const TrainingSessionDetails& page) {
+  auto* section = page.findChild<SessionSampleGraphSection*>();
+  return section ? section->settings() : nullptr;
+}
+
+// Everything the body is rebuilt on.
+struct BodyRebuild {
+  const char* name;
+  std::function<void(TrainingSessionDetails&)> run;
+};
+
+class GraphSettingsAcrossRebuilds : public DetailsPageSectionsTest, public ::testing::WithParamInterface<BodyRebuild> {};
+
+TEST_P(GraphSettingsAcrossRebuilds, StayWithThePage) {
+  auto page = openPage(session);
+  settleDetailsPage();
+  GraphSettingsNotifier* settings = pageGraphSettings(*page);
+  ASSERT_NE(settings, nullptr);
+  ThresholdLine line;
+  line.id = QStringLiteral("1700000000000");
+  line.label = QStringLiteral("FTP");
+  line.value = 250;
+  line.variable = QStringLiteral("hr");
+  settings->addThresholdLine(line);
+  const QStringList visible = settings->visibleMetrics();
+  ASSERT_GE(visible.size(), 2);
+  settings->toggleVariable(visible.back());
+  settings->toggleHRZones(true);
+  settings->setUseMultipleGraphs(true);
+  const QStringList hidden = settings->unselectedMetrics();
+
+  QPointer<QWidget> body = page->findChild<QWidget*>(QStringLiteral("detailsBody"));
+  GetParam().run(*page);
+  settleDetailsPage();
+  ASSERT_TRUE(body.isNull()) << "the body was not rebuilt";
+  GraphSettingsNotifier* after = pageGraphSettings(*page);
+  ASSERT_NE(after, nullptr);
+  ASSERT_EQ(after->thresholdLines().size(), 1u);
+  EXPECT_EQ(after->thresholdLines()[0].label, "FTP");
+  EXPECT_EQ(after->unselectedMetrics(), hidden);
+  EXPECT_TRUE(after->showHRZones());
+  EXPECT_TRUE(after->useMultipleGraphs());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DetailsPage, GraphSettingsAcrossRebuilds,
+    ::testing::Values(
+        BodyRebuild{"ThemeSwitch",
+                    [](TrainingSessionDetails&) {
+                      const bool dark = ui::ThemeController::instance().isDarkMode();
+                      ui::ThemeController::instance().setDarkMode(!dark);
+                      ui::ThemeController::instance().setDarkMode(dark);
+                    }},
+        BodyRebuild{"SaveAsMyRoute",
+                    [](TrainingSessionDetails& page) {
+                      ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) {
+                        for (QAbstractButton* b : qobject_cast<ui::VadavuvDialog*>(dialog)->actionButtons())
+                          if (b->text() == "Save Route") return b->click();
+                        dialog->reject();
+                      });
+                      auto* save = page.findChild<QAbstractButton*>(QStringLiteral("saveAsRouteButton"));
+                      ASSERT_NE(save, nullptr);
+                      save->click();
+                    }},
+        BodyRebuild{"SaveOver",
+                    [](TrainingSessionDetails& page) { page.controller()->setSession(page.controller()->session()); }}),
+    [](const ::testing::TestParamInfo<BodyRebuild>& info) { return std::string(info.param.name); });
+
+// A variable the graph hides at first, shown on the page, is in the full-screen graph too and
+// still on the page after it closes.
+TEST_F(DetailsPageSectionsTest, TheFullScreenGraphKeepsASeriesAddedOnThePage) {
+  auto page = openPage(session);
+  settleDetailsPage();
+  auto* section = page->findChild<SessionSampleGraphSection*>();
+  ASSERT_NE(section, nullptr);
+  GraphSettingsNotifier* settings = section->settings();
+  const QStringList hiddenAtFirst = settings->unselectedMetrics();
+  ASSERT_FALSE(hiddenAtFirst.isEmpty());
+  const QString added = hiddenAtFirst.front();
+  settings->toggleVariable(added);
+  ASSERT_TRUE(settings->visibleMetrics().contains(added));
+
+  section->showGraphFullScreen();
+  auto* dialog = page->window()->findChild<TrainingGraphFullScreenDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  settleDetailsPage();
+  EXPECT_TRUE(settings->visibleMetrics().contains(added)) << "the full-screen graph dropped " << added.toStdString();
+  dialog->accept();
+  settleDetailsPage();
+  EXPECT_TRUE(settings->visibleMetrics().contains(added)) << "the page lost " << added.toStdString();
+}
 
 TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTheSessionStart) {
   tags::AbstractTag type;

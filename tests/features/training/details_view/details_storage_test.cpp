@@ -106,6 +106,35 @@ TEST_F(DetailsStorageTest, EditedNotesPersistAndNothingShownInMilesIsWrittenBack
   EXPECT_EQ(reloaded->sessions.size(), stored.sessions.size());
 }
 
+// An imported session has no notes: the page offers the first one, stores it and shows it.
+TEST_F(DetailsStorageTest, ASessionWithoutNotesGetsItsFirstNote) {
+  updateSessionNotes(*db_)(stored.id, QString());
+  auto page = openPage();
+  auto* header = page->findChild<SessionMetadataHeader*>();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->notesLabel(), nullptr);
+  auto* add = header->findChild<QAbstractButton*>(QStringLiteral("addNoteButton"));
+  ASSERT_NE(add, nullptr) << "no way to add a note";
+  EXPECT_TRUE(add->isVisibleTo(page.get()));
+
+  ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) {
+    auto* field = dialog->findChild<QPlainTextEdit*>(QStringLiteral("notesField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->toPlainText().isEmpty());
+    field->setPlainText(QStringLiteral("Windy on the coast"));
+    for (QAbstractButton* b : qobject_cast<ui::VadavuvDialog*>(dialog)->actionButtons()) {
+      if (b->text() == "Save") return b->click();
+    }
+    ADD_FAILURE() << "no Save";
+    dialog->reject();
+  });
+  add->click();
+  EXPECT_EQ(getTrainingSessionById(*db_, services(), stored.id)()->notes, "Windy on the coast");
+  ASSERT_NE(header->notesLabel(), nullptr);
+  EXPECT_EQ(header->notesLabel()->text(), "Windy on the coast");
+  EXPECT_NE(header->findChild<QAbstractButton*>(QStringLiteral("editNotesButton")), nullptr);
+}
+
 TEST_F(DetailsStorageTest, NotesOfASessionThatIsNotStoredAreNotReportedSaved) {
   EXPECT_THROW(updateSessionNotes(*db_)(QStringLiteral("missing"), QStringLiteral("x")), std::runtime_error);
 }

@@ -33,10 +33,10 @@ TrainingMultiValueGraphOptions graphOptions(TrainingSessionDetailsController* co
 SessionSampleGraphSection::SessionSampleGraphSection(
     TrainingSessionDetailsController* controller,
     std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* parent,
-    SessionSelectionNotifier* selection)
+    SessionSelectionNotifier* selection, GraphSettingsNotifier* settings)
     : QWidget(parent), controller_(controller), athleteSettings_(std::move(athleteSettings)) {
   setObjectName(QStringLiteral("sessionSampleGraphSection"));
-  settings_ = new GraphSettingsNotifier(getAvailableVariables(controller->session()), this);
+  settings_ = settings ? settings : new GraphSettingsNotifier(getAvailableVariables(controller->session()), this);
   selection_ = selection ? selection : new SessionSelectionNotifier(this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -21,10 +21,12 @@ class SessionSampleGraphSection : public QWidget {
   Q_OBJECT
 
  public:
-  // `selection` is the page's one, shared with its map; without it the section makes its own.
+  // `selection` is the page's one, shared with its map, and `settings` the page's graph settings,
+  // which outlive a rebuilt section; without them the section makes its own.
   SessionSampleGraphSection(TrainingSessionDetailsController* controller,
                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
-                            QWidget* parent = nullptr, SessionSelectionNotifier* selection = nullptr);
+                            QWidget* parent = nullptr, SessionSelectionNotifier* selection = nullptr,
+                            GraphSettingsNotifier* settings = nullptr);
 
   TrainingMultiValueGraph* graph() const { return graph_; }
   GraphSettingsNotifier* settings() const { return settings_; }

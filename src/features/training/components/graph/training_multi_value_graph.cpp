@@ -158,8 +158,7 @@ void TrainingMultiValueGraph::initialize() {
   const QStringList available = getAvailableVariables(session_);
   const DefaultSelection selection = setupDefaultSelection(available);
   for (const auto& [key, side] : selection.axisSides) axisSides_[key] = side;
-  settings_->setAvailableMetrics(available);
-  settings_->setUnselectedMetrics(selection.hidden);
+  settings_->adoptGraphDefaults(available, selection.hidden);
 }
 
 void TrainingMultiValueGraph::setTrimRange(std::optional<DateTime> start, std::optional<DateTime> end) {

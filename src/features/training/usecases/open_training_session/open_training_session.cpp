@@ -125,6 +125,7 @@ void closeInDetail(QWidget* screen) {
       if (w.content == screen) return windows->removeDetailViewWindowById(w.id);
     }
   }
+  if (auto opener = ServiceRegistry::instance().tryFind<DetailScreenOpener>(); opener && opener->close(screen)) return;
   for (QWidget* w = screen->parentWidget(); w; w = w->parentWidget()) {
     if (auto* host = qobject_cast<ui::components::VadavuvWindowManagerWidget*>(w)) {
       const auto pages = host->pushedPages();

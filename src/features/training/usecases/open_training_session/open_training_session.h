@@ -22,6 +22,9 @@ class DetailScreenOpener {
   virtual ~DetailScreenOpener() = default;
   // Takes ownership of `screen`.
   virtual void open(QWidget* screen, const QString& title) = 0;
+  // Closes a screen it opened (a pushed page, wherever it is in the stack); false when it does
+  // not hold the screen.
+  virtual bool close(QWidget* screen) = 0;
 };
 
 // The one way to show a session: its details page, titled with the session's type as stored.
@@ -30,7 +33,8 @@ void openTrainingSessionDetails(const TrainingSession& session);
 void openTrainingSessionDetailsById(const QString& sessionId);
 // Hands `screen` to the registered opener (or a window of its own).
 void openInDetail(QWidget* screen, const QString& title);
-// Closes a screen that openInDetail opened: its detail window, its pushed page when it is the
+// Closes a screen that openInDetail opened: its detail window, its page pushed through the
+// navigator (wherever it is in the stack), its pushed page over the window stack when it is the
 // top one, or its own window; anything else is left open.
 void closeInDetail(QWidget* screen);
 
