@@ -168,14 +168,22 @@ TEST_F(WidgetDialogTest, SaveCommitsEveryPendingEdit) {
   editor->handleAddMetric();
   test::processPendingEvents();
   ASSERT_EQ(editor->seriesList()->rows().size(), 1u);
-  ui::components::GraphDataSelector* row = editor->seriesList()->rows()[0];
-  row->toggleExtraVisualizations();
-  ui::components::GraphLimitEditor* limits = row->limitEditor();
+  // The row's "Extra Visualizations" popover, as its button opens it.
+  const auto rowLimits = [editor]() -> ui::components::GraphLimitEditor* {
+    ui::components::GraphDataSelector* row = editor->seriesList()->rows()[0];
+    if (!row->limitEditor()) {
+      row->setDetailsExpanded(true);
+      test::processPendingEvents();
+      row->toggleExtraVisualizations();
+    }
+    return row->limitEditor();
+  };
+  ui::components::GraphLimitEditor* limits = rowLimits();
   ASSERT_NE(limits, nullptr);
   limits->setNewValueText(QStringLiteral("150"));
   limits->addLimit();
   test::processPendingEvents();
-  limits = editor->seriesList()->rows()[0]->limitEditor();
+  limits = rowLimits();
   ASSERT_NE(limits, nullptr);
   ASSERT_EQ(limits->limits().size(), 1u);
   limits->updateLimitValue(0, QStringLiteral("180"));
