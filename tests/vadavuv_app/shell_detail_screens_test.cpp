@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "common_components/window/vadavuv_resizable_window.h"
 #include "common_components/window/vadavuv_window_manager_controller.h"
 #include "common_components/window/vadavuv_window_manager_widget.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
