@@ -168,15 +168,16 @@ TEST_F(WidgetDialogTest, SaveCommitsEveryPendingEdit) {
   editor->handleAddMetric();
   test::processPendingEvents();
   ASSERT_EQ(editor->seriesList()->rows().size(), 1u);
-  // The row's "Extra Visualizations" popover, as its button opens it.
+  // The row's limit editor: its "Extra Visualizations" popover, as its button opens it.
   const auto rowLimits = [editor]() -> ui::components::GraphLimitEditor* {
     ui::components::GraphDataSelector* row = editor->seriesList()->rows()[0];
-    if (!row->limitEditor()) {
+    if (!row->limitEditor() && !row->compact()) {
       row->setDetailsExpanded(true);
       test::processPendingEvents();
       row->toggleExtraVisualizations();
     }
-    return row->limitEditor();
+    // The compact row (a narrow editor column) has the editor in its body.
+    return row->limitEditor() ? row->limitEditor() : row->findChild<ui::components::GraphLimitEditor*>();
   };
   ui::components::GraphLimitEditor* limits = rowLimits();
   ASSERT_NE(limits, nullptr);
