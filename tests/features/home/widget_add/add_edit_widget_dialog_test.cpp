@@ -184,9 +184,11 @@ TEST_F(WidgetDialogTest, SaveCommitsEveryPendingEdit) {
   limits->setNewValueText(QStringLiteral("150"));
   limits->addLimit();
   test::processPendingEvents();
-  limits = rowLimits();
-  ASSERT_NE(limits, nullptr);
-  ASSERT_EQ(limits->limits().size(), 1u);
+  // The editor that holds the added limit (a rebuilt row has a new one).
+  limits = nullptr;
+  for (auto* shown : chart->findChildren<ui::components::GraphLimitEditor*>())
+    if (shown->limits().size() == 1u) limits = shown;
+  ASSERT_NE(limits, nullptr) << "the added limit is in no editor";
   limits->updateLimitValue(0, QStringLiteral("180"));
   ASSERT_TRUE(limits->debouncer()->isPending());
   chart->handleSave();
