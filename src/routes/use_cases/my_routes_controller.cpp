@@ -4,6 +4,7 @@
 #include "data/table/database.h"
 #include "routes/data/route_storage.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -31,7 +32,13 @@ void MyRoutesController::loadRoutes() {
     for (const auto& r : routes_) counts.insert(r.id, static_cast<int>(getMatchesForRoute(database_, r.id).size()));
     matchCounts_ = std::move(counts);
     Q_EMIT matchCountsChanged();
-    if (!routes_.empty()) {
+    // A reload (the store changed) keeps the route the user chose while it is still there.
+    const bool keepsChoice =
+        selectedRouteId_ && std::any_of(routes_.begin(), routes_.end(),
+                                        [this](const routes::SavedRoute& r) { return r.id == *selectedRouteId_; });
+    if (keepsChoice) {
+      selectRoute(*selectedRouteId_);
+    } else if (!routes_.empty()) {
       selectRoute(routes_.front().id);
     } else {
       setSelectedRouteId(std::nullopt);
