@@ -63,8 +63,16 @@ struct Bool {
   static Json toJson(Cpp v) { return v; }
 };
 
-// Column flags for table declarations.
-enum ColumnFlag : int { NotNull = 0, Nullable = 1, AutoIncrement = 2 };
+// Column flags for table declarations. RowIdKey marks the single INTEGER key of a table that
+// declares it as a table constraint: SQLite makes it the row id and assigns it when an insert
+// leaves it out, so it is never required on insert.
+enum ColumnFlag : int { NotNull = 0, Nullable = 1, AutoIncrement = 2, RowIdKey = 4 };
+
+// Whether an insert must carry a column of these flags (NOT NULL, no default, not assigned by
+// the engine); decided at compile time for the insert forms.
+constexpr bool requiredOnInsert(int flags, bool hasDefault) {
+  return (flags & Nullable) == 0 && !hasDefault && (flags & (AutoIncrement | RowIdKey)) == 0;
+}
 
 // The field type of a row record: optional exactly where the column admits NULL.
 template <class Trait, int Flags>

@@ -23,10 +23,11 @@ struct ColumnDescription {
   bool autoIncrement = false;
   QString fieldName;  // the row record's field name, used in integrity reports
   bool hasConverter = false;  // stored through a converter: never judged by the integrity check
+  bool rowIdKey = false;      // the table's INTEGER key that SQLite assigns as the row id
 
   bool hasDefault() const { return !defaultExpression.isEmpty(); }
-  // An insert must carry this column: NOT NULL, no default, not auto-incrementing.
-  bool requiredOnInsert() const { return !nullable && !hasDefault() && !autoIncrement; }
+  // An insert must carry this column: NOT NULL, no default, not assigned by the engine.
+  bool requiredOnInsert() const { return !nullable && !hasDefault() && !autoIncrement && !rowIdKey; }
 };
 
 // One table: columns in declared order, keys and verbatim table constraints.

@@ -10,6 +10,7 @@ ColumnDescription makeColumn(const char* field, const char* sqlName, ValueType t
   c.type = type;
   c.nullable = (flags & Nullable) != 0;
   c.autoIncrement = (flags & AutoIncrement) != 0;
+  c.rowIdKey = (flags & RowIdKey) != 0;
   c.defaultExpression = QString::fromUtf8(defaultExpression);
   c.constraint = QString::fromUtf8(constraint);
   if (type == ValueType::boolean && c.constraint.isEmpty()) {

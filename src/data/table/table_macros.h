@@ -18,9 +18,11 @@
 //     return t;
 //   }
 //
-// Column entry: C(field, "sql_name", Trait, flags, "default expression", "constraint text").
+// Column entry: C(field, "sql_name", Trait, flags, "default expression", "constraint text"), and
+// optionally a seventh entry, the key toJson writes the column under (the field name otherwise).
 // Trait is Integer, Real, Text, Blob, DateTime, Bool or a custom trait with the same members
-// (Cpp, valueType, toSql, fromSql, toJson). Flags: NotNull or Nullable, optionally | AutoIncrement.
+// (Cpp, valueType, toSql, fromSql, toJson). Flags: NotNull or Nullable, optionally | AutoIncrement or
+// | RowIdKey (an INTEGER key declared as a table constraint, assigned by SQLite when left out).
 // The generated structs bring the flag names into scope, so the bare names work in any namespace.
 // A Bool column without constraint text gets CHECK ("name" IN (0, 1)).
 //
@@ -29,8 +31,10 @@
 //                         a missing or NULL value of a NOT NULL column
 //   r.toColumns()         insert values: every NOT NULL field, and NULL fields only when set
 //   r.toJson(), r.toString(), ==
-// Generated companion C: one Value<T> slot per column, then rowid; c.toColumns() writes present
-// slots only; C::fromRow(r) sets every slot.
+// Generated companion C: one Value<T> slot per column, then rowid (none with
+// VADAVUV_DB_COMPANION_WITHOUT_ROWID_EX); c.toColumns() writes present slots only; C::fromRow(r)
+// sets every slot. VADAVUV_DB_INSERT_FORM and VADAVUV_DB_COPY_WITH add the insert form and
+// copyWith to a companion's extra members.
 
 #include "data/table/column_types.h"
 #include "data/table/row.h"
@@ -112,6 +116,41 @@ QString slotText(const Value<typename Trait::Cpp>& slot) {
   return QStringLiteral("Value(%1)").arg(slot.hasValue() ? valueText<Trait>(slot.value()) : QStringLiteral("null"));
 }
 
+// The JSON key of a column: the field name unless the declaration gives its own.
+constexpr const char* jsonKeyOf(const char* field) { return field; }
+constexpr const char* jsonKeyOf(const char*, const char* key) { return key; }
+
+// An insert argument that must be given. The insert values are a class template, so a member's
+// default initializer is only instantiated where a designated initializer leaves it out, and
+// for a required one that fails to compile with this message.
+template <class T>
+class Required {
+ public:
+  template <class U = T>
+  Required() {
+    static_assert(sizeof(U) == 0, "an insert argument that the table requires was left out");
+  }
+  template <class U>
+    requires std::constructible_from<T, U&&>
+  Required(U&& v) : value_(std::forward<U>(v)) {}  // NOLINT: implicit by design
+  T& value() { return value_; }
+
+ private:
+  T value_;
+};
+
+template <class T, bool required>
+using InsertArgument = std::conditional_t<required, Required<T>, Value<T>>;
+
+template <class T>
+Value<T> insertSlot(Required<T>&& v) {
+  return Value<T>(std::move(v.value()));
+}
+template <class T>
+Value<T> insertSlot(Value<T>&& v) {
+  return std::move(v);
+}
+
 // Marks the description of a column whose trait converts program values (never judged).
 template <class Trait>
 ColumnDescription describedColumn(ColumnDescription c) {
@@ -123,26 +162,33 @@ ColumnDescription describedColumn(ColumnDescription c) {
 
 #define VADAVUV_DB_FLAGS(flags) (int(flags))
 
-#define VADAVUV_DB_FIELD_(field, sql, Trait, flags, def, cons) \
+// Every per-column macro takes the optional seventh entry (the JSON key) and ignores it but one.
+#define VADAVUV_DB_FIELD_(field, sql, Trait, flags, def, cons, ...) \
   ::vadavuv::db::FieldType<Trait, VADAVUV_DB_FLAGS(flags)> field{};
-#define VADAVUV_DB_COLDESC_(field, sql, Trait, flags, def, cons) \
+#define VADAVUV_DB_COLDESC_(field, sql, Trait, flags, def, cons, ...) \
   ::vadavuv::db::describedColumn<Trait>(                                                      \
       ::vadavuv::db::makeColumn(#field, sql, Trait::valueType, VADAVUV_DB_FLAGS(flags), def, cons)),
-#define VADAVUV_DB_READ_(field, sql, Trait, flags, def, cons) \
+#define VADAVUV_DB_READ_(field, sql, Trait, flags, def, cons, ...) \
   r.field = ::vadavuv::db::readField<Trait, VADAVUV_DB_FLAGS(flags)>(row, prefix, tableName_, sql);
-#define VADAVUV_DB_TOCOLS_(field, sql, Trait, flags, def, cons) \
+#define VADAVUV_DB_TOCOLS_(field, sql, Trait, flags, def, cons, ...) \
   ::vadavuv::db::appendIfSet<Trait>(out, sql, field, (VADAVUV_DB_FLAGS(flags) & ::vadavuv::db::Nullable) != 0, \
                                     leaveOutAbsent);
-#define VADAVUV_DB_HASH_(field, sql, Trait, flags, def, cons) \
+#define VADAVUV_DB_HASH_(field, sql, Trait, flags, def, cons, ...) \
   h = ::vadavuv::db::hashCombine(h, ::vadavuv::db::hashOf(field));
-#define VADAVUV_DB_JSON_(field, sql, Trait, flags, def, cons) j[#field] = ::vadavuv::db::fieldToJson<Trait>(field);
-#define VADAVUV_DB_TEXT_(field, sql, Trait, flags, def, cons) \
+#define VADAVUV_DB_JSON_(field, sql, Trait, flags, def, cons, ...) \
+  j[::vadavuv::db::jsonKeyOf(#field __VA_OPT__(, ) __VA_ARGS__)] = ::vadavuv::db::fieldToJson<Trait>(field);
+#define VADAVUV_DB_TEXT_(field, sql, Trait, flags, def, cons, ...) \
   parts << QStringLiteral(#field ": ") + ::vadavuv::db::fieldText<Trait>(field);
-#define VADAVUV_DB_SLOT_(field, sql, Trait, flags, def, cons) ::vadavuv::db::Value<typename Trait::Cpp> field;
-#define VADAVUV_DB_SLOTCOLS_(field, sql, Trait, flags, def, cons) ::vadavuv::db::appendSlot<Trait>(out, sql, field);
-#define VADAVUV_DB_SLOTTEXT_(field, sql, Trait, flags, def, cons) \
+#define VADAVUV_DB_SLOT_(field, sql, Trait, flags, def, cons, ...) ::vadavuv::db::Value<typename Trait::Cpp> field{};
+#define VADAVUV_DB_SLOTCOLS_(field, sql, Trait, flags, def, cons, ...) ::vadavuv::db::appendSlot<Trait>(out, sql, field);
+#define VADAVUV_DB_SLOTTEXT_(field, sql, Trait, flags, def, cons, ...) \
   parts << QStringLiteral(#field ": ") + ::vadavuv::db::slotText<Trait>(field);
-#define VADAVUV_DB_FROMROW_(field, sql, Trait, flags, def, cons) c.field = r.field;
+#define VADAVUV_DB_FROMROW_(field, sql, Trait, flags, def, cons, ...) c.field = r.field;
+#define VADAVUV_DB_INSERTARG_(field, sql, Trait, flags, def, cons, ...) \
+  ::vadavuv::db::InsertArgument<typename Trait::Cpp, ::vadavuv::db::requiredOnInsert(VADAVUV_DB_FLAGS(flags), (sizeof(def) > 1))> field{};
+#define VADAVUV_DB_FROMINSERT_(field, sql, Trait, flags, def, cons, ...) c.field = ::vadavuv::db::insertSlot(std::move(v.field));
+#define VADAVUV_DB_MERGE_(field, sql, Trait, flags, def, cons, ...) \
+  if (changes.field.isPresent()) c.field = changes.field;
 
 #define VADAVUV_DB_ROW_EX(RowName, COLUMNS, ...)                                                          \
   struct RowName {                                                                                  \
@@ -186,11 +232,18 @@ ColumnDescription describedColumn(ColumnDescription c) {
 
 #define VADAVUV_DB_ROW(RowName, COLUMNS) VADAVUV_DB_ROW_EX(RowName, COLUMNS)
 
-#define VADAVUV_DB_COMPANION_EX(Name, RowName, COLUMNS, ...)                                              \
+// The rowid slot of a companion, or nothing for a table whose integer key is the row id.
+#define VADAVUV_DB_ROWID_(part) VADAVUV_DB_ROWID_##part##_
+#define VADAVUV_DB_ROWID_SLOT_ ::vadavuv::db::Value<qint64> rowid{};
+#define VADAVUV_DB_ROWID_COLS_ ::vadavuv::db::appendSlot<::vadavuv::db::Integer>(out, "rowid", rowid);
+#define VADAVUV_DB_ROWID_TEXT_ parts << QStringLiteral("rowid: ") + ::vadavuv::db::slotText<::vadavuv::db::Integer>(rowid);
+#define VADAVUV_DB_NO_ROWID_(part)
+
+#define VADAVUV_DB_COMPANION_IMPL_(Name, RowName, COLUMNS, ROWID, ...)                                 \
   struct Name {                                                                                     \
     using enum ::vadavuv::db::ColumnFlag;                                                           \
     COLUMNS(VADAVUV_DB_SLOT_)                                                                       \
-    ::vadavuv::db::Value<qint64> rowid;                                                             \
+    ROWID(SLOT)                                                                                     \
     using RowType = RowName;                                                                        \
     static const ::vadavuv::db::TableDescription& table() { return RowName::table(); }              \
     static Name fromRow(const RowName& r) {                                                         \
@@ -201,17 +254,49 @@ ColumnDescription describedColumn(ColumnDescription c) {
     ::vadavuv::db::Record toColumns() const {                                                       \
       ::vadavuv::db::Record out;                                                                    \
       COLUMNS(VADAVUV_DB_SLOTCOLS_)                                                                 \
-      ::vadavuv::db::appendSlot<::vadavuv::db::Integer>(out, "rowid", rowid);                      \
+      ROWID(COLS)                                                                                   \
       return out;                                                                                   \
     }                                                                                               \
     QString toString() const {                                                                      \
       QStringList parts;                                                                            \
       COLUMNS(VADAVUV_DB_SLOTTEXT_)                                                                 \
-      parts << QStringLiteral("rowid: ") + ::vadavuv::db::slotText<::vadavuv::db::Integer>(rowid); \
+      ROWID(TEXT)                                                                                   \
       return QStringLiteral(#Name "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');       \
     }                                                                                               \
     bool operator==(const Name&) const = default;                                                   \
     __VA_ARGS__                                                                                     \
   };
 
+#define VADAVUV_DB_COMPANION_EX(Name, RowName, COLUMNS, ...) \
+  VADAVUV_DB_COMPANION_IMPL_(Name, RowName, COLUMNS, VADAVUV_DB_ROWID_, __VA_ARGS__)
 #define VADAVUV_DB_COMPANION(Name, RowName, COLUMNS) VADAVUV_DB_COMPANION_EX(Name, RowName, COLUMNS)
+// For a table whose single INTEGER key is the row id: the key slot is the row id, no rowid slot.
+#define VADAVUV_DB_COMPANION_WITHOUT_ROWID_EX(Name, RowName, COLUMNS, ...) \
+  VADAVUV_DB_COMPANION_IMPL_(Name, RowName, COLUMNS, VADAVUV_DB_NO_ROWID_, __VA_ARGS__)
+
+// Members for a companion's extra list. The insert values: one member per column in column
+// order, those required on insert as plain values that must be given (designated initializers
+// check it at compile time), the others absent unless given:
+//   ExampleNotesCompanion::insert({.id = "n1", .title = "x", .writtenAt = now, .ownerId = 3});
+#define VADAVUV_DB_INSERT_VALUES(Name, COLUMNS)          \
+  template <class = void>                              \
+  struct InsertValuesOf {                              \
+    COLUMNS(VADAVUV_DB_INSERTARG_)                     \
+  };                                                   \
+  using InsertValues = InsertValuesOf<>;               \
+  static Name fromInsertValues(InsertValues v) {       \
+    Name c;                                            \
+    COLUMNS(VADAVUV_DB_FROMINSERT_)                    \
+    return c;                                          \
+  }
+#define VADAVUV_DB_INSERT_FORM(Name, COLUMNS) \
+  VADAVUV_DB_INSERT_VALUES(Name, COLUMNS)     \
+  static Name insert(InsertValues v) { return fromInsertValues(std::move(v)); }
+// A copy in which every present slot of `changes` (rowid included) replaces this record's one.
+#define VADAVUV_DB_COPY_WITH(Name, COLUMNS)                \
+  Name copyWith(const Name& changes) const {               \
+    Name c = *this;                                        \
+    COLUMNS(VADAVUV_DB_MERGE_)                             \
+    if (changes.rowid.isPresent()) c.rowid = changes.rowid; \
+    return c;                                              \
+  }

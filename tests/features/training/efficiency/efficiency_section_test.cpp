@@ -242,7 +242,7 @@ TEST(EfficiencyViewsTest, ZoneChartPlotsSpeedBandsWhenAnyHasThemAndMarksTheOptim
 TEST(EfficiencyViewsTest, TrendChartLabelsEachDayOnce) {
   for (const int days : {1, 2, 90}) {
     std::vector<EfficiencyTrendPoint> points;
-    for (int i = 0; i < days; ++i) points.push_back({DateTime::utcFromSeconds(kStart + qint64(i) * 86400), 1.0 + i * 0.01});
+    for (int i = 0; i < days; ++i) points.push_back({DateTime::utcFromSeconds(kSectionStart + qint64(i) * 86400), 1.0 + i * 0.01});
     EfficiencyTrendChart trend(points, QStringLiteral("Trend"), QStringLiteral("HR-Pace Factor"), 120);
     trend.resize(700, 120);
     trend.show();
