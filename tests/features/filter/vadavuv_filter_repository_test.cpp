@@ -74,7 +74,7 @@ TEST_F(SavedFilterRepositoryTest, UndecodableFilesAreRefusedInPlainWordsAndNever
        "a saved filter in it is not in the expected form"},
       {"[{\"id\":1,\"name\":\"n\",\"filters\":[]}]", "a saved filter in it is not in the expected form"},
       {"[{\"id\":\"x\",\"name\":\"n\",\"filters\":[]}, 3]", "a saved filter in it is not in the expected form"},
-      {"[{\"id\":\"x\",", "it is not valid JSON (at byte 8)"},
+      {"[{\"id\":\"x\",", "it is not valid JSON (at byte 12)"},
       {"\xff\xfe not UTF-8", "it is not UTF-8 text"},
       // Deep enough to overflow any recursive copy of the document.
       {QByteArray(20000, '[') + QByteArray(20000, ']'), "it is nested deeper than 64 levels"},
