@@ -12,7 +12,7 @@
 #include "common_components/notifications/notification_controller.h"
 #include "platform/directories.h"
 #include "platform/process_runner.h"
-#include "utils/json.h"
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app_update {
@@ -129,8 +129,25 @@ void AppUpdateService::checkForUpdates() {
 void AppUpdateService::handleCheckReply(QNetworkReply* reply) {
   reply->deleteLater();
   try {
+    if (isConnectionError(reply->error()) || reply->error() == QNetworkReply::TimeoutError ||
+        reply->error() == QNetworkReply::OperationCanceledError) {
+      // No network or no such host: nothing is wrong with the app. The periodic check tries
+      // again; only the first miss of a run is worth a line at warning level.
+      if (!unreachableReported_) {
+        getLogger().warning(QStringLiteral("The update service cannot be reached; checking again later"),
+                            reply->errorString());
+        unreachableReported_ = true;
+      } else {
+        getLogger().debug(QStringLiteral("The update service still cannot be reached"), reply->errorString());
+      }
+      finishCheck();
+      return;
+    }
     if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
-    const Json body = Json::parse(reply->readAll().toStdString());
+    unreachableReported_ = false;
+    auto read = readJson(reply->readAll().toStdString());
+    if (read.isFailure()) throw std::runtime_error("the answer is " + read.error().message);
+    const Json& body = read.value();
     if (!body.is_object()) throw std::runtime_error("the answer is not a JSON object");
     auto version = body.find("version");
     if (version != body.end() && !version->is_null()) {
@@ -145,6 +162,10 @@ void AppUpdateService::handleCheckReply(QNetworkReply* reply) {
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error checking for updates"), QString::fromUtf8(e.what()));
   }
+  finishCheck();
+}
+
+void AppUpdateService::finishCheck() {
   isChecking_ = false;
   Q_EMIT changed();
   Q_EMIT checkFinished();

@@ -23,7 +23,9 @@ namespace vadavuv::app_update {
 class UpdateHttpClient;
 
 // Checks the backend for a newer version (5 s after start, then hourly while automatic checks
-// are on), announces it as an in-app notification and downloads and opens the installer.
+// are on), announces it as an in-app notification and downloads and opens the installer. A
+// backend out of reach (no network, unknown host, time-out) is one warning per run, and the
+// next periodic check tries again quietly.
 // Dialogs are requested through signals; the screens show them with the UI kit.
 class AppUpdateService : public QObject {
   Q_OBJECT
@@ -80,6 +82,7 @@ class AppUpdateService : public QObject {
 
  private:
   void handleCheckReply(QNetworkReply* reply);
+  void finishCheck();
   void showUpdateNotification(const QUrl& address, const QString& version);
   void finishDownload(QNetworkReply* reply);
   // Appends what the reply holds to the target; false (with downloadFailure_ set) when the
@@ -106,6 +109,8 @@ class AppUpdateService : public QObject {
   double downloadProgress_ = 0;
   QString downloadStatus_;
   bool updatePromptsEnabled_ = true;
+  // The backend was out of reach and that was logged once; reset by an answer.
+  bool unreachableReported_ = false;
 
   QPointer<QNetworkReply> download_;
   // Written beside the target and renamed onto it only when complete, so a failed download

@@ -1,5 +1,7 @@
 #include "utils/util.h"
 
+#include "utils/json_reader.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -95,6 +97,11 @@ QString jsonValueText(const Json& value) {
     // Whole reals keep their ".0" so they read back as reals.
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(d, 'f', 1);
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
+  }
+  // Dumping recurses: a value built in memory past the documents' depth is not written out
+  // ("(nested deeper than 64 levels)").
+  if (value.is_structured() && !jsonDepthWithin(value, kDefaultJsonLimits.maxDepth)) {
+    return QStringLiteral("(nested deeper than %1 levels)").arg(kDefaultJsonLimits.maxDepth);
   }
   return QString::fromStdString(value.dump());
 }

@@ -14,6 +14,7 @@
 #include "platform/global_hot_keys.h"
 #include "platform/window_chrome.h"
 #include "settings/repository/storage_directories.h"
+#include "utils/json_reader.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_config/build_version.h"
 #include "vadavuv_logger/log_manager.h"
@@ -44,13 +45,12 @@ StartupArguments parseStartupArguments(const QStringList& arguments) {
   if (!result.isSecondaryWindow) return result;
   const QString raw = arguments.size() > 2 ? arguments.at(2) : QString();
   if (raw.isEmpty()) return result;
-  const QByteArray bytes = raw.toUtf8();
-  Json decoded = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-  if (!decoded.is_object()) {
+  auto decoded = readJson(raw.toStdString());
+  if (decoded.isFailure() || !decoded.value().is_object()) {
     getLogger().warning("Window argument is not a JSON object; opening an empty window");
     return result;
   }
-  result.windowArguments = std::move(decoded);
+  result.windowArguments = std::move(decoded.value());
   result.windowId = windowIdOf(result.windowArguments);
   return result;
 }

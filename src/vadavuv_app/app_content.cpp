@@ -11,6 +11,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "utils/refused_documents.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -47,6 +48,7 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   if (data_.themeNotifier) ui::VadavuvThemeProvider::instance().follow(data_.themeNotifier.get());
   // Application-wide notices appear over the page.
   if (data_.settingsNotifier) settings::showSettingsSnackbars(*data_.settingsNotifier, toastHost_);
+  showRefusedDocuments();
   if (auto updates = ServiceRegistry::instance().tryFind<app_update::AppUpdateService>()) {
     new app_update::UpdateDialogs(updates.get(), toastHost_, this);
   }
@@ -54,6 +56,26 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
     connect(data_.athleteSettingsNotifier.get(), &athlete::AthleteSettingsNotifier::changed, this, &AppContent::rebuild);
   }
   rebuild();
+}
+
+AppContent::~AppContent() { setRefusedDocumentListener({}); }
+
+void AppContent::showRefusedDocuments() {
+  // Stored files refused at start-up (read before this window existed) and later ones: each
+  // stays on screen until dismissed. Reports may come from worker threads.
+  std::weak_ptr<ui::components::NotificationController> weak = registerNotificationController(ServiceRegistry::instance());
+  setRefusedDocumentListener([weak](const RefusedDocument& document) {
+    auto controller = weak.lock();
+    if (!controller) return;
+    QMetaObject::invokeMethod(
+        controller.get(),
+        [weak, text = document.text()] {
+          if (auto c = weak.lock()) {
+            c->showNotice(ui::components::NotificationType::error, QStringLiteral("File not read"), text);
+          }
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 bool AppContent::isShowingOnboarding() const { return onboarding_ && stack_->currentWidget() == onboarding_; }

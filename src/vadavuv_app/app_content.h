@@ -15,12 +15,14 @@ bool isOnboardingDue(athlete::AthleteSettingsNotifier& notifier);
 
 // The application content around the page: the onboarding wizard while it is due, else the
 // page inside the toast host inside the floating notifications. When the sign-in state could not
-// be checked it shows the "Authentication Error" snack bar after each build.
+// be checked it shows the "Authentication Error" snack bar after each build. Every stored file
+// that could not be read (at start-up or later) is named in an in-app notice.
 class AppContent : public QWidget {
   Q_OBJECT
 
  public:
   AppContent(const AppInitializationData& data, QWidget* page, QWidget* parent = nullptr);
+  ~AppContent() override;
 
   QWidget* page() const { return page_; }
   QWidget* toastHost() const { return toastHost_; }
@@ -31,6 +33,7 @@ class AppContent : public QWidget {
 
  private:
   void scheduleAuthenticationNotice();
+  void showRefusedDocuments();
 
   AppInitializationData data_;
   QPointer<QWidget> page_;

@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "utils/json.h"
+#include "utils/json_reader.h"
+#include "utils/refused_documents.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv {
@@ -47,10 +48,16 @@ VadavuvConfig VadavuvConfig::load(const QString& configFilePath) {
       getLogger().warning("Could not read configuration file " + configFilePath, file.errorString());
     } else {
       const QByteArray bytes = file.readAll();
-      Json object = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-      if (!object.is_object()) {
-        getLogger().warning("Ignoring configuration file " + configFilePath + ": not a JSON object");
+      auto read = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+      const QString refusal = read.isFailure()       ? QString::fromStdString(read.error().message)
+                              : !read.value().is_object() ? QStringLiteral("not a JSON object")
+                                                          : QString();
+      if (!refusal.isEmpty()) {
+        // The defaults apply this run; the file stays for the user to mend.
+        getLogger().warning("Ignoring configuration file " + configFilePath + ": " + refusal);
+        reportRefusedDocument({QFileInfo(configFilePath).fileName(), refusal});
       } else {
+        const Json& object = read.value();
         overrideFromJson(config.apiBaseUrl, object, "apiBaseUrl");
         overrideFromJson(config.webBaseUrl, object, "webBaseUrl");
         overrideFromJson(config.authServiceUrl, object, "authServiceUrl");

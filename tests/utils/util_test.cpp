@@ -158,5 +158,17 @@ TEST(IsSameDate, ComparesDatesAsHeldWithoutConversion) {
 
 TEST(IsTestEnvironment, SetByTheTestRunner) { EXPECT_TRUE(isTestEnvironment()); }
 
+// The text of a value nested past the documents' depth is a note, never a recursive dump.
+TEST(JsonValueText, ValuesNestedTooDeeplyAreNotDumped) {
+  Json deep = Json::array();
+  for (int i = 1; i < 100000; ++i) {
+    Json outer = Json::array();
+    outer.push_back(std::move(deep));
+    deep = std::move(outer);
+  }
+  EXPECT_EQ(jsonValueText(deep), "(nested deeper than 64 levels)");
+  EXPECT_EQ(jsonValueText(Json::parse("[[1],{\"a\":2}]")), "[[1],{\"a\":2}]");
+}
+
 }  // namespace
 }  // namespace vadavuv

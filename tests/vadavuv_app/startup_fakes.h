@@ -16,6 +16,7 @@
 #include "platform/settings_preferences_store.h"
 #include "settings/repository/abstract_settings_repository.h"
 #include "settings/repository/file_settings_repository.h"
+#include "utils/refused_documents.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_logger/log_event.h"
 #include "vadavuv_logger/log_manager.h"
@@ -62,6 +63,8 @@ class StartupEnvironment {
     // release build).
     LogManager::resetForTesting();
     LogManager::installForTesting(std::make_unique<CapturingLogger>(log));
+    // Refusals of earlier tests are theirs.
+    takeWaitingRefusedDocuments();
   }
   ~StartupEnvironment() {
     LogManager::resetForTesting();

@@ -57,5 +57,37 @@ TEST(UpdateCheckAtStartUp, TheBuildVersionIsComparedWithTheBackendsNewest) {
   EXPECT_FALSE(env.logged("Error checking for updates"));
 }
 
+
+// Offline, or with a backend name that does not resolve, every start used to log an ERROR. Out
+// of reach is one warning per run; the periodic check tries again without a word.
+TEST(UpdateCheckAtStartUp, AnUnreachableBackendIsOneWarningAndAQuietRetry) {
+  StartupEnvironment env;
+  quint16 closedPort = 0;
+  {
+    test::FakeHttpServer gone;
+    ASSERT_TRUE(gone.start());
+    closedPort = gone.port();
+  }
+  auto service = registerUpdateService(
+      ServiceRegistry::instance(),
+      std::make_shared<app_update::UpdateHttpClient>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort))));
+  for (int check = 0; check < 3; ++check) {
+    bool finished = false;
+    const auto connection =
+        QObject::connect(service.get(), &app_update::AppUpdateService::checkFinished, [&] { finished = true; });
+    service->checkForUpdates();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    QObject::disconnect(connection);
+  }
+  int warnings = 0;
+  for (const QString& line : env.log) {
+    EXPECT_FALSE(line.startsWith("ERROR:")) << line.toStdString();
+    if (line.startsWith("WARNING: The update service cannot be reached; checking again later")) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1) << env.log.join('\n').toStdString();
+  EXPECT_TRUE(service->hasPeriodicTimer());
+  EXPECT_TRUE(ServiceRegistry::instance().find<ui::components::NotificationController>()->notifications().empty());
+}
+
 }  // namespace
 }  // namespace vadavuv::app

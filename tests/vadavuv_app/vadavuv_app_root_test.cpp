@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QStackedLayout>
 
+#include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "features/settings/athlete_settings_registrations.h"
@@ -36,7 +38,9 @@
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/sub_window_page.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_repository.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::app {
@@ -319,6 +323,58 @@ TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   ASSERT_TRUE(toast);
   EXPECT_EQ(toast->message(), "Backup completed");
   EXPECT_EQ(toast->type(), ui::SnackbarType::success);
+}
+
+// One nested file must not lock the user out: the real start-up over a configuration file, the
+// app settings and the saved themes, each 20,000 brackets deep. The app starts, each is named in
+// a notice that stays on screen, and each is kept byte for byte.
+TEST(VadavuvAppRoot, StoredFilesThatCannotBeReadAreNamedKeptAndTheAppStarts) {
+  StartupEnvironment env;
+  const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+  const QString configPath = env.dir.path() + "/config.json";
+  {
+    QFile file(configPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(deep);
+  }
+  // As the main window's update client reads it before the root is made.
+  EXPECT_EQ(VadavuvConfig::load(configPath).apiBaseUrl, VadavuvConfig::defaults().apiBaseUrl);
+  env.preferences->setString(settings::settingsPreferenceKey(), QString::fromLatin1(deep));
+  env.preferences->setString(QString::fromLatin1(ui::kThemesPreferenceKey), QString::fromLatin1(deep));
+
+  QStringList calls;
+  ServiceRegistry::instance().put<AnalyticalDatabaseOpener>(
+      std::make_shared<FakeAnalyticalOpener>(calls, [] { return true; }));
+  VadavuvApp root;
+  root.resize(900, 820);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  ASSERT_TRUE(root.content());
+  EXPECT_TRUE(root.content()->findChild<navigation::BaseNavigation*>());
+
+  auto notices = ServiceRegistry::instance().find<ui::components::NotificationController>();
+  ASSERT_TRUE(waitUntil([&] { return notices->notifications().size() == 3; }));
+  QStringList messages;
+  for (const auto& item : notices->notifications()) {
+    EXPECT_EQ(item.title, "File not read");
+    EXPECT_EQ(item.type, ui::components::NotificationType::error);
+    messages << item.message;
+  }
+  messages.sort();
+  EXPECT_EQ(messages, QStringList({
+                          "The app settings could not be read: nested deeper than 64 levels. It is kept as it is.",
+                          "The saved themes could not be read: nested deeper than 64 levels. It is kept as it is.",
+                          "config.json could not be read: nested deeper than 64 levels. It is kept as it is.",
+                      }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(showsText(&root, "config.json could not be read: nested deeper than 64 levels. It is kept as it is."));
+
+  QFile config(configPath);
+  ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+  EXPECT_EQ(config.readAll(), deep);
+  EXPECT_EQ(env.preferences->getString(settings::settingsPreferenceKey()), QString::fromLatin1(deep));
+  EXPECT_EQ(env.preferences->getString(QString::fromLatin1(ui::kThemesPreferenceKey)), QString::fromLatin1(deep));
 }
 
 // Counts the language change events it receives.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "utils/refused_documents.h"
 #include "vadavuv_config/storage_names.h"
 
 namespace vadavuv {
@@ -87,6 +88,36 @@ TEST(VadavuvConfig, MissingOrBrokenFileKeepsDefaults) {
   file.write("[1, 2");
   file.close();
   EXPECT_EQ(VadavuvConfig::load(path).apiBaseUrl, VadavuvConfig::defaults().apiBaseUrl);
+}
+
+
+// A file the reader refuses is left byte for byte, the defaults apply, and the user is to be
+// told its name and why.
+TEST(VadavuvConfig, ARefusedFileIsKeptAndNamedForTheUser) {
+  QTemporaryDir dir;
+  takeWaitingRefusedDocuments();
+  struct Case {
+    QByteArray content;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"{\"apiBaseUrl\": " + QByteArray(20000, '[') + QByteArray(20000, ']') + "}", "nested deeper than 64 levels"},
+      {"[1, 2", "not valid JSON (at byte 6)"},
+      {"[1, 2]", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.path() + "/config.json";
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.content);
+    }
+    EXPECT_EQ(VadavuvConfig::load(path).apiBaseUrl, VadavuvConfig::defaults().apiBaseUrl);
+    EXPECT_EQ(takeWaitingRefusedDocuments(), std::vector<RefusedDocument>({{"config.json", c.reason}}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), c.content);
+  }
 }
 
 }  // namespace

@@ -117,6 +117,22 @@ TEST_F(TimeRangePickerTest, TypedDatesWaitForSave) {
   EXPECT_FALSE(picker->hasPendingTextChanges());
 }
 
+// A typed year before 1900 is refused where it was typed, with the reason under the fields; the
+// range keeps its start, and the message goes once the date is mended.
+TEST_F(TimeRangePickerTest, TypedDatesBefore1900AreRefusedWithTheReason) {
+  const VadavuvTimeRange initial{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom};
+  auto picker = make(initial);
+  picker->show();
+  picker->toggleTextRow();
+  picker->setStartText("0024-01-01");
+  EXPECT_EQ(picker->timeRange(), initial);
+  EXPECT_EQ(picker->dateErrorText(), "Dates before 1900 are not supported.");
+  picker->setStartText("1900-01-01");
+  EXPECT_EQ(picker->timeRange().start, localTime(1900, 1, 1));
+  EXPECT_TRUE(picker->dateErrorText().isEmpty());
+  EXPECT_FALSE(parseDateText("31.12.1899"));
+}
+
 TEST_F(TimeRangePickerTest, CancelKeepsTypedRangeUntilPopupCloses) {
   auto picker = make(VadavuvTimeRange{localTime(2024, 1, 1), localTime(2024, 2, 1), Q::custom});
   picker->toggleTextRow();

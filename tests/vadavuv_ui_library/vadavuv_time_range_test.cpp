@@ -174,5 +174,22 @@ TEST(VadavuvTimeRange, RefusesDatesOutOfRangeAndNonObjects) {
   EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse("[]")), JsonTypeError);
 }
 
+// A stored range reaching before 1900 ("0024-01-01" once filled 731,566 chart rows) is refused
+// in words; 1900-01-01 itself is the first day read.
+TEST(VadavuvTimeRange, RefusesDatesBefore1900) {
+  for (const char* text : {R"({"type": "custom", "start": "0024-01-01"})", R"({"type": "custom", "start": "31.12.1899"})",
+                           R"({"type": "custom", "end": "1899-12-31T23:59:59"})",
+                           R"({"type": "custom", "start": -2208997000000})"}) {
+    try {
+      VadavuvTimeRange::fromMap(Json::parse(text));
+      ADD_FAILURE() << text;
+    } catch (const FormatError& e) {
+      EXPECT_STREQ(e.what(), "Dates before 1900 are not supported.") << text;
+    }
+  }
+  EXPECT_EQ(VadavuvTimeRange::fromMap(Json::parse(R"({"type": "custom", "start": "1900-01-01"})")).start,
+            localTime(1900, 1, 1));
+}
+
 }  // namespace
 }  // namespace vadavuv::ui

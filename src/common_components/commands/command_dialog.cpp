@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common_components/commands/command_row.h"
 #include "common_components/commands/search_result_commands.h"
@@ -207,12 +208,33 @@ void CommandDialog::flushSearchDebounce() {
 void CommandDialog::runSearch() {
   const QString text = field_->text();
   if (text.isEmpty()) return;
+  // A pasted page of text is cut: the stores search patterns of bounded size only.
+  const bool cut = text.size() > kMaxCommandSearchLength;
+  const QString searched = cut ? text.left(kMaxCommandSearchLength) : text;
   std::vector<Json> results;
-  if (services_.search) results = services_.search->search(text);
+  std::optional<QString> failure;
+  try {
+    if (services_.search) results = services_.search->search(searched);
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
   // The search may have run while the field changed again.
   if (field_->text() != text) return;
-  const QString needle = text.toLower();
+  const QString needle = searched.toLower();
   std::vector<Command> list;
+  if (cut) {
+    Command note;
+    note.name = QStringLiteral("Only the first %1 characters are searched").arg(kMaxCommandSearchLength);
+    note.icon = LucideIcon::info;
+    list.push_back(std::move(note));
+  }
+  if (failure) {
+    Command note;
+    note.name = QStringLiteral("The search failed");
+    note.secondaryText = *failure;
+    note.icon = LucideIcon::circleAlert;
+    list.push_back(std::move(note));
+  }
   for (const Command& command : given_) {
     if (command.name.toLower().contains(needle)) list.push_back(command);
   }

@@ -22,11 +22,14 @@ class CommandRow;
 // The palette itself: a search field over the list of commands. On wide windows a floating
 // panel driven by the keyboard (arrows move, Enter runs, Escape or a barrier click closes);
 // on phone-sized ones a bottom sheet driven by taps. Typing filters the commands by name at
-// once when cleared, else after a 100 ms pause, and adds the search results.
+// once when cleared, else after a 100 ms pause, and adds the search results. A text longer than
+// kMaxCommandSearchLength is searched by its first part, and a line above the results says so.
 class CommandDialog : public QDialog {
   Q_OBJECT
 
  public:
+  static constexpr int kMaxCommandSearchLength = 1000;
+
   struct Services {
     std::shared_ptr<CommandPageNavigator> pages;
     std::shared_ptr<CommandSearchProvider> search;

@@ -127,8 +127,15 @@ void BasicGraphWidget::setGraph(const ui::GraphConfiguration& configuration,
   for (const auto& entry : series) {
     if (!entry.data.empty()) {
       std::vector<Json> raw = entry.data;
-      processed_.push_back(SeriesDataProcessor::processVariableData(std::nullopt, configuration.showMissingPoints,
-                                                                    configuration, raw, entry.variable));
+      try {
+        processed_.push_back(SeriesDataProcessor::processVariableData(std::nullopt, configuration.showMissingPoints,
+                                                                      configuration, raw, entry.variable));
+      } catch (const GapFillLimitError&) {
+        // The controller that fetched the rows has said so; this series draws nothing.
+        ui::VadavuvVariableWithData empty;
+        empty.variable = entry.variable;
+        processed_.push_back(std::move(empty));
+      }
     } else {
       ui::VadavuvVariableWithData empty;
       empty.variable = entry.variable;

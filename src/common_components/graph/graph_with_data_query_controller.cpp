@@ -342,6 +342,13 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     hasData.set(!seriesWithData().empty());
     calculateCorrelationData();
     seriesWithData.refresh();
+  } catch (const GapFillLimitError& e) {
+    // The range is the user's to change: say so on the widget.
+    getLogger().warning(QStringLiteral("Graph range too long to fill: ") + QString::fromUtf8(e.what()));
+    hasError.set(true);
+    errorMessage.set(QString::fromUtf8(e.what()));
+    hasData.set(false);
+    seriesWithData.set({});
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error fetching graph data: ") + QString::fromUtf8(e.what()),
                       QString::fromUtf8(e.what()));

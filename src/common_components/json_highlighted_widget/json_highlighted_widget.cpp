@@ -1,6 +1,7 @@
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 
 #include "common_components/json_highlighted_widget/json_tokens.h"
+#include "utils/json_reader.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 
 #include <QDateTime>
@@ -66,16 +67,28 @@ QString encode(const Json& j) {
   return QString::fromStdString(j.dump(2, ' ', false, Json::error_handler_t::strict));
 }
 
+// Why a text is not shown at all: nested too deep or too large for the pretty-printer (which
+// recurses and indents every level), or nothing when it can be shown.
+std::optional<QString> unshownJsonReason(const QString& text) {
+  auto read = readJson(text.toStdString());
+  if (read.isSuccess() || read.error().kind == JsonReadError::Kind::syntax) return std::nullopt;
+  return QStringLiteral("This JSON is ") + QString::fromStdString(read.error().message) +
+         QStringLiteral("; it is not shown.");
+}
+
 }  // namespace
 
 std::optional<QString> JsonHighlightedWidget::prepareText(const QVariant& data) {
   try {
     if (data.typeId() == QMetaType::QString) {
       const QString text = data.toString();
-      const Json parsed = Json::parse(text.toStdString(), nullptr, false);
-      if (parsed.is_discarded()) return text;
+      auto parsed = readJson(text.toStdString());
+      if (parsed.isFailure()) {
+        if (parsed.error().kind != JsonReadError::Kind::syntax) return std::nullopt;
+        return text;
+      }
       try {
-        return encode(parsed);
+        return encode(parsed.value());
       } catch (const std::exception&) {
         return text;
       }
@@ -87,7 +100,7 @@ std::optional<QString> JsonHighlightedWidget::prepareText(const QVariant& data) 
 }
 
 QString JsonHighlightedWidget::fallbackText(const QVariant& data) {
-  if (data.typeId() == QMetaType::QString) return data.toString();
+  if (data.typeId() == QMetaType::QString) return unshownJsonReason(data.toString()).value_or(data.toString());
   try {
     return encode(toJson(data, true));
   } catch (const std::exception&) {
@@ -106,6 +119,11 @@ JsonHighlightedWidget::JsonHighlightedWidget(const QVariant& data, int maxHeight
 
 JsonHighlightedWidget::JsonHighlightedWidget(const Json& data, int maxHeight, QWidget* parent) : QWidget(parent) {
   build(maxHeight);
+  if (!jsonDepthWithin(data, kDefaultJsonLimits.maxDepth)) {
+    show(QStringLiteral("This JSON is nested deeper than %1 levels; it is not shown.").arg(kDefaultJsonLimits.maxDepth),
+         false);
+    return;
+  }
   try {
     show(encode(data), true);
   } catch (const std::exception&) {

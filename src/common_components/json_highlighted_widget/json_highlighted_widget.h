@@ -13,7 +13,8 @@ namespace vadavuv::ui::components {
 
 // Read-only, selectable, scrollable JSON pretty-printed and coloured by token kind. A text is
 // parsed and re-indented (shown unchanged when it is not JSON); a value JSON cannot hold is shown
-// uncoloured with dates as ISO-8601 texts.
+// uncoloured with dates as ISO-8601 texts. JSON nested deeper than the reader's limit (64) or larger
+// than its size limit is not shown: a sentence says why.
 class JsonHighlightedWidget : public QWidget {
   Q_OBJECT
 

@@ -1,8 +1,18 @@
 #include "features/assistant/agent_chat_session.h"
 
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::assistant {
+namespace {
+
+Json toolArgumentsTooDeepAnswer() {
+  const std::string reason =
+      "the arguments are nested deeper than " + std::to_string(kDefaultJsonLimits.maxDepth) + " levels";
+  return {{"success", false}, {"error", reason}, {"message", "The request was refused: " + reason + "."}};
+}
+
+}  // namespace
 
 void McpToolRegistry::registerTool(const QString& name, AgentTool tool) { tools_[name] = std::move(tool); }
 
@@ -42,6 +52,7 @@ Json AgentChatSession::runTool(const AgentToolCall& call) {
   if (!tool) {
     return {{"success", false}, {"error", "Unknown tool"}, {"message", ("The tool " + call.name + " is not available").toStdString()}};
   }
+  if (!jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) return toolArgumentsTooDeepAnswer();
   try {
     Json result = tool(call.arguments);
     return result.is_object() ? result : Json{{"success", true}, {"result", result}};
@@ -69,6 +80,13 @@ bool AgentChatSession::send(const QString& raw, const std::vector<AgentAttachmen
     return true;
   }
   for (const auto& call : reply.toolCalls) {
+    // Checked before anything copies or walks the arguments (both recurse).
+    if (!jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) {
+      getLogger().warning(QStringLiteral("Assistant tool call refused, arguments too deeply nested: ") + call.name);
+      conversation_.messages.push_back(
+          {AgentMessage::Role::assistant, engine_->describeToolResult(call, toolArgumentsTooDeepAnswer()), {}, std::nullopt});
+      continue;
+    }
     std::optional<Json> widget;
     if (const auto it = call.arguments.find("vadavuv_widget"); it != call.arguments.end() && it->is_object()) widget = *it;
     if (!reply.text.isEmpty() || widget) {

@@ -66,11 +66,21 @@ std::map<QString, Json> tagsBySession(db::Database& database, const QStringList&
 }  // namespace
 
 QString likePattern(const QString& text) {
-  QString escaped = text;
-  escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-  escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-  return QLatin1Char('%') + escaped + QLatin1Char('%');
+  QString pattern = QStringLiteral("%");
+  qsizetype bytes = 2;  // the two "%"
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    // A character with its escape, never split: a surrogate pair is one character of four bytes.
+    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const QString piece = pair ? text.mid(i, 2) : QString(text[i]);
+    const bool wildcard = piece == QLatin1String("\\") || piece == QLatin1String("%") || piece == QLatin1String("_");
+    const qsizetype size = piece.toUtf8().size() + (wildcard ? 1 : 0);
+    if (bytes + size > kMaxLikePatternBytes) break;
+    if (wildcard) pattern += QLatin1Char('\\');
+    pattern += piece;
+    bytes += size;
+    if (pair) ++i;
+  }
+  return pattern + QLatin1Char('%');
 }
 
 std::optional<QDate> parseSearchDate(const QString& text) {

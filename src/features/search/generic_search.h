@@ -24,7 +24,12 @@ std::vector<Json> performGenericSearch(db::Database& database, const QString& te
 // The day a search text names: 2024-05-01, 1.5.2024, 01.05.2024, 1/5/2024 (day first).
 std::optional<QDate> parseSearchDate(const QString& text);
 
-// The text with LIKE's wildcards escaped by a backslash, between two "%".
+// SQLite refuses LIKE patterns longer than this many bytes ("pattern too complex").
+inline constexpr qsizetype kMaxLikePatternBytes = 50'000;
+
+// The text with LIKE's wildcards escaped by a backslash, between two "%"; cut after the last
+// whole character that keeps the pattern within kMaxLikePatternBytes (a longer text is searched
+// by its beginning).
 QString likePattern(const QString& text);
 
 }  // namespace vadavuv::search

@@ -6,6 +6,8 @@
 #include "platform/preferences_store.h"
 #include "platform/process_runner.h"
 #include "platform/secure_credential_store.h"
+#include "utils/json_reader.h"
+#include "utils/refused_documents.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -48,13 +50,16 @@ SettingsModel FileSettingsRepository::loadSettings() {
       saveSettings(defaults);
       return cached_.value_or(defaults);
     }
-    Json decoded;
-    try {
-      decoded = Json::parse(text->toStdString());
-    } catch (const Json::exception& e) {
-      throw SettingsFormatError(std::string("settings text is not JSON: ") + e.what());
+    auto read = readJson(text->toStdString());
+    const QString refusal = read.isFailure()            ? QString::fromStdString(read.error().message)
+                            : !read.value().is_object() ? QStringLiteral("not a JSON object")
+                                                        : QString();
+    if (!refusal.isEmpty()) {
+      // The defaults apply this run; nothing is written over the stored text.
+      reportRefusedDocument({QStringLiteral("The app settings"), refusal});
+      throw SettingsFormatError("settings text: " + refusal.toStdString());
     }
-    if (!decoded.is_object()) throw SettingsFormatError("settings text is not a JSON object");
+    const Json& decoded = read.value();
     SettingsModel settings = SettingsModel::fromMap(decoded);
     if (!jsonHasPassword(decoded)) {
       const auto read = credentials_->read(httpApiPasswordCredentialKey());

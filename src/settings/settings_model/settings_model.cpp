@@ -5,6 +5,7 @@
 #include <array>
 
 #include "utils/enum_text.h"
+#include "utils/json_reader.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -154,14 +155,10 @@ QString HttpServerSettings::toString() const {
 }
 
 SettingsModel SettingsModel::fromJson(const QString& text) {
-  Json decoded;
-  try {
-    decoded = Json::parse(text.toStdString());
-  } catch (const Json::exception& e) {
-    throw SettingsFormatError(std::string("settings text is not JSON: ") + e.what());
-  }
-  if (!decoded.is_object()) throw SettingsFormatError("settings text is not a JSON object");
-  return fromMap(decoded);
+  auto read = readJson(text.toStdString());
+  if (read.isFailure()) throw SettingsFormatError("settings text is " + read.error().message);
+  if (!read.value().is_object()) throw SettingsFormatError("settings text is not a JSON object");
+  return fromMap(read.value());
 }
 
 SettingsModel SettingsModel::fromMap(const Json& map) {

@@ -1,6 +1,8 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_repository.h"
 
 #include "platform/preferences_store.h"
+#include "utils/json_reader.h"
+#include "utils/refused_documents.h"
 #include "vadavuv_ui_library/theme/theme_logger.h"
 
 namespace vadavuv::ui {
@@ -14,7 +16,13 @@ std::vector<VadavuvTheme> VadavuvThemeRepository::loadThemes() {
     const std::optional<QString> text = store_->getString(kThemesPreferenceKey);
     std::vector<VadavuvTheme> themes;
     if (text) {
-      const Json array = Json::parse(text->toStdString());
+      auto read = readJson(text->toStdString());
+      if (read.isFailure()) {
+        // The built-in themes apply; the stored ones are not written over until the user saves.
+        reportRefusedDocument({QStringLiteral("The saved themes"), QString::fromStdString(read.error().message)});
+        throw std::runtime_error("stored themes are " + read.error().message);
+      }
+      const Json& array = read.value();
       if (!array.is_array()) throw std::runtime_error("stored themes are not a JSON array");
       for (const Json& element : array) {
         auto theme = VadavuvTheme::fromMap(element);

@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 
+#include "vadavuv_ui_library/common/models/range_date_limits.h"
+
 #include <array>
 
 namespace vadavuv::ui {
@@ -54,7 +56,9 @@ VadavuvTimeRange rangeForQuickSelection(Q selection, const QDateTime& now) {
   return VadavuvTimeRange{r.start, r.end, selection};
 }
 
-std::optional<QDate> parseDateText(const QString& text) {
+namespace {
+
+std::optional<QDate> parseAnyDateText(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;
   static const std::array<QString, 5> patterns = {
@@ -71,6 +75,19 @@ std::optional<QDate> parseDateText(const QString& text) {
     if (d.isValid()) return d;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QDate> parseDateText(const QString& text) {
+  auto date = parseAnyDateText(text);
+  if (date && *date < earliestRangeDate()) return std::nullopt;
+  return date;
+}
+
+bool isDateTextBeforeEarliest(const QString& text) {
+  const auto date = parseAnyDateText(text);
+  return date && *date < earliestRangeDate();
 }
 
 QString formatDateRangeLabel(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,

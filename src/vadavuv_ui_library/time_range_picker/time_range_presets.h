@@ -21,8 +21,11 @@ const std::vector<VadavuvTimeRangeQuickSelection>& quickMenuSelections();
 // "Custom" and "Custom (Dynamic)" give the last 30 days.
 VadavuvTimeRange rangeForQuickSelection(VadavuvTimeRangeQuickSelection selection, const QDateTime& now);
 
-// A typed date: yyyy-MM-dd, then day-first and month-first with "/" and ".".
+// A typed date: yyyy-MM-dd, then day-first and month-first with "/" and "."; none before
+// earliestRangeDate().
 std::optional<QDate> parseDateText(const QString& text);
+// The text is a date, but one before earliestRangeDate() ("0024-01-01").
+bool isDateTextBeforeEarliest(const QString& text);
 
 // "<start> - <end>" in `pattern`; a missing end is formatted as now.
 QString formatDateRangeLabel(const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,

@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/common/models/range_date_limits.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/time_range_picker/range_calendar_popup.h"
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
@@ -119,8 +120,12 @@ void VadavuvTimeRangePicker::buildUi() {
 
   textRow_ = new QWidget(this);
   textRow_->setObjectName(QStringLiteral("textEntryRow"));
-  auto* text = new QHBoxLayout(textRow_);
-  text->setContentsMargins(12, 8, 12, 8);
+  auto* textColumn = new QVBoxLayout(textRow_);
+  textColumn->setContentsMargins(12, 8, 12, 8);
+  textColumn->setSpacing(4);
+  auto* text = new QHBoxLayout();
+  text->setContentsMargins(0, 0, 0, 0);
+  textColumn->addLayout(text);
   text->setSpacing(0);
   startField_ = new VadavuvDateTextField(QStringLiteral("Start Date"), textRow_);
   endField_ = new VadavuvDateTextField(QStringLiteral("End Date"), textRow_);
@@ -144,6 +149,10 @@ void VadavuvTimeRangePicker::buildUi() {
   connect(endField_, &VadavuvDateTextField::submitted, this, &VadavuvTimeRangePicker::submitEndField);
   connect(saveButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::saveTextInputChanges);
   connect(cancelButton_, &QAbstractButton::clicked, this, &VadavuvTimeRangePicker::cancelTextInputChanges);
+  dateError_ = new QLabel(earlyRangeDateMessage(), textRow_);
+  dateError_->setObjectName(QStringLiteral("timeRangeDateError"));
+  dateError_->hide();
+  textColumn->addWidget(dateError_);
   outer->addWidget(textRow_);
 
   auto* row = new QHBoxLayout();
@@ -245,6 +254,10 @@ QString VadavuvTimeRangePicker::dateRangeLabel() const {
   return formatDateRangeLabel(r.start, r.end, getDateFormat_(), n);
 }
 
+QString VadavuvTimeRangePicker::dateErrorText() const {
+  return dateError_ && !dateError_->isHidden() ? dateError_->text() : QString();
+}
+
 QString VadavuvTimeRangePicker::startText() const { return startField_ ? startField_->text() : QString(); }
 QString VadavuvTimeRangePicker::endText() const { return endField_ ? endField_->text() : QString(); }
 
@@ -285,6 +298,12 @@ void VadavuvTimeRangePicker::onCalendarPopupClosed() {
 
 void VadavuvTimeRangePicker::updateTimeRangeFromTextFields() {
   editing_ = true;
+  // An early date is refused where it was typed; the range keeps its other end.
+  const bool earlyStart = isDateTextBeforeEarliest(startText());
+  const bool earlyEnd = isDateTextBeforeEarliest(endText());
+  startField_->setError(earlyStart);
+  endField_->setError(earlyEnd);
+  dateError_->setVisible(earlyStart || earlyEnd);
   const auto s = parseDateText(startText());
   const auto e = parseDateText(endText());
   if (!s && !e) return;

@@ -9,6 +9,7 @@
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -44,6 +45,8 @@ class VadavuvTimeRangePicker : public QWidget {
   bool isEditing() const { return editing_; }
   QString dateRangeLabel() const;
   QString startText() const;
+  // The refusal of a typed date before 1900, empty when none is shown.
+  QString dateErrorText() const;
   QString endText() const;
   // Whether the compact layout shows its text-entry row and toggle (desktop widths only).
   bool showsTextEntryControls() const;
@@ -99,6 +102,7 @@ class VadavuvTimeRangePicker : public QWidget {
   QWidget* textRow_ = nullptr;
   VadavuvDateTextField* startField_ = nullptr;
   VadavuvDateTextField* endField_ = nullptr;
+  QLabel* dateError_ = nullptr;
   VadavuvIconButton* saveButton_ = nullptr;
   VadavuvIconButton* cancelButton_ = nullptr;
   VadavuvIconButton* toggleButton_ = nullptr;

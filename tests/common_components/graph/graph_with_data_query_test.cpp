@@ -160,6 +160,44 @@ TEST_F(GraphWithDataQueryTest, TheContextMenuRefersToTheBucketUnderThePointer) {
   EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json("run")}).empty());
 }
 
+// Gap filling is bounded: a range that would fill more than 100,000 empty buckets (here four
+// centuries of days, or of weeks) shows why on the widget instead of building every row; the
+// same range without gap filling draws the sessions it has.
+TEST_F(GraphWithDataQueryTest, ARangeTooLongToFillSaysSoInsteadOfFillingIt) {
+  struct Case {
+    const char* id;
+    ui::XAxisType axis;
+    int endYear;
+    bool fill;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"days", ui::XAxisType::date, 2400, true,
+       "The range is too long to fill its gaps: more than 100,000 days. Choose a shorter range."},
+      {"weeks", ui::XAxisType::week, 4000, true,
+       "The range is too long to fill its gaps: more than 100,000 weeks. Choose a shorter range."},
+      {"unfilled", ui::XAxisType::date, 2400, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    auto spec = chartSpec(c.id, "training.distance");
+    ui::ChartPresentation chart = *spec.presentation.as<ui::ChartPresentation>();
+    chart.xAxisType = c.axis;
+    chart.showMissingPoints = c.fill;
+    spec.presentation = chart;
+    ui::AnalyticsQueryData query = *spec.data.analyticsQuery();
+    query.timeRange = ui::VadavuvTimeRange{localTime(2024, 3, 1), localTime(c.endYear, 1, 1),
+                                           ui::VadavuvTimeRangeQuickSelection::custom};
+    spec.data = query;
+    auto widget = chartFor(spec);
+    if (c.message) {
+      EXPECT_EQ(widget->state(), GraphWithDataQuery::State::error) << c.id;
+      EXPECT_EQ(widget->message(), c.message) << c.id;
+    } else {
+      EXPECT_EQ(widget->state(), GraphWithDataQuery::State::chart) << c.id;
+    }
+  }
+}
+
 TEST(CorrelationDisplayDataFrom, EmptyMapIsNoneAndMissingPartsAreEmpty) {
   EXPECT_FALSE(correlationDisplayDataFrom(Json::object()));
   const auto onlyMatrix = correlationDisplayDataFrom(Json{{"correlationMatrix", Json::object()}});

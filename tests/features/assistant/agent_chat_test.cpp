@@ -131,5 +131,34 @@ TEST(AgentChatApp, AttachmentsMergeOnceAndANewConversationStartsOnlyWhenTheFlagT
   EXPECT_EQ(chat->session()->conversation().messages.size(), 2u);
 }
 
+
+// A peer's tool call whose arguments nest 100,000 deep: refused in words before anything copies
+// or walks them (the proposal's widget was copied, which overflowed the stack); the tool never runs.
+TEST(AgentChatSession, ToolArgumentsNestedTooDeeplyAreRefusedBeforeAnyToolSeesThem) {
+  class DeepEngine : public AgentEngine {
+   public:
+    AgentReply reply(const AgentConversation&, const QString&, const std::vector<AgentAttachment>&) override {
+      Json deep = Json::array();
+      for (int i = 1; i < 100000; ++i) {
+        Json outer = Json::array();
+        outer.push_back(std::move(deep));
+        deep = std::move(outer);
+      }
+      Json arguments = Json::object();
+      arguments["vadavuv_widget"] = Json::object();
+      arguments["vadavuv_widget"]["options"] = std::move(deep);
+      AgentReply out;
+      out.toolCalls.push_back(AgentToolCall{"echo", std::move(arguments)});
+      return out;
+    }
+  };
+  Fixture f;
+  AgentChatSession session(std::make_shared<DeepEngine>(), f.tools);
+  ASSERT_TRUE(session.send("make a widget", {}));
+  EXPECT_TRUE(f.registryCalls.empty());
+  EXPECT_EQ(f.lastText(session), "The request was refused: the arguments are nested deeper than 64 levels.");
+  for (const auto& message : session.conversation().messages) EXPECT_FALSE(message.widget.has_value());
+}
+
 }  // namespace
 }  // namespace vadavuv::assistant

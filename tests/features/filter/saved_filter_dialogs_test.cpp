@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
 
 namespace vadavuv::filter {
 namespace {
@@ -82,6 +85,32 @@ TEST(SavedFilterDialogs, ListDeletesWithoutAskingAndReturnsTheChosenSet) {
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* dialog) { dialog->reject(); });
   EXPECT_FALSE(showSavedFilterListDialog(&window, repository, deleteUseCase));
   ui::VadavuvDialog::setOpenHookForTesting({});
+}
+
+
+// The real file, refused: the list says which file could not be read and that it was kept,
+// instead of looking empty; the bytes on disk stay as they were.
+TEST(SavedFilterDialogs, AnUnreadableFileIsNamedAboveTheList) {
+  QTemporaryDir dir;
+  const QByteArray deep = QByteArray(20000, '[') + QByteArray(20000, ']');
+  {
+    QFile file(dir.path() + "/saved_filters.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(deep);
+  }
+  auto repository = std::make_shared<FileVadavuvFilterRepository>(dir.path());
+  SavedFilterListView view(repository, std::make_shared<DeleteFilterUseCase>(repository), {});
+  EXPECT_EQ(view.readError(),
+            "saved_filters.json could not be read: it is nested deeper than 64 levels. It is kept as it is.");
+  auto* label = view.findChild<QLabel*>("savedFilterReadError");
+  ASSERT_TRUE(label);
+  EXPECT_FALSE(label->isHidden());
+  EXPECT_FALSE(label->text().contains(dir.path()));
+  ASSERT_TRUE(view.list());
+  EXPECT_EQ(view.list()->rowCount(), 0);
+  QFile file(dir.path() + "/saved_filters.json");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), deep);
 }
 
 }  // namespace

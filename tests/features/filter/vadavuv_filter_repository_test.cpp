@@ -61,23 +61,33 @@ TEST_F(SavedFilterRepositoryTest, DeleteRemovesEveryMatchAndRewritesOtherwiseUnc
   EXPECT_EQ(after[0].name(), "b");
 }
 
-TEST_F(SavedFilterRepositoryTest, UndecodableFilesReadAsEmptyAndAreNeverOverwritten) {
-  const QByteArray cases[] = {
-      "{\"id\":\"x\"}",                                      // an object, not a list
-      "[{\"id\":\"x\",\"name\":\"n\",\"filters\":[{\"metric\":\"a\",\"comparison\":\"~\"}]}]",  // bad comparison
-      "[{\"id\":1,\"name\":\"n\",\"filters\":[]}]",          // id of the wrong type
-      "[{\"id\":\"x\",\"name\":\"n\",\"filters\":[]}, 3]",   // one bad element
-      "[{\"id\":\"x\",",                                     // cut short
-      "\xff\xfe not UTF-8",
+// A file that cannot be decoded is refused in plain words (which file, kept as it is, why),
+// never read as "no sets", and never written over.
+TEST_F(SavedFilterRepositoryTest, UndecodableFilesAreRefusedInPlainWordsAndNeverOverwritten) {
+  struct Case {
+    QByteArray content;
+    const char* reason;
   };
-  for (const auto& content : cases) {
+  const Case cases[] = {
+      {"{\"id\":\"x\"}", "it does not hold a list of saved filters"},
+      {"[{\"id\":\"x\",\"name\":\"n\",\"filters\":[{\"metric\":\"a\",\"comparison\":\"~\"}]}]",
+       "a saved filter in it is not in the expected form"},
+      {"[{\"id\":1,\"name\":\"n\",\"filters\":[]}]", "a saved filter in it is not in the expected form"},
+      {"[{\"id\":\"x\",\"name\":\"n\",\"filters\":[]}, 3]", "a saved filter in it is not in the expected form"},
+      {"[{\"id\":\"x\",", "it is not valid JSON (at byte 12)"},
+      {"\xff\xfe not UTF-8", "it is not UTF-8 text"},
+      // Deep enough to overflow any recursive copy of the document.
+      {QByteArray(20000, '[') + QByteArray(20000, ']'), "it is nested deeper than 64 levels"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray& content = c.content;
     writeFile(content);
-    std::vector<SavedVadavuvFilter> read;
-    // Bytes that are no UTF-8 text cannot be read; the others read as no sets.
-    if (content.startsWith('\xff')) {
-      EXPECT_THROW(repository.getFilters(), SavedFilterFileError);
-    } else {
-      EXPECT_TRUE(repository.getFilters().empty()) << content.constData();
+    try {
+      repository.getFilters();
+      ADD_FAILURE() << "read as sets: " << content.left(80).constData();
+    } catch (const SavedFilterFileError& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()),
+                QString("saved_filters.json could not be read: %1. It is kept as it is.").arg(c.reason));
     }
     EXPECT_THROW(repository.saveFilter("new", {running}), SavedFilterFileError) << content.constData();
     EXPECT_THROW(repository.deleteFilter("x"), SavedFilterFileError) << content.constData();

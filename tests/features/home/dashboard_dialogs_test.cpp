@@ -4,6 +4,7 @@
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
 #include "features/home/import/parse_dashboard_json.h"
+#include "common_components/json_highlighted_widget/json_highlighted_widget.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
@@ -250,6 +251,32 @@ TEST(AddDashboardContent, ManualAndPremadeConfirmations) {
   EXPECT_EQ(premadeWidgetCountText(0, false), QStringLiteral("No widgets"));
   EXPECT_EQ(premadeWidgetCountText(1, true), QStringLiteral("1 widget"));
   EXPECT_EQ(premadeWidgetCountText(10, true), QStringLiteral("10 widgettiä"));
+}
+
+
+// A pasted document nested far deeper than any dashboard: the Preview says it is not shown
+// (the pretty-printer recursed and indented every level), and Import refuses the widget whose
+// variables nest 10,000 children deep with the limit named, before any reader recurses.
+TEST(ImportDashboardContent, DeeplyNestedTextIsRefusedByPreviewAndImport) {
+  std::vector<DashboardImport> done;
+  ImportDashboardDialogContent content(nullptr, fakeFiles(std::nullopt), false,
+                                       [&done](const DashboardImport& i) { done.push_back(i); });
+  content.editor()->setPlainText(QString(30000, '[') + QString(30000, ']'));
+  content.setPreview(true);
+  auto* preview = content.findChild<ui::components::JsonHighlightedWidget*>();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->shownText(), "This JSON is nested deeper than 64 levels; it is not shown.");
+  content.setPreview(false);
+
+  QString children = QStringLiteral(R"({"key":"leaf"})");
+  QString nested;
+  for (int i = 0; i < 10000; ++i) nested += QStringLiteral(R"({"key":"k","children":[)");
+  nested += children + QString(10000, ']').replace("]", "]}");
+  content.editor()->setPlainText(QStringLiteral(R"({"Deep":[{"version":2,"id":"w","data":{"type":"analyticsQuery",)"
+                                                R"("metrics":[)") + nested + QStringLiteral("]}}]}"));
+  content.tryImportJson();
+  EXPECT_TRUE(done.empty());
+  EXPECT_TRUE(content.errorText().contains("nested deeper than 64 levels")) << content.errorText().toStdString();
 }
 
 }  // namespace

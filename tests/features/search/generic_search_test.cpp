@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/session_links/session_link_table.h"
+#include "common_components/commands/command_dialog.h"
+#include "common_components/commands/command_palette.h"
+#include "features/search/database_command_search.h"
 #include "features/search/generic_search.h"
 #include "features/tags/tag_tables.h"
 #include "features/training/data/queries/session_summary_read.h"
@@ -81,6 +88,37 @@ TEST_F(GenericSearchTest, SessionLinksReadAndDeleted) {
   EXPECT_FALSE(links.deleteSessionLink(QStringLiteral("l1")));
   EXPECT_TRUE(links.getLinksForTrainingSession(stored.id).empty());
   EXPECT_EQ(links.getLinkedPlannedSession(stored.id), std::nullopt);
+}
+
+// SQLite refuses LIKE patterns over 50,000 bytes ("pattern too complex"). A pasted page of text
+// is searched by its beginning: the palette cuts it and says so, and the search itself never
+// builds a pattern past the limit (two-byte letters, escaped wildcards, four-byte characters).
+TEST_F(GenericSearchTest, APastedPageOfTextIsCutNeverTooComplexForTheStore) {
+  QString runners;
+  for (int i = 0; i < 20000; ++i) runners += QString::fromUcs4(U"\U0001F3C3");
+  for (const QString& text : {QString(30000, QChar(0xE9)), QString(40000, QLatin1Char('%')), runners}) {
+    const QByteArray pattern = likePattern(text).toUtf8();
+    EXPECT_LE(pattern.size(), kMaxLikePatternBytes);
+    EXPECT_GT(pattern.size(), kMaxLikePatternBytes - 8);
+    EXPECT_NO_THROW(performGenericSearch(*db_, text));
+  }
+  EXPECT_EQ(likePattern("a%_\\b"), "%a\\%\\_\\\\b%");
+
+  QWidget context;
+  context.resize(1253, 868);
+  context.show();
+  ui::components::CommandPaletteServices services;
+  services.search = std::make_shared<DatabaseCommandSearch>([this] { return &*db_; }, [](const QString&) {});
+  QPointer<ui::components::CommandDialog> dialog =
+      ui::components::showCommandDialog(&context, std::vector<ui::components::Command>{}, services);
+  ASSERT_TRUE(dialog);
+  dialog->finishEntrance();
+  dialog->searchField()->setText(QString(30000, QChar(0xE9)));
+  dialog->flushSearchDebounce();
+  ASSERT_FALSE(dialog->shownCommands().empty());
+  EXPECT_EQ(dialog->shownCommands()[0].name, "Only the first 1000 characters are searched");
+  dialog->reject();
+  QCoreApplication::processEvents();
 }
 
 TEST(SearchDateTest, DayForms) {

@@ -10,6 +10,7 @@
 #include "features/settings/models/athlete_settings.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/settings/use_cases/update_athlete_settings_use_case.h"
+#include "utils/refused_documents.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -169,6 +170,21 @@ TEST_F(AthleteStoreTest, DamagedFileFailsLoadsAndIsKeptAsideOnSave) {
   QFile aside(repo->filePath() + ".damaged");
   ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
   EXPECT_EQ(aside.readAll(), "{\"maxHeartRate\": \"oops\"");
+}
+
+// A file nested 20,000 deep is refused by the reader: the notifier keeps its defaults, the
+// user is told which file, and the bytes stay.
+TEST_F(AthleteStoreTest, DeeplyNestedFileIsRefusedNamedAndKept) {
+  takeWaitingRefusedDocuments();
+  const QByteArray deep = "{\"zones\": " + QByteArray(20000, '[') + QByteArray(20000, ']') + "}";
+  writeFile(deep);
+  AthleteSettingsNotifier notifier(AthleteSettings::defaultSettings(), repo);
+  notifier.initialize();
+  EXPECT_TRUE(notifier.isLoaded());
+  EXPECT_EQ(notifier.settings().maxHeartRate, 180);
+  EXPECT_EQ(takeWaitingRefusedDocuments(),
+            std::vector<RefusedDocument>({{"athlete_settings.json", "nested deeper than 64 levels"}}));
+  EXPECT_EQ(readFile(), deep);
 }
 
 TEST_F(AthleteStoreTest, GarminPowerZonesPickCyclingElseFirst) {

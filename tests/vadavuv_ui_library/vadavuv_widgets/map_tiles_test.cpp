@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -181,6 +182,40 @@ TEST_F(MapTilesTest, WithoutALoaderTheMapDrawsItsLayersOnThePlainBackground) {
   EXPECT_TRUE(view->wantedTileUrls().isEmpty());
   EXPECT_EQ(QColor(shot.pixel(128, 128)), QColor(Qt::green));
   EXPECT_EQ(QColor(shot.pixel(20, 20)), MapView::kBackground);
+}
+
+
+// Offline a reply reports its error before it finishes. A map that lets go of the tile in that
+// moment (it scrolled away) must not fail the reply a second time.
+TEST(MapTileLoaderTest, ATileLetGoAfterItsErrorIsNotFailedTwice) {
+  quint16 closedPort = 0;
+  {
+    FakeHttpServer probe;
+    ASSERT_TRUE(probe.start());
+    closedPort = probe.port();
+  }
+  static QStringList qtWarnings;
+  qtWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) qtWarnings << text;
+  });
+  MapTileLoader loader(QString(), 0);
+  const QString url = QStringLiteral("http://127.0.0.1:%1/1/0/0.png").arg(closedPort);
+  const int owner = 0;
+  loader.request(url, QStringLiteral("test"), &owner);
+  const auto replies = loader.findChildren<QNetworkReply*>();
+  ASSERT_EQ(replies.size(), 1);
+  bool errored = false;
+  QObject::connect(replies[0], &QNetworkReply::errorOccurred, [&] {
+    errored = true;
+    loader.keepOnly(&owner, {});
+  });
+  const bool reported = waitFor([&] { return errored; });
+  QCoreApplication::processEvents();
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(reported);
+  EXPECT_EQ(loader.pendingCount(), 0);
+  for (const QString& w : qtWarnings) EXPECT_FALSE(w.contains("must only be called once")) << w.toStdString();
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"
 
 #include <QDebug>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace vadavuv::ui::components {
@@ -79,7 +81,40 @@ struct Period {
     }
   }
   QString key() const { return seriesBucketKey(type); }
+  // Buckets from the one of `first` to the one of `last`, both included (0 when reversed).
+  qint64 bucketsBetween(const QDate& first, const QDate& last) const {
+    const QDate a = bucketOf(first);
+    const QDate b = bucketOf(last);
+    if (b < a) return 0;
+    switch (type) {
+      case XAxisType::week:
+        return a.daysTo(b) / 7 + 1;
+      case XAxisType::month:
+        return (qint64(b.year()) - a.year()) * 12 + (b.month() - a.month()) + 1;
+      default:
+        return a.daysTo(b) + 1;
+    }
+  }
+  const char* unitName() const {
+    switch (type) {
+      case XAxisType::week:
+        return "weeks";
+      case XAxisType::month:
+        return "months";
+      default:
+        return "days";
+    }
+  }
 };
+
+// Checked before a single row is made: memory and time stay bounded whatever range is asked.
+void requireFillableBuckets(const Period& period, const QDate& first, const QDate& last) {
+  if (period.bucketsBetween(first, last) <= SeriesDataProcessor::kMaxFilledBuckets) return;
+  throw GapFillLimitError(QStringLiteral("The range is too long to fill its gaps: more than %1 %2. Choose a shorter range.")
+                              .arg(QLocale(QLocale::English).toString(SeriesDataProcessor::kMaxFilledBuckets),
+                                   QString::fromLatin1(period.unitName()))
+                              .toStdString());
+}
 
 bool isCalendarAxis(XAxisType t) { return t == XAxisType::date || t == XAxisType::week || t == XAxisType::month; }
 
@@ -115,11 +150,12 @@ Json fillRow(const QString& bucketKey, const QDate& bucket, const VadavuvVariabl
 std::vector<Bucketed> fillMissing(std::vector<Bucketed> rows, const Period& period, const VadavuvVariable& v,
                                   const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
   if (rows.empty() || !start || !end) return rows;
+  requireFillableBuckets(period, start->date(), end->date());
   const QDate last = period.bucketOf(end->date());
-  std::vector<QDate> present;
-  for (const auto& r : rows) present.push_back(r.bucket);
+  std::set<QDate> present;
+  for (const auto& r : rows) present.insert(r.bucket);
   for (QDate b = period.bucketOf(start->date()); b <= last; b = period.next(b)) {
-    if (std::find(present.begin(), present.end(), b) == present.end()) rows.push_back({b, fillRow(period.key(), b, v)});
+    if (!present.contains(b)) rows.push_back({b, fillRow(period.key(), b, v)});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Bucketed& a, const Bucketed& b) { return a.bucket < b.bucket; });
   return rows;
@@ -163,6 +199,7 @@ std::vector<Json> processCalendarAxis(const std::vector<Json>& rows, bool fillMi
   const bool cumulative = v.calculationType == CalculationType::cumulative;
   if (!normalizeYears && cumulative && !out.empty() && end) {
     const Bucketed last = out.back();
+    requireFillableBuckets(period, last.bucket, end->date());
     const QDate lastBucket = period.bucketOf(end->date());
     const Json value = last.row[k(ui::vadavuvVariableSeriesValueKey(v))];
     for (QDate b = period.next(last.bucket); b <= lastBucket; b = period.next(b)) {
@@ -375,6 +412,7 @@ std::vector<Json> SeriesDataProcessor::fillEmptyDateRangeWithNullValues(const Va
                                                                         const QDateTime& start, const QDateTime& end) {
   if (!isCalendarAxis(type)) return {};
   const Period period{type};
+  requireFillableBuckets(period, start.date(), end.date());
   std::vector<Json> out;
   const QDate last = period.bucketOf(end.date());
   for (QDate b = period.bucketOf(start.date()); b <= last; b = period.next(b)) out.push_back(fillRow(period.key(), b, v));
@@ -454,6 +492,8 @@ ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::
   try {
     result.seriesData = processRawDataToSeriesData(rows, fillMissingPoints, config.periodOverPeriodComparison, start,
                                                    end, v, config.xAxis, config.xAxisType, clock);
+  } catch (const GapFillLimitError&) {
+    throw;
   } catch (const std::exception& e) {
     qDebug().noquote() << QStringLiteral("SeriesDataProcessor: failed to process %1 for %2 axis: %3")
                               .arg(v.metric, ui::enumName(config.xAxisType), QString::fromUtf8(e.what()));

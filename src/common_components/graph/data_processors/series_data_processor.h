@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace vadavuv::ui {
@@ -16,6 +17,13 @@ struct GraphConfiguration;
 }
 
 namespace vadavuv::ui::components {
+
+// A series asked to fill more empty buckets than SeriesDataProcessor::kMaxFilledBuckets; the
+// message is for the user.
+class GapFillLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // `now` decides the current year of period-over-period charts and resolves presets; the clock
 // when not given.
@@ -33,9 +41,14 @@ class SeriesDataProcessor {
  public:
   using Clock = SeriesClock;
 
+  // The most day, week or month buckets one series fills with empty points (about 270 years of
+  // days); a longer range throws GapFillLimitError instead of filling.
+  static constexpr qint64 kMaxFilledBuckets = 100'000;
+
   // Cumulative variables get their running totals (metric + ".cumulative") written into the
   // caller's rows, which is why `rawData` is not const. A value that is neither text nor a
-  // number met there throws; every other failure leaves an empty series (logged to the console).
+  // number met there throws, and so does a range too long to fill (GapFillLimitError); every
+  // other failure leaves an empty series (logged to the console).
   static ui::VadavuvVariableWithData processVariableData(const std::optional<DateTimeRange>& callerRange,
                                                          bool fillMissingPoints, const ui::GraphConfiguration& config,
                                                          std::vector<Json>& rawData,

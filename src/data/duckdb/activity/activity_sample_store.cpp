@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_util.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QElapsedTimer>
@@ -84,7 +85,8 @@ void saveGarminActivitySamples(DuckDBService* service, const QString& summaryId,
   const QString text = heartRateJson.trimmed();
   if (!text.isEmpty() && text != QLatin1String("{}")) {
     try {
-      const Json object = Json::parse(text.toStdString());
+      auto read = readJson(text.toStdString());
+      const Json object = read.isSuccess() ? std::move(read.value()) : Json();
       if (object.is_object()) {
         for (auto it = object.begin(); it != object.end(); ++it) {
           const auto offset = parseInt(QString::fromStdString(it.key()));

@@ -1,7 +1,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
 #include "data/duckdb/sleep/sleep_samples.h"
-#include "utils/json.h"
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <array>
@@ -56,14 +56,13 @@ QString dumpValue(const Json& v) { return QString::fromStdString(v.is_string() ?
 template <class Parse>
 void parseMillisObject(const QString& text, const QString& decodeError, const QString& entryError, Rows& rows,
                        Col col, Parse parseValue) {
-  Json object;
-  try {
-    object = Json::parse(text.toStdString());
-    if (!object.is_object()) throw std::runtime_error("not a JSON object");
-  } catch (const std::exception& e) {
-    getLogger().debug(decodeError + errorText(e));
+  auto read = readJson(text.toStdString());
+  if (read.isFailure() || !read.value().is_object()) {
+    getLogger().debug(decodeError +
+                      (read.isFailure() ? QString::fromStdString(read.error().message) : QStringLiteral("not a JSON object")));
     return;
   }
+  const Json& object = read.value();
   for (auto it = object.begin(); it != object.end(); ++it) {
     const auto ms = parseMillisKey(it.key());
     const auto value = parseValue(it.value());

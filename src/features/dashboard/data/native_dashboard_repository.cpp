@@ -1,5 +1,6 @@
 #include "features/dashboard/data/native_dashboard_repository.h"
 
+#include "utils/json_reader.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -43,12 +44,9 @@ QByteArray readWhole(const QString& path) {
 }
 
 Dashboard decode(const QByteArray& text) {
-  Json decoded;
-  try {
-    decoded = Json::parse(text.constBegin(), text.constEnd());
-  } catch (const Json::exception&) {
-    throw DashboardFormatError("the file does not hold valid JSON");
-  }
+  auto read = readJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  if (read.isFailure()) throw DashboardFormatError("the file is " + read.error().message);
+  const Json& decoded = read.value();
   if (!decoded.is_object()) throw DashboardFormatError("the file does not hold a JSON object");
   return Dashboard::fromMap(decoded);
 }

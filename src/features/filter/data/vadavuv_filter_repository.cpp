@@ -1,5 +1,7 @@
 #include "features/filter/data/vadavuv_filter_repository.h"
 
+#include "utils/json_reader.h"
+#include "utils/refused_documents.h"
 #include "utils/uuid.h"
 
 #include <QDir>
@@ -21,32 +23,38 @@ QString FileVadavuvFilterRepository::filePath() const {
   return directory_ + QLatin1Char('/') + QString::fromLatin1(kFileName);
 }
 
-std::vector<SavedVadavuvFilter> FileVadavuvFilterRepository::read(bool strict) const {
+namespace {
+
+// The user is told which file and why in plain words; the path and the decoder's own texts
+// go to nobody.
+[[noreturn]] void refuseSavedFilterFile(const QString& reason) {
+  throw SavedFilterFileError(
+      RefusedDocument{QString::fromLatin1(FileVadavuvFilterRepository::kFileName), reason}.text().toStdString());
+}
+
+}  // namespace
+
+std::vector<SavedVadavuvFilter> FileVadavuvFilterRepository::read() const {
   QFile file(filePath());
   if (!file.exists()) return {};
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw SavedFilterFileError("cannot read " + filePath().toStdString() + ": " + file.errorString().toStdString());
-  }
+  if (!file.open(QIODevice::ReadOnly)) refuseSavedFilterFile(file.errorString());
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw SavedFilterFileError("cannot read " + filePath().toStdString() + ": " + file.errorString().toStdString());
-  }
+  if (file.error() != QFileDevice::NoError) refuseSavedFilterFile(file.errorString());
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(bytes);
-  if (decoder.hasError()) throw SavedFilterFileError(filePath().toStdString() + " is not UTF-8 text");
+  if (decoder.hasError()) refuseSavedFilterFile(QStringLiteral("it is not UTF-8 text"));
   if (text.isEmpty()) return {};
+  auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (doc.isFailure()) refuseSavedFilterFile(QStringLiteral("it is ") + QString::fromStdString(doc.error().message));
+  if (!doc.value().is_array()) refuseSavedFilterFile(QStringLiteral("it does not hold a list of saved filters"));
+  std::vector<SavedVadavuvFilter> out;
+  out.reserve(doc.value().size());
   try {
-    const Json doc = Json::parse(text.toStdString());
-    if (!doc.is_array()) throw SavedFilterFileError("the content is not a list of saved filters");
-    std::vector<SavedVadavuvFilter> out;
-    out.reserve(doc.size());
-    for (const Json& item : doc) out.push_back(SavedVadavuvFilter::fromMap(item));
-    return out;
-  } catch (const std::exception& e) {
-    if (!strict) return {};
-    throw SavedFilterFileError(filePath().toStdString() + " cannot be decoded (" + e.what() +
-                               "); it is left as it is");
+    for (const Json& item : doc.value()) out.push_back(SavedVadavuvFilter::fromMap(item));
+  } catch (const std::exception&) {
+    refuseSavedFilterFile(QStringLiteral("a saved filter in it is not in the expected form"));
   }
+  return out;
 }
 
 void FileVadavuvFilterRepository::write(const std::vector<SavedVadavuvFilter>& filters) const {
@@ -66,12 +74,12 @@ void FileVadavuvFilterRepository::write(const std::vector<SavedVadavuvFilter>& f
 
 std::vector<SavedVadavuvFilter> FileVadavuvFilterRepository::getFilters() {
   QMutexLocker lock(mutex_.get());
-  return read(false);
+  return read();
 }
 
 void FileVadavuvFilterRepository::saveFilter(const QString& name, const std::vector<ui::VadavuvFilter>& filters) {
   QMutexLocker lock(mutex_.get());
-  auto list = read(true);
+  auto list = read();
   list.emplace_back(Uuid().v1(), name, filters);
   write(list);
 }
@@ -79,7 +87,7 @@ void FileVadavuvFilterRepository::saveFilter(const QString& name, const std::vec
 void FileVadavuvFilterRepository::deleteFilter(const QString& id) {
   QMutexLocker lock(mutex_.get());
   if (!QFileInfo::exists(filePath())) return;
-  auto list = read(true);
+  auto list = read();
   std::vector<SavedVadavuvFilter> kept;
   for (auto& f : list)
     if (f.id() != id) kept.push_back(std::move(f));

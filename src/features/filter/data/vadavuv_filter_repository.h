@@ -22,7 +22,7 @@ class SavedFilterFileError : public std::runtime_error {
 class AbstractVadavuvFilterRepository {
  public:
   virtual ~AbstractVadavuvFilterRepository() = default;
-  // Every set in the order of saving; raises only when the file exists and cannot be read.
+  // Every set in the order of saving; raises when the file exists and cannot be read or decoded.
   virtual std::vector<SavedVadavuvFilter> getFilters() = 0;
   // Appends a new set with a fresh time-based id; raises on a file error.
   virtual void saveFilter(const QString& name, const std::vector<ui::VadavuvFilter>& filters) = 0;
@@ -30,9 +30,11 @@ class AbstractVadavuvFilterRepository {
   virtual void deleteFilter(const QString& id) = 0;
 };
 
-// All sets in "saved_filters.json" in the settings directory, as one compact JSON array. A change
-// reads the file, refuses to go on when the existing content cannot be read or decoded (so no
-// set is wiped), and replaces the file atomically. Changes run one at a time, also from threads.
+// All sets in "saved_filters.json" in the settings directory, as one compact JSON array. A file
+// that cannot be read or decoded is left as it is: reading it raises SavedFilterFileError in
+// plain words ("saved_filters.json could not be read: ... It is kept as it is."), and a change
+// refuses to go on (so no set is wiped). A change replaces the file atomically. Changes run one
+// at a time, also from threads.
 class FileVadavuvFilterRepository : public AbstractVadavuvFilterRepository {
  public:
   explicit FileVadavuvFilterRepository(QString settingsDirectory);
@@ -41,15 +43,13 @@ class FileVadavuvFilterRepository : public AbstractVadavuvFilterRepository {
   static constexpr const char* kFileName = "saved_filters.json";
   QString filePath() const;
 
-  // An undecodable file reads as no sets.
   std::vector<SavedVadavuvFilter> getFilters() override;
   void saveFilter(const QString& name, const std::vector<ui::VadavuvFilter>& filters) override;
   void deleteFilter(const QString& id) override;
 
  private:
-  // The stored sets; throws SavedFilterFileError when the file cannot be read, or with `strict`
-  // when its content is no list of sets.
-  std::vector<SavedVadavuvFilter> read(bool strict) const;
+  // The stored sets; throws SavedFilterFileError when the file cannot be read or decoded.
+  std::vector<SavedVadavuvFilter> read() const;
   void write(const std::vector<SavedVadavuvFilter>& filters) const;
 
   QString directory_;

@@ -142,15 +142,28 @@ SavedFilterListView::SavedFilterListView(std::shared_ptr<AbstractVadavuvFilterRe
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);
   column_->addWidget(divider);
+  readError_ = new QLabel(this);
+  readError_->setObjectName(QStringLiteral("savedFilterReadError"));
+  readError_->setWordWrap(true);
+  readError_->setFont(ui::currentTheme().bodyMedium.font());
+  readError_->setContentsMargins(8, 8, 8, 8);
+  readError_->hide();
+  column_->addWidget(readError_);
   setFixedSize(600, 600);
   loadFilters();
 }
 
+QString SavedFilterListView::readError() const { return readError_->isHidden() ? QString() : readError_->text(); }
+
 void SavedFilterListView::loadFilters() {
   try {
     filters_ = repository_->getFilters();
-  } catch (const std::exception&) {
-    // An unreadable file keeps what the list shows.
+    readError_->hide();
+  } catch (const std::exception& e) {
+    // The file is left as it is; the list says so rather than looking empty, and an unreadable
+    // file keeps what the list showed.
+    readError_->setText(QString::fromUtf8(e.what()));
+    readError_->show();
     if (list_) return;
   }
   if (list_) {

@@ -69,7 +69,8 @@ class SavedFilterList : public QWidget {
 };
 
 // Body of the list dialog: "Saved Filters", the list read from the repository; a row closes
-// the dialog with its set, a delete button removes the set and reads the list again.
+// the dialog with its set, a delete button removes the set and reads the list again. When the
+// file cannot be read, the reason shows above the list.
 class SavedFilterListView : public QWidget {
   Q_OBJECT
 
@@ -80,6 +81,8 @@ class SavedFilterListView : public QWidget {
 
   const std::vector<SavedVadavuvFilter>& filters() const { return filters_; }
   SavedFilterList* list() const { return list_; }
+  // Why the saved sets could not be read, in the words shown above the list; empty when read.
+  QString readError() const;
   void loadFilters();
   void deleteFilter(const SavedVadavuvFilter& filter);
 
@@ -89,6 +92,7 @@ class SavedFilterListView : public QWidget {
   std::function<void(const SavedVadavuvFilter&)> choose_;
   std::vector<SavedVadavuvFilter> filters_;
   QVBoxLayout* column_ = nullptr;
+  QLabel* readError_ = nullptr;
   SavedFilterList* list_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "features/home/assistant/widget_assistant.h"
 
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>
@@ -97,6 +98,8 @@ QString widgetCreationFailureMessage(const WidgetCreationFailure& failure) {
 }
 
 Json normalizeWidgetToolInput(const Json& arguments) {
+  // Too deep to copy safely: handed on as an empty request, which the parse refuses.
+  if (!jsonDepthWithin(arguments, kDefaultJsonLimits.maxDepth)) return Json::object();
   if (!arguments.is_object() || arguments.contains("vadavuv_widget")) return arguments;
   const auto version = arguments.find("version");
   if (version == arguments.end() || !version->is_number_integer() || version->get<qint64>() != 2) return arguments;
@@ -113,8 +116,13 @@ Json normalizeWidgetToolInput(const Json& arguments) {
 std::optional<VadavuvWidgetSpecV2> parseWidgetSpecFromToolArguments(const Json& arguments) {
   try {
     if (!arguments.is_object() || !arguments.contains("vadavuv_widget")) return std::nullopt;
+    if (!jsonDepthWithin(arguments, kDefaultJsonLimits.maxDepth)) throw std::runtime_error("the arguments are nested deeper than 64 levels");
     Json value = arguments["vadavuv_widget"];
-    if (value.is_string()) value = Json::parse(value.get<std::string>());
+    if (value.is_string()) {
+      auto read = readJson(value.get<std::string>());
+      if (read.isFailure()) throw std::runtime_error("the widget text is " + read.error().message);
+      value = std::move(read.value());
+    }
     if (!value.is_object()) return std::nullopt;
     const auto version = value.find("version");
     if (version == value.end() || !version->is_number_integer() || version->get<qint64>() != 2) {

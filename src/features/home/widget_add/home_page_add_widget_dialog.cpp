@@ -16,6 +16,7 @@
 #include "features/training/components/details_text.h"
 #include "features/training/components/map/multi_session_map_with_query.h"
 #include "l10n/app_localizations.h"
+#include "utils/json_reader.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -255,6 +256,10 @@ void AddEditWidgetDialog::handleCancel() {
 Json AddEditWidgetDialog::handleCreateOrUpdateWidgetFromAi(const Json& arguments) {
   try {
     getLogger().debug(QStringLiteral("Dialog: Handling create_or_update_dashboard_widget from AI"));
+    if (!jsonDepthWithin(arguments, kDefaultJsonLimits.maxDepth)) {
+      const std::string reason = "the arguments are nested deeper than 64 levels";
+      return {{"success", false}, {"error", reason}, {"message", "Failed to parse widget JSON: " + reason}};
+    }
     getLogger().debug(QStringLiteral("Dialog: Args: ") + QString::fromStdString(arguments.dump()));
     const auto found = arguments.is_object() ? arguments.find("vadavuv_widget") : arguments.end();
     if (!arguments.is_object() || found == arguments.end() || found->is_null()) {
@@ -263,13 +268,13 @@ Json AddEditWidgetDialog::handleCreateOrUpdateWidgetFromAi(const Json& arguments
     }
     Json generated = *found;
     if (generated.is_string()) {
-      try {
-        generated = Json::parse(generated.get<std::string>());
-      } catch (const Json::parse_error& e) {
-        const std::string reason = "the text is not valid JSON at character " + std::to_string(e.byte);
+      auto read = readJson(generated.get<std::string>());
+      if (read.isFailure()) {
+        const std::string reason = "the text is " + read.error().message;
         return {{"success", false}, {"error", "Invalid JSON string for vadavuv_widget parameter: " + reason},
                 {"message", "Failed to parse widget JSON: " + reason}};
       }
+      generated = std::move(read.value());
       if (!generated.is_object()) {
         return {{"success", false}, {"error", "Invalid JSON string for vadavuv_widget parameter: not an object"},
                 {"message", "Failed to parse widget JSON: not an object"}};

@@ -2,6 +2,7 @@
 
 #include "routes/export/garmin/backend_json_client.h"
 #include "routes/export/garmin/garmin_course.h"
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::routes {
@@ -62,7 +63,9 @@ std::optional<QString> GarminCourseApiService::createCourse(const GarminCourse& 
     if (!client_) throw BackendRequestError("no backend client");
     response = client_->send("POST", kCoursePath, bodyOf(course), jsonHeaders());
     if (response.status == 200 || response.status == 201) {
-      const Json answer = Json::parse(response.body.toStdString());
+      auto read = readJson(response.body.toStdString());
+      if (read.isFailure()) throw std::runtime_error("the answer is " + read.error().message);
+      const Json& answer = read.value();
       if (!answer.is_object()) throw std::runtime_error("the answer is not a JSON object");
       if (auto it = answer.find("courseId"); it != answer.end() && !it->is_null()) {
         id = it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());

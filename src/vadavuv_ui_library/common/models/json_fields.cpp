@@ -1,4 +1,7 @@
 #include "vadavuv_ui_library/common/models/json_fields.h"
+#include "vadavuv_ui_library/common/models/json_depth_limit.h"
+
+#include "utils/json_reader.h"
 
 #include <QHash>
 
@@ -15,6 +18,12 @@ namespace {
 
 void requireObject(const Json& value, const char* what) {
   if (!value.is_object()) wrongType(what, "an object", value);
+}
+
+void requireDepthWithin(const Json& value, const char* what) {
+  if (jsonDepthWithin(value, kDefaultJsonLimits.maxDepth)) return;
+  throw JsonTypeError(std::string("\"") + what + "\": nested deeper than " +
+                      std::to_string(kDefaultJsonLimits.maxDepth) + " levels");
 }
 
 const Json* field(const Json& map, const char* key) {

@@ -3,6 +3,7 @@
 #include "utils/util.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
+#include "vadavuv_ui_library/common/models/json_depth_limit.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
 
 #include <QStringList>
@@ -58,6 +59,8 @@ VadavuvFilter VadavuvFilter::fromMap(const Json& map) {
   json::requireObject(map, "filter");
   VadavuvFilter f;
   if (const Json* values = json::field(map, "values")) {
+    // Copied, compared and hashed below, all of which recurse.
+    json::requireDepthWithin(*values, "values");
     if (values->is_array()) {
       f.values.assign(values->begin(), values->end());
     } else {

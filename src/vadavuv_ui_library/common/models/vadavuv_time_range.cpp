@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
 
+#include "vadavuv_ui_library/common/models/range_date_limits.h"
+
 #include "utils/util.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
@@ -88,6 +90,10 @@ const EnumTexts<Q>& enumTexts(Q) {
   return texts;
 }
 
+QDate earliestRangeDate() { return QDate(1900, 1, 1); }
+
+QString earlyRangeDateMessage() { return QStringLiteral("Dates before 1900 are not supported."); }
+
 QString quickSelectionName(Q value) { return enumTexts(value).name(value); }
 QString toString(Q value) { return enumTexts(value).toString(value); }
 std::optional<Q> parseQuickSelection(const QString& text) { return enumTexts(Q{}).parse(text); }
@@ -118,6 +124,10 @@ VadavuvTimeRange VadavuvTimeRange::fromMap(const Json& map, const std::optional<
     r.start = minusDays(now, 30);
   }
   if (const Json* end = json::field(map, "end")) r.end = readDate(*end, now);
+  // Nothing is recorded before 1900, and such a range once had a chart fill 731,566 days.
+  for (const auto& date : {r.start, r.end}) {
+    if (date && date->isValid() && date->date() < earliestRangeDate()) throw FormatError(earlyRangeDateMessage().toStdString());
+  }
   return r;
 }
 

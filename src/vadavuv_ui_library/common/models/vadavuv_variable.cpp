@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/common/models/vadavuv_variable.h"
 
 #include "vadavuv_ui_library/common/models/enum_json.h"
+#include "vadavuv_ui_library/common/models/json_depth_limit.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
 
 #include <QStringList>
@@ -57,9 +58,20 @@ void flattenInto(const VadavuvVariable& v, const std::function<void(const Vadavu
 
 const char* boolText(bool b) { return b ? "true" : "false"; }
 
+VadavuvVariable readVariableWithinDepth(const Json& map);
+
 }  // namespace
 
 VadavuvVariable VadavuvVariable::fromMap(const Json& map) {
+  json::requireObject(map, "variable");
+  // Children recurse; bounded once here, the nested reads need no check of their own.
+  json::requireDepthWithin(map, "variable");
+  return readVariableWithinDepth(map);
+}
+
+namespace {
+
+VadavuvVariable readVariableWithinDepth(const Json& map) {
   json::requireObject(map, "variable");
   VadavuvVariable v;
   v.key = json::text(map, "key");
@@ -80,12 +92,15 @@ VadavuvVariable VadavuvVariable::fromMap(const Json& map) {
   v.yAxisSide = readEnum(map, "yAxisSide", YAxisSide::left);
   v.xAxisSide = readEnum(map, "xAxisSide", XAxisSide::bottom);
   const char* childrenKey = json::field(map, "children") ? "children" : "rangeMetrics";
-  v.children = json::objects<VadavuvVariable>(map, childrenKey, [](const Json& m) { return fromMap(m); });
+  v.children =
+      json::objects<VadavuvVariable>(map, childrenKey, [](const Json& m) { return readVariableWithinDepth(m); });
   v.filters = readFilters(map, "filters");
   if (const Json* range = json::object(map, "timeRange")) v.timeRange = VadavuvTimeRange::fromMap(*range);
   v.overrideThemeColor = json::flag(map, "overrideThemeColor", false);
   return v;
 }
+
+}  // namespace
 
 Json VadavuvVariable::toMap() const {
   Json out = Json::object();

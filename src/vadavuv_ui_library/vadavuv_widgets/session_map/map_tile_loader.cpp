@@ -13,6 +13,15 @@ namespace {
 constexpr int kMemoryTiles = 256;
 // Failed addresses remembered so a map does not ask again on every paint.
 constexpr int kMaxRememberedFailures = 4096;
+
+// Ends a request nobody waits for. A reply that has already failed (offline its error comes
+// before its finished signal) or finished is only let go: aborting it would fail it a second
+// time, which Qt reports as an internal problem.
+void releaseTileReply(QNetworkReply* reply, QObject* receiver) {
+  reply->disconnect(receiver);
+  if (!reply->isFinished() && reply->error() == QNetworkReply::NoError) reply->abort();
+  reply->deleteLater();
+}
 }  // namespace
 
 MapTileLoader::MapTileLoader(const QString& cacheDirectory, qint64 maxDiskBytes, QObject* parent)
@@ -22,11 +31,7 @@ MapTileLoader::MapTileLoader(const QString& cacheDirectory, qint64 maxDiskBytes,
 
 MapTileLoader::~MapTileLoader() {
   for (auto& p : pending_) {
-    if (p.reply) {
-      p.reply->disconnect(this);
-      p.reply->abort();
-      p.reply->deleteLater();
-    }
+    if (p.reply) releaseTileReply(p.reply, this);
   }
 }
 
@@ -64,9 +69,7 @@ void MapTileLoader::keepOnly(const void* owner, const QSet<QString>& wanted) {
   }
   for (const QString& url : orphaned) {
     Pending p = pending_.take(url);
-    p.reply->disconnect(this);
-    p.reply->abort();
-    p.reply->deleteLater();
+    releaseTileReply(p.reply, this);
   }
 }
 

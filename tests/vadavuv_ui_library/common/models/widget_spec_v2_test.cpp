@@ -3,9 +3,14 @@
 #include "utils/util.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
+#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
+#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/widget_data.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace vadavuv::ui {
@@ -289,6 +294,99 @@ TEST(VadavuvWidgetSpecV2, DefaultDimensionsByView) {
   EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::chart), (D{8, 4, 4, 4}));
   EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::progressBar), (D{6, 2, 1, 1}));
   EXPECT_EQ(VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView::markdown), (D{4, 2, 2, 2}));
+}
+
+
+// Built in memory without recursion, as a peer's parsed arguments would arrive.
+Json nestedLists(std::size_t depth) {
+  Json value = Json::array();
+  for (std::size_t i = 1; i < depth; ++i) {
+    Json outer = Json::array();
+    outer.push_back(std::move(value));
+    value = std::move(outer);
+  }
+  return value;
+}
+
+Json nestedChildren(std::size_t depth) {
+  Json child = Json::object();
+  child["key"] = "leaf";
+  for (std::size_t i = 1; i < depth; ++i) {
+    Json parent = Json::object();
+    parent["key"] = "k";
+    parent["children"] = Json::array();
+    parent["children"].push_back(std::move(child));
+    child = std::move(parent);
+  }
+  return child;
+}
+
+// Hostile documents are refused with the limit named before any reader copies, compares or
+// recurses into them (each of these overflowed the stack); documents within the limit read.
+TEST(VadavuvWidgetSpecV2, DocumentsNestedDeeperThanTheLimitAreRefusedBeforeReading) {
+  constexpr std::size_t kHostile = 100'000;
+  const auto variableWith = [](const char* key, Json value) {
+    Json map = Json::object();
+    map["key"] = "v";
+    map[key] = std::move(value);
+    return map;
+  };
+  const auto filterWith = [](Json values) {
+    Json map = Json::object();
+    map["metric"] = "training.type";
+    map["comparison"] = "=";
+    map["values"] = std::move(values);
+    return map;
+  };
+  const auto selectionWith = [](const char* key, Json value) {
+    Json map = Json::object();
+    map["type"] = "entitySelection";
+    map[key] = std::move(value);
+    return map;
+  };
+  const auto widgetWithData = [](Json data) {
+    Json map = Json::object();
+    map["version"] = 2;
+    map["data"] = std::move(data);
+    return map;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> read;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"variable children", [&] { VadavuvVariable::fromMap(nestedChildren(kHostile)); }, "variable"},
+      {"filter values", [&] { VadavuvFilter::fromMap(filterWith(nestedLists(kHostile))); }, "values"},
+      {"entity ids", [&] { WidgetData::fromMap(selectionWith("entityIds", Json::array({nestedLists(kHostile)}))); },
+       "entityIds"},
+      {"options", [&] {
+         Json options = Json::object();
+         options["deep"] = nestedLists(kHostile);
+         WidgetData::fromMap(selectionWith("options", std::move(options)));
+       }, "options"},
+      {"enum field", [&] { VadavuvVariable::fromMap(variableWith("calculationType", nestedLists(kHostile))); },
+       "variable"},
+      {"widget document", [&] { VadavuvWidgetSpecV2::fromMap(widgetWithData(selectionWith("options", [] {
+         Json options = Json::object();
+         options["deep"] = nestedLists(kHostile);
+         return options;
+       }()))); }, "widget"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.read();
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const JsonTypeError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("\"") + c.what + "\": nested deeper than 64 levels") << c.name;
+    }
+  }
+  // An enum field met directly is lenient: a list matches no member and gives the default.
+  EXPECT_EQ(readEnum(variableWith("calculationType", nestedLists(kHostile)), "calculationType", CalculationType::max),
+            CalculationType::max);
+  // Within the limit nothing changes.
+  EXPECT_EQ(VadavuvVariable::fromMap(nestedChildren(30)).flattenTree().size(), 30u);
+  EXPECT_EQ(VadavuvFilter::fromMap(filterWith(nestedLists(60))).values.size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "utils/json_reader.h"
+#include "utils/refused_documents.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -32,14 +34,12 @@ AthleteSettings FileAthleteSettingsRepository::readFile() const {
   }
   const QByteArray text = file.readAll();
   if (text.isEmpty()) return AthleteSettings::defaultSettings();
-  Json decoded;
-  try {
-    decoded = Json::parse(text.toStdString());
-  } catch (const Json::exception& e) {
-    throw AthleteSettingsFormatError(std::string("athlete settings file is not JSON: ") + e.what());
-  }
-  if (!decoded.is_object()) throw AthleteSettingsFormatError("athlete settings file does not hold a JSON object");
-  return AthleteSettings::fromMap(decoded);
+  auto read = readJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+  const QString refusal = read.isFailure()            ? QString::fromStdString(read.error().message)
+                          : !read.value().is_object() ? QStringLiteral("not a JSON object")
+                                                      : QString();
+  if (!refusal.isEmpty()) throw AthleteSettingsFormatError(refusal.toStdString());
+  return AthleteSettings::fromMap(read.value());
 }
 
 AthleteSettings FileAthleteSettingsRepository::loadAthleteSettings() {
@@ -47,7 +47,13 @@ AthleteSettings FileAthleteSettingsRepository::loadAthleteSettings() {
   if (!QFileInfo(folderPath()).isDir() && !QDir().mkpath(folderPath())) {
     throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
   }
-  return readFile();
+  try {
+    return readFile();
+  } catch (const AthleteSettingsFormatError& e) {
+    // The defaults apply; the file is only replaced (after a copy aside) when the user saves.
+    reportRefusedDocument({QFileInfo(filePath()).fileName(), QString::fromUtf8(e.what())});
+    throw;
+  }
 }
 
 AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const AthleteSettings& settings) {

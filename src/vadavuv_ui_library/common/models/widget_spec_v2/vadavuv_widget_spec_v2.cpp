@@ -2,6 +2,7 @@
 
 #include "utils/util.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
+#include "vadavuv_ui_library/common/models/json_depth_limit.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
 
 #include <array>
@@ -77,6 +78,7 @@ Json WidgetContent::toMap() const { return Json{{"text", text.toStdString()}}; }
 
 VadavuvWidgetSpecV2 VadavuvWidgetSpecV2::fromMap(const Json& map) {
   json::requireObject(map, "widget");
+  json::requireDepthWithin(map, "widget");
   VadavuvWidgetSpecV2 s;
   s.id = json::text(map, "id");
   s.title = json::text(map, "title");

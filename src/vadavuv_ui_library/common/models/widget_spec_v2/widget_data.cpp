@@ -2,6 +2,7 @@
 
 #include "utils/util.h"
 #include "vadavuv_ui_library/common/models/enum_json.h"
+#include "vadavuv_ui_library/common/models/json_depth_limit.h"
 #include "vadavuv_ui_library/common/models/json_fields.h"
 
 #include <stdexcept>
@@ -111,6 +112,7 @@ EntitySelectionData EntitySelectionData::fromMap(const Json& map) {
   EntitySelectionData d;
   d.source = json::text(map, "source");
   if (const Json* ids = json::list(map, "entityIds")) {
+    json::requireDepthWithin(*ids, "entityIds");
     std::vector<QString> texts;
     texts.reserve(ids->size());
     for (const Json& id : *ids) texts.push_back(jsonValueText(id));
@@ -118,7 +120,10 @@ EntitySelectionData EntitySelectionData::fromMap(const Json& map) {
   }
   d.filters = readFilters(map, "filters");
   d.timeRange = optionalTimeRange(map);
-  if (const Json* options = json::object(map, "options")) d.options = *options;
+  if (const Json* options = json::object(map, "options")) {
+    json::requireDepthWithin(*options, "options");
+    d.options = *options;
+  }
   return d;
 }
 
