@@ -24,14 +24,18 @@ QString FileAthleteSettingsRepository::filePath() const {
 }
 
 AthleteSettings FileAthleteSettingsRepository::readFile() const {
+  return readStoredFile().value_or(AthleteSettings::defaultSettings());
+}
+
+std::optional<AthleteSettings> FileAthleteSettingsRepository::readStoredFile() const {
   QFile file(filePath());
-  if (!file.exists()) return AthleteSettings::defaultSettings();
+  if (!file.exists()) return std::nullopt;
   if (!file.open(QIODevice::ReadOnly)) {
     throw AthleteSettingsStoreError("could not read " + filePath().toStdString() + ": " +
                                     file.errorString().toStdString());
   }
   const QByteArray text = file.readAll();
-  if (text.isEmpty()) return AthleteSettings::defaultSettings();
+  if (text.isEmpty()) return std::nullopt;
   Json decoded;
   try {
     decoded = Json::parse(text.toStdString());
@@ -48,6 +52,11 @@ AthleteSettings FileAthleteSettingsRepository::loadAthleteSettings() {
     throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
   }
   return readFile();
+}
+
+std::optional<AthleteSettings> FileAthleteSettingsRepository::loadStoredAthleteSettings() {
+  if (bypassDisk_) return std::nullopt;
+  return readStoredFile();
 }
 
 AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const AthleteSettings& settings) {
