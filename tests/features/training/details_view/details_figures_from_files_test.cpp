@@ -192,7 +192,8 @@ TEST_F(DetailsFiguresFromFilesTest, ZoneBlocksFollowTheSubSessionsSport) {
   EXPECT_EQ(wholeSeconds(figures.paceTotal), 600);
   qint64 hrSeconds = 0;
   for (const auto& [name, d] : figures.heartRate) hrSeconds += wholeSeconds(d);
-  EXPECT_EQ(hrSeconds, 2 * 599);
+  // The stored ride lap starts on the run's last sample: one second more than the run's 599.
+  EXPECT_EQ(hrSeconds, 599 + 600);
 }
 
 TEST_F(DetailsFiguresFromFilesTest, TcxLapsWithoutAMaximumSpeedTakeItFromTheirSamples) {
