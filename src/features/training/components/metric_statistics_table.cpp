@@ -2,7 +2,9 @@
 
 #include "features/training/components/details_text.h"
 #include "features/training/details_view/session_laps.h"
+#include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/model/session_model.h"
+#include "features/training/model/session_sports.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -10,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -25,6 +28,28 @@ void gatherPositiveMin(const Series& series, double& best) {
     const double v = static_cast<double>(entry.value);
     if (v > 0 && v < best) best = v;
   }
+}
+
+// Fastest and slowest moving pace and the mean pace of some laps' samples (standing has no
+// pace); 0 where there is none.
+struct LapPaces {
+  double fastest = 0, slowest = 0, average = 0;
+};
+
+LapPaces pacesOfLaps(const std::vector<Lap>& laps) {
+  LapPaces out;
+  double sum = 0;
+  std::size_t count = 0;
+  for (const auto& lap : laps)
+    for (const auto& entry : lap.paceSamples) {
+      if (!(entry.value > 0) || !std::isfinite(entry.value)) continue;
+      out.fastest = count == 0 ? entry.value : std::min(out.fastest, entry.value);
+      out.slowest = std::max(out.slowest, entry.value);
+      sum += entry.value;
+      ++count;
+    }
+  if (count > 0) out.average = sum / static_cast<double>(count);
+  return out;
 }
 
 }  // namespace
@@ -62,9 +87,19 @@ std::vector<StatisticRow> buildStatisticRows(const TrainingSession& s, const Dis
   std::vector<StatisticRow> rows;
   // Paces are stored in minutes per km; the text is minutes and seconds.
   const auto pace = [&](double minutes) { return formatPaceSeconds(units.pace(minutes) * 60.0); };
-  if (s.paceAverage > 0 || s.paceMax > 0) {
-    rows.push_back({QStringLiteral("Pace"), pace(minValueFromLaps(s, QStringLiteral("pace"))), pace(s.paceMax),
-                    pace(s.paceAverage), units.paceUnit()});
+  // Min is the fastest pace, Max the slowest moving one.
+  if (spansSeveralSports(s)) {
+    // A pace over swim, ride and run means nothing: one row per sub-session with a pace, rides left out.
+    for (const auto& sub : s.sessions) {
+      if (EfficiencyCalculator::isCyclingType(sub.type)) continue;
+      const LapPaces p = pacesOfLaps(sub.laps);
+      if (p.fastest <= 0) continue;
+      rows.push_back({QStringLiteral("Pace (%1)").arg(sportLabel(sub.type)), pace(p.fastest), pace(p.slowest),
+                      pace(sub.paceAverage > 0 ? sub.paceAverage : p.average), units.paceUnit()});
+    }
+  } else if (s.paceAverage > 0 || s.paceMax > 0) {
+    rows.push_back({QStringLiteral("Pace"), pace(minValueFromLaps(s, QStringLiteral("pace"))),
+                    pace(pacesOfLaps(flattenedLaps(s)).slowest), pace(s.paceAverage), units.paceUnit()});
   }
   if (s.hrAverage > 0 || s.hrMax > 0) {
     rows.push_back({QStringLiteral("Heart Rate"), number(minValueFromLaps(s, QStringLiteral("hr")), 0),

@@ -13,10 +13,69 @@
 
 namespace vadavuv::training {
 
+namespace {
+
+// A stored maker or model that names nothing.
+bool deviceTextIsUnknown(const QString& text) {
+  const QString t = text.trimmed().toLower();
+  return t.isEmpty() || t == QLatin1String("unknown") || t.endsWith(QLatin1String(".unknown")) || t == QLatin1String("-1");
+}
+
+QString deviceMakerWords(const QString& maker) {
+  if (deviceTextIsUnknown(maker)) return {};
+  const QString m = maker.trimmed();
+  if (m.compare(QLatin1String("polarElectro"), Qt::CaseInsensitive) == 0) return QStringLiteral("Polar");
+  return m.left(1).toUpper() + m.mid(1);
+}
+
+// A profile name as written ("fr945", "edgeExplore2") in words: known families by their names,
+// otherwise split where letters meet digits or a capital.
+QString deviceModelWords(QString model) {
+  model = model.trimmed();
+  const qsizetype dot = model.indexOf(QLatin1Char('.'));
+  if (dot >= 0 && model.left(dot).endsWith(QLatin1String("Product"))) model = model.mid(dot + 1);
+  static const std::pair<const char*, const char*> kNamed[] = {
+      {"hrmRunSingleByteProductId", "HRM-Run"}, {"oHR", "Optical heart rate"}, {"connectiqSimulator", "Connect IQ simulator"},
+      {"androidAntplusPlugin", "Android ANT+ plugin"}, {"connect", "Connect"}};
+  for (const auto& [code, words] : kNamed)
+    if (model == QLatin1String(code)) return QString::fromLatin1(words);
+  static const std::pair<const char*, const char*> kFamilies[] = {{"fr", "Forerunner"}, {"hrm", "HRM"}};
+  QString words;
+  qsizetype i = 0;
+  for (const auto& [prefix, family] : kFamilies) {
+    const QLatin1String p(prefix);
+    if (model.startsWith(p) && model.size() > p.size() && model.at(p.size()).isDigit()) {
+      words = QString::fromLatin1(family);
+      i = p.size();
+      break;
+    }
+  }
+  for (; i < model.size(); ++i) {
+    const QChar c = model.at(i);
+    const QChar before = i > 0 ? model.at(i - 1) : QChar();
+    const bool startsWord = words.isEmpty() || (c.isDigit() && !before.isDigit()) ||
+                            (c.isUpper() && !before.isUpper()) || (c.isLetter() && before.isDigit());
+    if (startsWord && !words.isEmpty() && !words.endsWith(QLatin1Char(' '))) words += QLatin1Char(' ');
+    words += words.isEmpty() || words.endsWith(QLatin1Char(' ')) ? c.toUpper() : c;
+  }
+  return words;
+}
+
+}  // namespace
+
+QString deviceDisplayName(const Device& device) {
+  const QString maker = deviceMakerWords(device.manufacturer);
+  const QString model = deviceTextIsUnknown(device.product) ? QString() : deviceModelWords(device.product);
+  if (maker.isEmpty() && model.isEmpty()) return QStringLiteral("Unknown device");
+  if (model.isEmpty()) return maker;
+  if (maker.isEmpty() || model.startsWith(maker, Qt::CaseInsensitive)) return model;
+  return maker + QLatin1Char(' ') + model;
+}
+
 std::vector<KeyFigure> keyFigures(const TrainingSession& s, const DisplayUnits& units, const QString& dateText) {
   std::vector<KeyFigure> out;
   out.push_back({QStringLiteral("Date"), dateText, {}});
-  if (s.device) out.push_back({QStringLiteral("Device"), s.device->product, {}});
+  if (s.device) out.push_back({QStringLiteral("Device"), deviceDisplayName(*s.device), {}});
   out.push_back({QStringLiteral("Integration"), s.integration, {}});
   // From the times, not the stored duration.
   const Duration length = seconds(wholeSeconds(s.endTime.difference(s.startTime)));

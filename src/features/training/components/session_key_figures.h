@@ -10,6 +10,7 @@
 namespace vadavuv::training {
 
 struct TrainingSession;
+struct Device;
 
 struct KeyFigure {
   QString label, value, unit;
@@ -19,6 +20,10 @@ struct KeyFigure {
 // Date, device, integration, duration, distance, then calories, ascent, descent and the Polar
 // loads where the session has them. `dateText` is the start date in the theme's pattern.
 std::vector<KeyFigure> keyFigures(const TrainingSession& session, const DisplayUnits& units, const QString& dateText);
+
+// The maker and the model in words ("Garmin Forerunner 945"), either alone when the other is not
+// known, or "Unknown device".
+QString deviceDisplayName(const Device& device);
 
 // A small label over a bold value with an optional unit.
 class CompactLabeledData : public QWidget {

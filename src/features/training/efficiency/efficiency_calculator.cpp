@@ -1,6 +1,7 @@
 #include "features/training/efficiency/efficiency_calculator.h"
 
 #include "features/training/model/session_model.h"
+#include "features/training/model/session_sports.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,7 +219,15 @@ RealSeries mergeDoubleSamples(const TrainingSession& session, RealSeries Lap::*m
   return mergeSamples(session, member);
 }
 
+std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSubSession(const TrainingSubSession& sub) {
+  TrainingSession alone;
+  alone.type = sub.type;
+  alone.sessions = {sub};
+  return computeEfficiencyMetricsForSession(alone);
+}
+
 std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSession(const TrainingSession& session) {
+  if (spansSeveralSports(session)) return std::nullopt;
   const IntSeries hr = mergeIntSamples(session, &Lap::hrSamples);
   if (hr.isEmpty()) return std::nullopt;
   const RealSeries pace = mergeDoubleSamples(session, &Lap::paceSamples);

@@ -9,6 +9,7 @@
 namespace vadavuv::training {
 
 struct TrainingSession;
+struct TrainingSubSession;
 struct Lap;
 
 // Output per heartbeat over time-keyed samples, as the laps store them (speeds in km/h, paces
@@ -48,7 +49,10 @@ RealSeries mergeDoubleSamples(const TrainingSession& session, RealSeries Lap::*m
 
 // The session's figures from its merged lap samples; none without heart rate or when no figure
 // could be computed. Running and other non-power sports use speed (from pace when the laps hold
-// no speed), cycling and sports with power use power.
+// no speed), cycling and sports with power use power. A session of several sports has no
+// figures of its own: a ratio over swim, ride and run compares unlike outputs.
 std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSession(const TrainingSession& session);
+// The figures of one sub-session, by its own sport.
+std::optional<EfficiencyMetrics> computeEfficiencyMetricsForSubSession(const TrainingSubSession& sub);
 
 }  // namespace vadavuv::training

@@ -6,6 +6,7 @@
 #include "features/training/efficiency/efficiency_trend_analyzer.h"
 #include "features/training/efficiency/efficiency_trend_query.h"
 #include "features/training/model/session_model.h"
+#include "features/training/model/session_sports.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -36,12 +37,18 @@ std::vector<EfficiencyTrendPoint> trendOf(const TrainingSession& session, bool r
 }  // namespace
 
 bool EfficiencyViewData::isEmpty() const {
-  return !hrPaceFactor && !hrPowerFactor && !decoupling && !runningEconomy && !splitAnalysis;
+  return !hrPaceFactor && !hrPowerFactor && !decoupling && !runningEconomy && !splitAnalysis && parts.empty();
 }
 
 EfficiencyViewData loadEfficiencyViewData(const TrainingSession& session, const athlete::AthleteSettings& athlete,
                                           const EfficiencySectionServices& services) {
   EfficiencyViewData data;
+  if (spansSeveralSports(session)) {
+    // Stored figures of such a session came from across its sports: none of them is shown.
+    for (const auto& sub : session.sessions)
+      if (auto metrics = computeEfficiencyMetricsForSubSession(sub)) data.parts.push_back({sub.type, *metrics});
+    return data;
+  }
   data.isRunning = EfficiencyCalculator::isRunningType(session.type);
   data.isCycling = EfficiencyCalculator::isCyclingType(session.type);
   data.trendPoints = trendOf(session, data.isRunning, services);

@@ -28,7 +28,14 @@ struct EfficiencySectionServices {
   std::shared_ptr<duck::DuckDBService> analytical;
 };
 
-// What one load of the section gives: stored figures preferred, the rest computed live.
+// The figures of one sub-session of a session of several sports, by its own sport.
+struct SubSessionEfficiency {
+  QString sport;
+  EfficiencyMetrics metrics;
+};
+
+// What one load of the section gives: stored figures preferred, the rest computed live. A
+// session of several sports gives figures per sub-session only (`parts`), and no split.
 struct EfficiencyViewData {
   bool isRunning = false;
   bool isCycling = false;
@@ -41,6 +48,7 @@ struct EfficiencyViewData {
   std::vector<EfficiencyTrendPoint> trendPoints;
   std::optional<SplitAnalysis> splitAnalysis;
   std::vector<EfficiencyRecommendation> recommendations;
+  std::vector<SubSessionEfficiency> parts;
 
   // Nothing to show: no figure and no split.
   bool isEmpty() const;

@@ -8,7 +8,9 @@
 #include "features/training/efficiency/efficiency_recommendations_widget.h"
 #include "features/training/efficiency/optimal_zone_recommendation.h"
 #include "features/training/efficiency/relative_drift_decoupling_widget.h"
+#include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/model/session_model.h"
+#include "features/training/model/session_sports.h"
 #include "features/training/split_analysis/split_analysis_card.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -153,6 +155,21 @@ void TrainingSessionEfficiencySection::build(const athlete::AthleteSettings& ath
     addTile(QStringLiteral("Running Economy"), speedFactor(*data_.runningEconomy), speedUnit);
   if (data_.decoupling)
     addTile(QStringLiteral("Decoupling"), QString::number(*data_.decoupling, 'f', 1), QStringLiteral("%"));
+  // Several sports: each sub-session's figures under its sport's name.
+  for (const auto& part : data_.parts) {
+    const QString sport = QStringLiteral(" (%1)").arg(sportLabel(part.sport));
+    const bool running = EfficiencyCalculator::isRunningType(part.sport);
+    if (part.metrics.hrPaceFactor)
+      addTile(QStringLiteral("HR-Pace Factor") + sport, speedFactor(*part.metrics.hrPaceFactor), speedUnit);
+    if (part.metrics.hrPowerFactor)
+      addTile(QStringLiteral("HR-Power Factor") + sport, QString::number(*part.metrics.hrPowerFactor, 'f', 2),
+              QStringLiteral("W/bpm"));
+    if (running && part.metrics.runningEconomy)
+      addTile(QStringLiteral("Running Economy") + sport, speedFactor(*part.metrics.runningEconomy), speedUnit);
+    if (part.metrics.decoupling)
+      addTile(QStringLiteral("Decoupling") + sport, QString::number(*part.metrics.decoupling, 'f', 1),
+              QStringLiteral("%"));
+  }
   column->addWidget(tiles);
 
   if (data_.splitAnalysis || data_.decouplingResult || !data_.trendPoints.empty()) {

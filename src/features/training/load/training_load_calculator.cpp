@@ -83,8 +83,8 @@ bool containsAny(const QString& text, std::initializer_list<const char*> needles
 
 LoadSettings LoadSettings::from(const athlete::AthleteSettings& settings) {
   LoadSettings s;
-  s.ftp = settings.ftp;
-  s.maxHeartRate = settings.maxHeartRate;
+  if (settings.ftp > 0) s.ftp = settings.ftp;
+  if (settings.maxHeartRate > 0) s.maxHeartRate = settings.maxHeartRate;
   s.thresholdPace = settings.ftpa;
   return s;
 }
@@ -99,7 +99,12 @@ bool TrainingLoadCalculator::isRunningSport(const QString& sport) {
 }
 
 RealSeries TrainingLoadCalculator::calculateEffortForLap(const Lap& lap, const LoadSettings& settings) {
-  const QString sport = lap.type.toLower();
+  return calculateEffortForLap(lap, lap.type, settings);
+}
+
+RealSeries TrainingLoadCalculator::calculateEffortForLap(const Lap& lap, const QString& sportName,
+                                                         const LoadSettings& settings) {
+  const QString sport = sportName.toLower();
   if (!lap.powerSamples.isEmpty() && isCyclingSport(sport)) {
     return calculateTSS(lap.powerSamples, settings.ftp, lap.duration);
   }

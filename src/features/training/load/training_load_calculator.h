@@ -18,12 +18,16 @@ struct Lap;
 
 // The thresholds the load scores need.
 struct LoadSettings {
-  std::int64_t ftp = 200;                         // watts
-  std::int64_t maxHeartRate = 190;                // bpm
-  std::optional<std::int64_t> thresholdPace;      // seconds per kilometre (the athlete's ftpa)
+  static constexpr std::int64_t kFallbackFtp = 200;           // watts
+  static constexpr std::int64_t kFallbackMaxHeartRate = 190;  // bpm
 
-  // When no athlete settings can be read.
+  std::int64_t ftp = kFallbackFtp;
+  std::int64_t maxHeartRate = kFallbackMaxHeartRate;
+  std::optional<std::int64_t> thresholdPace;  // seconds per kilometre (the athlete's ftpa)
+
+  // When the athlete has stored no settings, or they cannot be read.
   static LoadSettings fallback() { return {}; }
+  // The athlete's own values; one not above 0 keeps its fallback.
   static LoadSettings from(const athlete::AthleteSettings& settings);
 };
 
@@ -38,6 +42,9 @@ class TrainingLoadCalculator {
   // TRIMP for any lap with heart rate; the first rule that applies decides, even when its
   // series comes out empty.
   static RealSeries calculateEffortForLap(const Lap& lap, const LoadSettings& settings);
+  // The same rules for a lap whose sport is given: the sub-session's or the session's, since a
+  // parsed lap's own type may be a device's sport number or empty.
+  static RealSeries calculateEffortForLap(const Lap& lap, const QString& sport, const LoadSettings& settings);
 
   // Banister's TRIMP: minutes x r x 0.64 x e^(1.92 r), r the heart-rate reserve fraction.
   static RealSeries calculateTRIMP(const IntSeries& hr, std::int64_t maxHeartRate);

@@ -8,13 +8,27 @@
 
 namespace vadavuv::training {
 
+namespace {
+
+// The sport a lap is scored by: its sub-session's as the model names it, else the session's,
+// else the lap's own; the first that names cycling or running wins.
+QString loadSportOfLap(const TrainingSession& session, const TrainingSubSession& sub, const Lap& lap) {
+  for (const QString* sport : {&sub.type, &session.type, &lap.type}) {
+    if (TrainingLoadCalculator::isCyclingSport(*sport) || TrainingLoadCalculator::isRunningSport(*sport)) return *sport;
+  }
+  return sub.type;
+}
+
+}  // namespace
+
 TrainingLoadService::TrainingLoadService(std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settings)
     : settings_(std::move(settings)) {}
 
 LoadSettings TrainingLoadService::getAthleteSettings() const {
   if (!settings_) return LoadSettings::fallback();
   try {
-    return LoadSettings::from(settings_->loadAthleteSettings());
+    const auto stored = settings_->loadStoredAthleteSettings();
+    return stored ? LoadSettings::from(*stored) : LoadSettings::fallback();
   } catch (const std::exception& e) {
     getLogger().warning(QStringLiteral("Athlete settings unavailable for the training load, using defaults"),
                         QString::fromUtf8(e.what()));
@@ -31,7 +45,9 @@ TrainingSession TrainingLoadService::calculateEffortForSession(const TrainingSes
   try {
     TrainingSession out = session;
     for (auto& sub : out.sessions)
-      for (auto& lap : sub.laps) lap.effortScoreSamples = TrainingLoadCalculator::calculateEffortForLap(lap, settings);
+      for (auto& lap : sub.laps)
+        lap.effortScoreSamples =
+            TrainingLoadCalculator::calculateEffortForLap(lap, loadSportOfLap(session, sub, lap), settings);
     return out;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to calculate effort scores for session ") + session.id,

@@ -16,7 +16,8 @@ struct TrainingSession;
 // analytical store keeps as `effort_score`.
 class TrainingLoadService {
  public:
-  // Without a settings store (or when it cannot be read) the fallback thresholds apply.
+  // The athlete's stored thresholds; without a settings store, while the athlete has stored
+  // none, or when they cannot be read, the fallback thresholds (LoadSettings::fallback()).
   explicit TrainingLoadService(std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settings = nullptr);
 
   // A copy with new effort series on every lap; on any failure the session unchanged (logged).

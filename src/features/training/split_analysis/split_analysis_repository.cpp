@@ -10,32 +10,49 @@ namespace vadavuv::training {
 
 namespace {
 
-// The halves are cut by sample count: a sample is 'first' while its number is at most half the
-// count, so the middle one of an odd count goes to the second half. Spans keep their microseconds.
-const char* kHalvesTail = R"(
-), halves AS (
-  SELECT *, CASE WHEN sample_num <= total_samples / 2.0 THEN 'first' ELSE 'second' END AS half FROM ranked
-), metrics AS (
-  SELECT session_id, half,
-         (epoch_us(MAX(timestamp)) - epoch_us(MIN(timestamp))) / 1000000.0 AS duration_seconds,
-         AVG(speed) AS avg_speed
-  FROM halves GROUP BY session_id, half
+// The halves are cut where half the covered distance is reached: the first sample at or past
+// it starts the second half. Covered distance sums the rises of the distance samples, so a
+// brick's reset of the counter adds nothing and takes nothing away. Without distance the cut is
+// at half the time. Each half's time runs from its start to its end; the speeds are the means
+// of the samples before the cut and from it on.
+const char* kSplitHalvesTail = R"(
+), steps AS (
+  -- Partitioned by missing distance too, so each step is to the previous sample with a distance.
+  SELECT session_id, us, speed,
+         distance - LAG(distance) OVER (PARTITION BY session_id, distance IS NULL ORDER BY us) AS step
+  FROM samples
+), covered AS (
+  SELECT session_id, us, speed,
+         SUM(CASE WHEN step > 0 THEN step ELSE 0 END)
+             OVER (PARTITION BY session_id ORDER BY us ROWS UNBOUNDED PRECEDING) AS covered
+  FROM steps
+), bounds AS (
+  SELECT session_id, MIN(us) AS first_us, MAX(us) AS last_us, MAX(covered) AS total FROM covered GROUP BY session_id
+), distance_cut AS (
+  SELECT c.session_id, MIN(c.us) AS cut_us
+  FROM covered c JOIN bounds b ON c.session_id = b.session_id
+  WHERE b.total > 0 AND c.covered >= b.total / 2.0
+  GROUP BY c.session_id
+), cuts AS (
+  SELECT b.session_id, b.first_us, b.last_us, COALESCE(d.cut_us, (b.first_us + b.last_us) / 2.0) AS cut_us
+  FROM bounds b LEFT JOIN distance_cut d ON b.session_id = d.session_id
 )
-SELECT f.session_id, f.duration_seconds AS first_duration, s.duration_seconds AS second_duration,
-       f.avg_speed AS first_speed, s.avg_speed AS second_speed
-FROM metrics f JOIN metrics s ON f.session_id = s.session_id AND f.half = 'first' AND s.half = 'second')";
+SELECT k.session_id, (k.cut_us - k.first_us) / 1000000.0 AS first_duration,
+       (k.last_us - k.cut_us) / 1000000.0 AS second_duration,
+       AVG(CASE WHEN c.us < k.cut_us THEN c.speed END) AS first_speed,
+       AVG(CASE WHEN c.us >= k.cut_us THEN c.speed END) AS second_speed
+FROM cuts k JOIN covered c ON c.session_id = k.session_id
+GROUP BY k.session_id, k.first_us, k.last_us, k.cut_us)";
 
 QString statement(int idCount) {
   QStringList marks;
   for (int i = 0; i < idCount; ++i) marks << QStringLiteral("?");
-  return QStringLiteral(R"(WITH ranked AS (
-  SELECT sm.sqlite_session_id AS session_id, ts.timestamp, ts.speed,
-         ROW_NUMBER() OVER (PARTITION BY sm.sqlite_session_id ORDER BY ts.timestamp) AS sample_num,
-         COUNT(*) OVER (PARTITION BY sm.sqlite_session_id) AS total_samples
+  return QStringLiteral(R"(WITH samples AS (
+  SELECT sm.sqlite_session_id AS session_id, epoch_us(ts.timestamp) AS us, ts.speed, ts.distance
   FROM training_samples ts
   JOIN session_mapping sm ON ts.duckdb_session_id = sm.duckdb_session_id
   WHERE sm.sqlite_session_id IN ()") +
-         marks.join(QStringLiteral(", ")) + QStringLiteral(")") + QString::fromLatin1(kHalvesTail);
+         marks.join(QStringLiteral(", ")) + QStringLiteral(")") + QString::fromLatin1(kSplitHalvesTail);
 }
 
 std::optional<SplitAnalysis> fromRow(const duck::DuckRow& row) {

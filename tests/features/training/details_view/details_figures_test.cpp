@@ -110,7 +110,8 @@ TEST(StatisticsTableTest, RowsUseSamplesForMinimaAndFallBackToSessionFigures) {
 
   const auto rows = buildStatisticRows(s, DisplayUnits{});
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], (StatisticRow{"Pace", "4:00", "4:00", "5:30", "min/km"}));
+  // No pace samples: the fastest pace stands in for the minimum; the slowest is not known.
+  EXPECT_EQ(rows[0], (StatisticRow{"Pace", "4:00", "-", "5:30", "min/km"}));
   // No heart-rate samples: the average stands in for the minimum.
   EXPECT_EQ(rows[1], (StatisticRow{"Heart Rate", "140", "170", "140", "bpm"}));
   // Zero samples are left out of the minimum.

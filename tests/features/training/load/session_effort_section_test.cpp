@@ -178,9 +178,20 @@ TEST(ZoneGraphTest, BarsTakeTheirTimeByZoneNameAndShareOfTheSession) {
   for (const QString& line : power.lines()) EXPECT_EQ(line, QStringLiteral("00:00:00  0%"));
 }
 
+// The session's stored zone times alone: without samples they are all the section has.
+TrainingSession withoutZoneSamples(TrainingSession s) {
+  for (auto& sub : s.sessions)
+    for (auto& lap : sub.laps) {
+      lap.hrSamples = {};
+      lap.speedSamples = {};
+    }
+  return s;
+}
+
 TEST(ZoneGraphTest, SectionShowsHeartRateAndPaceByTheirDataAndTheSettingsState) {
-  TrainingSession s = fixtures::multiSportSession();
+  TrainingSession s = withoutZoneSamples(fixtures::multiSportSession());
   s.duration = seconds(3600);
+  s.endTime = s.startTime.plusSeconds(3600);
   s.hrDurationInZones = ZoneDurations{{QStringLiteral("Zone 1"), seconds(600)}, {QStringLiteral("Zone 2"), seconds(0)}};
   s.paceDurationInZones = ZoneDurations{{QStringLiteral("Zone 1"), seconds(0)}};
   EXPECT_TRUE(SessionZonesSection::hasHeartRateZoneData(s));
@@ -218,7 +229,7 @@ TEST(DetailsPageBlocksTest, ZonesThenEffortBeforeBiomechanicsThirtyTwoApart) {
   EXPECT_LT(zones->y(), effort->y());
   EXPECT_EQ(biomechanics->y() - (effort->y() + effort->height()), 32);
 
-  TrainingSession noEffort = sessionWithEfforts({});
+  TrainingSession noEffort = withoutZoneSamples(sessionWithEfforts({}));
   noEffort.hrDurationInZones = {};
   noEffort.paceDurationInZones = {};
   TrainingSessionDetails plain(noEffort, TrainingSessionDetailsServices{});

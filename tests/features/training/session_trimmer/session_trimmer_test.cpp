@@ -12,7 +12,6 @@ namespace {
 
 using fixtures::trim::at;
 using fixtures::trim::brick;
-using fixtures::trim::kStart;
 using fixtures::trim::lap;
 using fixtures::trim::ride;
 
@@ -202,8 +201,8 @@ class TrimKeeps : public ::testing::TestWithParam<KeepCase> {};
 
 TEST_P(TrimKeeps, SubSessionsThatTouchTheRange) {
   const auto& c = GetParam();
-  const auto from = DateTime::utcFromMilliseconds(kStart * 1000 + c.fromMs);
-  const auto to = DateTime::utcFromMilliseconds(kStart * 1000 + c.toMs);
+  const auto from = DateTime::utcFromMilliseconds(fixtures::trim::kStart * 1000 + c.fromMs);
+  const auto to = DateTime::utcFromMilliseconds(fixtures::trim::kStart * 1000 + c.toMs);
   const TrainingSession out = trimTrainingSession(brick(), from, to);
   std::vector<QString> kept;
   for (const auto& s : out.sessions) kept.push_back(s.id);

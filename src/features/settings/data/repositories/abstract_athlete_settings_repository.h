@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 #include "features/settings/models/athlete_settings.h"
 
 namespace vadavuv::athlete {
@@ -17,6 +19,9 @@ class AbstractAthleteSettingsRepository : public QObject {
 
   // Throws on a damaged file or an I/O error.
   virtual AthleteSettings loadAthleteSettings() = 0;
+  // The settings the athlete has stored; none while only the defaults stand in for them.
+  // Throws as loadAthleteSettings does.
+  virtual std::optional<AthleteSettings> loadStoredAthleteSettings() { return loadAthleteSettings(); }
   // Returns the record as written (with its version times); throws on an I/O error.
   virtual AthleteSettings saveAthleteSettings(const AthleteSettings& settings) = 0;
 

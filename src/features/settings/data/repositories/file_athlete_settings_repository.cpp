@@ -26,14 +26,18 @@ QString FileAthleteSettingsRepository::filePath() const {
 }
 
 AthleteSettings FileAthleteSettingsRepository::readFile() const {
+  return readStoredFile().value_or(AthleteSettings::defaultSettings());
+}
+
+std::optional<AthleteSettings> FileAthleteSettingsRepository::readStoredFile() const {
   QFile file(filePath());
-  if (!file.exists()) return AthleteSettings::defaultSettings();
+  if (!file.exists()) return std::nullopt;
   if (!file.open(QIODevice::ReadOnly)) {
     throw AthleteSettingsStoreError("could not read " + filePath().toStdString() + ": " +
                                     file.errorString().toStdString());
   }
   const QByteArray text = file.readAll();
-  if (text.isEmpty()) return AthleteSettings::defaultSettings();
+  if (text.isEmpty()) return std::nullopt;
   auto read = readJson(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
   const QString refusal = read.isFailure()            ? QString::fromStdString(read.error().message)
                           : !read.value().is_object() ? QStringLiteral("not a JSON object")
@@ -54,6 +58,11 @@ AthleteSettings FileAthleteSettingsRepository::loadAthleteSettings() {
     reportRefusedDocument({QFileInfo(filePath()).fileName(), QString::fromUtf8(e.what())});
     throw;
   }
+}
+
+std::optional<AthleteSettings> FileAthleteSettingsRepository::loadStoredAthleteSettings() {
+  if (bypassDisk_) return std::nullopt;
+  return readStoredFile();
 }
 
 AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const AthleteSettings& settings) {

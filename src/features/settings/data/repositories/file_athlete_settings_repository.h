@@ -27,6 +27,8 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
 
   // Missing or empty file: the defaults (nothing written). Damaged file: throws.
   AthleteSettings loadAthleteSettings() override;
+  // None for a missing or empty file (and when the disk is bypassed).
+  std::optional<AthleteSettings> loadStoredAthleteSettings() override;
   // Stamps updatedAt (now) and createdAt (given, else stored, else now) and replaces the file
   // atomically. A damaged stored file is kept aside as "athlete_settings.json.damaged" first.
   AthleteSettings saveAthleteSettings(const AthleteSettings& settings) override;
@@ -38,6 +40,8 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
 
  private:
   static bool defaultBypass();
+  // None for a missing or empty file.
+  std::optional<AthleteSettings> readStoredFile() const;
   AthleteSettings readFile() const;
 
   QString settingsDirectory_;

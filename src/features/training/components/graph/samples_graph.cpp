@@ -100,7 +100,9 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   column->addWidget(statsTitle);
   auto* stats = new QWidget(this);
   auto* statsFlow = new ui::FlowLayout(stats, 24, 12);
-  for (const auto& [label, value] : selectionStatistics(data_->rows)) {
+  const auto& settings = controller_->athleteSettings();
+  const bool miles = settings && settings->speedUnit == athlete::SpeedUnit::miles;
+  for (const auto& [label, value] : selectionStatistics(data_->rows, miles)) {
     auto* item = new QLabel(QStringLiteral("%1<br><b>%2</b>").arg(label, value), stats);
     statsFlow->addWidget(item);
   }

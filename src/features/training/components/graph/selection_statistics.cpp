@@ -17,22 +17,39 @@ std::vector<double> finiteColumn(const std::vector<ChartRow>& rows, const QStrin
   return out;
 }
 
-// Decimal minutes as m:ss.
-QString paceText(double minutes) {
+constexpr double kSelectionMetresPerMile = 1609.344;
+
+// Decimal minutes per km as m:ss per the athlete's unit.
+QString selectionPaceText(double minutesPerKm, bool miles) {
+  const double minutes = miles ? minutesPerKm * kSelectionMetresPerMile / 1000.0 : minutesPerKm;
   const int total = static_cast<int>(std::lround(minutes * 60.0));
-  return QStringLiteral("%1:%2 /km").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2 %3")
+      .arg(total / 60)
+      .arg(total % 60, 2, 10, QLatin1Char('0'))
+      .arg(miles ? QStringLiteral("/mi") : QStringLiteral("/km"));
+}
+
+// The metres covered from the first distance to the last: the sum of the rises, so that a
+// counter starting again at 0 takes nothing away.
+double coveredMetres(const std::vector<double>& distances) {
+  double covered = 0.0;
+  for (std::size_t i = 1; i < distances.size(); ++i)
+    if (distances[i] > distances[i - 1]) covered += distances[i] - distances[i - 1];
+  return covered;
 }
 
 }  // namespace
 
-std::vector<std::pair<QString, QString>> selectionStatistics(const std::vector<ChartRow>& rows) {
+std::vector<std::pair<QString, QString>> selectionStatistics(const std::vector<ChartRow>& rows, bool miles) {
   std::vector<std::pair<QString, QString>> out;
   if (rows.empty()) return out;
   out.emplace_back(QStringLiteral("Duration"), formatElapsed(rows.back().msecs() - rows.front().msecs()));
   const auto distance = finiteColumn(rows, QStringLiteral("distance"));
   if (distance.size() >= 2) {
-    const double metres = distance.back() - distance.front();
-    out.emplace_back(QStringLiteral("Distance"), QStringLiteral("%1 km").arg(metres / 1000.0, 0, 'f', 2));
+    const double metres = coveredMetres(distance);
+    out.emplace_back(QStringLiteral("Distance"),
+                     miles ? QStringLiteral("%1 mi").arg(metres / kSelectionMetresPerMile, 0, 'f', 2)
+                           : QStringLiteral("%1 km").arg(metres / 1000.0, 0, 'f', 2));
   }
   const auto hr = finiteColumn(rows, QStringLiteral("hr"));
   if (!hr.empty()) {
@@ -42,8 +59,8 @@ std::vector<std::pair<QString, QString>> selectionStatistics(const std::vector<C
   auto pace = finiteColumn(rows, QStringLiteral("pace"));
   std::erase_if(pace, [](double p) { return p <= 0.0; });
   if (!pace.empty()) {
-    out.emplace_back(QStringLiteral("Avg Pace"), paceText(ui::getAverageForNumberList(pace)));
-    out.emplace_back(QStringLiteral("Best Pace"), paceText(*std::min_element(pace.begin(), pace.end())));
+    out.emplace_back(QStringLiteral("Avg Pace"), selectionPaceText(ui::getAverageForNumberList(pace), miles));
+    out.emplace_back(QStringLiteral("Best Pace"), selectionPaceText(*std::min_element(pace.begin(), pace.end()), miles));
   }
   const auto power = finiteColumn(rows, QStringLiteral("power"));
   if (!power.empty())

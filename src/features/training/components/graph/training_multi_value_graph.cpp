@@ -367,7 +367,7 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   v->addWidget(miniArea);
   v->addSpacing(16);
 
-  const auto stats = selectionStatistics(selectionData_->rows);
+  const auto stats = selectionStatistics(selectionData_->rows, details_ && details_->usesMiles());
   if (!stats.empty()) {
     auto* statsBox = new QWidget(card);
     auto* flow = new ui::FlowLayout(statsBox, 24, 16);

@@ -3,7 +3,9 @@
 #include "features/settings/models/athlete_settings.h"
 #include "features/training/components/details_text.h"
 #include "features/training/components/zone_graph/zone_graphs.h"
+#include "features/training/efficiency/efficiency_calculator.h"
 #include "features/training/model/session_model.h"
+#include "features/training/util/zone_calculator/zone_calculator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
@@ -30,6 +32,27 @@ QVBoxLayout* clearedColumn(QWidget* host) {
   return column;
 }
 
+// Pace zones are a measure of running, walking, swimming...: a ride's speeds have none.
+bool zonesHavePace(const TrainingSubSession& sub) { return !EfficiencyCalculator::isCyclingType(sub.type); }
+
+template <class Series>
+bool hasZoneSamples(const TrainingSubSession& sub, Series Lap::*member) {
+  for (const auto& lap : sub.laps)
+    if ((lap.*member).size() >= 2) return true;
+  return false;
+}
+
+// Seconds from the times, as the key figures give the duration; a trimmed copy keeps them true.
+Duration zoneSpan(const DateTime& start, const DateTime& end, Duration stored) {
+  const Duration span = end.difference(start);
+  return span.count() > 0 ? span : stored;
+}
+
+template <class Zone>
+void addZoneSeconds(ZoneDurations& into, const std::vector<Zone>& zones, const std::vector<std::int64_t>& seconds) {
+  for (std::size_t i = 0; i < zones.size() && i < seconds.size(); ++i) into.add(zones[i].name, vadavuv::seconds(seconds[i]));
+}
+
 QWidget* hostWithColumn(QWidget* parent) {
   auto* host = new QWidget(parent);
   auto* column = new QVBoxLayout(host);
@@ -41,26 +64,61 @@ QWidget* hostWithColumn(QWidget* parent) {
 }  // namespace
 
 struct SessionZonesSection::State {
-  ZoneDurations hr;
-  ZoneDurations pace;
-  Duration total{0};
+  TrainingSession session;
   bool loading = true;
   QString error;
   std::optional<athlete::AthleteSettings> settings;
 };
 
 bool SessionZonesSection::hasHeartRateZoneData(const TrainingSession& session) {
-  return anyTime(session.hrDurationInZones);
+  for (const auto& sub : session.sessions)
+    if (hasZoneSamples(sub, &Lap::hrSamples)) return true;
+  return !session.hasHrSamples() && anyTime(session.hrDurationInZones);
 }
 
-bool SessionZonesSection::hasPaceZoneData(const TrainingSession& session) { return anyTime(session.paceDurationInZones); }
+bool SessionZonesSection::hasPaceZoneData(const TrainingSession& session) {
+  bool anyPaceSport = session.sessions.empty();
+  for (const auto& sub : session.sessions) {
+    if (!zonesHavePace(sub)) continue;
+    if (hasZoneSamples(sub, &Lap::speedSamples)) return true;
+    anyPaceSport = true;
+  }
+  return anyPaceSport && !session.hasSpeedSamples() && anyTime(session.paceDurationInZones);
+}
+
+SessionZonesSection::Figures SessionZonesSection::zoneFigures(const TrainingSession& session,
+                                                              const athlete::AthleteSettings& settings) {
+  Figures out;
+  out.heartRateTotal = zoneSpan(session.startTime, session.endTime, session.duration);
+  // Recomputed from the samples the session holds, so a trimmed session counts only what it kept.
+  if (!session.hasHrSamples()) {
+    out.heartRate = session.hrDurationInZones;
+  } else {
+    const auto bounds = zoneBoundsOf(settings.heartRateZones);
+    for (const auto& sub : session.sessions)
+      for (const auto& lap : sub.laps) addZoneSeconds(out.heartRate, settings.heartRateZones, hrZoneSeconds(lap.hrSamples, bounds));
+  }
+  if (!session.hasSpeedSamples()) {
+    out.pace = session.paceDurationInZones;
+    out.paceTotal = out.heartRateTotal;
+    return out;
+  }
+  const auto bounds = zoneBoundsOf(settings.paceZones);
+  // A copy made for display in miles holds mph already; the zones then compare as they are.
+  const bool perMile = settings.speedUnit == athlete::SpeedUnit::miles && session.distanceUnits != QStringLiteral("mi");
+  for (const auto& sub : session.sessions) {
+    if (!zonesHavePace(sub)) continue;
+    out.paceTotal += zoneSpan(sub.startTime, sub.endTime, sub.duration);
+    for (const auto& lap : sub.laps)
+      addZoneSeconds(out.pace, settings.paceZones, paceZoneSeconds(lap.speedSamples, bounds, perMile));
+  }
+  return out;
+}
 
 SessionZonesSection::SessionZonesSection(const TrainingSession& session, QWidget* parent)
     : QWidget(parent), state_(std::make_shared<State>()) {
   setObjectName(QStringLiteral("sessionZonesSection"));
-  state_->hr = session.hrDurationInZones;
-  state_->pace = session.paceDurationInZones;
-  state_->total = session.duration;
+  state_->session = session;
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -94,6 +152,8 @@ void SessionZonesSection::setAthleteState(bool loading, const QString& error,
 
 void SessionZonesSection::rebuild() {
   const athlete::AthleteSettings settings = state_->settings.value_or(athlete::AthleteSettings::defaultSettings());
+  std::optional<Figures> figures;
+  if (!state_->loading && state_->error.isEmpty()) figures = zoneFigures(state_->session, settings);
   for (QWidget* host : {hrHost_, paceHost_}) {
     if (!host) continue;
     QVBoxLayout* column = clearedColumn(host);
@@ -105,9 +165,9 @@ void SessionZonesSection::rebuild() {
       error->setAlignment(Qt::AlignCenter);
       column->addWidget(error);
     } else if (host == hrHost_) {
-      column->addWidget(new HeartRateZoneGraph(state_->hr, state_->total, settings.heartRateZones, host));
+      column->addWidget(new HeartRateZoneGraph(figures->heartRate, figures->heartRateTotal, settings.heartRateZones, host));
     } else {
-      column->addWidget(new PaceZoneGraph(state_->pace, state_->total, settings.paceZones, host));
+      column->addWidget(new PaceZoneGraph(figures->pace, figures->paceTotal, settings.paceZones, host));
     }
   }
 }

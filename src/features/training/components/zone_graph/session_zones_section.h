@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/training/model/sample_series.h"
+#include "utils/date_time.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -23,9 +26,21 @@ class SessionZonesSection : public QWidget {
  public:
   explicit SessionZonesSection(const TrainingSession& session, QWidget* parent = nullptr);
 
-  // Some time of the session is in a heart-rate or a pace zone.
+  // The session has something to put in heart-rate or pace zones: samples (pace only in
+  // sub-sessions that are not rides), else stored zone times.
   static bool hasHeartRateZoneData(const TrainingSession& session);
   static bool hasPaceZoneData(const TrainingSession& session);
+
+  // The time in each zone, from the samples the session holds (its stored zone times only
+  // without samples), and the time each graph's shares are of. Pace counts the sub-sessions
+  // that are not rides.
+  struct Figures {
+    ZoneDurations heartRate;
+    Duration heartRateTotal{0};
+    ZoneDurations pace;
+    Duration paceTotal{0};
+  };
+  static Figures zoneFigures(const TrainingSession& session, const athlete::AthleteSettings& settings);
 
   // Rebuilds the graphs for the athlete settings' state; without settings the defaults' zones.
   void setAthleteState(bool loading, const QString& error, const std::optional<athlete::AthleteSettings>& settings);

@@ -126,6 +126,9 @@ Lap finishLap(LapState& s) {
   lap.altitudeAverage = ui::getAverageForNumberList(altitudes);
   lap.altitudeMax = ui::getMaxForNumberList(altitudes);
   lap.altitudeMin = ui::getMinForNumberList(altitudes);
+  // A lap without its own maximum speed takes the fastest of its samples (km/h, the lap's m/s).
+  if (!present(s.maxSpeed) && !lap.speedSamples.isEmpty())
+    lap.speedMax = ui::getMaxForNumberList(lap.speedSamples.values()) / kKmhPerMs;
   lap.paceMax = lap.speedMax > 0 ? 60.0 / (lap.speedMax * kKmhPerMs) : 0.0;
   RealSeries paces;
   for (const auto& e : lap.speedSamples)
