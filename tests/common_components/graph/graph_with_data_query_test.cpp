@@ -125,7 +125,7 @@ TEST_F(GraphWithDataQueryTest, ADomainThatCannotBeReadIsNamedAndTheOtherSeriesAr
   sleepSeries.key = "s";
   chart.series.push_back(sleepSeries);
   spec.presentation = chart;
-  auto query = *spec.data;
+  auto query = *spec.data.analyticsQuery();
   query.metrics.push_back(ui::QueryMetric{"s", "sleep.duration", "Sleep", ui::CalculationType::sum, {}, std::nullopt});
   spec.data = query;
 
