@@ -334,7 +334,7 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   v->setContentsMargins(12, 12, 12, 12);
   v->setSpacing(0);
   auto* header = new QHBoxLayout;
-  header->addWidget(smallText(rangeTitle(start, end), card, true), 1);
+  header->addWidget(smallText(rangeTitle(start, end, session_.startTimeUtcOffset), card, true), 1);
   auto* open = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, card);
   open->setTooltipText(QStringLiteral("Open in Detail View"));
   open->setObjectName(QStringLiteral("Open in Detail View"));
