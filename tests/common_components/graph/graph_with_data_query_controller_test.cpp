@@ -295,11 +295,11 @@ TEST_F(GraphControllerTest, AFetchWhileOneRunsIsSkippedAndTheNotifierFollows) {
   const int afterFirst = changes.count();
   EXPECT_GT(afterFirst, 0);
 
-  // The same data again: the series are cleared and refilled one by one, each a change; flags
-  // that end as they were do not count at the end.
+  // The same data again: the series are cleared and refilled all at once (a chart is drawn once
+  // per fetch, however many series it holds); flags that end as they were do not count at the end.
   c->fetchData();
   loop.exec();
-  EXPECT_EQ(changes.count() - afterFirst, 1 /*loading*/ + 1 /*cleared*/ + 2 /*each series*/ + 1 /*done*/);
+  EXPECT_EQ(changes.count() - afterFirst, 1 /*loading*/ + 1 /*cleared*/ + 1 /*the series*/ + 1 /*done*/);
 }
 
 }  // namespace
