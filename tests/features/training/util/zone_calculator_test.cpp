@@ -12,13 +12,13 @@ using athlete::AthleteSettings;
 using athlete::HeartRateZone;
 using athlete::PaceZone;
 
-constexpr qint64 kStartMs = 1714804200000;
+constexpr qint64 kZoneSamplesStartMs = 1714804200000;
 
 // Samples one second apart with epoch-millisecond texts, as the range query passes them.
 Json samplesOf(const std::vector<Json>& values) {
   Json out = Json::array();
   for (std::size_t i = 0; i < values.size(); ++i)
-    out.push_back(Json{{"timestamp", std::to_string(kStartMs + qint64(i) * 1000)}, {"value", values[i]}});
+    out.push_back(Json{{"timestamp", std::to_string(kZoneSamplesStartMs + qint64(i) * 1000)}, {"value", values[i]}});
   return out;
 }
 
@@ -95,9 +95,9 @@ TEST(ZoneCalculatorTest, BoundaryZonesPreferTheLaterZoneOnTies) {
 }
 
 TEST(ZoneCalculatorTest, TimestampsAreIsoTextsOrEpochMilliseconds) {
-  EXPECT_EQ(parseZoneTimestamp(QStringLiteral("2024-05-04T06:30:00Z")).microseconds(), kStartMs * 1000);
-  const DateTime fromDigits = parseZoneTimestamp(QString::number(kStartMs));
-  EXPECT_EQ(fromDigits.microseconds(), kStartMs * 1000);
+  EXPECT_EQ(parseZoneTimestamp(QStringLiteral("2024-05-04T06:30:00Z")).microseconds(), kZoneSamplesStartMs * 1000);
+  const DateTime fromDigits = parseZoneTimestamp(QString::number(kZoneSamplesStartMs));
+  EXPECT_EQ(fromDigits.microseconds(), kZoneSamplesStartMs * 1000);
   EXPECT_FALSE(fromDigits.isUtc());
   try {
     parseZoneTimestamp(QStringLiteral("yesterday"));

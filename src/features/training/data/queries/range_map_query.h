@@ -20,10 +20,10 @@ class Database;
 namespace vadavuv::training {
 
 struct RangeMapOptions {
-  std::optional<athlete::AthleteSettings> athleteSettings;
-  std::optional<QStringList> integrations;
+  std::optional<athlete::AthleteSettings> athleteSettings = std::nullopt;
+  std::optional<QStringList> integrations = std::nullopt;
   // "training.distance" or bare "distance"; only names of the training variable map select anything.
-  std::optional<QStringList> variables;
+  std::optional<QStringList> variables = std::nullopt;
   // The end is the range's last instant even at a midnight (a caller that widened the range).
   bool exactEnd = false;
   // Each map also holds the session's stored UTC offset in seconds under "startTimeUtcOffset"
