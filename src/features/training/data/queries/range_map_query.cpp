@@ -144,8 +144,9 @@ QHash<QString, Device> readDevices(db::Database& database, const std::vector<db:
 // The start of a day in the time base of another date-time, where Qt says the day starts (a day
 // can begin in a daylight-saving gap).
 QDateTime rangeDayStartLike(const QDate& day, const QDateTime& like) {
-  return like.timeSpec() == Qt::TimeZone ? day.startOfDay(like.timeZone())
-                                         : day.startOfDay(like.timeSpec(), like.offsetFromUtc());
+  if (like.timeSpec() == Qt::TimeZone) return day.startOfDay(like.timeZone());
+  if (like.timeSpec() == Qt::OffsetFromUTC) return day.startOfDay(Qt::OffsetFromUTC, like.offsetFromUtc());
+  return day.startOfDay(like.timeSpec());
 }
 
 }  // namespace
