@@ -128,7 +128,7 @@ TEST_F(SessionClockScreensTest, AFileWithoutAZoneShowsTheMachinesClockOnEveryScr
   EXPECT_EQ(clock.graphAxis, QStringLiteral("0:00 (02:33:01)"));
 
   // Loaded back from storage it reads the same.
-  const auto stored = getTrainingSessionByIdWithSamples(*db_, services(), viewed.id, {QStringLiteral("hr")})();
+  const auto stored = getTrainingSessionByIdWithSamples(*db_, services(), viewed.id, {QStringLiteral("hrSamples")})();
   ASSERT_TRUE(stored);
   const ShownClock again = shown(*stored);
   EXPECT_EQ(again.fullScreenHeader, clock.fullScreenHeader);
@@ -142,7 +142,7 @@ TEST_F(SessionClockScreensTest, AStoredOffsetShowsTheSessionsOwnClockOnEveryScre
   // The same ride as a sync stores it from New York (UTC-4 in July): 19:33 on the 14th there.
   db_->execute(QStringLiteral("UPDATE training_sessions SET start_time_utc_offset = ? WHERE id = ?"),
                {-4 * 3600, viewed.id});
-  const auto stored = getTrainingSessionByIdWithSamples(*db_, services(), viewed.id, {QStringLiteral("hr")})();
+  const auto stored = getTrainingSessionByIdWithSamples(*db_, services(), viewed.id, {QStringLiteral("hrSamples")})();
   ASSERT_TRUE(stored);
   const ShownClock clock = shown(*stored);
   EXPECT_TRUE(clock.pageLabels.contains(QStringLiteral("2024-07-14"))) << clock.pageLabels.join('|').toStdString();
