@@ -1,7 +1,10 @@
 // A generated store of 2,000 sessions over five years, 1 Hz samples (one hour each) for the
 // last 100, and the metric query engine over it: (a) daily training metrics over one year,
 // (b) one session's 1 Hz speed, power and heart rate, (c) catalogue load with availability
-// probes. Prints the median and the worst of five runs of each.
+// probes, (d) the 1 Hz heart rate of the last seven days' sessions merged by day, (e) a chart
+// of 1,000 series over one year, planned, queried and processed. Prints the median and the
+// worst of five runs of each.
+#include "common_components/graph/graph_with_data_query_controller.h"
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
@@ -13,6 +16,7 @@
 #include "features/training/data/training_services.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,6 +99,39 @@ std::vector<qint64> timed(const std::function<void()>& run) {
   return out;
 }
 
+// A chart document of `count` series over the range, cycling through four metrics and the
+// calculation types, every tenth series with a filter of its own.
+ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range) {
+  const char* metrics[] = {"training.distance", "training.duration", "training.hr_average", "training.calories"};
+  const ui::CalculationType calculations[] = {ui::CalculationType::sum, ui::CalculationType::average,
+                                              ui::CalculationType::max, ui::CalculationType::min};
+  ui::ChartPresentation chart;
+  ui::AnalyticsQueryData query;
+  query.timeRange = ui::VadavuvTimeRange{range.start, range.end, ui::VadavuvTimeRangeQuickSelection::custom};
+  for (int i = 0; i < count; ++i) {
+    const QString key = QStringLiteral("series-%1").arg(i);
+    ui::ChartSeries series;
+    series.key = key;
+    chart.series.push_back(series);
+    std::vector<ui::VadavuvFilter> filters;
+    if (i % 10 == 0) {
+      ui::VadavuvFilter f;
+      f.id = key;
+      f.metric = QStringLiteral("training.type");
+      f.comparison = ui::QuerableItemFilterComparison::equal;
+      f.values = {Json("running")};
+      filters.push_back(f);
+    }
+    query.metrics.push_back(ui::QueryMetric{key, QString::fromLatin1(metrics[i % 4]), QString(), calculations[(i / 4) % 4],
+                                            filters, std::nullopt});
+  }
+  ui::VadavuvWidgetSpecV2 spec;
+  spec.id = QStringLiteral("bench-chart");
+  spec.presentation = chart;
+  spec.data = query;
+  return spec;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +186,25 @@ int main(int argc, char** argv) {
   core::QueryableMetricsProvider provider(std::make_shared<core::DatabaseAvailabilityProbe>(*database, duck));
   const auto c = timed([&] { provider.refresh(); });
   report("(c) catalogue load with availability probes", c, 200, provider.availableMetrics().size());
+
+  // (d) a week of 1 Hz sessions, every sample a row, merged by day.
+  const DateTimeRange week{yearEnd.addDays(-7), yearEnd};
+  std::size_t rowsD = 0;
+  const auto d = timed([&] { rowsD = engine.query({"training.hr_samples"}, week).rows.size(); });
+  report("(d) one week of 1 Hz heart rate, merged by day", d, 100, rowsD);
+
+  // (e) a chart of 1,000 series: the shared query, 100 filtered ones, each series processed.
+  auto shared = std::make_shared<core::VadavuvMetricQuery>(
+      std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*database, services)},
+      nullptr);
+  const ui::VadavuvWidgetSpecV2 chartSpec = chartOfManySeries(1000, year);
+  std::size_t seriesE = 0;
+  const auto e = timed([&] {
+    ui::components::GraphWithDataQueryController chart(chartSpec, shared, {false, yearEnd});
+    chart.updateWidget(chartSpec);
+    seriesE = chart.seriesWithData().size();
+  });
+  report("(e) a chart of 1,000 series over one year", e, 100, seriesE);
 
   duck->close();
   database->close();

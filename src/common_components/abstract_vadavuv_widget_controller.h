@@ -6,6 +6,7 @@
 #include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <vector>
 
@@ -30,6 +31,8 @@ class AbstractVadavuvWidgetController : public QObject, public ServiceLifecycle 
   virtual void updateWidget(const ui::VadavuvWidgetSpecV2& newSpec);
 
   Observable<ui::VadavuvWidgetSpecV2> spec;
+  // The domains the last fetch could not read while others answered; the view names them.
+  Observable<QStringList> failedDomains;
 };
 
 // The effective filters of a controller that keeps them apart from its widget document.

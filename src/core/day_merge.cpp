@@ -4,8 +4,9 @@
 #include "core/metric_domain.h"
 #include "vadavuv_logger/log_manager.h"
 
-#include <QHash>
-#include <QSet>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 #include <unordered_map>
 
@@ -22,18 +23,50 @@ QString rowDomain(const QueryRow& row) {
   return {};
 }
 
+namespace {
+
+// The calendar day of consecutive row dates: rows come in runs of one day, so the day of the
+// last row answers most rows without a time-zone conversion.
+class MergeDayCache {
+ public:
+  DateTime dayOf(const DateTime& t) {
+    if (known_ && t.isUtc() == utc_ && t.microseconds() >= from_ && t.microseconds() < to_) return day_;
+    const QDate date = t.toQDateTime().date();
+    day_ = DateTime::localMidnight(date.year(), date.month(), date.day());
+    utc_ = t.isUtc();
+    if (utc_) {
+      from_ = date.startOfDay(Qt::UTC).toMSecsSinceEpoch() * 1000;
+      to_ = from_ + 86'400'000'000LL;
+    } else {
+      const QDate next = date.addDays(1);
+      from_ = day_.microseconds();
+      to_ = DateTime::localMidnight(next.year(), next.month(), next.day()).microseconds();
+    }
+    known_ = from_ < to_;
+    return day_;
+  }
+
+ private:
+  bool known_ = false;
+  bool utc_ = false;
+  qint64 from_ = 0, to_ = 0;
+  DateTime day_;
+};
+
+}  // namespace
+
 QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key) {
-  struct Slot {
-    Json row;
-    QSet<QString> domains;
-  };
   struct Day {
     DateTime date;
     std::vector<std::size_t> slots;  // into `slots` below
+    // Rows of one domain fill the day's slots in order, so a domain's next row goes into the
+    // slot after its last one.
+    std::unordered_map<std::string, std::size_t> rowsByDomain;
   };
-  std::vector<Slot> slots;
+  std::vector<Json> slots;
   std::vector<Day> days;
   std::unordered_map<qint64, std::size_t> dayIndex;  // by the day's instant
+  MergeDayCache dayCache;
 
   for (const QueryRow& row : rows) {
     std::optional<DateTime> date;
@@ -44,28 +77,21 @@ QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key) {
       continue;
     }
     if (!date) continue;
-    const DateTime day = key == MergeKey::calendarDay ? date->dateOnly() : *date;
+    const DateTime day = key == MergeKey::calendarDay ? dayCache.dayOf(*date) : *date;
     auto [it, inserted] = dayIndex.try_emplace(day.microseconds(), days.size());
-    if (inserted) days.push_back(Day{day, {}});
+    if (inserted) days.push_back(Day{day, {}, {}});
     Day& d = days[it->second];
 
-    const QString domain = rowDomain(row);
-    Slot* target = nullptr;
-    for (std::size_t s : d.slots) {
-      if (!slots[s].domains.contains(domain)) {
-        target = &slots[s];
-        break;
-      }
-    }
-    if (!target) {
+    std::size_t& used = d.rowsByDomain[rowDomain(row).toStdString()];
+    if (used == d.slots.size()) {
       d.slots.push_back(slots.size());
-      slots.push_back(Slot{Json::object(), {}});
-      target = &slots.back();
+      slots.push_back(Json::object());
     }
-    target->domains.insert(domain);
+    Json& target = slots[d.slots[used]];
+    ++used;
     for (auto e = row.begin(); e != row.end(); ++e) {
       if (e.key() == "date") continue;
-      target->row[e.key()] = e.value();
+      target[e.key()] = e.value();
     }
   }
 
@@ -73,7 +99,7 @@ QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key) {
   out.reserve(slots.size());
   for (const Day& d : days) {
     for (std::size_t s : d.slots) {
-      Json row = std::move(slots[s].row);
+      Json row = std::move(slots[s]);
       row.erase("date");
       row["date"] = dateTimeValue(d.date);
       out.push_back(std::move(row));

@@ -45,6 +45,8 @@ DateTime bucketStart(const DateTime& date, ui::RollupTimeframe timeframe) {
     case TF::month: d = QDate(d.year(), d.month(), 1); h = m = s = 0; break;
     case TF::year: d = QDate(d.year(), 1, 1); h = m = s = 0; break;
   }
+  // Whole-day buckets start where Qt says the day starts (a day can begin in a daylight-saving gap).
+  if (h == 0 && m == 0 && s == 0) return DateTime::fromQDateTime(d.startOfDay(Qt::LocalTime));
   return DateTime::fromQDateTime(QDateTime(d, QTime(h, m, s), Qt::LocalTime));
 }
 

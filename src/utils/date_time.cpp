@@ -57,7 +57,8 @@ DateTime DateTime::fromQDateTime(const QDateTime& value) {
 DateTime DateTime::now() { return DateTime(QDateTime::currentMSecsSinceEpoch() * 1000, false); }
 
 DateTime DateTime::localMidnight(int year, int month, int day) {
-  const QDateTime q(QDate(year, month, day), QTime(0, 0), Qt::LocalTime);
+  // Qt's own day start: a day that begins in a daylight-saving gap starts at the gap's end.
+  const QDateTime q = QDate(year, month, day).startOfDay(Qt::LocalTime);
   return DateTime(q.toMSecsSinceEpoch() * 1000, false);
 }
 

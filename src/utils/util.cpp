@@ -123,7 +123,7 @@ QString getVariableFieldName(const QString& variable) { return enumNamePart(vari
 
 bool isTestEnvironment() { return qEnvironmentVariable("VADAVUV_TEST") == QStringLiteral("1"); }
 
-QDateTime dateOnly(const QDateTime& value) { return QDateTime(value.date(), QTime(0, 0), Qt::LocalTime); }
+QDateTime dateOnly(const QDateTime& value) { return value.date().startOfDay(Qt::LocalTime); }
 
 bool isSameDate(const QDateTime& a, const QDateTime& b) { return a.date() == b.date(); }
 

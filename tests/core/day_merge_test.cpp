@@ -1,5 +1,8 @@
 #include "core/day_merge.h"
 
+#include "core/vadavuv_metric_query.h"
+#include "support/local_time.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -73,6 +76,43 @@ TEST(DayMergeTest, RowDomainFromTypeOrFirstDottedKey) {
   EXPECT_EQ(rowDomain(Json{{"date", 1}, {"wellness.readiness_score", 80.0}}), QStringLiteral("wellness"));
   EXPECT_EQ(rowDomain(Json{{"garmin.training.distance", 1}}), QStringLiteral("training"));
   EXPECT_EQ(rowDomain(Json{{"tags", 1}}), QString());
+}
+
+TEST(DayMergeTest, ADayThatStartsInADaylightSavingGapMergesAndRollsUpAtItsFirstInstant) {
+  const ScopedTimeZone santiago("America/Santiago");
+  const QDateTime opening = QDate(2024, 9, 8).startOfDay();  // 01:00: midnight is skipped
+  ASSERT_EQ(opening.time(), QTime(1, 0));
+  const DateTime day = DateTime::fromQDateTime(opening);
+  EXPECT_EQ(DateTime::localMidnight(2024, 9, 8), day);
+  const auto onTheEighth = [](int h) {
+    return dateTimeValue(DateTime::fromQDateTime(QDateTime(QDate(2024, 9, 8), QTime(h, 0))));
+  };
+  const QueryRows rows{Json{{"training.start_time", onTheEighth(9)}, {"training.distance", 5.0}, {"domainType", "training"}},
+                       Json{{"training.start_time", onTheEighth(18)}, {"training.distance", 7.0}, {"domainType", "training"}}};
+  const QueryRows merged = mergeRowsByDay(rows);
+  ASSERT_EQ(merged.size(), 2u);
+  EXPECT_EQ(dateTimeOf(merged[0]["date"]), day);
+  const QueryRows rolled = applyRollup(rows, ui::RollupType::sum, ui::RollupTimeframe::day);
+  ASSERT_EQ(rolled.size(), 1u);
+  EXPECT_EQ(dateTimeOf(rolled[0]["date"]), day);
+  EXPECT_DOUBLE_EQ(rolled[0]["training.distance"].get<double>(), 12.0);
+}
+
+TEST(DayMergeTest, ManyRowsOfOneDomainOnADayEachGetTheirOwnRowInOrder) {
+  QueryRows rows;
+  const DateTime noon = DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 2), QTime(12, 0)));
+  for (int i = 0; i < 500; ++i) {
+    rows.push_back(Json{{"time", dateTimeValue(noon.plusSeconds(i))}, {"v", i}, {"domainType", "activity"}});
+    if (i % 100 == 0) rows.push_back(Json{{"time", dateTimeValue(noon.plusSeconds(i))}, {"t", i}, {"domainType", "training"}});
+  }
+  const QueryRows merged = mergeRowsByDay(rows);
+  ASSERT_EQ(merged.size(), 500u);
+  for (int i = 0; i < 500; ++i) {
+    EXPECT_EQ(merged[i]["v"], i);
+    // The n-th training row of the day joins the day's n-th row.
+    EXPECT_EQ(merged[i].contains("t"), i < 5) << i;
+  }
+  EXPECT_EQ(merged[4]["t"], 400);
 }
 
 }  // namespace

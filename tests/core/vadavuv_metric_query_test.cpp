@@ -188,14 +188,17 @@ TEST_F(MetricQueryTest, IntegrationFiltersReachTheReaderAndNotEqualExcludes) {
   EXPECT_EQ(rows[0]["id"], "g1");
 }
 
-TEST_F(MetricQueryTest, RowsThatCannotBeOrderedGiveAnErrorNotWrongRows) {
+TEST_F(MetricQueryTest, RowsThatCannotBeOrderedAreSkippedAndTheOthersStand) {
   training = std::make_shared<FakeReader>(
-      "training", QueryRows{Json{{"training.type", 1}, {"date", "2024-05-01"}}, Json{{"training.type", "x"}, {"date", "2024-05-02"}}});
+      "training", QueryRows{Json{{"training.type", 1}, {"date", "2024-05-01"}}, Json{{"training.type", "x"}, {"date", "2024-05-02"}},
+                            Json{{"training.type", 3}, {"date", "2024-05-03"}}});
   MetricQueryOptions options;
   options.orderBy = QStringLiteral("training.type");
   const auto result = run({"training.type"}, options);
-  EXPECT_TRUE(result.rows.empty());
-  ASSERT_EQ(result.errors.size(), 1u);
+  EXPECT_TRUE(result.errors.empty());
+  ASSERT_EQ(result.rows.size(), 2u);
+  EXPECT_EQ(result.rows[0]["training.type"], 3);
+  EXPECT_EQ(result.rows[1]["training.type"], 1);
 }
 
 TEST_F(MetricQueryTest, TheAsynchronousCallGivesTheSameRows) {

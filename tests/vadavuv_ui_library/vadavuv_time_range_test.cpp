@@ -171,6 +171,9 @@ TEST(VadavuvTimeRange, RefusesDatesOutOfRangeAndNonObjects) {
                FormatError);
   EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse(R"({"end": -9000000000000000})")), FormatError);
   EXPECT_NO_THROW(VadavuvTimeRange::fromMap(Json::parse(R"({"start": 8640000000000000})")));
+  // The smallest integer has no magnitude of its own; it is refused like any out-of-range one.
+  EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse(R"({"start": -9223372036854775808})")), FormatError);
+  EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse(R"({"end": -9223372036854775807})")), FormatError);
   EXPECT_THROW(VadavuvTimeRange::fromMap(Json::parse("[]")), JsonTypeError);
 }
 
@@ -189,6 +192,23 @@ TEST(VadavuvTimeRange, RefusesDatesBefore1900) {
   }
   EXPECT_EQ(VadavuvTimeRange::fromMap(Json::parse(R"({"type": "custom", "start": "1900-01-01"})")).start,
             localTime(1900, 1, 1));
+}
+
+TEST(VadavuvTimeRange, ADayThatStartsInADaylightSavingGapStartsWhereQtSays) {
+  const ScopedTimeZone santiago("America/Santiago");
+  const QDateTime opening = QDate(2024, 9, 8).startOfDay();
+  ASSERT_EQ(opening.time(), QTime(1, 0));
+  const VadavuvTimeRange stored =
+      VadavuvTimeRange::fromMap(Json::parse(R"({"start": "8.9.2024", "end": "9.9.2024", "type": "custom"})"));
+  ASSERT_TRUE(stored.start);
+  EXPECT_EQ(*stored.start, opening);
+  // The week of 2 to 8 September ends at the end of its Sunday; the month begins on the 1st.
+  VadavuvTimeRange previousWeek;
+  previousWeek.type = Q::previousCalendarWeek;
+  const auto week = previousWeek.toDateTimeRangeAt(QDateTime(QDate(2024, 9, 10), QTime(12, 0)));
+  EXPECT_TRUE(week.start.isValid() && week.end.isValid());
+  EXPECT_EQ(week.end, QDate(2024, 9, 8).endOfDay());
+  EXPECT_EQ(dateOnly(QDateTime(QDate(2024, 9, 8), QTime(15, 0))), opening);
 }
 
 }  // namespace

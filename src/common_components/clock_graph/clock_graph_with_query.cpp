@@ -1,5 +1,6 @@
 #include "common_components/clock_graph/clock_graph_with_query.h"
 
+#include "common_components/query/metric_query_runner.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_widget.h"
 
@@ -13,6 +14,7 @@ ClockGraphWithQuery::ClockGraphWithQuery(std::shared_ptr<ClockGraphWithQueryCont
   const auto again = [this](const auto&) { refresh(); };
   subscriptions_.push_back(c.isLoading.listen(again));
   subscriptions_.push_back(c.hasError.listen(again));
+  subscriptions_.push_back(c.failedDomains.listen(again));
   subscriptions_.push_back(c.data.listen(again));
   subscriptions_.push_back(c.legendItems.listen(again));
   subscriptions_.push_back(c.config.listen(again));
@@ -23,6 +25,7 @@ ClockGraphWithQuery::~ClockGraphWithQuery() = default;
 
 void ClockGraphWithQuery::refresh() {
   const auto& c = *controller_;
+  setNotice(failedDomainsNotice(c.failedDomains()));
   if (c.isLoading()) {
     showLoading();
     return;

@@ -105,6 +105,7 @@ void ClockGraphWithQueryController::fetchData() {
 void ClockGraphWithQueryController::finishStructured(const MetricQueryOutcome& outcome,
                                                      ui::ClockGraphConfiguration queried) {
   try {
+    failedDomains.set(outcome.failedDomains);
     if (outcome.failure) throw std::runtime_error(outcome.failure->toStdString());
     std::vector<ui::ClockGraphData> list;
     for (const Json& row : outcome.rows) {

@@ -86,7 +86,8 @@ Command makeRefreshIntegrationsCommand(std::shared_ptr<IntegrationCommands> inte
   command.action = [integrations, now] {
     if (!integrations) return;
     const QDateTime current = now ? now() : QDateTime::currentDateTime();
-    const QDateTime midnight(current.date(), QTime(0, 0), current.timeSpec());
+    const QDateTime midnight = current.timeSpec() == Qt::UTC ? current.date().startOfDay(Qt::UTC)
+                                                             : current.date().startOfDay();
     const QDateTime start = midnight.addSecs(-28 * 24 * 3600);
     static const std::set<QString> known = {QStringLiteral("polar"), QStringLiteral("oura"), QStringLiteral("garmin"),
                                             QStringLiteral("intervals"), QStringLiteral("vadavuv")};

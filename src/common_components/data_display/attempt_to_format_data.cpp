@@ -131,7 +131,7 @@ QString formatTimeOfDay(double value, TimeUnit unit) {
       seconds = static_cast<qint64>(std::trunc(value));
       break;
   }
-  const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+  const QDateTime base = QDate(2024, 1, 1).startOfDay();
   return base.addSecs(seconds).toString(QStringLiteral("HH:mm"));
 }
 

@@ -10,16 +10,27 @@
 namespace vadavuv::ui::components {
 
 WidgetStateView::WidgetStateView(QWidget* parent) : QWidget(parent) {
-  stack_ = new QStackedLayout(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("widgetStateNotice"));
+  notice_->setWordWrap(true);
+  notice_->setContentsMargins(8, 4, 8, 4);
+  notice_->hide();
+  column->addWidget(notice_);
+  auto* pages = new QWidget(this);
+  column->addWidget(pages, 1);
+  stack_ = new QStackedLayout(pages);
   stack_->setContentsMargins(0, 0, 0, 0);
-  loading_ = new QWidget(this);
+  loading_ = new QWidget(pages);
   auto* ll = new QVBoxLayout(loading_);
   auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(loading_);
   spinner->setFixedSize(40, 40);
   ll->addStretch(1);
   ll->addWidget(spinner, 0, Qt::AlignCenter);
   ll->addStretch(1);
-  message_ = new QLabel(this);
+  message_ = new QLabel(pages);
   message_->setObjectName(QStringLiteral("widgetStateMessage"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
@@ -33,6 +44,30 @@ QString WidgetStateView::message() const {
   return state_ == State::error || state_ == State::empty ? message_->text() : QString();
 }
 
+QString WidgetStateView::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
+
+void WidgetStateView::setNotice(const QString& text) {
+  noticeText_ = text;
+  updateNotice();
+}
+
+void showWidgetNotice(QLabel* label, const QString& text) {
+  if (!text.isEmpty()) {
+    const auto& theme = ui::currentTheme();
+    label->setFont(theme.bodySmall.font());
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, theme.colorScheme.error);
+    label->setPalette(p);
+    label->setText(text);
+  }
+  label->setVisible(!text.isEmpty());
+}
+
+void WidgetStateView::updateNotice() {
+  const bool shown = state_ == State::data || state_ == State::empty;
+  showWidgetNotice(notice_, shown ? noticeText_ : QString());
+}
+
 void WidgetStateView::setContent(QWidget* content) {
   content_ = content;
   stack_->addWidget(content);
@@ -41,6 +76,7 @@ void WidgetStateView::setContent(QWidget* content) {
 void WidgetStateView::showLoading() {
   state_ = State::loading;
   stack_->setCurrentWidget(loading_);
+  updateNotice();
 }
 
 void WidgetStateView::showError(const QString& text) { showMessage(State::error, text); }
@@ -56,11 +92,13 @@ void WidgetStateView::showMessage(State state, const QString& text) {
   message_->setPalette(p);
   message_->setText(text);
   stack_->setCurrentWidget(message_);
+  updateNotice();
 }
 
 void WidgetStateView::showData() {
   state_ = State::data;
   if (content_) stack_->setCurrentWidget(content_);
+  updateNotice();
 }
 
 }  // namespace vadavuv::ui::components

@@ -8,6 +8,10 @@ class QStackedLayout;
 
 namespace vadavuv::ui::components {
 
+// The line a widget shows above its content about what it could not read: shown with the text,
+// hidden for an empty text.
+void showWidgetNotice(QLabel* label, const QString& text);
+
 // The frame every dashboard widget view draws its states in: a loading indicator, a message
 // (an error or "nothing to show") or the view's own content.
 class WidgetStateView : public QWidget {
@@ -21,6 +25,8 @@ class WidgetStateView : public QWidget {
   State state() const { return state_; }
   // The error or empty text shown; empty in the other states.
   QString message() const;
+  // The line above the content naming what could not be read (empty when hidden).
+  QString notice() const;
 
  protected:
   // The content page; set once by the subclass.
@@ -29,13 +35,18 @@ class WidgetStateView : public QWidget {
   void showError(const QString& text);
   void showEmpty(const QString& text);
   void showData();
+  // Shown above the data or empty state while not empty; the error and loading states hide it.
+  void setNotice(const QString& text);
 
  private:
   void showMessage(State state, const QString& text);
+  void updateNotice();
 
   QStackedLayout* stack_;
   QWidget* loading_;
   QLabel* message_;
+  QLabel* notice_;
+  QString noticeText_;
   QWidget* content_ = nullptr;
   State state_ = State::loading;
 };

@@ -1,5 +1,6 @@
 #include "common_components/data_table/data_table_with_data_query.h"
 
+#include "common_components/query/metric_query_runner.h"
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "core/data/row_date.h"
 #include "core/query_row.h"
@@ -48,6 +49,7 @@ DataTableWithDataQuery::DataTableWithDataQuery(std::shared_ptr<DataTableWithData
   const auto again = [this](const auto&) { refresh(); };
   subscriptions_.push_back(c.isLoading.listen(again));
   subscriptions_.push_back(c.rows.listen(again));
+  subscriptions_.push_back(c.failedDomains.listen(again));
   subscriptions_.push_back(c.tags.listen(again));
   subscriptions_.push_back(c.columns.listen(again));
   subscriptions_.push_back(c.showTags.listen(again));
@@ -65,6 +67,7 @@ QStringList DataTableWithDataQuery::shownColumns() const {
 
 void DataTableWithDataQuery::refresh() {
   const auto& c = *controller_;
+  setNotice(failedDomainsNotice(c.failedDomains()));
   if (c.isLoading() && !loadedOnce_) {
     showLoading();
     return;

@@ -168,6 +168,7 @@ void DataTableWithDataQueryController::fetchData() {
   runWidgetMetricQuery(this, engine_, queryKeys(), dateRange(), queryOptions, options_.runQueriesAsync,
                        [this, order, direction, limit, wantTags, now](MetricQueryOutcome outcome) {
                          try {
+                           failedDomains.set(outcome.failedDomains);
                            if (outcome.failure) throw std::runtime_error(outcome.failure->toStdString());
                            auto result = std::move(outcome.rows);
                            if (order && !order->isEmpty()) core::orderMapsBy(*order, direction, result);

@@ -1,11 +1,14 @@
 #include "common_components/graph/graph_with_data_query.h"
 
+#include "common_components/query/metric_query_runner.h"
 #include "common_components/widget_state/graph_widget_state_notifier.h"
+#include "common_components/data_display/widget_state_view.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 
 #include <QLabel>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace vadavuv::ui::components {
 
@@ -54,15 +57,26 @@ std::optional<ui::CorrelationDisplayData> correlationDisplayDataFrom(const Json&
 GraphWithDataQuery::GraphWithDataQuery(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
                                        const QString& tag, ui::ChartHoverBus* hoverBus, QWidget* parent)
     : QWidget(parent) {
-  stack_ = new QStackedLayout(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("graphNotice"));
+  notice_->setWordWrap(true);
+  notice_->setContentsMargins(8, 4, 8, 4);
+  notice_->hide();
+  column->addWidget(notice_);
+  auto* pages = new QWidget(this);
+  column->addWidget(pages, 1);
+  stack_ = new QStackedLayout(pages);
   stack_->setContentsMargins(0, 0, 0, 0);
-  loading_ = new ui::VadavuvProgressIndicator(QString(), -1.0, this);
-  message_ = new QLabel(this);
+  loading_ = new ui::VadavuvProgressIndicator(QString(), -1.0, pages);
+  message_ = new QLabel(pages);
   message_->setObjectName(QStringLiteral("graphMessage"));
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
   message_->setContentsMargins(8, 8, 8, 8);
-  graph_ = new BasicGraphWidget(this);
+  graph_ = new BasicGraphWidget(pages);
   GraphFeatureConfig features;
   features.contextMenuEnabled = true;
   features.contextMenuItemsBuilder = defaultGraphContextMenuItems;
@@ -92,10 +106,15 @@ GraphWithDataQuery::~GraphWithDataQuery() {
 
 QString GraphWithDataQuery::message() const { return message_->text(); }
 
+QString GraphWithDataQuery::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
+
 void GraphWithDataQuery::setFeatures(GraphFeatureConfig features) { graph_->setFeatures(std::move(features)); }
 
 void GraphWithDataQuery::refresh() {
   const auto& n = *notifier_;
+  // A domain that could not be read is named; the other domains' series are still drawn.
+  const QString notice = n.isLoading() || n.hasError() ? QString() : failedDomainsNotice(n.failedDomains());
+  showWidgetNotice(notice_, notice);
   if (n.isLoading()) {
     state_ = State::loading;
     stack_->setCurrentWidget(loading_);

@@ -45,6 +45,8 @@ class GraphWithDataQuery : public QWidget {
   enum class State { loading, error, chart, noData, unavailable };
   State state() const { return state_; }
   QString message() const;
+  // The line naming the domains the chart could not read (empty when hidden).
+  QString notice() const;
   BasicGraphWidget* graph() const { return graph_; }
   void setFeatures(GraphFeatureConfig features);
 
@@ -55,6 +57,7 @@ class GraphWithDataQuery : public QWidget {
   QStackedLayout* stack_ = nullptr;
   QWidget* loading_ = nullptr;
   QLabel* message_ = nullptr;
+  QLabel* notice_ = nullptr;
   BasicGraphWidget* graph_ = nullptr;
   State state_ = State::unavailable;
   // What the chart was last drawn from, so unrelated notifications do not redraw it.

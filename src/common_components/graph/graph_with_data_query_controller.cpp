@@ -9,11 +9,15 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
 
 #include <QFutureWatcher>
+#include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrent>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace vadavuv::ui::components {
 
@@ -38,6 +42,66 @@ bool findPath(const VadavuvVariable& node, const QString& key, std::vector<Vadav
   return false;
 }
 
+// Every variable's path from its top-level variable down to itself, by key, built in one walk;
+// a key that occurs twice keeps its first path, as the depth-first search finds it.
+class GraphVariablePaths {
+ public:
+  explicit GraphVariablePaths(const std::vector<VadavuvVariable>& tops) {
+    std::vector<const VadavuvVariable*> path;
+    for (const auto& top : tops) add(top, path);
+  }
+  const std::vector<const VadavuvVariable*>* find(const QString& key) const {
+    const auto it = paths_.constFind(key);
+    return it == paths_.cend() ? nullptr : &*it;
+  }
+
+ private:
+  void add(const VadavuvVariable& node, std::vector<const VadavuvVariable*>& path) {
+    path.push_back(&node);
+    if (!paths_.contains(node.key)) paths_.insert(node.key, path);
+    for (const auto& child : node.children) add(child, path);
+    path.pop_back();
+  }
+  QHash<QString, std::vector<const VadavuvVariable*>> paths_;
+};
+
+// The shared rows that hold a value for each metric, in row order.
+class GraphSharedRowIndex {
+ public:
+  GraphSharedRowIndex(const core::QueryRows& rows, const QSet<QString>& metrics) {
+    std::unordered_map<std::string, std::vector<std::size_t>> byKey;
+    for (const QString& m : metrics) byKey.emplace(m.toStdString(), std::vector<std::size_t>{});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].is_object()) continue;
+      for (auto it = rows[i].begin(); it != rows[i].end(); ++it) {
+        if (it->is_null()) continue;
+        if (const auto found = byKey.find(it.key()); found != byKey.end()) found->second.push_back(i);
+      }
+    }
+    rowsByMetric_ = std::move(byKey);
+  }
+  // The rows holding one of the variable's query metrics (as rawDataContainsVariable), ascending.
+  std::vector<std::size_t> rowsFor(const VadavuvVariable& variable) const {
+    std::vector<std::size_t> out;
+    int lists = 0;
+    for (const auto& q : variable.queryVariables()) {
+      if (q.metric.isEmpty()) continue;
+      const auto it = rowsByMetric_.find(q.metric.toStdString());
+      if (it == rowsByMetric_.end()) continue;
+      out.insert(out.end(), it->second.begin(), it->second.end());
+      ++lists;
+    }
+    if (lists > 1) {
+      std::sort(out.begin(), out.end());
+      out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    return out;
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<std::size_t>> rowsByMetric_;
+};
+
 // One query of a fetch.
 struct QueryRequest {
   QStringList metrics;
@@ -48,6 +112,7 @@ struct QueryRequest {
 struct QueryAnswer {
   core::QueryRows rows;
   QStringList errors;
+  QStringList failedDomains;
   std::optional<QString> failure;
 };
 
@@ -59,7 +124,12 @@ QueryAnswer runQuery(const core::VadavuvMetricQuery& engine, const QueryRequest&
     options.performDateCombining = false;
     auto result = engine.query(request.metrics, request.range, options);
     answer.rows = std::move(result.rows);
-    for (const auto& e : result.errors) answer.errors << e.domain + QStringLiteral(": ") + e.message;
+    for (const auto& e : result.errors) {
+      // Rows that could not be processed at all fail the chart; a domain's failure its series.
+      if (e.domain.isEmpty()) throw std::runtime_error(e.message.toStdString());
+      answer.errors << e.domain + QStringLiteral(": ") + e.message;
+      if (!answer.failedDomains.contains(e.domain)) answer.failedDomains << e.domain;
+    }
   } catch (const std::exception& e) {
     answer.failure = QString::fromUtf8(e.what());
   }
@@ -231,14 +301,32 @@ void GraphWithDataQueryController::fetchData() {
   const auto baseFilters = getEffectiveFilters();
   const VadavuvTimeRange baseTimeRange = config.timeRange ? *config.timeRange : customRange(dateRange());
   const DateTimeRange baseRange = resolve(baseTimeRange, current);
+  // One walk over the variable trees, so each variable finds its own filters and range in
+  // constant time however many series the chart holds.
+  const GraphVariablePaths paths(config.metrics);
+  const auto filtersFor = [&](const QString& key) -> const std::vector<ui::VadavuvFilter>& {
+    if (const auto* path = paths.find(key))
+      for (auto it = path->rbegin(); it != path->rend(); ++it)
+        if (!(*it)->filters.empty()) return (*it)->filters;
+    return baseFilters;
+  };
+  const auto timeRangeFor = [&](const QString& key) -> const VadavuvTimeRange& {
+    if (const auto* path = paths.find(key))
+      for (auto it = path->rbegin(); it != path->rend(); ++it)
+        if ((*it)->timeRange) return *(*it)->timeRange;
+    return baseTimeRange;
+  };
   const auto usesBase = [&](const VadavuvVariable& v) {
-    return getEffectiveFiltersForVariable(v.key) == baseFilters &&
-           getEffectiveTimeRangeForVariable(v.key) == baseTimeRange;
+    return filtersFor(v.key) == baseFilters && timeRangeFor(v.key) == baseTimeRange;
   };
 
   QStringList shared;
+  QSet<QString> sharedSet;
   for (const auto& leaf : leaves) {
-    if (usesBase(leaf) && !shared.contains(leaf.metric)) shared << leaf.metric;
+    if (usesBase(leaf) && !sharedSet.contains(leaf.metric)) {
+      shared << leaf.metric;
+      sharedSet.insert(leaf.metric);
+    }
   }
   if (config.showTags && !shared.isEmpty()) shared << QStringLiteral("tags");
   if (!shared.isEmpty()) {
@@ -251,8 +339,7 @@ void GraphWithDataQueryController::fetchData() {
     if (!v.metric.isEmpty()) metrics << v.metric;
     if (metrics.isEmpty()) return -1;
     if (config.showTags) metrics << QStringLiteral("tags");
-    plan->requests.push_back({metrics, resolve(getEffectiveTimeRangeForVariable(v.key), current),
-                              getEffectiveFiltersForVariable(v.key)});
+    plan->requests.push_back({metrics, resolve(timeRangeFor(v.key), current), filtersFor(v.key)});
     return static_cast<int>(plan->requests.size()) - 1;
   };
 
@@ -268,7 +355,7 @@ void GraphWithDataQueryController::fetchData() {
     } else {
       const bool base = usesBase(top);
       series.pieces.push_back({top, base, false, base ? -1 : separate(top)});
-      series.processingRange = resolve(getEffectiveTimeRangeForVariable(top.key), current);
+      series.processingRange = resolve(timeRangeFor(top.key), current);
     }
     plan->series.push_back(std::move(series));
   }
@@ -294,25 +381,38 @@ void GraphWithDataQueryController::fetchData() {
 
 void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results) {
   try {
-    QStringList errors;
+    QStringList errors, failed;
     for (const auto& answer : results.answers) {
       if (answer.failure) throw std::runtime_error(answer.failure->toStdString());
       errors << answer.errors;
+      for (const QString& d : answer.failedDomains)
+        if (!failed.contains(d)) failed << d;
     }
     queryErrors.set(errors);
-    static const core::QueryRows kNoRows;
+    failedDomains.set(failed);
     core::QueryRows* shared = plan.sharedQuery ? &results.answers[*plan.sharedQuery].rows : nullptr;
+    std::optional<GraphSharedRowIndex> sharedIndex;
+    if (shared) {
+      QSet<QString> metrics;
+      for (const auto& series : plan.series)
+        for (const auto& piece : series.pieces)
+          if (piece.fromShared)
+            for (const auto& q : piece.variable.queryVariables()) metrics.insert(q.metric);
+      sharedIndex.emplace(*shared, metrics);
+    }
 
     seriesWithData.set({});
+    // Built apart and published once: a report per series would redraw the chart per series.
+    std::vector<ui::VadavuvVariableWithData> built;
+    built.reserve(plan.series.size());
     for (const auto& series : plan.series) {
       std::vector<Json> raw;
       std::vector<std::size_t> sharedIndices;  // where a plain shared series' rows came from
       for (const auto& piece : series.pieces) {
         if (piece.fromShared) {
           if (!shared) continue;
-          for (std::size_t i = 0; i < shared->size(); ++i) {
+          for (std::size_t i : sharedIndex->rowsFor(piece.variable)) {
             const Json& row = (*shared)[i];
-            if (!rawDataContainsVariable(row, piece.variable)) continue;
             if (piece.alias) {
               raw.push_back(aliasRawDataForVariable(row, piece.variable));
             } else {
@@ -337,8 +437,9 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
           if (raw[j].contains(totalKey)) (*shared)[sharedIndices[j]][totalKey] = raw[j][totalKey];
         }
       }
-      seriesWithData.update([&](auto& list) { list.push_back(std::move(processed)); });
+      built.push_back(std::move(processed));
     }
+    seriesWithData.set(std::move(built));
     hasData.set(!seriesWithData().empty());
     calculateCorrelationData();
     seriesWithData.refresh();
@@ -354,6 +455,7 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
                       QString::fromUtf8(e.what()));
     hasError.set(true);
     errorMessage.set(QString::fromUtf8(kGraphLoadFailedMessage));
+    failedDomains.set({});
     hasData.set(false);
     seriesWithData.set({});
   }

@@ -95,6 +95,7 @@ void ProgressBarController::fetchData() {
   runWidgetMetricQuery(this, engine_, {*key}, range, queryOptions, options_.runQueriesAsync,
                        [this](MetricQueryOutcome outcome) {
                          try {
+                           failedDomains.set(outcome.failedDomains);
                            if (outcome.failure) throw std::runtime_error(outcome.failure->toStdString());
                            handleDataResult(outcome.rows);
                          } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "common_components/progress_bar/progress_bar_with_query.h"
 
+#include "common_components/query/metric_query_runner.h"
 #include "common_components/progress_bar/progress_bar_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/circular_progress/circular_progress_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
@@ -24,6 +25,7 @@ ProgressBarWithQuery::ProgressBarWithQuery(std::shared_ptr<ProgressBarController
   const auto again = [this](const auto&) { refresh(); };
   subscriptions_.push_back(c.isLoading.listen(again));
   subscriptions_.push_back(c.hasError.listen(again));
+  subscriptions_.push_back(c.failedDomains.listen(again));
   subscriptions_.push_back(c.currentValue.listen(again));
   subscriptions_.push_back(c.target.listen(again));
   subscriptions_.push_back(c.metric.listen(again));
@@ -38,6 +40,7 @@ bool ProgressBarWithQuery::showsRing() const { return controller_->progressType(
 
 void ProgressBarWithQuery::refresh() {
   const auto& c = *controller_;
+  setNotice(failedDomainsNotice(c.failedDomains()));
   if (c.isLoading()) {
     showLoading();
     return;

@@ -8,6 +8,11 @@
 
 namespace vadavuv::ui::components {
 
+QString failedDomainsNotice(const QStringList& domains) {
+  if (domains.isEmpty()) return {};
+  return QStringLiteral("Could not read the %1 data").arg(domains.join(QStringLiteral(", ")));
+}
+
 QDateTime WidgetQueryOptions::currentTime() const { return now.value_or(QDateTime::currentDateTime()); }
 
 namespace {
@@ -19,10 +24,24 @@ MetricQueryOutcome runNow(const core::VadavuvMetricQuery* engine, const QStringL
   try {
     auto result = engine->query(metrics, range, options);
     if (!result.errors.empty()) {
-      QStringList parts;
-      for (const auto& e : result.errors) parts << e.domain + QStringLiteral(": ") + e.message;
-      outcome.failure = parts.join(QStringLiteral("; "));
-      return outcome;
+      QStringList parts, failed;
+      bool wholeQuery = false;  // an error of no domain: the rows as a whole could not be made
+      for (const auto& e : result.errors) {
+        parts << (e.domain.isEmpty() ? e.message : e.domain + QStringLiteral(": ") + e.message);
+        if (e.domain.isEmpty()) {
+          wholeQuery = true;
+        } else if (!failed.contains(e.domain)) {
+          failed << e.domain;
+        }
+      }
+      bool anyAnswered = false;
+      for (const QString& domain : core::metricQueryDomains(metrics))
+        if (engine->hasReader(domain) && !failed.contains(domain)) anyAnswered = true;
+      if (wholeQuery || !anyAnswered) {
+        outcome.failure = parts.join(QStringLiteral("; "));
+        return outcome;
+      }
+      outcome.failedDomains = failed;
     }
     outcome.rows = std::move(result.rows);
   } catch (const std::exception& e) {

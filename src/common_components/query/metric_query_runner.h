@@ -11,12 +11,19 @@
 
 namespace vadavuv::ui::components {
 
-// One widget query's outcome: the rows, or why there are none. A domain whose reader failed
-// counts as a failure, since these widgets show one domain.
+// One widget query's outcome: the rows of every domain that answered, the domains that could
+// not be read, or why there are no rows at all (the rows could not be processed, or no domain
+// asked for answered).
 struct MetricQueryOutcome {
   core::QueryRows rows;
   std::optional<QString> failure;
+  // Domains whose reader failed while others answered; the rows are the others'.
+  QStringList failedDomains;
 };
+
+// What a widget shows about the domains it could not read: "Could not read the sleep data";
+// empty for none.
+QString failedDomainsNotice(const QStringList& domains);
 
 // How a widget controller runs its query: on the thread pool with the answer delivered on the
 // context's thread (the application), or in place (tests).

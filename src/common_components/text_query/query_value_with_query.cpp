@@ -1,5 +1,6 @@
 #include "common_components/text_query/query_value_with_query.h"
 
+#include "common_components/query/metric_query_runner.h"
 #include "common_components/text_query/text_query_widget_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/query_value/query_value_widget.h"
 
@@ -13,6 +14,7 @@ QueryValueWithQuery::QueryValueWithQuery(std::shared_ptr<TextQueryWidgetControll
   const auto again = [this](const auto&) { refresh(); };
   subscriptions_.push_back(c.isLoading.listen(again));
   subscriptions_.push_back(c.hasError.listen(again));
+  subscriptions_.push_back(c.failedDomains.listen(again));
   subscriptions_.push_back(c.result.listen(again));
   subscriptions_.push_back(c.metric.listen(again));
   subscriptions_.push_back(c.spec.listen(again));
@@ -28,6 +30,7 @@ void QueryValueWithQuery::setUseImperialUnits(bool imperial) {
 
 void QueryValueWithQuery::refresh() {
   const auto& c = *controller_;
+  setNotice(failedDomainsNotice(c.failedDomains()));
   if (c.hasError()) {
     showError(c.errorMessage());
     return;

@@ -170,6 +170,7 @@ void TextQueryWidgetController::fetchData() {
 
 void TextQueryWidgetController::handleOutcome(const MetricQueryOutcome& outcome, const QueryValueMetric& queried) {
   try {
+    failedDomains.set(outcome.failedDomains);
     if (outcome.failure) throw std::runtime_error(outcome.failure->toStdString());
     result.set(computeTextQueryResult(outcome.rows, queried));
   } catch (const std::exception& e) {

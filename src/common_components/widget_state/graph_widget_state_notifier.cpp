@@ -16,6 +16,7 @@ GraphWidgetStateNotifier::GraphWidgetStateNotifier(ServiceRegistry& registry, co
   mirror(c.seriesWithData, seriesWithData_);
   mirror(c.dateRange, dateRange_);
   mirror(c.correlationData, correlationData_);
+  mirror(c.failedDomains, failedDomains_);
 }
 
 }  // namespace vadavuv::ui::components

@@ -28,6 +28,7 @@ class GraphWidgetStateNotifier : public WidgetStateNotifier {
   const std::vector<ui::VadavuvVariableWithData>& seriesWithData() const { return seriesWithData_; }
   const DateTimeRange& dateRange() const { return dateRange_; }
   const Json& correlationData() const { return correlationData_; }
+  const QStringList& failedDomains() const { return failedDomains_; }
 
   const std::shared_ptr<GraphWithDataQueryController>& controller() const { return controller_; }
 
@@ -41,6 +42,7 @@ class GraphWidgetStateNotifier : public WidgetStateNotifier {
   std::vector<ui::VadavuvVariableWithData> seriesWithData_;
   DateTimeRange dateRange_;
   Json correlationData_;
+  QStringList failedDomains_;
 };
 
 }  // namespace vadavuv::ui::components

@@ -97,8 +97,8 @@ std::vector<Json> performGenericSearch(db::Database& database, const QString& te
   // A named day covers the machine's local calendar day.
   qint64 dayStart = 1, dayEnd = 0;  // an empty range unless a date was typed
   if (auto date = parseSearchDate(text)) {
-    dayStart = QDateTime(*date, QTime(0, 0), QTimeZone::systemTimeZone()).toSecsSinceEpoch();
-    dayEnd = QDateTime(date->addDays(1), QTime(0, 0), QTimeZone::systemTimeZone()).toSecsSinceEpoch() - 1;
+    dayStart = date->startOfDay(QTimeZone::systemTimeZone()).toSecsSinceEpoch();
+    dayEnd = date->addDays(1).startOfDay(QTimeZone::systemTimeZone()).toSecsSinceEpoch() - 1;
   }
   const auto rows = database.select(
       QStringLiteral(

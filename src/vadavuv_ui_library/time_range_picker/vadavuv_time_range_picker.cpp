@@ -53,7 +53,7 @@ class CalendarRangeButton : public QPushButton {
   }
 };
 
-QDateTime startOfDay(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+QDateTime startOfDay(const QDate& d) { return d.startOfDay(); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@ namespace {
 
 constexpr qint64 kDay = 24 * 3600;
 
-QDateTime localJanuary4(int year) { return QDateTime(QDate(year, 1, 4), QTime(0, 0)); }
+QDateTime localJanuary4(int year) { return QDate(year, 1, 4).startOfDay(); }
 
 }  // namespace
 
@@ -20,7 +20,7 @@ IsoWeekAndYear getIsoWeekAndYear(const QDateTime& dateIn) {
 
 QDateTime weekOnly(const QDateTime& dateIn) {
   const QDate d = dateIn.toLocalTime().date();
-  return QDateTime(d.addDays(1 - d.dayOfWeek()), QTime(0, 0));
+  return d.addDays(1 - d.dayOfWeek()).startOfDay();
 }
 
 QDateTime getMondayOfIsoWeek(int week, int year) {

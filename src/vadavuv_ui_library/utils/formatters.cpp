@@ -99,7 +99,7 @@ QString distance(double d, bool imperial) {
 }
 
 QString timeOfDayAfterMidnight(qint64 secondsAfterMidnight) {
-  const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+  const QDateTime base = QDate(2024, 1, 1).startOfDay();
   return base.addSecs(secondsAfterMidnight).toString(timeOfDayFormat());
 }
 

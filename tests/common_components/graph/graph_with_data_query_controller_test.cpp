@@ -248,6 +248,28 @@ TEST_F(GraphControllerTest, FailuresAndNothingToFetch) {
   EXPECT_TRUE(c->seriesWithData()[0].seriesData.empty());
 }
 
+TEST_F(GraphControllerTest, ManySeriesFindTheirOwnScopeAndArePublishedOnce) {
+  std::vector<Series> many;
+  for (int i = 0; i < 300; ++i) {
+    Series s{QStringLiteral("k%1").arg(i), i % 2 ? "training.distance" : "training.duration"};
+    if (i % 100 == 0) s.filters = {sportIs("cycling")};
+    many.push_back(s);
+  }
+  auto c = controller(chartSpec(many, march));
+  int reports = 0;
+  const auto subscription = c->seriesWithData.listen([&](const auto&) { ++reports; });
+  c->updateWidget(c->spec());
+
+  // One shared query and one for each series with filters of its own.
+  EXPECT_EQ(reader->requests.size(), 4u);
+  const auto& series = c->seriesWithData();
+  ASSERT_EQ(series.size(), 300u);
+  EXPECT_EQ(series[1].seriesData[0]["training.distance.sum"].get<double>(), 35.0);   // March 2, both sessions
+  EXPECT_EQ(series[100].seriesData[0]["training.duration.sum"].get<double>(), 3600.0);  // the ride alone
+  // Published as a whole, not once per series: a chart is drawn once per fetch.
+  EXPECT_LE(reports, 3);
+}
+
 TEST_F(GraphControllerTest, AFetchWhileOneRunsIsSkippedAndTheNotifierFollows) {
   ServiceRegistry registry;
   const auto spec = chartSpec({{"d", "training.distance"}, {"t", "training.duration"}}, march);
@@ -273,11 +295,11 @@ TEST_F(GraphControllerTest, AFetchWhileOneRunsIsSkippedAndTheNotifierFollows) {
   const int afterFirst = changes.count();
   EXPECT_GT(afterFirst, 0);
 
-  // The same data again: the series are cleared and refilled one by one, each a change; flags
-  // that end as they were do not count at the end.
+  // The same data again: the series are cleared and refilled all at once (a chart is drawn once
+  // per fetch, however many series it holds); flags that end as they were do not count at the end.
   c->fetchData();
   loop.exec();
-  EXPECT_EQ(changes.count() - afterFirst, 1 /*loading*/ + 1 /*cleared*/ + 2 /*each series*/ + 1 /*done*/);
+  EXPECT_EQ(changes.count() - afterFirst, 1 /*loading*/ + 1 /*cleared*/ + 1 /*the series*/ + 1 /*done*/);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/graph/graph_with_data_query.h"
@@ -35,6 +36,13 @@ class DailyReader : public core::DomainReader {
     return rows;
   }
   Json value;
+};
+
+// A domain whose store cannot be read.
+class UnreadableSleepReader : public core::DomainReader {
+ public:
+  QString domain() const override { return QStringLiteral("sleep"); }
+  core::QueryRows read(const core::DomainReadRequest&) override { throw std::runtime_error("database disk image is malformed"); }
 };
 
 ui::VadavuvWidgetSpecV2 chartSpec(const QString& id, const QString& metric,
@@ -106,6 +114,27 @@ TEST_F(GraphWithDataQueryTest, ShowsTheStateOfItsController) {
   auto failed = chartFor(chartSpec("c", "training.distance", ui::CalculationType::cumulative));
   EXPECT_EQ(failed->state(), GraphWithDataQuery::State::error);
   EXPECT_EQ(failed->message(), "Failed to load graph data. Please try again.");
+}
+
+TEST_F(GraphWithDataQueryTest, ADomainThatCannotBeReadIsNamedAndTheOtherSeriesAreDrawn) {
+  engine = std::make_shared<core::VadavuvMetricQuery>(
+      std::vector<std::shared_ptr<core::DomainReader>>{reader, std::make_shared<UnreadableSleepReader>()}, nullptr);
+  auto spec = chartSpec("mixed", "training.distance");
+  auto chart = *spec.presentation.as<ui::ChartPresentation>();
+  ui::ChartSeries sleepSeries;
+  sleepSeries.key = "s";
+  chart.series.push_back(sleepSeries);
+  spec.presentation = chart;
+  auto query = *spec.data.analyticsQuery();
+  query.metrics.push_back(ui::QueryMetric{"s", "sleep.duration", "Sleep", ui::CalculationType::sum, {}, std::nullopt});
+  spec.data = query;
+
+  auto drawn = chartFor(spec);
+  EXPECT_EQ(drawn->state(), GraphWithDataQuery::State::chart);
+  EXPECT_EQ(drawn->graph()->xValues().size(), 3u);
+  EXPECT_EQ(drawn->notice(), "Could not read the sleep data");
+  // A chart of readable domains says nothing of the kind.
+  EXPECT_EQ(chartFor(chartSpec("plain", "training.distance"))->notice(), "");
 }
 
 TEST_F(GraphWithDataQueryTest, HoverOnOneChartMovesTheTrackballOfEveryChartOnTheBus) {

@@ -148,6 +148,50 @@ TEST(DataTableWithDataQuery, ShowsRowsTagsAndTheEmptyState) {
   EXPECT_EQ(view.message(), "No data available");
 }
 
+TEST(WidgetViews, ADomainThatCannotBeReadIsNamedAndTheOtherDomainsRowsStand) {
+  auto training = std::make_shared<testing::FakeDomainReader>(
+      "training", std::vector<Json>{Json{{"id", "s1"}, {"training.start_time", when(localTime(2024, 3, 2, 8))},
+                                         {"training.distance", 5000.0}, {"training.type", "running"}},
+                                    Json{{"id", "s2"}, {"training.start_time", when(localTime(2024, 3, 4, 8))},
+                                         {"training.distance", 7000.0}, {"training.type", 7}},
+                                    Json{{"id", "s3"}, {"training.start_time", when(localTime(2024, 3, 6, 8))},
+                                         {"training.distance", 9000.0}, {"training.type", "cycling"}}});
+  auto sleep = std::make_shared<testing::FakeDomainReader>("sleep", sleepRecords());
+  sleep->fail = true;
+  auto engine = std::make_shared<const core::VadavuvMetricQuery>(
+      std::vector<std::shared_ptr<core::DomainReader>>{training, sleep}, nullptr);
+
+  TablePresentation t;
+  t.columns = {"training.distance", "sleep.duration"};
+  auto table = std::make_shared<DataTableWithDataQueryController>(querySpec("table", "", t), engine, kViewInPlace);
+  DataTableWithDataQuery tableView(table, [](const Json&) { return std::vector<ui::VadavuvMenuItem>{}; });
+  table->updateWidget(table->spec());
+  ASSERT_EQ(tableView.state(), State::data);
+  EXPECT_EQ(tableView.table()->rowCount(), 3);
+  EXPECT_EQ(tableView.notice(), "Could not read the sleep data");
+  sleep->fail = false;
+  table->fetchData();
+  EXPECT_EQ(tableView.notice(), "");
+
+  // Rows whose sort key cannot be ordered with the others' are left out; the rest stand, in order.
+  t.columns = {"training.distance", "training.type"};
+  t.orderBy = "training.type";
+  t.orderType = OrderType::ascending;
+  table->updateWidget(querySpec("table", "", t));
+  ASSERT_EQ(tableView.state(), State::data);
+  ASSERT_EQ(table->rows().size(), 2u);
+  EXPECT_EQ(table->rows()[0]["id"], "s3");
+  EXPECT_EQ(table->rows()[1]["id"], "s1");
+
+  // Only the failing domain asked for: the card says it failed.
+  sleep->fail = true;
+  auto card = std::make_shared<TextQueryWidgetController>(querySpec("card", "sleep.duration", StatCardPresentation{}),
+                                                          engine, kViewInPlace);
+  QueryValueWithQuery cardView(card);
+  card->updateWidget(card->spec());
+  EXPECT_EQ(cardView.state(), State::error);
+}
+
 TEST(NoteWidgetContent, ShowsTheTextOrADash) {
   VadavuvWidgetSpecV2 spec;
   spec.id = "note";

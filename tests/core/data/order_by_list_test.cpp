@@ -46,11 +46,30 @@ TEST(OrderByListTest, OrdersNumbersTextAndDatesWithMissingValuesLast) {
   }
 }
 
-TEST(OrderByListTest, ValuesThatCannotBeComparedRaise) {
-  QueryRows mixed{Json{{"v", 1}}, Json{{"v", "x"}}};
-  EXPECT_THROW(orderMapsBy(QStringLiteral("v"), ui::OrderType::ascending, mixed), RowOrderError);
-  QueryRows flags{Json{{"v", true}}, Json{{"v", false}}};
-  EXPECT_THROW(orderMapsBy(QStringLiteral("v"), ui::OrderType::ascending, flags), RowOrderError);
+TEST(OrderByListTest, RowsWhoseValueCannotBeComparedAreLeftOutAndTheRestOrdered) {
+  using ui::OrderType;
+  struct Case {
+    const char* what;
+    QueryRows rows;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"a text among numbers",
+       {Json{{"id", "a"}, {"v", 3}}, Json{{"id", "x"}, {"v", "x"}}, Json{{"id", "b"}, {"v", 1.5}}, Json{{"id", "m"}}},
+       {"b", "a", "m"}},
+      {"numbers among more texts", {Json{{"id", "n"}, {"v", 1}}, Json{{"id", "b"}, {"v", "b"}}, Json{{"id", "a"}, {"v", "a"}}},
+       {"a", "b"}},
+      {"as many of each: the first seen kind wins", {Json{{"id", "t"}, {"v", "t"}}, Json{{"id", "n"}, {"v", 1}}}, {"t"}},
+      {"lists and maps are never ordered",
+       {Json{{"id", "l"}, {"v", Json::array({1})}}, Json{{"id", "a"}, {"v", 2}}, Json{{"id", "o"}, {"v", Json::object()}}},
+       {"a"}},
+      {"booleans false first", {Json{{"id", "t"}, {"v", true}}, Json{{"id", "f"}, {"v", false}}}, {"f", "t"}},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.what);
+    orderMapsBy(QStringLiteral("v"), OrderType::ascending, c.rows);
+    EXPECT_EQ(orderedIds(c.rows), c.expected);
+  }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ void storeDay(DuckDBService* service, const QString& provider, const QString& so
   }
 }
 
-QDateTime localMidnight(const QDate& d) { return QDateTime(d, QTime(0, 0), Qt::LocalTime); }
+QDateTime localMidnight(const QDate& d) { return d.startOfDay(Qt::LocalTime); }
 
 }  // namespace
 

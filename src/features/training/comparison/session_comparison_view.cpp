@@ -1,5 +1,7 @@
 #include "features/training/comparison/session_comparison_view.h"
 
+#include "features/training/model/session_wall_clock.h"
+
 #include "features/training/comparison/session_comparison_map.h"
 #include "features/training/components/graph/graph_hover_position.h"
 #include "features/training/components/graph/training_multi_session_graph.h"
@@ -25,8 +27,7 @@
 namespace vadavuv::training {
 
 QString comparisonSessionLabel(const TrainingSession& session) {
-  // Session times are the session's own wall clock, read in UTC fields.
-  const QDateTime start = session.startTime.toUtc().toQDateTime().toUTC();
+  const QDateTime start = sessionWallClock(session, session.startTime);
   const QString type = session.type.isEmpty() ? QStringLiteral("Training Session") : ui::cap(session.type);
   return QStringLiteral("%1 · %2").arg(type, start.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }

@@ -3,6 +3,7 @@
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "features/training/data/queries/range_map_query.h"
 #include "features/training/data/session_column_mapping.h"
+#include "features/training/model/session_wall_clock.h"
 
 #include <QHash>
 
@@ -29,25 +30,58 @@ const QHash<QString, QString>& sampleSeriesNames() {
 
 QString fieldOf(const QString& name) { return name.section(QLatin1Char('.'), 1); }
 
-// The range query reports date-time columns as milliseconds; rows carry local date-times.
-void toLocalDateTimes(Json& row) {
+// A session's offset can put its wall clock up to 14 hours either side of the instant.
+constexpr qint64 kWallClockReachSeconds = 14 * 3600;
+
+// Stored instants as the session's own wall clock (see session_wall_clock.h), as local
+// date-times: one session's times move by one amount, unless a daylight-saving change of the
+// machine's zone falls inside it.
+class SessionClockShift {
+ public:
+  SessionClockShift(qint64 offsetSeconds, qint64 startUs, qint64 endUs) : offset_(offsetSeconds) {
+    if (offset_ == 0) return;
+    startShift_ = sessionWallClockAsLocal(offset_, startUs).microseconds() - startUs;
+    steady_ = sessionWallClockAsLocal(offset_, endUs).microseconds() - endUs == startShift_;
+  }
+  DateTime at(qint64 us) const {
+    if (offset_ == 0) return DateTime::fromMicroseconds(us, false);
+    if (steady_) return DateTime::fromMicroseconds(us + startShift_, false);
+    return sessionWallClockAsLocal(offset_, us);
+  }
+
+ private:
+  qint64 offset_ = 0;
+  qint64 startShift_ = 0;
+  bool steady_ = true;
+};
+
+std::optional<qint64> trainingRowInteger(const Json& row, const char* key) {
+  const auto it = row.find(key);
+  if (it == row.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<qint64>();
+}
+
+// The range query reports date-time columns as milliseconds; rows carry the session's wall clock
+// as local date-times.
+void toWallClockDateTimes(Json& row, const SessionClockShift& shift) {
   for (auto it = row.begin(); it != row.end(); ++it) {
     if (!it->is_number_integer()) continue;
     const QString key = QString::fromStdString(it.key());
     if (!key.startsWith(QLatin1String("training."))) continue;
     const auto entry = columnForVariable(fieldOf(key));
     if (!entry || entry->type != QLatin1String(kTypeDateTime)) continue;
-    if (const auto local = core::localFromMilliseconds(it->get<qint64>())) *it = core::dateTimeValue(*local);
+    if (const auto local = core::localFromMilliseconds(it->get<qint64>()))
+      *it = core::dateTimeValue(shift.at(local->microseconds()));
   }
 }
 
 template <class Series>
-Json sampleRows(const Series& series, const std::string& key) {
+Json sampleRows(const Series& series, const std::string& key, const SessionClockShift& shift) {
   Json list = Json::array();
   list.get_ref<Json::array_t&>().reserve(series.size());
   for (const auto& e : series) {
     Json row = Json::object();
-    row["time"] = core::dateTimeValue(DateTime::fromMicroseconds(e.us, false));
+    row["time"] = core::dateTimeValue(shift.at(e.us));
     row[key] = e.value;
     list.push_back(std::move(row));
   }
@@ -81,7 +115,30 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
   RangeMapOptions options;
   options.integrations = request.integrations;
   options.variables = variables;
-  core::QueryRows rows = getTrainingSessionsForRangeMap(database_, services_)(request.start, request.end, options);
+  // A session belongs to the range by its own wall clock, so the stored instants are read with
+  // the widest offsets' reach and the sessions outside are left out below.
+  options.exactEnd = true;
+  options.withUtcOffset = true;
+  const QDateTime last = trainingRangeQueryEnd(request.end);
+  core::QueryRows read = getTrainingSessionsForRangeMap(database_, services_)(
+      request.start.addSecs(-kWallClockReachSeconds), last.addSecs(kWallClockReachSeconds), options);
+  const qint64 fromUs = request.start.toMSecsSinceEpoch() * 1000;
+  const qint64 toUs = last.toMSecsSinceEpoch() * 1000;
+  core::QueryRows rows;
+  std::vector<SessionClockShift> shifts;
+  rows.reserve(read.size());
+  for (Json& row : read) {
+    const qint64 offset = trainingRowInteger(row, "startTimeUtcOffset").value_or(0);
+    row.erase("startTimeUtcOffset");
+    const auto startMs = trainingRowInteger(row, "training.start_time");
+    if (!startMs) continue;
+    const qint64 startUs = *startMs * 1000;
+    const SessionClockShift shift(offset, startUs, trainingRowInteger(row, "training.end_time").value_or(*startMs) * 1000);
+    const qint64 wallUs = shift.at(startUs).microseconds();
+    if (wallUs < fromUs || wallUs > toUs) continue;
+    rows.push_back(std::move(row));
+    shifts.push_back(shift);
+  }
 
   QHash<QString, training::VariableSamples> samples;
   if (!seriesNames.isEmpty() && !rows.empty()) {
@@ -92,8 +149,10 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
     samples = training::getMultipleSessionsSamplesByVariable(services_.analytical.get(), ids, storeVariables);
   }
 
-  for (Json& row : rows) {
-    toLocalDateTimes(row);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    Json& row = rows[r];
+    const SessionClockShift& shift = shifts[r];
+    toWallClockDateTimes(row, shift);
     if (seriesNames.isEmpty()) continue;
     const QString id = QString::fromStdString(row.value("id", std::string()));
     const auto sit = samples.constFind(id);
@@ -107,7 +166,7 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
               [&](const auto& s) -> Json {
                 using S = std::decay_t<decltype(s)>;
                 if constexpr (std::is_same_v<S, IntSeries> || std::is_same_v<S, RealSeries>) {
-                  return sampleRows(s, key);
+                  return sampleRows(s, key, shift);
                 } else {
                   return Json::array();
                 }

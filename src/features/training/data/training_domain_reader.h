@@ -13,6 +13,9 @@ namespace vadavuv::training {
 // date-time columns as local date-times and, for each requested sample series
 // ("training.hr_samples", speed, pace, power, cadence, altitude, distance), a list of rows
 // {"time": local sample time, "<name>": value} read from the analytical store in one query.
+// Every time is the session's own wall clock (session_wall_clock.h) as a local date-time, so a
+// session falls on its own day in ranges, roll-ups and the day merge; a session is in the range
+// when its wall-clock start is.
 class TrainingDomainReader : public core::DomainReader {
  public:
   TrainingDomainReader(db::Database& database, TrainingServices services);

@@ -1,5 +1,7 @@
 #include "features/training/details_view/training_session_details.h"
 
+#include "features/training/model/session_wall_clock.h"
+
 #include "features/training/components/details_text.h"
 #include "features/training/components/graph/session_sample_graph_section.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
@@ -209,7 +211,7 @@ void TrainingSessionDetails::buildBody() {
   }
 
   // Key figures.
-  const QString date = ui::DateFormatHelper::formatDate(this, session.startTime.toQDateTime());
+  const QString date = ui::DateFormatHelper::formatDate(this, sessionWallClock(session, session.startTime));
   column->addWidget(buildKeyFigures(keyFigures(session, units, date), body));
   column->addSpacing(32);
 

@@ -25,9 +25,10 @@ QDate rolledDate(int year, int month, int day) {
   m0 = ((m0 % 12) + 12) % 12;
   return QDate(year, m0 + 1, 1).addDays(day - 1);
 }
-QDateTime localMidnight(int year, int month, int day) { return QDateTime(rolledDate(year, month, day), QTime(0, 0)); }
-QDateTime startOfDay(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
-QDateTime endOfDay(const QDate& d) { return QDateTime(d, QTime(23, 59, 59, 999)); }
+// Qt's own day start: a day that begins in a daylight-saving gap starts at the gap's end.
+QDateTime localMidnight(int year, int month, int day) { return rolledDate(year, month, day).startOfDay(); }
+QDateTime startOfDay(const QDate& d) { return d.startOfDay(); }
+QDateTime endOfDay(const QDate& d) { return d.endOfDay(); }
 QDate mondayOf(const QDate& d) { return d.addDays(1 - d.dayOfWeek()); }
 
 bool isCustom(const std::optional<Q>& type) {
@@ -39,7 +40,8 @@ QDateTime readDate(const Json& value, const QDateTime& fallback) {
   if (value.is_number_integer()) {
     const bool tooLarge = value.is_number_unsigned()
                               ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxEpochMilliseconds)
-                              : std::llabs(value.get<std::int64_t>()) > kMaxEpochMilliseconds;
+                              : (value.get<std::int64_t>() > kMaxEpochMilliseconds ||
+                                 value.get<std::int64_t>() < -kMaxEpochMilliseconds);
     if (tooLarge) throw FormatError("Date value out of range: " + value.dump());
     return QDateTime::fromMSecsSinceEpoch(value.get<qint64>(), Qt::LocalTime);
   }

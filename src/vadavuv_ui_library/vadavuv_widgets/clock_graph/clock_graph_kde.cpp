@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_kde.h"
 
+#include "utils/local_day_time.h"
+
 #include <cmath>
 #include <map>
 
@@ -45,14 +47,14 @@ std::optional<ClockGraphKDECurve> curveOf(const QString& label, quint32 color, c
   return curve;
 }
 
-QDateTime onDay(const QDate& day, int minutes) { return QDateTime(day, QTime(minutes / 60, minutes % 60)); }
+QDateTime onDay(const QDate& day, int minutes) { return localDateTimeOnDay(day, QTime(minutes / 60, minutes % 60)); }
 
 }  // namespace
 
 std::vector<KDESample> ClockGraphKDE::densities(const std::vector<int>& events) {
   std::vector<KDESample> samples;
   samples.reserve(kGridSamples);
-  const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+  const QDateTime base = QDate(2024, 1, 1).startOfDay();
   for (int k = 0; k < kGridSamples; ++k) {
     const QDateTime t = base.addSecs(k * 15 * 60);
     const int ms = k * 15;
@@ -207,7 +209,7 @@ std::vector<ClockGraphCluster> cluster(const std::vector<T>& items, const QStrin
       hour -= 24;
       day = day.addDays(1);
     }
-    c.time = QDateTime(day, QTime(hour, minute));
+    c.time = localDateTimeOnDay(day, QTime(hour, minute));
     c.intensity = static_cast<double>(members.size()) / static_cast<double>(items.size());
     c.count = static_cast<int>(members.size());
     c.variable = variable;

@@ -1,6 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_painters.h"
 
 #include "vadavuv_ui_library/vadavuv_widgets/clock_graph/clock_graph_kde.h"
+#include "utils/local_day_time.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -317,7 +318,7 @@ QDateTime LinearClockGraphPainter::xToTime(const LinearClockWindow& w, double x,
     hour -= 24;
     day = day.addDays(1);
   }
-  return QDateTime(day, QTime(hour, minute));
+  return localDateTimeOnDay(day, QTime(hour, minute));
 }
 
 double LinearClockGraphPainter::tickStep(const LinearClockWindow& w) {

@@ -76,8 +76,9 @@ TEST_F(QuickTrimViewTest, TheRangeRunsFromTheFirstToTheLastHeartRateSample) {
   EXPECT_EQ(view->endTime(), at(2000));
   EXPECT_EQ(view->originalLabel()->text(), "00:33:20 • 20.00 km");
   EXPECT_EQ(view->afterTrimLabel()->text(), "00:33:20 • 20.00 km");
-  EXPECT_EQ(view->startTimeLabel()->text(), "06:30:00");
-  EXPECT_EQ(view->endTimeLabel()->text(), "07:03:20");
+  // The ride names no zone of its own: its 06:30 UTC reads as the machine's 09:30.
+  EXPECT_EQ(view->startTimeLabel()->text(), "09:30:00");
+  EXPECT_EQ(view->endTimeLabel()->text(), "10:03:20");
 }
 
 TEST_F(QuickTrimViewTest, WithoutHeartRateTheSessionsOwnTimesAreTheRange) {
@@ -97,7 +98,7 @@ TEST_F(QuickTrimViewTest, FiguresFollowTheSliderAtOnceAndTheCopyOnceItRests) {
   view->onRangeChanged(0.25, 1.0);
   // 500 s to 2000 s: the first 5 km are cut.
   EXPECT_EQ(view->afterTrimLabel()->text(), "00:25:00 • 15.00 km");
-  EXPECT_EQ(view->startTimeLabel()->text(), "06:38:20");
+  EXPECT_EQ(view->startTimeLabel()->text(), "09:38:20");
   EXPECT_TRUE(view->trimPending());
   EXPECT_FALSE(view->trimmedSession().has_value());
   EXPECT_TRUE(changed.empty());

@@ -59,7 +59,7 @@ class RangeMapQueryTest : public fixtures::TrainingStorageTest {
     return getTrainingSessionsForRangeMap(*db_, reader_)(QDateTime::fromSecsSinceEpoch(from, Qt::UTC),
                                                 QDateTime::fromSecsSinceEpoch(to, Qt::UTC), options);
   }
-  static RangeMapOptions vars(const QStringList& variables) { return RangeMapOptions{std::nullopt, std::nullopt, variables}; }
+  static RangeMapOptions vars(const QStringList& variables) { return RangeMapOptions{.variables = variables}; }
   static QStringList keys(const Json& m) {
     QStringList out;
     for (const auto& [k, v] : m.items()) out << QString::fromStdString(k);
@@ -92,8 +92,9 @@ TEST_F(RangeMapQueryTest, ImperialSettingsConvertDistancesSpeedsAndPaces) {
   save(QStringLiteral("a"));
   auto settings = athlete::AthleteSettings::defaultSettings();
   settings.speedUnit = athlete::SpeedUnit::miles;
-  const auto rows = read(RangeMapOptions{settings, std::nullopt,
-                                         QStringList{"training.distance", "training.speed_max", "training.pace_average"}});
+  const auto rows = read(RangeMapOptions{
+      .athleteSettings = settings,
+      .variables = QStringList{"training.distance", "training.speed_max", "training.pace_average"}});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0]["training.distance"].get<double>(), 6.21371, 1e-9);
   EXPECT_NEAR(rows[0]["training.speed_max"].get<double>(), 30.25 * 0.621371, 1e-9);
@@ -205,15 +206,18 @@ TEST_F(RangeMapQueryTest, SplitVariablesWithoutTheAnalyticalServiceFail) {
   EXPECT_ANY_THROW(read(vars({QStringLiteral("training.split_difference_percent")})));
 }
 
-TEST_F(RangeMapQueryTest, RangeIncludesTheNextDayNewestFirstAndFiltersIntegrations) {
-  const qint64 start = fixtures::kFixtureStartSeconds;
+TEST_F(RangeMapQueryTest, AnEndAtMidnightHoldsItsDayAnyOtherEndIsTheLastInstantNewestFirstAndFiltersIntegrations) {
+  const qint64 start = fixtures::kFixtureStartSeconds;  // 06:30 UTC on 4 May 2024
+  const qint64 fifth = QDateTime(QDate(2024, 5, 5), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
   save(QStringLiteral("at-start"), QStringLiteral("polar"));
+  save(QStringLiteral("same-day"), QStringLiteral("garmin"));
   save(QStringLiteral("next-day"), QStringLiteral("garmin"));
-  save(QStringLiteral("too-late"), QStringLiteral("garmin"));
+  save(QStringLiteral("day-after"), QStringLiteral("garmin"));
   save(QStringLiteral("before"), QStringLiteral("garmin"));
   save(QStringLiteral("other"), QStringLiteral("suunto"));
-  setStart(QStringLiteral("next-day"), start + 86400);
-  setStart(QStringLiteral("too-late"), start + 86401);
+  setStart(QStringLiteral("same-day"), start + 3600);
+  setStart(QStringLiteral("next-day"), fifth + 86399);
+  setStart(QStringLiteral("day-after"), fifth + 86401);
   setStart(QStringLiteral("before"), start - 1);
   setStart(QStringLiteral("other"), start + 60);
 
@@ -222,10 +226,14 @@ TEST_F(RangeMapQueryTest, RangeIncludesTheNextDayNewestFirstAndFiltersIntegratio
     for (const auto& m : rows) out << QString::fromStdString(m["id"].get<std::string>());
     return out;
   };
-  EXPECT_EQ(ids(read(vars({}), start, start)), (QStringList{"next-day", "other", "at-start"}));
-  EXPECT_EQ(ids(read(RangeMapOptions{std::nullopt, QStringList{"polar", "garmin"}, std::nullopt}, start, start)),
-            (QStringList{"next-day", "at-start"}));
-  EXPECT_EQ(ids(read(RangeMapOptions{std::nullopt, QStringList{"garmin' OR '1'='1"}, std::nullopt}, start, start)),
+  // An end at an instant (a calendar preset ends at 23:59:59.999) is the range's last instant.
+  EXPECT_EQ(ids(read(vars({}), start, start)), QStringList{"at-start"});
+  EXPECT_EQ(ids(read(vars({}), start, fifth - 1)), (QStringList{"same-day", "other", "at-start"}));
+  // An end at midnight names its whole day.
+  EXPECT_EQ(ids(read(vars({}), start, fifth)), (QStringList{"next-day", "same-day", "other", "at-start"}));
+  EXPECT_EQ(ids(read(RangeMapOptions{.integrations = QStringList{"polar", "garmin"}}, start, fifth)),
+            (QStringList{"next-day", "same-day", "at-start"}));
+  EXPECT_EQ(ids(read(RangeMapOptions{.integrations = QStringList{"garmin' OR '1'='1"}}, start, fifth)),
             QStringList{});
 }
 

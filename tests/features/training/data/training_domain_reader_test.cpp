@@ -3,7 +3,9 @@
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
 #include "features/tags/query_tag_source.h"
+#include "features/explorer/training/explorer_rows.h"
 #include "features/training/data/save_session.h"
+#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 
@@ -30,6 +32,17 @@ class TrainingDomainReaderTest : public fixtures::TrainingStorageTest {
     }
     saveTrainingSession(*db_, services())(s, {});
     db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = ? WHERE id = ?"), {startSeconds, id});
+  }
+  // The session's stored instants and its UTC offset as a sync would have stored them.
+  void store(const QString& id, qint64 startSeconds, qint64 utcOffsetSeconds) {
+    save(id, startSeconds);
+    db_->execute(QStringLiteral("UPDATE training_sessions SET end_time = ?, start_time_utc_offset = ? WHERE id = ?"),
+                 {startSeconds + 3600, utcOffsetSeconds, id});
+  }
+  static QStringList idsOf(const core::QueryRows& rows) {
+    QStringList out;
+    for (const Json& row : rows) out << QString::fromStdString(row.value("id", std::string()));
+    return out;
   }
   core::QueryRows read(const QStringList& variables, std::optional<QStringList> integrations = std::nullopt) {
     core::DomainReadRequest r;
@@ -99,7 +112,7 @@ TEST_F(TrainingDomainReaderTest, TheEngineSumsBothSessionsOfADayAndAddsTheirTags
   core::VadavuvMetricQuery engine({std::make_shared<TrainingDomainReader>(*db_, services())},
                                   std::make_shared<tags::DatabaseQueryTagSource>(*db_));
   const DateTimeRange range{QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds - 2 * 86400),
-                            QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds)};
+                            QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds + 3600)};
 
   core::MetricQueryOptions daily;
   daily.rollupType = ui::RollupType::sum;
@@ -121,6 +134,77 @@ TEST_F(TrainingDomainReaderTest, TheEngineSumsBothSessionsOfADayAndAddsTheirTags
     SCOPED_TRACE(row["id"].get<std::string>());
     EXPECT_EQ(row.contains("tags"), row["id"] == "b");
   }
+}
+
+TEST_F(TrainingDomainReaderTest, PreviousWeekOpenedOnAMondayHoldsItsSundayButNotThatMonday) {
+  const auto local = [](int month, int day, int hour) {
+    return QDateTime(QDate(2024, month, day), QTime(hour, 0)).toSecsSinceEpoch();
+  };
+  save(QStringLiteral("sunday-before"), local(4, 28, 12));
+  save(QStringLiteral("monday"), local(4, 29, 7));
+  save(QStringLiteral("sunday"), local(5, 5, 21));
+  save(QStringLiteral("next-monday"), local(5, 6, 8));
+  ui::VadavuvTimeRange preset;
+  preset.type = ui::VadavuvTimeRangeQuickSelection::previousCalendarWeek;
+  const DateTimeRange range = preset.toDateTimeRangeAt(QDateTime(QDate(2024, 5, 6), QTime(10, 0)));
+  ASSERT_EQ(range.end.time(), QTime(23, 59, 59, 999));
+
+  core::VadavuvMetricQuery engine({std::make_shared<TrainingDomainReader>(*db_, services())}, nullptr);
+  core::MetricQueryOptions each;
+  each.performDateCombining = false;
+  EXPECT_EQ(idsOf(engine.query({QStringLiteral("training.distance")}, range, each).rows),
+            (QStringList{"sunday", "monday"}));
+
+  // A range given by whole days (ending at the midnight that opens its last day) still holds that day.
+  const DateTimeRange days{QDateTime(QDate(2024, 4, 29), QTime(0, 0)), QDateTime(QDate(2024, 5, 5), QTime(0, 0))};
+  EXPECT_EQ(idsOf(engine.query({QStringLiteral("training.distance")}, days, each).rows),
+            (QStringList{"sunday", "monday"}));
+}
+
+TEST_F(TrainingDomainReaderTest, ANewYorkRunAtHalfPastElevenFallsOnItsOwnDayOnAHelsinkiMachine) {
+  // 23:30 on 10 January in New York (UTC-5): 04:30 UTC and 06:30 in Helsinki on the 11th.
+  const qint64 start = QDateTime(QDate(2024, 1, 11), QTime(4, 30), Qt::UTC).toSecsSinceEpoch();
+  store(QStringLiteral("new-york"), start, -5 * 3600);
+  // A ride from a file without a zone keeps the machine's clock: 08:00 in Helsinki on the 11th.
+  store(QStringLiteral("file"), QDateTime(QDate(2024, 1, 11), QTime(8, 0)).toSecsSinceEpoch(), 0);
+  core::VadavuvMetricQuery engine({std::make_shared<TrainingDomainReader>(*db_, services())}, nullptr);
+  const auto day = [](int d) {
+    return DateTimeRange{QDate(2024, 1, d).startOfDay(), QDate(2024, 1, d).endOfDay()};
+  };
+
+  core::MetricQueryOptions daily;
+  daily.rollupType = ui::RollupType::sum;
+  daily.rollupTimeframe = ui::RollupTimeframe::day;
+  const auto tenth = engine.query({QStringLiteral("training.start_time"), QStringLiteral("training.distance")}, day(10), daily);
+  ASSERT_TRUE(tenth.errors.empty());
+  ASSERT_EQ(tenth.rows.size(), 1u);
+  EXPECT_EQ(core::dateTimeOf(tenth.rows[0]["date"]), DateTime::localMidnight(2024, 1, 10));
+
+  core::MetricQueryOptions each;
+  each.performDateCombining = false;
+  EXPECT_EQ(idsOf(engine.query({QStringLiteral("training.start_time")}, day(11), each).rows), QStringList{"file"});
+  const auto rows = engine.query({QStringLiteral("training.start_time")}, day(10), each).rows;
+  ASSERT_EQ(idsOf(rows), QStringList{"new-york"});
+  // The explorer reads the row's start as the run's own clock.
+  const auto shown = explorer::rowStartTime(rows[0]);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->date(), QDate(2024, 1, 10));
+  EXPECT_EQ(shown->time(), QTime(23, 30));
+  // Its samples move with it: both sessions hold the same stored samples, the run's read seven
+  // hours earlier (its wall clock as Helsinki local time).
+  const auto firstSample = [&](int d) {
+    core::DomainReadRequest request;
+    request.start = day(d).start;
+    request.end = day(d).end;
+    request.variables = request.requestedNames = QStringList{QStringLiteral("training.hr_samples")};
+    const auto sampled = TrainingDomainReader(*db_, services()).read(request);
+    EXPECT_EQ(sampled.size(), 1u);
+    return sampled.empty() ? std::optional<DateTime>() : core::dateTimeOf(sampled[0]["training.hr_samples"][0]["time"]);
+  };
+  const auto run = firstSample(10), file = firstSample(11);
+  ASSERT_TRUE(run && file);
+  EXPECT_FALSE(run->isUtc());
+  EXPECT_EQ(file->microseconds() - run->microseconds(), 7 * 3600 * 1'000'000LL);
 }
 
 }  // namespace

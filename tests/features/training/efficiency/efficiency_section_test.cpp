@@ -240,10 +240,11 @@ TEST(EfficiencyViewsTest, ZoneChartPlotsSpeedBandsWhenAnyHasThemAndMarksTheOptim
 }
 
 TEST(EfficiencyViewsTest, TrendChartLabelsEachDayOnce) {
-  constexpr qint64 trendStart = 1714804200;  // 2024-05-04 06:30:00 UTC
+  constexpr qint64 kTrendStart = 1714804200;  // 06:30 UTC, 4 May 2024
   for (const int days : {1, 2, 90}) {
     std::vector<EfficiencyTrendPoint> points;
-    for (int i = 0; i < days; ++i) points.push_back({DateTime::utcFromSeconds(trendStart + qint64(i) * 86400), 1.0 + i * 0.01});
+    for (int i = 0; i < days; ++i)
+      points.push_back({DateTime::utcFromSeconds(kTrendStart + qint64(i) * 86400), 1.0 + i * 0.01});
     EfficiencyTrendChart trend(points, QStringLiteral("Trend"), QStringLiteral("HR-Pace Factor"), 120);
     trend.resize(700, 120);
     trend.show();

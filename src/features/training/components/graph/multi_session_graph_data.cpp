@@ -143,7 +143,7 @@ class ClockOfDay {
   }
 
  private:
-  qint64 base_ = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+  qint64 base_ = QDate(2024, 1, 1).startOfDay().toMSecsSinceEpoch();
   qint64 quarter_ = std::numeric_limits<qint64>::min();
   qint64 offsetMs_ = 0;
 };

@@ -43,9 +43,9 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
                                                          std::optional<athlete::AthleteSettings> athleteSettings,
                                                          const QString& title, const DateTime&, const DateTime&,
                                                          const std::map<QString, YAxisSide>& axisSides,
-                                                         QWidget* parent)
+                                                         qint64 sessionUtcOffset, QWidget* parent)
     : QWidget(parent),
-      data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(std::move(rows)))),
+      data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(std::move(rows), sessionUtcOffset))),
       controller_(new TrainingSessionSamplesGraphController(this)) {
   setObjectName(QStringLiteral("trainingSessionSamplesGraph"));
   auto* column = new QVBoxLayout(this);
@@ -132,13 +132,14 @@ void TrainingSessionSamplesGraph::rebuildChart() {
 SamplesGraphWrapper::SamplesGraphWrapper(std::vector<ChartRow> rows,
                                          std::optional<athlete::AthleteSettings> athleteSettings,
                                          const QString& title, const DateTime& startTime, const DateTime& endTime,
-                                         const std::map<QString, YAxisSide>& axisSides, QWidget* parent)
+                                         const std::map<QString, YAxisSide>& axisSides, qint64 sessionUtcOffset,
+                                         QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("samplesGraphWrapper"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   graph_ = new TrainingSessionSamplesGraph(std::move(rows), std::move(athleteSettings), title, startTime, endTime,
-                                           axisSides, this);
+                                           axisSides, sessionUtcOffset, this);
   layout->addWidget(graph_);
   resize(900, 600);
 }

@@ -56,7 +56,8 @@ class TrainingSessionSamplesGraph : public QWidget {
  public:
   TrainingSessionSamplesGraph(std::vector<ChartRow> rows, std::optional<athlete::AthleteSettings> athleteSettings,
                               const QString& title, const DateTime& startTime, const DateTime& endTime,
-                              const std::map<QString, YAxisSide>& axisSides, QWidget* parent = nullptr);
+                              const std::map<QString, YAxisSide>& axisSides, qint64 sessionUtcOffset,
+                              QWidget* parent = nullptr);
   ~TrainingSessionSamplesGraph() override;
 
   TrainingSessionSamplesGraphController* controller() const { return controller_; }
@@ -79,7 +80,8 @@ class SamplesGraphWrapper : public QWidget {
  public:
   SamplesGraphWrapper(std::vector<ChartRow> rows, std::optional<athlete::AthleteSettings> athleteSettings,
                       const QString& title, const DateTime& startTime, const DateTime& endTime,
-                      const std::map<QString, YAxisSide>& axisSides, QWidget* parent = nullptr);
+                      const std::map<QString, YAxisSide>& axisSides, qint64 sessionUtcOffset,
+                      QWidget* parent = nullptr);
 
   TrainingSessionSamplesGraph* graph() const { return graph_; }
 

@@ -1,5 +1,7 @@
 #include "features/training/components/graph/session_chart_rows.h"
 
+#include "features/training/model/session_wall_clock.h"
+
 #include "features/training/details_view/session_laps.h"
 #include "features/training/model/session_model.h"
 #include "utils/numbers.h"
@@ -108,14 +110,14 @@ int calculateXAxisInterval(const std::vector<ChartRow>& rows) {
   return 15;
 }
 
-QString clockText(const DateTime& time) { return time.toQDateTime().toString(QStringLiteral("HH:mm:ss")); }
+QString clockText(const DateTime& time, qint64 sessionUtcOffset) { return sessionClockText(sessionUtcOffset, time); }
 
-QString timeAxisLabel(qint64 msecs, qint64 originMsecs, bool utc, bool mobile) {
+QString timeAxisLabel(qint64 msecs, qint64 originMsecs, qint64 sessionUtcOffset, bool mobile) {
   const qint64 elapsed = (msecs - originMsecs) / 1000;
   const qint64 minutes = elapsed / 60;
   const qint64 seconds = std::abs(elapsed % 60);
   QString text = QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
-  if (!mobile) text += QStringLiteral(" (%1)").arg(clockText(DateTime::fromMicroseconds(msecs * 1000, utc)));
+  if (!mobile) text += QStringLiteral(" (%1)").arg(clockText(DateTime::fromMicroseconds(msecs * 1000, true), sessionUtcOffset));
   return text;
 }
 

@@ -46,12 +46,12 @@ DefaultSelection setupDefaultSelection(const QStringList& available);
 int calculateXAxisInterval(const std::vector<ChartRow>& rows);
 
 // "75:03 (10:15:03)" on desktops, "75:03" on phones: minutes and seconds since the origin and
-// the clock time. `utc` is the time base of the rows' times.
-QString timeAxisLabel(qint64 msecs, qint64 originMsecs, bool utc, bool mobile);
+// the session's wall clock (its stored UTC offset given, see session_wall_clock.h).
+QString timeAxisLabel(qint64 msecs, qint64 originMsecs, qint64 sessionUtcOffset, bool mobile);
 // Hours, minutes and seconds, each at least two digits: 01:05:09, 27:00:00.
 QString formatElapsed(qint64 msecs);
-// The clock time of a row time as "HH:mm:ss".
-QString clockText(const DateTime& time);
+// The session's wall clock at a row time as "HH:mm:ss".
+QString clockText(const DateTime& time, qint64 sessionUtcOffset);
 
 // Height of the chart area when nothing bounds it.
 double mainGraphHeight(bool useMultipleGraphs, int visibleVariables);

@@ -30,7 +30,7 @@ QString tooltipHead(const SessionChartData& data, const ChartRow& row, const std
   html += QStringLiteral("<b style=\"color:%1\">Lap %2</b><br>")
               .arg(lapColorAt(lapColors, row.lapIndex).name())
               .arg(row.lapIndex + 1);
-  html += QStringLiteral("<b>%1</b><br>%2").arg(formatElapsed(row.msecs() - data.originMsecs), clockText(row.timestamp));
+  html += QStringLiteral("<b>%1</b><br>%2").arg(formatElapsed(row.msecs() - data.originMsecs), clockText(row.timestamp, data.sessionUtcOffset));
   return html;
 }
 
@@ -49,8 +49,9 @@ void applyCommonChartSetup(ui::ChartView* chart, bool mobile) {
 
 }  // namespace
 
-SessionChartData SessionChartData::fromRows(std::vector<ChartRow> rows) {
+SessionChartData SessionChartData::fromRows(std::vector<ChartRow> rows, qint64 sessionUtcOffset) {
   SessionChartData d;
+  d.sessionUtcOffset = sessionUtcOffset;
   auto x = std::make_shared<std::vector<double>>();
   x->reserve(rows.size());
   for (const auto& r : rows) x->push_back(static_cast<double>(r.msecs()));
@@ -80,9 +81,9 @@ void configureTimeAxis(ui::ChartView* chart, const SessionChartData& data, bool 
   chart->setXAxisKind(ui::ChartXAxisKind::dateTime);
   chart->setXTickStep(calculateXAxisInterval(data.rows) * 60'000.0);
   const qint64 origin = data.originMsecs;
-  const bool utc = data.utc;
-  chart->setXLabelFormatter([origin, utc, mobile](double ms) {
-    return timeAxisLabel(static_cast<qint64>(ms), origin, utc, mobile);
+  const qint64 offset = data.sessionUtcOffset;
+  chart->setXLabelFormatter([origin, offset, mobile](double ms) {
+    return timeAxisLabel(static_cast<qint64>(ms), origin, offset, mobile);
   });
   chart->setXLabelRotation(-45);
   QFont font(QStringLiteral("JetBrains Mono"));
@@ -112,7 +113,7 @@ QString miniChartTooltip(const SessionChartData& data, double x, const QStringLi
                          const std::vector<double>& values) {
   const ChartRow* row = data.rowAt(x);
   if (!row) return {};
-  QString html = QStringLiteral("<div style=\"font-size:11px\"><b>%1</b>").arg(clockText(row->timestamp));
+  QString html = QStringLiteral("<div style=\"font-size:11px\"><b>%1</b>").arg(clockText(row->timestamp, data.sessionUtcOffset));
   for (int i = 0; i < variables.size(); ++i) {
     const auto& key = variables[i];
     const double v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : kNaN;

@@ -26,8 +26,10 @@ struct SessionChartData {
   std::shared_ptr<const std::vector<double>> x;  // ms since the epoch, one per row
   qint64 originMsecs = 0;
   bool utc = true;
+  // The session's stored UTC offset: clock texts show its wall clock.
+  qint64 sessionUtcOffset = 0;
 
-  static SessionChartData fromRows(std::vector<ChartRow> rows);
+  static SessionChartData fromRows(std::vector<ChartRow> rows, qint64 sessionUtcOffset);
   std::vector<double> column(std::size_t variable) const;
   // The row the trackball stands on: the first with exactly that time.
   const ChartRow* rowAt(double x) const;

@@ -1,5 +1,7 @@
 #include "features/training/components/graph/training_graph_full_screen_dialog.h"
 
+#include "features/training/model/session_wall_clock.h"
+
 #include "features/training/components/graph/session_chart_rows.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -63,7 +65,7 @@ TrainingGraphFullScreenDialog::TrainingGraphFullScreenDialog(
   tf.setBold(true);
   title->setFont(tf);
   titles->addWidget(title);
-  const QDateTime start = session.startTime.toQDateTime();
+  const QDateTime start = sessionWallClock(session, session.startTime);
   titles->addWidget(new QLabel(ui::DateFormatHelper::formatDate(this, start) + QStringLiteral(" at ") +
                                    start.toString(QStringLiteral("HH:mm")),
                                this));

@@ -1,5 +1,7 @@
 #include "features/training/components/graph/training_multi_value_graph.h"
 
+#include "features/training/model/session_wall_clock.h"
+
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/components/graph/graph_toolbar.h"
 #include "features/training/components/graph/graph_trackball_sync.h"
@@ -56,8 +58,8 @@ QLabel* smallText(const QString& text, QWidget* parent, bool bold = false) {
   return label;
 }
 
-QString rangeTitle(const DateTime& start, const DateTime& end) {
-  return QStringLiteral("Snapshot - %1 to %2").arg(clockText(start), clockText(end));
+QString rangeTitle(const DateTime& start, const DateTime& end, qint64 sessionUtcOffset) {
+  return QStringLiteral("Snapshot - %1 to %2").arg(clockText(start, sessionUtcOffset), clockText(end, sessionUtcOffset));
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
       settings_(settings),
       selection_(selection),
       options_(std::move(options)),
-      data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(prepareChartData(session)))),
+      data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(prepareChartData(session), session.startTimeUtcOffset))),
       sync_(new GraphTrackballSync(this)) {
   setObjectName(QStringLiteral("trainingMultiValueGraph"));
   sync_->setUtc(data_->utc);
@@ -323,7 +325,7 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   scroll->setVisible(has);
   if (!has) return;
   const DateTime start = *selection_->selectionStart(), end = *selection_->selectionEnd();
-  selectionData_ = std::make_unique<SessionChartData>(SessionChartData::fromRows(rowsStrictlyInside(data_->rows, start, end)));
+  selectionData_ = std::make_unique<SessionChartData>(SessionChartData::fromRows(rowsStrictlyInside(data_->rows, start, end), session_.startTimeUtcOffset));
 
   auto* card = new GraphCard(scroll);
   card->setObjectName(QStringLiteral("graphStatsCard"));
@@ -331,7 +333,7 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   v->setContentsMargins(12, 12, 12, 12);
   v->setSpacing(0);
   auto* header = new QHBoxLayout;
-  header->addWidget(smallText(rangeTitle(start, end), card, true), 1);
+  header->addWidget(smallText(rangeTitle(start, end, session_.startTimeUtcOffset), card, true), 1);
   auto* open = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, card);
   open->setTooltipText(QStringLiteral("Open in Detail View"));
   open->setObjectName(QStringLiteral("Open in Detail View"));
@@ -451,9 +453,10 @@ void TrainingMultiValueGraph::openSelectedAreaInDetailView(const DateTime& start
   if (rows.empty() || !options_.openInDetail) return;
   std::optional<athlete::AthleteSettings> athlete;
   if (details_) athlete = details_->athleteSettings();
-  auto* snapshot = new SamplesGraphWrapper(std::move(rows), athlete, rangeTitle(start, end), start, end, axisSides_);
+  auto* snapshot = new SamplesGraphWrapper(std::move(rows), athlete, rangeTitle(start, end, session_.startTimeUtcOffset),
+                                           start, end, axisSides_, session_.startTimeUtcOffset);
   const QString title = QStringLiteral("Snapshot %1 - %2")
-                            .arg(session_.startTime.toQDateTime().toString(QStringLiteral("HH:mm")), session_.type);
+                            .arg(sessionWallClock(session_, session_.startTime).toString(QStringLiteral("HH:mm")), session_.type);
   options_.openInDetail(snapshot, title);
 }
 

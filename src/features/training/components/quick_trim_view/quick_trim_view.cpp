@@ -256,8 +256,8 @@ void QuickTrimView::applyTrim() {
 void QuickTrimView::refreshControls() {
   const auto [start, end] = selectedRange();
   afterTrim_->setText(metricsText(end.difference(start), distance_.between(start, end)));
-  startLabel_->setText(clockText(start));
-  endLabel_->setText(clockText(end));
+  startLabel_->setText(clockText(start, session_.startTimeUtcOffset));
+  endLabel_->setText(clockText(end, session_.startTimeUtcOffset));
   if (apply_) apply_->setEnabledInput(trimmedSession_.has_value() || trimPending());
 }
 

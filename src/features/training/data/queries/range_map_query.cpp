@@ -13,6 +13,8 @@
 #include "features/training/model/session_entity_mapper.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <stdexcept>
 #include <set>
@@ -139,7 +141,22 @@ QHash<QString, Device> readDevices(db::Database& database, const std::vector<db:
   return out;
 }
 
+// The start of a day in the time base of another date-time, where Qt says the day starts (a day
+// can begin in a daylight-saving gap).
+QDateTime rangeDayStartLike(const QDate& day, const QDateTime& like) {
+  if (like.timeSpec() == Qt::TimeZone) return day.startOfDay(like.timeZone());
+  if (like.timeSpec() == Qt::OffsetFromUTC) return day.startOfDay(Qt::OffsetFromUTC, like.offsetFromUtc());
+  return day.startOfDay(like.timeSpec());
+}
+
 }  // namespace
+
+QDateTime trainingRangeQueryEnd(const QDateTime& end) {
+  // A range given by its days ends at the start of its last day; a range that ends at an
+  // instant (calendar presets end at 23:59:59.999) ends there.
+  if (!end.isValid() || end != rangeDayStartLike(end.date(), end)) return end;
+  return rangeDayStartLike(end.date().addDays(1), end);
+}
 
 QString getColumnType(db::Database&, const QString& column) {
   return getColumnType(training::TrainingSessionEntity::table(), column);
@@ -150,9 +167,12 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
     const Selection sel = select(database, options.variables);
     const QStringList integrations = options.integrations.value_or(QStringList{});
 
-    QString sql = QStringLiteral("SELECT ") + sel.columns.join(QStringLiteral(", ")) +
+    QStringList selected = sel.columns;
+    if (options.withUtcOffset) selected << QStringLiteral("start_time_utc_offset");
+    QString sql = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM training_sessions WHERE start_time BETWEEN ? AND ?");
-    db::SqlArgs args{db::DateTime::toSql(start), db::DateTime::toSql(end.addSecs(86400))};
+    db::SqlArgs args{db::DateTime::toSql(start),
+                     db::DateTime::toSql(options.exactEnd ? end : trainingRangeQueryEnd(end))};
     if (!integrations.isEmpty()) {
       QStringList marks;
       for (const QString& name : integrations) {
@@ -263,6 +283,10 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
         if (!m.contains("crumbTrailLocations")) m["crumbTrailLocations"] = Json::array();
         m["id"] = id.toStdString();
         m["integration"] = readValue(row.value(u"integration"), QString::fromLatin1(kTypeString));
+        if (options.withUtcOffset) {
+          const Json offset = readValue(row.value(u"start_time_utc_offset"), QString::fromLatin1(kTypeInt));
+          m["startTimeUtcOffset"] = offset.is_number_integer() ? offset.get<qint64>() : 0;
+        }
         m["domainType"] = "training";
         out.push_back(std::move(m));
       }

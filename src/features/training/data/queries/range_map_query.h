@@ -20,16 +20,25 @@ class Database;
 namespace vadavuv::training {
 
 struct RangeMapOptions {
-  std::optional<athlete::AthleteSettings> athleteSettings;
-  std::optional<QStringList> integrations;
+  std::optional<athlete::AthleteSettings> athleteSettings = std::nullopt;
+  std::optional<QStringList> integrations = std::nullopt;
   // "training.distance" or bare "distance"; only names of the training variable map select anything.
-  std::optional<QStringList> variables;
+  std::optional<QStringList> variables = std::nullopt;
+  // The end is the range's last instant even at a midnight (a caller that widened the range).
+  bool exactEnd = false;
+  // Each map also holds the session's stored UTC offset in seconds under "startTimeUtcOffset"
+  // (0 when the row has none), for callers that show the session's own wall clock.
+  bool withUtcOffset = false;
 };
 
 using TrainingRangeMapReader =
     std::function<std::vector<Json>(const QDateTime& start, const QDateTime& end, const RangeMapOptions& options)>;
 
-// One flat map per session starting between start and end + 24 h, newest first, keyed
+// The last instant a range reaches: an end at midnight stands for its whole day (the next
+// midnight); any other end is the range's last instant.
+QDateTime trainingRangeQueryEnd(const QDateTime& end);
+
+// One flat map per session starting between start and trainingRangeQueryEnd(end), newest first, keyed
 // "training." + variable, plus device, split, zone, pace maximum and track entries, "id",
 // "integration" and "domainType". Date-times are milliseconds since the epoch (UTC).
 // Columns come only from the variable map; every value is bound. Errors reach the caller.

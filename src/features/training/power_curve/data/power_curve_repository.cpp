@@ -101,7 +101,7 @@ PowerCurveComparisonResult PowerCurveRepository::getComparisonCurves(const QStri
   const DateTime at = now ? now->toUtc() : DateTime::fromQDateTime(QDateTime::currentDateTimeUtc());
   const int year = at.year();
   const auto newYear = [](int y) {
-    return DateTime::fromQDateTime(QDateTime(QDate(y, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    return DateTime::fromQDateTime(QDate(y, 1, 1).startOfDay(QTimeZone::utc()));
   };
   PowerCurveComparisonResult result;
   result.allTime = getCurve(sportType);
