@@ -338,7 +338,7 @@ TEST_F(DashboardStorageTest, IdThatIsNoUuidGetsANewOneOnLoad) {
 }
 
 TEST_F(DashboardStorageTest, AFileNotNamedByItsIdIsMovedToItAndATakenIdGetsANewOne) {
-  constexpr auto kNewId = "5e5e5e5e-5e5e-4e5e-8e5e-5e5e5e5e5e5e";
+  static constexpr auto kNewId = "5e5e5e5e-5e5e-4e5e-8e5e-5e5e5e5e5e5e";
   NativeDashboardRepository repository(base_, [] { return QString::fromLatin1(kNewId); });
   repository.saveSingleDashboard(sample());
   // A cloud drive's conflict copy of it, and a hand-named copy of another dashboard.
