@@ -358,7 +358,13 @@ TEST_F(DashboardStorageTest, AFileNotNamedByItsIdIsMovedToItAndATakenIdGetsANewO
                        QString::fromLatin1(kNewId) + QStringLiteral(".json")};
   expected.sort();
   EXPECT_EQ(files(), expected);
-  EXPECT_EQ(repository.loadDashboards(), loaded);  // stable from now on
+  // Stable from now on (the two of one name in either order).
+  auto byId = [](std::vector<Dashboard> list) {
+    std::sort(list.begin(), list.end(), [](const Dashboard& a, const Dashboard& b) { return a.id < b.id; });
+    return list;
+  };
+  EXPECT_EQ(byId(repository.loadDashboards()), byId(loaded));
+  EXPECT_EQ(files(), expected);
 
   // Each one can be deleted for good now.
   for (const auto& d : loaded) EXPECT_TRUE(repository.deleteDashboard(d.id));

@@ -160,6 +160,32 @@ TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle)
   EXPECT_EQ(chartTile.separatorHeight(), 0);
 }
 
+TEST_F(DashboardTileTest, AHugeNoteShowsABoundedBeginning) {
+  struct Case {
+    QString text;
+    int shownLength;
+  };
+  const QString longLine(3 * 1024 * 1024, QLatin1Char('x'));
+  QString manyLines;
+  for (int i = 0; i < 5000; ++i) manyLines += QStringLiteral("line\n");
+  const std::vector<Case> cases = {
+      {QStringLiteral("short\nnote"), 10},
+      {longLine, 50000 + 1},
+      {manyLines, 1000 * 5 - 1 + 1},  // 1,000 lines without the last break, then "…"
+  };
+  for (const auto& c : cases) {
+    ui::VadavuvWidgetSpecV2 note = specOf(WidgetView::note);
+    note.content = ui::WidgetContent{c.text};
+    VadavuvWidgetWidget tile(registry, note);
+    tile.resize(400, 300);
+    auto* text = tile.findChild<QLabel*>(QStringLiteral("noteText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().size(), c.shownLength);
+    EXPECT_TRUE(c.text.startsWith(text->text().size() == c.text.size() ? text->text() : text->text().chopped(1)));
+    if (text->text().size() != c.text.size()) EXPECT_TRUE(text->text().endsWith(QChar(0x2026)));
+  }
+}
+
 TEST_F(DashboardTileTest, TilesOfOneIdShareTheControllerAndAViewChangeReplacesIt) {
   ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart);
   VadavuvWidgetWidget dashboardTile(registry, chart);
