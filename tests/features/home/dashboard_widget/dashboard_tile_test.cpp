@@ -182,7 +182,9 @@ TEST_F(DashboardTileTest, AHugeNoteShowsABoundedBeginning) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text().size(), c.shownLength);
     EXPECT_TRUE(c.text.startsWith(text->text().size() == c.text.size() ? text->text() : text->text().chopped(1)));
-    if (text->text().size() != c.text.size()) EXPECT_TRUE(text->text().endsWith(QChar(0x2026)));
+    if (text->text().size() != c.text.size()) {
+      EXPECT_TRUE(text->text().endsWith(QChar(0x2026)));
+    }
   }
 }
 
