@@ -24,6 +24,8 @@ struct JsonReadError {
   Kind kind = Kind::syntax;
   // Plain words for the user, without library internals ("nested deeper than 64 levels").
   std::string message;
+  // For a syntax error: the byte (counted from 1) where reading stopped.
+  std::size_t position = 0;
 };
 
 Result<Json, JsonReadError> readJson(std::string_view text, JsonLimits limits = kDefaultJsonLimits);

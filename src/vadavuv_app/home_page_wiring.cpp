@@ -214,6 +214,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
       auto uuid = reg->tryFind<Uuid>();
       if (!uuid) uuid = std::make_shared<Uuid>();
       services.newId = [uuid] { return uuid->v4(); };
+      services.loadOffUiThread = true;
       auto controller = std::make_shared<home::HomePageController>(std::move(services));
       if (auto signIn = reg->tryFind<navigation::SignInState>()) {
         std::weak_ptr<home::HomePageController> weak = controller;

@@ -19,6 +19,23 @@ TEST(JsonReader, ReadsDocumentsWithinTheLimits) {
   EXPECT_TRUE(readJson(nestedArrays(64)).isSuccess());
 }
 
+TEST(JsonReader, ARepeatedKeyKeepsItsPlaceAndTakesTheLaterValueInSmallAndLargeObjects) {
+  // Large objects are read through a key index; both sizes must read as the library does.
+  for (const int keys : {3, 5000}) {
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k1\":\"again\",\"last\":[{\"x\":1,\"x\":2}]}";
+    auto result = readJson(text);
+    ASSERT_TRUE(result.isSuccess()) << keys;
+    const Json& value = result.value();
+    EXPECT_EQ(value, Json::parse(text)) << keys;
+    EXPECT_EQ(value.size(), static_cast<std::size_t>(keys) + 1);
+    EXPECT_EQ(std::next(value.begin()).key(), "k1");
+    EXPECT_EQ(value["k1"], "again");
+    EXPECT_EQ(value["last"][0]["x"], 2);
+  }
+}
+
 TEST(JsonReader, RefusesTooDeepTooLargeAndBrokenDocuments) {
   struct Case {
     std::string text;
@@ -39,6 +56,7 @@ TEST(JsonReader, RefusesTooDeepTooLargeAndBrokenDocuments) {
     EXPECT_EQ(result.error().kind, c.kind) << c.text.substr(0, 40);
     EXPECT_EQ(result.error().message.find("json.exception"), std::string::npos);
   }
+  EXPECT_EQ(readJson("{\"a\": ]").error().position, 7u);
 }
 
 TEST(JsonReader, DepthCheckOfBuiltValues) {

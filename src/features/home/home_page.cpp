@@ -22,6 +22,8 @@
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,8 +102,7 @@ QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, 
     if (!c) return;
     QTimer::singleShot(0, c.get(), [weak] {
       if (auto c2 = weak.lock()) {
-        c2->saveDashboard();
-        c2->setEditMode(false);
+        if (c2->saveDashboard().isSuccess()) c2->setEditMode(false);
       }
     });
   });
@@ -178,6 +179,23 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   });
   refreshView();
   updateDockedComposer();
+  // The controller's notices (an unreadable file, a failed write) show on this page's window,
+  // those raised before the page existed included.
+  noticesSubscription_ = env_.controller->pendingNotices.listen([self](const auto& notices) {
+    if (!notices.empty() && self) QMetaObject::invokeMethod(self.data(), [self] { if (self) self->showPendingNotices(); }, Qt::QueuedConnection);
+  });
+  QMetaObject::invokeMethod(this, [self] { if (self) self->showPendingNotices(); }, Qt::QueuedConnection);
+}
+
+void HomePage::showPendingNotices() {
+  const auto notices = env_.controller->takeNotices();
+  if (notices.empty()) return;
+  // One toast at a time shows on a window: several notices share it.
+  QStringList messages;
+  for (const auto& notice : notices) messages << notice.message;
+  const bool sameTitle = std::all_of(notices.begin(), notices.end(), [&](const auto& n) { return n.title == notices.front().title; });
+  ui::showVadavuvErrorSnackbar(window(), sameTitle ? notices.front().title : QStringLiteral("Dashboards"),
+                               messages.join(QLatin1Char('\n')));
 }
 
 void HomePage::attachWidgetToAiChat(const VadavuvWidgetSpecV2& spec) {

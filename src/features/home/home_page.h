@@ -93,6 +93,7 @@ class HomePage : public QWidget {
   bool sidePanelShown() const;
   void updateSidePanel();
   void placeOverlay();
+  void showPendingNotices();
 
   HomePageEnvironment env_;
   HomeDashboardActions actions_;
@@ -113,6 +114,7 @@ class HomePage : public QWidget {
   QPointer<QWidget> card_;
   std::optional<std::pair<qint64, qint64>> dockedTarget_;
   View view_ = View::none;
+  ui::components::Subscription noticesSubscription_;
 };
 
 }  // namespace vadavuv::home

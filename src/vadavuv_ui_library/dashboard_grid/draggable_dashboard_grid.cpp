@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <set>
 #include <cmath>
 
 namespace vadavuv::ui {
@@ -219,7 +220,13 @@ void DraggableDashboardGrid::setItems(std::vector<DashboardGridItem> items) {
     if (host) host->hide();
   }
   hosts_.clear();
-  items_ = std::move(items);
+  // One tile per id: a repeated id would replace the first host in the map and leave it on the
+  // canvas for good.
+  items_.clear();
+  std::set<QString> seenItemIds;
+  for (auto& item : items) {
+    if (seenItemIds.insert(item.id).second) items_.push_back(std::move(item));
+  }
   placeWithoutOverlaps();
   for (const auto& item : items_) {
     QWidget* tile = builder_ ? builder_(item) : nullptr;

@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
+#include <set>
 
 namespace vadavuv::dashboard {
 namespace {
@@ -145,29 +148,20 @@ TEST_F(DashboardStorageTest, LayoutTypeOtherThanExactlyLaneReadsAsGrid) {
   }
 }
 
-TEST_F(DashboardStorageTest, UnreadableFilesAreSkippedAndTheOthersStillLoad) {
+TEST_F(DashboardStorageTest, UnreadableFilesAreSkippedNamedAndTheOthersStillLoad) {
   struct Case {
     const char* file;
     QByteArray bytes;
     bool logsError;
   };
-  Json versionOne = sample(QStringLiteral("Old"), QStringLiteral("11111111-1111-4111-8111-111111111111")).toMap();
-  versionOne["widgets"] = Json::array({noteWidget("w1"), noteWidget("w2", 1)});
-  Json publicText = sample(QStringLiteral("P"), QStringLiteral("22222222-2222-4222-8222-222222222222")).toMap();
-  publicText["isPublic"] = "yes";
-  Json numberName = sample(QStringLiteral("N"), QStringLiteral("33333333-3333-4333-8333-333333333333")).toMap();
-  numberName["name"] = 5;
-  Json badDate = sample(QStringLiteral("D"), QStringLiteral("44444444-4444-4444-8444-444444444444")).toMap();
-  badDate["updatedAt"] = "yesterday";
   const std::vector<Case> cases = {
       {"aaaaaaaa-0000-4000-8000-000000000001.json", "", false},
       {"aaaaaaaa-0000-4000-8000-000000000002.json", "   ", true},
       {"aaaaaaaa-0000-4000-8000-000000000003.json", "{\"name\":", true},
       {"aaaaaaaa-0000-4000-8000-000000000004.json", "[1,2]", true},
-      {"aaaaaaaa-0000-4000-8000-000000000005.json", QByteArray::fromStdString(versionOne.dump()), true},
-      {"aaaaaaaa-0000-4000-8000-000000000006.json", QByteArray::fromStdString(publicText.dump()), true},
-      {"aaaaaaaa-0000-4000-8000-000000000007.json", QByteArray::fromStdString(numberName.dump()), true},
-      {"aaaaaaaa-0000-4000-8000-000000000008.json", QByteArray::fromStdString(badDate.dump()), true},
+      // Nested past the reader's limit: refused before anything recursive sees it.
+      {"aaaaaaaa-0000-4000-8000-000000000005.json",
+       "{\"name\":\"Deep\",\"widgets\":" + QByteArray(20000, '[') + QByteArray(20000, ']') + "}", true},
   };
   for (const auto& c : cases) writeRaw(QString::fromLatin1(c.file), c.bytes);
   // Not dashboards: another extension, an upper-case one, a temporary file left by a crash.
@@ -177,19 +171,99 @@ TEST_F(DashboardStorageTest, UnreadableFilesAreSkippedAndTheOthersStillLoad) {
   NativeDashboardRepository repository(base_);
   repository.saveSingleDashboard(sample());
 
-  const auto loaded = repository.loadDashboards();
-  ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_EQ(loaded[0].id, QString::fromLatin1(kId));
+  const DashboardLoad load = repository.loadDashboardsWithNotices();
+  ASSERT_EQ(load.dashboards.size(), 1u);
+  EXPECT_EQ(load.dashboards[0].id, QString::fromLatin1(kId));
   for (const auto& c : cases) {
     const QString prefix = QStringLiteral("Failed to load dashboard from ") + folder() + QLatin1Char('/') + c.file;
     EXPECT_EQ(logged(LogLevel::error, prefix), c.logsError) << c.file;
+    const QString notice = QStringLiteral("The dashboard file \"") + QString::fromLatin1(c.file) +
+                           QStringLiteral("\" could not be read (");
+    EXPECT_EQ(std::count_if(load.notices.begin(), load.notices.end(), [&](const QString& n) { return n.startsWith(notice); }),
+              c.logsError ? 1 : 0)
+        << c.file;
   }
-  const Entry* versionError = find(QStringLiteral("Failed to load dashboard from ") + folder() +
-                                   QStringLiteral("/aaaaaaaa-0000-4000-8000-000000000005.json"));
-  ASSERT_NE(versionError, nullptr);
-  EXPECT_TRUE(versionError->error.contains(
-      QStringLiteral("Unsupported widget schema version. Expected VadavuvWidgetSpecV2 with version: 2.")));
+  EXPECT_TRUE(std::any_of(load.notices.begin(), load.notices.end(), [](const QString& n) {
+    return n.contains(QStringLiteral("nested deeper than 64 levels")) && n.endsWith(QStringLiteral("was kept as it is."));
+  }));
   EXPECT_EQ(files().size(), cases.size() + 4);  // broken files stay where they are
+}
+
+TEST_F(DashboardStorageTest, AFieldOfTheWrongTypeIsLeftOutAndTheDashboardKeptAndNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> spoil;
+    std::function<void(const Dashboard&)> check;
+    const char* notice;
+  };
+  const std::vector<Case> cases = {
+      {"isPublic", [](Json& m) { m["isPublic"] = "yes"; }, [](const Dashboard& d) { EXPECT_FALSE(d.isPublic); },
+       "the field \"isPublic\" (not true or false)"},
+      {"name", [](Json& m) { m["name"] = 5; }, [](const Dashboard& d) { EXPECT_TRUE(d.name.isEmpty()); },
+       "the field \"name\" (not a text)"},
+      {"updatedAt", [](Json& m) { m["updatedAt"] = "yesterday"; m["fileVersion"] = "3"; },
+       [](const Dashboard& d) {
+         EXPECT_FALSE(d.updatedAtValue);
+         EXPECT_EQ(d.fileVersionValue, QStringLiteral("3"));
+       },
+       "the field \"updatedAt\""},
+      {"widget title", [](Json& m) { m["widgets"][0]["title"] = Json::array({1}); },
+       [](const Dashboard& d) {
+         ASSERT_EQ(d.widgets.size(), 2u);
+         EXPECT_TRUE(d.widgets[0].title.isEmpty());
+         EXPECT_EQ(d.widgets[0].content->text, QStringLiteral("hello"));
+       },
+       "the field \"title\" of widget 1"},
+      {"widget of version 1", [](Json& m) { m["widgets"][1]["version"] = 1; },
+       [](const Dashboard& d) {
+         ASSERT_EQ(d.widgets.size(), 1u);
+         EXPECT_EQ(d.widgets[0].id, QStringLiteral("w1"));
+       },
+       "the widget \"Note\" (Unsupported widget schema version."},
+      {"widget presentation", [](Json& m) { m["widgets"][1]["presentation"] = Json{{"view", 7}}; },
+       [](const Dashboard& d) { EXPECT_EQ(d.widgets.size(), 1u); }, "the widget \"Note\" ("},
+      {"widgets", [](Json& m) { m["widgets"] = "none"; }, [](const Dashboard& d) { EXPECT_TRUE(d.widgets.empty()); },
+       "the field \"widgets\" (not a list)"},
+  };
+  for (const auto& c : cases) {
+    QDir(folder()).removeRecursively();
+    Json map = sample().toMap();
+    map["widgets"].push_back(noteWidget("w2"));
+    c.spoil(map);
+    const QByteArray stored = QByteArray::fromStdString(map.dump());
+    writeRaw(QString::fromLatin1(kId) + QStringLiteral(".json"), stored);
+
+    const DashboardLoad load = NativeDashboardRepository(base_).loadDashboardsWithNotices();
+    ASSERT_EQ(load.dashboards.size(), 1u) << c.what;
+    EXPECT_EQ(load.dashboards[0].id, QString::fromLatin1(kId)) << c.what;
+    EXPECT_EQ(load.dashboards[0].layoutType, DashboardLayoutType::lane) << c.what;
+    c.check(load.dashboards[0]);
+    ASSERT_EQ(load.notices.size(), 1u) << c.what;
+    EXPECT_TRUE(load.notices[0].contains(QString::fromLatin1(c.notice))) << c.what << ": " << load.notices[0].toStdString();
+    EXPECT_TRUE(load.notices[0].startsWith(QStringLiteral("The dashboard \""))) << c.what;
+    // The file keeps what could not be read, as it was.
+    EXPECT_EQ(readRaw(QString::fromLatin1(kId) + QStringLiteral(".json")), stored) << c.what;
+  }
+}
+
+TEST_F(DashboardStorageTest, FilesOverTheStatedSizeAreNeitherReadNorWritten) {
+  Dashboard big = sample();
+  ui::WidgetContent content;
+  content.text = QString(int(kMaxStoredDashboardBytes), QLatin1Char('x'));
+  big.widgets[0].content = content;
+  NativeDashboardRepository repository(base_);
+  EXPECT_THROW(repository.saveSingleDashboard(big), std::runtime_error);
+  EXPECT_TRUE(files().isEmpty());
+
+  // One written by something else stays as it is and is named.
+  const QByteArray bytes = QByteArray::fromStdString(big.toMap().dump());
+  writeRaw(QString::fromLatin1(kId) + QStringLiteral(".json"), bytes);
+  const DashboardLoad load = repository.loadDashboardsWithNotices();
+  EXPECT_TRUE(load.dashboards.empty());
+  ASSERT_EQ(load.notices.size(), 1u);
+  EXPECT_EQ(load.notices[0], QStringLiteral("The dashboard file \"") + QString::fromLatin1(kId) +
+                                 QStringLiteral(".json\" could not be read (larger than 16 MB) and was kept as it is."));
+  EXPECT_EQ(QFileInfo(folder() + QLatin1Char('/') + QString::fromLatin1(kId) + QStringLiteral(".json")).size(), bytes.size());
 }
 
 TEST_F(DashboardStorageTest, SortsByLowerCasedNameWithNamelessFirst) {
@@ -261,6 +335,87 @@ TEST_F(DashboardStorageTest, IdThatIsNoUuidGetsANewOneOnLoad) {
   EXPECT_EQ(loaded[0].widgets, sample().widgets);
   EXPECT_EQ(files(), QStringList{QString::fromLatin1(kOtherId) + QStringLiteral(".json")});
   EXPECT_EQ(repository.loadDashboards(), loaded);  // stable from now on
+}
+
+TEST_F(DashboardStorageTest, AFileNotNamedByItsIdIsMovedToItAndATakenIdGetsANewOne) {
+  static constexpr auto kNewId = "5e5e5e5e-5e5e-4e5e-8e5e-5e5e5e5e5e5e";
+  NativeDashboardRepository repository(base_, [] { return QString::fromLatin1(kNewId); });
+  repository.saveSingleDashboard(sample());
+  // A cloud drive's conflict copy of it, and a hand-named copy of another dashboard.
+  const QByteArray copy = readRaw(QString::fromLatin1(kId) + QStringLiteral(".json"));
+  writeRaw(QString::fromLatin1(kId) + QStringLiteral(" (conflicted copy).json"), copy);
+  writeRaw(QStringLiteral("cycling.json"),
+           QByteArray::fromStdString(sample(QStringLiteral("Cycling"), QString::fromLatin1(kOtherId)).toMap().dump()));
+
+  const auto loaded = repository.loadDashboards();
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(loaded[0].name, QStringLiteral("Cycling"));
+  EXPECT_EQ(loaded[0].id, QString::fromLatin1(kOtherId));
+  QStringList runningIds{loaded[1].id, loaded[2].id};
+  runningIds.sort();
+  EXPECT_EQ(runningIds, (QStringList{QString::fromLatin1(kId), QString::fromLatin1(kNewId)}));
+  QStringList expected{QString::fromLatin1(kId) + QStringLiteral(".json"), QString::fromLatin1(kOtherId) + QStringLiteral(".json"),
+                       QString::fromLatin1(kNewId) + QStringLiteral(".json")};
+  expected.sort();
+  EXPECT_EQ(files(), expected);
+  // Stable from now on (the two of one name in either order).
+  auto byId = [](std::vector<Dashboard> list) {
+    std::sort(list.begin(), list.end(), [](const Dashboard& a, const Dashboard& b) { return a.id < b.id; });
+    return list;
+  };
+  EXPECT_EQ(byId(repository.loadDashboards()), byId(loaded));
+  EXPECT_EQ(files(), expected);
+
+  // Each one can be deleted for good now.
+  for (const auto& d : loaded) EXPECT_TRUE(repository.deleteDashboard(d.id));
+  EXPECT_TRUE(files().isEmpty());
+  EXPECT_TRUE(repository.loadDashboards().empty());
+}
+
+TEST_F(DashboardStorageTest, DeleteKeepsAFileItDidNotReadAsTheDashboard) {
+  NativeDashboardRepository repository(base_);
+  repository.saveSingleDashboard(sample());
+  const QString fileName = QString::fromLatin1(kId) + QStringLiteral(".json");
+  const std::vector<QByteArray> others = {
+      QByteArray::fromStdString(sample(QStringLiteral("Other"), QString::fromLatin1(kOtherId)).toMap().dump()),
+      "{\"name\":",
+  };
+  for (const QByteArray& other : others) {
+    writeRaw(fileName, other);  // replaced behind the app's back, by a sync say
+    EXPECT_THROW(repository.deleteDashboard(QString::fromLatin1(kId)), std::runtime_error);
+    EXPECT_EQ(readRaw(fileName), other);
+    const auto result = DeleteDashboardUseCase(std::make_shared<NativeDashboardRepository>(base_)).call({QString::fromLatin1(kId)});
+    ASSERT_TRUE(result.isFailure());
+    EXPECT_TRUE(result.error().message.endsWith(QStringLiteral("it was kept"))) << result.error().message.toStdString();
+  }
+}
+
+TEST_F(DashboardStorageTest, RepeatedWidgetIdsGetNewOnesOnLoadAndKeepThem) {
+  Json map = sample().toMap();
+  Json twin = noteWidget("w1");
+  twin["title"] = "Twin";
+  Json nameless = noteWidget("x");
+  nameless.erase("id");
+  map["widgets"].push_back(twin);
+  map["widgets"].push_back(nameless);
+  map["colour"] = "red";  // what the app does not know stays in the file
+  writeRaw(QString::fromLatin1(kId) + QStringLiteral(".json"), QByteArray::fromStdString(map.dump()));
+
+  NativeDashboardRepository repository(base_);
+  const auto loaded = repository.loadDashboards();
+  ASSERT_EQ(loaded.size(), 1u);
+  ASSERT_EQ(loaded[0].widgets.size(), 3u);
+  EXPECT_EQ(loaded[0].widgets[0].id, QStringLiteral("w1"));
+  EXPECT_EQ(loaded[0].widgets[1].title, QStringLiteral("Twin"));
+  std::set<QString> ids;
+  for (const auto& w : loaded[0].widgets) {
+    EXPECT_FALSE(w.id.isEmpty());
+    ids.insert(w.id);
+  }
+  EXPECT_EQ(ids.size(), 3u);
+  EXPECT_EQ(repository.loadDashboards(), loaded);  // the new ids were stored
+  const Json stored = Json::parse(readRaw(QString::fromLatin1(kId) + QStringLiteral(".json")).toStdString());
+  EXPECT_EQ(stored["colour"], "red");
 }
 
 TEST_F(DashboardStorageTest, InterruptedSaveLeavesTheOldFileIntact) {

@@ -1,15 +1,22 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/assistant/dashboard_chat_engine.h"
 #include "features/home/controller/home_page_controller.h"
+#include "support/event_driving.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <set>
 
 namespace vadavuv::home {
 namespace {
@@ -42,11 +49,28 @@ VadavuvWidgetSpecV2 widget(const QString& id, qint64 x, qint64 y, qint64 z = 0, 
   return spec;
 }
 
+// The real repository, counting its loads and noting the thread of the last one.
+class CountingDashboardRepository : public dashboard::NativeDashboardRepository {
+ public:
+  using NativeDashboardRepository::NativeDashboardRepository;
+  dashboard::DashboardLoad loadDashboardsWithNotices() override {
+    ++loads;
+    thread = QThread::currentThread();
+    return NativeDashboardRepository::loadDashboardsWithNotices();
+  }
+  std::atomic<int> loads{0};
+  std::atomic<QThread*> thread{nullptr};
+};
+
 class HomePageControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    repository = std::make_shared<dashboard::NativeDashboardRepository>(dir.path());
+    // A failing write fails where the disk would: after the new content is complete, before
+    // it replaces the file.
+    repository = std::make_shared<CountingDashboardRepository>(dir.path(), nullptr, [this](const QString&) {
+      if (failWrites) throw std::runtime_error("the disk is full");
+    });
   }
 
   HomePageController& start() {
@@ -63,6 +87,7 @@ class HomePageControllerTest : public ::testing::Test {
     services.hoverBus = bus;
     services.windowWidth = [this] { return windowWidth; };
     services.newId = [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(++ids, 12, 10, QLatin1Char('0')); };
+    services.loadOffUiThread = offUiThread;
     controller = std::make_unique<HomePageController>(std::move(services));
     controller->onInit();
     return *controller;
@@ -90,8 +115,26 @@ class HomePageControllerTest : public ::testing::Test {
     return out;
   }
 
+  QString dashboardFile(const QString& id) const { return dir.path() + QStringLiteral("/dashboards/") + id + ".json"; }
+  void writeRaw(const QString& fileName, const QByteArray& bytes) {
+    QFile file(dir.path() + QStringLiteral("/dashboards/") + fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QByteArray readRaw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  std::vector<QString> noticeTexts() {
+    std::vector<QString> out;
+    for (const auto& notice : controller->takeNotices()) out.push_back(notice.title + ": " + notice.message);
+    return out;
+  }
+
   QTemporaryDir dir;
-  std::shared_ptr<dashboard::NativeDashboardRepository> repository;
+  std::shared_ptr<CountingDashboardRepository> repository;
+  bool failWrites = false;
+  bool offUiThread = false;
   std::shared_ptr<ui::ChartHoverBus> bus = std::make_shared<ui::ChartHoverBus>();
   std::map<QString, std::shared_ptr<ui::components::AbstractVadavuvWidgetController>> controllers;
   std::optional<double> windowWidth;
@@ -347,6 +390,147 @@ TEST_F(HomePageControllerTest, GeneratedWidgetsGoToTheSectionEndOrTheFirstFreeCe
   EXPECT_EQ(grid.layout.x, 4);
   EXPECT_EQ(grid.layout.y, 0);
   EXPECT_EQ(repository->getDashboardByName("Grid")->widgets.size(), 2u);
+}
+
+TEST_F(HomePageControllerTest, ALoadReadsTheFolderOnceOffTheUiThread) {
+  store("Zeta", {widget("z", 0, 0)});
+  store("Alpha", {widget("a", 0, 0)});
+  offUiThread = true;
+  auto& c = start();
+  EXPECT_TRUE(c.isLoading());  // the files are being read elsewhere
+  QThreadPool::globalInstance()->waitForDone();
+  test::processPendingEvents();
+  EXPECT_FALSE(c.isLoading());
+  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"Alpha", "Zeta"}));
+  ASSERT_TRUE(c.selectedDashboard());
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), QStringList{"a"});
+  EXPECT_EQ(repository->loads, 1);
+  EXPECT_NE(repository->thread.load(), QThread::currentThread());
+
+  // A reload is one read too.
+  c.loadDashboards();
+  QThreadPool::globalInstance()->waitForDone();
+  test::processPendingEvents();
+  EXPECT_EQ(repository->loads, 2);
+  EXPECT_EQ(c.selectedDashboardName(), "Alpha");
+}
+
+TEST_F(HomePageControllerTest, WhatALoadCouldNotReadIsNoticedAndTheRestIsShown) {
+  store("default", {widget("a", 0, 0), widget("b", 4, 0)});
+  Json spoiled = repository->getDashboardByName("default")->toMap();
+  spoiled["isPublic"] = "yes";
+  spoiled["widgets"][1]["presentation"] = Json{{"view", 7}};
+  writeRaw(spoiled["id"].get<std::string>().c_str() + QStringLiteral(".json"), QByteArray::fromStdString(spoiled.dump()));
+  writeRaw("11111111-0000-4000-8000-000000000009.json", "{\"name\": [");
+  auto& c = start();
+  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), QStringList{"a"});
+  const auto notices = noticeTexts();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_TRUE(notices[0].startsWith("Dashboards: The dashboard file \"11111111-0000-4000-8000-000000000009.json\" could not "
+                                    "be read (the file is not valid JSON"))
+      << notices[0].toStdString();
+  EXPECT_TRUE(notices[1].startsWith("Dashboards: The dashboard \"default\" was loaded without what could not be read: "
+                                    "the widget \"B\""))
+      << notices[1].toStdString();
+  EXPECT_TRUE(notices[1].contains("the field \"isPublic\""));
+  EXPECT_TRUE(c.pendingNotices().empty());
+}
+
+TEST_F(HomePageControllerTest, FailedWritesAreNoticedAndWhatIsShownIsWhatIsStored) {
+  store("default", {widget("a", 0, 0)});
+  auto& c = start();
+  failWrites = true;
+
+  c.addDashboard("Runs");
+  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  EXPECT_EQ(c.selectedDashboardName(), "default");
+  EXPECT_EQ(noticeTexts(), std::vector<QString>{"Error: Failed to save dashboard: the disk is full"});
+
+  c.renameDashboard("default", "Mine");
+  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+  EXPECT_EQ(c.selectedDashboardName(), "default");
+  EXPECT_EQ(noticeTexts(), std::vector<QString>{"Error: Failed to update dashboard: the disk is full"});
+
+  // Leaving edit mode stores the edits; while that fails, the edits stay in edit mode.
+  c.toggleEditMode();
+  c.addWidget(widget("b", 4, 0));
+  c.toggleEditMode();
+  EXPECT_TRUE(c.isEditMode());
+  EXPECT_EQ(noticeTexts(), std::vector<QString>{"Error: Failed to save dashboard: the disk is full"});
+  c.removeWidget(widget("b", 4, 0));
+  c.toggleEditMode();
+  EXPECT_TRUE(c.isEditMode());
+  noticeTexts();
+
+  // The assistant's tool says the widget was not added, and it is neither stored nor shown.
+  const Json added = runDashboardWidgetTool(c, Json{{"vadavuv_widget", widget("n", 0, 0).toMap()}});
+  EXPECT_EQ(added["success"], false) << added.dump();
+  EXPECT_EQ(added["message"], "Could not save the widget: Failed to save dashboard: the disk is full");
+  EXPECT_EQ(ids_of(c.currentDashboardWidgets()), QStringList{"a"});
+  const Json updated = runDashboardWidgetTool(c, Json{{"vadavuv_widget", [&] {
+                                                         auto changed = widget("a", 0, 0);
+                                                         changed.title = "Changed";
+                                                         return changed.toMap();
+                                                       }()}});
+  EXPECT_EQ(updated["success"], false) << updated.dump();
+  EXPECT_EQ(c.currentDashboardWidgets()[0].title, "A");
+  EXPECT_EQ(noticeTexts().size(), 2u);
+
+  failWrites = false;
+  c.toggleEditMode();
+  EXPECT_FALSE(c.isEditMode());
+  EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), QStringList{"a"});
+  EXPECT_EQ(runDashboardWidgetTool(c, Json{{"vadavuv_widget", widget("n", 0, 0).toMap()}})["success"], true);
+  EXPECT_EQ(ids_of(repository->getDashboardByName("default")->widgets), (QStringList{"a", "n"}));
+  EXPECT_TRUE(noticeTexts().empty());
+}
+
+TEST_F(HomePageControllerTest, AConflictCopyIsListedOnItsOwnAndDeletedForGood) {
+  store("default");
+  store("Runs", {widget("r", 0, 0)});
+  const QString runsId = repository->getDashboardByName("Runs")->id;
+  writeRaw(runsId + " (conflicted copy).json", readRaw(dashboardFile(runsId)));
+  {
+    auto& c = start();
+    EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"default", "Runs", "Runs"}));
+    c.removeDashboard("Runs");
+    c.removeDashboard("Runs");
+    EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+    EXPECT_TRUE(noticeTexts().empty());
+  }
+  auto& c = start();
+  EXPECT_EQ(c.dashboardNames(), std::vector<QString>{"default"});
+}
+
+TEST_F(HomePageControllerTest, AHandNamedFileIsListedOnceAfterARename) {
+  store("default");
+  Dashboard hand;
+  hand.name = "Runs";
+  hand.id = "22222222-0000-4000-8000-000000000001";
+  writeRaw("my runs.json", QByteArray::fromStdString(hand.toMap().dump()));
+  auto& c = start();
+  c.renameDashboard("Runs", "Long runs");
+  c.loadDashboards();
+  EXPECT_EQ(c.dashboardNames(), (std::vector<QString>{"default", "Long runs"}));
+  EXPECT_EQ(repository->getDashboardByName("Long runs")->id, hand.id);
+}
+
+TEST_F(HomePageControllerTest, AnImportGivesARepeatedWidgetIdANewOne) {
+  store("default");
+  auto& c = start();
+  c.addDashboards({{"A", {widget("w", 0, 0), widget("w", 4, 0)}}, {"B", {widget("w", 0, 0), widget("", 4, 0)}}});
+  std::set<QString> ids;
+  for (const auto* name : {"A", "B"}) {
+    const auto stored = repository->getDashboardByName(name);
+    ASSERT_TRUE(stored) << name;
+    ASSERT_EQ(stored->widgets.size(), 2u);
+    for (const auto& w : stored->widgets) ids.insert(w.id);
+  }
+  EXPECT_EQ(ids.size(), 4u);
+  EXPECT_TRUE(ids.count("w"));
+  EXPECT_FALSE(ids.count(""));
+  EXPECT_EQ(c.selectedDashboardName(), "B");
 }
 
 TEST_F(HomePageControllerTest, OnlyASignInOrSignOutStartsTheDelayedReload) {

@@ -18,10 +18,12 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/common/components/dashboard/empty_dashboard_state.h"
 #include "vadavuv_ui_library/dashboard_grid/draggable_dashboard_grid.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,7 @@ class HomePageTest : public ::testing::Test {
       env.sidePanel = side;
     }
     page = std::make_unique<HomePage>(std::move(env));
+    ui::VadavuvToaster::install(page.get());
     page->resize(width, 800);
     page->show();
     test::processPendingEvents();
@@ -451,6 +454,47 @@ TEST_F(HomePageTest, TheWidgetToolRefusesWhatItCannotReadAndNamesTheDashboard) {
       *controller, Json{{"vadavuv_widget", pageWidget("n", 0, 0).toMap()}, {"dashboard_name", "nowhere"}});
   EXPECT_EQ(missing["success"], false);
   EXPECT_EQ(controller->currentDashboardWidgets().size(), 1u);
+}
+
+TEST_F(HomePageTest, WhatTheLoadLeftOutIsNoticedOnTheDesktopAndThePhoneForm) {
+  for (const int width : {1200, 400}) {
+    store({pageWidget("a", 0, 0)});
+    Json spoiled = repository->getDashboardByName("default")->toMap();
+    spoiled["isPublic"] = 3;
+    {
+      QFile file(dir.path() + "/dashboards/22222222-0000-4000-8000-000000000001.json");
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray::fromStdString(spoiled.dump()));
+    }
+    auto& p = open(width);
+    EXPECT_EQ(controller->currentDashboardWidgets().size(), 1u) << width;
+    auto* toaster = ui::VadavuvToaster::of(&p);
+    ASSERT_TRUE(toaster);
+    ASSERT_TRUE(toaster->currentToast()) << width;
+    EXPECT_EQ(toaster->currentToast()->title(), "Dashboards");
+    EXPECT_EQ(toaster->currentToast()->message(),
+              "The dashboard \"default\" was loaded without what could not be read: the field \"isPublic\" (not true or "
+              "false).");
+    EXPECT_TRUE(controller->pendingNotices().empty());
+  }
+}
+
+TEST_F(HomePageTest, TwoWidgetsOfOneIdInAFileAreTwoTilesAndEachGoesAlone) {
+  store({pageWidget("a", 0, 0), pageWidget("a", 4, 0)});
+  open(1200);
+  const auto widgets = controller->currentDashboardWidgets();
+  ASSERT_EQ(widgets.size(), 2u);
+  EXPECT_NE(widgets[0].id, widgets[1].id);
+  ASSERT_TRUE(grid());
+  EXPECT_EQ(grid()->grid()->items().size(), 2u);
+  controller->removeWidget(widgets[0]);
+  test::processPendingEvents();
+  int shown = 0;
+  for (QWidget* child : grid()->grid()->canvas()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->objectName().startsWith("dashboardGridItem_") && !child->isHidden()) ++shown;
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(grid()->grid()->tile(widgets[1].id));
 }
 
 TEST(HomePageDialogs, RevealingTheConfigurationUsesAnArgumentVector) {

@@ -135,3 +135,30 @@ TEST_F(DraggableDashboardGridTest, OverlappingItemsAreMovedDownWhenPlaced) {
 
 }  // namespace
 }  // namespace vadavuv::ui
+
+namespace vadavuv::ui {
+namespace {
+
+int shownGridHosts(const DraggableDashboardGrid& grid) {
+  int shown = 0;
+  for (QWidget* child : grid.canvas()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child->objectName().startsWith(QStringLiteral("dashboardGridItem_")) && !child->isHidden()) ++shown;
+  }
+  return shown;
+}
+
+TEST_F(DraggableDashboardGridTest, ARepeatedIdGetsOneTileAndNoHostIsLeftBehind) {
+  grid.setItems({{"a", 0, 0, 4, 2}, {"a", 4, 0, 4, 2}, {"b", 8, 0, 4, 2}});
+  test::processPendingEvents();
+  EXPECT_EQ(grid.items().size(), 2u);
+  EXPECT_EQ(shownGridHosts(grid), 2);
+  grid.setItems({{"b", 0, 0, 4, 2}});
+  test::processPendingEvents();
+  EXPECT_EQ(shownGridHosts(grid), 1);
+  grid.setItems({});
+  test::processPendingEvents();
+  EXPECT_EQ(shownGridHosts(grid), 0);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui

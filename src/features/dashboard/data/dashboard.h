@@ -57,7 +57,10 @@ class Dashboard : public Versionable {
   // Compact JSON text of toMap.
   QString toJson() const;
   // Strict about types; throws DashboardFormatError (a widget of a version other than 2 included).
-  static Dashboard fromMap(const Json& map);
+  // With `leftOut`, reads what it can instead: a field of the wrong type is left out (a widget
+  // field that cannot be left out takes its widget with it) and named there in plain words;
+  // only a value that is no object still throws.
+  static Dashboard fromMap(const Json& map, std::vector<QString>* leftOut = nullptr);
 
   Dashboard copyWith(const DashboardChanges& changes) const;
 

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <mutex>
 
 namespace vadavuv::dashboard {
 
@@ -13,9 +15,15 @@ bool isUuidText(const QString& text);
 // Empty when `id` may name a file in the dashboards folder, else why it may not.
 QString unsafeDashboardIdReason(const QString& id);
 
+// A stored dashboard file larger than this is not read (it is kept as it is and named in the
+// load's notices), and a save that would write a larger one is refused.
+inline constexpr qint64 kMaxStoredDashboardBytes = 16 * 1024 * 1024;
+
 // One compact JSON file per dashboard, "<base>/dashboards/<id>.json". Every write goes to a
 // temporary file in the same folder that then replaces the old file, so a crash mid-write never
-// leaves a truncated dashboard. Nothing is cached: every load reads the folder again.
+// leaves a truncated dashboard. Nothing is cached: every load reads the folder again, each file
+// once. A load moves a file that is not named by its id to "<id>.json" (an id that is taken, or
+// no UUID, gets a new one) and gives repeated widget ids new ones, changing nothing else in it.
 class NativeDashboardRepository : public AbstractDashboardRepository {
  public:
   // Runs after the new content is complete in the temporary file and before it replaces the
@@ -30,20 +38,22 @@ class NativeDashboardRepository : public AbstractDashboardRepository {
   QString dashboardFilePath(const QString& id) const;
 
   std::vector<Dashboard> loadDashboards() override;
+  DashboardLoad loadDashboardsWithNotices() override;
   std::optional<Dashboard> getDashboardByName(const QString& name) override;
   void saveSingleDashboard(const Dashboard& dashboard) override;
   void saveDashboards(const std::vector<Dashboard>& dashboards) override;
   bool deleteDashboard(const QString& id) override;
 
  private:
-  void migrateDashboards();
-  void giveNewId(const QString& path, const Dashboard& dashboard);
-  std::vector<Dashboard> loadAllDashboards() const;
+  struct ReadFile;
+  DashboardLoad loadLocked();
   void writeFile(const QString& path, const QByteArray& bytes) const;
 
   QString base_;
   std::function<QString()> newId_;
   BeforeReplace beforeReplace_;
+  // One file operation at a time: loads run on a worker thread while the screens save.
+  mutable std::mutex mutex_;
 };
 
 }  // namespace vadavuv::dashboard

@@ -101,8 +101,13 @@ Json runDashboardWidgetTool(HomePageController& controller, const Json& argument
     const bool inSelected = controller.selectedDashboardName() == dashboard &&
                             std::any_of(widgets.begin(), widgets.end(), [&](const auto& w) { return w.id == spec->id; });
     if (inSelected) {
+      const auto before = std::find_if(widgets.begin(), widgets.end(), [&](const auto& w) { return w.id == spec->id; });
+      const ui::VadavuvWidgetSpecV2 previous = *before;
       controller.modifyWidget(*spec);
-      controller.saveDashboard();
+      if (const auto saved = controller.saveDashboard(); saved.isFailure()) {
+        controller.modifyWidget(previous);  // what is shown is what is stored
+        throw std::runtime_error(saved.error().toStdString());
+      }
       return {{"success", true}, {"widget_id", spec->id.toStdString()},
               {"message", ("Updated \"" + spec->title + "\".").toStdString()}};
     }

@@ -10,6 +10,8 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -59,6 +61,12 @@ void HomePageController::onClose() {
 
 // ---- Dashboards ---------------------------------------------------------------------------
 
+struct HomePageController::DashboardsRead {
+  std::vector<Dashboard> dashboards;
+  std::vector<QString> notices;
+  std::optional<QString> error;
+};
+
 void HomePageController::loadDashboards(bool preserveEditMode) {
   Q_UNUSED(preserveEditMode);
   if (isLoadingDashboards_) {
@@ -67,27 +75,78 @@ void HomePageController::loadDashboards(bool preserveEditMode) {
   }
   isLoadingDashboards_ = true;
   isLoading.set(true);
-  try {
-    if (services_.syncDashboards) services_.syncDashboards->call();
-    std::vector<QString> names;
-    // Without stored dashboards (no repository) the page still shows an empty one.
-    if (services_.repository) {
-      for (const auto& d : services_.repository->loadDashboards()) names.push_back(d.name);
+  // One read of the folder per load: the synchronisation use case reads every file once, and the
+  // names and the selected dashboard come from that read.
+  auto read = [sync = services_.syncDashboards, repository = services_.repository]() {
+    DashboardsRead out;
+    try {
+      if (sync) {
+        auto result = sync->call();
+        if (result.isFailure()) {
+          out.error = result.error().message;
+        } else {
+          out.dashboards = std::move(result.value().dashboards);
+          out.notices = std::move(result.value().notices);
+        }
+      } else if (repository) {
+        // Without stored dashboards (no repository) the page still shows an empty one.
+        auto load = repository->loadDashboardsWithNotices();
+        out.dashboards = std::move(load.dashboards);
+        out.notices = std::move(load.notices);
+      }
+    } catch (const std::exception& e) {
+      out.error = QString::fromUtf8(e.what());
     }
+    return out;
+  };
+  if (!services_.loadOffUiThread) {
+    finishLoading(read());
+    return;
+  }
+  QPointer<HomePageController> self(this);
+  QThreadPool::globalInstance()->start([self, read] {
+    auto result = std::make_shared<DashboardsRead>(read());
+    // Back on the application's thread, which the controller lives on; dropped when the
+    // controller is gone by then.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [self, result] { if (self) self->finishLoading(std::move(*result)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void HomePageController::finishLoading(DashboardsRead read) {
+  for (const QString& notice : read.notices) raiseNotice(QStringLiteral("Dashboards"), notice);
+  if (read.error) {
+    getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
+    raiseNotice(QStringLiteral("Dashboards"), *read.error);
+    createDefaultDashboard();
+  } else {
+    std::vector<QString> names;
+    for (const auto& d : read.dashboards) names.push_back(d.name);
     dashboardNames.set(names);
     if (names.empty()) {
       createDefaultDashboard();
     } else {
       const QString current = selectedDashboardName();
-      const bool known = std::find(names.begin(), names.end(), current) != names.end();
-      switchToDashboard(known ? current : names.front(), true);
+      const auto it = std::find_if(read.dashboards.begin(), read.dashboards.end(),
+                                   [&](const Dashboard& d) { return d.name == current; });
+      clearPlaceholders();
+      selectedDashboard.set(it != read.dashboards.end() ? std::move(*it) : std::move(read.dashboards.front()));
+      reloadWidgetQueries();
     }
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error loading dashboards: ") + QString::fromUtf8(e.what()));
-    createDefaultDashboard();
   }
   isLoadingDashboards_ = false;
   isLoading.set(false);
+}
+
+std::vector<HomePageNotice> HomePageController::takeNotices() {
+  std::vector<HomePageNotice> out = pendingNotices();
+  if (!out.empty()) pendingNotices.set({});
+  return out;
+}
+
+void HomePageController::raiseNotice(const QString& title, const QString& message) {
+  pendingNotices.update([&](auto& list) { list.push_back({title, message}); });
 }
 
 void HomePageController::createDefaultDashboard() {
@@ -95,9 +154,13 @@ void HomePageController::createDefaultDashboard() {
   dashboard.name = QStringLiteral("default");
   dashboard.id = services_.newId();
   dashboard.layoutType = DashboardLayoutType::grid;
+  // The page shows the empty default dashboard even when it cannot be stored; the notice says so.
+  if (services_.saveDashboard) {
+    if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure())
+      raiseNotice(QStringLiteral("Error"), saved.error().message);
+  }
   dashboardNames.update([](auto& names) { names.push_back(QStringLiteral("default")); });
   selectedDashboard.set(dashboard);
-  if (services_.saveDashboard) services_.saveDashboard->call({dashboard});
 }
 
 void HomePageController::switchToDashboard(const QString& name, bool preserveEditMode) {
@@ -133,20 +196,46 @@ bool HomePageController::isCurrentDashboardPublic() const {
 }
 
 void HomePageController::addDashboard(const QString& name, const Widgets& widgets, DashboardLayoutType layoutType) {
+  std::set<QString> usedWidgetIds;
+  addDashboardWithUniqueWidgetIds(name, widgets, layoutType, usedWidgetIds);
+}
+
+void HomePageController::addDashboardWithUniqueWidgetIds(const QString& name, Widgets widgets,
+                                                         DashboardLayoutType layoutType,
+                                                         std::set<QString>& usedWidgetIds) {
   const auto& names = dashboardNames();
   if (name.trimmed().isEmpty() || std::find(names.begin(), names.end(), name) != names.end()) return;
+  // A document may hold one widget twice; each tile needs an id of its own.
+  for (auto& widget : widgets) {
+    if (widget.id.isEmpty() || !usedWidgetIds.insert(widget.id).second) {
+      widget.id = services_.newId();
+      usedWidgetIds.insert(widget.id);
+    }
+  }
   Dashboard dashboard;
   dashboard.name = name;
   dashboard.id = services_.newId();
   dashboard.layoutType = layoutType;
-  dashboard.widgets = widgets;
+  dashboard.widgets = std::move(widgets);
+  // Listed only once it is stored.
+  if (services_.saveDashboard) {
+    if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure()) {
+      raiseNotice(QStringLiteral("Error"), saved.error().message);
+      return;
+    }
+  }
   dashboardNames.update([&](auto& list) { list.push_back(name); });
-  if (services_.saveDashboard) services_.saveDashboard->call({dashboard});
-  switchToDashboard(name);
+  if (isEditMode()) isEditMode.set(false);
+  clearPlaceholders();
+  selectedDashboard.set(std::move(dashboard));
+  reloadWidgetQueries();
 }
 
 void HomePageController::addDashboards(const std::vector<std::pair<QString, Widgets>>& dashboards) {
-  for (const auto& [name, widgets] : dashboards) addDashboard(name, widgets);
+  // Ids are unique across the whole imported document.
+  std::set<QString> usedWidgetIds;
+  for (const auto& [name, widgets] : dashboards)
+    addDashboardWithUniqueWidgetIds(name, widgets, DashboardLayoutType::grid, usedWidgetIds);
 }
 
 void HomePageController::removeDashboard(const QString& name) {
@@ -170,10 +259,15 @@ void HomePageController::removeDashboard(const QString& name) {
     getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found for deletion"));
     return;
   }
+  if (services_.deleteDashboard) {
+    if (const auto deleted = services_.deleteDashboard->call({stored->id}); deleted.isFailure()) {
+      raiseNotice(QStringLiteral("Error"), deleted.error().message);
+      return;
+    }
+  }
   dashboardNames.update([&](auto& list) {
     if (auto it = std::find(list.begin(), list.end(), name); it != list.end()) list.erase(it);
   });
-  if (services_.deleteDashboard) services_.deleteDashboard->call({stored->id});
 }
 
 void HomePageController::renameDashboard(const QString& oldName, const QString& newName) {
@@ -190,26 +284,38 @@ void HomePageController::renameDashboard(const QString& oldName, const QString& 
     getLogger().warning(QStringLiteral("Dashboard ") + oldName + QStringLiteral(" not found for rename"));
     return;
   }
+  const Dashboard renamed = stored->copyWith({.name = newName});
+  if (services_.updateDashboard) {
+    if (const auto updated = services_.updateDashboard->call({*stored, renamed}); updated.isFailure()) {
+      raiseNotice(QStringLiteral("Error"), updated.error().message);
+      return;
+    }
+  }
   dashboardNames.update([&](auto& list) {
     if (auto it = std::find(list.begin(), list.end(), oldName); it != list.end()) *it = newName;
   });
-  const Dashboard renamed = stored->copyWith({.name = newName});
   // The file takes the new name only; the shown working copy keeps its unsaved edits.
   if (selectedDashboardName() == oldName) selectedDashboard.set(selectedDashboard()->copyWith({.name = newName}));
-  if (services_.updateDashboard) services_.updateDashboard->call({*stored, renamed});
 }
 
-void HomePageController::saveDashboard() {
+Result<void, QString> HomePageController::saveDashboard() {
   if (!selectedDashboard()) {
     getLogger().warning(QStringLiteral("HomePageController.saveDashboard: No dashboard selected"));
-    return;
+    return Failure{QStringLiteral("No dashboard selected")};
   }
   clearPlaceholders();
-  if (services_.saveDashboard) services_.saveDashboard->call({*selectedDashboard()});
+  if (!services_.saveDashboard) return success();
+  const auto saved = services_.saveDashboard->call({*selectedDashboard()});
+  if (saved.isFailure()) {
+    raiseNotice(QStringLiteral("Error"), saved.error().message);
+    return Failure{saved.error().message};
+  }
+  return success();
 }
 
 void HomePageController::toggleEditMode() {
-  if (isEditMode()) saveDashboard();
+  // The edits stay in edit mode until they are stored.
+  if (isEditMode() && saveDashboard().isFailure()) return;
   isEditMode.set(!isEditMode());
 }
 
@@ -389,8 +495,12 @@ void HomePageController::addWidgetToDashboardFromJson(const Json& map, const QSt
     return s.copyWithLayout({.x = 0, .y = findBestPositionForWidget(widgets).y()});
   };
   if (selectedDashboard() && selectedDashboard()->name == dashboardName) {
-    addWidget(below(spec, currentDashboardWidgets()));
-    saveDashboard();
+    const Widgets before = currentDashboardWidgets();
+    addWidget(below(spec, before));
+    if (const auto saved = saveDashboard(); saved.isFailure()) {
+      setWidgets(before);  // what is shown is what is stored
+      throw std::runtime_error(saved.error().toStdString());
+    }
     return;
   }
   auto stored = services_.repository ? services_.repository->getDashboardByName(dashboardName) : std::nullopt;

@@ -4,6 +4,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/placement/widget_placement.h"
+#include "utils/result.h"
 #include "vadavuv_ui_library/dashboard_lanes/lanes_from_widgets.h"
 
 #include <QJsonObject>
@@ -57,6 +58,17 @@ struct HomePageServices {
   // Synchronises the connected integrations over the last 28 days, one after another; calls
   // back with the error text of a failure. None: nothing to synchronise.
   std::function<void(std::function<void(std::optional<QString>)>)> syncIntegrations;
+  // Reads the dashboard files on a worker thread (the application's choice); false: on the
+  // calling thread, before loadDashboards returns.
+  bool loadOffUiThread = false;
+};
+
+// Something the home page tells the user about the dashboards: a file that could not be read, a
+// write that failed.
+struct HomePageNotice {
+  QString title;
+  QString message;
+  bool operator==(const HomePageNotice&) const = default;
 };
 
 // A widget document from outside that cannot be added.
@@ -87,6 +99,9 @@ class HomePageController : public QObject, public ServiceLifecycle {
   Observable<std::set<qint64>> emptyLaneIndices;
   Observable<ui::EmptySectionIndices> emptySectionIndices;
   Observable<int> widgetReloadCounter{0};
+  // Notices not shown yet, oldest first; the page takes them.
+  Observable<std::vector<HomePageNotice>> pendingNotices;
+  std::vector<HomePageNotice> takeNotices();
   const WidgetPositionCalculator positionCalculator{};
 
   // Dashboards.
@@ -101,8 +116,9 @@ class HomePageController : public QObject, public ServiceLifecycle {
   void addDashboards(const std::vector<std::pair<QString, Widgets>>& dashboards);
   void removeDashboard(const QString& name);
   void renameDashboard(const QString& oldName, const QString& newName);
-  void saveDashboard();
-  // Leaving edit mode saves first; entering it stores nothing.
+  // A failure is also raised as a notice.
+  Result<void, QString> saveDashboard();
+  // Leaving edit mode saves first (a failed save stays in edit mode); entering it stores nothing.
   void toggleEditMode();
   void setEditMode(bool on) { isEditMode.set(on); }
 
@@ -165,6 +181,11 @@ class HomePageController : public QObject, public ServiceLifecycle {
   bool usesMobileGridListLayout() const;
   void setWidgets(Widgets widgets);
   void createDefaultDashboard();
+  struct DashboardsRead;
+  void finishLoading(DashboardsRead read);
+  void addDashboardWithUniqueWidgetIds(const QString& name, Widgets widgets, DashboardLayoutType layoutType,
+                                       std::set<QString>& usedWidgetIds);
+  void raiseNotice(const QString& title, const QString& message);
   void refreshWidgetData(const ui::VadavuvWidgetSpecV2& spec);
   void clearPlaceholders();
   void removePlaceholderFilledBy(const ui::VadavuvWidgetSpecV2& spec);

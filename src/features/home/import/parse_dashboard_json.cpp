@@ -1,5 +1,9 @@
 #include "features/home/import/parse_dashboard_json.h"
 
+#include "utils/json_reader.h"
+
+#include <vector>
+
 namespace vadavuv::home {
 namespace {
 
@@ -18,6 +22,23 @@ QString positionText(const std::string& text, std::size_t offset) {
   return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
+// Trims every string value (member names stay as written), one pass over the value without
+// recursion.
+void trimDashboardImportStrings(Json& root) {
+  std::vector<Json*> pending{&root};
+  while (!pending.empty()) {
+    Json* node = pending.back();
+    pending.pop_back();
+    if (node->is_string()) {
+      const QString original = QString::fromStdString(node->get_ref<const std::string&>());
+      const QString trimmed = original.trimmed();
+      if (trimmed.size() != original.size()) *node = trimmed.toStdString();
+    } else if (node->is_structured()) {
+      for (auto& child : *node) pending.push_back(&child);
+    }
+  }
+}
+
 }  // namespace
 
 DashboardImport parseDashboardJson(const QString& input) {
@@ -29,18 +50,17 @@ DashboardImport parseDashboardJson(const QString& input) {
   if (static_cast<qint64>(bytes.size()) > kMaxDashboardImportBytes)
     throw DashboardImportError("The text is too large to import (over 10 MB)");
 
-  Json decoded;
-  try {
-    decoded = Json::parse(bytes, [](int, Json::parse_event_t event, Json& parsed) {
-      if (event == Json::parse_event_t::value && parsed.is_string())
-        parsed = QString::fromStdString(parsed.get<std::string>()).trimmed().toStdString();
-      return true;
-    });
-  } catch (const Json::parse_error& e) {
-    const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    throw DashboardImportError(
-        ("The text is not valid JSON (" + positionText(bytes, offset) + ")").toStdString());
+  auto read = readJson(bytes, JsonLimits{kDefaultJsonLimits.maxDepth, static_cast<std::size_t>(kMaxDashboardImportBytes)});
+  if (read.isFailure()) {
+    const JsonReadError& error = read.error();
+    if (error.kind == JsonReadError::Kind::syntax) {
+      const std::size_t offset = error.position > 0 ? error.position - 1 : 0;
+      throw DashboardImportError(("The text is not valid JSON (" + positionText(bytes, offset) + ")").toStdString());
+    }
+    throw DashboardImportError("The text cannot be imported: it is " + error.message);
   }
+  Json decoded = std::move(read.value());
+  trimDashboardImportStrings(decoded);
   if (!decoded.is_object()) throw DashboardImportError("Invalid dashboard format");
 
   DashboardImport out;

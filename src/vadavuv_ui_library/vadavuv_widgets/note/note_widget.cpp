@@ -3,9 +3,26 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace vadavuv::ui {
+
+QString shownNoteText(const QString& text) {
+  qsizetype end = std::min<qsizetype>(text.size(), kMaxShownNoteCharacters);
+  int lines = 1;
+  for (qsizetype i = 0; i < end; ++i) {
+    if (text[i] == QLatin1Char('\n') && ++lines > kMaxShownNoteLines) {
+      end = i;
+      break;
+    }
+  }
+  if (end == text.size()) return text;
+  // Never split a surrogate pair.
+  if (end > 0 && text[end - 1].isHighSurrogate()) --end;
+  return text.left(end) + QChar(0x2026);
+}
 
 NoteWidget::NoteWidget(const QString& text, QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
@@ -24,7 +41,7 @@ NoteWidget::NoteWidget(const QString& text, QWidget* parent) : QWidget(parent) {
   applyTheme();
 }
 
-void NoteWidget::setText(const QString& text) { label_->setText(text); }
+void NoteWidget::setText(const QString& text) { label_->setText(shownNoteText(text)); }
 QString NoteWidget::text() const { return label_->text(); }
 
 void NoteWidget::applyTheme() {

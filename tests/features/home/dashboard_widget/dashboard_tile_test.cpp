@@ -11,6 +11,14 @@
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 #include "features/training/components/map/multi_session_map_with_query.h"
 #include "support/signal_count.h"
+#include "common_components/data_table/data_table_with_data_query.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/data/save_session.h"
+#include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +27,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
 
 namespace vadavuv::home {
 namespace {
@@ -149,6 +160,34 @@ TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle)
   EXPECT_EQ(chartTile.separatorHeight(), 0);
 }
 
+TEST_F(DashboardTileTest, AHugeNoteShowsABoundedBeginning) {
+  struct Case {
+    QString text;
+    int shownLength;
+  };
+  const QString longLine(3 * 1024 * 1024, QLatin1Char('x'));
+  QString manyLines;
+  for (int i = 0; i < 5000; ++i) manyLines += QStringLiteral("line\n");
+  const std::vector<Case> cases = {
+      {QStringLiteral("short\nnote"), 10},
+      {longLine, 50000 + 1},
+      {manyLines, 1000 * 5 - 1 + 1},  // 1,000 lines without the last break, then "…"
+  };
+  for (const auto& c : cases) {
+    ui::VadavuvWidgetSpecV2 note = specOf(WidgetView::note);
+    note.content = ui::WidgetContent{c.text};
+    VadavuvWidgetWidget tile(registry, note);
+    tile.resize(400, 300);
+    auto* text = tile.findChild<QLabel*>(QStringLiteral("noteText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text().size(), c.shownLength);
+    EXPECT_TRUE(c.text.startsWith(text->text().size() == c.text.size() ? text->text() : text->text().chopped(1)));
+    if (text->text().size() != c.text.size()) {
+      EXPECT_TRUE(text->text().endsWith(QChar(0x2026)));
+    }
+  }
+}
+
 TEST_F(DashboardTileTest, TilesOfOneIdShareTheControllerAndAViewChangeReplacesIt) {
   ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart);
   VadavuvWidgetWidget dashboardTile(registry, chart);
@@ -258,6 +297,74 @@ TEST_F(DashboardTileTest, MarkdownShowsItsTextOrNoContent) {
   auto* label = content.findChild<QLabel*>(QStringLiteral("markdownText"));
   EXPECT_EQ(label->textFormat(), Qt::MarkdownText);
   EXPECT_EQ(label->text(), QStringLiteral("# Plan\n\n- easy run"));
+}
+
+}  // namespace
+}  // namespace vadavuv::home
+
+namespace vadavuv::home {
+namespace {
+
+// A dashboard's table widget as the application builds it, over a real training store.
+class DashboardTableMenuTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    TrainingStorageTest::SetUp();
+    registry.put<db::VadavuvDatabase>(db_);
+    registry.put<duck::DuckDBService>(duck_);
+    registry.put<athlete::AbstractAthleteSettingsRepository>(settings_);
+    registry.put(std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr));
+  }
+  void TearDown() override {
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    registry.reset();
+    TrainingStorageTest::TearDown();
+  }
+
+  QString storedSession() {
+    training::TrainingSession s = fixtures::multiSportSession();
+    s.device = s.device->copyWith();
+    s.device->id.reset();
+    for (auto& d : *s.sessionDevices) d.device.id.reset();
+    training::saveTrainingSession(*db_, services())(s, {});
+    return s.id;
+  }
+
+  // The row menu's "Remove session" of the table's content, chosen with the dialog answered.
+  void removeFromTheTable(const QString& sessionId, bool confirm) {
+    ui::VadavuvWidgetSpecV2 spec;
+    spec.id = QStringLiteral("sessions-table");
+    spec.title = QStringLiteral("Sessions");
+    spec.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::table);
+    spec.data = ui::WidgetData(ui::AnalyticsQueryData{});
+    QWidget screen;
+    QWidget* content = WidgetContentRegistry::buildWidgetContent(registry, spec, {}, std::nullopt, false, &screen);
+    auto* table = content->findChild<ui::components::DataTableWithDataQuery*>();
+    if (!table) table = qobject_cast<ui::components::DataTableWithDataQuery*>(content);
+    ASSERT_TRUE(table);
+    const auto items = table->table()->config().menuItemsBuilder(Json{{"id", sessionId.toStdString()}});
+    const auto remove = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.label == "Remove session"; });
+    ASSERT_NE(remove, items.end());
+    ui::VadavuvDialog::setOpenHookForTesting([this, confirm](QDialog* dialog) {
+      ++asked;
+      if (auto* d = qobject_cast<ui::VadavuvDialog*>(dialog)) d->chooseAction(confirm ? 1 : 0);
+    });
+    remove->onTap();
+  }
+
+  ServiceRegistry registry;
+  int asked = 0;
+};
+
+TEST_F(DashboardTableMenuTest, RemoveSessionAsksAndThenDeletesTheSession) {
+  const QString id = storedSession();
+  removeFromTheTable(id, false);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(training::getTrainingSessionById(*db_, services(), id)().has_value());
+
+  removeFromTheTable(id, true);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(training::getTrainingSessionById(*db_, services(), id)().has_value());
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ SyncDashboardsUseCase::SyncDashboardsUseCase(std::shared_ptr<AbstractDashboardRe
 Result<SyncDashboardsResult, SyncDashboardsFailure> SyncDashboardsUseCase::call(const NoParams&) const {
   QString error;
   try {
-    const auto dashboards = repository_->loadDashboards();
-    getLogger().debug(QStringLiteral("SyncDashboardsUseCase: Loaded %1 local dashboards").arg(dashboards.size()));
-    return Success{SyncDashboardsResult{}};
+    DashboardLoad load = repository_->loadDashboardsWithNotices();
+    getLogger().debug(QStringLiteral("SyncDashboardsUseCase: Loaded %1 local dashboards").arg(load.dashboards.size()));
+    return Success{SyncDashboardsResult{std::move(load.dashboards), std::move(load.notices)}};
   } catch (const std::exception& e) {
     error = errorText(e);
   } catch (...) {

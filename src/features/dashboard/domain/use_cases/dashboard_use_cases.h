@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace vadavuv::dashboard {
 
@@ -22,7 +23,11 @@ struct DeleteDashboardParams {
   QString dashboardId;
 };
 struct NoParams {};
-struct SyncDashboardsResult {};
+// The one read of the stored dashboards that a load makes, with its notices.
+struct SyncDashboardsResult {
+  std::vector<Dashboard> dashboards;
+  std::vector<QString> notices;
+};
 
 struct SaveDashboardFailure {
   QString message;

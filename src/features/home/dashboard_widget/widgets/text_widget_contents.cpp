@@ -4,6 +4,7 @@
 #include "features/training/components/details_text.h"
 #include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/vadavuv_widgets/note/note_widget.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -28,7 +29,7 @@ QVBoxLayout* paddedLayout(QWidget* owner, int padding) {
 
 NoteWidgetContent::NoteWidgetContent(const ui::VadavuvWidgetSpecV2& spec, QWidget* parent) : QWidget(parent) {
   // 8 around the note, 16 inside it.
-  label_ = training::styledLabel(widgetContentText(spec), ui::currentTheme().bodyLarge, this);
+  label_ = training::styledLabel(ui::shownNoteText(widgetContentText(spec)), ui::currentTheme().bodyLarge, this);
   label_->setObjectName(QStringLiteral("noteText"));
   label_->setWordWrap(true);
   label_->setTextFormat(Qt::PlainText);

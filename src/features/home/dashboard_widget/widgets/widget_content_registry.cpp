@@ -75,20 +75,9 @@ QWidget* tableContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& 
   auto controller = std::dynamic_pointer_cast<ui::components::DataTableWithDataQueryController>(
       getOrCreateWidgetControllerForSpec(registry, spec, spec.id));
   if (!controller) return new UnavailableWidgetContent(parent);
-  const db::DomainType domain = listWidgetDomainTypeFromSpec(spec);
-  // The row menu opens over the tile's content.
-  const auto services = training::tableRowMenuServices(parent, training::tableRowMenuDepsFrom(registry));
-  std::weak_ptr<ui::components::DataTableWithDataQueryController> weak = controller;
-  const auto refresh = [weak](const Json&) {
-    if (auto c = weak.lock()) c->fetchData();
-  };
-  QPointer<QWidget> screen(parent);
-  auto menu = [screen, domain, services, refresh](const Json& row) {
-    return ui::components::getDataTableMenuItems(row, domain, ui::app_layout::isMobileSize(screen.data()), services,
-                                                 refresh,
-                                                 domain == db::DomainType::training ? std::function<void(const Json&)>(refresh)
-                                                                                    : std::function<void(const Json&)>());
-  };
+  // The row menu opens over the tile's content; "Remove session" asks, deletes through the
+  // training storage and fetches the table again.
+  auto menu = training::dashboardTableMenuBuilder(parent, controller, training::tableRowMenuDepsFrom(registry));
   auto* view = new ui::components::DataTableWithDataQuery(controller, menu, parent);
   return view;
 }
