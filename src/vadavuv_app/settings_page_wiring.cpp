@@ -43,7 +43,10 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   version->setForegroundRole(QPalette::PlaceholderText);
   layout->addWidget(version);
   layout->addStretch(1);
-  return new ui::VadavuvConstrainedFrame(column);
+  auto* frame = new ui::VadavuvConstrainedFrame(column);
+  // The zone rows are wider than a phone column; they scroll sideways rather than being cut.
+  frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  return frame;
 }
 
 }  // namespace vadavuv::app

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 
 #include "common_components/notifications/notification_controller.h"
@@ -15,6 +17,7 @@
 #include "features/settings/screens/athlete_settings_view.h"
 #include "licenses/licenses_page.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/utils/layout_constrained_frame.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/app_localizations.h"
@@ -254,6 +257,17 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   auto windows = registry.find<ui::components::VadavuvWindowManagerController>();
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Licenses");
+
+  // On a phone-sized window the form is wider than the column: it scrolls sideways to its Save.
+  root.resize(500, 900);
+  QCoreApplication::processEvents();
+  ui::VadavuvConstrainedFrame* frame = nullptr;
+  for (auto* candidate : root.content()->findChildren<ui::VadavuvConstrainedFrame*>()) {
+    if (candidate->isVisibleTo(root.window()) && candidate->findChild<athlete::AthleteSettingsView*>()) frame = candidate;
+  }
+  ASSERT_TRUE(frame);
+  const int overflow = frame->widget()->minimumSizeHint().width() - frame->viewport()->width();
+  if (overflow > 0) EXPECT_GE(frame->horizontalScrollBar()->maximum(), overflow);
 }
 
 // The palette lists the dashboard commands of the home page: the edit toggle follows the mode,
