@@ -9,20 +9,28 @@
 
 namespace vadavuv::ui::components {
 
-WidgetStateView::WidgetStateView(QWidget* parent) : QWidget(parent) {
-  auto* column = new QVBoxLayout(this);
+NoticedPages layOutNoticeOverPages(QWidget* owner, const QString& noticeName) {
+  auto* column = new QVBoxLayout(owner);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  notice_ = new QLabel(this);
-  notice_->setObjectName(QStringLiteral("widgetStateNotice"));
-  notice_->setWordWrap(true);
-  notice_->setContentsMargins(8, 4, 8, 4);
-  notice_->hide();
-  column->addWidget(notice_);
-  auto* pages = new QWidget(this);
+  auto* notice = new QLabel(owner);
+  notice->setObjectName(noticeName);
+  notice->setWordWrap(true);
+  notice->setContentsMargins(8, 4, 8, 4);
+  notice->hide();
+  column->addWidget(notice);
+  auto* pages = new QWidget(owner);
   column->addWidget(pages, 1);
-  stack_ = new QStackedLayout(pages);
-  stack_->setContentsMargins(0, 0, 0, 0);
+  auto* stack = new QStackedLayout(pages);
+  stack->setContentsMargins(0, 0, 0, 0);
+  return {notice, pages, stack};
+}
+
+WidgetStateView::WidgetStateView(QWidget* parent) : QWidget(parent) {
+  const NoticedPages frame = layOutNoticeOverPages(this, QStringLiteral("widgetStateNotice"));
+  notice_ = frame.notice;
+  stack_ = frame.stack;
+  QWidget* pages = frame.pages;
   loading_ = new QWidget(pages);
   auto* ll = new QVBoxLayout(loading_);
   auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(loading_);

@@ -12,6 +12,15 @@ namespace vadavuv::ui::components {
 // hidden for an empty text.
 void showWidgetNotice(QLabel* label, const QString& text);
 
+// Lays out `owner` as that notice line (hidden, named `noticeName`) over a page stack that
+// fills the rest; the caller adds its pages to `stack`, whose widgets are children of `pages`.
+struct NoticedPages {
+  QLabel* notice;
+  QWidget* pages;
+  QStackedLayout* stack;
+};
+NoticedPages layOutNoticeOverPages(QWidget* owner, const QString& noticeName);
+
 // The frame every dashboard widget view draws its states in: a loading indicator, a message
 // (an error or "nothing to show") or the view's own content.
 class WidgetStateView : public QWidget {

@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QStackedLayout>
-#include <QVBoxLayout>
 
 namespace vadavuv::ui::components {
 
@@ -57,19 +56,10 @@ std::optional<ui::CorrelationDisplayData> correlationDisplayDataFrom(const Json&
 GraphWithDataQuery::GraphWithDataQuery(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
                                        const QString& tag, ui::ChartHoverBus* hoverBus, QWidget* parent)
     : QWidget(parent) {
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  notice_ = new QLabel(this);
-  notice_->setObjectName(QStringLiteral("graphNotice"));
-  notice_->setWordWrap(true);
-  notice_->setContentsMargins(8, 4, 8, 4);
-  notice_->hide();
-  column->addWidget(notice_);
-  auto* pages = new QWidget(this);
-  column->addWidget(pages, 1);
-  stack_ = new QStackedLayout(pages);
-  stack_->setContentsMargins(0, 0, 0, 0);
+  const NoticedPages frame = layOutNoticeOverPages(this, QStringLiteral("graphNotice"));
+  notice_ = frame.notice;
+  stack_ = frame.stack;
+  QWidget* pages = frame.pages;
   loading_ = new ui::VadavuvProgressIndicator(QString(), -1.0, pages);
   message_ = new QLabel(pages);
   message_->setObjectName(QStringLiteral("graphMessage"));
