@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "common_components/top_bar/desktop_window_top_bar.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
 #include "l10n/app_localizations.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/ios/ios_tab_bar.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
-#include "common_components/commands/global_command_service.h"
+#include "navigation/commands/global_command_service.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"

@@ -1,8 +1,8 @@
 #include "vadavuv_app/initialize_dependencies.h"
 
-#include "common_components/commands/global_command_service.h"
+#include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
-#include "common_components/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
 #include "core/metric_availability.h"
 #include "core/metric_value_suggestions_provider.h"
 #include "core/queryable_metrics_provider.h"

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "common_components/commands/command_palette.h"
-#include "common_components/commands/command_services.h"
+#include "navigation/commands/command_palette.h"
+#include "navigation/commands/command_services.h"
 #include "common_components/editor_services/editor_services.h"
-#include "common_components/tabs/window_tab_bar_widget.h"
-#include "common_components/top_bar/sync_progress_source.h"
-#include "common_components/window/vadavuv_window_manager_controller.h"
-#include "common_components/window/vadavuv_window_manager_widget.h"
+#include "navigation/tabs/window_tab_bar_widget.h"
+#include "navigation/top_bar/sync_progress_source.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_widget.h"
 #include "core/metric_value_suggestions_provider.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "common_components/window/vadavuv_resizable_window.h"
-#include "common_components/window/vadavuv_window_manager_controller.h"
-#include "common_components/window/vadavuv_window_manager_widget.h"
+#include "navigation/window/vadavuv_resizable_window.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_widget.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/training/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/commands/command_services.h"
+#include "navigation/commands/command_services.h"
 
 #include <functional>
 

@@ -6,8 +6,8 @@
 
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/session_links/session_link_table.h"
-#include "common_components/commands/command_dialog.h"
-#include "common_components/commands/command_palette.h"
+#include "navigation/commands/command_dialog.h"
+#include "navigation/commands/command_palette.h"
 #include "features/search/database_command_search.h"
 #include "features/search/generic_search.h"
 #include "features/tags/tag_tables.h"

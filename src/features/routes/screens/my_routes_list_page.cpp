@@ -5,7 +5,7 @@
 #include "features/routes/screens/route_detail_page.h"
 #include "features/training/components/details_text.h"
 #include "features/training/components/map/route_map_widget.h"
-#include "common_components/top_bar/desktop_window_top_bar_sync_status.h"
+#include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
 #include "routes/use_cases/my_routes_controller.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"

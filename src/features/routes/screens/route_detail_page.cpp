@@ -1,6 +1,6 @@
 #include "features/routes/screens/route_detail_page.h"
 
-#include "common_components/top_bar/desktop_window_top_bar_sync_status.h"
+#include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
 #include "features/routes/components/route_widgets.h"
 #include "features/routes/screens/section_detail_page.h"
 #include "features/training/components/details_text.h"

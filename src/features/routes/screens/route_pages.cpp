@@ -1,5 +1,5 @@
 // Entry points of the route screens: their services come from the registry.
-#include "common_components/commands/command_services.h"
+#include "navigation/commands/command_services.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"

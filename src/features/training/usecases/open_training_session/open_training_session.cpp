@@ -1,7 +1,7 @@
 #include "features/training/usecases/open_training_session/open_training_session.h"
 
-#include "common_components/window/vadavuv_window_manager_controller.h"
-#include "common_components/window/vadavuv_window_manager_widget.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_widget.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
