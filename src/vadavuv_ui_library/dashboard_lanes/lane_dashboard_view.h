@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vadavuv_ui_library/common/components/dashboard/dashboard_widget_with_action_buttons.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/dashboard_lanes/lane_moves.h"
 
 #include <QScrollArea>

@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/dashboard_lanes/lane_moves.h"
 
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <algorithm>
 #include <set>

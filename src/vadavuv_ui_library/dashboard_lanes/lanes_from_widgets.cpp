@@ -1,7 +1,7 @@
 #include "vadavuv_ui_library/dashboard_lanes/lanes_from_widgets.h"
 
 #include "utils/uuid.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QHash>
 

@@ -11,7 +11,7 @@
 #include "support/event_driving.h"
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/dashboard_lanes/lane_moves.h"
 #include "vadavuv_ui_library/dashboard_lanes/lanes_from_widgets.h"
 

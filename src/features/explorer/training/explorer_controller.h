@@ -3,9 +3,9 @@
 #include "core/vadavuv_metric_query.h"
 #include "features/explorer/training/session_workbench_data.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_time_range.h"
 
 #include <QColor>
 #include <QDateTime>

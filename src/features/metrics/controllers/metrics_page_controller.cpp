@@ -5,7 +5,7 @@
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "dependency_injection/service_registry.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QUuid>
 

@@ -22,7 +22,7 @@
 #include "features/training/components/map/multi_session_map_with_query.h"
 #include "features/training/usecases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 namespace vadavuv::home {
 namespace {

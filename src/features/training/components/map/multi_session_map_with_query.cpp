@@ -4,7 +4,7 @@
 #include "features/training/model/session_with_route.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/widget_presentations.h"
+#include "widget_spec/widget_spec_v2/widget_presentations.h"
 #include "vadavuv_ui_library/form/form_row.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
