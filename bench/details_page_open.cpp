@@ -11,7 +11,7 @@
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_with_query.h"
-#include "features/training/usecases/update_session_notes/update_session_notes.h"
+#include "features/training/use_cases/update_session_notes/update_session_notes.h"
 #include "generated_session.h"
 #include "utils/uuid.h"
 

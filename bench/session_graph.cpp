@@ -1,7 +1,7 @@
 // Draws the sample graph of a generated 10-hour 1 Hz session (36,000 sample times, seven
 // channels, 20 laps) stacked, one chart per channel, offscreen, and prints the time of the first
 // draw and of a trackball move that every synced chart follows.
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/training/components/graph/session_chart_rows.h"
 #include "features/training/components/graph/training_multi_value_graph.h"
 #include "features/training/details_view/training_session_details_controller.h"

@@ -19,7 +19,7 @@
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/home/interim_widget_dialog.h"
 #include "navigation/main_navigation_controller.h"

@@ -11,7 +11,7 @@
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/training/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/open_training_session/open_training_session.h"
 #include "l10n/locale_provider.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/main_navigation.h"

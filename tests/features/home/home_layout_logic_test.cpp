@@ -1,4 +1,4 @@
-#include "features/home/controller/dashboard_layout_edits.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/grid/dashboard_grid_layout.h"
 #include "features/home/placement/widget_placement.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"

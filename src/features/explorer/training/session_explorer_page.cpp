@@ -16,9 +16,9 @@
 #include "features/training/data/save_session.h"
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/model/session_model.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
-#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
-#include "features/training/usecases/training_services_lookup.h"
+#include "features/training/use_cases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/use_cases/training_services_lookup.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 

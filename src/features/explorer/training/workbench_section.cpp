@@ -6,7 +6,7 @@
 #include "features/training/components/graph/training_multi_session_graph_provider.h"
 #include "features/training/components/map/multi_session_map.h"
 #include "features/training/model/session_with_tags.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"

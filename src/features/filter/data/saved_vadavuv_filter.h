@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/versioning/versionable.h"
+#include "utils/versioning/versionable.h"
 #include "utils/json.h"
 #include "widget_spec/vadavuv_filter.h"
 

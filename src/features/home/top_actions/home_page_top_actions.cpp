@@ -1,6 +1,6 @@
 #include "features/home/top_actions/home_page_top_actions.h"
 
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"

@@ -7,7 +7,7 @@
 #include "features/routes/screens/route_detail_page.h"
 #include "features/routes/components/route_widgets.h"
 #include "features/training/components/map/session_map_services.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/open_training_session/open_training_session.h"
 #include "routes/export/garmin/backend_json_client.h"
 #include "routes/export/garmin/garmin_course_api_service.h"
 #include "routes/use_cases/my_routes_controller.h"

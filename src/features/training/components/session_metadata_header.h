@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/training/usecases/update_session_notes/update_session_notes.h"
+#include "features/training/use_cases/update_session_notes/update_session_notes.h"
 
 #include <QString>
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "features/training/efficiency/efficiency_view_data.h"
 #include "features/training/model/session_model.h"
 #include "features/training/power_curve/session_power_curve_data.h"
-#include "features/training/usecases/update_session_notes/update_session_notes.h"
+#include "features/training/use_cases/update_session_notes/update_session_notes.h"
 
 #include <QPointer>
 #include <QScrollArea>

@@ -5,7 +5,7 @@
 #include "features/training/data/save_session.h"
 #include "features/training/data/session_row_mapping.h"
 #include "features/training/data/similarity/database_candidate_source.h"
-#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "routes/data/route_storage.h"
 #include "routes/matching/section_efforts.h"
 #include "support/failing_sample_store.h"

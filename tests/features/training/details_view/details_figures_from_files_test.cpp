@@ -20,7 +20,7 @@
 #include "features/training/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
-#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"

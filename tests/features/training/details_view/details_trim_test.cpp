@@ -7,7 +7,7 @@
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/session_trimmer/session_trimmer.h"
-#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"

@@ -9,7 +9,7 @@
 #include "features/training/details_view/session_tag_store.h"
 #include "features/training/details_view/training_session_details.h"
 #include "features/training/fit_parser/fit_fixture.h"
-#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
 

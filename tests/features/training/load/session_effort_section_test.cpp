@@ -1,4 +1,4 @@
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/training/components/zone_graph/session_zones_section.h"
 #include "features/training/components/zone_graph/zone_graphs.h"
 #include "features/training/details_view/session_biomechanics_section.h"

@@ -1,4 +1,4 @@
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 
 #include <gtest/gtest.h>

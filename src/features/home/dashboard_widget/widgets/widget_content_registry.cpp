@@ -20,7 +20,7 @@
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/training/components/map/multi_session_map.h"
 #include "features/training/components/map/multi_session_map_with_query.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 

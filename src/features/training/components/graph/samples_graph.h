@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/training/components/graph/graph_utils.h"
 #include "features/training/components/graph/session_chart_rows.h"
 

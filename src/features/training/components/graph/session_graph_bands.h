@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/training/components/graph/graph_utils.h"
-#include "features/training/models/threshold_line.h"
+#include "features/training/model/threshold_line.h"
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/charts/chart_types.h"
 

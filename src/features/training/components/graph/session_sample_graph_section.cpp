@@ -7,7 +7,7 @@
 #include "features/training/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/open_training_session/open_training_session.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "features/training/components/session_trim_dialog/session_trim_dialog.h"
 
 #include "features/training/components/quick_trim_view/quick_trim_view.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"

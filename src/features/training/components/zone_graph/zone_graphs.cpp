@@ -1,6 +1,6 @@
 #include "features/training/components/zone_graph/zone_graphs.h"
 
-#include "features/settings/models/zones.h"
+#include "features/settings/model/zones.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 

@@ -1,6 +1,6 @@
 #include "features/training/util/zone_calculator/zone_calculator.h"
 
-#include "features/settings/models/zones.h"
+#include "features/settings/model/zones.h"
 
 #include <QDateTime>
 
