@@ -2,9 +2,9 @@
 // channels, 20 laps) stacked, one chart per channel, offscreen, and prints the time of the first
 // draw and of a trackball move that every synced chart follows.
 #include "features/settings/model/athlete_settings.h"
-#include "features/training/components/graph/session_chart_rows.h"
-#include "features/training/components/graph/training_multi_value_graph.h"
-#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/screens/components/graph/session_chart_rows.h"
+#include "features/training/screens/components/graph/training_multi_value_graph.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"

@@ -20,7 +20,7 @@
 #include "features/training/fit/fit_codec/src/field_encoder.h"
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
-#include "features/training/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"

@@ -26,7 +26,7 @@
 #include "features/training/data/session_save_hooks.h"
 #include "features/training/model/session_model.h"
 #include "features/training/tcx/tcx_fixture.h"
-#include "features/training/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/use_cases/training_services_lookup.h"
 #include "platform/preferences_store.h"
 #include "settings/repository/storage_directories.h"

@@ -30,7 +30,7 @@
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/vadavuv_navigator.h"
-#include "features/training/use_cases/open_training_session/open_training_session.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "navigation/commands/command_services.h"
 #include "navigation/commands/global_command_service.h"
 #include "features/dashboard/dashboard_registrations.h"

@@ -2,7 +2,7 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/grid/dashboard_grid.h"
-#include "features/assistant/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/ai_side_panel.h"
 #include "features/home/assistant/dashboard_chat_engine.h"

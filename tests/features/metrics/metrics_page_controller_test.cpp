@@ -6,7 +6,7 @@
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
-#include "features/metrics/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "support/event_driving.h"
 #include "utils/date_time.h"

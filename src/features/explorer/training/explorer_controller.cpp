@@ -2,7 +2,7 @@
 
 #include "core/queryable_metrics_provider.h"
 #include "features/explorer/training/explorer_rows.h"
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"

@@ -3,7 +3,7 @@
 #include "core/query_row.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/explorer_rows.h"
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"

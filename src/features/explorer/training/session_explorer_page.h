@@ -2,7 +2,7 @@
 
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_context_menu.h"
-#include "features/training/components/map/session_map_services.h"
+#include "features/training/screens/components/map/session_map_services.h"
 
 #include <QObject>
 #include <QWidget>

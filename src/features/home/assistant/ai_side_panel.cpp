@@ -1,6 +1,6 @@
 #include "features/home/assistant/ai_side_panel.h"
 
-#include "features/assistant/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/dashboard_chat_engine.h"
 #include "features/home/controllers/home_page_controller.h"

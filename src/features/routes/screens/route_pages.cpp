@@ -5,12 +5,12 @@
 #include "dependency_injection/service_registry.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/screens/route_detail_page.h"
-#include "features/routes/components/route_widgets.h"
-#include "features/training/components/map/session_map_services.h"
-#include "features/training/use_cases/open_training_session/open_training_session.h"
-#include "routes/export/garmin/backend_json_client.h"
-#include "routes/export/garmin/garmin_course_api_service.h"
-#include "routes/use_cases/my_routes_controller.h"
+#include "features/routes/screens/components/route_widgets.h"
+#include "features/training/screens/components/map/session_map_services.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/routes/export/garmin/backend_json_client.h"
+#include "features/routes/export/garmin/garmin_course_api_service.h"
+#include "features/routes/use_cases/my_routes_controller.h"
 #include "utils/uuid.h"
 
 namespace vadavuv::routes {

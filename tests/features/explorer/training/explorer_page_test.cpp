@@ -7,7 +7,7 @@
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_context_menu.h"
 #include "features/explorer/training/workbench_section.h"
-#include "features/training/components/graph/graph_hover_position.h"
+#include "features/training/screens/components/graph/graph_hover_position.h"
 #include "features/tags/query_tag_source.h"
 #include "features/training/data/training_domain_reader.h"
 #include "support/event_driving.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/training/components/graph/training_multi_value_graph_with_settings.h"
-#include "features/training/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/components/graph/training_multi_value_graph_with_settings.h"
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
-#include "features/training/components/quick_trim_view/trim_range_slider.h"
+#include "features/training/screens/components/quick_trim_view/trim_range_slider.h"
 #include "support/trim_session_fixtures.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 

@@ -5,7 +5,7 @@
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/tcx/tcx_fixture.h"
-#include "features/training/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "support/training_storage_fixture.h"
 #include "support/failing_sample_store.h"
 #include "vadavuv_fit_codec/src/fit_file.h"

@@ -2,7 +2,7 @@
 
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/tcx/tcx_fixture.h"
-#include "features/training/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/training/use_cases/manual_import_training_session/snackbar_import_notices.h"
+#include "features/training/screens/use_cases/manual_import_training_session/snackbar_import_notices.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QAbstractButton>

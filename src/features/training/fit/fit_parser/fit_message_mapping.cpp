@@ -4,7 +4,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
-#include "vadavuv_ui_library/utils/number_statistics.h"
+#include "utils/number_statistics.h"
 
 #include <bit>
 #include <cmath>

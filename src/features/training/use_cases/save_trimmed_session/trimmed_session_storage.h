@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/training/components/session_trim_dialog/trimmed_session_saver.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_saver.h"
 #include "features/training/data/training_services.h"
 
 namespace vadavuv::db {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/graph/graph_utils.h"
-#include "features/training/components/graph/selection_statistics.h"
-#include "features/training/components/graph/session_chart_rows.h"
+#include "features/training/screens/components/graph/graph_utils.h"
+#include "features/training/screens/components/graph/selection_statistics.h"
+#include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/model/session_model.h"
 
 #include <cmath>
