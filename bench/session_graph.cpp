@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   std::printf("session graph: %lld s at 1 Hz, %zu stacked charts, %zu points drawn of %lld\n",
               static_cast<long long>(kSeconds), charts.size(), drawn,
               static_cast<long long>(kSeconds * static_cast<qint64>(charts.size())));
-  std::printf("first draw: %.1f ms (target < 150 ms): rows and charts %.1f, replot %.1f, paint %.1f\n", firstDraw,
+  std::printf("first draw: %.1f ms (target < 100 ms): rows and charts %.1f, replot %.1f, paint %.1f\n", firstDraw,
               built, replotted - built, firstDraw - replotted);
 
   // Pointer moves across the first chart; every other chart follows on the next turn.

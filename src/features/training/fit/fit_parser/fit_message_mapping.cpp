@@ -2,10 +2,10 @@
 
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
-#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
 #include "utils/number_statistics.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -31,34 +31,71 @@ double paceOf(double kmh) { return kmh > 0 ? 60.0 / kmh : 0.0; }
 
 }  // namespace
 
-void RecordSamples::add(const fit::RecordMessage& r) {
-  Entry e{r.timestamp().value_or(0), 0, static_cast<std::uint32_t>(values_.size())};
-  const auto put = [&](Channel c, std::optional<double> v) {
-    if (!v) return;
+namespace {
+
+// Record message field numbers, as RecordMessage names them.
+enum RecordFieldNumber : int {
+  kRecordFieldTimestamp = 253, kRecordFieldPositionLat = 0, kRecordFieldPositionLong = 1, kRecordFieldAltitude = 2, kRecordFieldHeartRate = 3, kRecordFieldCadence = 4,
+  kRecordFieldDistance = 5, kRecordFieldSpeed = 6, kRecordFieldPower = 7, kRecordFieldLeftRightBalance = 30, kRecordFieldVerticalOscillation = 39, kRecordFieldStanceTime = 41,
+  kRecordFieldLeftTorqueEffectiveness = 43, kRecordFieldRightTorqueEffectiveness = 44, kRecordFieldLeftPedalSmoothness = 45,
+  kRecordFieldRightPedalSmoothness = 46, kRecordFieldEnhancedSpeed = 73, kRecordFieldEnhancedAltitude = 78, kRecordFieldStanceTimeBalance = 84,
+  kRecordFieldStepLength = 85,
+};
+
+// The order of RecordSamples::fieldIds(); add() reads values at these places.
+enum RecordValueSlot : std::size_t {
+  kRecordValueTimestamp, kRecordValueHeartRate, kRecordValueEnhancedAltitude, kRecordValueAltitude, kRecordValuePositionLat, kRecordValuePositionLong, kRecordValueDistance, kRecordValueEnhancedSpeed,
+  kRecordValueSpeed, kRecordValueCadence, kRecordValuePower, kRecordValueVerticalOscillation, kRecordValueStanceTime, kRecordValueStepLength, kRecordValueStanceTimeBalance,
+  kRecordValueLeftRightBalance, kRecordValueLeftTorqueEffectiveness, kRecordValueRightTorqueEffectiveness, kRecordValueLeftPedalSmoothness,
+  kRecordValueRightPedalSmoothness, kRecordValueCount
+};
+
+constexpr int kRecordFieldIds[kRecordValueCount] = {
+    kRecordFieldTimestamp, kRecordFieldHeartRate, kRecordFieldEnhancedAltitude, kRecordFieldAltitude, kRecordFieldPositionLat, kRecordFieldPositionLong, kRecordFieldDistance, kRecordFieldEnhancedSpeed,
+    kRecordFieldSpeed, kRecordFieldCadence, kRecordFieldPower, kRecordFieldVerticalOscillation, kRecordFieldStanceTime, kRecordFieldStepLength, kRecordFieldStanceTimeBalance,
+    kRecordFieldLeftRightBalance, kRecordFieldLeftTorqueEffectiveness, kRecordFieldRightTorqueEffectiveness, kRecordFieldLeftPedalSmoothness,
+    kRecordFieldRightPedalSmoothness,
+};
+
+}  // namespace
+
+std::span<const int> RecordSamples::fieldIds() { return kRecordFieldIds; }
+
+void RecordSamples::add(std::span<const fit::Value> v) {
+  Entry e{fit::toInt64(v[kRecordValueTimestamp]).value_or(0), 0, static_cast<std::uint32_t>(values_.size())};
+  const auto put = [&](Channel c, std::optional<double> x) {
+    if (!x) return;
     e.present |= std::uint32_t{1} << c;
-    values_.push_back(*v);
+    values_.push_back(*x);
   };
-  const auto integer = [](std::optional<std::int64_t> v) {
-    return v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt;
+  // Integer fields read as the record's integer getters do (a scaled value rounds).
+  const auto integer = [&](RecordValueSlot i) {
+    const auto n = fit::toInt64(v[i]);
+    return n ? std::optional<double>(static_cast<double>(*n)) : std::nullopt;
+  };
+  const auto real = [&](RecordValueSlot i) { return fit::toDouble(v[i]); };
+  const auto enhanced = [&](RecordValueSlot first, RecordValueSlot second) {
+    const auto x = real(first);
+    return x.has_value() ? x : real(second);
   };
   // In channel order, so that a value's place follows from the bits below its own.
-  put(heartRate, integer(r.heartRate()));
-  put(altitude, r.enhancedAltitude().has_value() ? r.enhancedAltitude() : r.altitude());
-  put(positionLat, r.positionLat());
-  put(positionLong, r.positionLong());
-  put(distance, r.distance());
-  put(speed, r.enhancedSpeed().has_value() ? r.enhancedSpeed() : r.speed());
-  put(cadence, integer(r.cadence()));
-  put(power, integer(r.power()));
-  put(verticalOscillation, r.verticalOscillation());
-  put(stanceTime, r.stanceTime());
-  put(stepLength, r.stepLength());
-  put(stanceTimeBalance, r.stanceTimeBalance());
-  put(leftRightBalance, integer(r.leftRightBalance()));
-  put(leftTorqueEffectiveness, r.leftTorqueEffectiveness());
-  put(rightTorqueEffectiveness, r.rightTorqueEffectiveness());
-  put(leftPedalSmoothness, r.leftPedalSmoothness());
-  put(rightPedalSmoothness, r.rightPedalSmoothness());
+  put(heartRate, integer(kRecordValueHeartRate));
+  put(altitude, enhanced(kRecordValueEnhancedAltitude, kRecordValueAltitude));
+  put(positionLat, real(kRecordValuePositionLat));
+  put(positionLong, real(kRecordValuePositionLong));
+  put(distance, real(kRecordValueDistance));
+  put(speed, enhanced(kRecordValueEnhancedSpeed, kRecordValueSpeed));
+  put(cadence, integer(kRecordValueCadence));
+  put(power, integer(kRecordValuePower));
+  put(verticalOscillation, real(kRecordValueVerticalOscillation));
+  put(stanceTime, real(kRecordValueStanceTime));
+  put(stepLength, real(kRecordValueStepLength));
+  put(stanceTimeBalance, real(kRecordValueStanceTimeBalance));
+  put(leftRightBalance, integer(kRecordValueLeftRightBalance));
+  put(leftTorqueEffectiveness, real(kRecordValueLeftTorqueEffectiveness));
+  put(rightTorqueEffectiveness, real(kRecordValueRightTorqueEffectiveness));
+  put(leftPedalSmoothness, real(kRecordValueLeftPedalSmoothness));
+  put(rightPedalSmoothness, real(kRecordValueRightPedalSmoothness));
   records_.push_back(e);
 }
 
@@ -192,6 +229,31 @@ std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>
 Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<std::size_t>& recordIndexes) {
   using C = RecordSamples;
   Lap lap = source;
+  // Each series gets its final size first, so that filling it never moves it.
+  std::array<std::size_t, C::channelCount> counts{};
+  for (std::size_t index : recordIndexes) {
+    const std::uint32_t present = records.present(index);
+    for (std::size_t c = 0; c < C::channelCount; ++c) counts[c] += (present >> c) & 1U;
+  }
+  const auto reserve = [&](auto& series, C::Channel c) {
+    if (counts[c] > 0) series.reserve(counts[c]);
+  };
+  reserve(lap.hrSamples, C::heartRate);
+  reserve(lap.altitudeSamples, C::altitude);
+  reserve(lap.positionSamples, C::positionLat);
+  reserve(lap.distanceSamples, C::distance);
+  reserve(lap.speedSamples, C::speed);
+  reserve(lap.cadenceSamples, C::cadence);
+  reserve(lap.powerSamples, C::power);
+  reserve(lap.runningVerticalOscillationSamples, C::verticalOscillation);
+  reserve(lap.runningGroundContactTimeSamples, C::stanceTime);
+  reserve(lap.runningStrideLengthSamples, C::stepLength);
+  reserve(lap.stanceTimeBalanceSamples, C::stanceTimeBalance);
+  reserve(lap.leftRightBalanceSamples, C::leftRightBalance);
+  reserve(lap.leftTorqueEffectivenessSamples, C::leftTorqueEffectiveness);
+  reserve(lap.rightTorqueEffectivenessSamples, C::rightTorqueEffectiveness);
+  reserve(lap.leftPedalSmoothnessSamples, C::leftPedalSmoothness);
+  reserve(lap.rightPedalSmoothnessSamples, C::rightPedalSmoothness);
   for (std::size_t index : recordIndexes) {
     const DateTime t = DateTime::utcFromMilliseconds(records.milliseconds(index));
     const auto v = [&](C::Channel c) { return records.value(index, c); };
@@ -223,6 +285,7 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
   lap.paceMax = paceOf(lap.speedMax * kKmhPerMs);
   // A standing sample (speed 0) has no pace; it gets no entry rather than an infinite one.
   RealSeries paces;
+  if (!lap.speedSamples.isEmpty()) paces.reserve(lap.speedSamples.size());
   for (const auto& e : lap.speedSamples)
     if (e.value > 0) paces.insert(lap.speedSamples.timeOf(e), 60.0 / e.value);
   lap.paceSamples = paces;

@@ -11,26 +11,23 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <utility>
 
 namespace vadavuv::training {
 
 namespace {
 
 
-// The lap's seven sample maps, in variable order, as (time, value) visitors.
+// The lap's seven sample series, in variable order.
 template <class F>
-void forEachVariableSeries(const Lap& lap, F&& f) {
-  auto visit = [&](std::size_t variable, const auto& series) {
-    for (const auto& e : series) f(variable, e.us, static_cast<double>(e.value), series.isUtc());
-  };
-  visit(0, lap.hrSamples);
-  visit(1, lap.speedSamples);
-  visit(2, lap.paceSamples);
-  visit(3, lap.powerSamples);
-  visit(4, lap.cadenceSamples);
-  visit(5, lap.distanceSamples);
-  visit(6, lap.altitudeSamples);
+void forEachSeriesOf(const Lap& lap, F&& f) {
+  f(0, lap.hrSamples);
+  f(1, lap.speedSamples);
+  f(2, lap.paceSamples);
+  f(3, lap.powerSamples);
+  f(4, lap.cadenceSamples);
+  f(5, lap.distanceSamples);
+  f(6, lap.altitudeSamples);
 }
 
 bool hasVariable(const Lap& lap, std::size_t variable) {
@@ -57,25 +54,62 @@ std::optional<double> ChartRow::value(const QString& key) const {
 std::vector<ChartRow> prepareChartData(const TrainingSession& session) {
   std::vector<ChartRow> rows;
   const auto laps = flattenedLaps(session);
+  // Each lap's times: the sorted union of its series' times, each with the time base of the
+  // first series (in variable order) that has it; then every series fills its column in one
+  // walk beside them.
+  std::vector<std::pair<qint64, bool>> times, merged;
+  bool ordered = true;
   for (std::size_t lapIndex = 0; lapIndex < laps.size(); ++lapIndex) {
-    // Times in order of first appearance; each row collects every variable at its time.
-    std::unordered_map<qint64, std::size_t> rowOf;
-    forEachVariableSeries(laps[lapIndex], [&](std::size_t variable, qint64 us, double value, bool utc) {
-      auto [it, added] = rowOf.try_emplace(us, rows.size());
-      if (added) {
-        ChartRow row;
-        row.timestamp = DateTime::fromMicroseconds(us, utc);
-        row.values.fill(kNaN);
-        row.lapIndex = static_cast<int>(lapIndex);
-        rows.push_back(row);
+    const Lap& lap = laps[lapIndex];
+    times.clear();
+    forEachSeriesOf(lap, [&](std::size_t, const auto& series) {
+      if (series.isEmpty()) return;
+      const auto* b = series.begin();
+      const auto* e = series.end();
+      const bool utc = series.isUtc();
+      if (times.size() == series.size()) {
+        bool same = true;
+        for (std::size_t i = 0; i < times.size() && same; ++i) same = times[i].first == b[i].us;
+        if (same) return;  // channels recorded together share their times
       }
-      rows[it->second].values[variable] = value;
+      merged.clear();
+      merged.reserve(times.size() + series.size());
+      auto t = times.begin();
+      for (const auto* p = b; p != e; ++p) {
+        while (t != times.end() && t->first < p->us) merged.push_back(*t++);
+        if (t != times.end() && t->first == p->us) {
+          merged.push_back(*t++);
+        } else {
+          merged.emplace_back(p->us, utc);
+        }
+      }
+      merged.insert(merged.end(), t, times.end());
+      times.swap(merged);
+    });
+    if (times.empty()) continue;
+    if (!rows.empty() && times.front().first < rows.back().timestamp.microseconds()) ordered = false;
+    const std::size_t base = rows.size();
+    rows.reserve(base + times.size());
+    for (const auto& [us, utc] : times) {
+      ChartRow row;
+      row.timestamp = DateTime::fromMicroseconds(us, utc);
+      row.values.fill(kNaN);
+      row.lapIndex = static_cast<int>(lapIndex);
+      rows.push_back(row);
+    }
+    forEachSeriesOf(lap, [&](std::size_t variable, const auto& series) {
+      std::size_t i = base;
+      for (const auto& e : series) {
+        while (rows[i].timestamp.microseconds() < e.us) ++i;
+        rows[i].values[variable] = static_cast<double>(e.value);
+      }
     });
   }
   // Stable, so rows of one time keep their lap order.
-  std::stable_sort(rows.begin(), rows.end(), [](const ChartRow& a, const ChartRow& b) {
-    return a.timestamp.microseconds() < b.timestamp.microseconds();
-  });
+  if (!ordered)
+    std::stable_sort(rows.begin(), rows.end(), [](const ChartRow& a, const ChartRow& b) {
+      return a.timestamp.microseconds() < b.timestamp.microseconds();
+    });
   return rows;
 }
 
