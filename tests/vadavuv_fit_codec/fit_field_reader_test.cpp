@@ -19,7 +19,7 @@ FitBytes& defineRecord(FitBytes& b, int header, int architecture, int globalFirs
 // The reader gives each record the values its message gives, field by field: plain, scaled,
 // invalid and missing fields, a field number listed twice (the last reading stays), big-endian
 // records, compressed timestamps rebuilt for a definition without 253, records of another
-// message and definitions (not read).
+// message and definitions (not read); as values and as reals.
 TEST(FitFieldReader, ReadsWhatTheMessagesGive) {
   FitBytes b;
   // Record: timestamp, heart rate, altitude (scaled), power, heart rate again.
@@ -38,16 +38,24 @@ TEST(FitFieldReader, ReadsWhatTheMessagesGive) {
   const std::vector<int> ids = {253, 3, 2, 7, 6, 5, 78};
   FitFieldReader reader(f.records, 20, ids);
   std::vector<Value> values(ids.size());
+  std::vector<double> reals(ids.size());
   int read = 0;
   for (std::size_t i = 0; i < f.records.size(); ++i) {
     const FitRecord record = f.records[i];
     const DataMessage* message = record.dataMessage();
     const bool isRecord = message && message->globalId() == 20;
     ASSERT_EQ(reader.read(i, values), isRecord) << i;
+    const auto present = reader.readReals(i, reals);
+    ASSERT_EQ(present.has_value(), isRecord) << i;
     if (!isRecord) continue;
     ++read;
-    for (std::size_t k = 0; k < ids.size(); ++k)
-      EXPECT_EQ(values[k], message->getFieldValue(ids[k])) << "record " << i << " field " << ids[k];
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const Value expected = message->getFieldValue(ids[k]);
+      EXPECT_EQ(values[k], expected) << "record " << i << " field " << ids[k];
+      const auto real = toDouble(expected);
+      ASSERT_EQ(((*present >> k) & 1U) != 0, real.has_value()) << "record " << i << " field " << ids[k];
+      if (real) EXPECT_EQ(reals[k], *real) << "record " << i << " field " << ids[k];
+    }
   }
   EXPECT_EQ(read, 4);
   // Spot checks of what was compared.

@@ -1,6 +1,8 @@
 #include "vadavuv_fit_codec/src/fit_field_reader.h"
 
+#include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "vadavuv_fit_codec/src/compact_records.h"
 #include "vadavuv_fit_codec/src/field.h"
@@ -16,6 +18,14 @@ struct FitFieldReader::Plan {
   struct Read {
     std::optional<Field> field;  // holds the last value read; none: the definition lacks it
     std::uint32_t offset = 0;    // in the data body
+    // Integer types up to 32 bits decode here without a field (Field::getValue's steps).
+    bool direct = false;
+    BaseType type = BaseType::UINT8;
+    int width = 1;
+    std::int64_t invalid = 0;
+    bool unit = true;  // no scale or offset to apply
+    double scale = 1.0, offset_ = 0.0;
+    bool dateTime = false;
   };
   std::vector<Read> reads;  // one per field id
   // A compressed-timestamp record of a definition without 253 gets it from the header, as its
@@ -25,7 +35,9 @@ struct FitFieldReader::Plan {
 };
 
 FitFieldReader::FitFieldReader(const FitRecordList& records, int globalId, std::vector<int> fieldIds)
-    : records_(records), globalId_(globalId), fieldIds_(std::move(fieldIds)) {}
+    : records_(records), globalId_(globalId), fieldIds_(std::move(fieldIds)) {
+  if (fieldIds_.size() > 64) throw std::invalid_argument("FitFieldReader reads at most 64 fields");
+}
 
 FitFieldReader::~FitFieldReader() = default;
 
@@ -69,6 +81,20 @@ FitFieldReader::Plan& FitFieldReader::planFor(std::size_t dataDefinition) {
     // A repeated field number read again: the last reading stays.
     for (const MessageLayout::Slot& s : layout.slots)
       if (s.fieldIndex == index) read.offset = s.offset;
+    const FieldDescriptor& fd = *spec.descriptor;
+    const RawValue invalid = BaseTypeExtension::invalidRawValue(fd.type);
+    const int width = BaseTypeExtension::width(fd.type);
+    if (spec.definition.size > 0 && width <= 4 && fd.type != BaseType::FLOAT32 && fd.type != BaseType::STRING &&
+        std::holds_alternative<std::int64_t>(invalid)) {
+      read.direct = true;
+      read.type = fd.type;
+      read.width = width;
+      read.invalid = std::get<std::int64_t>(invalid);
+      read.unit = (!fd.scale || *fd.scale == 1.0) && (!fd.offset || *fd.offset == 0.0);
+      read.scale = fd.scale.value_or(1.0);
+      read.offset_ = fd.offset.value_or(0.0);
+      read.dateTime = fd.mainTypeName == "date_time";
+    }
   }
   return plan;
 }
@@ -106,6 +132,82 @@ bool FitFieldReader::read(std::size_t index, std::span<Value> out) {
     out[static_cast<std::size_t>(plan.timestampRead)] = plan.compressedTimestamp->getValue();
   }
   return true;
+}
+
+namespace {
+
+std::int64_t rawInteger(const std::uint8_t* p, int width, Endian endian, BaseType type) {
+  std::uint64_t u = 0;
+  if (endian == Endian::little) {
+    for (int i = width - 1; i >= 0; --i) u = (u << 8) | p[i];
+  } else {
+    for (int i = 0; i < width; ++i) u = (u << 8) | p[i];
+  }
+  switch (type) {
+    case BaseType::SINT8: return static_cast<std::int8_t>(u);
+    case BaseType::SINT16: return static_cast<std::int16_t>(u);
+    case BaseType::SINT32: return static_cast<std::int32_t>(u);
+    default: return static_cast<std::int64_t>(u);
+  }
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> FitFieldReader::readReals(std::size_t index, std::span<double> out) {
+  const CompactRecords* compact = records_.compact_.get();
+  const auto viaValues = [&]() -> std::optional<std::uint64_t> {
+    std::vector<Value> values(fieldIds_.size());
+    if (!read(index, values)) return std::nullopt;
+    std::uint64_t mask = 0;
+    for (std::size_t k = 0; k < values.size(); ++k)
+      if (const auto d = toDouble(values[k])) {
+        out[k] = *d;
+        mask |= std::uint64_t{1} << k;
+      }
+    return mask;
+  };
+  if (!compact) return viaValues();
+  const CompactRecords::Entry& e = compact->entries[index];
+  if (CompactRecords::isDefinitionHeader(e.headerByte())) return std::nullopt;
+  Plan& plan = planFor(e.index());
+  if (!plan.ofClass) return std::nullopt;
+  if (plan.viaMessage) return viaValues();
+  const std::uint8_t* body = compact->bytes.data() + e.offset;
+  std::uint64_t mask = 0;
+  for (std::size_t k = 0; k < fieldIds_.size(); ++k) {
+    Plan::Read& read = plan.reads[k];
+    if (!read.field || read.field->size() == 0) continue;
+    if (read.direct) {
+      const std::int64_t raw = rawInteger(body + read.offset, read.width, plan.endian, read.type);
+      if (raw == read.invalid) continue;
+      double value = static_cast<double>(raw);
+      if (!read.unit) {
+        value = value / read.scale - read.offset_;
+        if (read.dateTime) {
+          const double rounded = std::round(value);
+          if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.2e18) continue;
+          value = static_cast<double>(static_cast<std::int64_t>(rounded));
+        }
+      }
+      out[k] = value;
+      mask |= std::uint64_t{1} << k;
+      continue;
+    }
+    read.field->readAllFromBytes({body + read.offset, static_cast<std::size_t>(read.field->size())}, plan.endian);
+    if (const auto d = toDouble(read.field->getValue())) {
+      out[k] = *d;
+      mask |= std::uint64_t{1} << k;
+    }
+  }
+  if (plan.timestampRead >= 0 && e.timestamp != CompactRecords::kNoTimestamp) {
+    plan.compressedTimestamp->setEncodedValue(0, std::int64_t{e.timestamp});
+    const std::size_t k = static_cast<std::size_t>(plan.timestampRead);
+    if (const auto d = toDouble(plan.compressedTimestamp->getValue())) {
+      out[k] = *d;
+      mask |= std::uint64_t{1} << k;
+    }
+  }
+  return mask;
 }
 
 }  // namespace vadavuv::fit

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,6 +30,10 @@ class FitFieldReader {
   // otherwise out[k] holds field fieldIds[k], null where the record lacks it. `out` has one
   // value per field id.
   bool read(std::size_t index, std::span<Value> out);
+  // The same as reals: out[k] is toDouble of field k's value, and bit k of the mask is set where
+  // there is one (a text or null has none); nullopt when the record is not of the class. At
+  // most 64 field ids.
+  std::optional<std::uint64_t> readReals(std::size_t index, std::span<double> out);
 
  private:
   struct Plan;

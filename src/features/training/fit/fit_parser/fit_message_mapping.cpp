@@ -61,41 +61,42 @@ constexpr int kRecordFieldIds[kRecordValueCount] = {
 
 std::span<const int> RecordSamples::fieldIds() { return kRecordFieldIds; }
 
-void RecordSamples::add(std::span<const fit::Value> v) {
-  Entry e{fit::toInt64(v[kRecordValueTimestamp]).value_or(0), 0, static_cast<std::uint32_t>(values_.size())};
-  const auto put = [&](Channel c, std::optional<double> x) {
-    if (!x) return;
+void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
+  const auto given = [&](RecordValueSlot i) { return ((has >> i) & 1U) != 0; };
+  Entry e{given(kRecordValueTimestamp) ? std::llround(v[kRecordValueTimestamp]) : 0, 0,
+          static_cast<std::uint32_t>(values_.size())};
+  const auto put = [&](Channel c, RecordValueSlot i) {
+    if (!given(i)) return;
     e.present |= std::uint32_t{1} << c;
-    values_.push_back(*x);
+    values_.push_back(v[i]);
   };
   // Integer fields read as the record's integer getters do (a scaled value rounds).
-  const auto integer = [&](RecordValueSlot i) {
-    const auto n = fit::toInt64(v[i]);
-    return n ? std::optional<double>(static_cast<double>(*n)) : std::nullopt;
+  const auto integer = [&](Channel c, RecordValueSlot i) {
+    if (!given(i)) return;
+    e.present |= std::uint32_t{1} << c;
+    values_.push_back(static_cast<double>(std::llround(v[i])));
   };
-  const auto real = [&](RecordValueSlot i) { return fit::toDouble(v[i]); };
-  const auto enhanced = [&](RecordValueSlot first, RecordValueSlot second) {
-    const auto x = real(first);
-    return x.has_value() ? x : real(second);
+  const auto enhanced = [&](Channel c, RecordValueSlot first, RecordValueSlot second) {
+    put(c, given(first) ? first : second);
   };
   // In channel order, so that a value's place follows from the bits below its own.
-  put(heartRate, integer(kRecordValueHeartRate));
-  put(altitude, enhanced(kRecordValueEnhancedAltitude, kRecordValueAltitude));
-  put(positionLat, real(kRecordValuePositionLat));
-  put(positionLong, real(kRecordValuePositionLong));
-  put(distance, real(kRecordValueDistance));
-  put(speed, enhanced(kRecordValueEnhancedSpeed, kRecordValueSpeed));
-  put(cadence, integer(kRecordValueCadence));
-  put(power, integer(kRecordValuePower));
-  put(verticalOscillation, real(kRecordValueVerticalOscillation));
-  put(stanceTime, real(kRecordValueStanceTime));
-  put(stepLength, real(kRecordValueStepLength));
-  put(stanceTimeBalance, real(kRecordValueStanceTimeBalance));
-  put(leftRightBalance, integer(kRecordValueLeftRightBalance));
-  put(leftTorqueEffectiveness, real(kRecordValueLeftTorqueEffectiveness));
-  put(rightTorqueEffectiveness, real(kRecordValueRightTorqueEffectiveness));
-  put(leftPedalSmoothness, real(kRecordValueLeftPedalSmoothness));
-  put(rightPedalSmoothness, real(kRecordValueRightPedalSmoothness));
+  integer(heartRate, kRecordValueHeartRate);
+  enhanced(altitude, kRecordValueEnhancedAltitude, kRecordValueAltitude);
+  put(positionLat, kRecordValuePositionLat);
+  put(positionLong, kRecordValuePositionLong);
+  put(distance, kRecordValueDistance);
+  enhanced(speed, kRecordValueEnhancedSpeed, kRecordValueSpeed);
+  integer(cadence, kRecordValueCadence);
+  integer(power, kRecordValuePower);
+  put(verticalOscillation, kRecordValueVerticalOscillation);
+  put(stanceTime, kRecordValueStanceTime);
+  put(stepLength, kRecordValueStepLength);
+  put(stanceTimeBalance, kRecordValueStanceTimeBalance);
+  integer(leftRightBalance, kRecordValueLeftRightBalance);
+  put(leftTorqueEffectiveness, kRecordValueLeftTorqueEffectiveness);
+  put(rightTorqueEffectiveness, kRecordValueRightTorqueEffectiveness);
+  put(leftPedalSmoothness, kRecordValueLeftPedalSmoothness);
+  put(rightPedalSmoothness, kRecordValueRightPedalSmoothness);
   records_.push_back(e);
 }
 
@@ -256,25 +257,39 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
   reserve(lap.rightPedalSmoothnessSamples, C::rightPedalSmoothness);
   for (std::size_t index : recordIndexes) {
     const DateTime t = DateTime::utcFromMilliseconds(records.milliseconds(index));
-    const auto v = [&](C::Channel c) { return records.value(index, c); };
-    if (const auto x = v(C::heartRate)) lap.hrSamples.insert(t, static_cast<qint64>(*x));
-    if (const auto x = v(C::altitude)) lap.altitudeSamples.insert(t, *x);
-    const auto lat = v(C::positionLat);
-    const auto lng = v(C::positionLong);
-    if (lat && lng) lap.positionSamples.insert(t, Position{*lat, *lng});
-    if (const auto x = v(C::distance)) lap.distanceSamples.insert(t, *x);
-    if (const auto x = v(C::speed)) lap.speedSamples.insert(t, *x * kKmhPerMs);
-    if (const auto x = v(C::cadence)) lap.cadenceSamples.insert(t, *x);
-    if (const auto x = v(C::power)) lap.powerSamples.insert(t, *x);
-    if (const auto x = v(C::verticalOscillation)) lap.runningVerticalOscillationSamples.insert(t, *x);
-    if (const auto x = v(C::stanceTime)) lap.runningGroundContactTimeSamples.insert(t, *x);
-    if (const auto x = v(C::stepLength)) lap.runningStrideLengthSamples.insert(t, *x / 1000.0);
-    if (const auto x = v(C::stanceTimeBalance)) lap.stanceTimeBalanceSamples.insert(t, *x);
-    if (const auto x = v(C::leftRightBalance)) lap.leftRightBalanceSamples.insert(t, *x);
-    if (const auto x = v(C::leftTorqueEffectiveness)) lap.leftTorqueEffectivenessSamples.insert(t, *x / 100.0);
-    if (const auto x = v(C::rightTorqueEffectiveness)) lap.rightTorqueEffectivenessSamples.insert(t, *x / 100.0);
-    if (const auto x = v(C::leftPedalSmoothness)) lap.leftPedalSmoothnessSamples.insert(t, *x / 100.0);
-    if (const auto x = v(C::rightPedalSmoothness)) lap.rightPedalSmoothnessSamples.insert(t, *x / 100.0);
+    const std::uint32_t present = records.present(index);
+    const double* value = records.values(index);
+    // The record's values in channel order, one per bit set.
+    double lat = 0.0;
+    bool hasLat = false;
+    for (std::uint32_t bits = present; bits != 0; bits &= bits - 1) {
+      const double x = *value++;
+      switch (static_cast<C::Channel>(std::countr_zero(bits))) {
+        case C::heartRate: lap.hrSamples.insert(t, static_cast<qint64>(x)); break;
+        case C::altitude: lap.altitudeSamples.insert(t, x); break;
+        case C::positionLat:
+          lat = x;
+          hasLat = true;
+          break;
+        case C::positionLong:
+          if (hasLat) lap.positionSamples.insert(t, Position{lat, x});
+          break;
+        case C::distance: lap.distanceSamples.insert(t, x); break;
+        case C::speed: lap.speedSamples.insert(t, x * kKmhPerMs); break;
+        case C::cadence: lap.cadenceSamples.insert(t, x); break;
+        case C::power: lap.powerSamples.insert(t, x); break;
+        case C::verticalOscillation: lap.runningVerticalOscillationSamples.insert(t, x); break;
+        case C::stanceTime: lap.runningGroundContactTimeSamples.insert(t, x); break;
+        case C::stepLength: lap.runningStrideLengthSamples.insert(t, x / 1000.0); break;
+        case C::stanceTimeBalance: lap.stanceTimeBalanceSamples.insert(t, x); break;
+        case C::leftRightBalance: lap.leftRightBalanceSamples.insert(t, x); break;
+        case C::leftTorqueEffectiveness: lap.leftTorqueEffectivenessSamples.insert(t, x / 100.0); break;
+        case C::rightTorqueEffectiveness: lap.rightTorqueEffectivenessSamples.insert(t, x / 100.0); break;
+        case C::leftPedalSmoothness: lap.leftPedalSmoothnessSamples.insert(t, x / 100.0); break;
+        case C::rightPedalSmoothness: lap.rightPedalSmoothnessSamples.insert(t, x / 100.0); break;
+        case C::channelCount: break;
+      }
+    }
   }
 
   const std::vector<double> altitudes = lap.altitudeSamples.values();

@@ -130,7 +130,7 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
   // Records are read straight from the file's bytes, without a message each.
   fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
                                    std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
-  std::vector<fit::Value> recordValues(RecordSamples::fieldIds().size());
+  std::vector<double> recordValues(RecordSamples::fieldIds().size());
   records.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list.isDefinition(i)) continue;
@@ -145,7 +145,7 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
         if (auto m = list[i].shared<fit::LapMessage>()) lapMessages.push_back(std::move(m));
         break;
       case fit::RecordMessage::kGlobalId:
-        if (recordFields.read(i, recordValues)) records.add(recordValues);
+        if (const auto present = recordFields.readReals(i, recordValues)) records.add(recordValues, *present);
         break;
       default:
         break;

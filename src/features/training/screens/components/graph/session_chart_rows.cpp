@@ -59,6 +59,14 @@ std::vector<ChartRow> prepareChartData(const TrainingSession& session) {
   // walk beside them.
   std::vector<std::pair<qint64, bool>> times, merged;
   bool ordered = true;
+  // At least each lap's longest series in rows; usually exactly that.
+  std::size_t expected = 0;
+  for (const Lap& lap : laps) {
+    std::size_t longest = 0;
+    forEachSeriesOf(lap, [&](std::size_t, const auto& series) { longest = std::max(longest, series.size()); });
+    expected += longest;
+  }
+  rows.reserve(expected);
   for (std::size_t lapIndex = 0; lapIndex < laps.size(); ++lapIndex) {
     const Lap& lap = laps[lapIndex];
     times.clear();
@@ -89,7 +97,6 @@ std::vector<ChartRow> prepareChartData(const TrainingSession& session) {
     if (times.empty()) continue;
     if (!rows.empty() && times.front().first < rows.back().timestamp.microseconds()) ordered = false;
     const std::size_t base = rows.size();
-    rows.reserve(base + times.size());
     for (const auto& [us, utc] : times) {
       ChartRow row;
       row.timestamp = DateTime::fromMicroseconds(us, utc);
