@@ -77,7 +77,12 @@ int main(int argc, char** argv) {
   training::SessionSelectionNotifier selection;
 
   QElapsedTimer timer;
+  // The rows every chart draws from, built once per graph; timed apart here.
   timer.start();
+  const std::size_t rowCount = training::prepareChartData(session).size();
+  const double rowsMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+  timer.restart();
   training::TrainingMultiValueGraphOptions options;
   options.graphId = session.id;
   auto* graph = new training::TrainingMultiValueGraph(session, &controller, &settings, &selection, options, &window);
@@ -104,6 +109,7 @@ int main(int argc, char** argv) {
               static_cast<long long>(kSeconds * static_cast<qint64>(charts.size())));
   std::printf("first draw: %.1f ms (target < 100 ms): rows and charts %.1f, replot %.1f, paint %.1f\n", firstDraw,
               built, replotted - built, firstDraw - replotted);
+  std::printf("  of which the chart rows (%zu, built once for all charts): %.1f ms\n", rowCount, rowsMs);
 
   // Pointer moves across the first chart; every other chart follows on the next turn.
   ui::ChartView* lead = charts.begin()->second;

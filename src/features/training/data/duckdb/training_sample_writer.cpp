@@ -33,9 +33,10 @@ QStringList valueColumns(duck::DuckDBConnection& c) {
 
 // Replaces a stored session's rows with the new ones: the times that stay keep their rows and
 // take the new values, the others are deleted or appended. Deleting every row and appending the
-// same keys again cost a re-save three times a first save, nearly all of it in the two indexes
-// (the primary key and the time index) taking each key out and in again at commit; an update
-// of the value columns leaves both untouched. The outcome is the same rows.
+// same keys again cost a re-save two to three times a first save: the delete of the keyed rows,
+// then a commit in which both indexes (the primary key and the time index) take every key out
+// and put it back. An update of the value columns leaves both indexes untouched. The outcome is
+// the same rows.
 void replaceStoredRows(duck::DuckDBConnection& c, std::int32_t id, const TrainingSampleColumns& columns) {
   const QString staged = QStringLiteral("training_samples_replacement");
   c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE %1 AS SELECT * EXCLUDE (duckdb_session_id) FROM "
