@@ -27,4 +27,21 @@ double xAxisLabelRotation(XAxisType type, bool rotateXAxisLabels) {
   return type == XAxisType::date || type == XAxisType::category ? 45.0 : 0.0;
 }
 
+std::optional<std::pair<QDateTime, QDateTime>> dateAxisBounds(XAxisType type, const QDateTime& rangeStart,
+                                                              const QDateTime& rangeEnd, bool periodOverPeriod) {
+  if (periodOverPeriod || !rangeStart.isValid() || !rangeEnd.isValid()) return std::nullopt;
+  if (type == XAxisType::month) {
+    const QDate first(rangeStart.date().year(), rangeStart.date().month(), 1);
+    const QDate endMonth(rangeEnd.date().year(), rangeEnd.date().month(), 1);
+    const QDate last = endMonth.addMonths(1).addDays(-1);
+    return std::make_pair(QDateTime(first, QTime(0, 0), rangeStart.timeZone()),
+                          QDateTime(last, QTime(0, 0), rangeEnd.timeZone()));
+  }
+  if (type == XAxisType::week) {
+    return std::make_pair(rangeStart.addDays(-(rangeStart.date().dayOfWeek() - 1)),
+                          rangeEnd.addDays(7 - rangeEnd.date().dayOfWeek()));
+  }
+  return std::nullopt;
+}
+
 }  // namespace vadavuv::ui::graph
