@@ -1,5 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_axes.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace vadavuv::ui::graph {

@@ -132,7 +132,7 @@ void TrainingSessionDetails::openTrim(const TrainingSession& session) {
     if (!self) return;
     if (!saved.asNew) return self->controller_->setSession(saved.session);
     if (self->services_.openSession) self->services_.openSession(saved.session.id);
-  }, services_.athleteSettings);
+  }, services_.athleteSettings, this, services_.map);
 }
 
 TrainingSessionDetails::~TrainingSessionDetails() = default;

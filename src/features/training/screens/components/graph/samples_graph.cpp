@@ -116,7 +116,8 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
 
 void TrainingSessionSamplesGraph::rebuildStatistics() {
   if (!statsCard_) return;
-  if (stats_) stats_->deleteLater();
+  // Nothing of the old figures is in use while they are replaced.
+  delete stats_;
   QStringList shown;
   for (const auto& key : controller_->availableVariables())
     if (!controller_->hiddenVariables().contains(key)) shown << key;
