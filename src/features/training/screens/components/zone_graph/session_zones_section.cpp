@@ -137,29 +137,23 @@ SessionZonesSection::SessionZonesSection(const TrainingSession& session, QWidget
   const bool hr = hasHeartRateZoneData(session);
   const bool pace = hasPaceZoneData(session);
   const bool power = hasPowerZoneData(session);
-  if (hr) {
-    column->addWidget(sectionHeading(QStringLiteral("HEART RATE ZONES"), this));
+  const auto part = [this, column](const char* heading, const char* name) {
+    column->addWidget(sectionHeading(QString::fromLatin1(heading), this));
     column->addSpacing(16);
-    hrHost_ = hostWithColumn(this);
-    hrHost_->setObjectName(QStringLiteral("heartRateZones"));
-    column->addWidget(hrHost_);
+    QWidget* host = hostWithColumn(this);
+    host->setObjectName(QString::fromLatin1(name));
+    column->addWidget(host);
+    return host;
+  };
+  if (hr) {
+    hrHost_ = part("HEART RATE ZONES", "heartRateZones");
     column->addSpacing(pace || power ? 64 : 40);
   }
   if (pace) {
-    column->addWidget(sectionHeading(QStringLiteral("PACE ZONES"), this));
-    column->addSpacing(16);
-    paceHost_ = hostWithColumn(this);
-    paceHost_->setObjectName(QStringLiteral("paceZones"));
-    column->addWidget(paceHost_);
+    paceHost_ = part("PACE ZONES", "paceZones");
     if (power) column->addSpacing(64);
   }
-  if (power) {
-    column->addWidget(sectionHeading(QStringLiteral("POWER ZONES"), this));
-    column->addSpacing(16);
-    powerHost_ = hostWithColumn(this);
-    powerHost_->setObjectName(QStringLiteral("powerZones"));
-    column->addWidget(powerHost_);
-  }
+  if (power) powerHost_ = part("POWER ZONES", "powerZones");
   rebuild();
 }
 
