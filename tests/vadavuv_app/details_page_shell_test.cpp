@@ -25,6 +25,7 @@
 #include "navigation/page_navigator.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/training_session_fixtures.h"
+#include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
