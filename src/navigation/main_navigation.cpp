@@ -29,8 +29,7 @@ std::vector<LazyIndexedStack::Builder> pageBuilders(const MainNavigationControll
 }
 
 QString localised(QString (l10n::AppLocalizations::*text)() const, const char* english) {
-  if (const l10n::AppLocalizations* l = l10n::AppLocalizations::of()) return (l->*text)();
-  return QString::fromUtf8(english);
+  return l10n::localisedText(text, english);
 }
 
 }  // namespace

@@ -258,16 +258,27 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Licenses");
 
-  // On a phone-sized window the form is wider than the column: it scrolls sideways to its Save.
-  root.resize(500, 900);
-  QCoreApplication::processEvents();
-  ui::VadavuvConstrainedFrame* frame = nullptr;
-  for (auto* candidate : root.content()->findChildren<ui::VadavuvConstrainedFrame*>()) {
-    if (candidate->isVisibleTo(root.window()) && candidate->findChild<athlete::AthleteSettingsView*>()) frame = candidate;
+  // On a phone-sized window the rows stand stacked: the form fits the column, every Save within it.
+  for (const int width : {500, 849}) {
+    root.resize(width, 900);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ui::VadavuvConstrainedFrame* frame = nullptr;
+    for (auto* candidate : root.content()->findChildren<ui::VadavuvConstrainedFrame*>()) {
+      if (candidate->isVisibleTo(root.window()) && candidate->findChild<athlete::AthleteSettingsView*>()) frame = candidate;
+    }
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(form->isPhoneLayout()) << width;
+    EXPECT_LE(frame->widget()->minimumSizeHint().width(), frame->viewport()->width()) << "the form is wider than " << width;
+    EXPECT_EQ(frame->horizontalScrollBar()->maximum(), 0) << width;
+    for (auto* button : form->findChildren<ui::VadavuvButton*>()) {
+      if (button->text() != "Save") continue;
+      const int right = button->mapTo(frame->viewport(), QPoint(button->width(), 0)).x();
+      EXPECT_LE(right, frame->viewport()->width()) << "a Save is cut at " << width;
+    }
   }
-  ASSERT_TRUE(frame);
-  const int overflow = frame->widget()->minimumSizeHint().width() - frame->viewport()->width();
-  if (overflow > 0) EXPECT_GE(frame->horizontalScrollBar()->maximum(), overflow);
+  root.resize(1400, 900);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isPhoneLayout());
 }
 
 // The palette lists the dashboard commands of the home page: the edit toggle follows the mode,

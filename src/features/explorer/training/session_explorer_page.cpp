@@ -6,6 +6,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_workbench_data.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -98,6 +99,18 @@ void openMetricGraph(std::shared_ptr<const core::VadavuvMetricQuery> engine, con
 }
 
 }  // namespace
+
+ExplorerGraphTimeSpans::ExplorerGraphTimeSpans(SessionExplorerState* state) : state_(state) {}
+
+void ExplorerGraphTimeSpans::setSessionStartTime(const QString& chartId, const QDateTime& time) {
+  if (!state_) throw std::runtime_error("the sessions explorer is closed");
+  state_->setSessionStartTime(chartId, time);
+}
+
+void ExplorerGraphTimeSpans::setSessionEndTime(const QString& chartId, const QDateTime& time) {
+  if (!state_) throw std::runtime_error("the sessions explorer is closed");
+  state_->setSessionEndTime(chartId, time);
+}
 
 void ExplorerTabController::setIndex(int index) {
   if (index == index_) return;
@@ -217,9 +230,13 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
       openMetricGraph(engine, metric, title, range, filters);
     };
   }
+  services.hoverBus = registry.tryFind<ui::ChartHoverBus>();
   auto tabs = registry.tryFind<ExplorerTabController>();
-  return new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes),
-                                           training::sessionMapServicesFrom(registry));
+  auto* page = new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes),
+                                                 training::sessionMapServicesFrom(registry));
+  // Session graphs opened from here report their time spans to this page's state.
+  registry.replace<training::GraphTimeSpanListener>(std::make_shared<ExplorerGraphTimeSpans>(page->state()));
+  return page;
 }
 
 }  // namespace vadavuv::explorer

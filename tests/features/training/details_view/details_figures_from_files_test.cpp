@@ -261,17 +261,17 @@ TEST_F(DetailsFiguresFromFilesTest, SelectionDistanceSumsTheCoveredDistanceInThe
   // 1797 m of running from its first sample, then the ride's counter starts again: 4792 m more.
   const TrainingSession brick = stored(parsedFit({kRunPart, kRidePart}));
   const auto rows = prepareChartData(brick);
-  const auto figure = [](const std::vector<std::pair<QString, QString>>& stats, const QString& label) {
-    for (const auto& [l, v] : stats)
-      if (l == label) return v;
+  const auto figure = [](const std::vector<SelectionStatistic>& stats, const QString& label) {
+    for (const auto& s : stats)
+      if (s.label == label) return s.text();
     return QStringLiteral("none");
   };
   const auto km = selectionStatistics(rows, false);
   EXPECT_EQ(figure(km, "Distance"), "6.59 km");
-  EXPECT_EQ(figure(km, "Best Pace"), "2:05 /km");
+  EXPECT_EQ(figure(km, "Best Pace"), "2:05 min/km");
   const auto miles = selectionStatistics(rows, true);
   EXPECT_EQ(figure(miles, "Distance"), "4.09 mi");
-  EXPECT_EQ(figure(miles, "Best Pace"), "3:21 /mi");
+  EXPECT_EQ(figure(miles, "Best Pace"), "3:21 min/mi");
 }
 
 qint64 shownHeartRateZoneSeconds(TrainingSessionDetails& page) {

@@ -203,13 +203,14 @@ TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTh
   auto* button = actions->tagOptionsButton();
   ASSERT_NE(button, nullptr);
   const auto items = actions->tagMenuItems();
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].label, "Race");
-  EXPECT_EQ(items[0].iconColor, QColor::fromRgba(0xFF3B82F6));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label, "Tag session");
+  EXPECT_EQ(items[1].label, "Race");
+  EXPECT_EQ(items[1].iconColor, QColor::fromRgba(0xFF3B82F6));
   const auto anchor = actions->tagMenuAnchor(items.size());
   ASSERT_TRUE(anchor);
   EXPECT_EQ(anchor->top(), button->mapTo(page->window(), QPoint(0, button->height())).y());
-  EXPECT_EQ(anchor->height(), 48);
+  EXPECT_EQ(anchor->height(), 96);
   EXPECT_EQ(anchor->width(), button->width());
 
   ui::setContextMenuOpenHookForTesting([](QWidget* w) {

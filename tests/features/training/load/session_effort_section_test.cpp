@@ -184,6 +184,7 @@ TrainingSession withoutZoneSamples(TrainingSession s) {
     for (auto& lap : sub.laps) {
       lap.hrSamples = {};
       lap.speedSamples = {};
+      lap.powerSamples = {};
     }
   return s;
 }

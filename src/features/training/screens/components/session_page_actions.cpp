@@ -43,6 +43,13 @@ ui::VadavuvIconButton* SessionPageActions::addAction(ui::LucideIcon icon, const 
 std::vector<ui::VadavuvMenuItem> SessionPageActions::tagMenuItems() {
   std::vector<ui::VadavuvMenuItem> items;
   if (!tags_) return items;
+  ui::VadavuvMenuItem tagSession;
+  tagSession.icon = ui::LucideIcon::tags;
+  tagSession.label = QStringLiteral("Tag session");
+  tagSession.onTap = [onTagSession = onTagSession_] {
+    if (onTagSession) onTagSession();
+  };
+  items.push_back(std::move(tagSession));
   for (const auto& type : tags_->abstractTags()) {
     const QString label = type.customName && !type.customName->isEmpty() ? *type.customName : type.tagTypeCode;
     ui::VadavuvMenuItem item;
@@ -72,11 +79,6 @@ void SessionPageActions::showTagMenu() {
     items = tagMenuItems();
   } catch (const std::exception& e) {
     getLogger().warning(QStringLiteral("Tag types not loaded: ") + QString::fromUtf8(e.what()));
-    return;
-  }
-  if (items.empty()) {
-    ui::showVadavuvSnackbar(this, QStringLiteral("Tags"), QStringLiteral("No tag types yet: add a tag with the tag field."),
-                            ui::SnackbarType::info);
     return;
   }
   (void)ui::showVadavuvContextMenu(this, items, tagMenuAnchor(items.size()));

@@ -36,8 +36,11 @@ class SessionPageActions : public QWidget {
   ui::VadavuvIconButton* addAction(ui::LucideIcon icon, const QString& tooltip, std::function<void()> onPressed,
                                    const QString& objectName = {});
   ui::VadavuvIconButton* tagOptionsButton() const { return tagOptions_; }
+  // What the menu's "Tag session" item does: the page opens its tag field on the session.
+  void setOnTagSession(std::function<void()> onTagSession) { onTagSession_ = std::move(onTagSession); }
 
-  // The menu's items, in order, and where it opens: under the button, 48 px per item.
+  // The menu's items, in order ("Tag session", then one per tag type), and where it opens:
+  // under the button, 48 px per item.
   std::vector<ui::VadavuvMenuItem> tagMenuItems();
   std::optional<QRect> tagMenuAnchor(std::size_t itemCount) const;
   void showTagMenu();
@@ -50,6 +53,7 @@ class SessionPageActions : public QWidget {
   std::shared_ptr<SessionTagStore> tags_;
   std::shared_ptr<Uuid> uuid_;
   ui::VadavuvIconButton* tagOptions_ = nullptr;
+  std::function<void()> onTagSession_;
 };
 
 }  // namespace vadavuv::training

@@ -28,6 +28,7 @@
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
 #include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
@@ -47,7 +48,6 @@ namespace vadavuv::training {
 
 namespace {
 
-constexpr int kNarrowWidth = 850;
 constexpr int kHeaderHeight = 400;
 constexpr int kProfileHeight = 120;
 
@@ -105,10 +105,16 @@ TrainingSessionDetails::TrainingSessionDetails(const TrainingSession& session, T
   buildBody();
   connect(controller_, &TrainingSessionDetailsController::sessionChanged, this, &TrainingSessionDetails::buildBody);
   // The sections take the theme's colours when built: a switch builds them again where the reader was.
-  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, [this] {
-    const int scrolled = verticalScrollBar()->value();
-    buildBody();
-    QMetaObject::invokeMethod(this, [this, scrolled] { verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+  connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this,
+          &TrainingSessionDetails::rebuildKeepingScroll);
+  // The page is often built before it has a window: once it has one, and whenever that window
+  // crosses the phone width, the body is laid out for it.
+  new ui::WindowWidthWatcher(this, [this] {
+    if (windowIsNarrow() != builtNarrow_) rebuildKeepingScroll();
+  });
+  // Every figure drawn from the athlete settings (units, zones, efficiency, power curve) follows a save.
+  connect(controller_, &TrainingSessionDetailsController::athleteSettingsChanged, this, [this] {
+    if (controller_->athleteSettings() != builtSettings_) rebuildKeepingScroll();
   });
   connect(controller_, &TrainingSessionDetailsController::trimViewRequested, this, &TrainingSessionDetails::openTrim);
   connect(controller_, &TrainingSessionDetailsController::templateToShowChanged, this,
@@ -126,10 +132,24 @@ void TrainingSessionDetails::openTrim(const TrainingSession& session) {
     if (!self) return;
     if (!saved.asNew) return self->controller_->setSession(saved.session);
     if (self->services_.openSession) self->services_.openSession(saved.session.id);
-  }, services_.athleteSettings);
+  }, services_.athleteSettings, this, services_.map);
 }
 
 TrainingSessionDetails::~TrainingSessionDetails() = default;
+
+bool TrainingSessionDetails::windowIsNarrow() const {
+  // A page not yet placed in a window is laid out wide; the watcher lays it out again once placed.
+  if (window() == this && !isVisible()) return false;
+  return ui::app_layout::isMobileSize(this);
+}
+
+void TrainingSessionDetails::rebuildKeepingScroll() {
+  const int scrolled = verticalScrollBar()->value();
+  buildBody();
+  QPointer<TrainingSessionDetails> self(this);
+  QMetaObject::invokeMethod(
+      this, [self, scrolled] { if (self) self->verticalScrollBar()->setValue(scrolled); }, Qt::QueuedConnection);
+}
 
 void TrainingSessionDetails::addRouteActions(QVBoxLayout* column, QWidget* body, const TrainingSession& session) {
   std::optional<QString> matched;
@@ -168,9 +188,9 @@ TrainingSessionMap* TrainingSessionDetails::sessionMap() const { return map_.dat
 void TrainingSessionDetails::buildBody() {
   const TrainingSession& session = controller_->session();
   const DisplayUnits units = DisplayUnits::forSession(session, controller_->usesMiles());
-  const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
-  const int width = window && window->width() > 0 ? window->width() : 1200;
-  const bool narrow = width < kNarrowWidth;
+  const bool narrow = windowIsNarrow();
+  builtNarrow_ = narrow;
+  builtSettings_ = controller_->athleteSettings();
 
   auto* page = new QWidget;
   auto* pageColumn = new QVBoxLayout(page);
@@ -199,7 +219,11 @@ void TrainingSessionDetails::buildBody() {
   addRouteActions(column, body, session);
 
   // Title and tags.
-  column->addWidget(new SessionTitleAndTags(session, services_.tags, services_.uuid, body));
+  auto* titleAndTags = new SessionTitleAndTags(session, services_.tags, services_.uuid, body);
+  actions_->setOnTagSession([titleAndTags = QPointer<SessionTitleAndTags>(titleAndTags)] {
+    if (titleAndTags) titleAndTags->openTagField();
+  });
+  column->addWidget(titleAndTags);
   column->addSpacing(12);
   if (services_.compareSessions && session.hasAnySamples()) {
     auto* compare = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::chartLine, QStringLiteral("Compare with…"), body);
@@ -249,14 +273,16 @@ void TrainingSessionDetails::buildBody() {
 
   if (controller_->hasAnySamples()) {
     column->addWidget(
-        new SessionSampleGraphSection(controller_, services_.athleteSettings, body, selection_, graphSettings_));
+        new SessionSampleGraphSection(controller_, services_.athleteSettings, body, selection_, graphSettings_,
+                                      services_.graphTimeSpan));
     column->addSpacing(64);
     column->addWidget(divider(body));
     column->addSpacing(64);
   }
 
   // Zones block.
-  if (SessionZonesSection::hasHeartRateZoneData(session) || SessionZonesSection::hasPaceZoneData(session)) {
+  if (SessionZonesSection::hasHeartRateZoneData(session) || SessionZonesSection::hasPaceZoneData(session) ||
+      SessionZonesSection::hasPowerZoneData(session)) {
     auto* zones = new SessionZonesSection(session, body);
     const auto refreshZones = [zones, controller = controller_] {
       zones->setAthleteState(controller->isLoading(), controller->errorMessage(), controller->athleteSettings());

@@ -59,6 +59,8 @@ struct TrainingSessionDetailsServices {
   SessionRouteServices routes = {};
   // The header map's tiles and theme colours; without a tile loader it draws on a plain ground.
   SessionMapServices map = {};
+  // Told the sample graph's chart id and first and last sample time once it is drawn.
+  std::function<void(const QString& chartId, const DateTime& first, const DateTime& last)> graphTimeSpan = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation
@@ -85,9 +87,14 @@ class TrainingSessionDetails : public QScrollArea {
   GraphSettingsNotifier* graphSettings() const { return graphSettings_; }
   TrainingSessionMap* sessionMap() const;
   void showFullScreenMap();
+  // Whether the body was last laid out for a window narrower than 850 px.
+  bool isNarrowLayout() const { return builtNarrow_; }
 
  private:
   void buildBody();
+  // Lays the body out again, keeping the reader's place.
+  void rebuildKeepingScroll();
+  bool windowIsNarrow() const;
   QWidget* buildHeader(const TrainingSession& session);
   void updateMapHover();
   void refreshPlannedSessionBlock();
@@ -103,6 +110,9 @@ class TrainingSessionDetails : public QScrollArea {
   SessionSelectionNotifier* selection_ = nullptr;
   GraphSettingsNotifier* graphSettings_ = nullptr;
   QPointer<TrainingSessionMap> map_;
+  bool builtNarrow_ = false;
+  // The athlete settings the body's figures were built with.
+  std::optional<athlete::AthleteSettings> builtSettings_;
 };
 
 }  // namespace vadavuv::training

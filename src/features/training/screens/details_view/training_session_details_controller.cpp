@@ -11,7 +11,17 @@ namespace vadavuv::training {
 TrainingSessionDetailsController::TrainingSessionDetailsController(
     TrainingSession session, std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settingsRepository,
     QObject* parent)
-    : QObject(parent), session_(std::move(session)), settingsRepository_(std::move(settingsRepository)) {}
+    : QObject(parent), session_(std::move(session)), settingsRepository_(std::move(settingsRepository)) {
+  // A save made anywhere in the app (Settings › General) reaches the page while it is open.
+  if (settingsRepository_) {
+    connect(settingsRepository_.get(), &athlete::AbstractAthleteSettingsRepository::saved, this,
+            [this](const athlete::AthleteSettings& saved) {
+              if (isLoading_) return;
+              errorMessage_.clear();
+              setAthleteSettings(saved);
+            });
+  }
+}
 
 TrainingSessionDetailsController::~TrainingSessionDetailsController() = default;
 
@@ -63,6 +73,7 @@ void TrainingSessionDetailsController::recomputeLapColors() {
 }
 
 void TrainingSessionDetailsController::setAthleteSettings(athlete::AthleteSettings settings) {
+  if (athleteSettings_ == settings) return;
   athleteSettings_ = std::move(settings);
   Q_EMIT athleteSettingsChanged();
 }

@@ -129,6 +129,13 @@ std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::ve
   return paceSeconds(seriesSamples(speed), zones, miles);
 }
 
+std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp) {
+  if (!(ftp > 0.0)) return std::vector<std::int64_t>(zones.size(), 0);
+  auto samples = seriesSamples(power);
+  for (auto& s : samples) s.value = s.value / ftp * 100.0;
+  return hrSeconds(samples, zones);
+}
+
 std::vector<std::int64_t> calculateHrZoneDurations(const Json& samples, const std::vector<athlete::HeartRateZone>& zones) {
   if (zones.empty()) return {};
   const auto readBpm = [](const Json& v) -> std::optional<double> {

@@ -41,12 +41,14 @@ void TrainingSessionSamplesGraphController::setAthleteSettings(std::optional<ath
 
 TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> rows,
                                                          std::optional<athlete::AthleteSettings> athleteSettings,
-                                                         const QString& title, const DateTime&, const DateTime&,
+                                                         const QString& title, const DateTime& startTime,
+                                                         const DateTime& endTime,
                                                          const std::map<QString, YAxisSide>& axisSides,
                                                          qint64 sessionUtcOffset, QWidget* parent)
     : QWidget(parent),
       data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(std::move(rows), sessionUtcOffset))),
-      controller_(new TrainingSessionSamplesGraphController(this)) {
+      controller_(new TrainingSessionSamplesGraphController(this)),
+      selectionLength_(endTime.difference(startTime)) {
   setObjectName(QStringLiteral("trainingSessionSamplesGraph"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
@@ -93,23 +95,38 @@ TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> r
   column->addWidget(chartHolder_, 1);
 
   column->addSpacing(12);
-  auto* statsTitle = new QLabel(QStringLiteral("Statistics"), this);
+  statsCard_ = new QWidget(this);
+  statsCard_->setObjectName(QStringLiteral("snapshotStatistics"));
+  auto* card = new QVBoxLayout(statsCard_);
+  card->setContentsMargins(0, 0, 0, 0);
+  auto* statsTitle = new QLabel(QStringLiteral("Statistics"), statsCard_);
   QFont sf = statsTitle->font();
   sf.setBold(true);
   statsTitle->setFont(sf);
-  column->addWidget(statsTitle);
-  auto* stats = new QWidget(this);
-  auto* statsFlow = new ui::FlowLayout(stats, 24, 12);
+  card->addWidget(statsTitle);
+  column->addWidget(statsCard_);
+
+  connect(controller_, &TrainingSessionSamplesGraphController::changed, this, [this] {
+    rebuildChart();
+    rebuildStatistics();
+  });
+  rebuildChart();
+  rebuildStatistics();
+}
+
+void TrainingSessionSamplesGraph::rebuildStatistics() {
+  if (!statsCard_) return;
+  // Nothing of the old figures is in use while they are replaced.
+  delete stats_;
+  QStringList shown;
+  for (const auto& key : controller_->availableVariables())
+    if (!controller_->hiddenVariables().contains(key)) shown << key;
   const auto& settings = controller_->athleteSettings();
   const bool miles = settings && settings->speedUnit == athlete::SpeedUnit::miles;
-  for (const auto& [label, value] : selectionStatistics(data_->rows, miles)) {
-    auto* item = new QLabel(QStringLiteral("%1<br><b>%2</b>").arg(label, value), stats);
-    statsFlow->addWidget(item);
-  }
-  column->addWidget(stats);
-
-  connect(controller_, &TrainingSessionSamplesGraphController::changed, this, &TrainingSessionSamplesGraph::rebuildChart);
-  rebuildChart();
+  const auto figures = selectionStatistics(data_->rows, miles, shown, selectionLength_);
+  stats_ = buildSelectionStatisticsWrap(figures, statsCard_);
+  statsCard_->layout()->addWidget(stats_);
+  statsCard_->setVisible(!figures.empty());
 }
 
 TrainingSessionSamplesGraph::~TrainingSessionSamplesGraph() = default;

@@ -62,14 +62,20 @@ class TrainingSessionSamplesGraph : public QWidget {
 
   TrainingSessionSamplesGraphController* controller() const { return controller_; }
   ui::ChartView* chart() const { return chart_; }
+  // The "Statistics" card; hidden when it has no figures.
+  QWidget* statisticsCard() const { return statsCard_; }
 
  private:
   void rebuildChart();
+  void rebuildStatistics();
 
   std::unique_ptr<SessionChartData> data_;
   TrainingSessionSamplesGraphController* controller_;
+  Duration selectionLength_{0};
   QWidget* chartHolder_ = nullptr;
   ui::ChartView* chart_ = nullptr;
+  QWidget* statsCard_ = nullptr;
+  QWidget* stats_ = nullptr;
 };
 
 // The window content "View in detail" opens: the snapshot graph of the selected rows, starting

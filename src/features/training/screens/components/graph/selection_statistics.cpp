@@ -1,6 +1,12 @@
 #include "features/training/screens/components/graph/selection_statistics.h"
 
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "utils/number_statistics.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -9,24 +15,21 @@ namespace vadavuv::training {
 
 namespace {
 
-std::vector<double> finiteColumn(const std::vector<ChartRow>& rows, const QString& key) {
+std::vector<double> finiteColumn(const std::vector<ChartRow>& rows, std::size_t index) {
   std::vector<double> out;
-  const auto index = sampleVariableIndex(key);
   for (const auto& r : rows)
-    if (index && std::isfinite(r.values[*index])) out.push_back(r.values[*index]);
+    if (std::isfinite(r.values[index])) out.push_back(r.values[index]);
   return out;
 }
 
 constexpr double kSelectionMetresPerMile = 1609.344;
+constexpr double kSelectionMilesPerKm = 1000.0 / kSelectionMetresPerMile;
 
-// Decimal minutes per km as m:ss per the athlete's unit.
+// Decimal minutes per km as m:ss per the athlete's unit, rounded to whole seconds.
 QString selectionPaceText(double minutesPerKm, bool miles) {
-  const double minutes = miles ? minutesPerKm * kSelectionMetresPerMile / 1000.0 : minutesPerKm;
-  const int total = static_cast<int>(std::lround(minutes * 60.0));
-  return QStringLiteral("%1:%2 %3")
-      .arg(total / 60)
-      .arg(total % 60, 2, 10, QLatin1Char('0'))
-      .arg(miles ? QStringLiteral("/mi") : QStringLiteral("/km"));
+  const double minutes = miles ? minutesPerKm / kSelectionMilesPerKm : minutesPerKm;
+  const long total = std::lround(minutes * 60.0);
+  return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
 // The metres covered from the first distance to the last: the sum of the rises, so that a
@@ -38,34 +41,103 @@ double coveredMetres(const std::vector<double>& distances) {
   return covered;
 }
 
+QString rounded(double v) { return QString::number(std::lround(v)); }
+QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void addVariableFigures(std::vector<SelectionStatistic>& out, const QString& key, std::vector<double> values,
+                        bool miles) {
+  const auto add = [&out](const char* label, QString value, QString unit) {
+    out.push_back({QString::fromLatin1(label), std::move(value), std::move(unit)});
+  };
+  if (key == QLatin1String("pace")) std::erase_if(values, [](double p) { return p <= 0.0; });
+  if (values.empty()) return;
+  const double mean = ui::getAverageForNumberList(values);
+  if (key == QLatin1String("hr")) {
+    add("Avg HR", rounded(mean), QStringLiteral("bpm"));
+    add("Max HR", rounded(maxOf(values)), QStringLiteral("bpm"));
+    add("Min HR", rounded(minOf(values)), QStringLiteral("bpm"));
+  } else if (key == QLatin1String("speed")) {
+    const double scale = miles ? kSelectionMilesPerKm : 1.0;
+    const QString unit = miles ? QStringLiteral("mph") : QStringLiteral("km/h");
+    add("Avg Speed", fixed(mean * scale, 1), unit);
+    add("Max Speed", fixed(maxOf(values) * scale, 1), unit);
+  } else if (key == QLatin1String("pace")) {
+    const QString unit = miles ? QStringLiteral("min/mi") : QStringLiteral("min/km");
+    add("Avg Pace", selectionPaceText(mean, miles), unit);
+    add("Best Pace", selectionPaceText(minOf(values), miles), unit);
+  } else if (key == QLatin1String("power")) {
+    add("Avg Power", rounded(mean), QStringLiteral("W"));
+    add("Max Power", rounded(maxOf(values)), QStringLiteral("W"));
+  } else if (key == QLatin1String("cadence")) {
+    add("Avg Cadence", rounded(mean), QStringLiteral("rpm"));
+    add("Max Cadence", rounded(maxOf(values)), QStringLiteral("rpm"));
+  } else if (key == QLatin1String("distance")) {
+    const double metres = coveredMetres(values);
+    add("Distance", fixed(miles ? metres / kSelectionMetresPerMile : metres / 1000.0, 2),
+        miles ? QStringLiteral("mi") : QStringLiteral("km"));
+  } else if (key == QLatin1String("altitude")) {
+    add("Avg Altitude", rounded(mean), QStringLiteral("m"));
+    add("Max Altitude", rounded(maxOf(values)), QStringLiteral("m"));
+    add("Min Altitude", rounded(minOf(values)), QStringLiteral("m"));
+  }
+}
+
 }  // namespace
 
-std::vector<std::pair<QString, QString>> selectionStatistics(const std::vector<ChartRow>& rows, bool miles) {
-  std::vector<std::pair<QString, QString>> out;
+QString SelectionStatistic::text() const { return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit; }
+
+std::vector<SelectionStatistic> selectionStatistics(const std::vector<ChartRow>& rows, bool miles,
+                                                    const std::optional<QStringList>& visible,
+                                                    std::optional<Duration> selection) {
+  std::vector<SelectionStatistic> out;
   if (rows.empty()) return out;
-  out.emplace_back(QStringLiteral("Duration"), formatElapsed(rows.back().msecs() - rows.front().msecs()));
-  const auto distance = finiteColumn(rows, QStringLiteral("distance"));
-  if (distance.size() >= 2) {
-    const double metres = coveredMetres(distance);
-    out.emplace_back(QStringLiteral("Distance"),
-                     miles ? QStringLiteral("%1 mi").arg(metres / kSelectionMetresPerMile, 0, 'f', 2)
-                           : QStringLiteral("%1 km").arg(metres / 1000.0, 0, 'f', 2));
+  const auto& keys = sampleVariableKeys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (visible && !visible->contains(keys[i])) continue;
+    addVariableFigures(out, keys[i], finiteColumn(rows, i), miles);
   }
-  const auto hr = finiteColumn(rows, QStringLiteral("hr"));
-  if (!hr.empty()) {
-    out.emplace_back(QStringLiteral("Avg HR"), QStringLiteral("%1 bpm").arg(std::lround(ui::getAverageForNumberList(hr))));
-    out.emplace_back(QStringLiteral("Max HR"), QStringLiteral("%1 bpm").arg(std::lround(ui::getMaxForNumberList(hr))));
-  }
-  auto pace = finiteColumn(rows, QStringLiteral("pace"));
-  std::erase_if(pace, [](double p) { return p <= 0.0; });
-  if (!pace.empty()) {
-    out.emplace_back(QStringLiteral("Avg Pace"), selectionPaceText(ui::getAverageForNumberList(pace), miles));
-    out.emplace_back(QStringLiteral("Best Pace"), selectionPaceText(*std::min_element(pace.begin(), pace.end()), miles));
-  }
-  const auto power = finiteColumn(rows, QStringLiteral("power"));
-  if (!power.empty())
-    out.emplace_back(QStringLiteral("Avg Power"), QStringLiteral("%1 W").arg(std::lround(ui::getAverageForNumberList(power))));
+  const Duration span =
+      selection ? *selection : Duration(std::chrono::milliseconds(rows.back().msecs() - rows.front().msecs()));
+  out.push_back({QStringLiteral("Duration"), ui::prettyFormat(span), QString()});
   return out;
+}
+
+QWidget* buildSelectionStatisticsWrap(const std::vector<SelectionStatistic>& stats, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("selectionStatistics"));
+  auto* flow = new ui::FlowLayout(box, 24, 16);
+  const auto text = [](const QString& t, QWidget* p, int pixels, bool bold) {
+    auto* label = new QLabel(t, p);
+    QFont f = label->font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    label->setFont(f);
+    return label;
+  };
+  for (const auto& stat : stats) {
+    auto* item = new QWidget(box);
+    item->setObjectName(QStringLiteral("stat_") + stat.label);
+    auto* column = new QVBoxLayout(item);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(3);
+    line->addWidget(text(stat.value, item, 14, true));
+    if (!stat.unit.isEmpty()) {
+      auto* unit = text(stat.unit, item, 11, false);
+      unit->setForegroundRole(QPalette::PlaceholderText);
+      line->addWidget(unit, 0, Qt::AlignBottom);
+    }
+    line->addStretch(1);
+    column->addLayout(line);
+    auto* label = text(stat.label, item, 12, false);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(label);
+    flow->addWidget(item);
+  }
+  return box;
 }
 
 }  // namespace vadavuv::training

@@ -33,7 +33,7 @@ TrainingMultiValueGraphOptions graphOptions(TrainingSessionDetailsController* co
 SessionSampleGraphSection::SessionSampleGraphSection(
     TrainingSessionDetailsController* controller,
     std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* parent,
-    SessionSelectionNotifier* selection, GraphSettingsNotifier* settings)
+    SessionSelectionNotifier* selection, GraphSettingsNotifier* settings, GraphTimeSpanCallback onDataTimeSpan)
     : QWidget(parent), controller_(controller), athleteSettings_(std::move(athleteSettings)) {
   setObjectName(QStringLiteral("sessionSampleGraphSection"));
   settings_ = settings ? settings : new GraphSettingsNotifier(getAvailableVariables(controller->session()), this);
@@ -46,6 +46,7 @@ SessionSampleGraphSection::SessionSampleGraphSection(
   TrainingMultiValueGraphOptions options = graphOptions(controller);
   options.showFullScreenOption = true;
   options.onFullScreen = [this] { showGraphFullScreen(); };
+  options.onDataTimeSpan = std::move(onDataTimeSpan);
   graph_ = new TrainingMultiValueGraph(controller->session(), controller, settings_, selection_, std::move(options), this);
   graph_->setFixedHeight(505);
   column->addWidget(graph_);

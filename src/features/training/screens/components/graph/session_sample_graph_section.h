@@ -1,7 +1,10 @@
 #pragma once
 
+#include "utils/date_time.h"
+
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace vadavuv::athlete {
@@ -15,6 +18,9 @@ class SessionSelectionNotifier;
 class TrainingMultiValueGraph;
 class TrainingSessionDetailsController;
 
+// The graph's chart id with the first and last sample time it draws.
+using GraphTimeSpanCallback = std::function<void(const QString& chartId, const DateTime& first, const DateTime& last)>;
+
 // The details page's "TRAINING DATA" block: the sample graph with the page's graph settings
 // and range selection, and its full-screen dialog sharing both.
 class SessionSampleGraphSection : public QWidget {
@@ -26,7 +32,7 @@ class SessionSampleGraphSection : public QWidget {
   SessionSampleGraphSection(TrainingSessionDetailsController* controller,
                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
                             QWidget* parent = nullptr, SessionSelectionNotifier* selection = nullptr,
-                            GraphSettingsNotifier* settings = nullptr);
+                            GraphSettingsNotifier* settings = nullptr, GraphTimeSpanCallback onDataTimeSpan = {});
 
   TrainingMultiValueGraph* graph() const { return graph_; }
   GraphSettingsNotifier* settings() const { return settings_; }

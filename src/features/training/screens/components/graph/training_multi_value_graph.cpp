@@ -156,6 +156,8 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
 TrainingMultiValueGraph::~TrainingMultiValueGraph() { clearControllers(); }
 
 void TrainingMultiValueGraph::initialize() {
+  if (!data_->rows.empty() && options_.onDataTimeSpan)
+    options_.onDataTimeSpan(options_.graphId, data_->rows.front().timestamp, data_->rows.back().timestamp);
   if (data_->rows.empty() || !settings_) return;
   const QStringList available = getAvailableVariables(session_);
   const DefaultSelection selection = setupDefaultSelection(available);
@@ -369,21 +371,10 @@ void TrainingMultiValueGraph::rebuildStatsCard() {
   v->addWidget(miniArea);
   v->addSpacing(16);
 
-  const auto stats = selectionStatistics(selectionData_->rows, details_ && details_->usesMiles());
-  if (!stats.empty()) {
-    auto* statsBox = new QWidget(card);
-    auto* flow = new ui::FlowLayout(statsBox, 24, 16);
-    for (const auto& [label, value] : stats) {
-      auto* item = new QWidget(statsBox);
-      auto* iv = new QVBoxLayout(item);
-      iv->setContentsMargins(0, 0, 0, 0);
-      iv->setSpacing(2);
-      iv->addWidget(smallText(label, item));
-      iv->addWidget(smallText(value, item, true));
-      flow->addWidget(item);
-    }
-    v->addWidget(statsBox);
-  }
+  // Hidden variables leave the figures; the duration is the selection's, not the rows'.
+  const auto stats = selectionStatistics(selectionData_->rows, details_ && details_->usesMiles(), visible,
+                                         end.difference(start));
+  if (!stats.empty()) v->addWidget(buildSelectionStatisticsWrap(stats, card));
   scroll->setWidget(card);
   column_->setStretchFactor(chartArea_, 1);
 }

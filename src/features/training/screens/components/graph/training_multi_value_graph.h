@@ -44,6 +44,8 @@ struct TrainingMultiValueGraphOptions {
   std::function<void(QWidget*, const QString&)> openInDetail;
   // The graph fills the height it is given (a dialog) instead of sizing its charts itself.
   bool fillHeight = false;
+  // Told the first and last row time under the graph id after the first frame.
+  std::function<void(const QString& chartId, const DateTime& first, const DateTime& last)> onDataTimeSpan;
 };
 
 // The interactive chart of one session's samples over the time of day: one chart or one

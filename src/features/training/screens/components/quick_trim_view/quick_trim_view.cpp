@@ -2,6 +2,7 @@
 
 #include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/screens/components/graph/training_multi_value_graph_with_settings.h"
+#include "features/training/screens/components/map/training_session_map.h"
 #include "features/training/screens/components/quick_trim_view/trim_range_slider.h"
 #include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
@@ -118,7 +119,8 @@ QString formatTrimDuration(Duration d) { return ui::printDuration(d); }
 QString formatTrimDistance(double metres) { return ui::toFixed(metres / 1000.0, 2) + QStringLiteral(" km"); }
 
 QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTrim, bool hideActions, QWidget* parent,
-                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings)
+                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
+                             SessionMapServices map)
     : QWidget(parent), session_(std::move(session)), onApplyTrim_(std::move(onApplyTrim)), distance_(session_) {
   setObjectName(QStringLiteral("quickTrimView"));
   if (auto span = heartRateSpan(session_)) {
@@ -143,13 +145,24 @@ QuickTrimView::QuickTrimView(TrainingSession session, SessionCallback onApplyTri
   for (const auto& sub : session_.sessions) originalDistance += sub.totalDistance;
   original_ = metricsRow(QStringLiteral("Original:"), this, column);
   original_->setText(metricsText(endTime_.difference(startTime_), originalDistance));
-  column->addSpacing(16);
+  column->addSpacing(8);
+
+  // The view's own selection, shared by its map and graph.
+  selection_ = new SessionSelectionNotifier(this);
+  if (session_.hasPositionSamples()) {
+    // The whole session's route, not the slider's copy.
+    map_ = new TrainingSessionMap(session_, TrainingMultiValueGraphWithSettings::lapPalette(), selection_,
+                                  std::move(map), TrainingSessionMap::Options{}, this);
+    map_->setFixedHeight(200);
+    column->addWidget(map_);
+    column->addSpacing(8);
+  }
 
   if (athleteSettings && session_.hasAnySamples()) {
-    // The view's own page state: a controller, graph settings and selection of its own.
+    // The view's own page state: a controller and graph settings of its own.
     auto* controller = new TrainingSessionDetailsController(session_, athleteSettings, this);
     auto* graphSettings = new GraphSettingsNotifier(getAvailableVariables(session_), this);
-    auto* selection = new SessionSelectionNotifier(this);
+    auto* selection = selection_;
     TrainingMultiValueGraphOptions options;
     options.onHoverTimeChanged = [](const DateTime&) {};
     options.onTrim = [this](const TrainingSession&, const DateTime&, const DateTime&) { applyTrim(); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/model/session_model.h"
 #include "features/training/session_trimmer/session_trimmer.h"
 
@@ -26,6 +27,8 @@ namespace vadavuv::training {
 
 class TrimRangeSlider;
 class TrainingMultiValueGraphWithSettings;
+class TrainingSessionMap;
+class SessionSelectionNotifier;
 
 // "01:02:03": whole hours (two digits at least), minutes and seconds.
 QString formatTrimDuration(Duration d);
@@ -42,10 +45,12 @@ class QuickTrimView : public QWidget {
   using SessionCallback = std::function<void(const TrainingSession&)>;
 
   // With an athlete-settings store the view shows the session's sample graph above the slider,
-  // its trim shading following the slider.
+  // its trim shading following the slider. A session with a track shows its route on a 200 px
+  // map above, drawn with `map`'s tiles.
   QuickTrimView(TrainingSession session, SessionCallback onApplyTrim, bool hideActions = false,
                 QWidget* parent = nullptr,
-                std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {});
+                std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {},
+                SessionMapServices map = {});
   ~QuickTrimView() override;
 
   // Receives every newly made copy.
@@ -72,6 +77,7 @@ class QuickTrimView : public QWidget {
 
   TrimRangeSlider* slider() const { return slider_; }
   TrainingMultiValueGraphWithSettings* graph() const { return graph_; }
+  TrainingSessionMap* map() const { return map_; }
   // Moves the graph's trim shading to the slider now instead of after 80 ms of rest.
   void flushGraphRange();
   ui::VadavuvButton* applyButton() const { return apply_; }
@@ -100,6 +106,8 @@ class QuickTrimView : public QWidget {
   QTimer* trimTimer_;
   QTimer* graphRangeTimer_ = nullptr;
   TrainingMultiValueGraphWithSettings* graph_ = nullptr;
+  TrainingSessionMap* map_ = nullptr;
+  SessionSelectionNotifier* selection_ = nullptr;
   TrimRangeSlider* slider_;
   QLabel* original_;
   QLabel* afterTrim_;

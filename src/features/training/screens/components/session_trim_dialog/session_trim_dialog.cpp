@@ -3,6 +3,9 @@
 #include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -28,6 +31,19 @@ QLabel* wrappedLabel(const QString& text, const ui::TextStyle& style, QWidget* p
   label->setWordWrap(true);
   label->setFont(style.font());
   return label;
+}
+
+// The application window a trim view opened without a context belongs to: the active one, else
+// the largest shown.
+QWidget* trimHostWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  QWidget* best = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || qobject_cast<QDialog*>(w) || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+      continue;
+    if (!best || w->width() * w->height() > best->width() * best->height()) best = w;
+  }
+  return best;
 }
 
 QDialog* enclosingDialog(QWidget* widget) {
@@ -118,13 +134,14 @@ void SaveTrimOptionsView::refresh() {
 
 SessionTrimDetailView::SessionTrimDetailView(TrainingSession session, TrimmedSessionSaver saver,
                                              std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent,
-                                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings)
+                                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
+                                             SessionMapServices map)
     : QWidget(parent), session_(std::move(session)), saver_(std::move(saver)), onSessionSaved_(std::move(onSessionSaved)) {
   setObjectName(QStringLiteral("sessionTrimDetailView"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new QuickTrimView(session_, [this](const TrainingSession& trimmed) { showSaveOptionsDialog(trimmed); }, false,
-                            this, std::move(athleteSettings));
+                            this, std::move(athleteSettings), std::move(map));
   connect(view_, &QuickTrimView::cancelled, this, &SessionTrimDetailView::closeRequested);
   layout->addWidget(view_);
 }
@@ -155,11 +172,81 @@ void SessionTrimDetailView::showSaveOptionsDialog(TrainingSession trimmed) {
   if (self) Q_EMIT closeRequested();
 }
 
+void showMobileTrimSheet(QWidget* context, const TrainingSession& session, TrimmedSessionSaver saver,
+                         std::function<void(const SavedTrim&)> onSessionSaved,
+                         std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
+                         SessionMapServices map) {
+  // The latest copy the slider made; the header's save stores it.
+  auto trimmed = std::make_shared<std::optional<TrainingSession>>();
+  auto keepsAny = std::make_shared<bool>(false);
+  QPointer<QDialog> sheetRef;
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("quickTrimSheetActions"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, false, header);
+  close->setObjectName(QStringLiteral("quickTrimSheetClose"));
+  close->setTooltipText(QStringLiteral("Close"));
+  close->setOnPressed([&sheetRef] {
+    if (sheetRef) sheetRef->reject();
+  });
+  row->addWidget(close);
+  auto* save = new ui::VadavuvIconButton(ui::LucideIcon::save, 20, false, header);
+  save->setObjectName(QStringLiteral("quickTrimSheetSave"));
+  save->setTooltipText(QStringLiteral("Save"));
+  save->setEnabled(false);
+  save->setOnPressed([&sheetRef, trimmed, keepsAny, saver, onSessionSaved, save] {
+    if (!trimmed->has_value()) return;
+    SavedTrim saved;
+    try {
+      saved = saveTrimmedSession(true, saver, **trimmed, *keepsAny);
+    } catch (const std::exception& e) {
+      ui::showVadavuvSnackbar(save, QStringLiteral("Error"),
+                              QStringLiteral("The session could not be saved: ") + QString::fromUtf8(e.what()),
+                              ui::SnackbarType::error);
+      return;
+    }
+    if (onSessionSaved) onSessionSaved(saved);
+    if (sheetRef) ui::VadavuvDialog::closeSheetWith(sheetRef, QVariant(true));
+  });
+  row->addWidget(save);
+
+  ui::VadavuvPageSheetOptions options;
+  options.title = QStringLiteral("Quick Trim");
+  options.showCloseButton = false;
+  options.trailing = header;
+  ui::VadavuvDialog::showPageSheet(
+      context,
+      [&](QDialog* sheet, QScrollArea*) -> QWidget* {
+        sheetRef = sheet;
+        auto view = std::make_shared<QPointer<QuickTrimView>>();
+        const auto keep = [trimmed, keepsAny, save, view](const TrainingSession& copy) {
+          *trimmed = copy;
+          *keepsAny = *view && (*view)->trimmedKeepsAnySubSession();
+          save->setEnabled(true);
+        };
+        auto* content = new QuickTrimView(session, keep, true, nullptr, athleteSettings, map);
+        *view = content;
+        content->setObjectName(QStringLiteral("mobileTrimSheetContent"));
+        content->setOnTrimChanged(keep);
+        return content;
+      },
+      std::move(options));
+}
+
 void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
                   std::function<void(const SavedTrim&)> onSessionSaved,
-                  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings) {
+                  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* context,
+                  SessionMapServices map) {
+  QWidget* window = context ? context : trimHostWindow();
+  if (window && ui::app_layout::isMobileSize(window)) {
+    showMobileTrimSheet(window, session, std::move(saver), std::move(onSessionSaved), std::move(athleteSettings),
+                        std::move(map));
+    return;
+  }
   auto* view = new SessionTrimDetailView(session, std::move(saver), std::move(onSessionSaved), nullptr,
-                                         std::move(athleteSettings));
+                                         std::move(athleteSettings), std::move(map));
   QPointer<SessionTrimDetailView> guard(view);
   QObject::connect(view, &SessionTrimDetailView::closeRequested, view, [guard] {
     if (guard) closeInDetail(guard);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/training/screens/components/map/session_map_services.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_saver.h"
 #include "features/training/model/session_model.h"
 
@@ -74,7 +75,8 @@ class SessionTrimDetailView : public QWidget {
  public:
   SessionTrimDetailView(TrainingSession session, TrimmedSessionSaver saver,
                         std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent = nullptr,
-                        std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {});
+                        std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {},
+                        SessionMapServices map = {});
 
   QuickTrimView* trimView() const { return view_; }
 
@@ -90,10 +92,21 @@ class SessionTrimDetailView : public QWidget {
   QuickTrimView* view_;
 };
 
-// Opens the trim view for `session` in detail, titled "Quick Trim - " and the session's type;
-// it closes itself after a save or "Cancel".
+// The phone form: a "Quick Trim" page sheet whose header holds a close and a save button; the
+// save (disabled until the slider has first rested) stores the copy as a new session, reports
+// it and closes the sheet. A failed save keeps the sheet open with the failure in a toast.
+// Returns when the sheet has closed.
+void showMobileTrimSheet(QWidget* context, const TrainingSession& session, TrimmedSessionSaver saver,
+                         std::function<void(const SavedTrim&)> onSessionSaved,
+                         std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {},
+                         SessionMapServices map = {});
+
+// Opens the trim view for `session`: on a window narrower than 850 px (the context's, else the
+// active one) the phone sheet; otherwise in detail, titled "Quick Trim - " and the session's
+// type, closing itself after a save or "Cancel".
 void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
                   std::function<void(const SavedTrim&)> onSessionSaved,
-                  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {});
+                  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings = {},
+                  QWidget* context = nullptr, SessionMapServices map = {});
 
 }  // namespace vadavuv::training

@@ -1,5 +1,6 @@
 #include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
 
+#include "l10n/app_localizations.h"
 #include "features/training/screens/details_view/session_tag_store.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
@@ -40,10 +41,9 @@ Badge badgeOf(double score, const QColor& primary) {
 }
 
 QString footerSummary(int tags, int sessions) {
-  if (tags == 0) return QStringLiteral("Select tags and sessions");
-  const QString t = tags == 1 ? QStringLiteral("1 tag") : QString::number(tags) + QStringLiteral(" tags");
-  const QString s = sessions == 1 ? QStringLiteral("1 session") : QString::number(sessions) + QStringLiteral(" sessions");
-  return QStringLiteral("Assign ") + t + QStringLiteral(" to ") + s;
+  if (tags == 0) return l10n::localisedText(&l10n::AppLocalizations::selectTagsAndSessions, "Select tags and sessions");
+  const l10n::AppLocalizations* texts = l10n::AppLocalizations::of();
+  return (texts ? *texts : l10n::lookupAppLocalizations(QStringLiteral("en"))).similarSessionsAssignSummary(tags, sessions);
 }
 
 QString metricsLine(const TrainingSession& s) {

@@ -86,10 +86,22 @@ bool SessionZonesSection::hasPaceZoneData(const TrainingSession& session) {
   return anyPaceSport && !session.hasSpeedSamples() && anyTime(session.paceDurationInZones);
 }
 
+bool SessionZonesSection::hasPowerZoneData(const TrainingSession& session) {
+  for (const auto& sub : session.sessions)
+    if (hasZoneSamples(sub, &Lap::powerSamples)) return true;
+  return false;
+}
+
 SessionZonesSection::Figures SessionZonesSection::zoneFigures(const TrainingSession& session,
                                                               const athlete::AthleteSettings& settings) {
   Figures out;
   out.heartRateTotal = zoneSpan(session.startTime, session.endTime, session.duration);
+  // Power has no stored zone times: the samples against the athlete's FTP.
+  out.powerTotal = out.heartRateTotal;
+  const auto powerBounds = zoneBoundsOf(settings.powerZones);
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps)
+      addZoneSeconds(out.power, settings.powerZones, powerZoneSeconds(lap.powerSamples, powerBounds, settings.ftp));
   // Recomputed from the samples the session holds, so a trimmed session counts only what it kept.
   if (!session.hasHrSamples()) {
     out.heartRate = session.hrDurationInZones;
@@ -124,21 +136,24 @@ SessionZonesSection::SessionZonesSection(const TrainingSession& session, QWidget
   column->setSpacing(0);
   const bool hr = hasHeartRateZoneData(session);
   const bool pace = hasPaceZoneData(session);
-  if (hr) {
-    column->addWidget(sectionHeading(QStringLiteral("HEART RATE ZONES"), this));
+  const bool power = hasPowerZoneData(session);
+  const auto part = [this, column](const char* heading, const char* name) {
+    column->addWidget(sectionHeading(QString::fromLatin1(heading), this));
     column->addSpacing(16);
-    hrHost_ = hostWithColumn(this);
-    hrHost_->setObjectName(QStringLiteral("heartRateZones"));
-    column->addWidget(hrHost_);
-    column->addSpacing(pace ? 64 : 40);
+    QWidget* host = hostWithColumn(this);
+    host->setObjectName(QString::fromLatin1(name));
+    column->addWidget(host);
+    return host;
+  };
+  if (hr) {
+    hrHost_ = part("HEART RATE ZONES", "heartRateZones");
+    column->addSpacing(pace || power ? 64 : 40);
   }
   if (pace) {
-    column->addWidget(sectionHeading(QStringLiteral("PACE ZONES"), this));
-    column->addSpacing(16);
-    paceHost_ = hostWithColumn(this);
-    paceHost_->setObjectName(QStringLiteral("paceZones"));
-    column->addWidget(paceHost_);
+    paceHost_ = part("PACE ZONES", "paceZones");
+    if (power) column->addSpacing(64);
   }
+  if (power) powerHost_ = part("POWER ZONES", "powerZones");
   rebuild();
 }
 
@@ -154,7 +169,7 @@ void SessionZonesSection::rebuild() {
   const athlete::AthleteSettings settings = state_->settings.value_or(athlete::AthleteSettings::defaultSettings());
   std::optional<Figures> figures;
   if (!state_->loading && state_->error.isEmpty()) figures = zoneFigures(state_->session, settings);
-  for (QWidget* host : {hrHost_, paceHost_}) {
+  for (QWidget* host : {hrHost_, paceHost_, powerHost_}) {
     if (!host) continue;
     QVBoxLayout* column = clearedColumn(host);
     if (state_->loading) {
@@ -166,6 +181,8 @@ void SessionZonesSection::rebuild() {
       column->addWidget(error);
     } else if (host == hrHost_) {
       column->addWidget(new HeartRateZoneGraph(figures->heartRate, figures->heartRateTotal, settings.heartRateZones, host));
+    } else if (host == powerHost_) {
+      column->addWidget(new PowerZoneGraph(figures->power, figures->powerTotal, settings.powerZones, host));
     } else {
       column->addWidget(new PaceZoneGraph(figures->pace, figures->paceTotal, settings.paceZones, host));
     }

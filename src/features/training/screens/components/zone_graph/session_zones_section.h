@@ -17,7 +17,7 @@ namespace vadavuv::training {
 
 struct TrainingSession;
 
-// "HEART RATE ZONES" and "PACE ZONES" of the details page: the session's time in each of the
+// "HEART RATE ZONES", "PACE ZONES" and "POWER ZONES" of the details page: the session's time in each of the
 // athlete's zones. Each graph shows the loading artwork while the athlete settings load and
 // "Error: ..." when they failed.
 class SessionZonesSection : public QWidget {
@@ -30,6 +30,8 @@ class SessionZonesSection : public QWidget {
   // sub-sessions that are not rides), else stored zone times.
   static bool hasHeartRateZoneData(const TrainingSession& session);
   static bool hasPaceZoneData(const TrainingSession& session);
+  // Power samples to put in the athlete's power zones (per cent of FTP).
+  static bool hasPowerZoneData(const TrainingSession& session);
 
   // The time in each zone, from the samples the session holds (its stored zone times only
   // without samples), and the time each graph's shares are of. Pace counts the sub-sessions
@@ -39,6 +41,8 @@ class SessionZonesSection : public QWidget {
     Duration heartRateTotal{0};
     ZoneDurations pace;
     Duration paceTotal{0};
+    ZoneDurations power;
+    Duration powerTotal{0};
   };
   static Figures zoneFigures(const TrainingSession& session, const athlete::AthleteSettings& settings);
 
@@ -50,6 +54,7 @@ class SessionZonesSection : public QWidget {
 
   QWidget* hrHost_ = nullptr;
   QWidget* paceHost_ = nullptr;
+  QWidget* powerHost_ = nullptr;
   struct State;
   std::shared_ptr<State> state_;
 };

@@ -1,4 +1,5 @@
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/training/screens/components/graph/graph_time_span_listener.h"
 
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "navigation/window/vadavuv_window_manager_widget.h"
@@ -21,6 +22,7 @@
 #include "features/training/use_cases/training_services_lookup.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_loader.h"
 
@@ -105,6 +107,17 @@ TrainingSessionDetailsServices detailsServices() {
   // The route badge and "Save as My Route", from the application's routes.
   if (auto routes = registry.tryFind<SessionRouteServices>()) services.routes = *routes;
   services.map = sessionMapServicesFrom(registry);
+  // The sessions explorer, when open, keeps the graph's time span for its hover sync.
+  services.graphTimeSpan = [](const QString& chartId, const DateTime& first, const DateTime& last) {
+    try {
+      auto listener = ServiceRegistry::instance().tryFind<GraphTimeSpanListener>();
+      if (!listener) throw std::runtime_error("no explorer state is registered");
+      listener->setSessionStartTime(chartId, first.toQDateTime());
+      listener->setSessionEndTime(chartId, last.toQDateTime());
+    } catch (const std::exception&) {
+      getLogger().debug(QStringLiteral("SessionExplorerState not available for graph coordination"));
+    }
+  };
   return services;
 }
 
