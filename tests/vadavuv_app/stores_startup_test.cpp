@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <csignal>
@@ -295,11 +296,12 @@ TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDial
   QString path;
   {
     auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
-    path = database->filePath();
     for (int i = 0; i < 400; ++i) {
       database->execute("INSERT INTO devices (serial_number, manufacturer, product, device_type) VALUES (?, ?, ?, ?)",
                         {QString("SN-%1").arg(i), QString(200, 'm'), QString("p"), QString("t")});
     }
+    // Known once the file is open: start-up no longer reads it unless a save is pending.
+    path = database->filePath();
     database->execute("PRAGMA wal_checkpoint(TRUNCATE)");
   }
   root.reset();
@@ -326,6 +328,91 @@ TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDial
   EXPECT_ANY_THROW(reopened->select("SELECT COUNT(*), MAX(length(manufacturer)) FROM devices"));
   QCoreApplication::processEvents();
   EXPECT_EQ(noticeTexts().filter(kDamagedDatabaseTitle).size(), 1);
+}
+
+// A session of `seconds` 1 Hz samples of changing values, so its columns fill whole blocks.
+training::TrainingSession sessionWithManySamples(qint64 seconds) {
+  training::TrainingSession s = storedSession();
+  training::Lap& lap = s.sessions.front().laps.front();
+  const qint64 start = lap.startTime.milliseconds() / 1000;
+  std::uint32_t noise = 12345;
+  for (qint64 t = 0; t < seconds; ++t) {
+    noise = noise * 1103515245u + 12345u;
+    const DateTime at = DateTime::utcFromSeconds(start + t);
+    lap.hrSamples.insert(at, 100 + static_cast<int>(noise % 80));
+    lap.speedSamples.insert(at, 2.0 + static_cast<double>(noise % 1000) / 300.0);
+    lap.positionSamples.insert(at, training::Position{60.0 + static_cast<double>(noise % 100000) * 1e-7,
+                                                      24.0 + static_cast<double>(t) * 1e-6});
+  }
+  return s;
+}
+
+// Where a block of the analytical file starts whose damage the open and the start-up reads
+// (mapping, pending saves) pass over, but a read of the samples meets; -1 without one.
+qint64 sampleOnlyBlock(const QString& path) {
+  const QByteArray original = test::fileBytes(path);
+  constexpr qint64 kHeaders = 3 * 4096;
+  constexpr qint64 kBlock = 256 * 1024;
+  for (qint64 at = kHeaders; at + kBlock <= original.size(); at += kBlock) {
+    QTemporaryDir scratch;
+    QByteArray bytes = original;
+    for (qint64 i = at + 64; i < at + 128; ++i) bytes[i] = char(~bytes[i]);
+    test::writeFileBytes(QDir(scratch.path()).filePath("probe.duckdb"), bytes);
+    duck::DuckDBService probe(scratch.path(), QStringLiteral("probe.duckdb"));
+    try {
+      probe.initialize();
+      auto c = probe.getConnection();
+      c->query(QStringLiteral("SELECT * FROM session_mapping"));
+      c->query(QStringLiteral("SELECT * FROM pending_session_saves"));
+    } catch (const std::exception&) {
+      continue;
+    }
+    try {
+      probe.getConnection()->query(QStringLiteral("SELECT SUM(hr), SUM(speed), SUM(latitude) FROM training_samples"));
+    } catch (const duck::DuckDBError& e) {
+      if (duck::duckDBDamageOf(path, QString::fromUtf8(e.what()))) return at;
+    }
+  }
+  return -1;
+}
+
+TEST_F(StoresStartupTest, DamageInTheAnalyticalStoreFoundAfterStartIsNamedInTheWordsOfTheStartUpDialog) {
+  startApp();
+  QString path;
+  const training::TrainingSession session = sessionWithManySamples(60000);
+  {
+    auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+    path = ServiceRegistry::instance().find<duck::DuckDBService>()->getDatabasePath();
+    training::saveTrainingSession(*database, training::trainingServicesFrom(ServiceRegistry::instance()))(
+        session, {.shouldOverride = true});
+  }
+  // Closing checkpoints the samples into the file's blocks.
+  root.reset();
+  ServiceRegistry::instance().reset();
+
+  const qint64 block = sampleOnlyBlock(path);
+  db::resetReportedDamage();
+  ASSERT_GE(block, 0) << "no block of the file holds samples alone";
+  QByteArray bytes = test::fileBytes(path);
+  for (qint64 i = block + 64; i < block + 128; ++i) bytes[i] = char(~bytes[i]);
+  test::writeFileBytes(path, bytes);
+
+  startApp();
+  EXPECT_TRUE(noticeTexts().filter(kDamagedDatabaseTitle).isEmpty()) << "start-up itself did not see the damage";
+  // The details page's read of the session.
+  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  const auto opened =
+      training::getTrainingSessionById(*database, training::trainingServicesFrom(ServiceRegistry::instance()), session.id)();
+  ASSERT_TRUE(opened.has_value());
+  ASSERT_TRUE(waitUntil([&] { return !noticeTexts().filter(kDamagedDatabaseTitle).isEmpty(); }))
+      << noticeTexts().join("\n").toStdString();
+  const QString notice = noticeTexts().filter(kDamagedDatabaseTitle).front();
+  // The start-up dialog's sentence with DuckDB's reason in it.
+  const QStringList words = db::damagedFileMessage(path, QStringLiteral("|")).split(QLatin1Char('|'));
+  EXPECT_TRUE(notice.contains(words.front())) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QStringLiteral("Corrupt database file"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(words.back())) << notice.toStdString();
+  EXPECT_TRUE(shownTexts().contains(kDamagedDatabaseTitle)) << shownTexts().join("\n").toStdString();
 }
 
 // A later start, on a thread of its own as another process would be.

@@ -281,6 +281,16 @@ std::function<void(const TrainingSession&, const QString&)> saveTrainingSessionW
 
 std::function<void(const QString&)> deleteTrainingSession(db::Database& database, const TrainingServices& services) {
   return [&database, services](const QString& id) {
+    const bool analytical = duck::isInitialized(services.analytical.get());
+    if (analytical) {
+      // Named before its rows go, so that start-up removes the samples of a delete cut off below.
+      try {
+        services.analytical->executeWithConnection(
+            [&](duck::DuckDBConnection& c) { recordPendingSessionDelete(c, id); });
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Failed to record the delete of session ") + id, errorText(e));
+      }
+    }
     database.transaction([&] {
       // The sections it had efforts on lose one: their ranks and personal best move up.
       QStringList sections;
@@ -305,13 +315,17 @@ std::function<void(const QString&)> deleteTrainingSession(db::Database& database
       }
       for (const QString& section : sections) routes::rerankSectionEfforts(database, section);
     });
-    // The mapping id stays for good; the samples go.
-    if (duck::isInitialized(services.analytical.get())) {
+    // The mapping id stays for good; the samples go, and with them the delete's record (left
+    // behind on failure, for the next start).
+    if (analytical) {
       auto& service = services.analytical;
       try {
-        service->executeWithConnection([&](duck::DuckDBConnection& c) {
+        service->executeInTransaction([&](duck::DuckDBConnection& c) {
           c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id IN "
                                    "(SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = $1)"),
+                    {duck::DuckValue{id}});
+          ensurePendingSessionSavesTable(c);
+          c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id = $1"),
                     {duck::DuckValue{id}});
         });
       } catch (const std::exception& e) {

@@ -56,6 +56,9 @@ QString sessionInWords(db::Database& database, const QString& id) {
   return QStringLiteral("%1, %2").arg(type, when.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
+// Names the full look at the samples for sessions that are not stored, once done.
+constexpr const char* kOrphanSweepCheck = "orphaned samples swept";
+
 }  // namespace
 
 QString relationalSaveState(db::Database& database, const QString& sessionId) {
@@ -78,23 +81,38 @@ QString relationalSaveState(db::Database& database, const QString& sessionId) {
 TrainingStoreReconciliation reconcileTrainingStores(db::Database& database, duck::DuckDBService& analytical) {
   TrainingStoreReconciliation result;
   if (!analytical.isInitialized()) return result;
-  QSet<QString> sessions;
-  for (const db::Row& row : database.select(QStringLiteral("SELECT id FROM training_sessions"))) {
-    sessions.insert(reconciliationValueText(row.value(u"id")));
-  }
+  const auto stored = [&database](const QString& id) {
+    return !database.select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ?"), {id}).empty();
+  };
 
   auto connection = analytical.getConnection();
   ensurePendingSessionSavesTable(*connection);
-  QStringList orphaned;
-  const duck::DuckResult withSamples = connection->query(QStringLiteral(
-      "SELECT m.sqlite_session_id FROM session_mapping m WHERE m.duckdb_session_id IN "
-      "(SELECT DISTINCT duckdb_session_id FROM training_samples)"));
-  for (const duck::DuckRow& row : withSamples.rows) {
-    const QString id = duck::toText(row[0]).value_or(QString());
-    if (!sessions.contains(id)) orphaned << id;
-  }
+  connection->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS training_store_checks (name VARCHAR PRIMARY KEY)"));
   const duck::DuckResult pending =
       connection->query(QStringLiteral("SELECT sqlite_session_id, relational_state FROM pending_session_saves"));
+  const bool swept =
+      !connection->query(QStringLiteral("SELECT 1 FROM training_store_checks WHERE name = $1"),
+                         {duck::DuckValue{QString::fromLatin1(kOrphanSweepCheck)}})
+           .rows.empty();
+
+  // Every save and delete names its session here before its relational commit, so once the
+  // samples of earlier versions have been looked at in full, the pending ids are all there is.
+  QStringList candidates;
+  if (swept) {
+    for (const duck::DuckRow& row : pending.rows) candidates << duck::toText(row[0]).value_or(QString());
+  } else {
+    const duck::DuckResult withSamples = connection->query(QStringLiteral(
+        "SELECT m.sqlite_session_id FROM session_mapping m WHERE m.duckdb_session_id IN "
+        "(SELECT DISTINCT duckdb_session_id FROM training_samples)"));
+    for (const duck::DuckRow& row : withSamples.rows) candidates << duck::toText(row[0]).value_or(QString());
+  }
+  QStringList orphaned;
+  QSet<QString> seen;
+  for (const QString& id : candidates) {
+    if (id.isEmpty() || seen.contains(id)) continue;
+    seen.insert(id);
+    if (!stored(id)) orphaned << id;
+  }
 
   analytical.executeInTransaction([&](duck::DuckDBConnection& c) {
     for (const QString& id : orphaned) {
@@ -104,19 +122,24 @@ TrainingStoreReconciliation reconcileTrainingStores(db::Database& database, duck
     }
     // Every save recorded here has ended one way or the other by now.
     c.execute(QStringLiteral("DELETE FROM pending_session_saves"));
+    if (!swept)
+      c.execute(QStringLiteral("INSERT OR IGNORE INTO training_store_checks VALUES ($1)"),
+                {duck::DuckValue{QString::fromLatin1(kOrphanSweepCheck)}});
   });
   result.removedOrphanedSamples = static_cast<int>(orphaned.size());
   if (!orphaned.isEmpty()) {
-    getLogger().warning(QStringLiteral("Removed the samples of %1 sessions that were never stored (a save was cut "
-                                       "off between its two commits): %2")
+    getLogger().warning(QStringLiteral("Removed the samples of %1 sessions that were never stored or were deleted (a "
+                                       "save or a delete was cut off between its two commits): %2")
                             .arg(orphaned.size())
                             .arg(orphaned.join(QStringLiteral(", "))));
   }
 
   for (const duck::DuckRow& row : pending.rows) {
     const QString id = duck::toText(row[0]).value_or(QString());
-    if (!sessions.contains(id)) continue;
-    if (duck::toText(row[1]).value_or(QString()) == relationalSaveState(database, id)) continue;
+    const QString state = duck::toText(row[1]).value_or(QString());
+    // A delete whose rows are still there did not commit: the session is whole.
+    if (state == QLatin1String(kSessionDeletePendingState) || !stored(id)) continue;
+    if (state == relationalSaveState(database, id)) continue;
     result.mismatchedSessions << sessionInWords(database, id);
     getLogger().error(QStringLiteral("Session %1 keeps its earlier rows beside newer samples: a save was cut off").arg(id));
   }

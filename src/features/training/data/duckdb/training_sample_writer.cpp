@@ -97,6 +97,12 @@ void ensurePendingSessionSavesTable(duck::DuckDBConnection& connection) {
                                     "PRIMARY KEY, relational_state VARCHAR NOT NULL)"));
 }
 
+void recordPendingSessionDelete(duck::DuckDBConnection& connection, const QString& sessionId) {
+  ensurePendingSessionSavesTable(connection);
+  connection.execute(QStringLiteral("INSERT OR REPLACE INTO pending_session_saves VALUES ($1, $2)"),
+                     {duck::DuckValue{sessionId}, duck::DuckValue{QString::fromLatin1(kSessionDeletePendingState)}});
+}
+
 void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");

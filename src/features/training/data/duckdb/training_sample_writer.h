@@ -24,6 +24,11 @@ struct TrainingSampleColumns;
 // start-up can find a save that stopped between its two commits. Made on first use.
 void ensurePendingSessionSavesTable(duck::DuckDBConnection& connection);
 
+// The state a delete records for its session before its relational rows go, and removes with
+// the samples: a delete cut off in between leaves samples that start-up then finds by it.
+inline constexpr const char* kSessionDeletePendingState = "deleting";
+void recordPendingSessionDelete(duck::DuckDBConnection& connection, const QString& sessionId);
+
 // Replaces the stored samples of the session with those of its laps, in one analytical
 // transaction: on any failure the session keeps the samples it had. Raises on failure
 // (DuckDBStateError "DuckDB is not initialized" before anything is written).
