@@ -402,6 +402,8 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     }
 
     seriesWithData.set({});
+    // The series share their rows' dates: each is converted once for the whole chart.
+    const SeriesDateCacheScope dateCache;
     // Built apart and published once: a report per series would redraw the chart per series.
     std::vector<ui::VadavuvVariableWithData> built;
     built.reserve(plan.series.size());

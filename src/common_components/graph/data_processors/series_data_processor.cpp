@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace vadavuv::ui::components {
 
@@ -26,16 +27,39 @@ namespace {
 
 std::string k(const QString& s) { return s.toStdString(); }
 
+// The conversions SeriesDateCacheScope keeps, by the instant (and whether it is UTC) and by day.
+struct SeriesDateCache {
+  std::unordered_map<qint64, QDateTime> wallClocks[2];
+  std::unordered_map<qint64, QDateTime> dayStarts;
+};
+thread_local SeriesDateCache* seriesDateCache = nullptr;
+
+QDateTime wallClockOf(const DateTime& date) {
+  const auto convert = [&date] {
+    const QDateTime q = date.toQDateTime();
+    return QDateTime(q.date(), q.time());
+  };
+  if (!seriesDateCache) return convert();
+  auto& known = seriesDateCache->wallClocks[date.isUtc() ? 1 : 0];
+  const auto it = known.find(date.microseconds());
+  if (it != known.end()) return it->second;
+  return known.emplace(date.microseconds(), convert()).first->second;
+}
+
 // The row's date as a local date-time with the row's own calendar fields: training rows keep
 // their wall clock in UTC fields, and a chart shows the wall clock.
 std::optional<QDateTime> rowDate(const Json& row) {
   const auto date = core::getSuitableDateTimeFromDataPoint(row);
   if (!date) return std::nullopt;
-  const QDateTime q = date->toQDateTime();
-  return QDateTime(q.date(), q.time());
+  return wallClockOf(*date);
 }
 
-QDateTime midnight(const QDate& d) { return d.startOfDay(); }
+QDateTime midnight(const QDate& d) {
+  if (!seriesDateCache) return d.startOfDay();
+  const auto it = seriesDateCache->dayStarts.find(d.toJulianDay());
+  if (it != seriesDateCache->dayStarts.end()) return it->second;
+  return seriesDateCache->dayStarts.emplace(d.toJulianDay(), d.startOfDay()).first->second;
+}
 Json msValue(const QDateTime& t) { return Json(t.toMSecsSinceEpoch()); }
 
 bool within(const QDateTime& t, const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
@@ -361,6 +385,16 @@ QString printable(const std::optional<QDateTime>& t) {
 }
 
 }  // namespace
+
+SeriesDateCacheScope::SeriesDateCacheScope() : outermost_(seriesDateCache == nullptr) {
+  if (outermost_) seriesDateCache = new SeriesDateCache;
+}
+
+SeriesDateCacheScope::~SeriesDateCacheScope() {
+  if (!outermost_) return;
+  delete seriesDateCache;
+  seriesDateCache = nullptr;
+}
 
 QDateTime SeriesClock::current() const { return now.value_or(QDateTime::currentDateTime()); }
 

@@ -32,6 +32,21 @@ struct SeriesClock {
   QDateTime current() const;
 };
 
+// While one lives on a thread, the processor there keeps the local date-times it works out
+// (a row's wall clock, a day's start) for reuse: a chart of many series over the same rows then
+// converts each date once rather than once per series. Made for one chart's processing, so a
+// change of the machine's zone is seen by the next.
+class SeriesDateCacheScope {
+ public:
+  SeriesDateCacheScope();
+  ~SeriesDateCacheScope();
+  SeriesDateCacheScope(const SeriesDateCacheScope&) = delete;
+  SeriesDateCacheScope& operator=(const SeriesDateCacheScope&) = delete;
+
+ private:
+  bool outermost_ = false;
+};
+
 // Turns the raw query rows of one chart variable into series rows: one row per bucket of the
 // x axis holding the bucket (under "date", "week", "month", "time" or "category"), the value
 // under the series value key and again under the metric name, and the metric under "variable".
