@@ -179,4 +179,17 @@ TrainingSamplesData sessionSamples(qint64 startSeconds, qint64 secondsLong, qint
   return d;
 }
 
+void giveSessionId(training::TrainingSession& session, const QString& id) {
+  session.id = id;
+  for (auto& sub : session.sessions) {
+    sub.id = id + QLatin1Char('-') + sub.id;
+    sub.sessionId = id;
+    for (auto& lap : sub.laps) {
+      lap.id = id + QLatin1Char('-') + lap.id;
+      lap.sessionId = id;
+      lap.subSessionId = sub.id;
+    }
+  }
+}
+
 }  // namespace vadavuv::fixtures

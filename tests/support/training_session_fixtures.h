@@ -13,6 +13,10 @@ inline constexpr qint64 kFixtureStartSeconds = 1714804200;
 // device, session devices and zone maps; map forms carry every compared field of it.
 training::TrainingSession multiSportSession(const QString& integration = QStringLiteral("garmin"));
 
+// The session under the id `id`: its sub-session and lap ids are prefixed with it, so several
+// copies of one fixture can be stored side by side.
+void giveSessionId(training::TrainingSession& session, const QString& id);
+
 // The ride's and the run's whole-session samples as the analytical store would give them:
 // one sample every 10 s from the start for `seconds` seconds (heart rate, speed, position, ...).
 training::TrainingSamplesData sessionSamples(qint64 startSeconds, qint64 seconds, qint64 stepSeconds = 10);

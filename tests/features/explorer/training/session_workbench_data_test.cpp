@@ -18,15 +18,7 @@ class WorkbenchDataTest : public fixtures::TrainingStorageTest {
     s.id = id;
     s.device.reset();
     s.sessionDevices.reset();
-    for (auto& sub : s.sessions) {
-      sub.id = id + QLatin1Char('-') + sub.id;
-      sub.sessionId = id;
-      for (auto& lap : sub.laps) {
-        lap.id = id + QLatin1Char('-') + lap.id;
-        lap.sessionId = id;
-        lap.subSessionId = sub.id;
-      }
-    }
+    fixtures::giveSessionId(s, id);
     training::saveTrainingSession(*db_, services())(s, {});
   }
 };

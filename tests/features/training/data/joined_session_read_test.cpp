@@ -27,15 +27,7 @@ class JoinedSessionReadTest : public fixtures::TrainingStorageTest {
       d.device.id.reset();
       d.sessionId = id;
     }
-    for (auto& sub : s.sessions) {
-      sub.id = id + QLatin1Char('-') + sub.id;
-      sub.sessionId = id;
-      for (auto& lap : sub.laps) {
-        lap.id = id + QLatin1Char('-') + lap.id;
-        lap.sessionId = id;
-        lap.subSessionId = sub.id;
-      }
-    }
+    fixtures::giveSessionId(s, id);
     saveTrainingSession(*db_, services())(s, {});
     if (shiftHours != 0) {
       db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = start_time + ? WHERE id = ?"),

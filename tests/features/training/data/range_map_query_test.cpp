@@ -40,15 +40,7 @@ class RangeMapQueryTest : public fixtures::TrainingStorageTest {
       d.device.id.reset();
       d.sessionId = id;
     }
-    for (auto& sub : s.sessions) {
-      sub.id = id + QLatin1Char('-') + sub.id;
-      sub.sessionId = id;
-      for (auto& lap : sub.laps) {
-        lap.id = id + QLatin1Char('-') + lap.id;
-        lap.sessionId = id;
-        lap.subSessionId = sub.id;
-      }
-    }
+    fixtures::giveSessionId(s, id);
     saveTrainingSession(*db_, services())(s, {});
   }
   void setStart(const QString& id, qint64 seconds) {

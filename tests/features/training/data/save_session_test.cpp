@@ -52,15 +52,7 @@ class SaveSessionTest : public fixtures::TrainingStorageTest {
   static TrainingSession copyAs(const QString& id) {
     TrainingSession s = fixture();
     s.id = id;
-    for (auto& sub : s.sessions) {
-      sub.id = id + QLatin1Char('-') + sub.id;
-      sub.sessionId = id;
-      for (auto& lap : sub.laps) {
-        lap.id = id + QLatin1Char('-') + lap.id;
-        lap.sessionId = id;
-        lap.subSessionId = sub.id;
-      }
-    }
+    fixtures::giveSessionId(s, id);
     return s;
   }
 

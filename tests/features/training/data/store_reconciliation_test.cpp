@@ -22,15 +22,7 @@ class StoreReconciliationTest : public fixtures::TrainingStorageTest {
     s.device = s.device->copyWith();
     s.device->id.reset();
     for (auto& d : *s.sessionDevices) d.device.id.reset();
-    for (auto& sub : s.sessions) {
-      sub.id = id + QLatin1Char('-') + sub.id;
-      sub.sessionId = id;
-      for (auto& lap : sub.laps) {
-        lap.id = id + QLatin1Char('-') + lap.id;
-        lap.sessionId = id;
-        lap.subSessionId = sub.id;
-      }
-    }
+    fixtures::giveSessionId(s, id);
     return s;
   }
   void save(const QString& id) { saveTrainingSession(*db_, services())(sessionCalled(id), {}); }

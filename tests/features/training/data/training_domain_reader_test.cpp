@@ -21,15 +21,7 @@ class TrainingDomainReaderTest : public fixtures::TrainingStorageTest {
     s.id = id;
     s.device.reset();
     s.sessionDevices.reset();
-    for (auto& sub : s.sessions) {
-      sub.id = id + QLatin1Char('-') + sub.id;
-      sub.sessionId = id;
-      for (auto& lap : sub.laps) {
-        lap.id = id + QLatin1Char('-') + lap.id;
-        lap.sessionId = id;
-        lap.subSessionId = sub.id;
-      }
-    }
+    fixtures::giveSessionId(s, id);
     saveTrainingSession(*db_, services())(s, {});
     db_->execute(QStringLiteral("UPDATE training_sessions SET start_time = ? WHERE id = ?"), {startSeconds, id});
   }
