@@ -4,7 +4,9 @@
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "navigation/commands/global_command_service.h"
+#include "core/metric_availability.h"
 #include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
@@ -268,6 +270,17 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     return settings ? settings->appDirectory() : std::nullopt;
   };
   env.dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
+  {
+    ServiceRegistry* reg = &registry;
+    env.hasSleepData = [reg] {
+      auto database = reg->tryFind<db::VadavuvDatabase>();
+      // No database (yet): nothing to say about sleep.
+      if (!database) return true;
+      core::DatabaseAvailabilityProbe probe(*database, nullptr);
+      const QString name = QStringLiteral("sleep.duration");
+      return core::evaluateMetricAvailability({name}, probe).value(name, true);
+    };
+  }
   env.dialogs.importTrainingFile = [] {
     if (auto coordinator = navigation::GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
   };

@@ -336,6 +336,29 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   EXPECT_TRUE(names().contains("Save dashboard"));
 }
 
+class EmptyHomeInBothForms : public ::testing::TestWithParam<int> {};
+
+// A dashboard without widgets says so, with its buttons, on the desktop grid and the phone list.
+TEST_P(EmptyHomeInBothForms, ShowsTheNoWidgetsState) {
+  StartupEnvironment env;
+  dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(GetParam(), 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto home = ServiceRegistry::instance().find<home::HomePageController>();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
+  ASSERT_TRUE(home->currentDashboardWidgets().empty());
+  EXPECT_TRUE(waitUntil([&] { return showsText(root.content(), "This dashboard has no widgets yet"); }));
+  auto* add = root.content()->findChild<QWidget*>("emptyStateAddWidget");
+  ASSERT_TRUE(add);
+  EXPECT_TRUE(add->isVisibleTo(root.window()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, EmptyHomeInBothForms, ::testing::Values(1600, 500));
+
 TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   StartupEnvironment env;
   VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });

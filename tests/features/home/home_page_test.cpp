@@ -83,6 +83,7 @@ class HomePageTest : public ::testing::Test {
       save(initial ? *initial : pageWidget("added", 0, 0));
     };
     env.assistant = std::make_shared<CannedWidgetAssistant>([this] { return QStringLiteral("gen-%1").arg(++ids); });
+    env.hasSleepData = hasSleepData;
     if (withSidePanel) {
       auto tools = std::make_shared<assistant::McpToolRegistry>();
       tools->registerTool(kDashboardWidgetToolName, [this](const Json& arguments) {
@@ -122,6 +123,7 @@ class HomePageTest : public ::testing::Test {
   std::optional<VadavuvWidgetSpecV2> editorOpenedWith;
   int ids = 0;
   bool withSidePanel = false;
+  std::function<bool()> hasSleepData;
   std::vector<Json> toolArguments;
   std::vector<std::pair<bool, QString>> asked;
   std::optional<WidgetConfirmation> answer = WidgetConfirmation{true, std::nullopt};
@@ -505,6 +507,54 @@ TEST(HomePageDialogs, RevealingTheConfigurationUsesAnArgumentVector) {
   EXPECT_EQ(withFile[1], (ProcessCommand{"xdg-open", {"/home/u/a b"}}));
   EXPECT_EQ(revealInFileManagerCommands("/x/dashboard.json", false, "/x"),
             (std::vector<ProcessCommand>{{"xdg-open", {"/x"}}}));
+}
+
+}  // namespace
+}  // namespace vadavuv::home
+
+namespace vadavuv::home {
+namespace {
+
+VadavuvWidgetSpecV2 readingWidget(const QString& id, const QString& metric) {
+  VadavuvWidgetSpecV2 spec = pageWidget(id, 0, 0);
+  ui::AnalyticsQueryData query;
+  ui::QueryMetric m;
+  m.key = id + "-m";
+  m.metric = metric;
+  query.metrics.push_back(m);
+  spec.data = query;
+  return spec;
+}
+
+// A board of sleep widgets says it waits for nights while none is stored, on both forms; a
+// board that reads anything else, or sleep once it is there, says nothing.
+TEST_F(HomePageTest, ASleepBoardWithoutSleepDataSaysItWaitsForIt) {
+  bool stored = false;
+  hasSleepData = [&] { return stored; };
+  store({readingWidget("a", "sleep.duration"), readingWidget("b", "sleep.score")});
+  for (int width : {1600, 500}) {
+    auto& p = open(width);
+    EXPECT_TRUE(p.sleepNotice()->isVisibleTo(&p)) << width;
+  }
+  stored = true;
+  EXPECT_FALSE(open(1600).sleepNotice()->isVisibleTo(page.get()));
+  stored = false;
+  store({readingWidget("a", "sleep.duration"), readingWidget("t", "training.distance")});
+  EXPECT_FALSE(open(1600).sleepNotice()->isVisibleTo(page.get()));
+  EXPECT_FALSE(dashboardReadsOnlySleep({pageWidget("plain", 0, 0)}));
+}
+
+// An empty dashboard shows its "no widgets yet" state and buttons on the phone list too.
+TEST_F(HomePageTest, AnEmptyDashboardShowsItsStateOnThePhoneList) {
+  store({});
+  auto& p = open(500);
+  ASSERT_EQ(p.currentView(), HomePage::View::phoneList);
+  auto* state = p.dashboardView()->findChild<ui::EmptyDashboardState*>();
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(state->isVisibleTo(&p));
+  auto* add = state->findChild<QWidget*>("emptyStateAddWidget");
+  ASSERT_TRUE(add);
+  EXPECT_TRUE(add->isVisibleTo(&p));
 }
 
 }  // namespace

@@ -194,6 +194,11 @@ void MobileDashboardList::setBottomPadding(double padding) {
   rebuild();
 }
 
+void MobileDashboardList::setEmptyState(std::function<QWidget*(QWidget*)> build) {
+  emptyState_ = std::move(build);
+  rebuild();
+}
+
 QStringList MobileDashboardList::shownOrder() const { return order_; }
 
 QWidget* MobileDashboardList::frameFor(const QString& id) const {
@@ -258,8 +263,10 @@ void MobileDashboardList::rebuild() {
   }
   const Widgets widgets = controller_->getMobileListOrderedWidgets();
   if (widgets.empty()) {
-    auto* box = new QWidget(content);
-    box->setFixedHeight(320);
+    QWidget* box = emptyState_ ? emptyState_(content) : nullptr;
+    if (!box) box = new QWidget(content);
+    // The state centres itself in what it gets: give it a screenful.
+    box->setMinimumHeight(std::max(320, viewport()->height() - 48));
     column->addWidget(box);
   }
   const bool editing = notifier_ && notifier_->isEditMode();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,8 @@ class MobileDashboardList : public QScrollArea {
                       HomeDashboardActions actions, TileContentFactory content, QWidget* parent = nullptr);
 
   void setBottomPadding(double padding);
+  // What an empty dashboard shows in place of tiles (the page's "no widgets yet" state).
+  void setEmptyState(std::function<QWidget*(QWidget*)> build);
   // The widget ids in the shown order.
   QStringList shownOrder() const;
   QWidget* frameFor(const QString& id) const;
@@ -59,6 +62,7 @@ class MobileDashboardList : public QScrollArea {
   QPointer<HomeDashboardLayoutNotifier> notifier_;
   HomeDashboardActions actions_;
   TileContentFactory content_;
+  std::function<QWidget*(QWidget*)> emptyState_;
   double bottomPadding_ = 0;
   QStringList order_;
   std::map<QString, QWidget*> frames_;
