@@ -202,7 +202,7 @@ void BaseNavigation::refreshHomeActions() {
   pillArea_->setVisible(phone && homeTab && options_.home);
   if (strip_) strip_->setVisible(home && options_.home->dashboardNames().size() >= 2);
   addButton_->setVisible(phone && homeTab && home);
-  if (addButton_->isVisible()) {
+  if (!addButton_->isHidden()) {
     placeAddButton();
     addButton_->raise();
   }
@@ -279,7 +279,7 @@ QString BaseNavigation::appBarTitleForTab(int tab) const {
 void BaseNavigation::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyWidth(event->size().width());
-  if (addButton_ && addButton_->isVisible()) placeAddButton();
+  if (addButton_ && !addButton_->isHidden()) placeAddButton();
 }
 
 void BaseNavigation::applyWidth(int width) {

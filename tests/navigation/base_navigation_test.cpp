@@ -296,11 +296,21 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_EQ(phone.home->switched.size(), 2);
 
+  // A selection during a slide retargets it.
+  phone.home->switchToDashboard("Running");
+  phone.home->switchToDashboard("Sleep");
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  EXPECT_EQ(pages->currentPage(), 2);
+  phone.home->switchToDashboard("Cycling");
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  phone.home->switched.clear();
+
   phone.home->editing = true;
   pages->dragBy(-pages->width());
   pages->endDrag();
   EXPECT_EQ(pages->currentPage(), 1);
   EXPECT_FALSE(pages->isAnimating());
+  EXPECT_TRUE(phone.home->switched.isEmpty());
 
   phone.navigator->resize(1300, 820);
   EXPECT_FALSE(pages->isPaged());

@@ -43,6 +43,7 @@
 #include "navigation/commands/command_services.h"
 #include "navigation/commands/global_command_service.h"
 #include "features/dashboard/dashboard_registrations.h"
+#include "features/home/add_dashboard_dialog_content.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/tabs/window_tab_bar_widget.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -401,8 +402,8 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   EXPECT_TRUE(strip->pill(first)->isActive());
   navigation::DashboardPageView* pages = shell->dashboardPages();
   ASSERT_TRUE(pages);
-  pages->slideAnimation()->setCurrentTime(navigation::DashboardPageView::kSlideMs);
-  EXPECT_EQ(pages->currentPage(), 0);
+  if (pages->isAnimating()) pages->slideAnimation()->setCurrentTime(navigation::DashboardPageView::kSlideMs);
+  EXPECT_EQ(pages->currentPage(), strip->names().indexOf(first));
   EXPECT_TRUE(pages->homePage()->isVisible());
 
   ui::VadavuvIconButton* edit = shell->appBarEditButton();
@@ -413,20 +414,16 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   edit->click();
   EXPECT_FALSE(home->isEditMode.value());
 
-  auto* navigator = root.content()->findChild<navigation::PageNavigator*>();
-  ASSERT_TRUE(navigator);
-  const int depth = navigator->depth();
-  ui::VadavuvDialog::setOpenHookForTesting([](QDialog* sheet) {
-    if (auto* row = sheet->findChild<QAbstractButton*>("addSheetDashboard")) {
-      row->click();
-    } else {
-      sheet->reject();
-    }
+  bool addDashboardShown = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    if (auto* row = dialog->findChild<QAbstractButton*>("addSheetDashboard")) return row->click();
+    addDashboardShown = addDashboardShown || dialog->findChild<home::AddDashboardDialogContent*>() != nullptr;
+    dialog->reject();
   });
   ASSERT_TRUE(shell->addButton()->isVisible());
   shell->addButton()->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-  EXPECT_TRUE(waitUntil([&] { return navigator->depth() == depth + 1; }));
+  EXPECT_TRUE(addDashboardShown);
 }
 
 TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {

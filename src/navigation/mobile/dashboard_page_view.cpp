@@ -58,10 +58,12 @@ void DashboardPageView::followSelection() {
     place();
     return;
   }
-  if (currentPage() == target || animating_) {
+  if (animating_ && slide_->endValue().toDouble() == double(target)) return;
+  if (!animating_ && currentPage() == target) {
     place();
     return;
   }
+  // A later selection retargets the running slide; the slide itself never selects.
   animating_ = true;
   slide_->stop();
   slide_->setStartValue(position_);
@@ -122,7 +124,8 @@ void DashboardPageView::settleOn(int page) {
   auto once = std::make_shared<QMetaObject::Connection>();
   *once = connect(slide_, &QVariantAnimation::finished, this, [self, page, once] {
     QObject::disconnect(*once);
-    if (!self || !self->home_ || !self->home_->available()) return;
+    // A selection made meanwhile took the slide elsewhere: it wins.
+    if (!self || !self->home_ || !self->home_->available() || self->currentPage() != page) return;
     const QStringList names = self->home_->dashboardNames();
     if (page < names.size() && names[page] != self->home_->selectedDashboardName()) {
       self->home_->switchToDashboard(names[page]);
