@@ -21,7 +21,7 @@ namespace vadavuv::navigation {
 
 namespace {
 QFont pillFont(bool active) {
-  QFont f = ui::currentTheme().bodySmall.font();
+  QFont f = ui::currentTheme().bodyMedium.font();
   f.setPixelSize(13);
   f.setWeight(active ? QFont::DemiBold : QFont::Normal);
   return f;
@@ -49,7 +49,8 @@ QSize DashboardPill::sizeHint() const {
   const QFontMetrics fm(pillFont(true));
   // The name, at most 220 px, in 12 px of padding either side, then 6 px of space.
   const int text = std::min(220, fm.horizontalAdvance(name_));
-  return {text + 24 + 6, fm.height() + 8 + 2};
+  // A few pixels spare so the longest fitting name is not elided by rounding.
+  return {text + 24 + 6 + 4, fm.height() + 8 + 2};
 }
 
 void DashboardPill::finishLongPress() {
