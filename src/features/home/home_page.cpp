@@ -641,6 +641,13 @@ QWidget* HomePage::buildView(View view) {
     auto* list = new MobileDashboardList(env_.controller, notifier_, actions_, env_.tileContent, this);
     list->setBottomPadding(env_.controller->dashboardBottomPadding());
     list->setEmptyState([self](QWidget* p) { return self ? self->buildEmptyState(p, false) : nullptr; });
+    list->setOnRefresh([self](std::function<void()> done) {
+      if (self) {
+        self->refreshFromPhoneList(std::move(done));
+      } else if (done) {
+        done();
+      }
+    });
     return list;
   }
   if (view == View::lanes) {
@@ -700,10 +707,17 @@ void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context)
   ui::VadavuvDialog::show<int>(window, content, options);
 }
 
-void HomePage::refreshFromPhoneList() {
+void HomePage::refreshFromPhoneList(std::function<void()> done) {
   std::weak_ptr<HomePageController> weak = env_.controller;
   QPointer<HomePage> self(this);
-  env_.controller->refreshIntegrations([weak, self](std::optional<QString> error) {
+  env_.controller->refreshIntegrations([weak, self, done](std::optional<QString> error) {
+    // The list's spinner stops whatever the outcome.
+    struct Finish {
+      std::function<void()> f;
+      ~Finish() {
+        if (f) f();
+      }
+    } finish{done};
     auto c = weak.lock();
     if (!c) return;
     if (error) {

@@ -66,7 +66,8 @@ class HomePage : public QWidget {
   void openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop);
   void showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context);
   // Phone pull-to-refresh: integrations, then every widget one after another.
-  void refreshFromPhoneList();
+  // The phone list's pull: synchronise the integrations, reload every widget, then `done`.
+  void refreshFromPhoneList(std::function<void()> done = {});
   // The assistant's composers: the creator docked at the bottom (dashboards with widgets on
   // wide windows), the creator card of a lane section, the copy-with-changes card of a tile.
   QWidget* dockedComposer() const { return docked_; }

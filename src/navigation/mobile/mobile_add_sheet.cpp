@@ -42,6 +42,7 @@ void showSheetActions(QWidget* context, QWidget* header, const std::vector<Sheet
       });
       column->addWidget(row);
     }
+    column->addStretch(1);
     return box;
   }, sheetOptions());
   if (!chosen || !chosen->canConvert<int>()) return;
