@@ -12,6 +12,7 @@
 #include "navigation/empty_feature_page.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/sign_in_state.h"
+#include "navigation/window/window_button_scaffold.h"
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/lazy_indexed_stack.h"
 #include "navigation/main_navigation_controller.h"
@@ -315,6 +316,34 @@ TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
   phone.navigator->resize(1300, 820);
   EXPECT_FALSE(pages->isPaged());
   EXPECT_EQ(homePage->geometry(), pages->rect());
+}
+
+// The "Sign in" page pushed from a desktop-wide window keeps the window top bar, its command box
+// opening the palette; on a phone-sized one it is the page alone.
+TEST(BaseNavigation, TheSignInPageKeepsTheWindowTopBarOnDesktopWidths) {
+  for (int width : {1300, 500}) {
+    Shell shell(width);
+    QApplication::processEvents();
+    const int depth = shell.navigator->depth();
+    showSignInPlaceholder();
+    QApplication::processEvents();
+    ASSERT_EQ(shell.navigator->depth(), depth + 1) << width;
+    QWidget* top = shell.navigator->topPage();
+    ASSERT_TRUE(top);
+    auto* scaffold = top->findChild<WindowButtonScaffold*>();
+    if (width < 850) {
+      EXPECT_FALSE(scaffold);
+      continue;
+    }
+    ASSERT_TRUE(scaffold);
+    EXPECT_TRUE(scaffold->topBar()->isVisibleTo(top));
+    EXPECT_FALSE(scaffold->topBar()->sidebarToggle() && scaffold->topBar()->sidebarToggle()->isVisibleTo(top));
+    EXPECT_FALSE(scaffold->topBar()->toolbar());
+    int opened = 0;
+    WindowButtonScaffold own(new QLabel("page"), [&](QWidget*) { ++opened; });
+    testing::click(own.topBar()->commandBox());
+    EXPECT_EQ(opened, 1);
+  }
 }
 
 TEST(BaseNavigation, PhoneLayoutBelow600AndDesktopFrom600) {
