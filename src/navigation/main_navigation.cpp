@@ -51,12 +51,6 @@ QString localised(QString (l10n::AppLocalizations::*text)() const, const char* e
   return l10n::localisedText(text, english);
 }
 
-// A text of the shell that the localisation does not carry: English, or Finnish under "fi".
-QString shellText(const char* english, const char* finnish) {
-  const l10n::AppLocalizations* l = l10n::AppLocalizations::of();
-  return QString::fromUtf8(l && l->localeName().startsWith(QLatin1String("fi")) ? finnish : english);
-}
-
 }  // namespace
 
 BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> controller, Options options, QWidget* parent)
@@ -196,8 +190,8 @@ void BaseNavigation::refreshHomeActions() {
   if (home) {
     const bool editing = options_.home->isEditMode();
     editButton_->setIcon(editing ? ui::LucideIcon::save : ui::LucideIcon::squarePen);
-    editButton_->setTooltipText(editing ? shellText("Save changes", "Tallenna muutokset")
-                                        : shellText("Edit dashboard", "Muokkaa koontinäyttöä"));
+    editButton_->setTooltipText(editing ? localised(&l10n::AppLocalizations::saveChanges, "Save changes")
+                                        : localised(&l10n::AppLocalizations::editDashboard, "Edit dashboard"));
   }
   pillArea_->setVisible(phone && homeTab && options_.home);
   if (strip_) strip_->setVisible(home && options_.home->dashboardNames().size() >= 2);
