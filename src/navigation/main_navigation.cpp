@@ -4,27 +4,46 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "l10n/app_localizations.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/ios/ios_tab_bar.h"
+#include "navigation/home_shell_actions.h"
 #include "navigation/lazy_indexed_stack.h"
+#include "navigation/mobile/dashboard_page_view.h"
+#include "navigation/mobile/dashboard_tab_strip.h"
+#include "navigation/mobile/mobile_add_sheet.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/sign_in_state.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 namespace vadavuv::navigation {
 namespace {
 
-std::vector<LazyIndexedStack::Builder> pageBuilders(const MainNavigationController& controller) {
+// The pages' builders; with a home page, the Home place is the dashboard page view around it.
+std::vector<LazyIndexedStack::Builder> pageBuilders(const MainNavigationController& controller,
+                                                    const std::shared_ptr<HomeShellActions>& home) {
   std::vector<LazyIndexedStack::Builder> builders;
   for (const PageEntry& entry : controller.pages()) builders.push_back(entry.build);
+  if (home && !builders.empty() && builders[0]) {
+    LazyIndexedStack::Builder build = builders[0];
+    const MainNavigationController* nav = &controller;
+    builders[0] = [build, home, nav]() -> QWidget* {
+      auto* view = new DashboardPageView(build(), home);
+      view->setPaged(nav->isMobileLayout());
+      return view;
+    };
+  }
   return builders;
 }
 
@@ -52,15 +71,31 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   appBarLayout->setContentsMargins(8, 0, 8, 0);
   signInButton_->setObjectName(QStringLiteral("phoneSignInButton"));
   signInButton_->setOnPressed([this] {
-    if (options_.signIn && options_.signIn->signedInUser()) return;
+    if (options_.signIn) {
+      if (const auto user = options_.signIn->signedInUser()) {
+        showUserProfileSheet(*user);
+        return;
+      }
+    }
     showSignInPlaceholder();
   });
   appBarLayout->addWidget(signInButton_);
   appBarTitle_->setObjectName(QStringLiteral("phoneAppBarTitle"));
   appBarTitle_->setAlignment(Qt::AlignCenter);
   appBarLayout->addWidget(appBarTitle_, 1);
-  // Balances the leading button so the title stays centred.
-  appBarLayout->addSpacing(signInButton_->sizeHint().width());
+  // The edit and save button on the Home tab; elsewhere its place keeps the title centred.
+  editButton_ = new ui::VadavuvIconButton(ui::LucideIcon::squarePen, 16, true);
+  editButton_->setObjectName(QStringLiteral("phoneEditButton"));
+  editButton_->setOnPressed([this] {
+    if (options_.home && options_.home->available()) options_.home->toggleEditMode();
+    refreshHomeActions();
+  });
+  auto* trailing = new QWidget;
+  trailing->setFixedWidth(std::max(signInButton_->sizeHint().width(), editButton_->sizeHint().width()));
+  auto* trailingLayout = new QHBoxLayout(trailing);
+  trailingLayout->setContentsMargins(0, 0, 0, 0);
+  trailingLayout->addWidget(editButton_);
+  appBarLayout->addWidget(trailing);
 
   ui::components::DesktopWindowTopBar::Options bar;
   bar.onCommandBoxTap = [this] {
@@ -83,7 +118,7 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   side.version = options_.version;
   sidebar_ = new DesktopSidebarNavigation(std::move(side));
 
-  stack_ = new LazyIndexedStack(nav.selectedIndex(), pageBuilders(nav));
+  stack_ = new LazyIndexedStack(nav.selectedIndex(), pageBuilders(nav, options_.home));
   stack_->setFocusPolicy(Qt::StrongFocus);
   nav.setFocusTarget(stack_);
   tabBar_ = new IOSTabBar(MainNavigationController::getMobileDestinations(lastAiEnabled_),
@@ -94,6 +129,16 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(appBar_);
+  pillArea_ = new QWidget;
+  pillArea_->setObjectName(QStringLiteral("phonePillArea"));
+  pillArea_->setFixedHeight(44);
+  auto* pillLayout = new QVBoxLayout(pillArea_);
+  pillLayout->setContentsMargins(0, 4, 0, 0);
+  if (options_.home) {
+    strip_ = new DashboardTabStrip(options_.home, pillArea_);
+    pillLayout->addWidget(strip_);
+  }
+  column->addWidget(pillArea_);
   column->addWidget(topBar_);
   auto* row = new QHBoxLayout;
   row->setSpacing(0);
@@ -116,8 +161,96 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
     update();
   });
 
+  // The phone "+" button floats over the page, above the tab bar.
+  addButton_ = new ui::VadavuvIconButton(ui::LucideIcon::plus, 22, false, this);
+  addButton_->setObjectName(QStringLiteral("phoneAddButton"));
+  addButton_->setTooltipText(QStringLiteral("Add"));
+  addButton_->setOnPressed([this] {
+    std::shared_ptr<HomeShellActions> home = options_.home;
+    if (!home || !home->available()) return;
+    showMobileAddSheet(
+        this, [home](QWidget* context) { home->addDashboard(context); },
+        [home](QWidget* context) { home->addWidget(context); });
+  });
+  if (options_.home) connect(options_.home.get(), &HomeShellActions::changed, this, [this] { refreshHomeActions(); });
+
   refreshSignInButton();
   applyLayout();
+}
+
+DashboardPageView* BaseNavigation::dashboardPages() const {
+  return stack_->count() > 0 ? qobject_cast<DashboardPageView*>(stack_->page(0)) : nullptr;
+}
+
+void BaseNavigation::refreshHomeActions() {
+  const bool phone = isPhoneLayout();
+  const bool homeTab = controller_->selectedIndex() == 0;
+  const bool home = options_.home && options_.home->available();
+  editButton_->setVisible(phone && homeTab && home);
+  if (home) {
+    const bool editing = options_.home->isEditMode();
+    editButton_->setIcon(editing ? ui::LucideIcon::save : ui::LucideIcon::squarePen);
+    editButton_->setTooltipText(editing ? localised(&l10n::AppLocalizations::saveChanges, "Save changes")
+                                        : localised(&l10n::AppLocalizations::editDashboard, "Edit dashboard"));
+  }
+  pillArea_->setVisible(phone && homeTab && options_.home);
+  if (strip_) strip_->setVisible(home && options_.home->dashboardNames().size() >= 2);
+  addButton_->setVisible(phone && homeTab && home);
+  if (!addButton_->isHidden()) {
+    placeAddButton();
+    addButton_->raise();
+  }
+}
+
+void BaseNavigation::placeAddButton() {
+  const QSize size = addButton_->sizeHint().expandedTo(QSize(48, 48));
+  addButton_->resize(size);
+  // The tab bar's height, not its geometry: a resize places the button before the layout runs.
+  const int bottom = height() - (tabBar_->isVisible() ? std::max(tabBar_->height(), tabBar_->sizeHint().height()) : 0);
+  addButton_->move(width() - size.width() - 16, bottom - size.height() - 16);
+}
+
+void BaseNavigation::showUserProfileSheet(const SignedInUser& user) {
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("profileSheetHeader"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(12);
+  auto* glyph = new ui::VadavuvIconButton(ui::LucideIcon::user, 24, true, header);
+  glyph->setColor(ui::getGreen());
+  glyph->setEnabledInput(false);
+  row->addWidget(glyph, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* caption = new QLabel(localised(&l10n::AppLocalizations::signedInAs, "Signed in as"), header);
+  caption->setFont(ui::currentTheme().bodyMedium.font());
+  auto* email = new QLabel(user.email && !user.email->isEmpty() ? *user.email : QStringLiteral("Unknown user"), header);
+  email->setObjectName(QStringLiteral("profileSheetEmail"));
+  QFont emailFont = ui::currentTheme().bodyLarge.font();
+  emailFont.setWeight(QFont::Medium);
+  email->setFont(emailFont);
+  texts->addWidget(caption);
+  texts->addWidget(email);
+  row->addLayout(texts, 1);
+
+  QPointer<BaseNavigation> self(this);
+  std::vector<SheetAction> actions;
+  actions.push_back({ui::LucideIcon::circleHelp, localised(&l10n::AppLocalizations::helpAndGettingStarted, "Help & Getting Started"),
+                     [self] {
+                       if (self && self->options_.showHelp) self->options_.showHelp(self);
+                     },
+                     QStringLiteral("profileSheetHelp")});
+  actions.push_back({ui::LucideIcon::command, localised(&l10n::AppLocalizations::openCommandPalette, "Open command palette"),
+                     [self] {
+                       if (self && self->options_.openCommandPalette) self->options_.openCommandPalette(self);
+                     },
+                     QStringLiteral("profileSheetPalette")});
+  actions.push_back({ui::LucideIcon::logOut, localised(&l10n::AppLocalizations::signOut, "Sign out"),
+                     [self] {
+                       if (self && self->options_.signIn) self->options_.signIn->signOut();
+                     },
+                     QStringLiteral("profileSheetSignOut")});
+  showSheetActions(this, header, actions);
 }
 
 BaseNavigation::~BaseNavigation() = default;
@@ -140,6 +273,7 @@ QString BaseNavigation::appBarTitleForTab(int tab) const {
 void BaseNavigation::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyWidth(event->size().width());
+  if (addButton_ && !addButton_->isHidden()) placeAddButton();
 }
 
 void BaseNavigation::applyWidth(int width) {
@@ -158,13 +292,14 @@ void BaseNavigation::applyLayout() {
   tabBar_->setVisible(phone);
   sidebar_->setVisible(!phone);
   topBar_->setSidebarToggleShown(!phone);
+  if (auto* pages = qobject_cast<DashboardPageView*>(stack_->page(0))) pages->setPaged(phone);
   applySelection();
 }
 
 void BaseNavigation::rebuildPages() {
   const bool ai = controller_->aiFeaturesEnabled();
   lastAiEnabled_ = ai;
-  stack_->setChildren(pageBuilders(*controller_));
+  stack_->setChildren(pageBuilders(*controller_, options_.home));
   tabBar_->setDestinations(MainNavigationController::getMobileDestinations(ai));
   applySelection();
 }
@@ -175,6 +310,7 @@ void BaseNavigation::applySelection() {
   sidebar_->setSelectedIndex(page);
   tabBar_->setSelectedIndex(mobileSelectedIndex(page));
   refreshAppBar();
+  if (addButton_) refreshHomeActions();
 }
 
 void BaseNavigation::refreshAppBar() {

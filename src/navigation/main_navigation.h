@@ -18,7 +18,11 @@ class SyncProgressSource;
 
 namespace vadavuv::navigation {
 
+class DashboardPageView;
+class DashboardTabStrip;
 class DesktopSidebarNavigation;
+class HomeShellActions;
+struct SignedInUser;
 class IOSTabBar;
 class LazyIndexedStack;
 class MainNavigationController;
@@ -43,6 +47,8 @@ class BaseNavigation : public QWidget {
     // The window tab bar under the top bar; none for no tab bar.
     std::function<QWidget*()> windowTabBar;
     QString version;
+    // The home page's add and edit actions for the phone "+" button and app bar; none: neither shows.
+    std::shared_ptr<HomeShellActions> home;
   };
 
   BaseNavigation(std::shared_ptr<MainNavigationController> controller, Options options, QWidget* parent = nullptr);
@@ -56,6 +62,16 @@ class BaseNavigation : public QWidget {
   QWidget* appBar() const { return appBar_; }
   QLabel* appBarTitle() const { return appBarTitle_; }
   ui::VadavuvIconButton* appBarSignInButton() const { return signInButton_; }
+  ui::VadavuvIconButton* appBarEditButton() const { return editButton_; }
+  ui::VadavuvIconButton* addButton() const { return addButton_; }
+  // The 44 px area under the phone app bar on Home and the dashboard strip in it (none without
+  // a home page).
+  QWidget* pillArea() const { return pillArea_; }
+  DashboardTabStrip* dashboardStrip() const { return strip_; }
+  // The Home place's page view, once built (with a home page only).
+  DashboardPageView* dashboardPages() const;
+  // The signed-in user's sheet: who, help, the command palette, sign out.
+  void showUserProfileSheet(const SignedInUser& user);
   bool isPhoneLayout() const;
 
   // The phone tab of a page (the page-to-tab column).
@@ -74,12 +90,18 @@ class BaseNavigation : public QWidget {
   void applySelection();
   void refreshAppBar();
   void refreshSignInButton();
+  void refreshHomeActions();
+  void placeAddButton();
   void rebuildPages();
 
   std::shared_ptr<MainNavigationController> controller_;
   Options options_;
   QWidget* appBar_;
   ui::VadavuvIconButton* signInButton_;
+  ui::VadavuvIconButton* editButton_ = nullptr;
+  ui::VadavuvIconButton* addButton_ = nullptr;
+  QWidget* pillArea_ = nullptr;
+  DashboardTabStrip* strip_ = nullptr;
   QLabel* appBarTitle_;
   ui::components::DesktopWindowTopBar* topBar_;
   DesktopSidebarNavigation* sidebar_;

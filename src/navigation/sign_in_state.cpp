@@ -3,17 +3,22 @@
 #include "navigation/empty_feature_page.h"
 #include "l10n/app_localizations.h"
 #include "navigation/mobile_navigation_helper.h"
+#include "navigation/page_navigator.h"
+#include "navigation/window/window_button_scaffold.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
 namespace vadavuv::navigation {
 
 void showSignInPlaceholder() {
   const QString title = l10n::localisedText(&l10n::AppLocalizations::signIn, "Sign in");
-  MobileNavigationHelper::push(
-      new EmptyFeaturePage(title,
-                           QStringLiteral("Signing in to your Vadavuv account will be here. It connects Garmin, "
-                                          "Polar and Oura through the Vadavuv backend; everything else works "
-                                          "without an account.")),
-      title);
+  QWidget* page = new EmptyFeaturePage(title,
+                                       QStringLiteral("Signing in to your Vadavuv account will be here. It connects "
+                                                      "Garmin, Polar and Oura through the Vadavuv backend; everything "
+                                                      "else works without an account."));
+  // On desktop widths the full-window page keeps the window's top bar.
+  const QWidget* context = PageNavigator::current();
+  if (context && !ui::app_layout::isMobileSize(context)) page = new WindowButtonScaffold(page);
+  MobileNavigationHelper::push(page, title);
 }
 
 }  // namespace vadavuv::navigation

@@ -4,7 +4,9 @@
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "navigation/commands/global_command_service.h"
+#include "core/metric_availability.h"
 #include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
@@ -22,6 +24,7 @@
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/home/interim_widget_dialog.h"
+#include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/page_navigator.h"
@@ -268,6 +271,17 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     return settings ? settings->appDirectory() : std::nullopt;
   };
   env.dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
+  {
+    ServiceRegistry* reg = &registry;
+    env.hasSleepData = [reg] {
+      auto database = reg->tryFind<db::VadavuvDatabase>();
+      // No database (yet): nothing to say about sleep.
+      if (!database) return true;
+      core::DatabaseAvailabilityProbe probe(*database, nullptr);
+      const QString name = QStringLiteral("sleep.duration");
+      return core::evaluateMetricAvailability({name}, probe).value(name, true);
+    };
+  }
   env.dialogs.importTrainingFile = [] {
     if (auto coordinator = navigation::GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
   };
@@ -314,6 +328,100 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     return new home::VadavuvWidgetWidget(*reg, spec, fullScreen, std::nullopt, parent);
   };
   return new home::HomePage(std::move(env));
+}
+
+namespace {
+
+// The home page controller as the phone shell needs it, found at each use (it is created with
+// the home page) and watched for edit-mode changes once found.
+class RegistryHomeShellActions : public navigation::HomeShellActions {
+ public:
+  explicit RegistryHomeShellActions(ServiceRegistry& registry) : registry_(registry) {}
+  bool available() const override { return controller() != nullptr; }
+  void addDashboard(QWidget* context) override {
+    if (auto c = controller(); c && dialogs(c).addDashboard) dialogs_->addDashboard(context);
+  }
+  void addWidget(QWidget* context) override {
+    auto c = controller();
+    if (!c || !dialogs(c).addEditWidget) return;
+    std::weak_ptr<home::HomePageController> weak = c;
+    dialogs_->addEditWidget(context, std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
+      if (auto locked = weak.lock()) locked->addWidget(spec);
+    });
+  }
+  bool isEditMode() const override {
+    auto c = controller();
+    return c && c->isEditMode();
+  }
+  void toggleEditMode() override {
+    if (auto c = controller()) c->toggleEditMode();
+  }
+  QStringList dashboardNames() const override {
+    QStringList out;
+    if (auto c = controller()) {
+      for (const auto& name : c->dashboardNames.value()) out << name;
+    }
+    return out;
+  }
+  QString selectedDashboardName() const override {
+    auto c = controller();
+    return c && c->selectedDashboard.value() ? c->selectedDashboard.value()->name : QString();
+  }
+  void switchToDashboard(const QString& name) override {
+    if (auto c = controller()) c->switchToDashboard(name);
+  }
+  void renameDashboard(QWidget* context, const QString& name) override {
+    auto c = controller();
+    if (!c || !dialogs(c).rename) return;
+    std::weak_ptr<home::HomePageController> weak = c;
+    dialogs_->rename(context, name, [weak, name](const QString& newName) {
+      if (auto locked = weak.lock()) locked->renameDashboard(name, newName);
+    });
+  }
+  void deleteDashboard(QWidget* context, const QString& name) override {
+    auto c = controller();
+    if (!c || !dialogs(c).deleteDashboard) return;
+    std::weak_ptr<home::HomePageController> weak = c;
+    dialogs_->deleteDashboard(context, [weak, name] {
+      if (auto locked = weak.lock()) locked->removeDashboard(name);
+    });
+  }
+
+ private:
+  std::shared_ptr<home::HomePageController> controller() const {
+    auto c = registry_.tryFind<home::HomePageController>();
+    if (c && c != watched_.lock()) {
+      watched_ = c;
+      QPointer<RegistryHomeShellActions> self(const_cast<RegistryHomeShellActions*>(this));
+      auto emit = [self] {
+        if (self) Q_EMIT self->changed();
+      };
+      subscriptions_.clear();
+      subscriptions_.push_back(c->isEditMode.listen([emit](const bool&) { emit(); }));
+      subscriptions_.push_back(c->dashboardNames.listen([emit](const std::vector<QString>&) { emit(); }));
+      subscriptions_.push_back(
+          c->selectedDashboard.listen([emit](const std::optional<dashboard::Dashboard>&) { emit(); }));
+    }
+    return c;
+  }
+  home::HomePageDialogs& dialogs(const std::shared_ptr<home::HomePageController>& c) {
+    if (!dialogs_) {
+      dialogs_ = std::make_shared<home::HomePageDialogs>();
+      fillDashboardDialogs(*dialogs_, registry_, c);
+    }
+    return *dialogs_;
+  }
+
+  ServiceRegistry& registry_;
+  std::shared_ptr<home::HomePageDialogs> dialogs_;
+  mutable std::weak_ptr<home::HomePageController> watched_;
+  mutable std::vector<ui::components::Subscription> subscriptions_;
+};
+
+}  // namespace
+
+std::shared_ptr<navigation::HomeShellActions> makeHomeShellActions(ServiceRegistry& registry) {
+  return std::make_shared<RegistryHomeShellActions>(registry);
 }
 
 }  // namespace vadavuv::app

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
+
+namespace vadavuv::navigation {
+class HomeShellActions;
+}
 
 namespace vadavuv {
 class ServiceRegistry;
@@ -11,6 +17,9 @@ namespace vadavuv::app {
 // Registers the home page controller (created and loaded on its first lookup) and the
 // dashboard refresh of Ctrl+R; keys already registered keep their first object.
 void registerHomePageServices(ServiceRegistry& registry);
+
+// The phone shell's "+" sheet and edit button over the registered home page controller.
+std::shared_ptr<navigation::HomeShellActions> makeHomeShellActions(ServiceRegistry& registry);
 
 // The home page over the registered controller.
 QWidget* buildHomePage(ServiceRegistry& registry);

@@ -248,6 +248,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   options.openCommandPalette = [&registry](QWidget* context) { openPalette(registry, context); };
   options.showHelp = showGettingStartedHelp;
   options.version = QCoreApplication::applicationVersion();
+  options.home = makeHomeShellActions(registry);
   auto* shell = new navigation::BaseNavigation(controller, std::move(options));
   auto* windowStack = new ui::components::VadavuvWindowManagerWidget(shell, windows);
   windowStack->setPagePusher(

@@ -10,14 +10,23 @@
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/empty_feature_page.h"
+#include "navigation/home_shell_actions.h"
+#include "navigation/sign_in_state.h"
+#include "navigation/window/window_button_scaffold.h"
 #include "navigation/ios/ios_tab_bar.h"
 #include "navigation/lazy_indexed_stack.h"
 #include "navigation/main_navigation_controller.h"
+#include "navigation/mobile/dashboard_page_view.h"
+#include "navigation/mobile/dashboard_tab_strip.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
 #include "navigation/navigation_test_support.h"
 #include "navigation/page_navigator.h"
 
 #include <QVariantAnimation>
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 namespace vadavuv::navigation {
 namespace {
@@ -46,6 +55,296 @@ struct Shell {
   BaseNavigation* shell;
   std::unique_ptr<PageNavigator> navigator;
 };
+
+// The home page's side of the phone shell, counting what it is asked.
+class CountingHomeActions : public HomeShellActions {
+ public:
+  bool available() const override { return true; }
+  void addDashboard(QWidget* context) override { dashboardsAsked.push_back(context); }
+  void addWidget(QWidget* context) override { widgetsAsked.push_back(context); }
+  bool isEditMode() const override { return editing; }
+  void toggleEditMode() override {
+    editing = !editing;
+    Q_EMIT changed();
+  }
+  QStringList dashboardNames() const override { return names; }
+  QString selectedDashboardName() const override { return selected; }
+  void switchToDashboard(const QString& name) override {
+    switched << name;
+    selected = name;
+    Q_EMIT changed();
+  }
+  void renameDashboard(QWidget*, const QString& name) override { renamed << name; }
+  void deleteDashboard(QWidget*, const QString& name) override { deleted << name; }
+  std::vector<QWidget*> dashboardsAsked, widgetsAsked;
+  bool editing = false;
+  QStringList names{"default"};
+  QString selected = "default";
+  QStringList switched, renamed, deleted;
+};
+
+class FixedSignIn : public SignInState {
+ public:
+  std::optional<SignedInUser> signedInUser() const override { return user; }
+  void signOut() override {
+    user.reset();
+    ++signOuts;
+    Q_EMIT changed();
+  }
+  void showLoginView(QWidget*) override {}
+  std::optional<SignedInUser> user;
+  int signOuts = 0;
+};
+
+struct HomeShell {
+  explicit HomeShell(int width, QStringList names = {"default"}, QString selected = "default") {
+    home->names = std::move(names);
+    home->selected = std::move(selected);
+    controller = std::make_shared<MainNavigationController>();
+    BaseNavigation::Options options;
+    options.home = home;
+    options.signIn = signIn;
+    options.openCommandPalette = [this](QWidget*) { ++paletteOpened; };
+    options.showHelp = [this](QWidget*) { ++helpShown; };
+    shell = new BaseNavigation(controller, std::move(options));
+    navigator = std::make_unique<PageNavigator>(shell);
+    navigator->resize(width, 820);
+    navigator->show();
+    QApplication::processEvents();
+  }
+  ~HomeShell() { ui::VadavuvDialog::setOpenHookForTesting(nullptr); }
+  // Opens a sheet with `open` and taps its row `name`; false when the sheet had no such row.
+  bool tapInSheet(const std::function<void()>& open, const QString& name) {
+    bool found = false;
+    ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* sheet) {
+      sheetTexts.clear();
+      for (auto* b : sheet->findChildren<ui::VadavuvButton*>()) sheetTexts << b->text();
+      for (auto* l : sheet->findChildren<QLabel*>()) sheetTexts << l->text();
+      if (auto* row = sheet->findChild<ui::VadavuvButton*>(name)) {
+        found = true;
+        row->click();
+      } else {
+        sheet->reject();
+      }
+    });
+    open();
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    QApplication::processEvents();
+    return found;
+  }
+
+  std::shared_ptr<CountingHomeActions> home = std::make_shared<CountingHomeActions>();
+  std::shared_ptr<FixedSignIn> signIn = std::make_shared<FixedSignIn>();
+  int paletteOpened = 0, helpShown = 0;
+  QStringList sheetTexts;
+  std::shared_ptr<MainNavigationController> controller;
+  BaseNavigation* shell;
+  std::unique_ptr<PageNavigator> navigator;
+};
+
+// The "+" button shows on the phone Home tab only; its sheet offers "Add widget" above "Add
+// dashboard" and hands the shell to what each asks for.
+TEST(BaseNavigation, ThePhonePlusButtonOpensTheAddSheetOnHome) {
+  HomeShell phone(500);
+  ui::VadavuvIconButton* plus = phone.shell->addButton();
+  ASSERT_TRUE(plus->isVisible());
+  EXPECT_GT(plus->y(), phone.shell->height() / 2);
+  EXPECT_TRUE(phone.tapInSheet([&] { plus->click(); }, "addSheetDashboard"));
+  EXPECT_EQ(phone.sheetTexts.mid(0, 2), (QStringList{"Add widget", "Add dashboard"}));
+  ASSERT_EQ(phone.home->dashboardsAsked.size(), 1u);
+  EXPECT_EQ(phone.home->dashboardsAsked[0], phone.shell);
+  EXPECT_TRUE(phone.tapInSheet([&] { plus->click(); }, "addSheetWidget"));
+  EXPECT_EQ(phone.home->widgetsAsked.size(), 1u);
+
+  phone.shell->tabBar()->tapTab(3);
+  EXPECT_FALSE(plus->isVisible());
+  phone.shell->tabBar()->tapTab(0);
+  EXPECT_TRUE(plus->isVisible());
+  phone.navigator->resize(1300, 820);
+  EXPECT_FALSE(plus->isVisible());
+  EXPECT_FALSE(phone.shell->appBarEditButton()->isVisibleTo(phone.shell));
+}
+
+// The app bar's edit button flips the edit mode and turns into the save button, and back.
+TEST(BaseNavigation, TheAppBarEditButtonTogglesEditModeOnHome) {
+  HomeShell phone(500);
+  ui::VadavuvIconButton* edit = phone.shell->appBarEditButton();
+  ASSERT_TRUE(edit->isVisible());
+  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::squarePen);
+  edit->click();
+  EXPECT_TRUE(phone.home->editing);
+  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::save);
+  edit->click();
+  EXPECT_FALSE(phone.home->editing);
+  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::squarePen);
+  // Edit mode changed elsewhere (the palette) reaches the button.
+  phone.home->toggleEditMode();
+  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::save);
+  phone.shell->tabBar()->tapTab(3);
+  EXPECT_FALSE(edit->isVisible());
+}
+
+// A signed-in tap opens the profile sheet: who, then help, the palette and sign out, each
+// after the sheet has closed; signing out turns the button back into the red "Sign in".
+TEST(BaseNavigation, ASignedInTapOpensTheProfileSheet) {
+  HomeShell phone(500);
+  phone.signIn->user = SignedInUser{QStringLiteral("runner@example.com")};
+  Q_EMIT phone.signIn->changed();
+  ui::VadavuvIconButton* account = phone.shell->appBarSignInButton();
+  EXPECT_TRUE(phone.tapInSheet([&] { account->click(); }, "profileSheetHelp"));
+  EXPECT_TRUE(phone.sheetTexts.contains("runner@example.com"));
+  EXPECT_TRUE(phone.sheetTexts.contains("Signed in as"));
+  EXPECT_EQ(phone.helpShown, 1);
+  EXPECT_TRUE(phone.tapInSheet([&] { account->click(); }, "profileSheetPalette"));
+  EXPECT_EQ(phone.paletteOpened, 1);
+  EXPECT_TRUE(phone.tapInSheet([&] { account->click(); }, "profileSheetSignOut"));
+  EXPECT_EQ(phone.signIn->signOuts, 1);
+  EXPECT_EQ(account->iconGlyph(), ui::LucideIcon::circleUser);
+
+  phone.signIn->user = SignedInUser{};
+  EXPECT_TRUE(phone.tapInSheet([&] { account->click(); }, "profileSheetHelp"));
+  EXPECT_TRUE(phone.sheetTexts.contains("Unknown user"));
+}
+
+// The strip under the app bar: nothing in its 44 px with one dashboard; with three, one pill
+// each, the selected one active; a tap switches, a long press offers Rename and Delete.
+TEST(BaseNavigation, TheDashboardStripSwitchesAndOffersRenameAndDelete) {
+  HomeShell phone(500);
+  ASSERT_TRUE(phone.shell->pillArea()->isVisible());
+  EXPECT_EQ(phone.shell->pillArea()->height(), 44);
+  DashboardTabStrip* strip = phone.shell->dashboardStrip();
+  ASSERT_TRUE(strip);
+  EXPECT_FALSE(strip->isVisible());
+
+  phone.home->names = {"Running", "Cycling", "Sleep"};
+  phone.home->selected = "Cycling";
+  Q_EMIT phone.home->changed();
+  QApplication::processEvents();
+  ASSERT_TRUE(strip->isVisible());
+  EXPECT_EQ(strip->names(), phone.home->names);
+  EXPECT_TRUE(strip->pill("Cycling")->isActive());
+  EXPECT_FALSE(strip->pill("Running")->isActive());
+
+  testing::click(strip->pill("Sleep"));
+  EXPECT_EQ(phone.home->switched, QStringList{"Sleep"});
+  EXPECT_TRUE(strip->pill("Sleep")->isActive());
+
+  QStringList labels;
+  for (const auto& item : strip->pillMenuItems(phone.shell, "Running")) labels << item.label;
+  EXPECT_EQ(labels, (QStringList{"Rename", "Delete"}));
+  for (const auto& item : strip->pillMenuItems(phone.shell, "Running")) item.onTap();
+  EXPECT_EQ(phone.home->renamed, QStringList{"Running"});
+  EXPECT_EQ(phone.home->deleted, QStringList{"Running"});
+  // A held press opens the menu and is no tap.
+  int menus = 0;
+  ui::setContextMenuOpenHookForTesting([&](QWidget* menu) {
+    ++menus;
+    menu->close();
+  });
+  testing::press(strip->pill("Running"), QPoint(5, 5));
+  strip->pill("Running")->finishLongPress();
+  testing::release(strip->pill("Running"), QPoint(5, 5));
+  ui::setContextMenuOpenHookForTesting(nullptr);
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(phone.home->switched, QStringList{"Sleep"});
+
+  phone.home->names = {"Running"};
+  phone.home->selected = "Running";
+  Q_EMIT phone.home->changed();
+  QStringList single;
+  for (const auto& item : strip->pillMenuItems(phone.shell, "Running")) single << item.label;
+  EXPECT_EQ(single, QStringList{"Rename"});
+  EXPECT_FALSE(strip->isVisible());
+  phone.shell->tabBar()->tapTab(3);
+  EXPECT_FALSE(phone.shell->pillArea()->isVisible());
+}
+
+// The phone Home place pages through the dashboards: it opens on the selected one, slides to a
+// selection made elsewhere without selecting those it passes, and a drag selects a neighbour
+// unless the dashboard is in edit mode; at desktop widths it is the home page alone.
+TEST(BaseNavigation, ThePhoneHomePagesThroughTheDashboards) {
+  HomeShell phone(500, {"Running", "Cycling", "Sleep"}, "Running");
+  DashboardPageView* pages = phone.shell->dashboardPages();
+  ASSERT_TRUE(pages);
+  ASSERT_TRUE(pages->isPaged());
+  EXPECT_EQ(pages->pageCount(), 3);
+  EXPECT_EQ(pages->currentPage(), 0);
+  QWidget* homePage = pages->homePage();
+  ASSERT_TRUE(homePage);
+  EXPECT_EQ(homePage->geometry(), pages->rect());
+
+  testing::click(phone.shell->dashboardStrip()->pill("Sleep"));
+  EXPECT_TRUE(pages->isAnimating());
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs / 2);
+  EXPECT_GT(pages->position(), 0.0);
+  EXPECT_LT(pages->position(), 2.0);
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  EXPECT_FALSE(pages->isAnimating());
+  EXPECT_EQ(pages->currentPage(), 2);
+  EXPECT_EQ(phone.home->switched, QStringList{"Sleep"});
+  EXPECT_EQ(homePage->geometry(), pages->rect());
+
+  // Half a page towards the previous one settles there and selects it.
+  pages->dragBy(pages->width() / 2);
+  pages->endDrag();
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  EXPECT_EQ(pages->currentPage(), 1);
+  EXPECT_EQ(phone.home->switched, (QStringList{"Sleep", "Cycling"}));
+  // A small drag springs back and selects nothing.
+  pages->dragBy(-pages->width() / 10);
+  pages->endDrag();
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  EXPECT_EQ(pages->currentPage(), 1);
+  EXPECT_EQ(phone.home->switched.size(), 2);
+
+  // A selection during a slide retargets it.
+  phone.home->switchToDashboard("Running");
+  phone.home->switchToDashboard("Sleep");
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  EXPECT_EQ(pages->currentPage(), 2);
+  phone.home->switchToDashboard("Cycling");
+  pages->slideAnimation()->setCurrentTime(DashboardPageView::kSlideMs);
+  phone.home->switched.clear();
+
+  phone.home->editing = true;
+  pages->dragBy(-pages->width());
+  pages->endDrag();
+  EXPECT_EQ(pages->currentPage(), 1);
+  EXPECT_FALSE(pages->isAnimating());
+  EXPECT_TRUE(phone.home->switched.isEmpty());
+
+  phone.navigator->resize(1300, 820);
+  EXPECT_FALSE(pages->isPaged());
+  EXPECT_EQ(homePage->geometry(), pages->rect());
+}
+
+// The "Sign in" page pushed from a desktop-wide window keeps the window top bar, its command box
+// opening the palette; on a phone-sized one it is the page alone.
+TEST(BaseNavigation, TheSignInPageKeepsTheWindowTopBarOnDesktopWidths) {
+  for (int width : {1300, 500}) {
+    Shell shell(width);
+    QApplication::processEvents();
+    const int depth = shell.navigator->depth();
+    showSignInPlaceholder();
+    QApplication::processEvents();
+    ASSERT_EQ(shell.navigator->depth(), depth + 1) << width;
+    QWidget* top = shell.navigator->topPage();
+    ASSERT_TRUE(top);
+    auto* scaffold = top->findChild<WindowButtonScaffold*>();
+    if (width < 850) {
+      EXPECT_FALSE(scaffold);
+      continue;
+    }
+    ASSERT_TRUE(scaffold);
+    EXPECT_TRUE(scaffold->topBar()->isVisibleTo(top));
+    EXPECT_FALSE(scaffold->topBar()->sidebarToggle() && scaffold->topBar()->sidebarToggle()->isVisibleTo(top));
+    EXPECT_FALSE(scaffold->topBar()->toolbar());
+    int opened = 0;
+    WindowButtonScaffold own(new QLabel("page"), [&](QWidget*) { ++opened; });
+    testing::click(own.topBar()->commandBox());
+    EXPECT_EQ(opened, 1);
+  }
+}
 
 TEST(BaseNavigation, PhoneLayoutBelow600AndDesktopFrom600) {
   Shell phone(599);

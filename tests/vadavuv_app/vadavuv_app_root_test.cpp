@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QVariantAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -26,6 +30,11 @@
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_loading_placeholder.h"
 #include "navigation/main_navigation.h"
+#include "navigation/mobile/dashboard_page_view.h"
+#include "navigation/mobile/dashboard_tab_strip.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
@@ -34,6 +43,7 @@
 #include "navigation/commands/command_services.h"
 #include "navigation/commands/global_command_service.h"
 #include "features/dashboard/dashboard_registrations.h"
+#include "features/home/add_dashboard_dialog_content.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/tabs/window_tab_bar_widget.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -334,6 +344,86 @@ TEST(VadavuvAppRoot, ThePaletteCarriesTheDashboardCommands) {
   }
   EXPECT_TRUE(home->isEditMode.value());
   EXPECT_TRUE(names().contains("Save dashboard"));
+}
+
+class EmptyHomeInBothForms : public ::testing::TestWithParam<int> {};
+
+// A dashboard without widgets says so, with its buttons, on the desktop grid and the phone list.
+TEST_P(EmptyHomeInBothForms, ShowsTheNoWidgetsState) {
+  StartupEnvironment env;
+  dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(GetParam(), 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto home = ServiceRegistry::instance().find<home::HomePageController>();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
+  ASSERT_TRUE(home->currentDashboardWidgets().empty());
+  EXPECT_TRUE(waitUntil([&] { return showsText(root.content(), "This dashboard has no widgets yet"); }));
+  auto* add = root.content()->findChild<QWidget*>("emptyStateAddWidget");
+  ASSERT_TRUE(add);
+  EXPECT_TRUE(add->isVisibleTo(root.window()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, EmptyHomeInBothForms, ::testing::Values(1600, 500));
+
+// The phone shell over the real home page: the strip lists the dashboards and switches them,
+// the page view follows, the app bar's button edits and saves, and "+" opens the add sheet
+// whose "Add dashboard" pushes the add-dashboard page.
+TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
+  StartupEnvironment env;
+  dashboard::registerDashboardServices(ServiceRegistry::instance(), env.dir.filePath("settings"));
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(500, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto home = ServiceRegistry::instance().find<home::HomePageController>();
+  ASSERT_TRUE(waitUntil([&] { return !home->isLoading.value(); }));
+  home->addDashboard("Second board");
+  home->addDashboard("Third board");
+  ASSERT_TRUE(waitUntil([&] { return home->dashboardNames.value().size() >= 3; }));
+  auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
+  ASSERT_TRUE(shell);
+  navigation::DashboardTabStrip* strip = shell->dashboardStrip();
+  ASSERT_TRUE(strip);
+  ASSERT_TRUE(waitUntil([&] { return strip->isVisible() && strip->names().size() == 3; }));
+  const QString first = strip->names().front();
+  ASSERT_TRUE(strip->pill(first));
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), strip->pill(first)->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), strip->pill(first)->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(strip->pill(first), &press);
+  QApplication::sendEvent(strip->pill(first), &release);
+  EXPECT_TRUE(waitUntil([&] { return home->selectedDashboardName() == first; }));
+  EXPECT_TRUE(strip->pill(first)->isActive());
+  navigation::DashboardPageView* pages = shell->dashboardPages();
+  ASSERT_TRUE(pages);
+  if (pages->isAnimating()) pages->slideAnimation()->setCurrentTime(navigation::DashboardPageView::kSlideMs);
+  EXPECT_EQ(pages->currentPage(), strip->names().indexOf(first));
+  EXPECT_TRUE(pages->homePage()->isVisible());
+
+  ui::VadavuvIconButton* edit = shell->appBarEditButton();
+  ASSERT_TRUE(edit->isVisible());
+  edit->click();
+  EXPECT_TRUE(home->isEditMode.value());
+  EXPECT_EQ(edit->iconGlyph(), ui::LucideIcon::save);
+  edit->click();
+  EXPECT_FALSE(home->isEditMode.value());
+
+  bool addDashboardShown = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    if (auto* row = dialog->findChild<QAbstractButton*>("addSheetDashboard")) return row->click();
+    addDashboardShown = addDashboardShown || dialog->findChild<home::AddDashboardDialogContent*>() != nullptr;
+    dialog->reject();
+  });
+  ASSERT_TRUE(shell->addButton()->isVisible());
+  shell->addButton()->click();
+  ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  EXPECT_TRUE(addDashboardShown);
 }
 
 TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {

@@ -112,6 +112,26 @@ QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, 
 
 }  // namespace
 
+bool dashboardReadsOnlySleep(const std::vector<VadavuvWidgetSpecV2>& widgets) {
+  bool sleep = false;
+  for (const auto& w : widgets) {
+    QStringList domains;
+    if (const auto* query = w.data.analyticsQuery()) {
+      for (const auto& m : query->metrics) {
+        if (!m.metric.isEmpty()) domains << m.metric.section(QLatin1Char('.'), 0, 0);
+      }
+      if (query->dataset && !query->dataset->isEmpty()) domains << *query->dataset;
+    } else if (const auto* selection = w.data.entitySelection()) {
+      domains << selection->source;
+    }
+    for (const QString& d : domains) {
+      if (d != QLatin1String("sleep")) return false;
+      sleep = true;
+    }
+  }
+  return sleep;
+}
+
 HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(parent), env_(std::move(environment)) {
   setObjectName(QStringLiteral("home_page_scaffold"));
   fillStandardDashboardDialogs(env_.dialogs, env_.controller);
@@ -155,6 +175,15 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   banner_ = buildEditBanner(env_.controller, this);
   banner_->hide();
   column_->addWidget(banner_);
+  sleepNotice_ = new QLabel(QStringLiteral("Waiting for sleep data: this dashboard fills in once a sleep integration "
+                                           "(Oura, Polar, Garmin, …) brings in your nights."),
+                            this);
+  sleepNotice_->setObjectName(QStringLiteral("sleepDataNotice"));
+  sleepNotice_->setWordWrap(true);
+  sleepNotice_->setContentsMargins(16, 8, 16, 0);
+  sleepNotice_->setFont(ui::currentTheme().bodyMedium.font());
+  sleepNotice_->hide();
+  column_->addWidget(sleepNotice_);
   column_->addSpacing(12);
   body_ = new QWidget(this);
   body_->setObjectName(QStringLiteral("homeBody"));
@@ -170,6 +199,7 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   composer_ = new AiComposerNotifier(this);
   connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] {
     updateBanner();
+    updateSleepNotice();
     refreshView();
     updateDockedComposer();
   });
@@ -178,6 +208,7 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
     updateDockedComposer();
   });
   refreshView();
+  updateSleepNotice();
   updateDockedComposer();
   // The controller's notices (an unreadable file, a failed write) show on this page's window,
   // those raised before the page existed included.
@@ -510,6 +541,12 @@ void HomePage::updateBanner() {
   banner_->setVisible(ui::app_layout::isMobileSize(this) && notifier_->isEditMode());
 }
 
+void HomePage::updateSleepNotice() {
+  const auto& d = notifier_->dashboard();
+  const bool waiting = env_.hasSleepData && d && dashboardReadsOnlySleep(d->widgets) && !env_.hasSleepData();
+  sleepNotice_->setVisible(waiting);
+}
+
 void HomePage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   updateBanner();
@@ -603,6 +640,14 @@ QWidget* HomePage::buildView(View view) {
   if (view == View::phoneList) {
     auto* list = new MobileDashboardList(env_.controller, notifier_, actions_, env_.tileContent, this);
     list->setBottomPadding(env_.controller->dashboardBottomPadding());
+    list->setEmptyState([self](QWidget* p) { return self ? self->buildEmptyState(p, false) : nullptr; });
+    list->setOnRefresh([self](std::function<void()> done) {
+      if (self) {
+        self->refreshFromPhoneList(std::move(done));
+      } else if (done) {
+        done();
+      }
+    });
     return list;
   }
   if (view == View::lanes) {
@@ -662,10 +707,17 @@ void HomePage::showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context)
   ui::VadavuvDialog::show<int>(window, content, options);
 }
 
-void HomePage::refreshFromPhoneList() {
+void HomePage::refreshFromPhoneList(std::function<void()> done) {
   std::weak_ptr<HomePageController> weak = env_.controller;
   QPointer<HomePage> self(this);
-  env_.controller->refreshIntegrations([weak, self](std::optional<QString> error) {
+  env_.controller->refreshIntegrations([weak, self, done](std::optional<QString> error) {
+    // The list's spinner stops whatever the outcome.
+    struct Finish {
+      std::function<void()> f;
+      ~Finish() {
+        if (f) f();
+      }
+    } finish{done};
     auto c = weak.lock();
     if (!c) return;
     if (error) {

@@ -15,6 +15,8 @@
 class QHBoxLayout;
 class QVBoxLayout;
 
+class QLabel;
+
 namespace vadavuv::home {
 
 class AiComposerNotifier;
@@ -32,7 +34,13 @@ struct HomePageEnvironment {
   std::shared_ptr<WidgetAssistant> assistant;
   // The assistant chat beside the dashboard; none: the docked composer only.
   std::optional<AiSidePanelServices> sidePanel;
+  // Whether any sleep integration has stored a night; none: the sleep notice is never shown.
+  std::function<bool()> hasSleepData;
 };
+
+// Whether the widgets read sleep and nothing else (a sleep board: its widgets stay blank until
+// nights come in). Widgets that name no metric take no part.
+bool dashboardReadsOnlySleep(const std::vector<VadavuvWidgetSpecV2>& widgets);
 
 // The first page: the selected dashboard as the phone list (windows narrower than 850), lanes
 // (lane dashboards) or the grid, under the dashboard selector and commands; the view is chosen
@@ -50,6 +58,7 @@ class HomePage : public QWidget {
   QWidget* dashboardView() const { return dashboardView_; }
   HomePageTopActions* topActions() const { return topActions_; }
   QWidget* editBanner() const { return banner_; }
+  QWidget* sleepNotice() const { return sleepNotice_; }
   HomeDashboardLayoutNotifier* layoutNotifier() const { return notifier_; }
   const HomeDashboardActions& actions() const { return actions_; }
 
@@ -57,7 +66,8 @@ class HomePage : public QWidget {
   void openAddWidgetDialog(std::optional<qint64> lane, std::optional<qint64> section, bool addAtTop);
   void showFullScreen(const VadavuvWidgetSpecV2& spec, QWidget* context);
   // Phone pull-to-refresh: integrations, then every widget one after another.
-  void refreshFromPhoneList();
+  // The phone list's pull: synchronise the integrations, reload every widget, then `done`.
+  void refreshFromPhoneList(std::function<void()> done = {});
   // The assistant's composers: the creator docked at the bottom (dashboards with widgets on
   // wide windows), the creator card of a lane section, the copy-with-changes card of a tile.
   QWidget* dockedComposer() const { return docked_; }
@@ -86,6 +96,7 @@ class HomePage : public QWidget {
   QWidget* buildEmptyState(QWidget* parent, bool lanes);
   QWidget* buildView(View view);
   void updateBanner();
+  void updateSleepNotice();
   void updateDockedComposer();
   QWidget* buildCreator(qint64 lane, qint64 section, QWidget* parent, bool docked);
   void showCard(QWidget* content, const QString& title, std::optional<QRect> anchor);
@@ -100,6 +111,7 @@ class HomePage : public QWidget {
   HomeDashboardLayoutNotifier* notifier_ = nullptr;
   HomePageTopActions* topActions_ = nullptr;
   QWidget* banner_ = nullptr;
+  QLabel* sleepNotice_ = nullptr;
   QVBoxLayout* column_ = nullptr;
   // The dashboard with its docked composer, and the side panel at its right.
   QWidget* body_ = nullptr;

@@ -17,7 +17,7 @@ namespace vadavuv::ui::components {
 namespace {
 
 constexpr int kTitleBarHeight = 32;
-constexpr qreal kRadius = 8;
+constexpr qreal kTitleBarRadius = 8;
 
 QString closeTooltip() {
 #ifdef Q_OS_MACOS
@@ -110,10 +110,10 @@ void WindowTitleBar::paintEvent(QPaintEvent*) {
   const QRectF r = rect();
   // Rounded on top, square at the bottom.
   path.moveTo(r.left(), r.bottom() + 1);
-  path.lineTo(r.left(), r.top() + kRadius);
-  path.arcTo(QRectF(r.left(), r.top(), 2 * kRadius, 2 * kRadius), 180, -90);
-  path.lineTo(r.right() + 1 - kRadius, r.top());
-  path.arcTo(QRectF(r.right() + 1 - 2 * kRadius, r.top(), 2 * kRadius, 2 * kRadius), 90, -90);
+  path.lineTo(r.left(), r.top() + kTitleBarRadius);
+  path.arcTo(QRectF(r.left(), r.top(), 2 * kTitleBarRadius, 2 * kTitleBarRadius), 180, -90);
+  path.lineTo(r.right() + 1 - kTitleBarRadius, r.top());
+  path.arcTo(QRectF(r.right() + 1 - 2 * kTitleBarRadius, r.top(), 2 * kTitleBarRadius, 2 * kTitleBarRadius), 90, -90);
   path.lineTo(r.right() + 1, r.bottom() + 1);
   path.closeSubpath();
   p.fillPath(path, withOpacity(theme.colorScheme.secondary, lit ? 0.6 : 0.3));

@@ -1,4 +1,5 @@
 #include "core/canonical_metrics.h"
+#include "core/data/apply_filter.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "l10n/app_localizations.h"
 
@@ -105,6 +106,39 @@ TEST(PremadeDashboards, TheRecoveryIntegrationReachesOnlyTheRecoveryWidgets) {
   ASSERT_EQ(runs.data.analyticsQuery()->filters.size(), 2u);
   EXPECT_EQ(runs.filters[0].metric, runs.data.analyticsQuery()->filters[0].metric);
   EXPECT_NE(runs.filters[0].id, runs.data.analyticsQuery()->filters[0].id);
+}
+
+// A session imported from a file carries its maker ("garmin", "polar") or "unknown" as its
+// integration: the training widgets keep it whichever training integration was chosen.
+TEST(PremadeDashboards, SessionsImportedFromFilesPassTheTrainingFilters) {
+  for (const char* chosen : {"polar", "garmin", "intervals"}) {
+    const auto all = getPremadeDashboards(nullptr, QString::fromLatin1(chosen), QStringLiteral("oura"));
+    for (const char* fileIntegration : {"garmin", "polar", "unknown"}) {
+      for (int d = 0; d < 2; ++d) {
+        const auto& widgets = widgetsOf(all, d);
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+          bool training = false;
+          for (const auto& f : widgets[i].filters) training = training || f.metric == "training.type";
+          if (!training) continue;
+          core::QueryRow row;
+          row["integration"] = fileIntegration;
+          row["training.integration"] = fileIntegration;
+          row["training.type"] = d == 0 ? "running" : "cycling";
+          EXPECT_EQ(core::applyFiltersToMaps({row}, widgets[i].filters).size(), 1u)
+              << chosen << " / " << fileIntegration << " / " << widgets[i].title.toStdString();
+        }
+      }
+    }
+    // The chosen integration still leads the condition, and a session of another one stays out.
+    const auto& runs = widgetsOf(all, 0)[1];
+    const auto& condition = runs.filters[1];
+    ASSERT_EQ(condition.metric, "integration");
+    EXPECT_EQ(condition.values.front(), chosen);
+    core::QueryRow other;
+    other["integration"] = "oura";
+    other["training.type"] = "run";
+    EXPECT_TRUE(core::applyFiltersToMaps({other}, runs.filters).empty());
+  }
 }
 
 TEST(PremadeDashboards, EveryCallDrawsFreshIds) {

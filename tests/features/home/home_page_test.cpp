@@ -68,6 +68,7 @@ class HomePageTest : public ::testing::Test {
     services.deleteDashboard = std::make_shared<dashboard::DeleteDashboardUseCase>(repository);
     services.windowWidth = [this]() -> std::optional<double> { return page ? std::optional<double>(page->width()) : std::nullopt; };
     services.newId = [this] { return QStringLiteral("id-%1").arg(++ids); };
+    services.syncIntegrations = syncIntegrations;
     controller = std::make_shared<HomePageController>(std::move(services));
     controller->onInit();
     HomePageEnvironment env;
@@ -83,6 +84,7 @@ class HomePageTest : public ::testing::Test {
       save(initial ? *initial : pageWidget("added", 0, 0));
     };
     env.assistant = std::make_shared<CannedWidgetAssistant>([this] { return QStringLiteral("gen-%1").arg(++ids); });
+    env.hasSleepData = hasSleepData;
     if (withSidePanel) {
       auto tools = std::make_shared<assistant::McpToolRegistry>();
       tools->registerTool(kDashboardWidgetToolName, [this](const Json& arguments) {
@@ -122,6 +124,8 @@ class HomePageTest : public ::testing::Test {
   std::optional<VadavuvWidgetSpecV2> editorOpenedWith;
   int ids = 0;
   bool withSidePanel = false;
+  std::function<bool()> hasSleepData;
+  std::function<void(std::function<void(std::optional<QString>)>)> syncIntegrations;
   std::vector<Json> toolArguments;
   std::vector<std::pair<bool, QString>> asked;
   std::optional<WidgetConfirmation> answer = WidgetConfirmation{true, std::nullopt};
@@ -505,6 +509,90 @@ TEST(HomePageDialogs, RevealingTheConfigurationUsesAnArgumentVector) {
   EXPECT_EQ(withFile[1], (ProcessCommand{"xdg-open", {"/home/u/a b"}}));
   EXPECT_EQ(revealInFileManagerCommands("/x/dashboard.json", false, "/x"),
             (std::vector<ProcessCommand>{{"xdg-open", {"/x"}}}));
+}
+
+}  // namespace
+}  // namespace vadavuv::home
+
+namespace vadavuv::home {
+namespace {
+
+VadavuvWidgetSpecV2 readingWidget(const QString& id, const QString& metric) {
+  VadavuvWidgetSpecV2 spec = pageWidget(id, 0, 0);
+  ui::AnalyticsQueryData query;
+  ui::QueryMetric m;
+  m.key = id + "-m";
+  m.metric = metric;
+  query.metrics.push_back(m);
+  spec.data = query;
+  return spec;
+}
+
+// A board of sleep widgets says it waits for nights while none is stored, on both forms; a
+// board that reads anything else, or sleep once it is there, says nothing.
+TEST_F(HomePageTest, ASleepBoardWithoutSleepDataSaysItWaitsForIt) {
+  bool stored = false;
+  hasSleepData = [&] { return stored; };
+  store({readingWidget("a", "sleep.duration"), readingWidget("b", "sleep.score")});
+  for (int width : {1600, 500}) {
+    auto& p = open(width);
+    EXPECT_TRUE(p.sleepNotice()->isVisibleTo(&p)) << width;
+  }
+  stored = true;
+  EXPECT_FALSE(open(1600).sleepNotice()->isVisibleTo(page.get()));
+  stored = false;
+  store({readingWidget("a", "sleep.duration"), readingWidget("t", "training.distance")});
+  EXPECT_FALSE(open(1600).sleepNotice()->isVisibleTo(page.get()));
+  EXPECT_FALSE(dashboardReadsOnlySleep({pageWidget("plain", 0, 0)}));
+}
+
+// An empty dashboard shows its "no widgets yet" state and buttons on the phone list too.
+TEST_F(HomePageTest, AnEmptyDashboardShowsItsStateOnThePhoneList) {
+  store({});
+  auto& p = open(500);
+  ASSERT_EQ(p.currentView(), HomePage::View::phoneList);
+  auto* state = p.dashboardView()->findChild<ui::EmptyDashboardState*>();
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(state->isVisibleTo(&p));
+  auto* add = state->findChild<QWidget*>("emptyStateAddWidget");
+  ASSERT_TRUE(add);
+  EXPECT_TRUE(add->isVisibleTo(&p));
+}
+
+// Pulling the phone list down from its top synchronises the integrations, with the spinner
+// showing until they answer; a short pull, or one from further down, does nothing.
+TEST_F(HomePageTest, PullingThePhoneListDownRefreshes) {
+  std::vector<std::function<void(std::optional<QString>)>> pending;
+  syncIntegrations = [&](std::function<void(std::optional<QString>)> done) { pending.push_back(std::move(done)); };
+  store({pageWidget("a", 0, 0)});
+  auto& p = open(500);
+  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  ASSERT_TRUE(list);
+  auto pull = [&](int distance) {
+    QWidget* v = list->viewport();
+    const QPointF from(v->width() / 2.0, 20), to(v->width() / 2.0, 20 + distance);
+    QMouseEvent down(QEvent::MouseButtonPress, from, v->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, v->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, to, v->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &down);
+    QApplication::sendEvent(v, &move);
+    QApplication::sendEvent(v, &up);
+  };
+  // What the page asked for on opening is answered first.
+  for (auto& done : std::exchange(pending, {})) done(std::nullopt);
+  pull(MobileDashboardList::kPullDistance / 2);
+  EXPECT_TRUE(pending.empty());
+  pull(MobileDashboardList::kPullDistance + 10);
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_TRUE(list->isRefreshing());
+  auto* spinner = list->viewport()->findChild<QWidget*>("pullToRefreshIndicator");
+  ASSERT_TRUE(spinner);
+  EXPECT_TRUE(spinner->isVisible());
+  pull(MobileDashboardList::kPullDistance + 10);  // one at a time
+  EXPECT_EQ(pending.size(), 1u);
+  pending[0](QStringLiteral("offline"));
+  EXPECT_FALSE(list->isRefreshing());
+  EXPECT_FALSE(spinner->isVisible());
 }
 
 }  // namespace

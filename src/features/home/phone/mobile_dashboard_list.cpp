@@ -194,6 +194,59 @@ void MobileDashboardList::setBottomPadding(double padding) {
   rebuild();
 }
 
+void MobileDashboardList::setOnRefresh(std::function<void(std::function<void()> done)> refresh) {
+  onRefresh_ = std::move(refresh);
+}
+
+void MobileDashboardList::mousePressEvent(QMouseEvent* event) {
+  // Only a pull that starts with the list at its top refreshes.
+  if (event->button() == Qt::LeftButton && onRefresh_ && !refreshing_ && verticalScrollBar()->value() == 0) {
+    pullStartY_ = event->position().toPoint().y();
+    pulled_ = 0;
+  }
+  QScrollArea::mousePressEvent(event);
+}
+
+void MobileDashboardList::mouseMoveEvent(QMouseEvent* event) {
+  if (pullStartY_) {
+    pulled_ = std::max(0, event->position().toPoint().y() - *pullStartY_);
+    if (!pullIndicator_) {
+      auto* spinner = new ui::VadavuvIconSvgBouncySpinAnimated(viewport());
+      spinner->setObjectName(QStringLiteral("pullToRefreshIndicator"));
+      spinner->setFixedSize(28, 28);
+      pullIndicator_ = spinner;
+    }
+    pullIndicator_->move((viewport()->width() - 28) / 2, std::min(pulled_, kPullDistance) / 2);
+    pullIndicator_->setVisible(pulled_ > 8);
+    pullIndicator_->raise();
+  }
+  QScrollArea::mouseMoveEvent(event);
+}
+
+void MobileDashboardList::mouseReleaseEvent(QMouseEvent* event) {
+  const bool refresh = pullStartY_ && pulled_ >= kPullDistance && onRefresh_;
+  pullStartY_.reset();
+  pulled_ = 0;
+  if (refresh) {
+    refreshing_ = true;
+    if (pullIndicator_) pullIndicator_->move((viewport()->width() - 28) / 2, 12);
+    QPointer<MobileDashboardList> self(this);
+    onRefresh_([self] {
+      if (!self) return;
+      self->refreshing_ = false;
+      if (self->pullIndicator_) self->pullIndicator_->hide();
+    });
+  } else if (pullIndicator_ && !refreshing_) {
+    pullIndicator_->hide();
+  }
+  QScrollArea::mouseReleaseEvent(event);
+}
+
+void MobileDashboardList::setEmptyState(std::function<QWidget*(QWidget*)> build) {
+  emptyState_ = std::move(build);
+  rebuild();
+}
+
 QStringList MobileDashboardList::shownOrder() const { return order_; }
 
 QWidget* MobileDashboardList::frameFor(const QString& id) const {
@@ -258,8 +311,10 @@ void MobileDashboardList::rebuild() {
   }
   const Widgets widgets = controller_->getMobileListOrderedWidgets();
   if (widgets.empty()) {
-    auto* box = new QWidget(content);
-    box->setFixedHeight(320);
+    QWidget* box = emptyState_ ? emptyState_(content) : nullptr;
+    if (!box) box = new QWidget(content);
+    // The state centres itself in what it gets: give it a screenful.
+    box->setMinimumHeight(std::max(320, viewport()->height() - 48));
     column->addWidget(box);
   }
   const bool editing = notifier_ && notifier_->isEditMode();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,13 @@ class MobileDashboardList : public QScrollArea {
                       HomeDashboardActions actions, TileContentFactory content, QWidget* parent = nullptr);
 
   void setBottomPadding(double padding);
+  // Pulling the list down from its top by kPullDistance and letting go runs `refresh`, which
+  // calls `done` when it has finished; the spinner shows meanwhile.
+  static constexpr int kPullDistance = 80;
+  void setOnRefresh(std::function<void(std::function<void()> done)> refresh);
+  bool isRefreshing() const { return refreshing_; }
+  // What an empty dashboard shows in place of tiles (the page's "no widgets yet" state).
+  void setEmptyState(std::function<QWidget*(QWidget*)> build);
   // The widget ids in the shown order.
   QStringList shownOrder() const;
   QWidget* frameFor(const QString& id) const;
@@ -47,6 +55,9 @@ class MobileDashboardList : public QScrollArea {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void rebuild();
@@ -59,6 +70,7 @@ class MobileDashboardList : public QScrollArea {
   QPointer<HomeDashboardLayoutNotifier> notifier_;
   HomeDashboardActions actions_;
   TileContentFactory content_;
+  std::function<QWidget*(QWidget*)> emptyState_;
   double bottomPadding_ = 0;
   QStringList order_;
   std::map<QString, QWidget*> frames_;
@@ -66,6 +78,11 @@ class MobileDashboardList : public QScrollArea {
   std::vector<QWidget*> items_;
   bool loading_ = false;
   bool rebuildQueued_ = false;
+  std::function<void(std::function<void()>)> onRefresh_;
+  bool refreshing_ = false;
+  std::optional<int> pullStartY_;
+  int pulled_ = 0;
+  QWidget* pullIndicator_ = nullptr;
 };
 
 }  // namespace vadavuv::home

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations_en.h"
 #include "utils/uuid.h"
 
+#include <algorithm>
 #include <QRgb>
 
 namespace vadavuv::dashboard {
@@ -38,6 +39,18 @@ struct Conditions {
     return out;
   }
 };
+
+// The training condition: the chosen integration, then the texts a training file's import gives
+// its session (the maker, "unknown" for others), so sessions imported from files show whichever
+// integration was chosen.
+std::vector<QString> premadeTrainingIntegrations(const QString& training) {
+  std::vector<QString> out{training};
+  for (const char* file : {"garmin", "polar", "unknown"}) {
+    const QString text = QString::fromLatin1(file);
+    if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+  }
+  return out;
+}
 
 QueryMetric metric(const QString& key, const QString& name, CalculationType calculation, QString displayName = {}) {
   QueryMetric m;
@@ -158,7 +171,7 @@ StatCardPresentation statCard(CalculationType calculation, CalculationTimeType t
 std::vector<VadavuvWidgetSpecV2> running(const l10n::AppLocalizations& t, const QString& training,
                                          const QString& recovery) {
   const Conditions run{{{QStringLiteral("training.type"), {QStringLiteral("run"), QStringLiteral("running")}},
-                        {QStringLiteral("integration"), {training}}}};
+                        {QStringLiteral("integration"), premadeTrainingIntegrations(training)}}};
   const Conditions recoveryOnly{{{QStringLiteral("integration"), {recovery}}}};
   std::vector<VadavuvWidgetSpecV2> out;
   out.push_back(widget(t.premadeWidgetRecentRunsMap(), mapPresentation(), trainingSessions(), run, Q::pastRolling28Days,
@@ -227,9 +240,9 @@ std::vector<VadavuvWidgetSpecV2> running(const l10n::AppLocalizations& t, const 
 std::vector<VadavuvWidgetSpecV2> cycling(const l10n::AppLocalizations& t, const QString& training) {
   const QString integration = QStringLiteral("integration");
   const Conditions ride{{{QStringLiteral("training.type"), {QStringLiteral("cycling"), QStringLiteral("bike")}},
-                         {integration, {training}}}};
+                         {integration, premadeTrainingIntegrations(training)}}};
   const Conditions rideMap{{{QStringLiteral("training.type"), {QStringLiteral("bike"), QStringLiteral("cycling")}},
-                            {integration, {training}}}};
+                            {integration, premadeTrainingIntegrations(training)}}};
   const auto distanceQuery = [] {
     return query({metric(newId(), QStringLiteral("training.distance"), CalculationType::sum)});
   };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace vadavuv::ui::components {
+class DesktopWindowTopBar;
+}
+
+namespace vadavuv::navigation {
+
+// A full-window page pushed over the shell, under the same window top bar the shell has: its
+// command box opens the palette; no sidebar toggle and no page toolbar.
+class WindowButtonScaffold : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `openCommandPalette` none: the menu's coordinator opens it.
+  explicit WindowButtonScaffold(QWidget* page, std::function<void(QWidget* context)> openCommandPalette = {},
+                                QWidget* parent = nullptr);
+
+  ui::components::DesktopWindowTopBar* topBar() const { return topBar_; }
+  QWidget* page() const { return page_; }
+
+ private:
+  ui::components::DesktopWindowTopBar* topBar_;
+  QWidget* page_;
+};
+
+}  // namespace vadavuv::navigation
