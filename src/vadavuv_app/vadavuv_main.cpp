@@ -15,6 +15,7 @@
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_app/instance_channel.h"
 #include "vadavuv_app/instance_windows.h"
+#include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -36,6 +37,10 @@ int runVadavuvApp(int argc, char** argv) {
     if (startup.isSecondaryWindow) {
       request.kind = InstanceRequest::Kind::openWindow;
       request.windowArguments = startup.windowArguments;
+    } else if (auto link = deepLinkArgument(application.arguments().mid(1))) {
+      // The browser's return from a connection flow: the running window finishes it.
+      request.kind = InstanceRequest::Kind::deepLink;
+      request.link = link->toString();
     }
     switch (handOverToFirstInstance(channelName, request)) {
       case HandOverOutcome::delivered:

@@ -37,6 +37,10 @@ class NotificationController : public QObject {
   // Appends a notice that stays until dismissed (a store the app cannot use, damage it found);
   // returns its id. The same title and message already open are not repeated.
   QString showNotice(NotificationType type, const QString& title, const QString& message);
+  // The same with action buttons (a Retry); an open notice of that title and message is kept as
+  // it is.
+  QString showNotice(NotificationType type, const QString& title, const QString& message,
+                     std::vector<NotificationAction> actions);
   // Removes every item with the id; nothing when none matches.
   void dismiss(const QString& id);
   void dismissAll();
