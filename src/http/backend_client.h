@@ -44,7 +44,9 @@ struct PagedResult {
   // The last page's answer: 200 when every page came, else the answer that stopped the walk.
   HttpResponse lastResponse;
   int pages = 0;
-  bool complete() const { return lastResponse.status == 200; }
+  // A page that could not be read, or a list that never ends, stopped the walk.
+  bool truncated = false;
+  bool complete() const { return lastResponse.status == 200 && !truncated; }
 };
 
 // The one client of the maker's backend. Every answer below 500 reaches the caller (callers
@@ -68,8 +70,8 @@ class BackendClient {
   HttpResponse send(const HttpRequest& request) const;
 
   // Follows "next_token": the request again with the query next_token=<token> until a page has
-  // none (or repeats one). Items are the arrays under `itemsKey`. A page that is not 200, or
-  // not a JSON object, ends the walk and is the result's `lastResponse`.
+  // none (or repeats one). Items are the arrays under `itemsKey`. A page that is not 200 ends the walk
+  // and is the result's `lastResponse`; one that is not a JSON object marks it `truncated`.
   PagedResult fetchAllPages(const HttpRequest& firstPage, const QString& itemsKey = QStringLiteral("data")) const;
 
   // The full address of a path (base address, path, query).
