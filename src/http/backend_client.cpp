@@ -309,9 +309,10 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
 
 std::optional<QString> BackendClient::State::sharedRefresh(const std::optional<QString>& tokenUsed) {
   std::unique_lock lock(refreshMutex);
-  // Another request refreshed after this one took its token: its token serves.
+  // The session changed after this request took its token (another request's refresh, or the
+  // session ended): that outcome serves, without a refresh of its own.
   const std::optional<QString> current = tokens->currentAccessToken();
-  if (current && !current->isEmpty() && current != tokenUsed) return current;
+  if (current != tokenUsed) return current && !current->isEmpty() ? current : std::nullopt;
   if (refreshing) {
     getLogger().debug(QStringLiteral("AuthInterceptor: Already refreshing, waiting for its outcome"));
     const quint64 generation = refreshGeneration;

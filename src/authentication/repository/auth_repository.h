@@ -53,6 +53,10 @@ class AuthRepository : public QObject, public http::SessionTokenSource {
   using QObject::QObject;
 
   virtual Result<AuthResponse, QString> signInWithEmailAndPassword(const QString& email, const QString& password) = 0;
+  // Registration at the sign-in service. A session in the answer (no e-mail confirmation
+  // needed) becomes the current one, reported as a sign-in. Throws AuthException for a refusal
+  // and http::HttpClientError when the service cannot be reached.
+  virtual AuthResponse signUp(const QString& email, const QString& password) = 0;
   virtual Result<void, QString> refreshSession() = 0;
   virtual Result<void, QString> signOut() = 0;
   virtual std::optional<AuthSession> getCurrentSession() const = 0;

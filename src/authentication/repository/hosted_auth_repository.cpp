@@ -76,6 +76,15 @@ Result<AuthResponse, QString> HostedAuthRepository::signInWithEmailAndPassword(c
   }
 }
 
+AuthResponse HostedAuthRepository::signUp(const QString& email, const QString& password) {
+  AuthResponse response = client_->signUp(email, password);
+  if (response.session) {
+    storeRefreshToken(response.session->refreshToken);
+    setSession(response.session, AuthChangeEvent::signedIn);
+  }
+  return response;
+}
+
 http::TokenRefreshOutcome HostedAuthRepository::refreshLocked(QString* failureMessage) {
   const std::optional<AuthSession> before = getCurrentSession();
   if (!before || before->refreshToken.isEmpty()) {

@@ -30,6 +30,7 @@ class HostedAuthRepository : public AuthRepository {
   void restoreSession();
 
   Result<AuthResponse, QString> signInWithEmailAndPassword(const QString& email, const QString& password) override;
+  AuthResponse signUp(const QString& email, const QString& password) override;
   Result<void, QString> refreshSession() override;
   Result<void, QString> signOut() override;
   std::optional<AuthSession> getCurrentSession() const override;
