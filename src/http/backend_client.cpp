@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTcpSocket>
 #include <QThreadStorage>
 #include <QUuid>
 
@@ -164,7 +165,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   HttpRequestLog entry;
   entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
   entry.method = QString::fromLatin1(request.method.toUpper());
-  entry.url = url.toString();
+  entry.url = url.toString(QUrl::FullyEncoded);
   entry.timestamp = QDateTime::currentDateTime();
   for (const QByteArray& name : netRequest.rawHeaderList()) {
     const QString value = QString::fromUtf8(netRequest.rawHeader(name));
@@ -182,10 +183,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   bool cancelled = false;
   bool tooLarge = false;
 
-  std::unique_ptr<HttpTimer> connectTimer = timers->start(options.connectTimeout, &loop, [&] {
-    connectTimedOut = true;
-    reply->abort();
-  });
+  std::unique_ptr<HttpTimer> connectTimer;
   std::unique_ptr<HttpTimer> transferTimer;
   auto armTransferTimer = [&] {
     if (transferTimer) transferTimer->cancel();
@@ -200,7 +198,26 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
       connectTimer.reset();
     }
   };
+  // Qt 6.4 emits requestSent only for requests with a body; for the others a plain socket to the
+  // same address tells when a connection is made.
+  std::unique_ptr<QTcpSocket> connectProbe;
   armTransferTimer();
+  // Only a new connection is timed (a kept-alive one is made already).
+  QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &loop, [&] {
+    if (connectTimer) return;
+    connectTimer = timers->start(options.connectTimeout, &loop, [&] {
+      connectTimedOut = true;
+      reply->abort();
+    });
+    if (request.body.isEmpty() && !connectProbe) {
+      connectProbe = std::make_unique<QTcpSocket>();
+      QObject::connect(connectProbe.get(), &QTcpSocket::connected, &loop, [&] {
+        connected();
+        connectProbe->abort();
+      });
+      connectProbe->connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
+    }
+  });
   QObject::connect(reply, &QNetworkReply::requestSent, &loop, [&] {
     connected();
     armTransferTimer();
@@ -232,6 +249,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   }
   connectTimer.reset();
   transferTimer.reset();
+  connectProbe.reset();
 
   const qint64 durationMs = QDateTime::currentMSecsSinceEpoch() - startMs;
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -291,9 +309,10 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
 
 std::optional<QString> BackendClient::State::sharedRefresh(const std::optional<QString>& tokenUsed) {
   std::unique_lock lock(refreshMutex);
-  // Another request refreshed after this one took its token: its token serves.
+  // The session changed after this request took its token (another request's refresh, or the
+  // session ended): that outcome serves, without a refresh of its own.
   const std::optional<QString> current = tokens->currentAccessToken();
-  if (current && !current->isEmpty() && current != tokenUsed) return current;
+  if (current != tokenUsed) return current && !current->isEmpty() ? current : std::nullopt;
   if (refreshing) {
     getLogger().debug(QStringLiteral("AuthInterceptor: Already refreshing, waiting for its outcome"));
     const quint64 generation = refreshGeneration;

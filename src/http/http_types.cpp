@@ -21,7 +21,7 @@ HttpRequest HttpRequest::post(QString path, const Json& body) {
   r.method = "POST";
   r.path = std::move(path);
   r.body = QByteArray::fromStdString(body.dump());
-  r.headers.append({"Content-Type", "application/json"});
+  r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
   return r;
 }
 

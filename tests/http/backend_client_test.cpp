@@ -35,11 +35,32 @@ bool pumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
+FakeHttpResponse heldAnswer() {
+  FakeHttpResponse r;
+  r.hold = true;
+  return r;
+}
+FakeHttpResponse droppedAnswer() {
+  FakeHttpResponse r;
+  r.dropConnection = true;
+  return r;
+}
+FakeHttpResponse hangingAnswer() {
+  FakeHttpResponse r;
+  r.hang = true;
+  return r;
+}
+BackendClientOptions optionsFor(QUrl base) {
+  BackendClientOptions options;
+  options.baseUrl = std::move(base);
+  return options;
+}
+
 // The session as the sign-in service keeps it: the refresh is a real request to its fake.
 class FakeSessionTokens : public SessionTokenSource {
  public:
   FakeSessionTokens(QUrl signInService, std::optional<QString> token)
-      : signIn_(BackendClientOptions{signInService}, nullptr, nullptr), token_(std::move(token)) {}
+      : signIn_(optionsFor(std::move(signInService)), nullptr, nullptr), token_(std::move(token)) {}
 
   std::optional<QString> currentAccessToken() override {
     std::lock_guard lock(mutex_);
@@ -135,7 +156,7 @@ TEST_F(BackendClientTest, AnswersBelow500ReachTheCallerAndAreLoggedWithoutTheTok
 
 TEST_F(BackendClientTest, ServerErrorsAndLostConnectionsThrowAndMarkTheServiceUnreachableOnce) {
   backend.route("/busy", FakeHttpResponse{503, "down"});
-  backend.route("/drop", FakeHttpResponse{.dropConnection = true});
+  backend.route("/drop", droppedAnswer());
   backend.route("/ok", FakeHttpResponse{200, "{}"});
   std::vector<bool> changes;
   QObject::connect(client->reachability().get(), &BackendReachability::changed,
@@ -207,7 +228,7 @@ TEST_F(BackendClientTest, ConcurrentUnauthorisedRequestsShareOneRefreshAndEachRe
                                                               : FakeHttpResponse{401, "{}"};
   });
   // The refresh is answered only when the test says so, after all three have met their 401.
-  signIn.route("/token", FakeHttpResponse{.hold = true});
+  signIn.route("/token", heldAnswer());
   std::vector<int> statuses(3, 0);
   std::vector<std::function<void()>> jobs;
   for (int i = 0; i < 3; ++i) jobs.push_back([&, i] { statuses[i] = client->send(HttpRequest::get("/api/data")).status; });
@@ -230,7 +251,7 @@ TEST_F(BackendClientTest, ConcurrentUnauthorisedRequestsShareOneRefreshAndEachRe
 
 TEST_F(BackendClientTest, ConcurrentRequestsMeetingARefusedRefreshEndTheSessionOnce) {
   backend.route("/api/data", FakeHttpResponse{401, "{}"});
-  signIn.route("/token", FakeHttpResponse{.hold = true});
+  signIn.route("/token", heldAnswer());
   std::vector<int> statuses(3, 0);
   std::vector<std::unique_ptr<QThread>> threads;
   for (int i = 0; i < 3; ++i)
@@ -335,10 +356,11 @@ TEST_F(BackendClientTest, AConnectionThatIsNotMadeEndsAtTheConnectTimer) {
 }
 
 TEST_F(BackendClientTest, AHangingAnswerEndsAtTheTransferTimerOrWhenCancelled) {
-  backend.route("/hang", FakeHttpResponse{.hang = true});
+  backend.route("/hang", hangingAnswer());
   auto runHanging = [&](const HttpRequest& request, const std::function<void()>& end) {
     std::optional<HttpClientError::Kind> kind;
     const size_t before = backend.requestsTo("/hang").size();
+    const int connectsBefore = timers->startedCount(seconds(20));
     std::unique_ptr<QThread> worker(QThread::create([&] {
       try {
         client->send(request);
@@ -347,9 +369,10 @@ TEST_F(BackendClientTest, AHangingAnswerEndsAtTheTransferTimerOrWhenCancelled) {
       }
     }));
     worker->start();
-    // Sent and connected: only the transfer timer is left.
+    // Sent on a new connection (the cut one is gone) and connected: only the transfer timer is left.
     EXPECT_TRUE(pumpUntil([&] {
-      return backend.requestsTo("/hang").size() == before + 1 && timers->pendingCount(seconds(20)) == 0;
+      return backend.requestsTo("/hang").size() == before + 1 && timers->startedCount(seconds(20)) >= connectsBefore + 1 &&
+             timers->pendingCount(seconds(20)) == 0;
     }));
     EXPECT_TRUE(pumpUntil([&] {
       end();

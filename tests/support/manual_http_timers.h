@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -69,6 +70,11 @@ class ManualHttpTimers : public http::HttpTimers {
       if (!e->cancelled && e->delay() == delay) ++n;
     }
     return n;
+  }
+  // Timers of that delay started so far.
+  int startedCount(Delay delay) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(started_.begin(), started_.end(), delay));
   }
   // Every delay asked for, in order.
   std::vector<Delay> started() const {
