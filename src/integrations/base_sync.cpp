@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {

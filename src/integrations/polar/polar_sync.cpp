@@ -1,5 +1,7 @@
 #include "integrations/polar/polar_sync.h"
 
+#include <algorithm>
+
 #include "features/training/model/session_model.h"
 #include "integrations/polar/polar_exercise_import.h"
 #include "vadavuv_logger/log_manager.h"

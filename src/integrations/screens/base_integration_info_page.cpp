@@ -233,7 +233,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
         if (self) self->startConnectFlow();
       });
     }
-    column->addWidget(fullWidth(connect), 0, isMobile ? Qt::Alignment() : Qt::AlignLeft);
+    column->addWidget(fullWidth(connect), 0, isMobile ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
 
     if (connecting) {
       column->addSpacing(12);
@@ -265,7 +265,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
       web->setOnPressed([self] {
         if (self) self->startWebFallback();
       });
-      column->addWidget(fullWidth(web), 0, isMobile ? Qt::Alignment() : Qt::AlignLeft);
+      column->addWidget(fullWidth(web), 0, isMobile ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
     }
     column->addSpacing(16);
     QStringList parts;
@@ -282,7 +282,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
     sync->setOnPressed([self] {
       if (self) self->showManualSyncDialog();
     });
-    column->addWidget(fullWidth(sync), 0, isMobile ? Qt::Alignment() : Qt::AlignLeft);
+    column->addWidget(fullWidth(sync), 0, isMobile ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
     if (auto status = controller_->services().syncStatus) {
       if (auto* texts = l10n::AppLocalizations::of()) {
         column->addSpacing(8);
@@ -482,7 +482,7 @@ QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {
   button->setOnPressed([self] {
     if (self) self->showHistoricalDataImportDialog();
   });
-  column->addWidget(button, 0, mobile() ? Qt::Alignment() : Qt::AlignLeft);
+  column->addWidget(button, 0, mobile() ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
   return section;
 }
 

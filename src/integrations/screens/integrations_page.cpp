@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 #include "integrations/screens/base_integration_info_page.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/integration_info_config.h"

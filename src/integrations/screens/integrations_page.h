@@ -13,7 +13,7 @@
 #include "integrations/screens/integration_info_controller.h"
 
 class QHBoxLayout;
-class QPropertyAnimation;
+class QVariantAnimation;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -92,7 +92,7 @@ class IntegrationsPage : public QWidget {
   QWidget* divider_ = nullptr;
   QPointer<IntegrationView> view_;
   QHBoxLayout* row_ = nullptr;
-  QPropertyAnimation* widthAnimation_ = nullptr;
+  QVariantAnimation* widthAnimation_ = nullptr;
   std::vector<QWidget*> rows_;
   std::vector<ui::components::Subscription> subscriptions_;
 };
