@@ -73,7 +73,10 @@ TEST(IntegrationMetadataTest, MapRoundTripWithNullsAndTypeErrors) {
 class IntegrationsProbeTest : public fixtures::TrainingStorageTest {
  protected:
   void insertSession(const QString& id, const QString& integration) {
-    training::saveTrainingSessionWithId(*db_, services())(fixtures::multiSportSession(integration), id);
+    training::TrainingSession session = fixtures::multiSportSession(integration);
+    session.device.reset();
+    session.sessionDevices.reset();
+    training::saveTrainingSessionWithId(*db_, services())(session, id);
   }
 };
 

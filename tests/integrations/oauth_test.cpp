@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "http/backend_client.h"
@@ -63,7 +62,7 @@ struct ManualOAuthTimers {
 };
 
 class OAuthCoordinatorTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     ASSERT_TRUE(server.start());
     http::BackendClientOptions options;

@@ -24,7 +24,7 @@ struct Shown {
   bool error = false;
 };
 
-class FixedSignIn : public ConnectedIntegrationsSource {
+class DispatcherSignIn : public ConnectedIntegrationsSource {
  public:
   std::optional<std::vector<IntegrationWithMethod>> active;
   std::optional<std::vector<IntegrationWithMethod>> activeIntegrations() override { return active; }
@@ -65,7 +65,7 @@ class SyncDispatcherTest : public ::testing::Test {
 
   std::shared_ptr<SyncLoadingController> status =
       std::make_shared<SyncLoadingController>(std::make_shared<platform::InMemoryPreferencesStore>());
-  std::shared_ptr<FixedSignIn> signIn = std::make_shared<FixedSignIn>();
+  std::shared_ptr<DispatcherSignIn> signIn = std::make_shared<DispatcherSignIn>();
   std::unique_ptr<SyncDispatcher> dispatcher;
   std::vector<Shown> toasts;
   std::vector<Shown> notices;
@@ -176,12 +176,13 @@ TEST_F(SyncDispatcherTest, PaletteAndHomeSyncsRunTheConnectedIntegrationsInOrder
   EXPECT_EQ(dispatcher->activeIntegrations(), (QStringList{"garmin", "polar"}));
   auto go = std::make_shared<std::atomic_bool>(true);
   auto order = std::make_shared<std::vector<QString>>();
+  auto days = std::make_shared<std::vector<qint64>>();
   auto mutex = std::make_shared<std::mutex>();
   for (auto [kind, name] : {std::pair{IntegrationKind::garmin, QStringLiteral("garmin")},
                             std::pair{IntegrationKind::polar, QStringLiteral("polar")}}) {
-    dispatcher->setProvider(kind, [order, mutex, name](const DateTimeRange& range, ProviderRunContext&) {
+    dispatcher->setProvider(kind, [order, days, mutex, name](const DateTimeRange& range, ProviderRunContext&) {
       std::lock_guard lock(*mutex);
-      EXPECT_EQ(range.start.daysTo(range.end), 28);
+      days->push_back(range.start.daysTo(range.end));
       order->push_back(name);
     });
   }
@@ -190,6 +191,7 @@ TEST_F(SyncDispatcherTest, PaletteAndHomeSyncsRunTheConnectedIntegrationsInOrder
   ASSERT_TRUE(runEventsUntil([&] { return result.has_value(); }));
   EXPECT_FALSE(result->has_value());
   EXPECT_EQ(*order, (std::vector<QString>{"garmin", "polar"}));
+  EXPECT_EQ(*days, (std::vector<qint64>{28, 28}));
 
   dispatcher->startSync("polar", QDateTime(QDate(2024, 4, 1), QTime()), QDateTime(QDate(2024, 4, 2), QTime()));
   ASSERT_TRUE(runEventsUntil([&] { return !toasts.empty(); }));
