@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "http/api_error.h"
+#include "http/http_client_error.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -17,6 +19,28 @@ QString syncErrorText(std::exception_ptr error) {
   } catch (...) {
     return QStringLiteral("Unknown error");
   }
+}
+
+std::optional<QString> reconnectMessageFor(std::exception_ptr error, const QString& name) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const http::ApiError& e) {
+    if (http::needsUserAction(e)) return http::getUserFriendlyMessage(e.errorCode(), name);
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+bool isBackendUnreachable(std::exception_ptr error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const http::HttpClientError& e) {
+    return e.isUnreachable();
+  } catch (...) {
+  }
+  return false;
 }
 
 SyncDispatcher::SyncDispatcher(std::shared_ptr<SyncLoadingController> controller, SyncDispatcherHooks hooks,

@@ -121,5 +121,9 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
 
 // The text of an exception for a user line.
 QString syncErrorText(std::exception_ptr error);
+// For an ApiError the user must act on, its text for the integration's registry name.
+std::optional<QString> reconnectMessageFor(std::exception_ptr error, const QString& name);
+// A request without answer, a time-out or a 5xx: the service could not be reached.
+bool isBackendUnreachable(std::exception_ptr error);
 
 }  // namespace vadavuv::integrations

@@ -92,24 +92,8 @@ class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
 
 integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
   integrations::SyncDispatcherHooks hooks;
-  hooks.reconnectMessage = [](std::exception_ptr error, const QString& name) -> std::optional<QString> {
-    try {
-      std::rethrow_exception(error);
-    } catch (const http::ApiError& e) {
-      if (http::needsUserAction(e)) return http::getUserFriendlyMessage(e.errorCode(), name);
-    } catch (...) {
-    }
-    return std::nullopt;
-  };
-  hooks.isUnreachable = [](std::exception_ptr error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const http::HttpClientError& e) {
-      return e.isUnreachable();
-    } catch (...) {
-    }
-    return false;
-  };
+  hooks.reconnectMessage = integrations::reconnectMessageFor;
+  hooks.isUnreachable = integrations::isBackendUnreachable;
   hooks.toast = [](const QString& title, const QString& message, bool isError) {
     QWidget* context = navigation::PageNavigator::current();
     if (!context) return;

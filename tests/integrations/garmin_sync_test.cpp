@@ -129,7 +129,9 @@ TEST_F(GarminSyncTest, AFitFileBecomesASessionIsKeptAndDeletedAndARerunChangesNo
           EXPECT_EQ(p.count, 1);
           EXPECT_EQ(*p.totalCount, 3);
         }
-        if (p.dataType == SyncDomain::sleep) EXPECT_EQ(p.status, SyncDataTypeStatus::skipped);
+        if (p.dataType == SyncDomain::sleep) {
+          EXPECT_EQ(p.status, SyncDataTypeStatus::skipped);
+        }
       }
     }
   });

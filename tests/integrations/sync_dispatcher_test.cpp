@@ -34,24 +34,8 @@ class SyncDispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SyncDispatcherHooks hooks;
-    hooks.reconnectMessage = [](std::exception_ptr error, const QString& name) -> std::optional<QString> {
-      try {
-        std::rethrow_exception(error);
-      } catch (const http::ApiError& e) {
-        if (http::needsUserAction(e)) return http::getUserFriendlyMessage(e.errorCode(), name);
-      } catch (...) {
-      }
-      return std::nullopt;
-    };
-    hooks.isUnreachable = [](std::exception_ptr error) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const http::HttpClientError& e) {
-        return e.isUnreachable();
-      } catch (...) {
-      }
-      return false;
-    };
+    hooks.reconnectMessage = reconnectMessageFor;
+    hooks.isUnreachable = isBackendUnreachable;
     hooks.toast = [this](const QString& t, const QString& m, bool e) { toasts.push_back({t, m, e}); };
     hooks.notice = [this](const QString& t, const QString& m, std::function<void()> retry) {
       notices.push_back({t, m, true});
