@@ -112,21 +112,30 @@ void AuthNotifier::handleAuthStateChange(const AuthStateChange& change) {
   auto client = client_;
   switch (change.event) {
     case AuthChangeEvent::initialSession:
-    case AuthChangeEvent::signedIn:
-    case AuthChangeEvent::tokenRefreshed: {
+    case AuthChangeEvent::signedIn: {
       if (!change.session) return;
-      const bool syncAfter = change.event != AuthChangeEvent::tokenRefreshed;
       const AuthUser user = change.session->user;
       inBackground<ProfileRead>([client] { return getMe(*client); },
-                                [this, user, syncAfter](ProfileRead read) {
+                                [this, user](ProfileRead read) {
                                   // Signed out meanwhile: that stands.
                                   if (!repository_->getCurrentSession()) return;
                                   applyProfile(user, read);
                                   Q_EMIT changed();
-                                  if (syncAfter) syncAllIntegrations();
+                                  syncAllIntegrations();
                                 });
       return;
     }
+    case AuthChangeEvent::tokenRefreshed:
+      if (!change.session) return;
+      user_ = change.session->user;
+      // A refresh comes from a request that met a 401; reading the profile at once could meet
+      // the same 401 and refresh again without end. The reload's 30 s spacing bounds it.
+      if (!userInfo_) {
+        reload(true);
+      } else {
+        Q_EMIT changed();
+      }
+      return;
     case AuthChangeEvent::signedOut:
       user_.reset();
       userInfo_.reset();
@@ -157,6 +166,8 @@ void AuthNotifier::reload(bool notify, std::function<void()> done, bool force) {
         return read;
       },
       [this, notify, done](StartupRead read) {
+        // Signed out while loading: that stands.
+        if (!repository_->getCurrentSession()) read = StartupRead{};
         applyProfile(read.user, read.profile);
         if (notify) Q_EMIT changed();
         if (done) done();
@@ -186,6 +197,11 @@ std::optional<QString> AuthNotifier::idToken() const {
 }
 
 void AuthNotifier::syncAllIntegrations(std::function<void()> done) {
+  if (!sync_) {
+    // Nothing runs syncs yet: no need to read the list.
+    if (done) done();
+    return;
+  }
   getActiveIntegrations([this, done](std::vector<QString> names) {
     if (names.empty() || !sync_) {
       if (done) done();

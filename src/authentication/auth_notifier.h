@@ -66,7 +66,7 @@ class AuthNotifier : public QObject {
   const std::optional<VadavuvUserInfo>& userInfo() const { return userInfo_; }
   ProfileProblem profileProblem() const { return problem_; }
   bool keepsSessionBetweenRuns() const;
-  AuthRepository& repository() const { return *repository_; }
+  const std::shared_ptr<AuthRepository>& repository() const { return repository_; }
   const std::shared_ptr<http::BackendClient>& backendClient() const { return client_; }
 
  Q_SIGNALS:

@@ -54,7 +54,11 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
   signInButton_->setObjectName(QStringLiteral("phoneSignInButton"));
   signInButton_->setOnPressed([this] {
     if (options_.signIn && options_.signIn->signedInUser()) return;
-    showSignInPlaceholder();
+    if (options_.signIn) {
+      options_.signIn->showLoginView(this);
+    } else {
+      showSignInPlaceholder();
+    }
   });
   appBarLayout->addWidget(signInButton_);
   appBarTitle_->setObjectName(QStringLiteral("phoneAppBarTitle"));

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QStringList>
 
+#include "authentication/auth_notifier.h"
 #include "common_components/commands/command_services.h"
 #include "common_components/notifications/notification_controller.h"
 #include "common_components/snackbar/app_snackbar.h"
@@ -76,14 +77,19 @@ std::function<void(const training::TrainingSession&)> registeredTrainingSave(Ser
   };
 }
 
-// The user's connected integrations, from sign-in once it is registered.
+// The user's connected integrations, from the sign-in state once it is registered (none while
+// signed out).
 class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
  public:
   explicit RegisteredSignIn(ServiceRegistry* registry) : registry_(registry) {}
   std::optional<std::vector<integrations::IntegrationWithMethod>> activeIntegrations() override {
-    auto source = registry_->tryFind<integrations::ConnectedIntegrationsSource>(QStringLiteral("signIn"));
-    if (!source) return std::nullopt;
-    return source->activeIntegrations();
+    auto notifier = registry_->tryFind<authentication::AuthNotifier>();
+    if (!notifier) return std::nullopt;
+    const auto user = notifier->getActiveUser();
+    if (!user) return std::nullopt;
+    std::vector<integrations::IntegrationWithMethod> active;
+    for (const QString& name : user->integrations) active.push_back({name, integrations::IntegrationMethod::oauth});
+    return active;
   }
 
  private:
@@ -93,7 +99,7 @@ class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
 integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
   integrations::SyncDispatcherHooks hooks;
   hooks.reconnectMessage = integrations::reconnectMessageFor;
-  hooks.isUnreachable = integrations::isBackendUnreachable;
+  // An unreachable backend is told once by the client's reachability notice, not per run.
   hooks.toast = [](const QString& title, const QString& message, bool isError) {
     QWidget* context = navigation::PageNavigator::current();
     if (!context) return;
@@ -214,6 +220,22 @@ std::optional<QUrl> deepLinkArgument(const QStringList& arguments) {
     }
   }
   return std::nullopt;
+}
+
+void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& notifier) {
+  std::weak_ptr<integrations::SyncDispatcher> weak = registry.tryFind<integrations::SyncDispatcher>();
+  if (weak.expired()) return;
+  notifier.setSyncFunction([weak](const QString& name, const DateTimeRange& range, std::function<void()> finished) {
+    auto dispatcher = weak.lock();
+    const auto integration = integrations::integrationByName(name);
+    if (!dispatcher || !integration) {
+      if (finished) finished();
+      return;
+    }
+    dispatcher->sync(*integration, range, [finished](std::exception_ptr) {
+      if (finished) finished();
+    });
+  });
 }
 
 void handleDeepLink(ServiceRegistry& registry, const QUrl& link) {

@@ -10,6 +10,10 @@ namespace vadavuv {
 class ServiceRegistry;
 }
 
+namespace vadavuv::authentication {
+class AuthNotifier;
+}
+
 namespace vadavuv::app {
 
 // The integration framework's services: the sync status (the top bar's progress source), the
@@ -19,6 +23,9 @@ void registerIntegrationServices(ServiceRegistry& registry);
 
 // The Integrations page of the page table.
 QWidget* buildIntegrationsPage(ServiceRegistry& registry);
+
+// Sign-in synchronises the connected integrations through the dispatcher.
+void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& notifier);
 
 // A "vadavuv://" link among the start-up arguments, if any.
 std::optional<QUrl> deepLinkArgument(const QStringList& arguments);

@@ -13,6 +13,7 @@
 #include "http/http_client_error.h"
 #include "http/request_log.h"
 #include "http/session_token_source.h"
+#include "support/event_driving.h"
 #include "support/fake_http_server.h"
 #include "support/manual_http_timers.h"
 
@@ -24,16 +25,7 @@ using std::chrono::seconds;
 using test::FakeHttpResponse;
 using test::FakeHttpServer;
 using test::ManualHttpTimers;
-
-// Lets the servers on this thread answer until `done` holds (or a generous guard runs out).
-bool pumpUntil(const std::function<bool()>& done) {
-  QDeadlineTimer guard(60000);
-  while (!done()) {
-    if (guard.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+using test::pumpUntil;
 
 FakeHttpResponse heldAnswer() {
   FakeHttpResponse r;

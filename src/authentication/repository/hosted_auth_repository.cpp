@@ -69,7 +69,10 @@ Result<AuthResponse, QString> HostedAuthRepository::signInWithEmailAndPassword(c
   } catch (const AuthException& e) {
     getLogger().error(QStringLiteral("Authentication failed"), errorText(e));
     if (e.message() == QLatin1String("No session created")) return Failure<QString>{e.message()};
-    return Failure<QString>{mapAuthException(e).message};
+    // The service's code travels with its message, so the login view can tell the cases apart.
+    QString message = mapAuthException(e).message;
+    if (e.errorCode() && !message.contains(*e.errorCode())) message += QStringLiteral(" (") + *e.errorCode() + QLatin1Char(')');
+    return Failure<QString>{message};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Unexpected error during sign in"), errorText(e));
     return Failure<QString>{QStringLiteral("Unexpected error: ") + errorText(e)};
