@@ -19,6 +19,16 @@ struct StartupRead {
   bool refreshRefused = false;
 };
 
+// The current session's user and profile (nothing without a session).
+StartupRead readSessionProfile(AuthRepository& repository, const http::BackendClient& client) {
+  StartupRead read;
+  const std::optional<AuthSession> session = repository.getCurrentSession();
+  if (!session) return read;
+  read.user = session->user;
+  read.profile = getMe(client);
+  return read;
+}
+
 struct SignInOutcome {
   Result<AuthResponse, QString> result = Failure<QString>{QString()};
   std::optional<AuthUser> user;
@@ -65,23 +75,20 @@ void AuthNotifier::initialize(std::function<void()> done) {
         StartupRead read;
         const std::optional<AuthSession> session = repository->getCurrentSession();
         if (!session) return read;
-        read.user = session->user;
         if (repository->isSessionExpired()) {
           const http::TokenRefreshOutcome outcome = repository->refreshAccessToken();
           if (outcome == http::TokenRefreshOutcome::refused) {
             read.refreshRefused = true;
-            read.user.reset();
             return read;
           }
           if (outcome == http::TokenRefreshOutcome::unreachable) {
             // The session stays; the profile waits for the service.
+            read.user = session->user;
             read.profile.problem = ProfileProblem::unreachable;
             return read;
           }
-          if (auto fresh = repository->getCurrentSession()) read.user = fresh->user;
         }
-        read.profile = getMe(*client);
-        return read;
+        return readSessionProfile(*repository, *client);
       },
       [this, done](StartupRead read) {
         if (read.refreshRefused) {
@@ -157,14 +164,7 @@ void AuthNotifier::reload(bool notify, std::function<void()> done, bool force) {
   auto repository = repository_;
   auto client = client_;
   inBackground<StartupRead>(
-      [repository, client] {
-        StartupRead read;
-        const std::optional<AuthSession> session = repository->getCurrentSession();
-        if (!session) return read;
-        read.user = session->user;
-        read.profile = getMe(*client);
-        return read;
-      },
+      [repository, client] { return readSessionProfile(*repository, *client); },
       [this, notify, done](StartupRead read) {
         // Signed out while loading: that stands.
         if (!repository_->getCurrentSession()) read = StartupRead{};

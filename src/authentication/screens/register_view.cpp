@@ -176,7 +176,7 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
 
   auto* title = new QLabel(QStringLiteral("Register"));
   title->setObjectName(QStringLiteral("registerTitle"));
-  title->setFont(theme.titleLarge.withSize(theme.titleLarge.font().pointSizeF() * 1.4).font());
+  title->setFont(theme.titleLarge.withSize(theme.titleLarge.size * 1.4).font());
   title->setAlignment(Qt::AlignHCenter);
   column->addWidget(title);
 

@@ -14,7 +14,7 @@
 namespace vadavuv::authentication {
 namespace {
 
-// A circle in the primary colour with one white letter.
+// A circle in the primary colour with one letter in the primary's contrast colour.
 class AccountAvatar : public QWidget {
  public:
   explicit AccountAvatar(QString letter, QWidget* parent = nullptr) : QWidget(parent), letter_(std::move(letter)) {
@@ -34,7 +34,9 @@ class AccountAvatar : public QWidget {
     QFont f = ui::currentTheme().titleMedium.font();
     f.setBold(true);
     p.setFont(f);
-    p.setPen(Qt::white);
+    // White on a dark primary; the dark theme's primary is light, so its own contrast colour.
+    const QColor onPrimary = ui::currentTheme().colorScheme.onPrimary;
+    p.setPen(onPrimary.isValid() ? onPrimary : QColor(Qt::white));
     p.drawText(rect(), Qt::AlignCenter, letter_);
   }
 
