@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
               mb / decodeTime, static_cast<double>(records) / decodeTime, decodeTime / crcTime);
   std::printf("decode (decode-only):%8.3f ms  %8.1f MB/s  %10.0f records/s  %.2fx crc\n", decodeOnlyTime * 1e3,
               mb / decodeOnlyTime, static_cast<double>(records) / decodeOnlyTime, decodeOnlyTime / crcTime);
-  std::printf("parseFit:            %8.3f ms\n\n", parseTime * 1e3);
+  std::printf("parseFit:            %8.3f ms  %.2fx decode (codec)  (target < 3x)\n\n", parseTime * 1e3,
+              parseTime / decodeTime);
 
   const std::vector<std::uint8_t> monitoring = buildMonitoringDay();
   const std::vector<std::uint8_t> sleep = buildSleepNight();

@@ -16,7 +16,7 @@
 #include "features/training/data/training_services.h"
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

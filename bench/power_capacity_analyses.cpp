@@ -3,7 +3,7 @@
 // threshold-pace, threshold-heart-rate and VO2max estimates, and both save steps against a
 // temporary database (best-effort rows replaced, estimates appended).
 #include "data/vadavuv_database.h"
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/training/capacity/capacity_estimation_service.h"
 #include "features/training/capacity/capacity_estimators.h"
 #include "features/training/data/save_session.h"

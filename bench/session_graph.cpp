@@ -1,10 +1,10 @@
 // Draws the sample graph of a generated 10-hour 1 Hz session (36,000 sample times, seven
 // channels, 20 laps) stacked, one chart per channel, offscreen, and prints the time of the first
 // draw and of a trackball move that every synced chart follows.
-#include "features/settings/models/athlete_settings.h"
-#include "features/training/components/graph/session_chart_rows.h"
-#include "features/training/components/graph/training_multi_value_graph.h"
-#include "features/training/details_view/training_session_details_controller.h"
+#include "features/settings/model/athlete_settings.h"
+#include "features/training/screens/components/graph/session_chart_rows.h"
+#include "features/training/screens/components/graph/training_multi_value_graph.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -77,7 +77,12 @@ int main(int argc, char** argv) {
   training::SessionSelectionNotifier selection;
 
   QElapsedTimer timer;
+  // The rows every chart draws from, built once per graph; timed apart here.
   timer.start();
+  const std::size_t rowCount = training::prepareChartData(session).size();
+  const double rowsMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+  timer.restart();
   training::TrainingMultiValueGraphOptions options;
   options.graphId = session.id;
   auto* graph = new training::TrainingMultiValueGraph(session, &controller, &settings, &selection, options, &window);
@@ -102,8 +107,9 @@ int main(int argc, char** argv) {
   std::printf("session graph: %lld s at 1 Hz, %zu stacked charts, %zu points drawn of %lld\n",
               static_cast<long long>(kSeconds), charts.size(), drawn,
               static_cast<long long>(kSeconds * static_cast<qint64>(charts.size())));
-  std::printf("first draw: %.1f ms (target < 150 ms): rows and charts %.1f, replot %.1f, paint %.1f\n", firstDraw,
+  std::printf("first draw: %.1f ms (target < 100 ms): rows and charts %.1f, replot %.1f, paint %.1f\n", firstDraw,
               built, replotted - built, firstDraw - replotted);
+  std::printf("  of which the chart rows (%zu, built once for all charts): %.1f ms\n", rowCount, rowsMs);
 
   // Pointer moves across the first chart; every other chart follows on the next turn.
   ui::ChartView* lead = charts.begin()->second;

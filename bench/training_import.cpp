@@ -8,6 +8,11 @@
 // what the run left, timed apart, as the idle worker would (`--no-checkpoints`: leave it all to
 // the end). `--duckdb-defaults` runs with DuckDB's own thread pool and automatic checkpoint (in
 // the commit that takes the log past 16 MB), for comparison.
+//
+// Beside each import it prints its floor, what the machine must do at the least: a CRC-only pass
+// over the file's bytes and a bare DuckDB append of the stored rows (in one transaction, as the
+// save commits them) into a scratch table with the same columns and keys, in an analytical
+// database of its own so that the figures of the import's own database stay as they are.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -17,13 +22,16 @@
 #include "features/training/util/zone_calculator/zone_calculator.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "features/training/data/duckdb/training_sample_columns.h"
 #include "features/training/fit/fit_codec/src/field_encoder.h"
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
-#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
+#include "vadavuv_fit_codec/src/utils/crc.h"
 
 #include <QCoreApplication>
 #include <QByteArray>
@@ -208,12 +216,64 @@ class TimedAnalyses : public SessionSaveHooks {
   AnalyticsSaveHooks inner_;
 };
 
+// The floor of an import: a CRC pass over the file and a bare append of its rows.
+class ImportFloor {
+ public:
+  ImportFloor() : service_(dir_.path(), QStringLiteral("floor.duckdb")) {
+    service_.initialize();
+    service_.setIdleCheckpointDelay(std::chrono::hours(24));
+    // The scratch table: the stored table's own definition (columns, keys) and its time index.
+    service_.executeWithConnection([](duck::DuckDBConnection& c) {
+      const auto r = c.query(QStringLiteral("SELECT sql FROM duckdb_tables() WHERE table_name = 'training_samples'"));
+      QString sql = duck::toText(r.rows.at(0).at(0)).value_or(QString());
+      sql.replace(QStringLiteral("training_samples"), QStringLiteral("floor_samples"));
+      c.execute(sql);
+      c.execute(QStringLiteral("CREATE INDEX idx_floor_time ON floor_samples (timestamp)"));
+    });
+  }
+
+  double crcPassMs(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0.0;
+    const QByteArray data = f.readAll();
+    volatile std::uint16_t sink = 0;
+    QElapsedTimer t;
+    t.start();
+    sink = fit::crc16({reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+    (void)sink;
+    return msSince(t);
+  }
+
+  // The rows of the stored session appended under a session id of their own, then committed.
+  double bareAppendMs(const TrainingSession& stored) {
+    const TrainingSampleColumns columns = buildTrainingSampleColumns(stored);
+    const std::int32_t id = ++lastId_;
+    std::vector<duck::DuckAppendColumn> append;
+    append.push_back({QStringLiteral("duckdb_session_id"), duck::DuckColumnType::integer, &id, nullptr, true});
+    for (auto& column : columns.appendColumns()) append.push_back(std::move(column));
+    QElapsedTimer t;
+    t.start();
+    service_.executeInTransaction(
+        [&](duck::DuckDBConnection& c) { c.appendColumns(QStringLiteral("floor_samples"), append, columns.rowCount()); });
+    return msSince(t);
+  }
+
+  void close() { service_.close(); }
+
+ private:
+  QTemporaryDir dir_;
+  duck::DuckDBService service_;
+  std::int32_t lastId_ = 0;
+};
+
 // Every figure of every run, by file kind, in the order first met.
 struct Figures {
   std::vector<QString> kinds;
   std::map<QString, std::map<QString, std::vector<double>>> values;
   std::vector<QString> names;  // figure names in print order
-  void add(const QString& kind, const QString& name, double v) {
+  std::map<QString, int> decimals;  // 1 unless given
+  void add(const QString& kind, const QString& name, double v, int places = 1) {
+    if (places != 1) decimals[name] = places;
     if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     values[kind][name].push_back(v);
@@ -226,8 +286,9 @@ struct Figures {
         if (it == values.at(kind).end()) continue;
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
-        std::printf("  %-34s median %8.1f  worst %8.1f  (%zu runs)\n", qPrintable(name), v[v.size() / 2], v.back(),
-                    v.size());
+        const int places = decimals.count(name) ? decimals.at(name) : 1;
+        std::printf("  %-34s median %8.*f  worst %8.*f  (%zu runs)\n", qPrintable(name), places, v[v.size() / 2],
+                    places, v.back(), v.size());
       }
     }
   }
@@ -289,6 +350,7 @@ int main(int argc, char** argv) {
   const auto hrZones = zoneBoundsOf(athlete::AthleteSettings::defaultSettings().heartRateZones);
   const auto paceZones = zoneBoundsOf(athlete::AthleteSettings::defaultSettings().paceZones);
 
+  ImportFloor floor;
   Figures figures;
   int failures = 0;
   QElapsedTimer wall;
@@ -364,6 +426,14 @@ int main(int argc, char** argv) {
                   static_cast<long long>(wholeSeconds(s.duration)), s.totalDistance, s.speedAvg, s.getLaps().size(),
                   samples);
       std::printf("  peak memory %.0f MB, %.0f MB above the start of the file\n", peakMb, peakMb - fileStartMb);
+      const double crcMs = floor.crcPassMs(r.path);
+      const double appendMs = floor.bareAppendMs(s);
+      const double floorMs = crcMs + appendMs;
+      const double importMs = r.parseMilliseconds + r.saveMilliseconds;
+      std::printf("  floor: CRC pass %.1f ms + bare append %.1f ms = %.1f ms; import / (CRC pass + bare append) %.2f",
+                  crcMs, appendMs, floorMs, importMs / floorMs);
+      if (analyses) std::printf(", without the analyses %.2f", (importMs - analysesMs) / floorMs);
+      std::printf("\n");
       // Figures by kind of file, whatever run's day is in its name.
       const QString kind = name;
       figures.add(kind, QStringLiteral("parse ms"), r.parseMilliseconds);
@@ -381,6 +451,11 @@ int main(int argc, char** argv) {
       }
       figures.add(kind, QStringLiteral("load back ms"), loadMs);
       figures.add(kind, QStringLiteral("peak memory above start MB"), peakMb - fileStartMb);
+      figures.add(kind, QStringLiteral("floor: CRC pass ms"), crcMs);
+      figures.add(kind, QStringLiteral("floor: bare append ms"), appendMs);
+      figures.add(kind, QStringLiteral("import / (CRC pass + bare append)"), importMs / floorMs, 2);
+      if (analyses)
+        figures.add(kind, QStringLiteral("  without the analyses"), (importMs - analysesMs) / floorMs, 2);
     });
     QEventLoop loop;
     QObject::connect(&useCase, &ManualImportTrainingSession::finished, &loop, &QEventLoop::quit);
@@ -407,6 +482,7 @@ int main(int argc, char** argv) {
   finalCheckpoint.start();
   service->checkpoint();
   std::printf("checkpoint of what is left in the log: %.1f ms\n", msSince(finalCheckpoint));
+  floor.close();
   service->close();
   database->close();
   return failures == 0 ? 0 : 1;

@@ -4,6 +4,9 @@
 // saves left is checkpointed at the end, timed apart, as the idle worker would.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/mapping/duckdb_mapping.h"
+#include "features/training/data/duckdb/training_sample_columns.h"
 #include "features/training/data/duckdb/training_sample_reader.h"
 #include "features/training/data/duckdb/training_sample_writer.h"
 #include "features/training/model/session_model.h"
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
   }
 
   const training::TrainingSession session = bench::generatedSession();
+  qint64 firstSaveMs = 0;
   for (int run = 1; run <= 3; ++run) {
     QElapsedTimer timer;
     timer.start();
@@ -58,11 +62,40 @@ int main(int argc, char** argv) {
     const auto& d = loaded[session.id];
     std::printf("run %d (%zu heart-rate samples back)\n", run, d.hrSamples.size());
     report("  save", saveMs);
+    if (run == 1) firstSaveMs = std::max<qint64>(saveMs, 1);
+    if (run > 1)
+      std::printf("  re-save / first save: %.2f (target < 1.3)\n", static_cast<double>(saveMs) / firstSaveMs);
     report("  load", loadMs);
     if (d.hrSamples.size() != static_cast<std::size_t>(kSeconds)) {
       std::fprintf(stderr, "round trip lost samples\n");
       return 1;
     }
+  }
+  // For comparison, a re-save as delete and append of every row (what saves did before), its
+  // steps timed one by one in one transaction: the commit is where the two indexes take every
+  // key out and in again.
+  const training::TrainingSampleColumns columns = training::buildTrainingSampleColumns(session);
+  for (int run = 1; run <= 3; ++run) {
+    double deleteMs = 0, appendMs = 0, commitMs = 0;
+    service.executeWithConnection([&](duck::DuckDBConnection& c) {
+      QElapsedTimer t;
+      t.start();
+      c.execute(QStringLiteral("BEGIN TRANSACTION"));
+      const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, session.id);
+      c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id = $1"), {duck::DuckValue{int64_t{id}}});
+      deleteMs = t.nsecsElapsed() / 1e6;
+      t.restart();
+      std::vector<duck::DuckAppendColumn> append;
+      append.push_back({QStringLiteral("duckdb_session_id"), duck::DuckColumnType::integer, &id, nullptr, true});
+      for (auto& column : columns.appendColumns()) append.push_back(std::move(column));
+      c.appendColumns(QStringLiteral("training_samples"), append, columns.rowCount());
+      appendMs = t.nsecsElapsed() / 1e6;
+      t.restart();
+      c.execute(QStringLiteral("COMMIT"));
+      commitMs = t.nsecsElapsed() / 1e6;
+    });
+    std::printf("re-save as delete and append %d: delete %.1f ms, append %.1f ms, commit %.1f ms, %.1f ms in all\n",
+                run, deleteMs, appendMs, commitMs, deleteMs + appendMs + commitMs);
   }
   if (!duckDefaults) {
     QElapsedTimer timer;

@@ -18,15 +18,25 @@ find_library(UUID_LIBRARY uuid REQUIRED)
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_CXX_FLAGS_DEBUG "-O0 -g1")
 
-add_library(vadavuv_thirdparty INTERFACE)
-target_link_libraries(vadavuv_thirdparty INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent Qt6::Svg Qt6::HttpServer
-  QCustomPlotQt6::QCustomPlotQt6 SQLite::SQLite3 nlohmann_json::nlohmann_json PkgConfig::LIBZIP
+# What a headless library may use: no Qt Widgets (nor QCustomPlot, Svg, PrintSupport, built on it).
+add_library(vadavuv_thirdparty_headless INTERFACE)
+target_link_libraries(vadavuv_thirdparty_headless INTERFACE
+  Qt6::Core Qt6::Gui Qt6::Network Qt6::Concurrent Qt6::HttpServer
+  SQLite::SQLite3 nlohmann_json::nlohmann_json PkgConfig::LIBZIP
   DuckDB::DuckDB ${GeographicLib_LIBRARY} ${UUID_LIBRARY})
-target_include_directories(vadavuv_thirdparty INTERFACE ${GeographicLib_INCLUDE_DIR} ${UUID_INCLUDE_DIR})
-target_compile_definitions(vadavuv_thirdparty INTERFACE
+target_include_directories(vadavuv_thirdparty_headless INTERFACE ${GeographicLib_INCLUDE_DIR} ${UUID_INCLUDE_DIR})
+target_compile_definitions(vadavuv_thirdparty_headless INTERFACE
   QT_NO_KEYWORDS
   VADAVUV_LUCIDE_FONT_PATH="${Lucide_FONT}")
+
+add_library(vadavuv_thirdparty INTERFACE)
+target_link_libraries(vadavuv_thirdparty INTERFACE vadavuv_thirdparty_headless
+  Qt6::Widgets Qt6::Svg QCustomPlotQt6::QCustomPlotQt6)
+
+# Compiled into the headless libraries only (privately): every Qt Widgets header includes
+# <QtWidgets/qtwidgetsglobal.h>, which this folder, searched before Qt's, answers with an error.
+add_library(vadavuv_headless_guard INTERFACE)
+target_include_directories(vadavuv_headless_guard INTERFACE "${PROJECT_SOURCE_DIR}/cmake/headless_guard")
 
 add_library(vadavuv_warnings INTERFACE)
 target_compile_options(vadavuv_warnings INTERFACE -Wall -Wextra)

@@ -4,24 +4,35 @@
 # file still includes what it uses.
 option(VADAVUV_PCH "Precompile the common Qt and standard headers" ON)
 
+set(_vadavuv_pch_headers
+  <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <span> <string>
+  <string_view> <unordered_map> <utility> <variant> <vector>
+  <nlohmann/json.hpp>
+  <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QHash>
+  <QtCore/QList> <QtCore/QObject> <QtCore/QPointer> <QtCore/QString> <QtCore/QStringList>
+  <QtCore/QTimer> <QtCore/QVariant>
+  <QtGui/QColor> <QtGui/QMouseEvent> <QtGui/QPainter> <QtGui/QPainterPath>)
+
 if(VADAVUV_PCH)
   add_library(vadavuv_pch STATIC "${CMAKE_CURRENT_LIST_DIR}/precompiled_anchor.cpp")
   target_link_libraries(vadavuv_pch PRIVATE vadavuv_thirdparty vadavuv_warnings)
-  target_precompile_headers(vadavuv_pch PRIVATE
-    <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional> <span> <string>
-    <string_view> <unordered_map> <utility> <variant> <vector>
-    <nlohmann/json.hpp>
-    <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QDir> <QtCore/QFileInfo> <QtCore/QHash>
-    <QtCore/QList> <QtCore/QObject> <QtCore/QPointer> <QtCore/QString> <QtCore/QStringList>
-    <QtCore/QTimer> <QtCore/QVariant>
-    <QtGui/QColor> <QtGui/QMouseEvent> <QtGui/QPainter> <QtGui/QPainterPath>
+  target_precompile_headers(vadavuv_pch PRIVATE ${_vadavuv_pch_headers}
     <QtWidgets/QHBoxLayout> <QtWidgets/QLabel> <QtWidgets/QVBoxLayout> <QtWidgets/QWidget>)
+  # The headless libraries' own: the same without Widgets, compiled as they are.
+  add_library(vadavuv_pch_headless STATIC "${CMAKE_CURRENT_LIST_DIR}/precompiled_anchor.cpp")
+  target_link_libraries(vadavuv_pch_headless PRIVATE vadavuv_thirdparty_headless vadavuv_headless_guard vadavuv_warnings)
+  target_precompile_headers(vadavuv_pch_headless PRIVATE ${_vadavuv_pch_headers})
 endif()
 
-# Gives a target the shared precompiled header; its compile flags match the header's (same
-# third-party interface, same warnings), which reuse needs.
+# Gives a target the shared precompiled header (HEADLESS: the one without Widgets); its compile
+# flags match the header's (same third-party interface, same warnings), which reuse needs.
 function(vadavuv_use_pch target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "HEADLESS" "" "")
   if(VADAVUV_PCH)
-    target_precompile_headers(${target} REUSE_FROM vadavuv_pch)
+    if(ARG_HEADLESS)
+      target_precompile_headers(${target} REUSE_FROM vadavuv_pch_headless)
+    else()
+      target_precompile_headers(${target} REUSE_FROM vadavuv_pch)
+    endif()
   endif()
 endfunction()

@@ -2,8 +2,8 @@
 
 #include "common_components/controller_utils/observable.h"
 #include "dependency_injection/service_registry.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QObject>
 #include <QStringList>

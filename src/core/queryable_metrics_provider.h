@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 
 #include <QHash>
 #include <QObject>

@@ -3,9 +3,9 @@
 #include "core/metric_domain.h"
 #include "core/query_row.h"
 #include "utils/date_time_range.h"
-#include "vadavuv_ui_library/common/models/order_type.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable_string.h"
+#include "widget_spec/order_type.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_variable_string.h"
 
 #include <QFuture>
 #include <QString>

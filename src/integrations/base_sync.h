@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "common_components/commands/command_services.h"
+#include "navigation/commands/command_services.h"
 #include "integrations/available_integrations.h"
 #include "integrations/sync_loading_controller.h"
 #include "utils/date_time_range.h"

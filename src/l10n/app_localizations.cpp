@@ -18,6 +18,11 @@ QString languageOf(const QString& code) {
 
 }  // namespace
 
+QString localisedText(QString (AppLocalizations::*text)() const, const char* english) {
+  if (const AppLocalizations* l = AppLocalizations::of()) return (l->*text)();
+  return QString::fromUtf8(english);
+}
+
 QString AppLocalizations::text(const QString& key) const {
   using Getter = QString (AppLocalizations::*)() const;
   static const std::pair<const char*, Getter> kAccessors[] = {
@@ -53,6 +58,14 @@ QString AppLocalizations::text(const QString& key) const {
       {"signOut", &AppLocalizations::signOut},
       {"helpAndGettingStarted", &AppLocalizations::helpAndGettingStarted},
       {"openCommandPalette", &AppLocalizations::openCommandPalette},
+      {"selectTagsAndSessions", &AppLocalizations::selectTagsAndSessions},
+      {"findSimilarSessions", &AppLocalizations::findSimilarSessions},
+      {"errorTitle", &AppLocalizations::errorTitle},
+      {"failedToOpenSimilarSessions", &AppLocalizations::failedToOpenSimilarSessions},
+      {"editDashboard", &AppLocalizations::editDashboard},
+      {"saveChanges", &AppLocalizations::saveChanges},
+      {"editLabel", &AppLocalizations::editLabel},
+      {"saveLabel", &AppLocalizations::saveLabel},
   };
   for (const auto& [name, getter] : kAccessors) {
     if (key == QLatin1String(name)) return (this->*getter)();

@@ -50,6 +50,7 @@ class AppLocalizations {
 
   // Footer of the similar-sessions tagging dialog.
   virtual QString similarSessionsAssignSummary(int tagCount, int sessionCount) const = 0;
+  virtual QString selectTagsAndSessions() const = 0;
 
   // Relative-time pieces used by formatPastRelativeTime.
   virtual QString justNow() const = 0;
@@ -67,6 +68,18 @@ class AppLocalizations {
   virtual QString helpAndGettingStarted() const = 0;
   virtual QString openCommandPalette() const = 0;
 
+  // Session context menus.
+  virtual QString findSimilarSessions() const = 0;
+  virtual QString errorTitle() const = 0;
+  virtual QString failedToOpenSimilarSessions() const = 0;
+
+  // Home page edit mode.
+  virtual QString editDashboard() const = 0;
+  virtual QString saveChanges() const = 0;
+  virtual QString editLabel() const = 0;
+  virtual QString saveLabel() const = 0;
+
+
   // Text of an accessor by its name, for callers that hold keys as data; empty when unknown.
   QString text(const QString& key) const;
 
@@ -77,6 +90,9 @@ class AppLocalizations {
   static void setCurrentLocale(const QString& code);
   static void clearCurrent();
 };
+
+// The text of the localisation in effect, or `english` before the application chose its locale.
+QString localisedText(QString (AppLocalizations::*text)() const, const char* english);
 
 // "en" gives English, "fi" Finnish (by language code); other codes throw UnsupportedLocaleError.
 const AppLocalizations& lookupAppLocalizations(const QString& localeCode);

@@ -54,4 +54,13 @@ QString AppLocalizationsEn::signOut() const { return QStringLiteral("Sign out");
 QString AppLocalizationsEn::helpAndGettingStarted() const { return QStringLiteral("Help & Getting Started"); }
 QString AppLocalizationsEn::openCommandPalette() const { return QStringLiteral("Open command palette"); }
 
+QString AppLocalizationsEn::findSimilarSessions() const { return QStringLiteral("Find similar sessions"); }
+QString AppLocalizationsEn::errorTitle() const { return QStringLiteral("Error"); }
+QString AppLocalizationsEn::failedToOpenSimilarSessions() const { return QStringLiteral("Failed to open similar sessions"); }
+QString AppLocalizationsEn::editDashboard() const { return QStringLiteral("Edit dashboard"); }
+QString AppLocalizationsEn::saveChanges() const { return QStringLiteral("Save changes"); }
+QString AppLocalizationsEn::editLabel() const { return QStringLiteral("Edit"); }
+QString AppLocalizationsEn::saveLabel() const { return QStringLiteral("Save"); }
+QString AppLocalizationsEn::selectTagsAndSessions() const { return QStringLiteral("Select tags and sessions"); }
+
 }  // namespace vadavuv::l10n

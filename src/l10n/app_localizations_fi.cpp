@@ -55,4 +55,13 @@ QString AppLocalizationsFi::signOut() const { return QStringLiteral("Kirjaudu ul
 QString AppLocalizationsFi::helpAndGettingStarted() const { return QStringLiteral("Ohjeet ja aloitusopas"); }
 QString AppLocalizationsFi::openCommandPalette() const { return QStringLiteral("Avaa komentopaletti"); }
 
+QString AppLocalizationsFi::findSimilarSessions() const { return QStringLiteral("Etsi samankaltaisia harjoituksia"); }
+QString AppLocalizationsFi::errorTitle() const { return QStringLiteral("Virhe"); }
+QString AppLocalizationsFi::failedToOpenSimilarSessions() const { return QStringLiteral("Samankaltaisten harjoitusten avaaminen epäonnistui"); }
+QString AppLocalizationsFi::editDashboard() const { return QStringLiteral("Muokkaa koontinäyttöä"); }
+QString AppLocalizationsFi::saveChanges() const { return QStringLiteral("Tallenna muutokset"); }
+QString AppLocalizationsFi::editLabel() const { return QStringLiteral("Muokkaa"); }
+QString AppLocalizationsFi::saveLabel() const { return QStringLiteral("Tallenna"); }
+QString AppLocalizationsFi::selectTagsAndSessions() const { return QStringLiteral("Valitse tunnisteet ja harjoitukset"); }
+
 }  // namespace vadavuv::l10n

@@ -32,6 +32,7 @@ class AppLocalizationsFi : public AppLocalizations {
   QString premadeMetricNameLoad() const override;
   QString premadeMetricNameDistance() const override;
   QString similarSessionsAssignSummary(int tagCount, int sessionCount) const override;
+  QString selectTagsAndSessions() const override;
   QString justNow() const override;
   QString minutesAgo(qint64 minutes) const override;
   QString hoursAgo(qint64 hours) const override;
@@ -44,6 +45,13 @@ class AppLocalizationsFi : public AppLocalizations {
   QString signOut() const override;
   QString helpAndGettingStarted() const override;
   QString openCommandPalette() const override;
+  QString findSimilarSessions() const override;
+  QString errorTitle() const override;
+  QString failedToOpenSimilarSessions() const override;
+  QString editDashboard() const override;
+  QString saveChanges() const override;
+  QString editLabel() const override;
+  QString saveLabel() const override;
 };
 
 }  // namespace vadavuv::l10n

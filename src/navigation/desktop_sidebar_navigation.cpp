@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common_components/sidebar/sidebar.h"
-#include "common_components/sidebar/sidebar_item.h"
+#include "navigation/sidebar/sidebar.h"
+#include "navigation/sidebar/sidebar_item.h"
 #include "navigation/sign_in_state.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"

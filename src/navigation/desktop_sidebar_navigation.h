@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "common_components/sidebar/sidebar_style.h"
+#include "navigation/sidebar/sidebar_style.h"
 #include "navigation/vadavuv_destination.h"
 
 class QLabel;

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "common_components/top_bar/desktop_window_top_bar.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
 #include "l10n/app_localizations.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/ios/ios_tab_bar.h"
@@ -29,8 +29,7 @@ std::vector<LazyIndexedStack::Builder> pageBuilders(const MainNavigationControll
 }
 
 QString localised(QString (l10n::AppLocalizations::*text)() const, const char* english) {
-  if (const l10n::AppLocalizations* l = l10n::AppLocalizations::of()) return (l->*text)();
-  return QString::fromUtf8(english);
+  return l10n::localisedText(text, english);
 }
 
 }  // namespace

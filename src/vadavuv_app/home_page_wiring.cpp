@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
-#include "common_components/commands/global_command_service.h"
+#include "navigation/commands/global_command_service.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
@@ -21,7 +21,7 @@
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
 #include "features/home/interim_widget_dialog.h"
 #include "navigation/main_navigation_controller.h"

@@ -5,15 +5,15 @@
 #include <QStringList>
 
 #include "authentication/auth_notifier.h"
-#include "common_components/commands/command_services.h"
+#include "navigation/commands/command_services.h"
 #include "common_components/notifications/notification_controller.h"
 #include "common_components/snackbar/app_snackbar.h"
-#include "common_components/top_bar/sync_progress_source.h"
+#include "navigation/top_bar/sync_progress_source.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_model.h"
-#include "features/training/usecases/training_services_lookup.h"
+#include "features/training/use_cases/training_services_lookup.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
 #include "http/http_client_error.h"

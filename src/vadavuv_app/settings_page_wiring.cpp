@@ -8,7 +8,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/screens/athlete_settings_view.h"
-#include "licenses/licenses_page.h"
+#include "settings/licenses/licenses_page.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/page_table.h"
 #include "navigation/vadavuv_navigator.h"

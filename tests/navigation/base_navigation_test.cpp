@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "common_components/sidebar/sidebar_item.h"
+#include "navigation/sidebar/sidebar_item.h"
 
-#include "common_components/top_bar/desktop_window_top_bar.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/ios/ios_tab_bar.h"

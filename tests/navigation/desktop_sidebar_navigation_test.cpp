@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include "common_components/sidebar/sidebar_item.h"
+#include "navigation/sidebar/sidebar_item.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/navigation_test_support.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

@@ -3,7 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/settings/models/zones.h"
+#include "features/settings/model/zones.h"
 #include "features/training/data/training_services.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common_components/commands/global_command_service.h"
+#include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
-#include "common_components/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/data_frame/data_frame.h"

@@ -2,16 +2,19 @@
 // windows) and a phone-sized one (pushed pages), and the window changing between the two.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 
-#include "common_components/window/vadavuv_resizable_window.h"
-#include "common_components/window/vadavuv_window_manager_controller.h"
-#include "common_components/window/vadavuv_window_manager_widget.h"
+#include "navigation/window/vadavuv_resizable_window.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_widget.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
-#include "features/training/components/quick_trim_view/quick_trim_view.h"
-#include "features/training/components/session_trim_dialog/session_trim_dialog.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "l10n/locale_provider.h"
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/main_navigation.h"
@@ -126,15 +129,69 @@ class ShellDetailScreensTest : public ::testing::Test {
 
 class TrimViewClosesInBothForms : public ShellDetailScreensTest, public ::testing::WithParamInterface<int> {};
 
-// Cancel and the close after a save take the trim view away, in the form the width gives.
-TEST_P(TrimViewClosesInBothForms, OnCancelAndAfterSavingOver) {
+// Runs `inside` on the phone's "Quick Trim" sheet while it is open (the sheet is modal); the
+// sheet must be closed by then.
+void onTrimSheet(const std::function<void(QDialog*, training::QuickTrimView*)>& inside) {
+  ui::VadavuvDialog::setOpenHookForTesting([inside](QDialog* sheet) {
+    auto* view = sheet->findChild<training::QuickTrimView*>();
+    if (!view) {
+      ADD_FAILURE() << "no trim view on the sheet";
+      return sheet->reject();
+    }
+    inside(sheet, view);
+    if (sheet->isVisible()) {
+      ADD_FAILURE() << "the sheet stayed open";
+      sheet->reject();
+    }
+  });
+}
+
+template <class T>
+T* sheetChild(QDialog* sheet, const char* name) {
+  return sheet->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Cancel and the close after a save take the trim view away: a detail window on a wide window,
+// the "Quick Trim" sheet (close, and save, which stores a new session) on a phone-sized one.
+TEST_P(TrimViewClosesInBothForms, OnCancelAndAfterSaving) {
   start(GetParam());
   const bool phone = GetParam() < 850;
   training::openInDetail(new QLabel(QStringLiteral("details")), QStringLiteral("Ride"));
+  if (phone) {
+    bool sawSheet = false;
+    onTrimSheet([&](QDialog* sheet, training::QuickTrimView* view) {
+      sawSheet = true;
+      auto* title = sheetChild<QLabel>(sheet, "sheetTitle");
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->text(), "Quick Trim");
+      EXPECT_EQ(view->applyButton(), nullptr) << "the sheet's own header saves";
+      auto* save = sheetChild<ui::VadavuvIconButton>(sheet, "quickTrimSheetSave");
+      ASSERT_NE(save, nullptr);
+      EXPECT_FALSE(save->isEnabled()) << "nothing to save before the slider rests";
+      sheetChild<ui::VadavuvIconButton>(sheet, "quickTrimSheetClose")->click();
+    });
+    openTrim();
+    EXPECT_TRUE(sawSheet);
+    EXPECT_EQ(openScreens(), 1);
+    EXPECT_EQ(savedAsNew + savedOver, 0);
+
+    onTrimSheet([&](QDialog* sheet, training::QuickTrimView* view) {
+      view->onRangeChanged(0.1, 0.6);
+      view->flushPendingTrim();
+      auto* save = sheetChild<ui::VadavuvIconButton>(sheet, "quickTrimSheetSave");
+      ASSERT_TRUE(save->isEnabled());
+      save->click();
+    });
+    openTrim();
+    EXPECT_EQ(savedAsNew, 1) << "the phone form always saves as a new session";
+    EXPECT_EQ(savedOver, 0);
+    EXPECT_EQ(openScreens(), 1);
+    return;
+  }
   openTrim();
   ASSERT_NE(trimView(), nullptr);
   EXPECT_EQ(openScreens(), 2);
-  EXPECT_EQ(navigator->depth(), phone ? 2 : 0);
+  EXPECT_EQ(navigator->depth(), 0);
 
   cancelTrim();
   EXPECT_EQ(trimView(), nullptr) << "Cancel left the trim view open";
@@ -147,21 +204,24 @@ TEST_P(TrimViewClosesInBothForms, OnCancelAndAfterSavingOver) {
   EXPECT_EQ(openScreens(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TrimViewClosesInBothForms, ::testing::Values(1200, 500));
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TrimViewClosesInBothForms, ::testing::Values(1200, 850, 849, 500));
 
-// Saved as new on a phone-sized window: the new session's page opens above the trim view, the
-// trim view leaves the stack, and Back from the new page returns to the original, never to the
-// finished trim (whose second save would store a duplicate).
-TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneSkipsTheFinishedTrim) {
+// Saved as new on a phone-sized window: the new session's page opens over the original once the
+// sheet has closed, and Back from it returns to the original.
+TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneReturnsToTheOriginal) {
   start(500);
   training::openInDetail(new QLabel(QStringLiteral("original")), QStringLiteral("Ride"));
   QWidget* original = navigator->topPage();
-  openTrim([](const training::SavedTrim&) {
+  onTrimSheet([](QDialog* sheet, training::QuickTrimView* view) {
+    view->onRangeChanged(0.2, 0.8);
+    view->flushPendingTrim();
+    sheetChild<ui::VadavuvIconButton>(sheet, "quickTrimSheetSave")->click();
+  });
+  openTrim([](const training::SavedTrim& saved) {
+    EXPECT_TRUE(saved.asNew);
     training::openInDetail(new QLabel(QStringLiteral("new session")), QStringLiteral("Training Session"));
   });
-  saveTrim(true);
   EXPECT_EQ(savedAsNew, 1);
-  EXPECT_EQ(trimView(), nullptr);
   ASSERT_EQ(navigator->depth(), 2);
 
   auto* top = qobject_cast<navigation::MaterialPageWithActions*>(navigator->topPage());
@@ -171,7 +231,6 @@ TEST_F(ShellDetailScreensTest, BackAfterASaveAsNewOnAPhoneSkipsTheFinishedTrim) 
   settleShell();
   EXPECT_EQ(navigator->depth(), 1);
   EXPECT_EQ(navigator->topPage(), original);
-  EXPECT_EQ(trimView(), nullptr);
 }
 
 bool insideMainWindow(const QWidget* widget, const QWidget* window) {

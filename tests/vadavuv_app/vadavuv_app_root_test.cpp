@@ -15,7 +15,7 @@
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/settings/screens/athlete_settings_view.h"
-#include "licenses/licenses_page.h"
+#include "settings/licenses/licenses_page.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/utils/layout_constrained_frame.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
@@ -30,14 +30,14 @@
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/vadavuv_navigator.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
-#include "common_components/commands/command_services.h"
-#include "common_components/commands/global_command_service.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "navigation/commands/command_services.h"
+#include "navigation/commands/global_command_service.h"
 #include "features/dashboard/dashboard_registrations.h"
-#include "features/home/controller/home_page_controller.h"
-#include "common_components/tabs/window_tab_bar_widget.h"
-#include "common_components/window/vadavuv_window_manager_controller.h"
-#include "common_components/window/vadavuv_window_manager_widget.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "navigation/tabs/window_tab_bar_widget.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "navigation/window/vadavuv_window_manager_widget.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/sub_window_page.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -258,16 +258,27 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   ASSERT_EQ(windows->windows().size(), 1u);
   EXPECT_EQ(windows->windows()[0].title, "Licenses");
 
-  // On a phone-sized window the form is wider than the column: it scrolls sideways to its Save.
-  root.resize(500, 900);
-  QCoreApplication::processEvents();
-  ui::VadavuvConstrainedFrame* frame = nullptr;
-  for (auto* candidate : root.content()->findChildren<ui::VadavuvConstrainedFrame*>()) {
-    if (candidate->isVisibleTo(root.window()) && candidate->findChild<athlete::AthleteSettingsView*>()) frame = candidate;
+  // On a phone-sized window the rows stand stacked: the form fits the column, every Save within it.
+  for (const int width : {500, 849}) {
+    root.resize(width, 900);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ui::VadavuvConstrainedFrame* frame = nullptr;
+    for (auto* candidate : root.content()->findChildren<ui::VadavuvConstrainedFrame*>()) {
+      if (candidate->isVisibleTo(root.window()) && candidate->findChild<athlete::AthleteSettingsView*>()) frame = candidate;
+    }
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(form->isPhoneLayout()) << width;
+    EXPECT_LE(frame->widget()->minimumSizeHint().width(), frame->viewport()->width()) << "the form is wider than " << width;
+    EXPECT_EQ(frame->horizontalScrollBar()->maximum(), 0) << width;
+    for (auto* button : form->findChildren<ui::VadavuvButton*>()) {
+      if (button->text() != "Save") continue;
+      const int right = button->mapTo(frame->viewport(), QPoint(button->width(), 0)).x();
+      EXPECT_LE(right, frame->viewport()->width()) << "a Save is cut at " << width;
+    }
   }
-  ASSERT_TRUE(frame);
-  const int overflow = frame->widget()->minimumSizeHint().width() - frame->viewport()->width();
-  if (overflow > 0) EXPECT_GE(frame->horizontalScrollBar()->maximum(), overflow);
+  root.resize(1400, 900);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isPhoneLayout());
 }
 
 // The palette lists the dashboard commands of the home page: the edit toggle follows the mode,

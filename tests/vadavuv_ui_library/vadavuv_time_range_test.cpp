@@ -1,8 +1,8 @@
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_time_range.h"
 
 #include "support/local_time.h"
 #include "utils/util.h"
-#include "vadavuv_ui_library/common/models/json_fields.h"
+#include "widget_spec/json_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "data/domain_type/domain_type.h"
 #include "utils/date_time_range.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/order_type.h"
+#include "widget_spec/order_type.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common_components/widgets/column_chip/removable_chip.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 
 namespace vadavuv::ui {
 class VadavuvIconButton;

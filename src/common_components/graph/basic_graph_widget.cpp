@@ -187,7 +187,14 @@ void BasicGraphWidget::rebuild() {
   };
 
   chart_->setXAxisKind(category ? ui::ChartXAxisKind::numeric : ui::ChartXAxisKind::dateTime);
-  chart_->setXTickStep(category ? 1.0 : 0.0);
+  const auto dateBounds = shownRange_ ? ui::graph::dateAxisBounds(c.xAxisType, shownRange_->start, shownRange_->end,
+                                                                   c.periodOverPeriodComparison)
+                                      : std::nullopt;
+  // A week axis steps by 7 days from its Monday.
+  const bool week = c.xAxisType == XAxisType::week;
+  chart_->setXTickStep(category ? 1.0 : week ? 7 * kDayMs : 0.0);
+  chart_->setXTickOrigin(week && dateBounds ? static_cast<double>(dateBounds->first.toMSecsSinceEpoch()) : 0.0);
+  chart_->setXLabelsBetweenTicks(category);
   chart_->setXAxisVisible(c.showXLabels);
   chart_->setXLabelRotation(ui::graph::xAxisLabelRotation(c.xAxisType, rotateXAxisLabels_));
   const XAxisType axisType = c.xAxisType;
@@ -508,8 +515,15 @@ void BasicGraphWidget::rebuild() {
     if (category) xBuckets_.push_back(categories[static_cast<std::size_t>(std::llround(x))].toStdString());
     else xBuckets_.push_back(Json(static_cast<qint64>(std::llround(x))));
   }
+  const bool monthOrWeek = axisType == XAxisType::month || axisType == XAxisType::week;
   if (category && !categories.empty()) {
     chart_->setXBounds(-0.5, static_cast<double>(categories.size()) - 0.5);
+  } else if (monthOrWeek && dateBounds) {
+    // Half a bucket of room before the first bucket so its bar is whole.
+    chart_->setXBounds(static_cast<double>(dateBounds->first.toMSecsSinceEpoch()) - barWidth(axisType) / 1.2,
+                       static_cast<double>(dateBounds->second.toMSecsSinceEpoch()));
+  } else if (monthOrWeek) {
+    chart_->clearXBounds();
   } else if (!category && shownRange_ && shownRange_->start.isValid() && shownRange_->end.isValid()) {
     // Half a bucket of room before the first day so its bar is whole.
     const double pad = barWidth(axisType) / 1.2;

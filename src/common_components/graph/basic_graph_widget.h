@@ -2,7 +2,7 @@
 
 #include "utils/date_time_range.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
+#include "widget_spec/vadavuv_variable_with_data.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_display_data.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"

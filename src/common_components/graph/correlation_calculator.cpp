@@ -1,7 +1,7 @@
 #include "common_components/graph/correlation_calculator.h"
 
 #include "utils/numbers.h"
-#include "vadavuv_ui_library/common/models/enum_json.h"
+#include "widget_spec/enum_json.h"
 
 #include <algorithm>
 #include <cmath>

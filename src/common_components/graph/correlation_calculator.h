@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
+#include "widget_spec/vadavuv_variable.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "core/vadavuv_metric_query.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
-#include "vadavuv_ui_library/common/models/enum_json.h"
+#include "widget_spec/enum_json.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
 
 #include <QFutureWatcher>

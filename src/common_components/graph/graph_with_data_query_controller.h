@@ -3,7 +3,7 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "utils/date_time_range.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
+#include "widget_spec/vadavuv_variable_with_data.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/widget_enums.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/order_type.h"
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+#include "widget_spec/order_type.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/query/metric_query_runner.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/widget_enums.h"
 
 #include <QString>
 

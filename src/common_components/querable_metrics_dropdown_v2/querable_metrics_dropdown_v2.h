@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "common_components/query/widget_query_scope.h"
 
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 namespace vadavuv::ui::components {
 

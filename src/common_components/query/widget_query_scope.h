@@ -1,8 +1,8 @@
 #pragma once
 
 #include "utils/date_time_range.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_time_range.h"
 
 #include <QDateTime>
 

@@ -4,7 +4,7 @@
 #include "common_components/query/metric_query_runner.h"
 #include "utils/date_time_range.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/widget_enums.h"
 
 #include <QString>
 

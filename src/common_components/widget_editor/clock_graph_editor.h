@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common_components/widget_editor/widget_editor_frame.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "common_components/widget_editor/widget_editor_frame.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 #include "data/domain_type/domain_type.h"
 
 namespace vadavuv {

@@ -3,7 +3,7 @@
 #include "common_components/filter/filter_input.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/query/widget_query_scope.h"
-#include "vadavuv_ui_library/common/models/enum_json.h"
+#include "widget_spec/enum_json.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 

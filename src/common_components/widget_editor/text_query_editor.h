@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common_components/widget_editor/widget_editor_frame.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 
 namespace vadavuv::ui {
 class VadavuvDropdownButton;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/query_row.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/query_row.h"
-#include "vadavuv_ui_library/common/models/order_type.h"
+#include "widget_spec/order_type.h"
 
 namespace vadavuv::core {
 

@@ -1,7 +1,6 @@
 #include "features/devices/device_service.h"
 
 #include "data/table/database.h"
-#include "features/training/model/session_device.h"
 
 namespace vadavuv::devices {
 namespace {
@@ -56,17 +55,6 @@ qint64 DeviceService::getOrCreateAppleHealthDevice(const QString& sourceDeviceId
 
 qint64 DeviceService::getOrCreateGarminDeviceFromName(const QString& name) {
   return findOrCreateDevice(inferGarminDeviceType(name), QStringLiteral("Garmin"), name);
-}
-
-training::Device DeviceService::toModel(const DeviceEntity& row) {
-  training::Device d;
-  d.id = row.id;
-  d.serialNumber = row.serialNumber;
-  d.manufacturerId = row.manufacturerId;
-  d.manufacturer = row.manufacturer;
-  d.product = row.product;
-  d.deviceType = row.deviceType;
-  return d;
 }
 
 QString inferGarminDeviceType(const QString& name) {

@@ -9,10 +9,6 @@
 namespace vadavuv::db {
 class Database;
 }
-namespace vadavuv::training {
-struct Device;
-}
-
 namespace vadavuv::devices {
 
 // Finds the devices row of a device or creates it, so that each provider's saver gets a stable
@@ -32,7 +28,6 @@ class DeviceService {
   qint64 getOrCreateAppleHealthDevice(const QString& sourceDeviceId, const QString& sourceName);
   qint64 getOrCreateGarminDeviceFromName(const QString& name);
 
-  static training::Device toModel(const DeviceEntity& row);
 
  private:
   db::Database& database_;

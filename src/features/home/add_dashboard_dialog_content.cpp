@@ -2,7 +2,7 @@
 
 #include "features/home/import/premade_template_picker.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
-#include "features/training/components/details_text.h"
+#include "features/training/screens/components/details_text.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"

@@ -1,6 +1,6 @@
 #include "features/home/home_page_dialogs.h"
 
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "platform/process_runner.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/radio_style.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/versioning/iso_date_time.h"
+#include "utils/versioning/iso_date_time.h"
 #include "utils/json.h"
 
 namespace vadavuv::settings {

@@ -2,7 +2,7 @@
 
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/model/session_model.h"
-#include "routes/use_cases/match_saved_session.h"
+#include "features/routes/use_cases/match_saved_session.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/routes/session_track_adapter.h"
 #include "vadavuv_logger/log_manager.h"

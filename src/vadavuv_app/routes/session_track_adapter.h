@@ -1,6 +1,6 @@
 #pragma once
 
-#include "routes/data/session_track.h"
+#include "features/routes/data/session_track.h"
 
 namespace vadavuv::training {
 struct TrainingSession;

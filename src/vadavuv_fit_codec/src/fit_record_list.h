@@ -11,6 +11,7 @@
 namespace vadavuv::fit {
 
 struct CompactRecords;
+class FitFieldReader;
 
 // The records of a file, in file order. A decoded file keeps its records compact (the record
 // bytes once, and a few bytes per record) and builds a record's message each time it is asked
@@ -71,6 +72,7 @@ class FitRecordList {
   int globalId(std::size_t index) const;
 
  private:
+  friend class FitFieldReader;  // reads fields from the compact bytes
   std::shared_ptr<const CompactRecords> compact_;
   std::vector<FitRecord> built_;
 };

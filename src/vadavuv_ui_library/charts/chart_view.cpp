@@ -24,6 +24,20 @@ double FormatterTicker::getTickStep(const QCPRange& range) {
   return QCPAxisTicker::getTickStep(range);
 }
 
+QVector<double> FormatterTicker::createSubTickVector(int subTickCount, const QVector<double>& ticks) {
+  if (!betweenTicks) return QCPAxisTicker::createSubTickVector(subTickCount, ticks);
+  // The boundaries of the labelled steps: half a step before each label and after the last.
+  QVector<double> out;
+  if (ticks.size() < 2) {
+    for (double t : ticks) out << t - 0.5 << t + 0.5;
+    return out;
+  }
+  const double half = (ticks[1] - ticks[0]) / 2.0;
+  for (double t : ticks) out << t - half;
+  out << ticks.back() + half;
+  return out;
+}
+
 QString FormatterTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) {
   if (formatter) return formatter(tick);
   return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
@@ -85,11 +99,24 @@ void ChartView::Impl::styleAxis(QCPAxis* a, bool grid) {
   a->setTickPen(QPen(withOpacity(theme.colorScheme.outlineVariant, 0.6), 1));
   a->setSubTicks(false);
   a->grid()->setVisible(grid);
-  a->grid()->setPen(QPen(gridColor, 1, Qt::CustomDashLine));
   QPen gridPen(gridColor, 1);
   gridPen.setDashPattern({5, 5});
   a->grid()->setPen(gridPen);
   a->grid()->setZeroLinePen(Qt::NoPen);
+  const bool xAxis = a == plot->xAxis || a == plot->xAxis2;
+  if (xAxis && xTicker->betweenTicks) {
+    // Labels in the middle of their category; the marks and grid lines on its edges.
+    a->setTickLength(0, 0);
+    a->setSubTicks(true);
+    a->setSubTickLength(0, 5);
+    a->grid()->setPen(Qt::NoPen);
+    a->grid()->setSubGridPen(gridPen);
+    a->grid()->setSubGridVisible(true);
+  } else if (xAxis) {
+    a->setTickLength(5, 0);
+    a->setSubTickLength(2, 0);
+    a->grid()->setSubGridVisible(false);
+  }
 }
 
 void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
@@ -477,6 +504,15 @@ void ChartView::setXAxisVisible(bool visible) {
   d_->queueReplot();
 }
 
+void ChartView::setXLabelsBetweenTicks(bool between) {
+  d_->xTicker->betweenTicks = between;
+  d_->styleAxis(d_->plot->xAxis, d_->plot->xAxis->grid()->visible());
+  if (d_->hasTopSeries()) d_->styleAxis(d_->plot->xAxis2, d_->plot->xAxis->grid()->visible());
+  d_->queueReplot();
+}
+
+bool ChartView::xLabelsBetweenTicks() const { return d_->xTicker->betweenTicks; }
+
 void ChartView::setXGrid(bool visible) {
   d_->plot->xAxis->grid()->setVisible(visible);
   if (d_->hasTopSeries()) d_->plot->xAxis2->grid()->setVisible(visible);
@@ -500,6 +536,18 @@ void ChartView::setLabelFont(const QFont& font) {
 void ChartView::setXBounds(double lo, double hi) {
   d_->bounds = std::make_pair(std::min(lo, hi), std::max(lo, hi));
   if (d_->bounds->first == d_->bounds->second) d_->bounds->second += 1.0;
+  d_->queueReplot();
+}
+
+void ChartView::clearXBounds() {
+  d_->bounds.reset();
+  d_->queueReplot();
+}
+
+std::optional<std::pair<double, double>> ChartView::xBounds() const { return d_->bounds; }
+
+void ChartView::setXTickOrigin(double origin) {
+  d_->xTicker->setTickOrigin(origin);
   d_->queueReplot();
 }
 

@@ -42,11 +42,19 @@ class ChartView : public QWidget {
   std::pair<double, double> topXRange() const;
   void setXAxisTitle(const QString& title);
   void setXGrid(bool visible);
+  // Category axes: each label stands between two tick marks (and grid lines) instead of on one.
+  void setXLabelsBetweenTicks(bool between);
+  bool xLabelsBetweenTicks() const;
   // Empty room at both ends of the x axis, in pixels.
   void setXPlotOffset(int pixels);
   void setLabelFont(const QFont& font);
   // The full x range; without one it is the data's extent.
   void setXBounds(double lo, double hi);
+  // Back to the data's extent.
+  void clearXBounds();
+  std::optional<std::pair<double, double>> xBounds() const;
+  // Where fixed-step ticks start counting from (a week axis's Monday).
+  void setXTickOrigin(double origin);
 
   // --- value axes ---
   // The primary axis is there from the start; `configureValueAxis` changes it or another one.

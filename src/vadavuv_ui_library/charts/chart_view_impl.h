@@ -20,9 +20,12 @@ class FormatterTicker : public QCPAxisTicker {
   double step = 0.0;
   // The most labels that fit the axis's length (the view sets it from its width).
   double maxTicks = 40.0;
+  // Category axes: the tick marks stand half a step either side of each label.
+  bool betweenTicks = false;
 
  protected:
   double getTickStep(const QCPRange& range) override;
+  QVector<double> createSubTickVector(int subTickCount, const QVector<double>& ticks) override;
   QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
 };
 

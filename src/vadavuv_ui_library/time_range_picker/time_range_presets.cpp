@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 
-#include "vadavuv_ui_library/common/models/range_date_limits.h"
+#include "widget_spec/range_date_limits.h"
 
 #include <array>
 

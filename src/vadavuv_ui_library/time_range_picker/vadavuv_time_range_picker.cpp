@@ -1,7 +1,7 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/common/models/range_date_limits.h"
+#include "widget_spec/range_date_limits.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/time_range_picker/range_calendar_popup.h"
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"

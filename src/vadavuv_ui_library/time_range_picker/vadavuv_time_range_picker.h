@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_time_range.h"
 
 #include <QWidget>
 

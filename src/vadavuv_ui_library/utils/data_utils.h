@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
-#include "vadavuv_ui_library/utils/number_statistics.h"
+#include "utils/number_statistics.h"
 
 #include <QString>
 

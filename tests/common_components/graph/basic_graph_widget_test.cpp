@@ -3,6 +3,7 @@
 #include "common_components/graph/basic_graph_widget.h"
 #include "core/query_row.h"
 #include "utils/date_time.h"
+#include "utils/date_time_range.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 
 #include <cmath>
@@ -149,6 +150,53 @@ TEST(BasicGraphWidget, TopSeriesGetATopAxisAndRotatedLabelsFollowTheAxisType) {
   config.xAxisType = ui::XAxisType::date;
   graph.setGraph(config, entries);
   EXPECT_DOUBLE_EQ(chart->xLabelRotation(), 0.0);
+}
+
+// Category labels stand between their tick marks; month and week axes span the shown range's
+// whole months and weeks (a week axis stepping 7 days from its Monday), with comparison the data.
+TEST(BasicGraphWidget, CategoryLabelsBetweenTicksAndMonthAndWeekAxesOverWholePeriods) {
+  auto a = child("a", "x.a", 0);
+  a.calculationType = ui::CalculationType::sum;
+  std::vector<Json> categoryRows{Json{{"category", "run"}, {"x.a", 3}}, Json{{"category", "ride"}, {"x.a", 5}}};
+  std::vector<ui::VadavuvVariableWithData> entries(1);
+  entries[0].variable = a;
+  entries[0].data = categoryRows;
+  BasicGraphWidget graph;
+  graph.resize(600, 300);
+  ui::GraphConfiguration config;
+  config.metrics = {a};
+  config.xAxisType = ui::XAxisType::category;
+  config.xAxis = QStringLiteral("category");
+  graph.setGraph(config, entries);
+  EXPECT_TRUE(graph.chart()->xLabelsBetweenTicks());
+
+  std::vector<Json> rows;
+  for (Json r : rawRows()) {
+    r["x.a"] = r["a"];
+    rows.push_back(r);
+  }
+  entries[0].data = rows;
+  const DateTimeRange range{QDateTime(QDate(2026, 3, 11), QTime(0, 0)), QDateTime(QDate(2026, 4, 15), QTime(0, 0))};
+  const double ms = 86400000.0;
+  config.xAxisType = ui::XAxisType::month;
+  graph.setGraph(config, entries, range);
+  EXPECT_FALSE(graph.chart()->xLabelsBetweenTicks());
+  auto bounds = graph.chart()->xBounds();
+  ASSERT_TRUE(bounds);
+  // Half a month's bar of room before the 1st, so the first bar is whole.
+  EXPECT_NEAR(bounds->first, QDateTime(QDate(2026, 3, 1), QTime(0, 0)).toMSecsSinceEpoch() - 0.5 * 30 * ms, 1.0);
+  EXPECT_DOUBLE_EQ(bounds->second, double(QDateTime(QDate(2026, 4, 30), QTime(0, 0)).toMSecsSinceEpoch()));
+
+  config.xAxisType = ui::XAxisType::week;
+  graph.setGraph(config, entries, range);
+  bounds = graph.chart()->xBounds();
+  ASSERT_TRUE(bounds);
+  EXPECT_NEAR(bounds->first, QDateTime(QDate(2026, 3, 9), QTime(0, 0)).toMSecsSinceEpoch() - 0.5 * 7 * ms, 1.0);
+  EXPECT_DOUBLE_EQ(bounds->second, double(QDateTime(QDate(2026, 4, 19), QTime(0, 0)).toMSecsSinceEpoch()));
+
+  config.periodOverPeriodComparison = true;
+  graph.setGraph(config, entries, range);
+  EXPECT_FALSE(graph.chart()->xBounds()) << "comparison leaves the week axis to the data";
 }
 
 }  // namespace

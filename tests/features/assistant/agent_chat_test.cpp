@@ -1,4 +1,4 @@
-#include "features/assistant/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_app.h"
 #include "features/assistant/agent_chat_session.h"
 #include "support/event_driving.h"
 

@@ -3,7 +3,6 @@
 #include <QThread>
 
 #include "features/devices/device_service.h"
-#include "features/training/model/session_device.h"
 #include "support/row_table_fixture.h"
 
 namespace vadavuv::devices {
@@ -44,8 +43,8 @@ TEST_F(DeviceServiceTest, ProviderShortcutsFindTheirOneRow) {
   // An empty serial number skips the serial look-up (an empty serial of the Oura row must not match).
   const qint64 other = service.findOrCreateDevice("watch", "Suunto", "Race", QString());
   EXPECT_NE(other, oura);
-  EXPECT_EQ(service.toModel(rows().back()).product, "Race");
-  EXPECT_EQ(service.toModel(rows().back()).id, other);
+  EXPECT_EQ(rows().back().product, "Race");
+  EXPECT_EQ(rows().back().id, other);
 }
 
 TEST_F(DeviceServiceTest, GarminNamesGiveTheirDeviceType) {

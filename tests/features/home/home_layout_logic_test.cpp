@@ -1,7 +1,7 @@
-#include "features/home/controller/dashboard_layout_edits.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/grid/dashboard_grid_layout.h"
 #include "features/home/placement/widget_placement.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/home/assistant/dashboard_chat_engine.h"
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"

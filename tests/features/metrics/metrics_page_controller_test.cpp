@@ -6,12 +6,12 @@
 #include "core/query_row.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
-#include "features/metrics/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "support/event_driving.h"
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <mutex>
 

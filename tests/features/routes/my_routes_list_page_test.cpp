@@ -1,8 +1,8 @@
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/screens/route_detail_page.h"
-#include "features/training/components/map/route_map_widget.h"
+#include "features/training/screens/components/map/route_map_widget.h"
 #include "route_page_fixture.h"
-#include "routes/use_cases/my_routes_controller.h"
+#include "features/routes/use_cases/my_routes_controller.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/button/button_base.h"
 

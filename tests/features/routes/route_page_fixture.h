@@ -1,8 +1,8 @@
 #pragma once
 
 // The route screens over a real relational database and analytical store.
-#include "features/routes/components/route_page_services.h"
-#include "routes/route_fixture.h"
+#include "features/routes/screens/components/route_page_services.h"
+#include "features/routes/route_fixture.h"
 
 #include <QLabel>
 #include <QWidget>

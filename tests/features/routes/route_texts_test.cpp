@@ -1,6 +1,6 @@
-#include "features/routes/components/route_texts.h"
+#include "features/routes/screens/components/route_texts.h"
 
-#include "routes/data/route_tables.h"
+#include "features/routes/data/route_tables.h"
 
 #include <QTimeZone>
 

@@ -1,4 +1,4 @@
-#include "features/routes/components/route_texts.h"
+#include "features/routes/screens/components/route_texts.h"
 #include "features/routes/screens/section_detail_page.h"
 #include "route_page_fixture.h"
 #include "vadavuv_ui_library/charts/chart_view.h"

@@ -6,14 +6,14 @@
 
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/session_links/session_link_table.h"
-#include "common_components/commands/command_dialog.h"
-#include "common_components/commands/command_palette.h"
-#include "features/search/database_command_search.h"
+#include "navigation/commands/command_dialog.h"
+#include "navigation/commands/command_palette.h"
+#include "features/search/screens/database_command_search.h"
 #include "features/search/generic_search.h"
 #include "features/tags/tag_tables.h"
 #include "features/training/data/queries/session_summary_read.h"
 #include "features/training/data/save_session.h"
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/settings/use_cases/update_athlete_settings_use_case.h"
 #include "utils/refused_documents.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/row_date.h"
 #include "core/query_row.h"
-#include "vadavuv_ui_library/common/models/enum_json.h"
+#include "widget_spec/enum_json.h"
 #include "vadavuv_ui_library/utils/data_utils.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/utils/date_format_utils.h"

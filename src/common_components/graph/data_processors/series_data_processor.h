@@ -2,8 +2,8 @@
 
 #include "utils/date_time_range.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/vadavuv_variable_with_data.h"
+#include "widget_spec/widget_enums.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 
 #include <QFrame>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
+#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_variable.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/vadavuv_variable.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 #include <QColor>

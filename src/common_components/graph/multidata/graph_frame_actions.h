@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_variable.h"
+#include "widget_spec/widget_enums.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/date_time_range.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
+#include "widget_spec/vadavuv_variable_with_data.h"
 
 #include <QWidget>
 

@@ -7,9 +7,12 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
@@ -150,14 +153,66 @@ void buildGraphFrameMetricList(const GraphFrameInputs& inputs, const GraphFrameC
   layout->addWidget(gap);
 }
 
-void showGraphFrameMetricList(QWidget* list, QWidget* gap, QWidget* top, bool expanded) {
-  if (list) list->setVisible(expanded);
-  if (gap) gap->setVisible(!expanded);
-  if (!top) return;
-  if (auto* toggle = top->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameToggleMetrics"))) {
-    toggle->setIcon(expanded ? LucideIcon::chevronUp : LucideIcon::chevronDown);
-    toggle->setTooltipText(expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"));
+namespace {
+
+// The list's fade and its opacity effect, made on the first animated change.
+QVariantAnimation* metricListFade(QWidget* list, QWidget* gap) {
+  auto* fade = list->findChild<QVariantAnimation*>(QStringLiteral("metricListFade"), Qt::FindDirectChildrenOnly);
+  if (fade) return fade;
+  auto* effect = new QGraphicsOpacityEffect(list);
+  effect->setEnabled(false);
+  list->setGraphicsEffect(effect);
+  fade = new QVariantAnimation(list);
+  fade->setObjectName(QStringLiteral("metricListFade"));
+  fade->setDuration(kMetricListFadeMs);
+  QObject::connect(fade, &QVariantAnimation::valueChanged, effect,
+                   [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+  QObject::connect(fade, &QVariantAnimation::finished, list, [list, fade, effect, gap = QPointer<QWidget>(gap)] {
+    const bool out = fade->endValue().toDouble() <= 0.0;
+    // Opaque again, the list paints without the effect (cheaper, and charts draw sharp).
+    effect->setEnabled(false);
+    effect->setOpacity(1.0);
+    list->setVisible(!out);
+    if (gap) gap->setVisible(out);
+  });
+  return fade;
+}
+
+}  // namespace
+
+void showGraphFrameMetricList(QWidget* list, QWidget* gap, QWidget* top, bool expanded, bool animate) {
+  if (top) {
+    if (auto* toggle = top->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameToggleMetrics"))) {
+      toggle->setIcon(expanded ? LucideIcon::chevronUp : LucideIcon::chevronDown);
+      toggle->setTooltipText(expanded ? QStringLiteral("Hide metrics") : QStringLiteral("Show metrics"));
+    }
   }
+  if (!list) {
+    if (gap) gap->setVisible(!expanded);
+    return;
+  }
+  auto* running = list->findChild<QVariantAnimation*>(QStringLiteral("metricListFade"), Qt::FindDirectChildrenOnly);
+  if (running) running->stop();
+  if (!animate || list->isHidden() == !expanded) {
+    if (running) {
+      if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(list->graphicsEffect())) effect->setEnabled(false);
+    }
+    list->setVisible(expanded);
+    if (gap) gap->setVisible(!expanded);
+    return;
+  }
+  QVariantAnimation* fade = metricListFade(list, gap);
+  auto* effect = static_cast<QGraphicsOpacityEffect*>(list->graphicsEffect());
+  const double from = expanded ? 0.0 : 1.0;
+  effect->setOpacity(from);
+  effect->setEnabled(true);
+  if (expanded) {
+    list->setVisible(true);
+    if (gap) gap->setVisible(false);
+  }
+  fade->setStartValue(from);
+  fade->setEndValue(expanded ? 1.0 : 0.0);
+  fade->start();
 }
 
 QWidget* buildGraphFilterEditor(const GraphFrameInputs& inputs, const GraphFrameCommands& commands,

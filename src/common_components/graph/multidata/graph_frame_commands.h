@@ -60,8 +60,11 @@ class GraphFrameCommands {
 QWidget* buildGraphFrameFilterChips(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* parent);
 void buildGraphFrameMetricList(const GraphFrameInputs& inputs, const GraphFrameCommands& commands, QWidget* body,
                                QVBoxLayout* layout, GraphVariableList*& list, QWidget*& gap);
-// Shows the metric list (or the gap in its place) and turns the top bar's toggle to match.
-void showGraphFrameMetricList(QWidget* list, QWidget* gap, QWidget* top, bool expanded);
+// Shows the metric list (or the gap in its place) and turns the top bar's toggle to match. With
+// `animate` the list fades in or out over 300 ms (the list's child animation "metricListFade")
+// and gives way to the gap when it has faded out.
+void showGraphFrameMetricList(QWidget* list, QWidget* gap, QWidget* top, bool expanded, bool animate = false);
+inline constexpr int kMetricListFadeMs = 300;
 
 // The filter editor's content: its title and close button, the input of the pending filters and the
 // "Use Global Filters" and "Apply" buttons. `close` gets the content and runs before either button's

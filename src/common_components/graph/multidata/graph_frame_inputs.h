@@ -1,10 +1,10 @@
 #pragma once
 
 #include "utils/date_time_range.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_variable.h"
+#include "widget_spec/vadavuv_variable_with_data.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 #include <QDateTime>

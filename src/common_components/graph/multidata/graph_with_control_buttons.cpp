@@ -325,7 +325,7 @@ void DataGraphWithControlButtons::followController() {
     return;
   }
   showMetricList(controller->isVariableListExpanded());
-  subscriptions_.push_back(controller->isVariableListExpanded.listen([this](bool expanded) { showMetricList(expanded); }));
+  subscriptions_.push_back(controller->isVariableListExpanded.listen([this](bool expanded) { showMetricList(expanded, true); }));
   const auto showSwitch = [this](bool on) {
     if (!top_) return;
     if (auto* button = top_->findChild<VadavuvIconButton*>(QStringLiteral("graphFrameCorrelations"))) {
@@ -349,7 +349,9 @@ void DataGraphWithControlButtons::followController() {
   }));
 }
 
-void DataGraphWithControlButtons::showMetricList(bool expanded) { showGraphFrameMetricList(list_, listGap_, top_, expanded); }
+void DataGraphWithControlButtons::showMetricList(bool expanded, bool animate) {
+  showGraphFrameMetricList(list_, listGap_, top_, expanded, animate);
+}
 
 QWidget* DataGraphWithControlButtons::buildFilterEditorContent(QWidget* parent, const std::function<void()>& close) {
   FilterInput* input = nullptr;

@@ -65,7 +65,8 @@ class DataGraphWithControlButtons : public QWidget {
   void buildGraphVariableList();
   QWidget* buildFilterEditorContent(QWidget* parent, const std::function<void()>& close);
   void followController();
-  void showMetricList(bool expanded);
+  // Animated for the user's toggle; the first showing is not.
+  void showMetricList(bool expanded, bool animate = false);
   bool hasSpecificFilters() const { return !in_.configuration.filters.empty(); }
 
   GraphFrameInputs in_;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common_components/controller_utils/observable.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/widget_enums.h"
 
 #include <QString>
 

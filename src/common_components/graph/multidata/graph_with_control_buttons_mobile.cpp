@@ -248,11 +248,11 @@ void DataGraphWithControlButtonsMobile::followController() {
   }
   showMetricList(in_.controller->isVariableListExpanded());
   subscriptions_.push_back(
-      in_.controller->isVariableListExpanded.listen([this](bool expanded) { showMetricList(expanded); }));
+      in_.controller->isVariableListExpanded.listen([this](bool expanded) { showMetricList(expanded, true); }));
 }
 
-void DataGraphWithControlButtonsMobile::showMetricList(bool expanded) {
-  showGraphFrameMetricList(list_, listGap_, top_, expanded);
+void DataGraphWithControlButtonsMobile::showMetricList(bool expanded, bool animate) {
+  showGraphFrameMetricList(list_, listGap_, top_, expanded, animate);
 }
 
 void DataGraphWithControlButtonsMobile::showFilterEditorBottomSheet() {

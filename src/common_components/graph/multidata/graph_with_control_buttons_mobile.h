@@ -48,7 +48,8 @@ class DataGraphWithControlButtonsMobile : public QWidget {
   QWidget* buildFilterChips(QWidget* parent);
   void buildGraphVariableList();
   void followController();
-  void showMetricList(bool expanded);
+  // Animated for the user's toggle; the first showing is not.
+  void showMetricList(bool expanded, bool animate = false);
   bool hasSpecificFilters() const { return !in_.configuration.filters.empty(); }
 
   GraphFrameInputs in_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/versioning/versionable.h"
+#include "utils/versioning/versionable.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QString>
 

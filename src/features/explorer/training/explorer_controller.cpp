@@ -1,8 +1,10 @@
 #include "features/explorer/training/explorer_controller.h"
 
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+
 #include "core/queryable_metrics_provider.h"
 #include "features/explorer/training/explorer_rows.h"
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
@@ -45,6 +47,34 @@ SessionExplorerState::SessionExplorerState(SessionExplorerServices services, QOb
 }
 
 SessionExplorerState::~SessionExplorerState() { *alive_ = false; }
+
+namespace {
+
+// Subscribes `chartId` again as an elapsed-time chart with one bound changed; a chart not on
+// the bus stays off it.
+void resubscribeElapsed(ui::ChartHoverBus* bus, const QString& chartId, std::optional<QDateTime> start,
+                        std::optional<QDateTime> end) {
+  if (!bus) return;
+  auto old = bus->subscriber(chartId);
+  if (!old) return;
+  ui::ChartSubscription next = *old;
+  next.axisType = ui::ChartAxisType::elapsed;
+  if (start) next.sessionStart = start;
+  if (end) next.sessionEnd = end;
+  bus->subscribe(std::move(next));
+}
+
+}  // namespace
+
+void SessionExplorerState::setSessionStartTime(const QString& chartId, const QDateTime& time) {
+  sessionStartTimes_.insert(chartId, time);
+  resubscribeElapsed(services_.hoverBus.get(), chartId, time, std::nullopt);
+}
+
+void SessionExplorerState::setSessionEndTime(const QString& chartId, const QDateTime& time) {
+  sessionEndTimes_.insert(chartId, time);
+  resubscribeElapsed(services_.hoverBus.get(), chartId, std::nullopt, time);
+}
 
 void SessionExplorerState::start() {
   if (services_.metrics && !services_.metrics->isLoaded()) {

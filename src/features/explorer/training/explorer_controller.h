@@ -3,9 +3,9 @@
 #include "core/vadavuv_metric_query.h"
 #include "features/explorer/training/session_workbench_data.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_time_range.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -25,6 +25,9 @@ class QueryableMetricsProvider;
 }
 namespace vadavuv::training {
 class SessionTagStore;
+}
+namespace vadavuv::ui {
+class ChartHoverBus;
 }
 
 namespace vadavuv::explorer {
@@ -53,6 +56,8 @@ struct SessionExplorerServices {
   std::function<QDateTime()> now;
   // Calls back after each change of the stored sessions (an import, a sync), while context lives.
   std::function<void(QObject* context, std::function<void()> onChange)> watchSessions;
+  // The application's hover bus; the chart time spans update its elapsed-time subscriptions.
+  std::shared_ptr<ui::ChartHoverBus> hoverBus;
 };
 
 // Everything one sessions explorer page shows: the table rows, the column choice, filters,
@@ -117,6 +122,13 @@ class SessionExplorerState : public QObject {
   bool isWorkbenchLoading() const { return pendingWorkbenchLoads_ > 0; }
   // Ids whose load runs and is still wanted (taking one off the workbench drops its load).
   QStringList loadingWorkbenchIds() const { return workbenchLoading_.keys(); }
+  // Time spans of the session charts, by chart id, for elapsed-time hover sync. A chart already
+  // on the hover bus is subscribed again as an elapsed-time chart with the new bound.
+  void setSessionStartTime(const QString& chartId, const QDateTime& time);
+  void setSessionEndTime(const QString& chartId, const QDateTime& time);
+  const QHash<QString, QDateTime>& sessionStartTimes() const { return sessionStartTimes_; }
+  const QHash<QString, QDateTime>& sessionEndTimes() const { return sessionEndTimes_; }
+
   // Ids of the sessions that a query with one filter finds in the time range (newest first).
   QFuture<core::MetricQueryResult> querySessionIds(const QString& metric, const QString& value);
 
@@ -145,6 +157,8 @@ class SessionExplorerState : public QObject {
   bool isGraphCollapsed_ = false;
   std::vector<TrainingSessionWorkbenchData> workbench_;
   QHash<QString, QColor> sessionColors_;
+  QHash<QString, QDateTime> sessionStartTimes_;
+  QHash<QString, QDateTime> sessionEndTimes_;
   // The load each wanted id waits for; a late answer for an id no longer here is dropped.
   QHash<QString, quint64> workbenchLoading_;
   quint64 workbenchLoadCount_ = 0;

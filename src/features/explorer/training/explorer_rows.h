@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/data_table_values.h"
 
 #include <QDateTime>

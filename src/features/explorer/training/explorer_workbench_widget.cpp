@@ -4,7 +4,7 @@
 #include "features/explorer/training/explorer_rows.h"
 #include "features/explorer/training/workbench_section.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
-#include "features/training/components/graph/training_multi_session_graph_provider.h"
+#include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 #include "common_components/filter/filter_input.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 #include "common_components/widgets/column_chip/column_chip.h"

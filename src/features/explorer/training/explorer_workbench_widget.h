@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/explorer/training/session_context_menu.h"
-#include "features/training/components/map/session_map_services.h"
+#include "features/training/screens/components/map/session_map_services.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,9 +1,11 @@
 #include "features/explorer/training/session_context_menu.h"
 
+#include "l10n/app_localizations.h"
+
 #include "core/query_row.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/explorer_rows.h"
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
@@ -359,13 +361,15 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
   if (services.findSimilar) {
     VadavuvMenuItem similar;
     similar.icon = LucideIcon::search;
-    similar.label = QStringLiteral("Find similar sessions");
+    similar.label = l10n::localisedText(&l10n::AppLocalizations::findSimilarSessions, "Find similar sessions");
     similar.onTap = [services, id, screen] {
       try {
         services.findSimilar(id, screen);
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("Error opening similar sessions dialog"), errorText(e));
-        ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open similar sessions"));
+        ui::showVadavuvErrorSnackbar(
+            screen, l10n::localisedText(&l10n::AppLocalizations::errorTitle, "Error"),
+            l10n::localisedText(&l10n::AppLocalizations::failedToOpenSimilarSessions, "Failed to open similar sessions"));
       }
     };
     items.push_back(similar);

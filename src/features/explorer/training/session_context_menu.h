@@ -2,7 +2,7 @@
 
 #include "utils/date_time_range.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
 
 #include <QDateTime>

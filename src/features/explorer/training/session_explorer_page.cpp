@@ -6,19 +6,20 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_workbench_data.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/training/components/session_trim_dialog/session_trim_dialog.h"
-#include "features/training/components/similar_sessions/similar_sessions_dialog.h"
+#include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
 #include "features/training/data/similarity/database_candidate_source.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "features/training/model/session_model.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
-#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
-#include "features/training/usecases/training_services_lookup.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/use_cases/training_services_lookup.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
@@ -98,6 +99,18 @@ void openMetricGraph(std::shared_ptr<const core::VadavuvMetricQuery> engine, con
 }
 
 }  // namespace
+
+ExplorerGraphTimeSpans::ExplorerGraphTimeSpans(SessionExplorerState* state) : state_(state) {}
+
+void ExplorerGraphTimeSpans::setSessionStartTime(const QString& chartId, const QDateTime& time) {
+  if (!state_) throw std::runtime_error("the sessions explorer is closed");
+  state_->setSessionStartTime(chartId, time);
+}
+
+void ExplorerGraphTimeSpans::setSessionEndTime(const QString& chartId, const QDateTime& time) {
+  if (!state_) throw std::runtime_error("the sessions explorer is closed");
+  state_->setSessionEndTime(chartId, time);
+}
 
 void ExplorerTabController::setIndex(int index) {
   if (index == index_) return;
@@ -217,9 +230,13 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
       openMetricGraph(engine, metric, title, range, filters);
     };
   }
+  services.hoverBus = registry.tryFind<ui::ChartHoverBus>();
   auto tabs = registry.tryFind<ExplorerTabController>();
-  return new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes),
-                                           training::sessionMapServicesFrom(registry));
+  auto* page = new SessionExplorerPageWithDrawer(std::move(services), std::move(menu), tabs, std::move(myRoutes),
+                                                 training::sessionMapServicesFrom(registry));
+  // Session graphs opened from here report their time spans to this page's state.
+  registry.replace<training::GraphTimeSpanListener>(std::make_shared<ExplorerGraphTimeSpans>(page->state()));
+  return page;
 }
 
 }  // namespace vadavuv::explorer

@@ -2,9 +2,11 @@
 
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_context_menu.h"
-#include "features/training/components/map/session_map_services.h"
+#include "features/training/screens/components/graph/graph_time_span_listener.h"
+#include "features/training/screens/components/map/session_map_services.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +41,17 @@ class ExplorerTabController : public QObject {
 
  private:
   int index_ = 0;
+};
+
+// Hands the session graphs' time spans to one explorer page's state; raises once it is gone.
+class ExplorerGraphTimeSpans : public training::GraphTimeSpanListener {
+ public:
+  explicit ExplorerGraphTimeSpans(SessionExplorerState* state);
+  void setSessionStartTime(const QString& chartId, const QDateTime& time) override;
+  void setSessionEndTime(const QString& chartId, const QDateTime& time) override;
+
+ private:
+  QPointer<SessionExplorerState> state_;
 };
 
 // Builds the "My Routes" tab; its argument switches back to the sessions.

@@ -137,7 +137,7 @@ std::vector<TrainingSessionWorkbenchData> getTrainingSessionsForWorkbench(db::Da
   QHash<qint64, training::Device> devices;
   if (!deviceIds.empty()) {
     for (const auto& d : database.from<devices::DeviceEntity>().whereIn(QStringLiteral("id"), deviceIds).get())
-      devices.insert(d.id, ::vadavuv::devices::DeviceService::toModel(d));
+      devices.insert(d.id, training::deviceFromEntity(d));
   }
 
   // One statement for the laps of every id, the ids bound as parameters.

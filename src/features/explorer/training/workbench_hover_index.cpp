@@ -1,7 +1,7 @@
 #include "features/explorer/training/workbench_hover_index.h"
 
 #include "features/explorer/training/session_workbench_data.h"
-#include "features/training/components/map/training_session_map_data.h"
+#include "features/training/screens/components/map/training_session_map_data.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/explorer/training/workbench_hover_index.h"
-#include "features/training/components/map/session_map_services.h"
+#include "features/training/screens/components/map/session_map_services.h"
 
 #include <QStringList>
 #include <QWidget>

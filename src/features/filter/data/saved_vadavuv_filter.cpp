@@ -1,6 +1,6 @@
 #include "features/filter/data/saved_vadavuv_filter.h"
 
-#include "vadavuv_ui_library/common/models/json_fields.h"
+#include "widget_spec/json_fields.h"
 
 namespace vadavuv::filter {
 

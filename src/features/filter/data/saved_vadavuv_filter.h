@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/versioning/versionable.h"
+#include "utils/versioning/versionable.h"
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
+#include "widget_spec/vadavuv_filter.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "features/home/assistant/agent_widget_chat_factory.h"
 
-#include "features/assistant/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_app.h"
 
 namespace vadavuv::home {
 

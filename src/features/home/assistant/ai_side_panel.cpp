@@ -1,9 +1,9 @@
 #include "features/home/assistant/ai_side_panel.h"
 
-#include "features/assistant/agent_chat_app.h"
+#include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/dashboard_chat_engine.h"
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

@@ -1,6 +1,6 @@
 #include "features/home/assistant/dashboard_chat_engine.h"
 
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/home_page_controller.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "utils/json.h"
 #include "utils/result.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <functional>
 #include <optional>

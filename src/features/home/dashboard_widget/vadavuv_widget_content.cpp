@@ -2,7 +2,7 @@
 
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "utils/util.h"
 
 #include <QVBoxLayout>

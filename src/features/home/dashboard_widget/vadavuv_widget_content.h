@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QString>
 #include <QWidget>

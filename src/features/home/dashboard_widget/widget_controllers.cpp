@@ -11,9 +11,9 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
-#include "features/training/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/components/map/multi_session_map_with_query.h"
 #include "features/training/model/session_with_route.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 namespace vadavuv::home {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/domain_type/domain_type.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/widget_enums.h"
 
 #include <QString>
 

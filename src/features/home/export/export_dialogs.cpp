@@ -1,7 +1,7 @@
 #include "features/home/export/export_dialogs.h"
 
 #include "common_components/json_highlighted_widget/json_highlighted_widget.h"
-#include "features/training/components/details_text.h"
+#include "features/training/screens/components/details_text.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"

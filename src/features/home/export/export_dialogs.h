@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/home/export/dashboard_file_access.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "features/home/grid/dashboard_grid.h"
 
-#include "features/home/controller/dashboard_layout_edits.h"
-#include "features/home/controller/home_page_controller.h"
-#include "vadavuv_ui_library/dashboard_grid/draggable_dashboard_grid.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "vadavuv_ui_library/dashboard/grid/draggable_dashboard_grid.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
 #include <QStackedLayout>

@@ -1,6 +1,6 @@
 #include "features/home/grid/dashboard_grid_layout.h"
 
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <algorithm>
 #include <cmath>

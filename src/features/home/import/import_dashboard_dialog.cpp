@@ -4,7 +4,7 @@
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/home/import/premade_template_picker.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
-#include "features/training/components/details_text.h"
+#include "features/training/screens/components/details_text.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"

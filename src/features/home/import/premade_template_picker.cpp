@@ -1,6 +1,6 @@
 #include "features/home/import/premade_template_picker.h"
 
-#include "features/training/components/details_text.h"
+#include "features/training/screens/components/details_text.h"
 #include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

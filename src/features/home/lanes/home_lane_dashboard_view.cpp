@@ -1,8 +1,8 @@
 #include "features/home/lanes/home_lane_dashboard_view.h"
 
-#include "features/home/controller/dashboard_layout_edits.h"
-#include "features/home/controller/home_page_controller.h"
-#include "vadavuv_ui_library/dashboard_lanes/lane_dashboard_view.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
+#include "features/home/controllers/home_page_controller.h"
+#include "vadavuv_ui_library/dashboard/lanes/lane_dashboard_view.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 

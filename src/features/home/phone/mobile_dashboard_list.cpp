@@ -1,7 +1,7 @@
 #include "features/home/phone/mobile_dashboard_list.h"
 
-#include "features/home/controller/dashboard_layout_edits.h"
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"

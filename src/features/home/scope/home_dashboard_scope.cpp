@@ -1,7 +1,7 @@
 #include "features/home/scope/home_dashboard_scope.h"
 
-#include "features/home/controller/dashboard_layout_edits.h"
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
+#include "features/home/controllers/home_page_controller.h"
 
 namespace vadavuv::home {
 

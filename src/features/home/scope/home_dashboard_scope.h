@@ -2,7 +2,7 @@
 
 #include "common_components/controller_utils/observable.h"
 #include "features/dashboard/data/dashboard.h"
-#include "vadavuv_ui_library/dashboard_lanes/lanes_from_widgets.h"
+#include "vadavuv_ui_library/dashboard/lanes/lanes_from_widgets.h"
 
 #include <QObject>
 #include <QRect>

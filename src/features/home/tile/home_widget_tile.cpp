@@ -1,7 +1,7 @@
 #include "features/home/tile/home_widget_tile.h"
 
-#include "features/home/controller/dashboard_layout_edits.h"
-#include "features/home/controller/home_page_controller.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/home/scope/home_dashboard_scope.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

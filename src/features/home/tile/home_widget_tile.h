@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/components/dashboard/dashboard_widget_with_action_buttons.h"
+#include "vadavuv_ui_library/dashboard/dashboard_widget_with_action_buttons.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "core/vadavuv_metric_query.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 

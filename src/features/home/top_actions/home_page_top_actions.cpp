@@ -1,6 +1,7 @@
 #include "features/home/top_actions/home_page_top_actions.h"
 
-#include "features/home/controller/home_page_controller.h"
+#include "l10n/app_localizations.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -103,9 +104,12 @@ void HomePageTopActions::rebuild() {
 
   const bool editing = c.isEditMode();
   edit_ = new ui::VadavuvOutlinedIconButton(editing ? ui::LucideIcon::save : ui::LucideIcon::pencil,
-                                            editing ? QStringLiteral("Save") : QStringLiteral("Edit"), this);
+                                            editing ? l10n::localisedText(&l10n::AppLocalizations::saveLabel, "Save")
+                                                    : l10n::localisedText(&l10n::AppLocalizations::editLabel, "Edit"),
+                                            this);
   edit_->setObjectName(QStringLiteral("editDashboardButton"));
-  edit_->setTooltipText(editing ? QStringLiteral("Save changes") : QStringLiteral("Edit dashboard"));
+  edit_->setTooltipText(editing ? l10n::localisedText(&l10n::AppLocalizations::saveChanges, "Save changes")
+                                : l10n::localisedText(&l10n::AppLocalizations::editDashboard, "Edit dashboard"));
   edit_->setOnPressed([this] { pressEdit(); });
   row_->addWidget(edit_);
 

@@ -3,7 +3,7 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
-#include "features/training/components/details_text.h"
+#include "features/training/screens/components/details_text.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"

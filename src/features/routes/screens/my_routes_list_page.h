@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/routes/components/route_page_services.h"
-#include "routes/data/route_tables.h"
+#include "features/routes/screens/components/route_page_services.h"
+#include "features/routes/data/route_tables.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/routes/components/route_page_services.h"
-#include "features/routes/components/route_texts.h"
-#include "routes/data/route_storage.h"
-#include "routes/data/route_tables.h"
+#include "features/routes/screens/components/route_page_services.h"
+#include "features/routes/screens/components/route_texts.h"
+#include "features/routes/data/route_storage.h"
+#include "features/routes/data/route_tables.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "features/routes/screens/section_detail_page.h"
 
-#include "features/routes/components/route_texts.h"
-#include "features/routes/components/route_widgets.h"
-#include "features/training/components/details_text.h"
-#include "routes/data/route_storage.h"
+#include "features/routes/screens/components/route_texts.h"
+#include "features/routes/screens/components/route_widgets.h"
+#include "features/training/screens/components/details_text.h"
+#include "features/routes/data/route_storage.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "routes/data/route_tables.h"
+#include "features/routes/data/route_tables.h"
 
 #include <QColor>
 #include <QString>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 
 namespace vadavuv::athlete {
 

@@ -12,6 +12,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
 namespace vadavuv::athlete {
 namespace {
@@ -54,6 +55,16 @@ void clearLayout(QLayout* layout) {
 
 int rowCount(QVBoxLayout* layout) { return layout ? layout->count() : 0; }
 
+// A zone row: its name, then the bounds and the remove button; on a phone the name stands above.
+void layOutZoneRow(QBoxLayout* row, bool phone) {
+  row->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  row->setSpacing(phone ? 4 : 6);
+  if (row->count() >= 2) {
+    row->setStretch(0, phone ? 0 : 2);
+    row->setStretch(1, phone ? 0 : 2);
+  }
+}
+
 }  // namespace
 
 AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsController> controller, QWidget* parent)
@@ -75,6 +86,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   // Heart rate
   layout->addWidget(title(QStringLiteral("Heart Rate Settings"), this));
   auto* hrRow = new QHBoxLayout;
+  stackable(hrRow);
   maxHeartRate_ = field(QStringLiteral("Max Heart Rate"), {}, VadavuvKeyboardType::number, this);
   calculateZones_ = new ui::VadavuvOutlinedButton(QStringLiteral("Calculate Zones"), this);
   calculateZones_->setOnPressed([c] { c->calculateAutomaticZones(); });
@@ -95,6 +107,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   // Power
   layout->addWidget(title(QStringLiteral("Power Settings"), this));
   auto* powerRow = new QHBoxLayout;
+  stackable(powerRow);
   ftp_ = field(QStringLiteral("FTP (Functional Threshold Power)"), {}, VadavuvKeyboardType::number, this);
   weight_ = field(QStringLiteral("Weight (kg)"), {}, VadavuvKeyboardType::decimal, this);
   calculatePowerZones_ = new ui::VadavuvOutlinedButton(QStringLiteral("Calculate Zones"), this);
@@ -152,6 +165,7 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
                                         "automatically from training data; override manually here."),
                          this));
   auto* thresholds = new QHBoxLayout;
+  stackable(thresholds);
   ftpa_ = field(QStringLiteral("FTPa (mm:ss /km)"), QStringLiteral("4:30"), VadavuvKeyboardType::text, this);
   lthr_ = field(QStringLiteral("LTHR (bpm)"), QStringLiteral("165"), VadavuvKeyboardType::number, this);
   vo2max_ = field(QStringLiteral("VO2 Max (mL/kg/min)"), QStringLiteral("52.0"), VadavuvKeyboardType::decimal, this);
@@ -184,11 +198,34 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
     if (!syncing_) c->vo2maxText = t;
   });
   connect(c, &AthleteSettingsController::updated, this, &AthleteSettingsView::syncFromController);
+  new ui::WindowWidthWatcher(this, [this] { applyPhoneLayout(ui::app_layout::isMobileSize(this)); });
   connect(c, &AthleteSettingsController::snackbarRequested, this,
           [this](const QString& title, const QString& message, bool isError) {
             ui::showVadavuvSnackbar(this, title, message, isError ? ui::SnackbarType::error : ui::SnackbarType::success);
           });
   syncFromController();
+}
+
+void AthleteSettingsView::stackable(QBoxLayout* row) { fixedRows_.push_back(row); }
+
+void AthleteSettingsView::applyPhoneLayout(bool phone) {
+  if (phone == phone_) return;
+  phone_ = phone;
+  for (QBoxLayout* row : fixedRows_) {
+    row->setDirection(phone ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Stacked, the buttons keep their own width at the row's start.
+    for (int i = 0; i < row->count(); ++i) {
+      QLayoutItem* item = row->itemAt(i);
+      if (qobject_cast<ui::VadavuvOutlinedButton*>(item->widget())) item->setAlignment(phone ? Qt::AlignLeft : Qt::Alignment());
+    }
+  }
+  for (QVBoxLayout* rows : {hrRows_, powerRows_, paceRows_}) {
+    for (int i = 0; i < rows->count(); ++i) {
+      if (QWidget* row = rows->itemAt(i)->widget())
+        if (auto* box = qobject_cast<QBoxLayout*>(row->layout())) layOutZoneRow(box, phone);
+    }
+  }
+  updateGeometry();
 }
 
 int AthleteSettingsView::heartRateRowCount() const { return rowCount(hrRows_); }
@@ -210,7 +247,8 @@ void AthleteSettingsView::rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTe
   clearLayout(layout);
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
     auto* row = new QWidget(this);
-    auto* h = new QHBoxLayout(row);
+    row->setObjectName(QStringLiteral("zoneRow"));
+    auto* h = new QBoxLayout(QBoxLayout::LeftToRight, row);
     h->setContentsMargins(0, 0, 0, 0);
     const auto kb = static_cast<VadavuvKeyboardType>(keyboard);
     auto* name = field(namePattern.contains(QLatin1String("%1")) ? namePattern.arg(i + 1) : namePattern, {},
@@ -235,9 +273,12 @@ void AthleteSettingsView::rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTe
     auto* del = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, row);
     del->setOnPressed([remove, i] { remove(i); });
     h->addWidget(name, 2);
-    h->addWidget(lower, 1);
-    h->addWidget(upper, 1);
-    h->addWidget(del);
+    auto* bounds = new QHBoxLayout;
+    bounds->addWidget(lower, 1);
+    bounds->addWidget(upper, 1);
+    bounds->addWidget(del);
+    h->addLayout(bounds, 2);
+    layOutZoneRow(h, phone_);
     layout->addWidget(row);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "features/settings/controllers/athlete_settings_controller.h"
 
+class QBoxLayout;
 class QVBoxLayout;
 class QAbstractButton;
 
@@ -38,12 +39,17 @@ class AthleteSettingsView : public QFrame {
   int heartRateRowCount() const;
   int paceRowCount() const;
   int powerRowCount() const;
+  // Whether the rows stand stacked for a phone-sized window (narrower than 850 px).
+  bool isPhoneLayout() const { return phone_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void syncFromController();
+  // Rows of fields side by side on wide windows, stacked on phone-sized ones.
+  void applyPhoneLayout(bool phone);
+  void stackable(QBoxLayout* row);
   void rebuildRows(QVBoxLayout* layout, std::vector<ZoneRowTexts>& rows, std::vector<ZoneRowTexts>& shown, const QString& namePattern,
                    const QString& lowerLabel, const QString& lowerHint, const QString& upperLabel,
                    const QString& upperHint, int keyboard, const std::function<void(int)>& remove);
@@ -65,6 +71,9 @@ class AthleteSettingsView : public QFrame {
   QVBoxLayout* paceRows_ = nullptr;
   // What the row widgets show; rows are rebuilt only when the controller's rows differ.
   std::vector<ZoneRowTexts> hrShown_, powerShown_, paceShown_;
+  bool phone_ = false;
+  // The fixed rows that stack on a phone; the zone rows are laid out as they are built.
+  std::vector<QBoxLayout*> fixedRows_;
 };
 
 }  // namespace vadavuv::athlete

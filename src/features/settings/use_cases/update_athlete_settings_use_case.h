@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "utils/result.h"
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 
 namespace vadavuv::athlete {
 

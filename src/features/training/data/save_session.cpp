@@ -10,7 +10,7 @@
 #include "features/training/data/session_row_mapping.h"
 #include "features/training/data/session_save_hooks.h"
 #include "features/training/data/store_reconciliation.h"
-#include "routes/matching/section_efforts.h"
+#include "features/routes/matching/section_efforts.h"
 #include "features/training/model/session_model.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"

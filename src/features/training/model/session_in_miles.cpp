@@ -1,6 +1,6 @@
 #include "features/training/model/session_in_miles.h"
 
-#include "features/training/training_utils/training_utils.h"
+#include "features/training/util/training_utils.h"
 
 namespace vadavuv::training {
 

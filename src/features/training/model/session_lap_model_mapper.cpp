@@ -2,7 +2,7 @@
 
 #include "features/training/model/row_figures.h"
 #include "features/training/model/sample_statistics.h"
-#include "features/training/training_utils/training_utils.h"
+#include "features/training/util/training_utils.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDateTime>

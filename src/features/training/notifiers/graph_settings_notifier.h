@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/training/models/threshold_line.h"
+#include "features/training/model/threshold_line.h"
 
 #include <QObject>
 #include <QStringList>

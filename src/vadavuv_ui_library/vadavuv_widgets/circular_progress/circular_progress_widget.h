@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/graph_limit.h"
+#include "widget_spec/graph_limit.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_bar/progress_bar_widget.h"
 
 #include <QRectF>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_filter.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/widget_presentations.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/widget_spec_v2/widget_presentations.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/json.h"
-#include "vadavuv_ui_library/common/models/vadavuv_querable_metric.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 
 #include <QStringList>

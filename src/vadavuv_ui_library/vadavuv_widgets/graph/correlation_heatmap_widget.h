@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/widget_enums.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_display_data.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
-#include "vadavuv_ui_library/common/models/enum_json.h"
-#include "vadavuv_ui_library/common/models/json_fields.h"
+#include "widget_spec/enum_json.h"
+#include "widget_spec/json_fields.h"
 
 namespace vadavuv::ui {
 

@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_model_mapper.h"
 
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 #include <set>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/chart_presentation.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/widget_data.h"
+#include "widget_spec/vadavuv_variable.h"
+#include "widget_spec/widget_spec_v2/chart_presentation.h"
+#include "widget_spec/widget_spec_v2/widget_data.h"
 
 #include <QString>
 

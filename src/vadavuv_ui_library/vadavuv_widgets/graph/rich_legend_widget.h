@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_variable_with_data.h"
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/vadavuv_variable_with_data.h"
+#include "widget_spec/widget_enums.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/correlation_display_data.h"
 
 #include <QStringList>

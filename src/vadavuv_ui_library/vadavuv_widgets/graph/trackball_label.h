@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
+#include "widget_spec/vadavuv_variable.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/graph_limit.h"
+#include "widget_spec/graph_limit.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
+
 #include "common_components/filter/filter_input.h"
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "common_components/graph/basic_graph_widget.h"
@@ -278,6 +281,16 @@ TEST(DataGraphWithControlButtonsTest, AddMetricExpandsACollapsedListAndStoresIt)
   auto config = graphOf({series("a", "training.distance")});
   auto frame = desktopFrame(host.inputs(config));
   click(child<QWidget>(frame.get(), "graphFrameToggleMetrics"));
+  // The list fades out over 300 ms, then gives way to the gap.
+  auto* fade = frame->variableList()->findChild<QVariantAnimation*>(QStringLiteral("metricListFade"));
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->duration(), 300);
+  EXPECT_TRUE(frame->variableList()->isVisible());
+  fade->setCurrentTime(150);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(frame->variableList()->graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_NEAR(effect->opacity(), 0.5, 0.01);
+  fade->setCurrentTime(300);
   EXPECT_FALSE(frame->variableList()->isVisible());
   EXPECT_EQ(host.preferences->getBool(GraphWithControlButtonsController::preferenceKey()), false);
 
@@ -286,7 +299,11 @@ TEST(DataGraphWithControlButtonsTest, AddMetricExpandsACollapsedListAndStoresIt)
   ASSERT_EQ(host.variableLists[0].size(), 2u);
   EXPECT_EQ(host.variableLists[0][1].key, QStringLiteral("fresh1"));
   EXPECT_EQ(host.variableLists[0][1].position, 1);
+  // Fading in, the list is there at once and opaque at the end.
   EXPECT_TRUE(frame->variableList()->isVisible());
+  fade->setCurrentTime(300);
+  EXPECT_TRUE(frame->variableList()->isVisible());
+  EXPECT_DOUBLE_EQ(effect->opacity(), 1.0);
   EXPECT_EQ(host.preferences->getBool(GraphWithControlButtonsController::preferenceKey()), true);
 
   // On an expanded list the preference is not written again.

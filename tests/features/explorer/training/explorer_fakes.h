@@ -2,7 +2,7 @@
 
 #include "core/query_row.h"
 #include "features/explorer/training/explorer_controller.h"
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 
 #include <QFuture>
 #include <QPromise>

@@ -7,7 +7,7 @@
 #include "features/explorer/training/explorer_workbench_widget.h"
 #include "features/explorer/training/session_context_menu.h"
 #include "features/explorer/training/workbench_section.h"
-#include "features/training/components/graph/graph_hover_position.h"
+#include "features/training/screens/components/graph/graph_hover_position.h"
 #include "features/tags/query_tag_source.h"
 #include "features/training/data/training_domain_reader.h"
 #include "support/event_driving.h"
@@ -17,6 +17,13 @@
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
+
+#include "dependency_injection/service_registry.h"
+#include "features/training/screens/components/graph/graph_time_span_listener.h"
+#include "l10n/app_localizations.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -316,6 +323,72 @@ TEST_F(ExplorerPageTest, MenuEntriesFollowTheRow) {
   EXPECT_EQ(labels(*find(items, "Remove tag")->subItems), QStringList{"Remove race"});
   EXPECT_EQ(labels(*find(items, "Add Multiple")->subItems),
             (QStringList{"Add all Running for time range", "Add all with race"}));
+}
+
+// "Find similar sessions" and its failure toast follow the application's language.
+TEST_F(ExplorerPageTest, FindSimilarSessionsSpeaksTheLanguageInEffect) {
+  auto page = makePage();
+  auto menu = menuServices();
+  menu.findSimilar = [](const QString&, QWidget*) { throw std::runtime_error("no store"); };
+  ui::VadavuvToaster* toaster = ui::VadavuvToaster::install(page.get());
+  const Json row = sessionRow("s", 1714804200, "RUNNING");
+  struct Case {
+    const char* locale;
+    const char* label;
+    const char* title;
+    const char* message;
+  };
+  for (const Case& c : {Case{"en", "Find similar sessions", "Error", "Failed to open similar sessions"},
+                        Case{"fi", "Etsi samankaltaisia harjoituksia", "Virhe",
+                             "Samankaltaisten harjoitusten avaaminen epäonnistui"}}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
+    const auto items = getSessionContextMenuItems(page.get(), row, *page->state(), menu);
+    const ui::VadavuvMenuItem* similar = find(items, QString::fromUtf8(c.label));
+    ASSERT_NE(similar, nullptr) << c.locale;
+    similar->onTap();
+    ui::VadavuvToast* toast = toaster->currentToast();
+    ASSERT_NE(toast, nullptr) << c.locale;
+    EXPECT_EQ(toast->title(), QString::fromUtf8(c.title)) << c.locale;
+    EXPECT_EQ(toast->message(), QString::fromUtf8(c.message)) << c.locale;
+  }
+  l10n::AppLocalizations::clearCurrent();
+}
+
+// The graphs of sessions opened from the explorer report their time spans to its state, which
+// keeps them per chart and turns a chart already on the hover bus into an elapsed-time one.
+TEST_F(ExplorerPageTest, GraphTimeSpansReachTheStateAndTheHoverBus) {
+  auto& registry = ServiceRegistry::instance();
+  registry.reset();
+  auto bus = std::make_shared<ui::ChartHoverBus>();
+  registry.put(bus);
+  std::unique_ptr<QWidget> built(buildSessionExplorerPage(registry, {}));
+  auto* page = qobject_cast<SessionExplorerPageWithDrawer*>(built.get());
+  ASSERT_NE(page, nullptr);
+  auto listener = registry.tryFind<training::GraphTimeSpanListener>();
+  ASSERT_TRUE(listener);
+
+  auto chart = std::make_unique<ui::ChartView>();
+  bus->subscribe({QStringLiteral("ride"), ui::ChartAxisType::dateTime, chart.get(), {}, {}});
+  const QDateTime start(QDate(2024, 5, 4), QTime(10, 0)), end(QDate(2024, 5, 4), QTime(11, 30));
+  listener->setSessionStartTime(QStringLiteral("ride"), start);
+  listener->setSessionEndTime(QStringLiteral("ride"), end);
+  listener->setSessionStartTime(QStringLiteral("unsubscribed"), start);
+  SessionExplorerState& state = *page->state();
+  EXPECT_EQ(state.sessionStartTimes().value(QStringLiteral("ride")), start);
+  EXPECT_EQ(state.sessionEndTimes().value(QStringLiteral("ride")), end);
+  EXPECT_EQ(state.sessionStartTimes().value(QStringLiteral("unsubscribed")), start);
+  const auto sub = bus->subscriber(QStringLiteral("ride"));
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->axisType, ui::ChartAxisType::elapsed);
+  EXPECT_EQ(sub->sessionStart, start);
+  EXPECT_EQ(sub->sessionEnd, end);
+  EXPECT_EQ(sub->chart, chart.get());
+  EXPECT_FALSE(bus->subscriber(QStringLiteral("unsubscribed"))) << "a chart off the bus was put on it";
+
+  // Once the page is gone its state is too: the listener refuses instead of writing into it.
+  built.reset();
+  EXPECT_THROW(listener->setSessionStartTime(QStringLiteral("ride"), start), std::runtime_error);
+  registry.reset();
 }
 
 TEST_F(ExplorerPageTest, QuickTagIsAnHourFromTheStartOnItsDayAndShowsWithoutReload) {

@@ -18,7 +18,7 @@
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/widget_add/widget_dialog_logic.h"
 #include "features/home/widget_add/widget_manual_edit_section.h"
-#include "features/training/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/components/map/multi_session_map_with_query.h"
 #include "support/event_driving.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "features/training/comparison/session_comparison_map.h"
-#include "features/training/comparison/session_comparison_view.h"
-#include "features/training/components/graph/training_multi_session_graph_provider.h"
-#include "features/training/details_view/training_session_details.h"
+#include "features/training/screens/comparison/session_comparison_map.h"
+#include "features/training/screens/comparison/session_comparison_view.h"
+#include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "features/training/components/details_text.h"
+#include "features/training/screens/components/details_text.h"
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/training/components/graph/training_multi_value_graph_with_settings.h"
-#include "features/training/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/components/graph/training_multi_value_graph_with_settings.h"
+#include "features/training/screens/components/map/training_session_map.h"
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
-#include "features/training/components/quick_trim_view/trim_range_slider.h"
+#include "features/training/screens/components/quick_trim_view/trim_range_slider.h"
 #include "support/trim_session_fixtures.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 
@@ -89,6 +90,19 @@ TEST_F(QuickTrimViewTest, WithoutHeartRateTheSessionsOwnTimesAreTheRange) {
   auto view = make(s);
   EXPECT_EQ(view->startTime(), at(-60));
   EXPECT_EQ(view->endTime(), at(2060));
+}
+
+// A session with a track shows the whole route on a 200 px map under "Original:"; one without none.
+TEST_F(QuickTrimViewTest, ATrackShowsOnA200PixelMapOfTheWholeSession) {
+  auto view = make(ride());
+  ASSERT_TRUE(ride().hasPositionSamples());
+  ASSERT_NE(view->map(), nullptr);
+  EXPECT_EQ(view->map()->minimumHeight(), 200);
+  EXPECT_EQ(view->map()->maximumHeight(), 200);
+
+  auto noTrack = ride();
+  for (auto& l : noTrack.sessions[0].laps) l.positionSamples = PositionSeries();
+  EXPECT_EQ(make(noTrack)->map(), nullptr);
 }
 
 TEST_F(QuickTrimViewTest, FiguresFollowTheSliderAtOnceAndTheCopyOnceItRests) {

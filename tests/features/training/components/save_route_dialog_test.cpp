@@ -1,5 +1,5 @@
-#include "features/training/components/save_route_dialog/save_route_dialog.h"
-#include "features/training/details_view/training_session_details.h"
+#include "features/training/screens/components/save_route_dialog/save_route_dialog.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/quick_trim_view/quick_trim_view.h"
-#include "features/training/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "support/trim_session_fixtures.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"

@@ -5,7 +5,7 @@
 #include "features/tags/query_tag_source.h"
 #include "features/explorer/training/explorer_rows.h"
 #include "features/training/data/save_session.h"
-#include "vadavuv_ui_library/common/models/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_time_range.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 

@@ -108,6 +108,27 @@ TEST_F(TrainingSamplesTest, SecondSaveReplacesRowsUnderTheSameId) {
   EXPECT_EQ(count(QStringLiteral("SELECT MIN(duckdb_session_id) FROM training_samples")), 1);
 }
 
+// A re-save over stored rows stores what a first save of the new samples stores: times gone are
+// deleted, times that stay take the new values (NULL for a series no longer there, and for the
+// column saves never write), new times are added.
+TEST_F(TrainingSamplesTest, ResaveStoresWhatAFirstSaveOfTheNewSamplesStores) {
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 20, 0.0)}));
+  service_->getConnection()->execute(QStringLiteral("UPDATE training_samples SET rr_interval = 1.5"));
+  Lap changed = lapWithSamples(10, 30, 500.0);
+  changed.powerSamples = {};
+  changed.hrSamples.insert(at(15), 77);
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {changed}));
+  saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s2"), {changed}));
+  const QString rows = QStringLiteral(
+      "SELECT * EXCLUDE (duckdb_session_id) FROM training_samples WHERE duckdb_session_id = (SELECT "
+      "duckdb_session_id FROM session_mapping WHERE sqlite_session_id = '%1') ORDER BY timestamp");
+  const DuckResult resaved = service_->getConnection()->query(rows.arg(QStringLiteral("s1")));
+  const DuckResult fresh = service_->getConnection()->query(rows.arg(QStringLiteral("s2")));
+  ASSERT_EQ(resaved.size(), 21u);
+  EXPECT_TRUE(resaved.rows == fresh.rows);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_samples")), 42);
+}
+
 TEST_F(TrainingSamplesTest, SessionWithoutSamplesClearsOldRowsAndKeepsMapping) {
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {lapWithSamples(0, 5, 0)}));
   saveTrainingSessionSamplesToDuckDB(*service_, sessionWith(QStringLiteral("s1"), {Lap{}}));

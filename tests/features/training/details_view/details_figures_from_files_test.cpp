@@ -1,26 +1,26 @@
 #include <gtest/gtest.h>
 
 #include "features/training/analytics/analytics_save_hooks.h"
-#include "features/training/components/graph/selection_statistics.h"
-#include "features/training/components/graph/session_chart_rows.h"
-#include "features/training/components/metric_statistics_table.h"
-#include "features/training/components/session_key_figures.h"
-#include "features/training/components/session_laps_table.h"
-#include "features/training/components/zone_graph/session_zones_section.h"
-#include "features/training/components/zone_graph/zone_graphs.h"
+#include "features/training/screens/components/graph/selection_statistics.h"
+#include "features/training/screens/components/graph/session_chart_rows.h"
+#include "features/training/screens/components/metric_statistics_table.h"
+#include "features/training/screens/components/session_key_figures.h"
+#include "features/training/screens/components/session_laps_table.h"
+#include "features/training/screens/components/zone_graph/session_zones_section.h"
+#include "features/training/screens/components/zone_graph/zone_graphs.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
-#include "features/training/details_view/session_laps.h"
-#include "features/training/details_view/training_session_details.h"
+#include "features/training/screens/details_view/session_laps.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/efficiency/efficiency_calculator.h"
-#include "features/training/efficiency/training_session_efficiency_section.h"
+#include "features/training/screens/efficiency/training_session_efficiency_section.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/tcx/tcx_fixture.h"
-#include "features/training/components/quick_trim_view/quick_trim_view.h"
-#include "features/training/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/tcx/tcx_parser/tcx_parser.h"
-#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -261,17 +261,17 @@ TEST_F(DetailsFiguresFromFilesTest, SelectionDistanceSumsTheCoveredDistanceInThe
   // 1797 m of running from its first sample, then the ride's counter starts again: 4792 m more.
   const TrainingSession brick = stored(parsedFit({kRunPart, kRidePart}));
   const auto rows = prepareChartData(brick);
-  const auto figure = [](const std::vector<std::pair<QString, QString>>& stats, const QString& label) {
-    for (const auto& [l, v] : stats)
-      if (l == label) return v;
+  const auto figure = [](const std::vector<SelectionStatistic>& stats, const QString& label) {
+    for (const auto& s : stats)
+      if (s.label == label) return s.text();
     return QStringLiteral("none");
   };
   const auto km = selectionStatistics(rows, false);
   EXPECT_EQ(figure(km, "Distance"), "6.59 km");
-  EXPECT_EQ(figure(km, "Best Pace"), "2:05 /km");
+  EXPECT_EQ(figure(km, "Best Pace"), "2:05 min/km");
   const auto miles = selectionStatistics(rows, true);
   EXPECT_EQ(figure(miles, "Distance"), "4.09 mi");
-  EXPECT_EQ(figure(miles, "Best Pace"), "3:21 /mi");
+  EXPECT_EQ(figure(miles, "Best Pace"), "3:21 min/mi");
 }
 
 qint64 shownHeartRateZoneSeconds(TrainingSessionDetails& page) {

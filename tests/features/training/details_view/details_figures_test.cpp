@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/training/components/metric_statistics_table.h"
-#include "features/training/components/session_key_figures.h"
-#include "features/training/components/session_laps_table.h"
-#include "features/training/details_view/session_laps.h"
-#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/screens/components/metric_statistics_table.h"
+#include "features/training/screens/components/session_key_figures.h"
+#include "features/training/screens/components/session_laps_table.h"
+#include "features/training/screens/details_view/session_laps.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/model/session_model.h"
 
 #include <QTableWidget>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/training/details_view/training_session_details_with_query.h"
+#include "features/training/screens/details_view/training_session_details_with_query.h"
 #include "features/training/model/session_model.h"
 
 #include <QAbstractButton>

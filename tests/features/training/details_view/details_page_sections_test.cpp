@@ -2,18 +2,18 @@
 
 #include "data/vadavuv_database.h"
 #include "features/planning/repositories/planning_repositories.h"
-#include "features/training/components/session_page_actions.h"
+#include "features/training/screens/components/session_page_actions.h"
 #include "features/training/data/save_session.h"
-#include "features/training/details_view/session_biomechanics_section.h"
-#include "features/training/details_view/session_tag_store.h"
-#include "features/training/details_view/training_session_details.h"
-#include "features/training/details_view/training_session_details_controller.h"
-#include "features/training/components/elevation_profile_graph.h"
-#include "features/training/components/linked_planned_session_widget.h"
-#include "features/training/components/graph/session_sample_graph_section.h"
-#include "features/training/components/map/map_controls.h"
-#include "features/training/components/map/training_session_map.h"
-#include "features/training/components/graph/training_graph_full_screen_dialog.h"
+#include "features/training/screens/details_view/session_biomechanics_section.h"
+#include "features/training/screens/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
+#include "features/training/screens/components/elevation_profile_graph.h"
+#include "features/training/screens/components/linked_planned_session_widget.h"
+#include "features/training/screens/components/graph/session_sample_graph_section.h"
+#include "features/training/screens/components/map/map_controls.h"
+#include "features/training/screens/components/map/training_session_map.h"
+#include "features/training/screens/components/graph/training_graph_full_screen_dialog.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -203,13 +203,14 @@ TEST_F(DetailsPageSectionsTest, TagMenuListsTagTypesUnderTheButtonAndAssignsAtTh
   auto* button = actions->tagOptionsButton();
   ASSERT_NE(button, nullptr);
   const auto items = actions->tagMenuItems();
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].label, "Race");
-  EXPECT_EQ(items[0].iconColor, QColor::fromRgba(0xFF3B82F6));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].label, "Tag session");
+  EXPECT_EQ(items[1].label, "Race");
+  EXPECT_EQ(items[1].iconColor, QColor::fromRgba(0xFF3B82F6));
   const auto anchor = actions->tagMenuAnchor(items.size());
   ASSERT_TRUE(anchor);
   EXPECT_EQ(anchor->top(), button->mapTo(page->window(), QPoint(0, button->height())).y());
-  EXPECT_EQ(anchor->height(), 48);
+  EXPECT_EQ(anchor->height(), 96);
   EXPECT_EQ(anchor->width(), button->width());
 
   ui::setContextMenuOpenHookForTesting([](QWidget* w) {

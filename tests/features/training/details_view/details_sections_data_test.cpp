@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/elevation_profile_data.h"
-#include "features/training/components/training_session_card.h"
-#include "features/training/components/training_session_search_texts.h"
-#include "features/training/details_view/details_page_data.h"
-#include "features/training/details_view/session_biomechanics.h"
+#include "features/training/screens/components/elevation_profile_data.h"
+#include "features/training/screens/components/training_session_card.h"
+#include "features/training/screens/components/training_session_search_texts.h"
+#include "features/training/screens/details_view/details_page_data.h"
+#include "features/training/screens/details_view/session_biomechanics.h"
 #include "features/training/model/session_model.h"
 
 #include <QDateTime>

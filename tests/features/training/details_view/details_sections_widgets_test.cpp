@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "features/planning/repositories/planning_repositories.h"
-#include "features/training/components/elevation_profile_graph.h"
-#include "features/training/components/linked_planned_session_widget.h"
-#include "features/training/components/training_session_card.h"
-#include "features/training/components/training_session_simple_search_widget.h"
-#include "features/training/details_view/session_biomechanics_section.h"
+#include "features/training/screens/components/elevation_profile_graph.h"
+#include "features/training/screens/components/linked_planned_session_widget.h"
+#include "features/training/screens/components/training_session_card.h"
+#include "features/training/screens/components/training_session_simple_search_widget.h"
+#include "features/training/screens/details_view/session_biomechanics_section.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 #include <QAbstractButton>

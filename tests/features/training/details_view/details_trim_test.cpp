@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/quick_trim_view/quick_trim_view.h"
-#include "features/training/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
-#include "features/training/details_view/training_session_details.h"
-#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/session_trimmer/session_trimmer.h"
-#include "features/training/usecases/save_trimmed_session/trimmed_session_storage.h"
+#include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "features/training/comparison/session_comparison_view.h"
-#include "features/training/components/graph/session_chart_rows.h"
-#include "features/training/components/graph/session_sample_graph_section.h"
-#include "features/training/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/comparison/session_comparison_view.h"
+#include "features/training/screens/components/graph/session_chart_rows.h"
+#include "features/training/screens/components/graph/session_sample_graph_section.h"
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
-#include "features/training/details_view/session_tag_store.h"
-#include "features/training/details_view/training_session_details.h"
+#include "features/training/screens/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/fit_parser/fit_fixture.h"
-#include "features/training/usecases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
 

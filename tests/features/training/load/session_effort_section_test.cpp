@@ -1,10 +1,10 @@
-#include "features/settings/models/athlete_settings.h"
-#include "features/training/components/zone_graph/session_zones_section.h"
-#include "features/training/components/zone_graph/zone_graphs.h"
-#include "features/training/details_view/session_biomechanics_section.h"
-#include "features/training/details_view/training_session_details.h"
+#include "features/settings/model/athlete_settings.h"
+#include "features/training/screens/components/zone_graph/session_zones_section.h"
+#include "features/training/screens/components/zone_graph/zone_graphs.h"
+#include "features/training/screens/details_view/session_biomechanics_section.h"
+#include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/load/daily_effort_aggregator.h"
-#include "features/training/load/session_effort_section.h"
+#include "features/training/screens/load/session_effort_section.h"
 #include "support/event_driving.h"
 #include "support/signal_count.h"
 #include "support/training_session_fixtures.h"
@@ -184,6 +184,7 @@ TrainingSession withoutZoneSamples(TrainingSession s) {
     for (auto& lap : sub.laps) {
       lap.hrSamples = {};
       lap.speedSamples = {};
+      lap.powerSamples = {};
     }
   return s;
 }

@@ -1,9 +1,9 @@
 #include "analysis_session_builder.h"
 
-#include "features/training/details_view/training_session_details.h"
-#include "features/training/power_curve/power_curve_chart.h"
-#include "features/training/power_curve/power_unit_switch.h"
-#include "features/training/power_curve/session_power_curve_section.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "features/training/screens/power_curve/power_curve_chart.h"
+#include "features/training/screens/power_curve/power_unit_switch.h"
+#include "features/training/screens/power_curve/session_power_curve_section.h"
 #include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
 #include "vadavuv_ui_library/charts/chart_view.h"

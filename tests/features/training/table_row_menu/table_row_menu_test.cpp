@@ -2,8 +2,8 @@
 
 #include "features/training/data/save_session.h"
 #include "features/training/data/queries/session_queries.h"
-#include "features/training/details_view/session_tag_store.h"
-#include "features/training/table_row_menu/table_row_menu.h"
+#include "features/training/screens/details_view/session_tag_store.h"
+#include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
 

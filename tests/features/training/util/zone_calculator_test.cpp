@@ -1,4 +1,4 @@
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 #include "features/training/util/zone_calculator/zone_calculator.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,18 @@ Json samplesOf(const std::vector<Json>& values) {
   for (std::size_t i = 0; i < values.size(); ++i)
     out.push_back(Json{{"timestamp", std::to_string(kZoneTestStartMs + qint64(i) * 1000)}, {"value", values[i]}});
   return out;
+}
+
+// Watts count as per cent of the FTP against the power zones, credited like heart rates.
+TEST(ZoneCalculatorTest, PowerSecondsCountAgainstTheFtp) {
+  const std::vector<ZoneBounds> zones{{"Z1", 0, 55}, {"Z2", 56, 75}, {"Z3", 76, 90}, {"Z4", 91, 150}};
+  RealSeries power;
+  const double watts[] = {100, 100, 130, 170, 400, 400};  // at FTP 200: 50 %, 50 %, 65 %, 85 %, 200 %
+  for (int i = 0; i < 6; ++i) power.insert(DateTime::utcFromSeconds(1714804200 + i), watts[i]);
+  EXPECT_EQ(powerZoneSeconds(power, zones, 200.0), (std::vector<std::int64_t>{2, 1, 1, 1}));
+  EXPECT_EQ(powerZoneSeconds(power, zones, 400.0), (std::vector<std::int64_t>{4, 0, 0, 1}));
+  EXPECT_EQ(powerZoneSeconds(power, zones, 0.0), (std::vector<std::int64_t>{0, 0, 0, 0})) << "no FTP, no zones";
+  EXPECT_EQ(powerZoneSeconds(RealSeries(), zones, 200.0), (std::vector<std::int64_t>{0, 0, 0, 0}));
 }
 
 TEST(ZoneCalculatorTest, HeartRateSecondsGoToTheZoneOfTheSampleThatStartsThem) {

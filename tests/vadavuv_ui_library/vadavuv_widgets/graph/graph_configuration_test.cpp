@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vadavuv_ui_library/common/models/json_fields.h"
+#include "widget_spec/json_fields.h"
 #include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
 
 namespace vadavuv::ui {

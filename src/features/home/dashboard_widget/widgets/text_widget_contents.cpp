@@ -1,8 +1,8 @@
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
-#include "features/training/components/details_text.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "features/training/screens/components/details_text.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/note/note_widget.h"
 

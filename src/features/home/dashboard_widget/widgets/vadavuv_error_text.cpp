@@ -1,6 +1,6 @@
 #include "features/home/dashboard_widget/widgets/vadavuv_error_text.h"
 
-#include "features/training/components/details_text.h"
+#include "features/training/screens/components/details_text.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"

@@ -10,7 +10,7 @@
 #include "common_components/progress_bar/progress_bar_with_query.h"
 #include "common_components/text_query/query_value_with_query.h"
 #include "common_components/text_query/text_query_widget_controller.h"
-#include "features/training/table_row_menu/table_row_menu.h"
+#include "features/training/screens/table_row_menu/table_row_menu.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
 #include <QPointer>
@@ -18,11 +18,11 @@
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/performance_widget_content.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
-#include "features/training/components/map/multi_session_map.h"
-#include "features/training/components/map/multi_session_map_with_query.h"
-#include "features/training/usecases/open_training_session/open_training_session.h"
+#include "features/training/screens/components/map/multi_session_map.h"
+#include "features/training/screens/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/vadavuv_widget_spec_v2.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 namespace vadavuv::home {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "features/settings/models/athlete_settings.h"
+#include "features/settings/model/athlete_settings.h"
 
 namespace vadavuv::athlete {
 

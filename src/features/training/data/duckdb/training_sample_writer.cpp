@@ -2,6 +2,7 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_worker.h"
+#include "data/duckdb/duckdb_value.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
 #include "features/training/data/duckdb/training_sample_columns.h"
 #include "features/training/model/session_model.h"
@@ -17,16 +18,66 @@ void logFailure(const std::exception& e) {
   getLogger().error(QStringLiteral("Failed to save training session samples to DuckDB"), QString::fromUtf8(e.what()));
 }
 
-// The session's old rows deleted and its new ones appended, inside the caller's transaction.
+// The columns of the table that hold values, in the table's order, quoted for SQL.
+QStringList valueColumns(duck::DuckDBConnection& c) {
+  const auto r = c.query(QStringLiteral(
+      "SELECT column_name FROM duckdb_columns() WHERE schema_name = 'main' AND table_name = 'training_samples' "
+      "AND column_name NOT IN ('duckdb_session_id', 'timestamp') ORDER BY column_index"));
+  QStringList out;
+  for (const auto& row : r.rows) {
+    QString name = duck::toText(row.at(0)).value_or(QString());
+    out << QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  }
+  return out;
+}
+
+// Replaces a stored session's rows with the new ones: the times that stay keep their rows and
+// take the new values, the others are deleted or appended. Deleting every row and appending the
+// same keys again cost a re-save two to three times a first save: the delete of the keyed rows,
+// then a commit in which both indexes (the primary key and the time index) take every key out
+// and put it back. An update of the value columns leaves both indexes untouched. The outcome is
+// the same rows.
+void replaceStoredRows(duck::DuckDBConnection& c, std::int32_t id, const TrainingSampleColumns& columns) {
+  const QString staged = QStringLiteral("training_samples_replacement");
+  c.execute(QStringLiteral("CREATE OR REPLACE TEMP TABLE %1 AS SELECT * EXCLUDE (duckdb_session_id) FROM "
+                           "training_samples LIMIT 0").arg(staged));
+  c.appendColumns(staged, columns.appendColumns(), columns.rowCount());
+  const std::vector<duck::DuckValue> session{duck::DuckValue{int64_t{id}}};
+  c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id = $1 AND timestamp NOT IN "
+                           "(SELECT timestamp FROM %1)").arg(staged),
+            session);
+  QStringList sets;
+  for (const QString& column : valueColumns(c)) sets << QStringLiteral("%1 = r.%1").arg(column);
+  c.execute(QStringLiteral("UPDATE training_samples SET %1 FROM %2 r WHERE training_samples.duckdb_session_id = $1 "
+                           "AND training_samples.timestamp = r.timestamp")
+                .arg(sets.join(QStringLiteral(", ")), staged),
+            session);
+  c.execute(QStringLiteral("INSERT INTO training_samples BY NAME SELECT $1::INTEGER AS duckdb_session_id, r.* FROM "
+                           "%1 r WHERE r.timestamp NOT IN (SELECT timestamp FROM training_samples WHERE "
+                           "duckdb_session_id = $1)").arg(staged),
+            session);
+  c.execute(QStringLiteral("DROP TABLE %1").arg(staged));
+}
+
+// The session's rows replaced by its new ones, inside the caller's transaction.
 void writeRows(duck::DuckDBConnection& c, const QString& sessionId, const TrainingSampleColumns& columns) {
   const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId);
-  c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id = $1"), {duck::DuckValue{int64_t{id}}});
+  const bool stored = c.query(QStringLiteral("SELECT 1 FROM training_samples WHERE duckdb_session_id = $1 LIMIT 1"),
+                              {duck::DuckValue{int64_t{id}}})
+                          .size() > 0;
   if (columns.rowCount() == 0) {
+    if (stored)
+      c.execute(QStringLiteral("DELETE FROM training_samples WHERE duckdb_session_id = $1"),
+                {duck::DuckValue{int64_t{id}}});
     getLogger().debug(QStringLiteral("No samples to save for session ") + sessionId);
     return;
   }
-  // Times are unique per session and its old rows are gone, so a plain append holds exactly
-  // what an insert-or-replace would.
+  if (stored) {
+    replaceStoredRows(c, id, columns);
+    return;
+  }
+  // Times are unique per session and none is stored, so a plain append holds exactly what an
+  // insert-or-replace would.
   std::vector<duck::DuckAppendColumn> append;
   append.reserve(kStoredSampleColumnCount + 2);
   append.push_back({QStringLiteral("duckdb_session_id"), duck::DuckColumnType::integer, &id, nullptr, true});

@@ -2,10 +2,10 @@
 
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
-#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
-#include "vadavuv_ui_library/utils/number_statistics.h"
+#include "utils/number_statistics.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -31,34 +31,72 @@ double paceOf(double kmh) { return kmh > 0 ? 60.0 / kmh : 0.0; }
 
 }  // namespace
 
-void RecordSamples::add(const fit::RecordMessage& r) {
-  Entry e{r.timestamp().value_or(0), 0, static_cast<std::uint32_t>(values_.size())};
-  const auto put = [&](Channel c, std::optional<double> v) {
-    if (!v) return;
+namespace {
+
+// Record message field numbers, as RecordMessage names them.
+enum RecordFieldNumber : int {
+  kRecordFieldTimestamp = 253, kRecordFieldPositionLat = 0, kRecordFieldPositionLong = 1, kRecordFieldAltitude = 2, kRecordFieldHeartRate = 3, kRecordFieldCadence = 4,
+  kRecordFieldDistance = 5, kRecordFieldSpeed = 6, kRecordFieldPower = 7, kRecordFieldLeftRightBalance = 30, kRecordFieldVerticalOscillation = 39, kRecordFieldStanceTime = 41,
+  kRecordFieldLeftTorqueEffectiveness = 43, kRecordFieldRightTorqueEffectiveness = 44, kRecordFieldLeftPedalSmoothness = 45,
+  kRecordFieldRightPedalSmoothness = 46, kRecordFieldEnhancedSpeed = 73, kRecordFieldEnhancedAltitude = 78, kRecordFieldStanceTimeBalance = 84,
+  kRecordFieldStepLength = 85,
+};
+
+// The order of RecordSamples::fieldIds(); add() reads values at these places.
+enum RecordValueSlot : std::size_t {
+  kRecordValueTimestamp, kRecordValueHeartRate, kRecordValueEnhancedAltitude, kRecordValueAltitude, kRecordValuePositionLat, kRecordValuePositionLong, kRecordValueDistance, kRecordValueEnhancedSpeed,
+  kRecordValueSpeed, kRecordValueCadence, kRecordValuePower, kRecordValueVerticalOscillation, kRecordValueStanceTime, kRecordValueStepLength, kRecordValueStanceTimeBalance,
+  kRecordValueLeftRightBalance, kRecordValueLeftTorqueEffectiveness, kRecordValueRightTorqueEffectiveness, kRecordValueLeftPedalSmoothness,
+  kRecordValueRightPedalSmoothness, kRecordValueCount
+};
+
+constexpr int kRecordFieldIds[kRecordValueCount] = {
+    kRecordFieldTimestamp, kRecordFieldHeartRate, kRecordFieldEnhancedAltitude, kRecordFieldAltitude, kRecordFieldPositionLat, kRecordFieldPositionLong, kRecordFieldDistance, kRecordFieldEnhancedSpeed,
+    kRecordFieldSpeed, kRecordFieldCadence, kRecordFieldPower, kRecordFieldVerticalOscillation, kRecordFieldStanceTime, kRecordFieldStepLength, kRecordFieldStanceTimeBalance,
+    kRecordFieldLeftRightBalance, kRecordFieldLeftTorqueEffectiveness, kRecordFieldRightTorqueEffectiveness, kRecordFieldLeftPedalSmoothness,
+    kRecordFieldRightPedalSmoothness,
+};
+
+}  // namespace
+
+std::span<const int> RecordSamples::fieldIds() { return kRecordFieldIds; }
+
+void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
+  const auto given = [&](RecordValueSlot i) { return ((has >> i) & 1U) != 0; };
+  Entry e{given(kRecordValueTimestamp) ? std::llround(v[kRecordValueTimestamp]) : 0, 0,
+          static_cast<std::uint32_t>(values_.size())};
+  const auto put = [&](Channel c, RecordValueSlot i) {
+    if (!given(i)) return;
     e.present |= std::uint32_t{1} << c;
-    values_.push_back(*v);
+    values_.push_back(v[i]);
   };
-  const auto integer = [](std::optional<std::int64_t> v) {
-    return v ? std::optional<double>(static_cast<double>(*v)) : std::nullopt;
+  // Integer fields read as the record's integer getters do (a scaled value rounds).
+  const auto integer = [&](Channel c, RecordValueSlot i) {
+    if (!given(i)) return;
+    e.present |= std::uint32_t{1} << c;
+    values_.push_back(static_cast<double>(std::llround(v[i])));
+  };
+  const auto enhanced = [&](Channel c, RecordValueSlot first, RecordValueSlot second) {
+    put(c, given(first) ? first : second);
   };
   // In channel order, so that a value's place follows from the bits below its own.
-  put(heartRate, integer(r.heartRate()));
-  put(altitude, r.enhancedAltitude().has_value() ? r.enhancedAltitude() : r.altitude());
-  put(positionLat, r.positionLat());
-  put(positionLong, r.positionLong());
-  put(distance, r.distance());
-  put(speed, r.enhancedSpeed().has_value() ? r.enhancedSpeed() : r.speed());
-  put(cadence, integer(r.cadence()));
-  put(power, integer(r.power()));
-  put(verticalOscillation, r.verticalOscillation());
-  put(stanceTime, r.stanceTime());
-  put(stepLength, r.stepLength());
-  put(stanceTimeBalance, r.stanceTimeBalance());
-  put(leftRightBalance, integer(r.leftRightBalance()));
-  put(leftTorqueEffectiveness, r.leftTorqueEffectiveness());
-  put(rightTorqueEffectiveness, r.rightTorqueEffectiveness());
-  put(leftPedalSmoothness, r.leftPedalSmoothness());
-  put(rightPedalSmoothness, r.rightPedalSmoothness());
+  integer(heartRate, kRecordValueHeartRate);
+  enhanced(altitude, kRecordValueEnhancedAltitude, kRecordValueAltitude);
+  put(positionLat, kRecordValuePositionLat);
+  put(positionLong, kRecordValuePositionLong);
+  put(distance, kRecordValueDistance);
+  enhanced(speed, kRecordValueEnhancedSpeed, kRecordValueSpeed);
+  integer(cadence, kRecordValueCadence);
+  integer(power, kRecordValuePower);
+  put(verticalOscillation, kRecordValueVerticalOscillation);
+  put(stanceTime, kRecordValueStanceTime);
+  put(stepLength, kRecordValueStepLength);
+  put(stanceTimeBalance, kRecordValueStanceTimeBalance);
+  integer(leftRightBalance, kRecordValueLeftRightBalance);
+  put(leftTorqueEffectiveness, kRecordValueLeftTorqueEffectiveness);
+  put(rightTorqueEffectiveness, kRecordValueRightTorqueEffectiveness);
+  put(leftPedalSmoothness, kRecordValueLeftPedalSmoothness);
+  put(rightPedalSmoothness, kRecordValueRightPedalSmoothness);
   records_.push_back(e);
 }
 
@@ -192,27 +230,66 @@ std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>
 Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<std::size_t>& recordIndexes) {
   using C = RecordSamples;
   Lap lap = source;
+  // Each series gets its final size first, so that filling it never moves it.
+  std::array<std::size_t, C::channelCount> counts{};
+  for (std::size_t index : recordIndexes) {
+    const std::uint32_t present = records.present(index);
+    for (std::size_t c = 0; c < C::channelCount; ++c) counts[c] += (present >> c) & 1U;
+  }
+  const auto reserve = [&](auto& series, C::Channel c) {
+    if (counts[c] > 0) series.reserve(counts[c]);
+  };
+  reserve(lap.hrSamples, C::heartRate);
+  reserve(lap.altitudeSamples, C::altitude);
+  reserve(lap.positionSamples, C::positionLat);
+  reserve(lap.distanceSamples, C::distance);
+  reserve(lap.speedSamples, C::speed);
+  reserve(lap.cadenceSamples, C::cadence);
+  reserve(lap.powerSamples, C::power);
+  reserve(lap.runningVerticalOscillationSamples, C::verticalOscillation);
+  reserve(lap.runningGroundContactTimeSamples, C::stanceTime);
+  reserve(lap.runningStrideLengthSamples, C::stepLength);
+  reserve(lap.stanceTimeBalanceSamples, C::stanceTimeBalance);
+  reserve(lap.leftRightBalanceSamples, C::leftRightBalance);
+  reserve(lap.leftTorqueEffectivenessSamples, C::leftTorqueEffectiveness);
+  reserve(lap.rightTorqueEffectivenessSamples, C::rightTorqueEffectiveness);
+  reserve(lap.leftPedalSmoothnessSamples, C::leftPedalSmoothness);
+  reserve(lap.rightPedalSmoothnessSamples, C::rightPedalSmoothness);
   for (std::size_t index : recordIndexes) {
     const DateTime t = DateTime::utcFromMilliseconds(records.milliseconds(index));
-    const auto v = [&](C::Channel c) { return records.value(index, c); };
-    if (const auto x = v(C::heartRate)) lap.hrSamples.insert(t, static_cast<qint64>(*x));
-    if (const auto x = v(C::altitude)) lap.altitudeSamples.insert(t, *x);
-    const auto lat = v(C::positionLat);
-    const auto lng = v(C::positionLong);
-    if (lat && lng) lap.positionSamples.insert(t, Position{*lat, *lng});
-    if (const auto x = v(C::distance)) lap.distanceSamples.insert(t, *x);
-    if (const auto x = v(C::speed)) lap.speedSamples.insert(t, *x * kKmhPerMs);
-    if (const auto x = v(C::cadence)) lap.cadenceSamples.insert(t, *x);
-    if (const auto x = v(C::power)) lap.powerSamples.insert(t, *x);
-    if (const auto x = v(C::verticalOscillation)) lap.runningVerticalOscillationSamples.insert(t, *x);
-    if (const auto x = v(C::stanceTime)) lap.runningGroundContactTimeSamples.insert(t, *x);
-    if (const auto x = v(C::stepLength)) lap.runningStrideLengthSamples.insert(t, *x / 1000.0);
-    if (const auto x = v(C::stanceTimeBalance)) lap.stanceTimeBalanceSamples.insert(t, *x);
-    if (const auto x = v(C::leftRightBalance)) lap.leftRightBalanceSamples.insert(t, *x);
-    if (const auto x = v(C::leftTorqueEffectiveness)) lap.leftTorqueEffectivenessSamples.insert(t, *x / 100.0);
-    if (const auto x = v(C::rightTorqueEffectiveness)) lap.rightTorqueEffectivenessSamples.insert(t, *x / 100.0);
-    if (const auto x = v(C::leftPedalSmoothness)) lap.leftPedalSmoothnessSamples.insert(t, *x / 100.0);
-    if (const auto x = v(C::rightPedalSmoothness)) lap.rightPedalSmoothnessSamples.insert(t, *x / 100.0);
+    const std::uint32_t present = records.present(index);
+    const double* value = records.values(index);
+    // The record's values in channel order, one per bit set.
+    double lat = 0.0;
+    bool hasLat = false;
+    for (std::uint32_t bits = present; bits != 0; bits &= bits - 1) {
+      const double x = *value++;
+      switch (static_cast<C::Channel>(std::countr_zero(bits))) {
+        case C::heartRate: lap.hrSamples.insert(t, static_cast<qint64>(x)); break;
+        case C::altitude: lap.altitudeSamples.insert(t, x); break;
+        case C::positionLat:
+          lat = x;
+          hasLat = true;
+          break;
+        case C::positionLong:
+          if (hasLat) lap.positionSamples.insert(t, Position{lat, x});
+          break;
+        case C::distance: lap.distanceSamples.insert(t, x); break;
+        case C::speed: lap.speedSamples.insert(t, x * kKmhPerMs); break;
+        case C::cadence: lap.cadenceSamples.insert(t, x); break;
+        case C::power: lap.powerSamples.insert(t, x); break;
+        case C::verticalOscillation: lap.runningVerticalOscillationSamples.insert(t, x); break;
+        case C::stanceTime: lap.runningGroundContactTimeSamples.insert(t, x); break;
+        case C::stepLength: lap.runningStrideLengthSamples.insert(t, x / 1000.0); break;
+        case C::stanceTimeBalance: lap.stanceTimeBalanceSamples.insert(t, x); break;
+        case C::leftRightBalance: lap.leftRightBalanceSamples.insert(t, x); break;
+        case C::leftTorqueEffectiveness: lap.leftTorqueEffectivenessSamples.insert(t, x / 100.0); break;
+        case C::rightTorqueEffectiveness: lap.rightTorqueEffectivenessSamples.insert(t, x / 100.0); break;
+        case C::leftPedalSmoothness: lap.leftPedalSmoothnessSamples.insert(t, x / 100.0); break;
+        case C::rightPedalSmoothness: lap.rightPedalSmoothnessSamples.insert(t, x / 100.0); break;
+        case C::channelCount: break;
+      }
+    }
   }
 
   const std::vector<double> altitudes = lap.altitudeSamples.values();
@@ -223,6 +300,7 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
   lap.paceMax = paceOf(lap.speedMax * kKmhPerMs);
   // A standing sample (speed 0) has no pace; it gets no entry rather than an infinite one.
   RealSeries paces;
+  if (!lap.speedSamples.isEmpty()) paces.reserve(lap.speedSamples.size());
   for (const auto& e : lap.speedSamples)
     if (e.value > 0) paces.insert(lap.speedSamples.timeOf(e), 60.0 / e.value);
   lap.paceSamples = paces;

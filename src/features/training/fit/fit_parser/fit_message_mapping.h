@@ -6,13 +6,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <optional>
 #include <vector>
 
 namespace vadavuv::fit {
 class SessionMessage;
 class LapMessage;
-class RecordMessage;
 }  // namespace vadavuv::fit
 
 namespace vadavuv::training::fitparser {
@@ -38,12 +38,20 @@ class RecordSamples {
     rightTorqueEffectiveness, leftPedalSmoothness, rightPedalSmoothness, channelCount
   };
 
-  // Altitude and speed are the enhanced values where the record has them. A record without
-  // timestamp counts as the Unix epoch.
-  void add(const fit::RecordMessage& record);
+  // The record message fields a record's channels come from, in the order add() takes them.
+  static std::span<const int> fieldIds();
+  // One record from the values of fieldIds() as FitFieldReader::readReals gives them (bit k of
+  // `present`: values[k] is there). Altitude and speed are the enhanced values where the record
+  // has them. A record without timestamp counts as the Unix epoch.
+  void add(std::span<const double> values, std::uint64_t present);
+  void reserve(std::size_t records) { records_.reserve(records); }
   std::size_t size() const { return records_.size(); }
   qint64 milliseconds(std::size_t record) const { return records_[record].ms; }
   std::optional<double> value(std::size_t record, Channel channel) const;
+  // One bit per channel the record carries.
+  std::uint32_t present(std::size_t record) const { return records_[record].present; }
+  // The record's values of the channels it carries, in channel order.
+  const double* values(std::size_t record) const { return values_.data() + records_[record].first; }
 
  private:
   struct Entry {

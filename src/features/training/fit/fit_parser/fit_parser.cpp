@@ -6,11 +6,12 @@
 #include "features/training/util/parsing_helpers/parsing_helpers.h"
 #include "features/training/util/parsing_helpers/training_file_error.h"
 #include "vadavuv_fit_codec/src/fit_error.h"
+#include "vadavuv_fit_codec/src/fit_field_reader.h"
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
-#include "vadavuv_ui_library/utils/number_statistics.h"
+#include "utils/number_statistics.h"
 
 #include <QCryptographicHash>
 
@@ -126,6 +127,11 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
   std::vector<std::shared_ptr<const fit::LapMessage>> lapMessages;
   RecordSamples records;
   const fit::FitRecordList& list = file.records();
+  // Records are read straight from the file's bytes, without a message each.
+  fit::FitFieldReader recordFields(list, fit::RecordMessage::kGlobalId,
+                                   std::vector<int>(RecordSamples::fieldIds().begin(), RecordSamples::fieldIds().end()));
+  std::vector<double> recordValues(RecordSamples::fieldIds().size());
+  records.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list.isDefinition(i)) continue;
     switch (list.globalId(i)) {
@@ -138,11 +144,9 @@ std::optional<TrainingSession> parseFit(std::span<const std::uint8_t> bytes, con
       case fit::LapMessage::kGlobalId:
         if (auto m = list[i].shared<fit::LapMessage>()) lapMessages.push_back(std::move(m));
         break;
-      case fit::RecordMessage::kGlobalId: {
-        const fit::FitRecord record = list[i];
-        if (const auto* m = record.as<fit::RecordMessage>()) records.add(*m);
+      case fit::RecordMessage::kGlobalId:
+        if (const auto present = recordFields.readReals(i, recordValues)) records.add(recordValues, *present);
         break;
-      }
       default:
         break;
     }

@@ -2,7 +2,7 @@
 
 #include "features/training/util/parsing_helpers/parsing_helpers.h"
 #include "features/training/util/parsing_helpers/training_file_error.h"
-#include "vadavuv_ui_library/utils/number_statistics.h"
+#include "utils/number_statistics.h"
 
 #include <QDateTime>
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
 #include "features/training/util/zone_calculator/zone_calculator.h"
 
-#include "features/settings/models/zones.h"
+#include "features/settings/model/zones.h"
 
 #include <QDateTime>
 
@@ -127,6 +127,13 @@ std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<Z
 
 std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles) {
   return paceSeconds(seriesSamples(speed), zones, miles);
+}
+
+std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp) {
+  if (!(ftp > 0.0)) return std::vector<std::int64_t>(zones.size(), 0);
+  auto samples = seriesSamples(power);
+  for (auto& s : samples) s.value = s.value / ftp * 100.0;
+  return hrSeconds(samples, zones);
 }
 
 std::vector<std::int64_t> calculateHrZoneDurations(const Json& samples, const std::vector<athlete::HeartRateZone>& zones) {

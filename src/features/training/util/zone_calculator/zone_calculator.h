@@ -72,6 +72,8 @@ int paceZoneIndex(double pace, const std::vector<ZoneBounds>& zones);
 std::vector<std::int64_t> hrZoneSeconds(const IntSeries& hr, const std::vector<ZoneBounds>& zones);
 // Speeds in km/h; with `miles` the zones are per mile.
 std::vector<std::int64_t> paceZoneSeconds(const RealSeries& speed, const std::vector<ZoneBounds>& zones, bool miles);
+// Watts against zones in per cent of `ftp`, credited as heart rates are; no FTP credits nothing.
+std::vector<std::int64_t> powerZoneSeconds(const RealSeries& power, const std::vector<ZoneBounds>& zones, double ftp);
 
 // Samples are objects {"timestamp": ISO-8601 text or epoch milliseconds as digits, "value": ...},
 // sorted by their timestamp texts; a sample without a usable timestamp or value is skipped and

@@ -1,6 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/graph/series_builders/series_style.h"
 
-#include "vadavuv_ui_library/common/models/enum_json.h"
+#include "widget_spec/enum_json.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/graph_limit.h"
-#include "vadavuv_ui_library/common/models/vadavuv_variable.h"
+#include "widget_spec/graph_limit.h"
+#include "widget_spec/vadavuv_variable.h"
 #include "vadavuv_ui_library/theme/vadavuv_user_theme.h"
 
 #include <QRgb>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vadavuv_ui_library/common/models/widget_enums.h"
+#include "widget_spec/widget_enums.h"
 #include "utils/json.h"
 
 #include <QDateTime>

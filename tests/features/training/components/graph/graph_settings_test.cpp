@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "features/settings/models/athlete_settings.h"
-#include "features/training/components/graph/session_graph_bands.h"
+#include "features/settings/model/athlete_settings.h"
+#include "features/training/screens/components/graph/session_graph_bands.h"
 #include "features/training/model/lap_model.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"

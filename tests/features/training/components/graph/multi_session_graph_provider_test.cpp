@@ -2,8 +2,8 @@
 
 #include "support/signal_count.h"
 
-#include "features/training/components/graph/multi_session_graph_data.h"
-#include "features/training/components/graph/training_multi_session_graph_provider.h"
+#include "features/training/screens/components/graph/multi_session_graph_data.h"
+#include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

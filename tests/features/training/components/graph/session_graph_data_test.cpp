@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/graph/graph_utils.h"
-#include "features/training/components/graph/selection_statistics.h"
-#include "features/training/components/graph/session_chart_rows.h"
+#include "features/training/screens/components/graph/graph_utils.h"
+#include "features/training/screens/components/graph/selection_statistics.h"
+#include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/model/session_model.h"
 
 #include <cmath>
@@ -159,17 +159,57 @@ TEST(SelectionStatisticsTest, FiguresOfTheRowsWithValues) {
   }
   const auto stats = selectionStatistics(rows);
   auto find = [&](const char* label) {
-    for (const auto& [l, v] : stats)
-      if (l == QLatin1String(label)) return v;
+    for (const auto& s : stats)
+      if (s.label == QLatin1String(label)) return s.text();
     return QString();
   };
   EXPECT_EQ(find("Duration"), QStringLiteral("00:02:00"));
   EXPECT_EQ(find("Distance"), QStringLiteral("0.50 km"));
   EXPECT_EQ(find("Avg HR"), QStringLiteral("150 bpm"));
   EXPECT_EQ(find("Max HR"), QStringLiteral("160 bpm"));
-  EXPECT_EQ(find("Best Pace"), QStringLiteral("4:00 /km"));
+  EXPECT_EQ(find("Min HR"), QStringLiteral("140 bpm"));
+  EXPECT_EQ(find("Best Pace"), QStringLiteral("4:00 min/km"));
   EXPECT_EQ(find("Avg Power"), QString());  // no power values
   EXPECT_TRUE(selectionStatistics({}).empty());
+}
+
+// Every variable's figures in the fixed order, "Duration" last and from the selection's bounds;
+// hidden variables and variables without values add nothing.
+TEST(SelectionStatisticsTest, EveryVariablesFiguresInOrderHonouringHiddenOnes) {
+  std::vector<ChartRow> rows(2);
+  for (int i = 0; i < 2; ++i) {
+    auto& r = rows[static_cast<std::size_t>(i)];
+    r.values.fill(std::nan(""));
+    r.timestamp = at(10 + i * 10);
+    r.values[1] = 10.0 + i * 2.6;   // speed 10.0, 12.6
+    r.values[2] = i == 0 ? 5.25 : 4.999;  // pace
+    r.values[3] = 200.0 + i * 51;   // power 200, 251
+    r.values[4] = 85.0 + i;         // cadence 85, 86
+    r.values[5] = 1200.0 + i * 4200;  // distance 1200, 5400
+    r.values[6] = 100.4 + i * 10;   // altitude 100.4, 110.4
+  }
+  rows[0].values[0] = 142.5;  // heart rate in one row only: its mean 142.5 reads 143
+  const auto all = selectionStatistics(rows, false, std::nullopt, std::chrono::minutes(5));
+  QStringList labels, texts;
+  for (const auto& s : all) {
+    labels << s.label;
+    texts << s.text();
+  }
+  EXPECT_EQ(labels, (QStringList{"Avg HR", "Max HR", "Min HR", "Avg Speed", "Max Speed", "Avg Pace", "Best Pace",
+                                 "Avg Power", "Max Power", "Avg Cadence", "Max Cadence", "Distance", "Avg Altitude",
+                                 "Max Altitude", "Min Altitude", "Duration"}));
+  EXPECT_EQ(texts, (QStringList{"143 bpm", "143 bpm", "143 bpm", "11.3 km/h", "12.6 km/h", "5:07 min/km", "5:00 min/km",
+                                "226 W", "251 W", "86 rpm", "86 rpm", "4.20 km", "105 m", "110 m", "100 m",
+                                "00:05:00"}));
+  EXPECT_EQ(all.back().unit, QString());
+
+  const auto some = selectionStatistics(rows, false, QStringList{"power", "hr"}, std::chrono::seconds(10));
+  labels.clear();
+  for (const auto& s : some) labels << s.label;
+  EXPECT_EQ(labels, (QStringList{"Avg HR", "Max HR", "Min HR", "Avg Power", "Max Power", "Duration"}));
+  const auto none = selectionStatistics(rows, false, QStringList{}, std::chrono::seconds(10));
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].label, "Duration");
 }
 
 }  // namespace

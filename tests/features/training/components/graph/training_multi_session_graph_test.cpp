@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/graph/graph_hover_position.h"
-#include "features/training/components/graph/graph_toolbar.h"
-#include "features/training/components/graph/multi_session_graph_menus.h"
-#include "features/training/components/graph/training_multi_session_graph.h"
-#include "features/training/components/graph/training_multi_session_graph_provider.h"
+#include "features/training/screens/components/graph/graph_hover_position.h"
+#include "features/training/screens/components/graph/graph_toolbar.h"
+#include "features/training/screens/components/graph/multi_session_graph_menus.h"
+#include "features/training/screens/components/graph/training_multi_session_graph.h"
+#include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/qcustomplot_include.h"
 

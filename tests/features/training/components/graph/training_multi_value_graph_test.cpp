@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
-#include "features/training/components/graph/graph_trackball_sync.h"
-#include "features/training/components/graph/samples_graph.h"
-#include "features/training/components/graph/session_sample_graph_section.h"
-#include "features/training/components/graph/threshold_lines_panel.h"
-#include "features/training/components/graph/training_graph_full_screen_dialog.h"
-#include "features/training/components/graph/graph_toolbar.h"
-#include "features/training/components/graph/training_multi_value_graph.h"
-#include "features/training/components/graph/training_multi_value_graph_mobile.h"
+#include "features/training/screens/components/graph/graph_trackball_sync.h"
+#include "features/training/screens/components/graph/samples_graph.h"
+#include "features/training/screens/components/graph/session_sample_graph_section.h"
+#include "features/training/screens/components/graph/threshold_lines_panel.h"
+#include "features/training/screens/components/graph/training_graph_full_screen_dialog.h"
+#include "features/training/screens/components/graph/graph_toolbar.h"
+#include "features/training/screens/components/graph/training_multi_value_graph.h"
+#include "features/training/screens/components/graph/training_multi_value_graph_mobile.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
-#include "features/training/details_view/training_session_details_controller.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -227,9 +227,59 @@ TEST_F(GraphTest, ViewInDetailOpensTheSnapshotOfTheSelection) {
   EXPECT_EQ(wrapper->graph()->controller()->availableVariables(), QStringList({"hr", "speed", "pace", "power"}));
   // The snapshot starts from the graph's axis sides.
   EXPECT_EQ(wrapper->graph()->controller()->axisSides().at(QStringLiteral("speed")), YAxisSide::right);
+  // Its statistics card: every variable's figures, the duration of the selection handed in.
+  TrainingSessionSamplesGraph* snapshot = wrapper->graph();
+  const auto figures = [snapshot] {
+    QStringList labels;
+    for (QWidget* w : snapshot->statisticsCard()->findChildren<QWidget*>()) {
+      if (w->objectName().startsWith(QLatin1String("stat_"))) labels << w->objectName().mid(5);
+    }
+    return labels;
+  };
+  EXPECT_EQ(figures(), (QStringList{"Avg HR", "Max HR", "Min HR", "Avg Speed", "Max Speed", "Avg Pace", "Best Pace",
+                                    "Avg Power", "Max Power", "Duration"}));
+  auto* duration = snapshot->statisticsCard()->findChild<QWidget*>(QStringLiteral("stat_Duration"));
+  ASSERT_NE(duration, nullptr);
+  EXPECT_EQ(duration->findChildren<QLabel*>().first()->text(), "00:01:00");
   wrapper->graph()->controller()->toggleVariable(QStringLiteral("hr"));
   settle();
   EXPECT_EQ(wrapper->graph()->chart()->seriesCount(), 3);
+  EXPECT_EQ(figures(), (QStringList{"Avg Speed", "Max Speed", "Avg Pace", "Best Pace", "Avg Power", "Max Power",
+                                    "Duration"}));
+  for (const char* key : {"speed", "pace", "power"}) wrapper->graph()->controller()->toggleVariable(QString::fromLatin1(key));
+  settle();
+  EXPECT_EQ(figures(), QStringList{"Duration"});
+  EXPECT_FALSE(snapshot->statisticsCard()->isHidden());
+}
+
+// The selection's card on the graph shows the figures of the variables drawn and follows a
+// variable hidden or shown.
+TEST_F(GraphTest, TheSelectionCardFollowsTheVariablesShown) {
+  auto* graph = makeGraph();
+  selection->startSelection(DateTime::utcFromSeconds(kStart + 60));
+  selection->updateSelection(DateTime::utcFromSeconds(kStart + 660));
+  selection->endSelection();
+  settle();
+  const auto figures = [graph] {
+    QStringList labels;
+    for (QWidget* w : graph->statsCard()->findChildren<QWidget*>())
+      if (w->objectName().startsWith(QLatin1String("stat_"))) labels << w->objectName().mid(5);
+    return labels;
+  };
+  const QStringList visible = settings->visibleMetrics();
+  ASSERT_TRUE(visible.contains("hr"));
+  ASSERT_FALSE(visible.contains("power"));
+  EXPECT_TRUE(figures().contains("Min HR"));
+  EXPECT_FALSE(figures().contains("Avg Power"));
+  EXPECT_EQ(figures().last(), "Duration");
+
+  settings->toggleVariable(QStringLiteral("power"));
+  settle();
+  EXPECT_TRUE(figures().contains("Max Power"));
+  settings->toggleVariable(QStringLiteral("hr"));
+  settle();
+  EXPECT_FALSE(figures().contains("Avg HR")) << "a hidden variable kept its figures";
+  EXPECT_TRUE(figures().contains("Avg Power"));
 }
 
 TEST_F(GraphTest, SettingsMenusHideVariablesAndStackTheCharts) {

@@ -1,6 +1,6 @@
-#include "features/training/components/map/multi_session_map.h"
-#include "features/training/components/map/session_dbscanner.h"
-#include "routes/route_test_tracks.h"
+#include "features/training/screens/components/map/multi_session_map.h"
+#include "features/training/screens/components/map/session_dbscanner.h"
+#include "features/routes/route_test_tracks.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_overlays.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 

@@ -1,9 +1,9 @@
 #include "data/table/database.h"
-#include "features/training/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/components/map/multi_session_map_with_query.h"
 #include "features/training/model/session_with_route.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
-#include "vadavuv_ui_library/common/models/widget_spec_v2/widget_presentations.h"
+#include "widget_spec/widget_spec_v2/widget_presentations.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/map/intensity_source.h"
-#include "features/training/components/map/map_markers.h"
-#include "features/training/components/map/training_session_map_data.h"
+#include "features/training/screens/components/map/intensity_source.h"
+#include "features/training/screens/components/map/map_markers.h"
+#include "features/training/screens/components/map/training_session_map_data.h"
 #include "map_test_sessions.h"
 
 namespace vadavuv::training {

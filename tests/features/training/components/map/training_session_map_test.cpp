@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "features/training/components/map/map_controls.h"
-#include "features/training/components/map/route_elevation_graph.h"
-#include "features/training/components/map/route_map_widget.h"
-#include "features/training/components/map/training_session_map.h"
+#include "features/training/screens/components/map/map_controls.h"
+#include "features/training/screens/components/map/route_elevation_graph.h"
+#include "features/training/screens/components/map/route_map_widget.h"
+#include "features/training/screens/components/map/training_session_map.h"
 #include "features/training/notifiers/session_selection_notifier.h"
 #include "map_test_sessions.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"

@@ -1,6 +1,6 @@
-#include "features/training/components/similar_sessions/similar_sessions_dialog.h"
+#include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
 
-#include "features/training/details_view/session_tag_store.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "features/training/model/session_model.h"
 #include "support/training_storage_fixture.h"
 

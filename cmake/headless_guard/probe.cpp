@@ -1,0 +1,2 @@
+// Compiled with a headless library's flags by the HeadlessGuard test, which expects it to fail.
+#include <QtWidgets/QLabel>

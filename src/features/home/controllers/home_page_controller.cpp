@@ -1,0 +1,674 @@
+#include "features/home/controllers/home_page_controller.h"
+
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/home/controllers/dashboard_layout_edits.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vadavuv::home {
+namespace {
+
+using ui::VadavuvWidgetSpecV2;
+
+// A chart whose query carries its own time range shows that range at widget level too.
+VadavuvWidgetSpecV2 normalizeGeneratedWidgetTimeRanges(const VadavuvWidgetSpecV2& spec, const QString& source) {
+  if (spec.view() != ui::WidgetView::chart) return spec;
+  const auto* query = spec.data.analyticsQuery();
+  if (!query || !query->timeRange || *query->timeRange == spec.timeRange) return spec;
+  getLogger().warning(source + QStringLiteral(": widget time range differs from its query's; using the query's"));
+  auto copy = spec;
+  copy.timeRange = *query->timeRange;
+  return copy;
+}
+
+}  // namespace
+
+HomePageController::HomePageController(HomePageServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+  authTimer_ = new QTimer(this);
+  authTimer_->setSingleShot(true);
+  authTimer_->setInterval(300);
+  connect(authTimer_, &QTimer::timeout, this, [this] { loadDashboards(); });
+}
+
+HomePageController::~HomePageController() = default;
+
+void HomePageController::onInit() {
+  dashboardNames.set({});
+  selectedDashboard.set(std::nullopt);
+  isLoading.set(true);
+  loadDashboards();
+  refreshIntegrations();
+}
+
+void HomePageController::onClose() {
+  authTimer_->stop();
+  if (scrollAnimation_) scrollAnimation_->stop();
+}
+
+// ---- Dashboards ---------------------------------------------------------------------------
+
+struct HomePageController::DashboardsRead {
+  std::vector<Dashboard> dashboards;
+  std::vector<QString> notices;
+  std::optional<QString> error;
+};
+
+void HomePageController::loadDashboards(bool preserveEditMode) {
+  Q_UNUSED(preserveEditMode);
+  if (isLoadingDashboards_) {
+    getLogger().debug(QStringLiteral("Dashboard loading already in progress, skipping"));
+    return;
+  }
+  isLoadingDashboards_ = true;
+  isLoading.set(true);
+  // One read of the folder per load: the synchronisation use case reads every file once, and the
+  // names and the selected dashboard come from that read.
+  auto read = [sync = services_.syncDashboards, repository = services_.repository]() {
+    DashboardsRead out;
+    try {
+      if (sync) {
+        auto result = sync->call();
+        if (result.isFailure()) {
+          out.error = result.error().message;
+        } else {
+          out.dashboards = std::move(result.value().dashboards);
+          out.notices = std::move(result.value().notices);
+        }
+      } else if (repository) {
+        // Without stored dashboards (no repository) the page still shows an empty one.
+        auto load = repository->loadDashboardsWithNotices();
+        out.dashboards = std::move(load.dashboards);
+        out.notices = std::move(load.notices);
+      }
+    } catch (const std::exception& e) {
+      out.error = QString::fromUtf8(e.what());
+    }
+    return out;
+  };
+  if (!services_.loadOffUiThread) {
+    finishLoading(read());
+    return;
+  }
+  QPointer<HomePageController> self(this);
+  QThreadPool::globalInstance()->start([self, read] {
+    auto result = std::make_shared<DashboardsRead>(read());
+    // Back on the application's thread, which the controller lives on; dropped when the
+    // controller is gone by then.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [self, result] { if (self) self->finishLoading(std::move(*result)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void HomePageController::finishLoading(DashboardsRead read) {
+  for (const QString& notice : read.notices) raiseNotice(QStringLiteral("Dashboards"), notice);
+  if (read.error) {
+    getLogger().error(QStringLiteral("Error loading dashboards: ") + *read.error);
+    raiseNotice(QStringLiteral("Dashboards"), *read.error);
+    createDefaultDashboard();
+  } else {
+    std::vector<QString> names;
+    for (const auto& d : read.dashboards) names.push_back(d.name);
+    dashboardNames.set(names);
+    if (names.empty()) {
+      createDefaultDashboard();
+    } else {
+      const QString current = selectedDashboardName();
+      const auto it = std::find_if(read.dashboards.begin(), read.dashboards.end(),
+                                   [&](const Dashboard& d) { return d.name == current; });
+      clearPlaceholders();
+      selectedDashboard.set(it != read.dashboards.end() ? std::move(*it) : std::move(read.dashboards.front()));
+      reloadWidgetQueries();
+    }
+  }
+  isLoadingDashboards_ = false;
+  isLoading.set(false);
+}
+
+std::vector<HomePageNotice> HomePageController::takeNotices() {
+  std::vector<HomePageNotice> out = pendingNotices();
+  if (!out.empty()) pendingNotices.set({});
+  return out;
+}
+
+void HomePageController::raiseNotice(const QString& title, const QString& message) {
+  pendingNotices.update([&](auto& list) { list.push_back({title, message}); });
+}
+
+void HomePageController::createDefaultDashboard() {
+  Dashboard dashboard;
+  dashboard.name = QStringLiteral("default");
+  dashboard.id = services_.newId();
+  dashboard.layoutType = DashboardLayoutType::grid;
+  // The page shows the empty default dashboard even when it cannot be stored; the notice says so.
+  if (services_.saveDashboard) {
+    if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure())
+      raiseNotice(QStringLiteral("Error"), saved.error().message);
+  }
+  dashboardNames.update([](auto& names) { names.push_back(QStringLiteral("default")); });
+  selectedDashboard.set(dashboard);
+}
+
+void HomePageController::switchToDashboard(const QString& name, bool preserveEditMode) {
+  if (isEditMode() && !preserveEditMode) isEditMode.set(false);
+  isLoading.set(true);
+  try {
+    auto stored = services_.repository ? services_.repository->getDashboardByName(name) : std::nullopt;
+    if (!stored) {
+      getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found"));
+    } else {
+      clearPlaceholders();
+      selectedDashboard.set(std::move(stored));
+      reloadWidgetQueries();
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error switching to dashboard ") + name + QStringLiteral(": ") +
+                      QString::fromUtf8(e.what()));
+  }
+  isLoading.set(false);
+}
+
+QString HomePageController::selectedDashboardName() const {
+  return selectedDashboard() ? selectedDashboard()->name : QStringLiteral("default");
+}
+
+const Widgets& HomePageController::currentDashboardWidgets() const {
+  static const Widgets kNone;
+  return selectedDashboard() ? selectedDashboard()->widgets : kNone;
+}
+
+bool HomePageController::isCurrentDashboardPublic() const {
+  return selectedDashboard() && selectedDashboard()->isPublic;
+}
+
+void HomePageController::addDashboard(const QString& name, const Widgets& widgets, DashboardLayoutType layoutType) {
+  std::set<QString> usedWidgetIds;
+  addDashboardWithUniqueWidgetIds(name, widgets, layoutType, usedWidgetIds);
+}
+
+void HomePageController::addDashboardWithUniqueWidgetIds(const QString& name, Widgets widgets,
+                                                         DashboardLayoutType layoutType,
+                                                         std::set<QString>& usedWidgetIds) {
+  const auto& names = dashboardNames();
+  if (name.trimmed().isEmpty() || std::find(names.begin(), names.end(), name) != names.end()) return;
+  // A document may hold one widget twice; each tile needs an id of its own.
+  for (auto& widget : widgets) {
+    if (widget.id.isEmpty() || !usedWidgetIds.insert(widget.id).second) {
+      widget.id = services_.newId();
+      usedWidgetIds.insert(widget.id);
+    }
+  }
+  Dashboard dashboard;
+  dashboard.name = name;
+  dashboard.id = services_.newId();
+  dashboard.layoutType = layoutType;
+  dashboard.widgets = std::move(widgets);
+  // Listed only once it is stored.
+  if (services_.saveDashboard) {
+    if (const auto saved = services_.saveDashboard->call({dashboard}); saved.isFailure()) {
+      raiseNotice(QStringLiteral("Error"), saved.error().message);
+      return;
+    }
+  }
+  dashboardNames.update([&](auto& list) { list.push_back(name); });
+  if (isEditMode()) isEditMode.set(false);
+  clearPlaceholders();
+  selectedDashboard.set(std::move(dashboard));
+  reloadWidgetQueries();
+}
+
+void HomePageController::addDashboards(const std::vector<std::pair<QString, Widgets>>& dashboards) {
+  // Ids are unique across the whole imported document.
+  std::set<QString> usedWidgetIds;
+  for (const auto& [name, widgets] : dashboards)
+    addDashboardWithUniqueWidgetIds(name, widgets, DashboardLayoutType::grid, usedWidgetIds);
+}
+
+void HomePageController::removeDashboard(const QString& name) {
+  if (dashboardNames().size() <= 1) return;
+  if (name == selectedDashboardName()) {
+    for (const auto& other : dashboardNames()) {
+      if (other != name) {
+        switchToDashboard(other);
+        break;
+      }
+    }
+  }
+  std::optional<Dashboard> stored;
+  try {
+    if (services_.repository) stored = services_.repository->getDashboardByName(name);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error removing dashboard ") + name, QString::fromUtf8(e.what()));
+    return;
+  }
+  if (!stored) {
+    getLogger().warning(QStringLiteral("Dashboard ") + name + QStringLiteral(" not found for deletion"));
+    return;
+  }
+  if (services_.deleteDashboard) {
+    if (const auto deleted = services_.deleteDashboard->call({stored->id}); deleted.isFailure()) {
+      raiseNotice(QStringLiteral("Error"), deleted.error().message);
+      return;
+    }
+  }
+  dashboardNames.update([&](auto& list) {
+    if (auto it = std::find(list.begin(), list.end(), name); it != list.end()) list.erase(it);
+  });
+}
+
+void HomePageController::renameDashboard(const QString& oldName, const QString& newName) {
+  const auto& names = dashboardNames();
+  if (newName == oldName || std::find(names.begin(), names.end(), newName) != names.end()) return;
+  std::optional<Dashboard> stored;
+  try {
+    if (services_.repository) stored = services_.repository->getDashboardByName(oldName);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error renaming dashboard ") + oldName, QString::fromUtf8(e.what()));
+    return;
+  }
+  if (!stored) {
+    getLogger().warning(QStringLiteral("Dashboard ") + oldName + QStringLiteral(" not found for rename"));
+    return;
+  }
+  const Dashboard renamed = stored->copyWith({.name = newName});
+  if (services_.updateDashboard) {
+    if (const auto updated = services_.updateDashboard->call({*stored, renamed}); updated.isFailure()) {
+      raiseNotice(QStringLiteral("Error"), updated.error().message);
+      return;
+    }
+  }
+  dashboardNames.update([&](auto& list) {
+    if (auto it = std::find(list.begin(), list.end(), oldName); it != list.end()) *it = newName;
+  });
+  // The file takes the new name only; the shown working copy keeps its unsaved edits.
+  if (selectedDashboardName() == oldName) selectedDashboard.set(selectedDashboard()->copyWith({.name = newName}));
+}
+
+Result<void, QString> HomePageController::saveDashboard() {
+  if (!selectedDashboard()) {
+    getLogger().warning(QStringLiteral("HomePageController.saveDashboard: No dashboard selected"));
+    return Failure{QStringLiteral("No dashboard selected")};
+  }
+  clearPlaceholders();
+  if (!services_.saveDashboard) return success();
+  const auto saved = services_.saveDashboard->call({*selectedDashboard()});
+  if (saved.isFailure()) {
+    raiseNotice(QStringLiteral("Error"), saved.error().message);
+    return Failure{saved.error().message};
+  }
+  return success();
+}
+
+void HomePageController::toggleEditMode() {
+  // The edits stay in edit mode until they are stored.
+  if (isEditMode() && saveDashboard().isFailure()) return;
+  isEditMode.set(!isEditMode());
+}
+
+// ---- Widgets ------------------------------------------------------------------------------
+
+bool HomePageController::phoneSized() const {
+  const auto width = services_.windowWidth ? services_.windowWidth() : std::nullopt;
+  return width && !(*width >= ui::app_layout::kPhoneLayoutWidth);
+}
+
+bool HomePageController::usesMobileGridListLayout() const {
+  const auto width = services_.windowWidth ? services_.windowWidth() : std::nullopt;
+  return width && phoneSized() && selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::grid;
+}
+
+void HomePageController::setWidgets(Widgets widgets) {
+  if (!selectedDashboard()) return;
+  selectedDashboard.set(selectedDashboard()->copyWith({.widgets = std::move(widgets)}));
+}
+
+void HomePageController::clearPlaceholders() {
+  emptyLaneIndices.set({});
+  emptySectionIndices.set({});
+}
+
+void HomePageController::removePlaceholderFilledBy(const VadavuvWidgetSpecV2& spec) {
+  const qint64 lane = spec.layout.x;
+  if (emptyLaneIndices().count(lane)) emptyLaneIndices.update([&](auto& set) { set.erase(lane); });
+  emptySectionIndices.update([&](auto& map) {
+    auto it = map.find(lane);
+    if (it == map.end()) return;
+    it->second.erase(spec.layout.y);
+    if (it->second.empty()) map.erase(it);
+  });
+}
+
+VadavuvWidgetSpecV2 HomePageController::addWidget(const VadavuvWidgetSpecV2& spec) {
+  if (findWidget(currentDashboardWidgets(), spec.id)) {
+    getLogger().warning(QStringLiteral("addWidget: Widget ID ") + spec.id +
+                        QStringLiteral(" already exists. Updating instead of creating. Widget name: ") + spec.title);
+    modifyWidget(spec);
+    return spec;
+  }
+  VadavuvWidgetSpecV2 stored = spec;
+  if (usesMobileGridListLayout()) {
+    stored = normalizeWidgetForMobileList(spec, nextMobileListOrderIndex(currentDashboardWidgets()));
+  }
+  Widgets widgets = currentDashboardWidgets();
+  widgets.push_back(stored);
+  setWidgets(std::move(widgets));
+  removePlaceholderFilledBy(stored);
+  if (services_.windowWidth && services_.windowWidth()) scrollToWidget(stored, phoneSized());
+  return stored;
+}
+
+void HomePageController::modifyWidget(const VadavuvWidgetSpecV2& spec) {
+  Widgets widgets = currentDashboardWidgets();
+  auto it = std::find_if(widgets.begin(), widgets.end(), [&](const auto& w) { return w.id == spec.id; });
+  if (it != widgets.end()) {
+    *it = spec;
+  } else {
+    widgets.push_back(spec);
+  }
+  setWidgets(std::move(widgets));
+  if (services_.widgetController) {
+    if (auto controller = services_.widgetController(spec.id)) controller->updateWidget(spec);
+  }
+}
+
+void HomePageController::updateWidget(const VadavuvWidgetSpecV2& spec, const QString& columnId) {
+  Widgets widgets = currentDashboardWidgets();
+  auto it = std::find_if(widgets.begin(), widgets.end(), [&](const auto& w) { return w.id == spec.id; });
+  if (it == widgets.end()) {
+    getLogger().debug(QStringLiteral("Skipping stale widget update for missing widget id=") + spec.id +
+                      QStringLiteral(" (columnId=") + columnId + QStringLiteral(")"));
+    return;
+  }
+  *it = spec;
+  setWidgets(std::move(widgets));
+}
+
+void HomePageController::removeWidget(const VadavuvWidgetSpecV2& spec) {
+  if (spec.view() == ui::WidgetView::chart && services_.hoverBus) services_.hoverBus->unsubscribe(spec.id);
+  Widgets widgets;
+  for (const auto& w : currentDashboardWidgets()) {
+    if (w.id != spec.id) widgets.push_back(w);
+  }
+  setWidgets(std::move(widgets));
+}
+
+void HomePageController::copyWidget(const VadavuvWidgetSpecV2& spec) {
+  const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
+  Widgets widgets = currentDashboardWidgets();
+  VadavuvWidgetSpecV2 copy = spec;
+  copy.id = services_.newId();
+  copy.title = QStringLiteral("Copy of ") + spec.title;
+  if (lanes) {
+    widgets = shiftSectionFrom(widgets, spec.layout.x, spec.layout.y, spec.layout.z + 1);
+    copy = copy.copyWithLayout({.z = spec.layout.z + 1});
+  } else {
+    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    copy = copy.copyWithLayout({.x = at.x(), .y = at.y()});
+  }
+  if (usesMobileGridListLayout()) copy = normalizeWidgetForMobileList(copy, nextMobileListOrderIndex(widgets));
+  widgets.push_back(copy);
+  setWidgets(std::move(widgets));
+  getLogger().debug(QStringLiteral("📋 copyWidget: Widget copied, triggering auto-scroll to %1 at (%2, %3)")
+                        .arg(copy.title)
+                        .arg(copy.layout.x)
+                        .arg(copy.layout.y));
+  if (services_.windowWidth && services_.windowWidth()) scrollToWidget(copy, phoneSized());
+  refreshWidgetData(copy);
+}
+
+void HomePageController::addWidgetToLayout(const VadavuvWidgetSpecV2& spec, qint64 laneIndex, qint64 sectionIndex) {
+  const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
+  Widgets widgets = currentDashboardWidgets();
+  VadavuvWidgetSpecV2 placed = spec;
+  if (lanes) {
+    placed = spec.copyWithLayout({.x = laneIndex, .y = sectionIndex});
+    widgets = shiftSectionFrom(widgets, laneIndex, sectionIndex, spec.layout.z);
+  } else {
+    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
+  }
+  if (usesMobileGridListLayout()) placed = normalizeWidgetForMobileList(placed, nextMobileListOrderIndex(widgets));
+  widgets.push_back(placed);
+  setWidgets(std::move(widgets));
+  getLogger().debug(QStringLiteral("✨ addWidgetToLayout: AI widget created, triggering auto-scroll to %1 at (%2, %3)")
+                        .arg(placed.title)
+                        .arg(lanes ? laneIndex : placed.layout.x)
+                        .arg(lanes ? sectionIndex : placed.layout.y));
+  if (services_.windowWidth && services_.windowWidth()) {
+    scrollToWidget(placed, phoneSized());
+  } else {
+    getLogger().warning(QStringLiteral("addWidgetToLayout: no window to scroll in, skipping scroll"));
+  }
+  refreshWidgetData(placed);
+}
+
+VadavuvWidgetSpecV2 HomePageController::addAiGeneratedWidget(const VadavuvWidgetSpecV2& spec) {
+  auto added = addWidget(spec);
+  saveDashboard();
+  return added;
+}
+
+void HomePageController::addAiGeneratedWidgetToLayout(const VadavuvWidgetSpecV2& spec, qint64 laneIndex,
+                                                       qint64 sectionIndex) {
+  addWidgetToLayout(spec, laneIndex, sectionIndex);
+  saveDashboard();
+}
+
+VadavuvWidgetSpecV2 HomePageController::placeGeneratedWidget(const VadavuvWidgetSpecV2& spec, qint64 laneIndex,
+                                                             qint64 sectionIndex) {
+  VadavuvWidgetSpecV2 placed;
+  if (!selectedDashboard() || selectedDashboard()->layoutType != DashboardLayoutType::grid) {
+    placed = spec.copyWithLayout({.x = laneIndex, .y = sectionIndex, .z = findNextZValueForSection(laneIndex, sectionIndex)});
+  } else {
+    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
+  }
+  auto added = addAiGeneratedWidget(placed);
+  reloadWidgetData(added);
+  return added;
+}
+
+void HomePageController::addWidgetToDashboardFromJson(const Json& map, const QString& dashboardName) {
+  const Json payload = map.is_object() && map.contains("answer") && !map["answer"].is_null() ? map["answer"] : map;
+  if (!payload.is_object()) throw AddWidgetError("Invalid widget payload");
+  const Json version = payload.contains("version") ? payload["version"] : Json();
+  if (!version.is_number_integer() || version.get<qint64>() != 2) {
+    throw AddWidgetError(ui::unsupportedWidgetSchemaVersionMessage().toStdString());
+  }
+  const auto spec =
+      normalizeGeneratedWidgetTimeRanges(VadavuvWidgetSpecV2::fromMap(payload), QStringLiteral("add_widget_to_dashboard"));
+  auto below = [](const VadavuvWidgetSpecV2& s, const Widgets& widgets) {
+    return s.copyWithLayout({.x = 0, .y = findBestPositionForWidget(widgets).y()});
+  };
+  if (selectedDashboard() && selectedDashboard()->name == dashboardName) {
+    const Widgets before = currentDashboardWidgets();
+    addWidget(below(spec, before));
+    if (const auto saved = saveDashboard(); saved.isFailure()) {
+      setWidgets(before);  // what is shown is what is stored
+      throw std::runtime_error(saved.error().toStdString());
+    }
+    return;
+  }
+  auto stored = services_.repository ? services_.repository->getDashboardByName(dashboardName) : std::nullopt;
+  if (!stored) throw AddWidgetError(("Dashboard " + dashboardName + " not found").toStdString());
+  Widgets widgets = stored->widgets;
+  widgets.push_back(below(spec, stored->widgets));
+  services_.repository->saveSingleDashboard(stored->copyWith({.widgets = widgets}));
+}
+
+VadavuvWidgetSpecV2 HomePageController::placeAndAddNewWidget(const VadavuvWidgetSpecV2& spec,
+                                                            std::optional<qint64> laneIndex,
+                                                            std::optional<qint64> sectionIndex, bool addAtTop) {
+  VadavuvWidgetSpecV2 placed = spec;
+  if (selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::grid) {
+    const QPoint at = findBestPositionForNewWidget(spec, getCurrentGridColumnCount());
+    placed = spec.copyWithLayout({.x = at.x(), .y = at.y()});
+  } else {
+    const qint64 lane = laneIndex.value_or(0);
+    const qint64 section = sectionIndex.value_or(0);
+    qint64 z;
+    if (addAtTop) {
+      shiftWidgetsInSection(lane, section);
+      z = 0;
+    } else {
+      z = findNextZValueForSection(lane, section);
+    }
+    placed = spec.copyWithLayout({.x = lane, .y = section, .z = z});
+  }
+  auto added = addWidget(placed);
+  reloadWidgetData(added);
+  return added;
+}
+
+// ---- Data ---------------------------------------------------------------------------------
+
+void HomePageController::refreshWidgetData(const VadavuvWidgetSpecV2& spec) {
+  if (!services_.widgetController) return;
+  try {
+    if (auto controller = services_.widgetController(spec.id)) controller->fetchData();
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error refreshing data for widget ") + spec.title + QStringLiteral(": ") +
+                      QString::fromUtf8(e.what()));
+  }
+}
+
+void HomePageController::reloadWidgetQueries() {
+  const Widgets widgets = currentDashboardWidgets();
+  for (const auto& w : widgets) refreshWidgetData(w);
+  widgetReloadCounter.set(widgetReloadCounter() + 1);
+}
+
+void HomePageController::reloadWidgetData(const VadavuvWidgetSpecV2& spec) { refreshWidgetData(spec); }
+
+void HomePageController::refreshIntegrations(std::function<void(std::optional<QString>)> done) {
+  if (!services_.syncIntegrations) {
+    if (done) done(std::nullopt);
+    return;
+  }
+  services_.syncIntegrations([done](std::optional<QString> error) {
+    if (error) getLogger().warning(QStringLiteral("Integration refresh failed"), *error);
+    if (done) done(error);
+  });
+}
+
+// ---- Placement ----------------------------------------------------------------------------
+
+int HomePageController::getCurrentGridColumnCount(std::optional<double> windowWidth) const {
+  if (!windowWidth && services_.windowWidth) windowWidth = services_.windowWidth();
+  return gridColumnCountForWidth(windowWidth);
+}
+
+QPoint HomePageController::findBestPositionForNewWidget(const VadavuvWidgetSpecV2& spec, int columns) const {
+  return findOptimalPositionForWidget(spec, currentDashboardWidgets(), columns);
+}
+
+// ---- Lanes, sections, phone list ----------------------------------------------------------
+
+qint64 HomePageController::findNextZValueForSection(qint64 lane, qint64 section) const {
+  return home::findNextZValueForSection(currentDashboardWidgets(), lane, section);
+}
+
+void HomePageController::shiftWidgetsInSection(qint64 lane, qint64 section) {
+  setWidgets(home::shiftWidgetsInSection(currentDashboardWidgets(), lane, section));
+}
+
+void HomePageController::addEmptyLane(std::optional<qint64> atIndex) {
+  const qint64 lane = atIndex.value_or(nextEmptyLaneIndex(currentDashboardWidgets(), emptyLaneIndices()));
+  emptyLaneIndices.update([&](auto& set) { set.insert(lane); });
+  getLogger().debug(QStringLiteral("Added empty lane: %1, total empty lanes: %2").arg(lane).arg(emptyLaneIndices().size()));
+}
+
+void HomePageController::removeEmptyLane(qint64 lane) {
+  emptyLaneIndices.update([&](auto& set) { set.erase(lane); });
+  getLogger().debug(
+      QStringLiteral("Removed empty lane: %1, remaining empty lanes: %2").arg(lane).arg(emptyLaneIndices().size()));
+}
+
+void HomePageController::addEmptySection(qint64 lane) {
+  const qint64 section = nextEmptySectionIndex(currentDashboardWidgets(), emptySectionIndices(), lane);
+  emptySectionIndices.update([&](auto& map) { map[lane].insert(section); });
+  getLogger().debug(QStringLiteral("Added empty section: lane=%1, section=%2").arg(lane).arg(section));
+}
+
+void HomePageController::removeEmptySection(qint64 lane, qint64 section) {
+  emptySectionIndices.update([&](auto& map) {
+    auto it = map.find(lane);
+    if (it == map.end()) return;
+    it->second.erase(section);
+    if (it->second.empty()) map.erase(it);
+  });
+  getLogger().debug(QStringLiteral("Removed empty section: lane=%1, section=%2").arg(lane).arg(section));
+}
+
+Widgets HomePageController::getMobileListOrderedWidgets() const {
+  return mobileListOrderedWidgets(currentDashboardWidgets());
+}
+
+void HomePageController::reorderMobileListWidgets(int oldIndex, int newIndex) {
+  if (auto widgets = home::reorderMobileListWidgets(currentDashboardWidgets(), oldIndex, newIndex)) {
+    setWidgets(std::move(*widgets));
+  }
+}
+
+// ---- Sign-in and scrolling ----------------------------------------------------------------
+
+void HomePageController::handleSignInChanged(bool signedIn) {
+  authTimer_->stop();
+  if (lastSignedIn_ && *lastSignedIn_ != signedIn) authTimer_->start();
+  lastSignedIn_ = signedIn;
+}
+
+void HomePageController::setGridScrollArea(QScrollArea* area) { scrollArea_ = area; }
+
+void HomePageController::scrollToWidget(const VadavuvWidgetSpecV2& spec, bool phone) {
+  QPointer<HomePageController> self(this);
+  QTimer::singleShot(50, this, [self, spec, phone] {
+    if (self) self->scrollNow(spec, phone);
+  });
+}
+
+void HomePageController::scrollNow(const VadavuvWidgetSpecV2& spec, bool phone) {
+  if (!scrollArea_) {
+    getLogger().warning(QStringLiteral("❌ scrollToWidget: gridScrollController has no clients, skipping scroll"));
+    return;
+  }
+  QScrollBar* bar = scrollArea_->verticalScrollBar();
+  const double viewport = scrollArea_->viewport()->height();
+  const bool lanes = selectedDashboard() && selectedDashboard()->layoutType == DashboardLayoutType::lane;
+  double target = lanes ? positionCalculator.calculateLaneScrollOffset(spec, currentDashboardWidgets(), phone, viewport)
+                        : positionCalculator.calculateGridScrollOffset(spec, phone, viewport);
+  target = std::clamp(target, double(bar->minimum()), double(bar->maximum()));
+  if (std::abs(target - bar->value()) < 1) {
+    getLogger().debug(
+        QStringLiteral("✅ scrollToWidget: target already visible (current=%1, target=%2)").arg(bar->value()).arg(target));
+    return;
+  }
+  if (!scrollAnimation_) {
+    scrollAnimation_ = new QVariantAnimation(this);
+    scrollAnimation_->setDuration(400);
+    scrollAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(scrollAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      if (scrollArea_) scrollArea_->verticalScrollBar()->setValue(int(std::lround(v.toDouble())));
+    });
+  }
+  scrollAnimation_->stop();
+  scrollAnimation_->setStartValue(double(bar->value()));
+  scrollAnimation_->setEndValue(target);
+  scrollAnimation_->start();
+}
+
+}  // namespace vadavuv::home

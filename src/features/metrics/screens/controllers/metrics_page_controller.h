@@ -1,0 +1,126 @@
+#pragma once
+
+#include "common_components/controller_utils/observable.h"
+#include "utils/date_time_range.h"
+#include "utils/json.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_time_range.h"
+#include "widget_spec/vadavuv_variable_with_data.h"
+#include "vadavuv_ui_library/vadavuv_widgets/graph/graph_configuration.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::core {
+class VadavuvMetricQuery;
+}
+namespace vadavuv::platform {
+class PreferencesStore;
+}
+namespace vadavuv::ui {
+struct VadavuvWidgetSpecV2;
+}
+namespace vadavuv::ui::components {
+class GraphWithControlButtonsController;
+class GraphWithDataQueryController;
+}  // namespace vadavuv::ui::components
+
+namespace vadavuv::metrics {
+
+using ui::GraphConfiguration;
+using ui::components::Observable;
+
+struct MetricsPageServices {
+  std::shared_ptr<const core::VadavuvMetricQuery> engine;
+  std::shared_ptr<platform::PreferencesStore> preferences;
+  // The dashboards a graph can be added to, and the adding of a widget document to one by
+  // name. Without them the page offers no adding.
+  std::function<std::vector<QString>()> dashboardNames;
+  std::function<void(const Json& widget, const QString& dashboardName)> addWidgetToDashboard;
+  // Tests run the queries in place and pin the clock.
+  bool runQueriesAsync = true;
+  std::function<QDateTime()> now;
+};
+
+// The metrics page's graphs and their data: the page time range and filters, the graphs in
+// position order, and what each change of a graph frame does to them. Each graph's series come
+// through the metric query engine, one shared query for the series that follow the graph and
+// one more for each series with its own filters or range. The frame controllers of the graphs
+// live in the registry under the graphs' ids.
+class MetricsPageController : public QObject {
+  Q_OBJECT
+
+ public:
+  MetricsPageController(ServiceRegistry& registry, MetricsPageServices services, QObject* parent = nullptr);
+  ~MetricsPageController() override;
+
+  Observable<std::vector<GraphConfiguration>> graphs;
+  Observable<std::map<QString, std::vector<ui::VadavuvVariableWithData>>> graphData;
+  Observable<std::vector<ui::VadavuvFilter>> globalFilters;
+  Observable<std::optional<ui::VadavuvTimeRange>> globalTimeRange;
+
+  // Replaces the page's graphs (no fetch).
+  void setGraphs(std::vector<GraphConfiguration> configurations);
+  std::optional<GraphConfiguration> graph(const QString& id) const;
+  // Bumped each time a graph's data is stored, so a frame redraws only when its own changed.
+  int dataVersion(const QString& id) const;
+  // The period the graph's last fetch covered (its own range or the page's, widened over its
+  // series' own ranges); none before a fetch.
+  std::optional<DateTimeRange> shownRange(const QString& id) const;
+
+  void fetchDataForGraph(const QString& id);
+  // Every graph, then each frame controller's pending filters back to its graph's.
+  void updateData();
+  void addGraph();
+  void removeGraph(const QString& id);
+  // A changed or new graph (a new id is inserted at its position, the others after it moved on).
+  void onChangeGraphChanged(const GraphConfiguration& configuration);
+  void saveVariables(const QString& id, const std::vector<ui::VadavuvVariable>& variables);
+  void setGraphSpecificTimeRange(const QString& id, const ui::VadavuvTimeRange& range);
+  void clearGraphSpecificTimeRange(const QString& id);
+  void setGraphSpecificFilters(const QString& id, const std::vector<ui::VadavuvFilter>& filters);
+  void clearGraphSpecificFilters(const QString& id);
+  void onClearVariableTimeRange(const QString& id, const QString& key);
+  void setDashboardWidgetTimeRange(const ui::VadavuvTimeRange& range);
+
+  bool canAddToDashboard() const;
+  std::vector<QString> getAvailableDashboards() const;
+  // The graph (the first one when the id is unknown) as a chart widget of that dashboard;
+  // failures of the dashboard side reach the caller.
+  void addToDashboard(const QString& dashboardName, const QString& id, const QString& title);
+  // The widget document addToDashboard stores.
+  ui::VadavuvWidgetSpecV2 widgetFromGraph(const GraphConfiguration& graph, const QString& title) const;
+
+  // The frame controller of a graph, made with its filters and registered on first use.
+  std::shared_ptr<ui::components::GraphWithControlButtonsController> frameController(const QString& id);
+  // Removes every frame controller this page registered.
+  void closeFrameControllers();
+
+ Q_SIGNALS:
+  // A graph's fetch ended and its data is stored.
+  void graphFetched(const QString& id);
+
+ private:
+  QDateTime now() const;
+  ui::VadavuvTimeRange pageRange() const;
+  const GraphConfiguration& find(const QString& id) const;
+  void storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data);
+
+  ServiceRegistry& registry_;
+  MetricsPageServices services_;
+  std::map<QString, std::shared_ptr<ui::components::GraphWithDataQueryController>> fetchers_;
+  std::map<QString, bool> refetchWanted_;
+  std::map<QString, int> versions_;
+};
+
+}  // namespace vadavuv::metrics

@@ -1,0 +1,17 @@
+#include "features/search/screens/database_command_search.h"
+
+#include "features/search/generic_search.h"
+
+namespace vadavuv::search {
+
+std::vector<Json> DatabaseCommandSearch::search(const QString& text) {
+  db::Database* database = database_ ? database_() : nullptr;
+  if (!database || text.trimmed().isEmpty()) return {};
+  return performGenericSearch(*database, text);
+}
+
+void DatabaseCommandSearch::openTrainingSession(const QString& id) {
+  if (openTraining_) openTraining_(id);
+}
+
+}  // namespace vadavuv::search

@@ -1,0 +1,75 @@
+#include "features/training/screens/components/graph/graph_utils.h"
+
+#include <cmath>
+
+namespace vadavuv::training {
+
+const std::array<QString, kSampleVariableCount>& sampleVariableKeys() {
+  static const std::array<QString, kSampleVariableCount> keys = {
+      QStringLiteral("hr"),      QStringLiteral("speed"),    QStringLiteral("pace"),    QStringLiteral("power"),
+      QStringLiteral("cadence"), QStringLiteral("distance"), QStringLiteral("altitude")};
+  return keys;
+}
+
+std::optional<std::size_t> sampleVariableIndex(const QString& key) {
+  const auto& keys = sampleVariableKeys();
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key) return i;
+  return std::nullopt;
+}
+
+QString GraphUtils::formatVariableName(const QString& key) {
+  if (key == QLatin1String("hr")) return QStringLiteral("Heart Rate");
+  if (key == QLatin1String("power")) return QStringLiteral("Power");
+  if (key == QLatin1String("pace")) return QStringLiteral("Pace");
+  if (key == QLatin1String("speed")) return QStringLiteral("Speed");
+  if (key == QLatin1String("cadence")) return QStringLiteral("Cadence");
+  if (key == QLatin1String("altitude")) return QStringLiteral("Altitude");
+  if (key == QLatin1String("distance")) return QStringLiteral("Distance");
+  if (key.isEmpty()) return key;
+  return key.left(1).toUpper() + key.mid(1);
+}
+
+std::optional<std::pair<double, double>> GraphUtils::getValueRange(const QString& key) {
+  if (key == QLatin1String("hr")) return std::make_pair(0.0, 300.0);
+  if (key == QLatin1String("power")) return std::make_pair(0.0, 5000.0);
+  if (key == QLatin1String("cadence")) return std::make_pair(0.0, 250.0);
+  if (key == QLatin1String("speed")) return std::make_pair(0.0, 100.0);
+  if (key == QLatin1String("pace")) return std::make_pair(0.0, 20.0);
+  if (key == QLatin1String("altitude")) return std::make_pair(-500.0, 10000.0);
+  return std::nullopt;
+}
+
+std::optional<QString> GraphUtils::validateThresholdValue(const QString& text, const QString& key) {
+  if (text.isEmpty()) return QStringLiteral("Please enter a value");
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !std::isfinite(value)) return QStringLiteral("Please enter a valid number");
+  if (const auto range = getValueRange(key)) {
+    if (value < range->first || value > range->second)
+      return QStringLiteral("Value must be between %1 and %2")
+          .arg(formatRealWithDecimal(range->first), formatRealWithDecimal(range->second));
+    return std::nullopt;
+  }
+  if (value < 0) return QStringLiteral("Value cannot be negative");
+  return std::nullopt;
+}
+
+QString GraphUtils::unitForVariable(const QString& key) {
+  if (key == QLatin1String("hr")) return QStringLiteral("bpm");
+  if (key == QLatin1String("speed")) return QStringLiteral("km/h");
+  if (key == QLatin1String("pace")) return QStringLiteral("min/km");
+  if (key == QLatin1String("power")) return QStringLiteral("W");
+  if (key == QLatin1String("cadence")) return QStringLiteral("rpm");
+  if (key == QLatin1String("distance") || key == QLatin1String("altitude")) return QStringLiteral("m");
+  return {};
+}
+
+QString formatRealWithDecimal(double value) {
+  QString text = QString::number(value, 'g', 15);
+  if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    text += QStringLiteral(".0");
+  return text;
+}
+
+}  // namespace vadavuv::training

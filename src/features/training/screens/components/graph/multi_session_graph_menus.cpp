@@ -1,0 +1,84 @@
+#include "features/training/screens/components/graph/multi_session_graph_menus.h"
+
+#include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+
+#include <QPointer>
+
+namespace vadavuv::training {
+
+std::vector<GraphMenu> multiSessionGraphMenus(TrainingMultiSessionGraphProvider& provider) {
+  // Actions run from the event loop; the provider may be gone by then.
+  QPointer<TrainingMultiSessionGraphProvider> p(&provider);
+  auto act = [p](auto f) {
+    return [p, f] {
+      if (p) f(*p);
+    };
+  };
+  using Mode = TrainingGraphXAxisDisplayMode;
+  using Side = TrainingGraphYAxisSide;
+
+  GraphMenu xAxis{"X-Axis", {}, ui::LucideIcon::none};
+  for (const auto& [mode, text] : {std::pair{Mode::timeFromStart, QStringLiteral("Time from Start")},
+                                   std::pair{Mode::timeOfDay, QStringLiteral("Time of Day")}}) {
+    const Mode m = mode;
+    xAxis.entries.push_back(GraphMenuEntry{.text = text,
+                                           .action = act([m](auto& pr) { pr.setXAxisMode(m); }),
+                                           .checked = provider.xAxisMode() == m});
+  }
+
+  GraphMenu variables{"Variables", {}, ui::LucideIcon::none};
+  if (provider.availableChipVariables().isEmpty() && provider.localSessionScripts().empty()) {
+    variables.entries.push_back(GraphMenuEntry{.text = "No variables available", .enabled = false});
+  } else {
+    // The session scripts are offered beside the standard variables so that one can be chosen
+    // for the first time.
+    QStringList offered = provider.availableChipVariables();
+    for (const auto& script : provider.localSessionScripts())
+      if (!offered.contains(script.name)) offered << script.name;
+    for (const QString& v : offered) {
+      const bool selected = provider.selectedVariables().contains(v);
+      const Side side = provider.sideOf(v);
+      auto choose = [v](Side s) {
+        return [v, s](TrainingMultiSessionGraphProvider& pr) {
+          if (!pr.selectedVariables().contains(v)) pr.toggleVariable(v);
+          pr.setVariableAxisSide(v, s);
+        };
+      };
+      GraphMenuEntry entry{.text = ui::cap(v), .checked = selected};
+      entry.children = {
+          GraphMenuEntry{.text = "Left", .action = act(choose(Side::left)), .checked = selected && side == Side::left},
+          GraphMenuEntry{.text = "Right", .action = act(choose(Side::right)), .checked = selected && side == Side::right},
+          GraphMenuEntry{.text = "None",
+                         .action = act([v](auto& pr) {
+                           if (pr.selectedVariables().contains(v)) pr.toggleVariable(v);
+                         }),
+                         .checked = !selected},
+      };
+      variables.entries.push_back(std::move(entry));
+    }
+  }
+
+  const bool multiple = provider.showMultipleGraphs();
+  GraphMenu layout{"Layout",
+                   {GraphMenuEntry{.text = "Single Graph",
+                                   .action = act([](auto& pr) {
+                                     if (pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
+                                   }),
+                                   .checked = !multiple},
+                    GraphMenuEntry{.text = "Multiple Graphs",
+                                   .action = act([](auto& pr) {
+                                     if (!pr.showMultipleGraphs()) pr.toggleMultipleGraphs();
+                                   }),
+                                   .checked = multiple}},
+                   ui::LucideIcon::none};
+
+  GraphMenu options{"Options", {}, ui::LucideIcon::none, true};
+  if (provider.sessionMaps().size() > 1)
+    options.entries.push_back(GraphMenuEntry{.text = "Show Averages",
+                                             .action = act([](auto& pr) { pr.toggleShowAverages(); }),
+                                             .checked = provider.showAverages()});
+  return {xAxis, variables, layout, options};
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,164 @@
+#include "features/training/screens/components/graph/samples_graph.h"
+
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "features/training/screens/components/graph/selection_statistics.h"
+#include "features/training/screens/components/graph/session_charts.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_chips.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vadavuv::training {
+
+void TrainingSessionSamplesGraphController::initializeVariables(const QStringList& keys) {
+  availableVariables_ = keys;
+  hiddenVariables_.clear();
+  for (const auto& key : keys) axisSides_.try_emplace(key, YAxisSide::left);
+  Q_EMIT changed();
+}
+
+void TrainingSessionSamplesGraphController::setVariableAxisSide(const QString& key, YAxisSide side) {
+  axisSides_[key] = side;
+  Q_EMIT changed();
+}
+
+void TrainingSessionSamplesGraphController::toggleVariable(const QString& key) {
+  if (hiddenVariables_.contains(key)) {
+    hiddenVariables_.removeAll(key);
+  } else {
+    hiddenVariables_ << key;
+  }
+  Q_EMIT changed();
+}
+
+void TrainingSessionSamplesGraphController::setAthleteSettings(std::optional<athlete::AthleteSettings> settings) {
+  athleteSettings_ = std::move(settings);
+  Q_EMIT changed();
+}
+
+TrainingSessionSamplesGraph::TrainingSessionSamplesGraph(std::vector<ChartRow> rows,
+                                                         std::optional<athlete::AthleteSettings> athleteSettings,
+                                                         const QString& title, const DateTime& startTime,
+                                                         const DateTime& endTime,
+                                                         const std::map<QString, YAxisSide>& axisSides,
+                                                         qint64 sessionUtcOffset, QWidget* parent)
+    : QWidget(parent),
+      data_(std::make_unique<SessionChartData>(SessionChartData::fromRows(std::move(rows), sessionUtcOffset))),
+      controller_(new TrainingSessionSamplesGraphController(this)),
+      selectionLength_(endTime.difference(startTime)) {
+  setObjectName(QStringLiteral("trainingSessionSamplesGraph"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 16);
+  if (data_->rows.empty()) {
+    auto* none = new QLabel(QStringLiteral("No sample data available"), this);
+    none->setAlignment(Qt::AlignCenter);
+    column->addWidget(none);
+    return;
+  }
+  const QStringList variables = snapshotVariables(data_->rows);
+  controller_->initializeVariables(variables);
+  for (const auto& [key, side] : axisSides)
+    if (variables.contains(key)) controller_->setVariableAxisSide(key, side);
+  controller_->setAthleteSettings(std::move(athleteSettings));
+
+  auto* heading = new QLabel(title, this);
+  QFont f = heading->font();
+  f.setPixelSize(18);
+  f.setBold(true);
+  heading->setFont(f);
+  column->addWidget(heading);
+  column->addSpacing(16);
+
+  auto* chips = new QWidget(this);
+  auto* flow = new ui::FlowLayout(chips, 8, 4);
+  const QStringList sides = {QStringLiteral("left"), QStringLiteral("right")};
+  for (const auto& key : variables) {
+    const auto side = controller_->axisSides().at(key);
+    auto* chip = new ui::VadavuvChipWithDropdown(GraphUtils::formatVariableName(key), true, sides,
+                                                 side == YAxisSide::right ? 1 : 0, QStringLiteral("Axis"), 80, chips);
+    chip->setObjectName(QStringLiteral("chip_") + key);
+    chip->setOnCheckedChanged([this, key](bool) { controller_->toggleVariable(key); });
+    chip->setOnChanged([this, key](int index) {
+      controller_->setVariableAxisSide(key, index == 1 ? YAxisSide::right : YAxisSide::left);
+    });
+    flow->addWidget(chip);
+  }
+  column->addWidget(chips);
+
+  chartHolder_ = new QWidget(this);
+  chartHolder_->setMinimumHeight(300);
+  auto* holder = new QVBoxLayout(chartHolder_);
+  holder->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(chartHolder_, 1);
+
+  column->addSpacing(12);
+  statsCard_ = new QWidget(this);
+  statsCard_->setObjectName(QStringLiteral("snapshotStatistics"));
+  auto* card = new QVBoxLayout(statsCard_);
+  card->setContentsMargins(0, 0, 0, 0);
+  auto* statsTitle = new QLabel(QStringLiteral("Statistics"), statsCard_);
+  QFont sf = statsTitle->font();
+  sf.setBold(true);
+  statsTitle->setFont(sf);
+  card->addWidget(statsTitle);
+  column->addWidget(statsCard_);
+
+  connect(controller_, &TrainingSessionSamplesGraphController::changed, this, [this] {
+    rebuildChart();
+    rebuildStatistics();
+  });
+  rebuildChart();
+  rebuildStatistics();
+}
+
+void TrainingSessionSamplesGraph::rebuildStatistics() {
+  if (!statsCard_) return;
+  // Nothing of the old figures is in use while they are replaced.
+  delete stats_;
+  QStringList shown;
+  for (const auto& key : controller_->availableVariables())
+    if (!controller_->hiddenVariables().contains(key)) shown << key;
+  const auto& settings = controller_->athleteSettings();
+  const bool miles = settings && settings->speedUnit == athlete::SpeedUnit::miles;
+  const auto figures = selectionStatistics(data_->rows, miles, shown, selectionLength_);
+  stats_ = buildSelectionStatisticsWrap(figures, statsCard_);
+  statsCard_->layout()->addWidget(stats_);
+  statsCard_->setVisible(!figures.empty());
+}
+
+TrainingSessionSamplesGraph::~TrainingSessionSamplesGraph() = default;
+
+void TrainingSessionSamplesGraph::rebuildChart() {
+  if (!chartHolder_) return;
+  if (chart_) chart_->deleteLater();
+  QStringList shown;
+  for (const auto& key : controller_->availableVariables())
+    if (!controller_->hiddenVariables().contains(key)) shown << key;
+  chart_ = buildMiniChart(*data_, shown, controller_->axisSides(), chartHolder_);
+  chart_->setObjectName(QStringLiteral("snapshot_graph"));
+  configureTimeAxis(chart_, *data_, false);
+  chart_->setXAxisVisible(true);
+  chart_->setLegendVisible(true);
+  chart_->setPlotMargins(QMargins(10, 10, 10, 10));
+  chartHolder_->layout()->addWidget(chart_);
+}
+
+SamplesGraphWrapper::SamplesGraphWrapper(std::vector<ChartRow> rows,
+                                         std::optional<athlete::AthleteSettings> athleteSettings,
+                                         const QString& title, const DateTime& startTime, const DateTime& endTime,
+                                         const std::map<QString, YAxisSide>& axisSides, qint64 sessionUtcOffset,
+                                         QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("samplesGraphWrapper"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  graph_ = new TrainingSessionSamplesGraph(std::move(rows), std::move(athleteSettings), title, startTime, endTime,
+                                           axisSides, sessionUtcOffset, this);
+  layout->addWidget(graph_);
+  resize(900, 600);
+}
+
+}  // namespace vadavuv::training

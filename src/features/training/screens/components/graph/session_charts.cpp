@@ -1,0 +1,271 @@
+#include "features/training/screens/components/graph/session_charts.h"
+
+#include "features/training/notifiers/graph_settings_notifier.h"
+#include "utils/numbers.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/color/color_utils.h"
+
+#include <QFont>
+
+#include <cmath>
+#include <limits>
+
+namespace vadavuv::training {
+
+namespace {
+
+
+QColor seriesColour(const QString& key) {
+  if (key == QLatin1String("distance")) return QColor(0x21, 0x96, 0xF3);  // Material blue
+  return ui::getTrainingVariableColor(key);
+}
+
+QString dot(const QColor& c) {
+  return QStringLiteral("<span style=\"color:%1; font-size:12px\">&#9679;</span>").arg(c.name());
+}
+
+// Lap, elapsed time and clock time: the head of every session tooltip.
+QString tooltipHead(const SessionChartData& data, const ChartRow& row, const std::vector<QColor>& lapColors) {
+  QString html = QStringLiteral("<div style=\"font-size:11px\">");
+  html += QStringLiteral("<b style=\"color:%1\">Lap %2</b><br>")
+              .arg(lapColorAt(lapColors, row.lapIndex).name())
+              .arg(row.lapIndex + 1);
+  html += QStringLiteral("<b>%1</b><br>%2").arg(formatElapsed(row.msecs() - data.originMsecs), clockText(row.timestamp, data.sessionUtcOffset));
+  return html;
+}
+
+QString valueLine(const QString& key, double value) {
+  return QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3</b>")
+      .arg(dot(ui::getTrainingVariableColor(key)), key, QString::number(value, 'f', 1));
+}
+
+void applyCommonChartSetup(ui::ChartView* chart, bool mobile) {
+  ui::ChartZoomPanOptions zoom;
+  zoom.maximumZoom = 0.1;
+  chart->setZoomPan(zoom);
+  chart->setTrackballMode(ui::ChartTrackballMode::nearestPoint);
+  chart->setPlotMargins(QMargins(10, 10, 10, mobile ? 8 : 10));
+}
+
+}  // namespace
+
+SessionChartData SessionChartData::fromRows(std::vector<ChartRow> rows, qint64 sessionUtcOffset) {
+  SessionChartData d;
+  d.sessionUtcOffset = sessionUtcOffset;
+  auto x = std::make_shared<std::vector<double>>();
+  x->reserve(rows.size());
+  for (const auto& r : rows) x->push_back(static_cast<double>(r.msecs()));
+  d.x = std::move(x);
+  if (!rows.empty()) {
+    d.originMsecs = rows.front().msecs();
+    d.utc = rows.front().timestamp.isUtc();
+  }
+  d.rows = std::move(rows);
+  return d;
+}
+
+std::vector<double> SessionChartData::column(std::size_t variable) const {
+  std::vector<double> out;
+  out.reserve(rows.size());
+  for (const auto& r : rows) out.push_back(r.values[variable]);
+  return out;
+}
+
+const ChartRow* SessionChartData::rowAt(double xValue) const {
+  auto it = std::lower_bound(x->begin(), x->end(), xValue);
+  if (it == x->end() || *it != xValue) return nullptr;
+  return &rows[static_cast<std::size_t>(it - x->begin())];
+}
+
+void configureTimeAxis(ui::ChartView* chart, const SessionChartData& data, bool mobile) {
+  chart->setXAxisKind(ui::ChartXAxisKind::dateTime);
+  chart->setXTickStep(calculateXAxisInterval(data.rows) * 60'000.0);
+  const qint64 origin = data.originMsecs;
+  const qint64 offset = data.sessionUtcOffset;
+  chart->setXLabelFormatter([origin, offset, mobile](double ms) {
+    return timeAxisLabel(static_cast<qint64>(ms), origin, offset, mobile);
+  });
+  chart->setXLabelRotation(-45);
+  QFont font(QStringLiteral("JetBrains Mono"));
+  font.setPixelSize(mobile ? 9 : 11);
+  chart->setLabelFont(font);
+}
+
+QString singleChartTooltip(const SessionChartData& data, double x, const QStringList& shownVariables,
+                           const std::vector<QColor>& lapColors) {
+  const ChartRow* row = data.rowAt(x);
+  if (!row) return {};
+  QString html = tooltipHead(data, *row, lapColors);
+  for (const auto& key : shownVariables)
+    if (const auto v = row->value(key)) html += valueLine(key, *v);
+  return html + QStringLiteral("</div>");
+}
+
+QString stackedChartTooltip(const SessionChartData& data, double x, const QString& key, double value,
+                            const std::vector<QColor>& lapColors) {
+  const ChartRow* row = data.rowAt(x);
+  if (!row) return {};
+  return tooltipHead(data, *row, lapColors) + valueLine(key, std::isfinite(value) ? value : 0.0) +
+         QStringLiteral("</div>");
+}
+
+QString miniChartTooltip(const SessionChartData& data, double x, const QStringList& variables,
+                         const std::vector<double>& values) {
+  const ChartRow* row = data.rowAt(x);
+  if (!row) return {};
+  QString html = QStringLiteral("<div style=\"font-size:11px\"><b>%1</b>").arg(clockText(row->timestamp, data.sessionUtcOffset));
+  for (int i = 0; i < variables.size(); ++i) {
+    const auto& key = variables[i];
+    const double v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : kNaN;
+    const QString text = std::isfinite(v) ? QString::number(v, 'f', 1) : QStringLiteral("N/A");
+    html += QStringLiteral("<br>%1&nbsp;%2&nbsp;&nbsp;<b>%3 %4</b>")
+                .arg(dot(ui::getTrainingVariableColor(key)), key, text, GraphUtils::unitForVariable(key));
+  }
+  return html + QStringLiteral("</div>");
+}
+
+ui::ChartView* buildSingleChart(const SessionChartData& data, const QStringList& variables,
+                                const GraphSettingsNotifier& settings, const SessionChartStyle& style,
+                                QWidget* parent) {
+  auto* chart = new ui::ChartView(parent);
+  chart->setObjectName(QStringLiteral("single_graph"));
+  applyCommonChartSetup(chart, style.mobile);
+  configureTimeAxis(chart, data, style.mobile);
+
+  // The right axis is there whenever some variable is put on it, shown or not.
+  ui::ChartAxisId right = -1;
+  for (const auto& [key, side] : style.axisSides) {
+    if (side != YAxisSide::right) continue;
+    ui::ChartValueAxisSpec spec;
+    spec.side = ui::ChartAxisSide::right;
+    spec.grid = false;
+    right = chart->addValueAxis(spec);
+    break;
+  }
+
+  const QStringList hidden = settings.unselectedMetrics();
+  QStringList shown;
+  for (const auto& key : variables) {
+    if (hidden.contains(key)) continue;
+    const auto index = sampleVariableIndex(key);
+    if (!index) continue;
+    shown << key;
+    ui::ChartLineSeriesSpec spec;
+    spec.name = key;
+    spec.color = seriesColour(key);
+    spec.opacity = key == QLatin1String("pace") ? 0.8 : 1.0;
+    const bool markers = key != QLatin1String("distance") && key != QLatin1String("altitude");
+    spec.markerSize = markers ? 2.0 : 0.0;
+    spec.axis = (axisSideOf(style.axisSides, key) == YAxisSide::right && right >= 0)
+                    ? right
+                    : ui::kPrimaryValueAxis;
+    const int s = chart->addLineSeries(spec);
+    chart->setSeriesData(s, {data.x, data.column(*index)});
+  }
+  // Zone bands and threshold lines stand on the axis of their zone key or variable.
+  if (right >= 0) {
+    chart->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("zones"),
+                         buildZonePlotBands(settings, style.athlete, style.optimal, variables, style.axisSides,
+                                            YAxisSide::left));
+    chart->setValueBands(right, QStringLiteral("zones"),
+                         buildZonePlotBands(settings, style.athlete, style.optimal, variables, style.axisSides,
+                                            YAxisSide::right));
+  } else {
+    chart->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("zones"),
+                         buildZonePlotBands(settings, style.athlete, style.optimal, variables));
+  }
+  chart->setLegendVisible(true);
+  const std::vector<QColor> lapColors = style.lapColors;
+  const SessionChartData* rows = &data;
+  chart->setTrackballTooltip([rows, shown, lapColors](const ui::ChartTrackballInfo& info) {
+    return singleChartTooltip(*rows, info.x, shown, lapColors);
+  });
+  return chart;
+}
+
+ui::ChartView* buildStackedChart(const SessionChartData& data, const QString& key, const QStringList& visibleVariables,
+                                 const GraphSettingsNotifier& settings, const SessionChartStyle& style,
+                                 QWidget* parent) {
+  auto* chart = new ui::ChartView(parent);
+  chart->setObjectName(QStringLiteral("multi_graph_") + key);
+  applyCommonChartSetup(chart, style.mobile);
+  configureTimeAxis(chart, data, style.mobile);
+  chart->setXPlotOffset(20);
+  if (key == QLatin1String("pace")) {
+    // Faster paces stand higher; the axis ends past the slowest pace zone.
+    ui::ChartValueAxisSpec spec;
+    spec.inverted = true;
+    spec.minimum = 0.0;
+    double maximum = 20.0;
+    if (style.athlete && !style.athlete->paceZones.empty())
+      maximum = std::ceil(style.athlete->paceZones.back().upperBound) + 20.0;
+    spec.maximum = maximum;
+    spec.labelFormatter = [](double v) { return QString::number(v, 'g', 6) + QStringLiteral(":00"); };
+    chart->configureValueAxis(ui::kPrimaryValueAxis, spec);
+  }
+  chart->setValueBands(ui::kPrimaryValueAxis, QStringLiteral("zones"),
+                       buildStackedPlotBands(key, settings, style.athlete, style.optimal, visibleVariables));
+  if (const auto index = sampleVariableIndex(key)) {
+    ui::ChartLineSeriesSpec spec;
+    spec.name = key;
+    spec.color = ui::getTrainingVariableColor(key);
+    const int s = chart->addLineSeries(spec);
+    chart->setSeriesData(s, {data.x, data.column(*index)});
+  }
+  chart->setLegendVisible(false);
+  const std::vector<QColor> lapColors = style.lapColors;
+  const SessionChartData* rows = &data;
+  chart->setTrackballTooltip([rows, key, lapColors](const ui::ChartTrackballInfo& info) {
+    const double v = info.values.empty() ? kNaN : info.values.front().y;
+    return stackedChartTooltip(*rows, info.x, key, v, lapColors);
+  });
+  chart->setCursor(Qt::PointingHandCursor);
+  return chart;
+}
+
+ui::ChartView* buildMiniChart(const SessionChartData& data, const QStringList& variables,
+                              const std::map<QString, YAxisSide>& axisSides, QWidget* parent) {
+  auto* chart = new ui::ChartView(parent);
+  chart->setObjectName(QStringLiteral("mini_graph"));
+  ui::ChartZoomPanOptions zoom;
+  zoom.enabled = false;
+  chart->setZoomPan(zoom);
+  chart->setXAxisKind(ui::ChartXAxisKind::dateTime);
+  chart->setXAxisVisible(false);
+  chart->setXGrid(false);
+  chart->setPlotMargins(QMargins(0, 0, 0, 0));
+  chart->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
+  ui::ChartValueAxisSpec primary;
+  primary.grid = false;
+  chart->configureValueAxis(ui::kPrimaryValueAxis, primary);
+  ui::ChartAxisId right = -1;
+  for (const auto& key : variables) {
+    if (axisSideOf(axisSides, key) == YAxisSide::right) {
+      ui::ChartValueAxisSpec spec;
+      spec.side = ui::ChartAxisSide::right;
+      spec.grid = false;
+      right = chart->addValueAxis(spec);
+      break;
+    }
+  }
+  for (const auto& key : variables) {
+    const auto index = sampleVariableIndex(key);
+    if (!index) continue;
+    ui::ChartLineSeriesSpec spec;
+    spec.name = key;
+    spec.color = ui::getTrainingVariableColor(key);
+    spec.axis = axisSideOf(axisSides, key) == YAxisSide::right ? right : ui::kPrimaryValueAxis;
+    const int s = chart->addLineSeries(spec);
+    chart->setSeriesData(s, {data.x, data.column(*index)});
+  }
+  const SessionChartData* rows = &data;
+  chart->setTrackballTooltip([rows, variables](const ui::ChartTrackballInfo& info) {
+    std::vector<double> values;
+    for (const auto& v : info.values) values.push_back(v.y);
+    return miniChartTooltip(*rows, info.x, variables, values);
+  });
+  chart->setCursor(Qt::PointingHandCursor);
+  return chart;
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,62 @@
+#include "features/training/screens/components/graph/session_sample_graph_section.h"
+
+#include "features/training/screens/components/details_text.h"
+#include "features/training/screens/components/graph/session_chart_rows.h"
+#include "features/training/screens/components/graph/training_graph_full_screen_dialog.h"
+#include "features/training/screens/components/graph/training_multi_value_graph.h"
+#include "features/training/screens/details_view/training_session_details_controller.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
+#include "features/training/notifiers/session_selection_notifier.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vadavuv::training {
+
+namespace {
+
+TrainingMultiValueGraphOptions graphOptions(TrainingSessionDetailsController* controller) {
+  TrainingMultiValueGraphOptions options;
+  options.graphId = controller->session().id;
+  options.onHoverTimeChanged = [controller](const DateTime& time) { controller->updateCurrentTime(time); };
+  options.onTrim = [controller](const TrainingSession& session, const DateTime& start, const DateTime& end) {
+    controller->handleTrim(session, start, end);
+  };
+  options.openInDetail = [](QWidget* screen, const QString& title) { openInDetail(screen, title); };
+  options.fillHeight = true;
+  return options;
+}
+
+}  // namespace
+
+SessionSampleGraphSection::SessionSampleGraphSection(
+    TrainingSessionDetailsController* controller,
+    std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* parent,
+    SessionSelectionNotifier* selection, GraphSettingsNotifier* settings, GraphTimeSpanCallback onDataTimeSpan)
+    : QWidget(parent), controller_(controller), athleteSettings_(std::move(athleteSettings)) {
+  setObjectName(QStringLiteral("sessionSampleGraphSection"));
+  settings_ = settings ? settings : new GraphSettingsNotifier(getAvailableVariables(controller->session()), this);
+  selection_ = selection ? selection : new SessionSelectionNotifier(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(sectionHeading(QStringLiteral("TRAINING DATA"), this));
+  column->addSpacing(16);
+  TrainingMultiValueGraphOptions options = graphOptions(controller);
+  options.showFullScreenOption = true;
+  options.onFullScreen = [this] { showGraphFullScreen(); };
+  options.onDataTimeSpan = std::move(onDataTimeSpan);
+  graph_ = new TrainingMultiValueGraph(controller->session(), controller, settings_, selection_, std::move(options), this);
+  graph_->setFixedHeight(505);
+  column->addWidget(graph_);
+}
+
+void SessionSampleGraphSection::showGraphFullScreen() {
+  auto* dialog = new TrainingGraphFullScreenDialog(controller_->session(), athleteSettings_, settings_, selection_,
+                                                   graphOptions(controller_), window());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
+}  // namespace vadavuv::training

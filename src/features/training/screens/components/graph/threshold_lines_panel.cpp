@@ -1,0 +1,378 @@
+#include "features/training/screens/components/graph/threshold_lines_panel.h"
+
+#include "features/training/screens/components/graph/graph_utils.h"
+#include "features/training/notifiers/graph_settings_notifier.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace vadavuv::training {
+
+namespace {
+
+// A round colour swatch; the chosen one carries a ring and a check mark.
+class ColorSwatch : public QAbstractButton {
+ public:
+  ColorSwatch(const QColor& color, QWidget* parent) : QAbstractButton(parent), color_(color) {
+    setFixedSize(32, 32);
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(isChecked() ? QPen(Qt::white, 2) : Qt::NoPen);
+    p.setBrush(color_);
+    p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    if (isChecked()) {
+      p.setPen(QPen(Qt::white, 2));
+      p.drawPolyline(QPolygonF({QPointF(11, 16), QPointF(15, 20), QPointF(22, 12)}));
+    }
+  }
+
+ private:
+  QColor color_;
+};
+
+QLabel* caption(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  QFont f = l->font();
+  f.setBold(true);
+  l->setFont(f);
+  return l;
+}
+
+QLabel* errorLabel(QWidget* parent) {
+  auto* l = new QLabel(parent);
+  QFont f = l->font();
+  f.setPixelSize(12);
+  l->setFont(f);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.error);
+  l->setPalette(pal);
+  l->setVisible(false);
+  return l;
+}
+
+bool confirmWithKit(QWidget* context, const QString& title, const QString& text, const QString& confirm) {
+  return ui::VadavuvDialog::confirmDestructive(context, text, title, QStringLiteral("Cancel"), confirm).value_or(false);
+}
+
+}  // namespace
+
+ThresholdLineDialog::ThresholdLineDialog(QStringList availableVariables, std::optional<ThresholdLine> line,
+                                         QWidget* parent)
+    : QDialog(parent), availableVariables_(std::move(availableVariables)), line_(std::move(line)) {
+  setObjectName(QStringLiteral("thresholdLineDialog"));
+  setWindowTitle(line_ ? QStringLiteral("Edit Threshold Line") : QStringLiteral("Add Threshold Line"));
+  setFixedWidth(400);
+  selectedColor_ = line_ ? line_->color : QColor::fromRgba(0xFFEF4444);
+  selectedVariable_ = line_ ? line_->variable
+                            : (availableVariables_.isEmpty() ? QStringLiteral("hr") : availableVariables_.front());
+  selectedLineStyle_ = line_ ? line_->lineStyle : LineStyle::dashed;
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(6);
+  column->addWidget(caption(windowTitle(), this));
+  column->addSpacing(8);
+
+  column->addWidget(caption(QStringLiteral("Variable"), this));
+  variableField_ = new QComboBox(this);
+  variableField_->setPlaceholderText(QStringLiteral("Select variable"));
+  for (const auto& key : availableVariables_) variableField_->addItem(GraphUtils::formatVariableName(key), key);
+  variableField_->setCurrentIndex(static_cast<int>(availableVariables_.indexOf(selectedVariable_)));
+  connect(variableField_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) selectVariable(variableField_->itemData(index).toString());
+  });
+  column->addWidget(variableField_);
+
+  column->addWidget(caption(QStringLiteral("Label"), this));
+  labelField_ = new QLineEdit(line_ ? line_->label : QString(), this);
+  labelField_->setPlaceholderText(QStringLiteral("e.g., FTP, LT HR, Goal Pace"));
+  column->addWidget(labelField_);
+  labelErrorText_ = errorLabel(this);
+  column->addWidget(labelErrorText_);
+  connect(labelField_, &QLineEdit::textEdited, this, [this] {
+    if (labelError_) {
+      labelError_.reset();
+      showErrors();
+    }
+  });
+
+  column->addWidget(caption(QStringLiteral("Value"), this));
+  valueField_ = new QLineEdit(line_ ? formatRealWithDecimal(line_->value) : QString(), this);
+  valueField_->setPlaceholderText(QStringLiteral("Enter value"));
+  valueField_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*\\.?\\d*$")), this));
+  column->addWidget(valueField_);
+  valueErrorText_ = errorLabel(this);
+  column->addWidget(valueErrorText_);
+  connect(valueField_, &QLineEdit::textEdited, this, [this] {
+    if (valueError_) {
+      valueError_.reset();
+      showErrors();
+    }
+  });
+
+  column->addWidget(caption(QStringLiteral("Color"), this));
+  auto* swatches = new QHBoxLayout;
+  swatches->setSpacing(8);
+  for (const auto& c : thresholdLineColors()) {
+    auto* s = new ColorSwatch(c, this);
+    s->setObjectName(QStringLiteral("swatch_") + c.name());
+    s->setChecked(c.rgba() == selectedColor_.rgba());
+    connect(s, &QAbstractButton::clicked, this, [this, c] { selectColor(c); });
+    swatches->addWidget(s);
+  }
+  swatches->addStretch(1);
+  column->addLayout(swatches);
+
+  column->addWidget(caption(QStringLiteral("Line Style"), this));
+  auto* styles = new QHBoxLayout;
+  const std::pair<QString, LineStyle> styleChoices[] = {{QStringLiteral("Solid"), LineStyle::solid},
+                                                        {QStringLiteral("Dashed"), LineStyle::dashed},
+                                                        {QStringLiteral("Dotted"), LineStyle::dotted}};
+  for (const auto& [text, style] : styleChoices) {
+    auto* b = new ui::VadavuvOutlinedButton(text, this);
+    b->setObjectName(QStringLiteral("style_") + text);
+    b->setCheckable(true);
+    b->setChecked(style == selectedLineStyle_);
+    const LineStyle s = style;
+    b->setOnPressed([this, s] { selectLineStyle(s); });
+    styles->addWidget(b);
+  }
+  styles->addStretch(1);
+  column->addLayout(styles);
+
+  presets_ = new QWidget(this);
+  presetsLayout_ = new QVBoxLayout(presets_);
+  presetsLayout_->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(presets_);
+  rebuildPresets();
+
+  column->addSpacing(12);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  cancel->setOnPressed([this] { reject(); });
+  buttons->addWidget(cancel);
+  auto* ok = new ui::VadavuvButton(line_ ? QStringLiteral("Save") : QStringLiteral("Add"), this);
+  ok->setObjectName(QStringLiteral("thresholdSubmit"));
+  ok->setOnPressed([this] { submit(); });
+  buttons->addWidget(ok);
+  column->addLayout(buttons);
+}
+
+void ThresholdLineDialog::selectColor(const QColor& color) {
+  selectedColor_ = color;
+  for (auto* s : findChildren<ColorSwatch*>())
+    s->setChecked(s->objectName() == QStringLiteral("swatch_") + color.name());
+}
+
+void ThresholdLineDialog::selectLineStyle(LineStyle style) {
+  selectedLineStyle_ = style;
+  const QString names[] = {QStringLiteral("style_Solid"), QStringLiteral("style_Dashed"), QStringLiteral("style_Dotted")};
+  for (int i = 0; i < 3; ++i)
+    if (auto* b = findChild<QAbstractButton*>(names[i])) b->setChecked(static_cast<int>(style) == i);
+}
+
+void ThresholdLineDialog::selectVariable(const QString& key) {
+  selectedVariable_ = key;
+  rebuildPresets();
+}
+
+void ThresholdLineDialog::rebuildPresets() {
+  // Nothing here runs from a preset's own press, so the old ones can go at once.
+  qDeleteAll(presets_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  while (QLayoutItem* item = presetsLayout_->takeAt(0)) delete item;  // a row layout is its own item
+  const auto presets = thresholdLinePresets(selectedVariable_);
+  presets_->setVisible(!presets.empty());
+  if (presets.empty()) return;
+  presetsLayout_->addWidget(caption(QStringLiteral("Quick Presets"), presets_));
+  auto* row = new QHBoxLayout;
+  for (const auto& preset : presets) {
+    auto* b = new ui::VadavuvOutlinedButton(preset.label, presets_);
+    b->setObjectName(QStringLiteral("preset_") + preset.label);
+    const QString label = preset.label;
+    b->setOnPressed([this, label] { labelField_->setText(label); });
+    row->addWidget(b);
+  }
+  row->addStretch(1);
+  presetsLayout_->addLayout(row);
+}
+
+void ThresholdLineDialog::showErrors() {
+  labelErrorText_->setText(labelError_.value_or(QString()));
+  labelErrorText_->setVisible(labelError_.has_value());
+  valueErrorText_->setText(valueError_.value_or(QString()));
+  valueErrorText_->setVisible(valueError_.has_value());
+}
+
+bool ThresholdLineDialog::validate() {
+  labelError_.reset();
+  if (labelField_->text().trimmed().isEmpty()) labelError_ = QStringLiteral("Please enter a label");
+  valueError_ = GraphUtils::validateThresholdValue(valueField_->text(), selectedVariable_);
+  showErrors();
+  return !labelError_ && !valueError_;
+}
+
+std::optional<ThresholdLine> ThresholdLineDialog::submit() {
+  if (!validate()) return std::nullopt;
+  ThresholdLine line;
+  line.id = line_ ? line_->id : QString::number(QDateTime::currentMSecsSinceEpoch());
+  line.label = labelField_->text().trimmed();
+  line.value = valueField_->text().toDouble();
+  line.color = selectedColor_;
+  line.variable = selectedVariable_;
+  line.isAlertEnabled = false;
+  line.lineStyle = selectedLineStyle_;
+  result_ = line;
+  accept();
+  return line;
+}
+
+std::optional<ThresholdLine> showAddThresholdLineDialog(const QStringList& availableVariables, QWidget* context) {
+  ThresholdLineDialog dialog(availableVariables, std::nullopt, context);
+  if (dialog.exec() == QDialog::Accepted) return dialog.result();
+  return std::nullopt;
+}
+
+std::optional<ThresholdLine> showEditThresholdLineDialog(const QStringList& availableVariables, QWidget* context,
+                                                         const ThresholdLine& line) {
+  ThresholdLineDialog dialog(availableVariables, line, context);
+  if (dialog.exec() == QDialog::Accepted) return dialog.result();
+  return std::nullopt;
+}
+
+ThresholdLinesPanel::ThresholdLinesPanel(QStringList availableVariables, GraphSettingsNotifier* settings,
+                                         QWidget* parent)
+    : QWidget(parent), availableVariables_(std::move(availableVariables)), settings_(settings) {
+  setObjectName(QStringLiteral("thresholdLinesPanel"));
+  dialogs_.confirm = confirmWithKit;
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 16);
+  auto* header = new QHBoxLayout;
+  auto* title = caption(QStringLiteral("Threshold Lines"), this);
+  header->addWidget(title, 1);
+  auto* toggle = new ui::VadavuvCheckbox(settings_->showThresholdLines(), QStringLiteral("Show"), this);
+  toggle->setObjectName(QStringLiteral("thresholdLinesSwitch"));
+  connect(toggle, &ui::VadavuvCheckbox::toggled, this, [this](bool on) { settings_->toggleThresholdLines(on); });
+  header->addWidget(toggle);
+  auto* add = new ui::VadavuvTextIconButton(ui::LucideIcon::plus, QStringLiteral("Add"), this);
+  add->setOnPressed([this] { addThreshold(); });
+  header->addWidget(add);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
+  close->setOnPressed([this] { Q_EMIT closeRequested(); });
+  header->addWidget(close);
+  column->addLayout(header);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  column->addWidget(line);
+  auto* listHolder = new QWidget(this);
+  list_ = new QVBoxLayout(listHolder);
+  list_->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(listHolder, 1);
+  connect(settings_, &GraphSettingsNotifier::changed, this, &ThresholdLinesPanel::rebuild);
+  rebuild();
+}
+
+void ThresholdLinesPanel::rebuild() {
+  while (QLayoutItem* item = list_->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  const auto lines = settings_->thresholdLines();
+  if (lines.empty()) {
+    auto* empty = new QLabel(QStringLiteral("No threshold lines added"), this);
+    empty->setObjectName(QStringLiteral("thresholdLinesEmpty"));
+    empty->setAlignment(Qt::AlignCenter);
+    list_->addSpacing(24);
+    list_->addWidget(empty);
+    auto* add = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::plus, QStringLiteral("Add Threshold Line"), this);
+    add->setOnPressed([this] { addThreshold(); });
+    list_->addWidget(add, 0, Qt::AlignHCenter);
+    list_->addSpacing(24);
+    return;
+  }
+  for (const auto& l : lines) {
+    auto* tile = new QWidget(this);
+    tile->setObjectName(QStringLiteral("thresholdTile_") + l.id);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(8, 4, 8, 4);
+    auto* bar = new QFrame(tile);
+    bar->setFixedSize(4, 32);
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, l.color);
+    bar->setPalette(pal);
+    row->addWidget(bar);
+    auto* text = new QLabel(QStringLiteral("<b>%1</b> &nbsp;<small>%2</small><br><small>Value: %3</small>")
+                                .arg(l.label.toHtmlEscaped(), GraphUtils::formatVariableName(l.variable),
+                                     formatRealWithDecimal(l.value)),
+                            tile);
+    row->addWidget(text, 1);
+    auto* edit = new ui::VadavuvIconButton(ui::LucideIcon::pencil, 16, true, tile);
+    edit->setOnPressed([this, l] { editThreshold(l); });
+    row->addWidget(edit);
+    auto* del = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, tile);
+    del->setDestructive(true);
+    del->setOnPressed([this, l] { deleteThreshold(l); });
+    row->addWidget(del);
+    list_->addWidget(tile);
+  }
+  auto* clear = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::trash, QStringLiteral("Clear All"), this);
+  clear->setObjectName(QStringLiteral("thresholdClearAll"));
+  clear->setOnPressed([this] { clearAll(); });
+  list_->addSpacing(8);
+  list_->addWidget(clear, 0, Qt::AlignHCenter);
+}
+
+void ThresholdLinesPanel::addThreshold() {
+  if (auto line = dialogs_.add(availableVariables_, this)) settings_->addThresholdLine(*line);
+}
+
+void ThresholdLinesPanel::editThreshold(const ThresholdLine& line) {
+  if (auto edited = dialogs_.edit(availableVariables_, this, line)) settings_->updateThresholdLine(*edited);
+}
+
+void ThresholdLinesPanel::deleteThreshold(const ThresholdLine& line) {
+  if (dialogs_.confirm(this, QStringLiteral("Delete Threshold Line"),
+                       QStringLiteral("Delete \"%1\"?").arg(line.label), QStringLiteral("Delete")))
+    settings_->removeThresholdLine(line.id);
+}
+
+void ThresholdLinesPanel::clearAll() {
+  if (dialogs_.confirm(this, QStringLiteral("Clear All Threshold Lines"), QStringLiteral("Delete all threshold lines?"),
+                       QStringLiteral("Clear All")))
+    settings_->clearThresholdLines();
+}
+
+void showThresholdLinesPanel(const QStringList& availableVariables, GraphSettingsNotifier* settings, QWidget* context) {
+  if (!settings) return;
+  QDialog dialog(context);
+  dialog.setWindowTitle(QStringLiteral("Threshold Lines"));
+  dialog.resize(480, 420);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new ThresholdLinesPanel(availableVariables, settings, &dialog);
+  QObject::connect(panel, &ThresholdLinesPanel::closeRequested, &dialog, &QDialog::accept);
+  layout->addWidget(panel);
+  dialog.exec();
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,87 @@
+#include "features/training/screens/components/save_route_dialog/save_route_dialog.h"
+
+#include "features/training/model/session_model.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vadavuv::training {
+
+QString defaultRouteName(const TrainingSession& session, const QString& formattedDate) {
+  QString type = session.type;
+  if (!type.trimmed().isEmpty()) type = type.left(1).toUpper() + type.mid(1).toLower();
+  return type + QStringLiteral(" - ") + formattedDate;
+}
+
+void showSaveAsRouteDialog(QWidget* context, const TrainingSession& session, SessionRouteSaver save,
+                           std::function<void()> onSaved) {
+  auto* content = new QWidget;
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 16, 0, 0);
+  ui::TextFieldOptions options;
+  options.hint = QStringLiteral("Route name");
+  options.maxLines = 1;
+  options.autofocus = true;
+  auto* field = new ui::VadavuvTextField(options, content);
+  field->setObjectName(QStringLiteral("routeNameField"));
+  field->setText(defaultRouteName(session, ui::DateFormatHelper::formatDate(context, session.startTime.toQDateTime())));
+  layout->addWidget(field);
+
+  ui::VadavuvDialogConfig config;
+  config.title = QStringLiteral("Save as My Route");
+  config.message = QStringLiteral("Give this route a name to save it to My Routes.");
+  config.maxWidth = 400;
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
+      {QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Save Route"), ui::VadavuvDialogActionStyle::primary}};
+  ui::VadavuvDialog dialog(context, content, config);
+  QPointer<QWidget> toastContext(context);
+
+  bool saving = false;
+  QString savedName;
+  auto setButtonsEnabled = [&](bool enabled) {
+    for (QAbstractButton* b : dialog.actionButtons()) b->setEnabled(enabled);
+  };
+  dialog.setActionValidator([&](int index) {
+    if (index != 1) return true;
+    if (saving) return false;
+    const QString name = field->text().trimmed();
+    if (name.isEmpty()) return false;
+    saving = true;
+    setButtonsEnabled(false);
+    try {
+      if (!save) throw std::runtime_error("saving routes is not available");
+      save(session, name);
+      savedName = name;
+      return true;
+    } catch (const std::exception& e) {
+      saving = false;
+      setButtonsEnabled(true);
+      const QString message = QStringLiteral("Could not save route: ") + QString::fromUtf8(e.what());
+      // Over the dialog when it hosts toasts, else over the page.
+      if (!ui::showVadavuvSnackbar(&dialog, QStringLiteral("Error"), message, ui::SnackbarType::error) && toastContext)
+        ui::showVadavuvSnackbar(toastContext, QStringLiteral("Error"), message, ui::SnackbarType::error);
+      return false;
+    }
+  });
+  QObject::connect(field, &ui::VadavuvTextField::submitted, &dialog, [&] {
+    if (!saving) dialog.chooseAction(1);
+  });
+
+  dialog.run();
+  if (savedName.isEmpty()) return;
+  if (toastContext) {
+    ui::showVadavuvSnackbar(toastContext, QStringLiteral("Route saved"),
+                            QStringLiteral("\"%1\" saved to My Routes").arg(savedName), ui::SnackbarType::success);
+  }
+  if (onSaved) onSaved();
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,208 @@
+#include "features/training/screens/components/session_laps_table.h"
+
+#include "common_components/widgets/column_chip/column_chip.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "features/training/screens/details_view/session_laps.h"
+#include "features/training/model/session_model.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLayoutItem>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vadavuv::training {
+
+namespace {
+
+QString whole(qint64 v) { return QString::number(v); }
+
+bool anyLap(const std::vector<Lap>& laps, const std::function<bool(const Lap&)>& test) {
+  return std::any_of(laps.begin(), laps.end(), test);
+}
+
+}  // namespace
+
+std::vector<LapTableColumn> defineLapColumns(const std::vector<Lap>& laps, const DisplayUnits& units) {
+  const QString dist = units.miles ? QStringLiteral("mi") : QStringLiteral("km");
+  const QString speed = units.speedUnit();
+  // Lap rows keep their own speeds in m/s.
+  const auto lapSpeed = [units](double metresPerSecond) { return units.speed(metresPerSecond * 3.6); };
+  std::vector<LapTableColumn> c;
+  c.push_back({QStringLiteral("index"), QStringLiteral("#"), true,
+               [](const Lap&, std::size_t i) { return QString::number(i + 1); }});
+  c.push_back({QStringLiteral("duration"), QStringLiteral("Duration"), true,
+               [](const Lap& l, std::size_t) { return ui::prettyFormat(l.duration); }});
+  c.push_back({QStringLiteral("distance"), QStringLiteral("Distance (%1)").arg(dist), true,
+               [units](const Lap& l, std::size_t) { return ui::toFixed(units.distance(l.totalDistance), 2); }});
+  c.push_back({QStringLiteral("avgHr"), QStringLiteral("Avg HR (bpm)"), true,
+               [](const Lap& l, std::size_t) { return whole(l.hrAverage); }});
+  c.push_back({QStringLiteral("maxHr"), QStringLiteral("Max HR (bpm)"), true,
+               [](const Lap& l, std::size_t) { return whole(l.hrMax); }});
+  c.push_back({QStringLiteral("avgSpeed"), QStringLiteral("Avg Speed (%1)").arg(speed), true,
+               [units](const Lap& l, std::size_t) {
+                 const qint64 secs = wholeSeconds(l.duration);
+                 // A lap shorter than a second has no meaningful average.
+                 if (secs <= 0) return QStringLiteral("-");
+                 return ui::toFixed(units.distance(l.totalDistance) / (static_cast<double>(secs) / 3600.0), 1);
+               }});
+  c.push_back({QStringLiteral("maxSpeed"), QStringLiteral("Max Speed (%1)").arg(speed), true,
+               [lapSpeed](const Lap& l, std::size_t) { return ui::toFixed(lapSpeed(l.speedMax), 1); }});
+  c.push_back({QStringLiteral("avgCadence"), QStringLiteral("Avg Cadence (spm)"), true,
+               [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceAverage, 0); }});
+  c.push_back({QStringLiteral("maxCadence"), QStringLiteral("Max Cadence (spm)"), true,
+               [](const Lap& l, std::size_t) { return ui::toFixed(l.cadenceMax, 0); }});
+  c.push_back({QStringLiteral("calories"), QStringLiteral("Calories (kcal)"), true,
+               [](const Lap& l, std::size_t) { return whole(l.caloriesTotal); }});
+  c.push_back({QStringLiteral("ascent"), QStringLiteral("Ascent (m)"),
+               anyLap(laps, [](const Lap& l) { return l.ascentTotal > 0; }),
+               [](const Lap& l, std::size_t) { return ui::toFixed(l.ascentTotal, 0); }});
+  c.push_back({QStringLiteral("descent"), QStringLiteral("Descent (m)"),
+               anyLap(laps, [](const Lap& l) { return l.descentTotal > 0; }),
+               [](const Lap& l, std::size_t) { return ui::toFixed(l.descentTotal, 0); }});
+  c.push_back({QStringLiteral("avgPower"), QStringLiteral("Avg Power (W)"),
+               anyLap(laps, [](const Lap& l) { return l.powerAverage > 0; }),
+               [](const Lap& l, std::size_t) {
+                 return l.powerAverage > 0 ? ui::toFixed(l.powerAverage, 0) : QStringLiteral("-");
+               }});
+  c.push_back({QStringLiteral("maxPower"), QStringLiteral("Max Power (W)"),
+               anyLap(laps, [](const Lap& l) { return l.powerMax > 0; }),
+               [](const Lap& l, std::size_t) { return l.powerMax > 0 ? ui::toFixed(l.powerMax, 0) : QStringLiteral("-"); }});
+  return c;
+}
+
+bool isFixedLapColumn(const QString& id) {
+  return id == QStringLiteral("index") || id == QStringLiteral("duration") || id == QStringLiteral("distance");
+}
+
+QStringList defaultVisibleLapColumns(const std::vector<LapTableColumn>& columns, bool narrow) {
+  QStringList ids{QStringLiteral("index"), QStringLiteral("duration"), QStringLiteral("distance")};
+  if (narrow) return ids;
+  ids << QStringLiteral("avgHr") << QStringLiteral("maxHr") << QStringLiteral("avgSpeed") << QStringLiteral("maxSpeed");
+  for (const char* id : {"ascent", "descent", "avgPower", "maxPower"}) {
+    for (const auto& col : columns) {
+      if (col.id == QLatin1String(id) && col.isAvailable) ids << col.id;
+    }
+  }
+  return ids;
+}
+
+SessionLapsTable::SessionLapsTable(const TrainingSession& session, const DisplayUnits& units, bool narrow,
+                                   QWidget* parent)
+    : QWidget(parent), laps_(flattenedLaps(session)), columns_(defineLapColumns(laps_, units)) {
+  setObjectName(QStringLiteral("sessionLapsTable"));
+  visibleColumnIds_ = defaultVisibleLapColumns(columns_, narrow);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  controls_ = new QWidget(this);
+  // The chips wrap, so many columns never make the page wider than its window.
+  auto* controlsRow = new ui::FlowLayout(controls_, 8, 8);
+  controlsRow->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(controls_);
+  table_ = new QTableWidget(this);
+  table_->setObjectName(QStringLiteral("lapsTable"));
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setFocusPolicy(Qt::NoFocus);
+  table_->setAlternatingRowColors(true);
+  table_->verticalHeader()->setVisible(false);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table_->setMaximumHeight(400);
+  column->addWidget(table_);
+  rebuild();
+}
+
+QStringList SessionLapsTable::addableColumnIds() const {
+  QStringList ids;
+  for (const auto& c : columns_) {
+    if (c.isAvailable && !isFixedLapColumn(c.id) && !visibleColumnIds_.contains(c.id)) ids << c.id;
+  }
+  return ids;
+}
+
+void SessionLapsTable::addColumn(const QString& id) {
+  if (visibleColumnIds_.contains(id)) return;
+  visibleColumnIds_ << id;
+  rebuild();
+}
+
+void SessionLapsTable::removeColumn(const QString& id) {
+  if (isFixedLapColumn(id)) return;
+  visibleColumnIds_.removeAll(id);
+  rebuild();
+}
+
+void SessionLapsTable::rebuild() {
+  QLayout* row = controls_->layout();
+  while (QLayoutItem* item = row->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  const auto headerOf = [this](const QString& id) {
+    for (const auto& c : columns_) {
+      if (c.id == id) return c.header;
+    }
+    return id;
+  };
+  const QStringList addable = addableColumnIds();
+  if (!addable.isEmpty()) {
+    QStringList labels;
+    for (const auto& id : addable) labels << headerOf(id);
+    auto* dropdown = new ui::VadavuvDropdownButton(labels, -1, QStringLiteral("Add column"), {}, 140, controls_);
+    dropdown->setObjectName(QStringLiteral("addColumnDropdown"));
+    dropdown->setOnChanged([this, addable](int index) {
+      if (index < 0 || index >= addable.size()) return;
+      const QString id = addable[index];
+      // The drop-down goes away with the rebuild; add after the choice has been delivered.
+      QMetaObject::invokeMethod(this, [this, id] { addColumn(id); }, Qt::QueuedConnection);
+    });
+    row->addWidget(dropdown);
+  }
+  for (const auto& id : visibleColumnIds_) {
+    if (isFixedLapColumn(id)) continue;
+    auto* chip = new ui::components::ColumnChip(headerOf(id), [this, id] {
+      QMetaObject::invokeMethod(this, [this, id] { removeColumn(id); }, Qt::QueuedConnection);
+    }, false, controls_);
+    chip->setObjectName(QStringLiteral("chip_") + id);
+    row->addWidget(chip);
+  }
+
+  std::vector<const LapTableColumn*> shown;
+  for (const auto& id : visibleColumnIds_) {
+    for (const auto& c : columns_) {
+      if (c.id == id) shown.push_back(&c);
+    }
+  }
+  table_->clear();
+  table_->setColumnCount(static_cast<int>(shown.size()));
+  table_->setRowCount(static_cast<int>(laps_.size()));
+  QStringList headers;
+  for (const auto* c : shown) headers << c->header;
+  table_->setHorizontalHeaderLabels(headers);
+  const QFont cellFont = ui::currentTheme().bodyMedium.font();
+  for (std::size_t r = 0; r < laps_.size(); ++r) {
+    for (std::size_t c = 0; c < shown.size(); ++c) {
+      auto* item = new QTableWidgetItem(shown[c]->cell(laps_[r], r));
+      item->setFont(cellFont);
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+  if (!shown.empty() && shown.front()->id == QStringLiteral("index")) {
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    table_->setColumnWidth(0, 40);
+  }
+  const int rowsHeight = table_->horizontalHeader()->sizeHint().height() +
+                         static_cast<int>(laps_.size()) * table_->verticalHeader()->defaultSectionSize() + 4;
+  table_->setMinimumHeight(std::min(400, rowsHeight));
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QDateTime>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vadavuv {
+class Uuid;
+}
+namespace vadavuv::ui {
+class VadavuvIconButton;
+struct VadavuvMenuItem;
+}  // namespace vadavuv::ui
+
+namespace vadavuv::training {
+
+class SessionTagStore;
+struct TrainingSession;
+
+// The page's action buttons: "Tag options" (a menu that assigns an existing tag type to the
+// session) and whatever the page adds after it (trim, routes).
+class SessionPageActions : public QWidget {
+  Q_OBJECT
+
+ public:
+  SessionPageActions(const TrainingSession& session, std::shared_ptr<SessionTagStore> tags, std::shared_ptr<Uuid> uuid,
+                     QWidget* parent = nullptr);
+
+  ui::VadavuvIconButton* addAction(ui::LucideIcon icon, const QString& tooltip, std::function<void()> onPressed,
+                                   const QString& objectName = {});
+  ui::VadavuvIconButton* tagOptionsButton() const { return tagOptions_; }
+  // What the menu's "Tag session" item does: the page opens its tag field on the session.
+  void setOnTagSession(std::function<void()> onTagSession) { onTagSession_ = std::move(onTagSession); }
+
+  // The menu's items, in order ("Tag session", then one per tag type), and where it opens:
+  // under the button, 48 px per item.
+  std::vector<ui::VadavuvMenuItem> tagMenuItems();
+  std::optional<QRect> tagMenuAnchor(std::size_t itemCount) const;
+  void showTagMenu();
+  // Places a tag of the tag type on the session, from its start to its start.
+  void assignTag(const QString& abstractTagId, const QString& label);
+
+ private:
+  QString sessionId_;
+  QDateTime start_;
+  std::shared_ptr<SessionTagStore> tags_;
+  std::shared_ptr<Uuid> uuid_;
+  ui::VadavuvIconButton* tagOptions_ = nullptr;
+  std::function<void()> onTagSession_;
+};
+
+}  // namespace vadavuv::training

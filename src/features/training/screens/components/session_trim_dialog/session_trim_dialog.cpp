@@ -1,0 +1,257 @@
+#include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
+
+#include "features/training/screens/components/quick_trim_view/quick_trim_view.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <stdexcept>
+
+namespace vadavuv::training {
+
+namespace {
+
+QLabel* wrappedLabel(const QString& text, const ui::TextStyle& style, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setFont(style.font());
+  return label;
+}
+
+// The application window a trim view opened without a context belongs to: the active one, else
+// the largest shown.
+QWidget* trimHostWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  QWidget* best = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || qobject_cast<QDialog*>(w) || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+      continue;
+    if (!best || w->width() * w->height() > best->width() * best->height()) best = w;
+  }
+  return best;
+}
+
+QDialog* enclosingDialog(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* d = qobject_cast<QDialog*>(w)) return d;
+  return nullptr;
+}
+
+}  // namespace
+
+QString trimmedSessionId(const QString& id, qint64 nowMs) { return id + QStringLiteral("_trimmed_") + QString::number(nowMs); }
+
+SavedTrim saveTrimmedSession(bool saveAsNew, const TrimmedSessionSaver& saver, const TrainingSession& trimmed,
+                             bool keepsAnySubSession) {
+  if (!saver) throw std::logic_error("no training storage to save the session in");
+  SavedTrim saved{trimmed, saveAsNew};
+  if (saveAsNew) {
+    const qint64 now = saver.nowMs ? saver.nowMs() : QDateTime::currentMSecsSinceEpoch();
+    saved.session.id = trimmedSessionId(trimmed.id, now);
+    saver.saveAsNew(trimmed, saved.session.id);
+    return saved;
+  }
+  if (!keepsAnySubSession) throw std::invalid_argument("the trimmed range keeps nothing of the session");
+  saver.saveOver(trimmed);
+  return saved;
+}
+
+SaveTrimOptionsView::SaveTrimOptionsView(bool canOverwrite, std::function<void(bool)> onSave, QWidget* parent)
+    : QWidget(parent), canOverwrite_(canOverwrite), onSave_(std::move(onSave)) {
+  setObjectName(QStringLiteral("saveTrimOptionsView"));
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(wrappedLabel(
+      QStringLiteral("You can either save the trimmed session as a new session or overwrite the original session"),
+      theme.bodyMedium, this));
+  column->addSpacing(16);
+
+  checkbox_ = new ui::VadavuvCheckbox(saveAsNew_, QStringLiteral("Save as new session"), this);
+  checkbox_->setOnChanged([this](bool value) { setSaveAsNew(value); });
+  column->addWidget(checkbox_);
+
+  refusal_ = wrappedLabel(QStringLiteral("The chosen range keeps nothing of this session, so it cannot replace the "
+                                         "original. Save it as a new session or choose another range."),
+                          theme.bodySmall.withColor(theme.colorScheme.error), this);
+  refusal_->setObjectName(QStringLiteral("trimRefusal"));
+  column->addSpacing(8);
+  column->addWidget(refusal_);
+
+  error_ = wrappedLabel(QString(), theme.bodySmall.withColor(theme.colorScheme.error), this);
+  error_->setObjectName(QStringLiteral("trimSaveError"));
+  column->addWidget(error_);
+  column->addSpacing(24);
+
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  save_ = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  save_->setObjectName(QStringLiteral("saveTrimButton"));
+  save_->setIcon(ui::LucideIcon::check);
+  save_->setOnPressed([this] {
+    if (!saveAsNew_ && !canOverwrite_) return;
+    if (onSave_) onSave_(saveAsNew_);
+  });
+  actions->addWidget(save_);
+  column->addLayout(actions);
+  refresh();
+}
+
+void SaveTrimOptionsView::setSaveAsNew(bool value) {
+  saveAsNew_ = value;
+  checkbox_->setValue(value);
+  error_->clear();
+  refresh();
+}
+
+void SaveTrimOptionsView::showError(const QString& text) {
+  error_->setText(text);
+  error_->setVisible(!text.isEmpty());
+}
+
+void SaveTrimOptionsView::refresh() {
+  const bool refused = !saveAsNew_ && !canOverwrite_;
+  refusal_->setVisible(refused);
+  error_->setVisible(!error_->text().isEmpty());
+  save_->setEnabledInput(!refused);
+}
+
+SessionTrimDetailView::SessionTrimDetailView(TrainingSession session, TrimmedSessionSaver saver,
+                                             std::function<void(const SavedTrim&)> onSessionSaved, QWidget* parent,
+                                             std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
+                                             SessionMapServices map)
+    : QWidget(parent), session_(std::move(session)), saver_(std::move(saver)), onSessionSaved_(std::move(onSessionSaved)) {
+  setObjectName(QStringLiteral("sessionTrimDetailView"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new QuickTrimView(session_, [this](const TrainingSession& trimmed) { showSaveOptionsDialog(trimmed); }, false,
+                            this, std::move(athleteSettings), std::move(map));
+  connect(view_, &QuickTrimView::cancelled, this, &SessionTrimDetailView::closeRequested);
+  layout->addWidget(view_);
+}
+
+void SessionTrimDetailView::showSaveOptionsDialog(TrainingSession trimmed) {
+  const bool canOverwrite = view_->trimmedKeepsAnySubSession();
+  std::optional<SavedTrim> saved;
+  SaveTrimOptionsView* options = nullptr;
+  options = new SaveTrimOptionsView(canOverwrite, [&](bool asNew) {
+    try {
+      saved = saveTrimmedSession(asNew, saver_, trimmed, canOverwrite);
+    } catch (const std::exception& e) {
+      saved.reset();
+      options->showError(QStringLiteral("The session could not be saved: ") + QString::fromUtf8(e.what()));
+      return;
+    }
+    if (QDialog* dialog = enclosingDialog(options)) dialog->accept();
+  });
+  options->setMinimumWidth(360);
+  ui::VadavuvDialogOptions<int> dialogOptions;
+  dialogOptions.title = QStringLiteral("Save trimmed session");
+  dialogOptions.barrierDismissible = true;
+  dialogOptions.maxWidth = 480;
+  QPointer<SessionTrimDetailView> self(this);
+  ui::VadavuvDialog::show<int>(this, options, dialogOptions);
+  if (!self || !saved) return;
+  if (onSessionSaved_) onSessionSaved_(*saved);
+  if (self) Q_EMIT closeRequested();
+}
+
+void showMobileTrimSheet(QWidget* context, const TrainingSession& session, TrimmedSessionSaver saver,
+                         std::function<void(const SavedTrim&)> onSessionSaved,
+                         std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings,
+                         SessionMapServices map) {
+  // The latest copy the slider made; the header's save stores it.
+  auto trimmed = std::make_shared<std::optional<TrainingSession>>();
+  auto keepsAny = std::make_shared<bool>(false);
+  QPointer<QDialog> sheetRef;
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("quickTrimSheetActions"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, false, header);
+  close->setObjectName(QStringLiteral("quickTrimSheetClose"));
+  close->setTooltipText(QStringLiteral("Close"));
+  close->setOnPressed([&sheetRef] {
+    if (sheetRef) sheetRef->reject();
+  });
+  row->addWidget(close);
+  auto* save = new ui::VadavuvIconButton(ui::LucideIcon::save, 20, false, header);
+  save->setObjectName(QStringLiteral("quickTrimSheetSave"));
+  save->setTooltipText(QStringLiteral("Save"));
+  save->setEnabled(false);
+  save->setOnPressed([&sheetRef, trimmed, keepsAny, saver, onSessionSaved, save] {
+    if (!trimmed->has_value()) return;
+    SavedTrim saved;
+    try {
+      saved = saveTrimmedSession(true, saver, **trimmed, *keepsAny);
+    } catch (const std::exception& e) {
+      ui::showVadavuvSnackbar(save, QStringLiteral("Error"),
+                              QStringLiteral("The session could not be saved: ") + QString::fromUtf8(e.what()),
+                              ui::SnackbarType::error);
+      return;
+    }
+    if (onSessionSaved) onSessionSaved(saved);
+    if (sheetRef) ui::VadavuvDialog::closeSheetWith(sheetRef, QVariant(true));
+  });
+  row->addWidget(save);
+
+  ui::VadavuvPageSheetOptions options;
+  options.title = QStringLiteral("Quick Trim");
+  options.showCloseButton = false;
+  options.trailing = header;
+  ui::VadavuvDialog::showPageSheet(
+      context,
+      [&](QDialog* sheet, QScrollArea*) -> QWidget* {
+        sheetRef = sheet;
+        auto view = std::make_shared<QPointer<QuickTrimView>>();
+        const auto keep = [trimmed, keepsAny, save, view](const TrainingSession& copy) {
+          *trimmed = copy;
+          *keepsAny = *view && (*view)->trimmedKeepsAnySubSession();
+          save->setEnabled(true);
+        };
+        auto* content = new QuickTrimView(session, keep, true, nullptr, athleteSettings, map);
+        *view = content;
+        content->setObjectName(QStringLiteral("mobileTrimSheetContent"));
+        content->setOnTrimChanged(keep);
+        return content;
+      },
+      std::move(options));
+}
+
+void openTrimView(const TrainingSession& session, TrimmedSessionSaver saver,
+                  std::function<void(const SavedTrim&)> onSessionSaved,
+                  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings, QWidget* context,
+                  SessionMapServices map) {
+  QWidget* window = context ? context : trimHostWindow();
+  if (window && ui::app_layout::isMobileSize(window)) {
+    showMobileTrimSheet(window, session, std::move(saver), std::move(onSessionSaved), std::move(athleteSettings),
+                        std::move(map));
+    return;
+  }
+  auto* view = new SessionTrimDetailView(session, std::move(saver), std::move(onSessionSaved), nullptr,
+                                         std::move(athleteSettings), std::move(map));
+  QPointer<SessionTrimDetailView> guard(view);
+  QObject::connect(view, &SessionTrimDetailView::closeRequested, view, [guard] {
+    if (guard) closeInDetail(guard);
+  });
+  openInDetail(view, QStringLiteral("Quick Trim - ") + session.type);
+}
+
+}  // namespace vadavuv::training

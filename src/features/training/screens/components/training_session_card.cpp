@@ -1,0 +1,195 @@
+#include "features/training/screens/components/training_session_card.h"
+
+#include "features/training/screens/components/details_text.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "features/training/screens/components/session_key_figures.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace vadavuv::training {
+
+namespace {
+
+// A real number's plain text with at least one decimal: 5000 -> "5000.0".
+QString plainReal(double value) {
+  if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15) {
+    return QString::number(static_cast<qint64>(value)) + QStringLiteral(".0");
+  }
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QWidget* centred(QWidget* child) {
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setAlignment(Qt::AlignCenter);
+  column->addWidget(child, 0, Qt::AlignCenter);
+  return box;
+}
+
+}  // namespace
+
+SessionCardFigures sessionCardFigures(const TrainingSession& session) {
+  return {ui::prettyFormat(session.duration), QString::number(session.hrAverage), plainReal(session.totalDistance)};
+}
+
+TrainingSessionCard::TrainingSessionCard(const TrainingSession& session, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), trailing_(trailing) {
+  setObjectName(QStringLiteral("trainingSessionCard"));
+  const auto& theme = ui::currentTheme();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(0);
+
+  auto* top = new QHBoxLayout;
+  top->setSpacing(0);
+  top->addWidget(new ui::VadavuvIcon(ui::LucideIcon::activity, 20, this));
+  auto* date = styledLabel(ui::DateFormatHelper::formatDate(this, session.startTime.toQDateTime()), theme.bodyMedium, this);
+  date->setObjectName(QStringLiteral("cardDate"));
+  date->setContentsMargins(8, 8, 8, 8);
+  top->addWidget(date);
+  top->addSpacing(8);
+  auto* type = styledLabel(ui::cap(session.type), theme.titleLarge, this);
+  type->setObjectName(QStringLiteral("cardType"));
+  type->setMinimumWidth(40);
+  type->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  top->addWidget(type, 1);
+  if (trailing_) {
+    trailing_->setParent(this);
+    trailing_->setContentsMargins(0, 8, 0, 8);
+    top->addWidget(trailing_);
+  }
+  column->addLayout(top);
+
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::WindowText, theme.colorScheme.outlineVariant);
+  line->setPalette(palette);
+  column->addWidget(line);
+
+  auto* figures = new QWidget(this);
+  figures->setObjectName(QStringLiteral("cardFigures"));
+  auto* flow = new ui::FlowLayout(figures, 24, 12);
+  flow->setContentsMargins(8, 8, 8, 8);
+  const SessionCardFigures f = sessionCardFigures(session);
+  for (const auto& [label, value] : {std::pair{QStringLiteral("duration"), f.duration},
+                                     std::pair{QStringLiteral("hr avg"), f.hrAvg},
+                                     std::pair{QStringLiteral("distance"), f.distance}}) {
+    auto* item = new CompactLabeledData(label, value, QString(), figures);
+    item->setObjectName(QStringLiteral("cardFigure_") + label);
+    flow->addWidget(item);
+  }
+  column->addWidget(figures);
+}
+
+void TrainingSessionCard::paintEvent(QPaintEvent*) {
+  const auto& scheme = ui::currentTheme().colorScheme;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(scheme.outlineVariant, 1));
+  painter.setBrush(scheme.surfaceContainerLow.isValid() ? scheme.surfaceContainerLow : scheme.surface);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+}
+
+TrainingCardWithFuture::TrainingCardWithFuture(RangeLoader load, std::function<void(const QString&)> open,
+                                               QWidget* parent)
+    : QWidget(parent), load_(std::move(load)), open_(std::move(open)) {
+  setObjectName(QStringLiteral("trainingCardWithFuture"));
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  auto* busy = new QProgressBar;
+  busy->setRange(0, 0);
+  busy->setTextVisible(false);
+  busy->setFixedWidth(120);
+  present(State::loading, centred(busy));
+  setMinimumHeight(100);
+  // Queued, so the loading box is up before the read runs.
+  QPointer<TrainingCardWithFuture> self(this);
+  QMetaObject::invokeMethod(this, [self] { if (self) self->load(); }, Qt::QueuedConnection);
+}
+
+void TrainingCardWithFuture::reload() {
+  if (reloadQueued_) return;
+  reloadQueued_ = true;
+  QPointer<TrainingCardWithFuture> self(this);
+  QMetaObject::invokeMethod(this, [self] {
+    if (!self) return;
+    self->reloadQueued_ = false;
+    self->load();
+  }, Qt::QueuedConnection);
+}
+
+void TrainingCardWithFuture::load() {
+  const auto& theme = ui::currentTheme();
+  std::vector<TrainingSession> sessions;
+  try {
+    if (!load_) throw std::runtime_error("session storage is not available");
+    const QDateTime now = QDateTime::currentDateTime();
+    sessions = load_(now.addSecs(-604800), now.addSecs(86400));
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Recent training not loaded: ") + QString::fromUtf8(e.what()));
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setAlignment(Qt::AlignCenter);
+    auto* icon = new ui::VadavuvIcon(ui::LucideIcon::circleAlert, 24, box);
+    icon->setColor(theme.colorScheme.error);
+    column->addWidget(icon, 0, Qt::AlignCenter);
+    column->addSpacing(4);
+    auto* text = styledLabel(QStringLiteral("Failed to load training data"), theme.labelSmall, box, theme.colorScheme.error);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text, 0, Qt::AlignCenter);
+    setFixedHeight(100);
+    present(State::failed, box);
+    return;
+  }
+  if (sessions.empty()) {
+    auto* none = styledLabel(QStringLiteral("No training sessions for past week"), theme.bodyMedium, nullptr);
+    none->setObjectName(QStringLiteral("noSessions"));
+    setFixedHeight(100);
+    present(State::empty, centred(none));
+    return;
+  }
+  const TrainingSession& first = sessions.front();
+  auto* openButton = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true);
+  openButton->setObjectName(QStringLiteral("openSessionButton"));
+  openButton->setTooltipText(QStringLiteral("Open session"));
+  const QString id = first.id;
+  openButton->setOnPressed([this, id] {
+    if (open_) open_(id);
+  });
+  setMinimumHeight(0);
+  setMaximumHeight(QWIDGETSIZE_MAX);
+  present(State::loaded, new TrainingSessionCard(first, openButton));
+}
+
+void TrainingCardWithFuture::present(State state, QWidget* content) {
+  if (content_) {
+    stack_->removeWidget(content_);
+    content_->deleteLater();
+  }
+  content_ = content;
+  stack_->addWidget(content_);
+  stack_->setCurrentWidget(content_);
+  state_ = state;
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,192 @@
+#include "features/training/screens/components/zone_graph/session_zones_section.h"
+
+#include "features/settings/model/athlete_settings.h"
+#include "features/training/screens/components/details_text.h"
+#include "features/training/screens/components/zone_graph/zone_graphs.h"
+#include "features/training/efficiency/efficiency_calculator.h"
+#include "features/training/model/session_model.h"
+#include "features/training/util/zone_calculator/zone_calculator.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vadavuv::training {
+
+namespace {
+
+bool anyTime(const ZoneDurations& durations) {
+  for (const auto& [name, d] : durations)
+    if (d.count() > 0) return true;
+  return false;
+}
+
+QVBoxLayout* clearedColumn(QWidget* host) {
+  auto* column = static_cast<QVBoxLayout*>(host->layout());
+  while (QLayoutItem* item = column->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  return column;
+}
+
+// Pace zones are a measure of running, walking, swimming...: a ride's speeds have none.
+bool zonesHavePace(const TrainingSubSession& sub) { return !EfficiencyCalculator::isCyclingType(sub.type); }
+
+template <class Series>
+bool hasZoneSamples(const TrainingSubSession& sub, Series Lap::*member) {
+  for (const auto& lap : sub.laps)
+    if ((lap.*member).size() >= 2) return true;
+  return false;
+}
+
+// Seconds from the times, as the key figures give the duration; a trimmed copy keeps them true.
+Duration zoneSpan(const DateTime& start, const DateTime& end, Duration stored) {
+  const Duration span = end.difference(start);
+  return span.count() > 0 ? span : stored;
+}
+
+template <class Zone>
+void addZoneSeconds(ZoneDurations& into, const std::vector<Zone>& zones, const std::vector<std::int64_t>& seconds) {
+  for (std::size_t i = 0; i < zones.size() && i < seconds.size(); ++i) into.add(zones[i].name, vadavuv::seconds(seconds[i]));
+}
+
+QWidget* hostWithColumn(QWidget* parent) {
+  auto* host = new QWidget(parent);
+  auto* column = new QVBoxLayout(host);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  return host;
+}
+
+}  // namespace
+
+struct SessionZonesSection::State {
+  TrainingSession session;
+  bool loading = true;
+  QString error;
+  std::optional<athlete::AthleteSettings> settings;
+};
+
+bool SessionZonesSection::hasHeartRateZoneData(const TrainingSession& session) {
+  for (const auto& sub : session.sessions)
+    if (hasZoneSamples(sub, &Lap::hrSamples)) return true;
+  return !session.hasHrSamples() && anyTime(session.hrDurationInZones);
+}
+
+bool SessionZonesSection::hasPaceZoneData(const TrainingSession& session) {
+  bool anyPaceSport = session.sessions.empty();
+  for (const auto& sub : session.sessions) {
+    if (!zonesHavePace(sub)) continue;
+    if (hasZoneSamples(sub, &Lap::speedSamples)) return true;
+    anyPaceSport = true;
+  }
+  return anyPaceSport && !session.hasSpeedSamples() && anyTime(session.paceDurationInZones);
+}
+
+bool SessionZonesSection::hasPowerZoneData(const TrainingSession& session) {
+  for (const auto& sub : session.sessions)
+    if (hasZoneSamples(sub, &Lap::powerSamples)) return true;
+  return false;
+}
+
+SessionZonesSection::Figures SessionZonesSection::zoneFigures(const TrainingSession& session,
+                                                              const athlete::AthleteSettings& settings) {
+  Figures out;
+  out.heartRateTotal = zoneSpan(session.startTime, session.endTime, session.duration);
+  // Power has no stored zone times: the samples against the athlete's FTP.
+  out.powerTotal = out.heartRateTotal;
+  const auto powerBounds = zoneBoundsOf(settings.powerZones);
+  for (const auto& sub : session.sessions)
+    for (const auto& lap : sub.laps)
+      addZoneSeconds(out.power, settings.powerZones, powerZoneSeconds(lap.powerSamples, powerBounds, settings.ftp));
+  // Recomputed from the samples the session holds, so a trimmed session counts only what it kept.
+  if (!session.hasHrSamples()) {
+    out.heartRate = session.hrDurationInZones;
+  } else {
+    const auto bounds = zoneBoundsOf(settings.heartRateZones);
+    for (const auto& sub : session.sessions)
+      for (const auto& lap : sub.laps) addZoneSeconds(out.heartRate, settings.heartRateZones, hrZoneSeconds(lap.hrSamples, bounds));
+  }
+  if (!session.hasSpeedSamples()) {
+    out.pace = session.paceDurationInZones;
+    out.paceTotal = out.heartRateTotal;
+    return out;
+  }
+  const auto bounds = zoneBoundsOf(settings.paceZones);
+  // A copy made for display in miles holds mph already; the zones then compare as they are.
+  const bool perMile = settings.speedUnit == athlete::SpeedUnit::miles && session.distanceUnits != QStringLiteral("mi");
+  for (const auto& sub : session.sessions) {
+    if (!zonesHavePace(sub)) continue;
+    out.paceTotal += zoneSpan(sub.startTime, sub.endTime, sub.duration);
+    for (const auto& lap : sub.laps)
+      addZoneSeconds(out.pace, settings.paceZones, paceZoneSeconds(lap.speedSamples, bounds, perMile));
+  }
+  return out;
+}
+
+SessionZonesSection::SessionZonesSection(const TrainingSession& session, QWidget* parent)
+    : QWidget(parent), state_(std::make_shared<State>()) {
+  setObjectName(QStringLiteral("sessionZonesSection"));
+  state_->session = session;
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const bool hr = hasHeartRateZoneData(session);
+  const bool pace = hasPaceZoneData(session);
+  const bool power = hasPowerZoneData(session);
+  const auto part = [this, column](const char* heading, const char* name) {
+    column->addWidget(sectionHeading(QString::fromLatin1(heading), this));
+    column->addSpacing(16);
+    QWidget* host = hostWithColumn(this);
+    host->setObjectName(QString::fromLatin1(name));
+    column->addWidget(host);
+    return host;
+  };
+  if (hr) {
+    hrHost_ = part("HEART RATE ZONES", "heartRateZones");
+    column->addSpacing(pace || power ? 64 : 40);
+  }
+  if (pace) {
+    paceHost_ = part("PACE ZONES", "paceZones");
+    if (power) column->addSpacing(64);
+  }
+  if (power) powerHost_ = part("POWER ZONES", "powerZones");
+  rebuild();
+}
+
+void SessionZonesSection::setAthleteState(bool loading, const QString& error,
+                                          const std::optional<athlete::AthleteSettings>& settings) {
+  state_->loading = loading;
+  state_->error = error;
+  state_->settings = settings;
+  rebuild();
+}
+
+void SessionZonesSection::rebuild() {
+  const athlete::AthleteSettings settings = state_->settings.value_or(athlete::AthleteSettings::defaultSettings());
+  std::optional<Figures> figures;
+  if (!state_->loading && state_->error.isEmpty()) figures = zoneFigures(state_->session, settings);
+  for (QWidget* host : {hrHost_, paceHost_, powerHost_}) {
+    if (!host) continue;
+    QVBoxLayout* column = clearedColumn(host);
+    if (state_->loading) {
+      column->addWidget(new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, host), 0, Qt::AlignCenter);
+    } else if (!state_->error.isEmpty()) {
+      auto* error = styledLabel(QStringLiteral("Error: ") + state_->error, ui::currentTheme().bodyMedium, host);
+      error->setObjectName(QStringLiteral("zonesError"));
+      error->setAlignment(Qt::AlignCenter);
+      column->addWidget(error);
+    } else if (host == hrHost_) {
+      column->addWidget(new HeartRateZoneGraph(figures->heartRate, figures->heartRateTotal, settings.heartRateZones, host));
+    } else if (host == powerHost_) {
+      column->addWidget(new PowerZoneGraph(figures->power, figures->powerTotal, settings.powerZones, host));
+    } else {
+      column->addWidget(new PaceZoneGraph(figures->pace, figures->paceTotal, settings.paceZones, host));
+    }
+  }
+}
+
+}  // namespace vadavuv::training

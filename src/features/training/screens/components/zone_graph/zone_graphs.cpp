@@ -1,0 +1,45 @@
+#include "features/training/screens/components/zone_graph/zone_graphs.h"
+
+#include "features/settings/model/zones.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+namespace vadavuv::training {
+
+namespace {
+
+template <class Zone>
+std::vector<ZoneBar> zoneBars(const ZoneDurations& durations, Duration total, const std::vector<Zone>& zones,
+                          QString (*label)(const Zone&)) {
+  return buildZoneBars<Zone>(durations, total, zones, SimpleZoneColorScheme(), ui::currentTheme().isDark(), label);
+}
+
+}  // namespace
+
+HeartRateZoneGraph::HeartRateZoneGraph(const ZoneDurations& durations, Duration total,
+                                       const std::vector<athlete::HeartRateZone>& zones, QWidget* parent)
+    : ZoneGraph(zoneBars(durations, total, zones, &HeartRateZoneGraph::label), kHeight, parent) {}
+
+QString HeartRateZoneGraph::label(const athlete::HeartRateZone& zone) {
+  return QStringLiteral("%1 (%2-%3)").arg(zone.name).arg(zone.lowerBound).arg(zone.upperBound);
+}
+
+PaceZoneGraph::PaceZoneGraph(const ZoneDurations& durations, Duration total, const std::vector<athlete::PaceZone>& zones,
+                             QWidget* parent)
+    : ZoneGraph(zoneBars(durations, total, zones, &PaceZoneGraph::label), kHeight, parent) {}
+
+QString PaceZoneGraph::label(const athlete::PaceZone& zone) {
+  return QStringLiteral("%1 (%2-%3)").arg(zone.name, QString::number(zone.lowerBound, 'f', 1),
+                                          QString::number(zone.upperBound, 'f', 1));
+}
+
+PowerZoneGraph::PowerZoneGraph(const ZoneDurations& durations, Duration total,
+                               const std::vector<athlete::PowerZone>& zones, QWidget* parent)
+    : ZoneGraph(zoneBars(durations, total, zones, &PowerZoneGraph::label), kHeight, parent) {}
+
+QString PowerZoneGraph::label(const athlete::PowerZone& zone) {
+  return QStringLiteral("%1 (%2-%3%)").arg(zone.name, QString::number(zone.lowerBound, 'f', 0),
+                                           QString::number(zone.upperBound, 'f', 0));
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,128 @@
+#include "features/training/screens/details_view/session_tag_store.h"
+
+#include "data/table/database.h"
+
+#include <QPair>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace vadavuv::training {
+
+std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& sessionId) {
+  std::vector<SessionTag> out;
+  const auto rows = database_.select(
+      QStringLiteral("SELECT t.id AS id, a.tag_type_code AS code, a.custom_name AS name, a.color AS color, "
+                     "t.abstract_tag_id AS type_id, t.comment AS comment, t.integration AS integration FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE t.session_id = ? "
+                     "ORDER BY t.rowid"),
+      {sessionId});
+  for (const auto& row : rows) {
+    const auto text = [&row](const char* name) {
+      const auto* v = row.find(QString::fromLatin1(name));
+      return v && std::holds_alternative<QString>(*v) ? std::get<QString>(*v) : QString();
+    };
+    const auto* comment = row.find(QStringLiteral("comment"));
+    out.push_back({text("id"), text("code"), text("name"), text("color"), text("type_id"),
+                   comment && std::holds_alternative<QString>(*comment) ? std::optional<QString>(text("comment"))
+                                                                         : std::nullopt,
+                   text("integration")});
+  }
+  return out;
+}
+
+std::vector<tags::AbstractTag> DatabaseSessionTagStore::abstractTags() {
+  std::vector<tags::AbstractTag> out;
+  for (const auto& row : database_.select(QStringLiteral("SELECT * FROM abstract_tags ORDER BY rowid"))) {
+    out.push_back(tags::AbstractTag::map(row));
+  }
+  return out;
+}
+
+void DatabaseSessionTagStore::insertAbstractTag(const tags::AbstractTag& tagType) {
+  database_.upsert(tagType, {QStringLiteral("id")});
+}
+
+void DatabaseSessionTagStore::insertTag(const tags::Tag& tag) { database_.upsert(tag, {QStringLiteral("id")}); }
+
+int SessionTagStore::assignTags(const std::vector<tags::Tag>& rows) {
+  int stored = 0;
+  QSet<QString> loaded;
+  QSet<QPair<QString, QString>> taken;
+  for (const tags::Tag& row : rows) {
+    if (!row.sessionId) continue;
+    const QString& session = *row.sessionId;
+    if (!loaded.contains(session)) {
+      loaded.insert(session);
+      for (const SessionTag& t : tagsForSession(session)) taken.insert({session, t.abstractTagId});
+    }
+    if (taken.contains({session, row.abstractTagId})) continue;
+    insertTag(row);
+    taken.insert({session, row.abstractTagId});
+    ++stored;
+  }
+  return stored;
+}
+
+int DatabaseSessionTagStore::assignTags(const std::vector<tags::Tag>& rows) {
+  // One transaction: a failure stores none, so a retry cannot double what a first try stored.
+  return database_.transaction([&] {
+    int stored = 0;
+    for (const tags::Tag& row : rows) {
+      const auto existing =
+          database_.select(QStringLiteral("SELECT 1 FROM tags WHERE session_id = ? AND abstract_tag_id = ? LIMIT 1"),
+                           {row.sessionId ? db::SqlValue(*row.sessionId) : db::SqlValue(), row.abstractTagId});
+      if (!existing.empty()) continue;
+      insertTag(row);
+      ++stored;
+    }
+    return stored;
+  });
+}
+
+void DatabaseSessionTagStore::deleteTag(const QString& tagId) {
+  database_.execute(QStringLiteral("DELETE FROM tags WHERE id = ?"), {tagId}, {QStringLiteral("tags")},
+                    db::ChangeKind::remove);
+}
+
+void DatabaseSessionTagStore::watch(QObject* context, std::function<void()> onChange) {
+  database_.watch({QStringLiteral("tags"), QStringLiteral("abstract_tags")}, context, std::move(onChange));
+}
+
+QString tagSlug(const QString& name) {
+  return name.toLower().replace(QRegularExpression(QStringLiteral("\\s")), QStringLiteral("_"));
+}
+
+NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, const QDateTime& start,
+                                 const QDateTime& end, qint64 nowMs, const QString& tagId) {
+  NewSessionTag out;
+  const QString slug = tagSlug(name);
+  out.tagType.id = QStringLiteral("session_%1_%2").arg(nowMs).arg(slug);
+  out.tagType.tagTypeCode = slug;
+  out.tagType.customName = name;
+  out.tagType.integration = QStringLiteral("vadavuv");
+  out.tagType.color = QStringLiteral("0xFF3B82F6");
+  out.tag.id = tagId;
+  out.tag.abstractTagId = out.tagType.id;
+  out.tag.startTime = start;
+  out.tag.endTime = end;
+  out.tag.startDay = start;
+  out.tag.endDay = start;
+  out.tag.sessionId = sessionId;
+  out.tag.integration = QStringLiteral("vadavuv");
+  return out;
+}
+
+tags::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
+                         const QString& tagId) {
+  tags::Tag tag;
+  tag.id = tagId;
+  tag.abstractTagId = abstractTagId;
+  tag.startTime = start;
+  tag.endTime = start;
+  tag.startDay = start;
+  tag.endDay = start;
+  tag.sessionId = sessionId;
+  tag.integration = QStringLiteral("vadavuv");
+  return tag;
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,117 @@
+#include "features/training/screens/table_row_menu/table_row_menu.h"
+
+#include "common_components/data_table/data_table_with_data_query_controller.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/training/data/save_session.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "features/training/screens/details_view/session_tag_store.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace vadavuv::training {
+
+TableRowMenuDeps tableRowMenuDepsFrom(ServiceRegistry& registry) {
+  TableRowMenuDeps deps;
+  deps.openSession = [](const QString& id) { openTrainingSessionDetailsById(id); };
+  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+    auto* store = new DatabaseSessionTagStore(*database);
+    deps.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
+    auto remove = deleteTrainingSession(*database, trainingServicesFrom(registry));
+    deps.deleteSession = [database, remove](const QString& id) { remove(id); };
+  }
+  return deps;
+}
+
+ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, const TableRowMenuDeps& deps) {
+  ui::components::DataTableRowMenuServices s;
+  s.openSession = deps.openSession;
+  s.finnish = deps.finnish;
+  QPointer<QWidget> alive(screen);
+  s.showError = [alive](const QString& title, const QString& message) {
+    if (alive) ui::showVadavuvErrorSnackbar(alive, title, message);
+  };
+  if (auto tags = deps.tags) {
+    s.tagsForSession = [tags](const QString& id) {
+      std::vector<ui::components::DataTableMenuTag> out;
+      for (const auto& t : tags->tagsForSession(id)) {
+        out.push_back({t.id, t.customName.isEmpty() ? t.tagTypeCode : t.customName, t.color});
+      }
+      return out;
+    };
+    s.tagTypes = [tags] {
+      std::vector<ui::components::DataTableMenuTag> out;
+      for (const auto& t : tags->abstractTags()) {
+        out.push_back({t.id, t.customName && !t.customName->isEmpty() ? *t.customName : t.tagTypeCode, t.color});
+      }
+      return out;
+    };
+    s.insertTag = [tags](const ui::components::DataTableNewTag& n) {
+      tags::Tag tag;
+      tag.id = n.id;
+      tag.abstractTagId = n.abstractTagId;
+      tag.startTime = n.at;
+      tag.endTime = n.at;
+      tag.startDay = n.at;
+      tag.endDay = n.at;
+      tag.sessionId = n.sessionId;
+      tag.integration = n.integration;
+      tags->insertTag(tag);
+    };
+    s.removeTag = [tags](const QString& id) { tags->deleteTag(id); };
+  }
+  return s;
+}
+
+void removeSessionAfterConfirmation(QWidget* screen, const TableRowMenuDeps& deps, const Json& row,
+                                    const std::function<void()>& onRemoved) {
+  const auto id = getIdFromDataPoint(row);
+  if (!id || !deps.deleteSession) return;
+  QPointer<QWidget> alive(screen);
+  const bool confirmed =
+      deps.confirmDelete ? deps.confirmDelete(screen)
+                         : ui::VadavuvDialog::confirmDestructive(
+                               screen,
+                               QStringLiteral("Are you sure you want to delete this training session? This action "
+                                              "cannot be undone."),
+                               QStringLiteral("Delete Training Session"))
+                               .value_or(false);
+  if (!confirmed) return;
+  try {
+    deps.deleteSession(*id);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error deleting training session"), QString::fromUtf8(e.what()));
+    if (alive) ui::showVadavuvErrorSnackbar(alive, QStringLiteral("Error"), QStringLiteral("Failed to delete training session"));
+    return;
+  }
+  if (onRemoved) onRemoved();
+}
+
+ui::components::DataTableWithDataQuery::MenuBuilder dashboardTableMenuBuilder(
+    QWidget* screen, std::shared_ptr<ui::components::DataTableWithDataQueryController> controller,
+    TableRowMenuDeps deps) {
+  std::weak_ptr<ui::components::DataTableWithDataQueryController> weak = controller;
+  QPointer<QWidget> alive(screen);
+  return [alive, weak, deps](const Json& row) {
+    auto c = weak.lock();
+    if (!c) return std::vector<ui::VadavuvMenuItem>{};
+    const bool phone = alive && alive->window() && alive->window()->width() < 850;
+    const auto refetch = [weak] {
+      if (auto live = weak.lock()) live->fetchData();
+    };
+    std::function<void(const Json&)> onDelete;
+    if (deps.deleteSession && c->domain == db::DomainType::training) {
+      onDelete = [alive, deps, refetch](const Json& r) { removeSessionAfterConfirmation(alive, deps, r, refetch); };
+    }
+    return ui::components::getDataTableMenuItems(row, c->domain, phone, tableRowMenuServices(alive, deps),
+                                                 [refetch](const Json&) { refetch(); }, onDelete);
+  };
+}
+
+}  // namespace vadavuv::training

@@ -1,0 +1,143 @@
+#include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "features/training/screens/use_cases/manual_import_training_session/snackbar_import_notices.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace vadavuv::training {
+
+ManualImportTrainingSession::ManualImportTrainingSession(FilePicker picker, SaveTrainingSessionFunction save,
+                                                         std::shared_ptr<ImportNotices> notices,
+                                                         SessionOpener openSession, QObject* parent)
+    : QObject(parent),
+      picker_(std::move(picker)),
+      save_(std::move(save)),
+      notices_(std::move(notices)),
+      openSession_(std::move(openSession)) {}
+
+ManualImportTrainingSession::~ManualImportTrainingSession() = default;
+
+void ManualImportTrainingSession::run() {
+  const QStringList paths = picker_ ? picker_() : QStringList();
+  if (paths.isEmpty()) return;  // cancelled
+  importFiles(paths);
+}
+
+void ManualImportTrainingSession::importFiles(const QStringList& paths) {
+  if (paths.isEmpty()) {
+    Q_EMIT finished();
+    return;
+  }
+  if (notices_) {
+    notices_->showInfo(QStringLiteral("Importing"), paths.size() == 1
+                                                        ? QStringLiteral("Importing your session")
+                                                        : QStringLiteral("Importing %1 sessions").arg(paths.size()));
+  }
+  queue_ += paths;
+  if (running_) return;  // the run under way takes the new files too
+  running_ = true;
+  startNext();
+}
+
+void ManualImportTrainingSession::startNext() {
+  if (queue_.isEmpty()) {
+    running_ = false;
+    Q_EMIT finished();
+    return;
+  }
+  const QString path = queue_.takeFirst();
+  auto* watcher = new QFutureWatcher<ParsedTrainingFile>(this);
+  connect(watcher, &QFutureWatcher<ParsedTrainingFile>::finished, this, [this, watcher] {
+    ParsedTrainingFile parsed = watcher->result();
+    watcher->deleteLater();
+    handleParsed(std::move(parsed));
+  });
+  watcher->setFuture(QtConcurrent::run([path] { return readTrainingFile(path); }));
+}
+
+void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
+  ImportedFileResult result;
+  result.path = parsed.path;
+  result.parseMilliseconds = parsed.parseMilliseconds;
+  const QString fileName = QFileInfo(parsed.path).fileName();
+
+  if (!parsed.error.isEmpty()) {
+    result.outcome = ImportedFileResult::Outcome::failed;
+    result.error = parsed.error;
+  } else if (parsed.session) {
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      if (!save_) throw std::runtime_error("session storage is not available");
+      SaveTrainingSessionOptions options;
+      // A FIT id comes from the file, so importing it again replaces the stored session.
+      options.shouldOverride = parsed.kind == TrainingFileKind::fit;
+      save_(*parsed.session, options);
+      result.outcome = ImportedFileResult::Outcome::imported;
+      result.session = std::move(parsed.session);
+    } catch (const std::exception& e) {
+      result.outcome = ImportedFileResult::Outcome::failed;
+      result.error = QStringLiteral("could not be saved: %1").arg(QString::fromUtf8(e.what()));
+    }
+    result.saveMilliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  }
+
+  if (result.outcome == ImportedFileResult::Outcome::failed) {
+    getLogger().error(QStringLiteral("Training file import failed: %1").arg(parsed.path), result.error);
+    if (notices_) notices_->showError(QStringLiteral("Error"), QStringLiteral("%1: %2").arg(fileName, result.error));
+  } else if (result.outcome == ImportedFileResult::Outcome::imported && notices_) {
+    // "View Session" only where something can open the session.
+    std::function<void()> view;
+    if (openSession_) {
+      const TrainingSession session = *result.session;
+      SessionOpener open = openSession_;
+      view = [open, session] { open(session); };
+    }
+    notices_->showSuccess(QStringLiteral("Imported"), QStringLiteral("Session imported successfully"),
+                          QStringLiteral("View Session"), std::move(view));
+  }
+  Q_EMIT fileHandled(result);
+  startNext();
+}
+
+QStringList pickTrainingFiles() {
+  // Every file chosen is imported, each with its own outcome.
+  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), QString(),
+                                       QStringLiteral("Training files (*.tcx *.fit *.TCX *.FIT)"));
+}
+
+void manualImportTrainingSession() {
+  auto& registry = ServiceRegistry::instance();
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  if (!database) {
+    getLogger().warning(QStringLiteral("Training file import: the database is not registered"));
+    return;
+  }
+  // The bound save keeps the database alive for the run.
+  SaveTrainingSessionFunction bound = saveTrainingSession(*database, trainingServicesFrom(registry));
+  SaveTrainingSessionFunction save = [database, bound](const TrainingSession& s, SaveTrainingSessionOptions o) {
+    bound(s, o);
+  };
+  std::shared_ptr<ImportNotices> notices = registry.tryFind<ImportNotices>();
+  if (!notices) notices = std::make_shared<SnackbarImportNotices>();
+  auto opener = registry.tryFind<ManualImportTrainingSession::SessionOpener>();
+  auto* useCase = new ManualImportTrainingSession(pickTrainingFiles, save, notices,
+                                                  opener ? *opener : ManualImportTrainingSession::SessionOpener{},
+                                                  qApp);
+  QObject::connect(useCase, &ManualImportTrainingSession::finished, useCase, &QObject::deleteLater);
+  useCase->run();
+  if (!useCase->isRunning()) useCase->deleteLater();
+}
+
+}  // namespace vadavuv::training

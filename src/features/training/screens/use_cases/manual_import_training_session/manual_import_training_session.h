@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/training/data/save_session.h"
+#include "features/training/use_cases/manual_import_training_session/import_notices.h"
+#include "features/training/use_cases/manual_import_training_session/training_file_reader.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace vadavuv::training {
+
+// How one picked file ended.
+struct ImportedFileResult {
+  enum class Outcome { imported, skipped, failed };
+  QString path;
+  Outcome outcome = Outcome::skipped;
+  QString error;
+  double parseMilliseconds = 0.0;
+  double saveMilliseconds = 0.0;
+  std::optional<TrainingSession> session;  // as parsed, when imported
+};
+
+// Imports picked FIT and TCX files one after another: each file is read and parsed on a worker
+// thread, then saved on the thread that owns this object. A file that fails gets an error
+// notice naming it and stores nothing; the other files go on.
+class ManualImportTrainingSession : public QObject {
+  Q_OBJECT
+
+ public:
+  using FilePicker = std::function<QStringList()>;
+  using SessionOpener = std::function<void(const TrainingSession&)>;
+
+  ManualImportTrainingSession(FilePicker picker, SaveTrainingSessionFunction save,
+                              std::shared_ptr<ImportNotices> notices, SessionOpener openSession,
+                              QObject* parent = nullptr);
+  ~ManualImportTrainingSession() override;
+
+  // Opens the picker and imports what it returns; returns at once.
+  void run();
+  // Imports the given files; returns at once (finished() follows).
+  void importFiles(const QStringList& paths);
+  bool isRunning() const { return running_; }
+
+ Q_SIGNALS:
+  void fileHandled(const vadavuv::training::ImportedFileResult& result);
+  void finished();
+
+ private:
+  void startNext();
+  void handleParsed(ParsedTrainingFile parsed);
+
+  FilePicker picker_;
+  SaveTrainingSessionFunction save_;
+  std::shared_ptr<ImportNotices> notices_;
+  SessionOpener openSession_;
+  QStringList queue_;
+  bool running_ = false;
+};
+
+// The file picker of the palette entry and the menu item: any number of ".fit" and ".tcx" files.
+QStringList pickTrainingFiles();
+
+// The entry of the palette and the menu: the relational database (VadavuvDatabase), the notices
+// and the session opener from the service registry. Without a database it only logs.
+void manualImportTrainingSession();
+
+}  // namespace vadavuv::training

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "navigation/commands/command.h"
+
+namespace vadavuv::ui::components {
+
+// One line of the palette: icon, name, the secondary line and the tag chips.
+class CommandRow : public QWidget {
+  Q_OBJECT
+
+ public:
+  CommandRow(const Command& command, bool phoneForm, QWidget* parent = nullptr);
+
+  void setSelected(bool selected);
+  bool isSelected() const { return selected_; }
+  // The "Ask vadavuv.ai" line is drawn with an accent border.
+  bool isAskLine() const { return ask_; }
+  QString name() const { return name_; }
+  QString secondaryLine() const { return secondary_; }
+
+  std::function<void()> onHover;
+  std::function<void()> onTap;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QString name_;
+  QString secondary_;
+  bool ask_;
+  bool selected_ = false;
+  bool phone_;
+};
+
+}  // namespace vadavuv::ui::components

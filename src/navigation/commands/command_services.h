@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "navigation/commands/command.h"
+#include "utils/json.h"
+
+namespace vadavuv::ui::components {
+
+// What the palette needs of the main navigation: is a command's page showing, and select it
+// (the navigation maps the page to its desktop index or phone tab).
+class CommandPageNavigator {
+ public:
+  virtual ~CommandPageNavigator() = default;
+  virtual bool isShowing(RequiredPage page) const = 0;
+  virtual void show(RequiredPage page) = 0;
+};
+
+// The generic search of the palette and the screens its results open.
+class CommandSearchProvider {
+ public:
+  virtual ~CommandSearchProvider() = default;
+  // Result rows, newest first; each with "resultType" and "integration". May throw.
+  virtual std::vector<Json> search(const QString& text) = 0;
+  virtual void openTrainingSession(const QString& id) = 0;
+  virtual void openSleep(const QString& id, const QString& integration, const QString& title) = 0;
+  virtual void openActivity(const QDate& day, const QString& integration, const QString& title) = 0;
+};
+
+// The assistant, asked from the palette's first line.
+class AssistantLauncher {
+ public:
+  virtual ~AssistantLauncher() = default;
+  // Empty text opens the chat without an initial message.
+  virtual void ask(const QString& text) = 0;
+};
+
+// What the palette needs of the integrations: which are connected, and starting a sync.
+class IntegrationCommands {
+ public:
+  virtual ~IntegrationCommands() = default;
+  // "polar", "oura", "garmin", "intervals".
+  virtual bool isIntegrationActive(const QString& name) = 0;
+  // The signed-in user's connected integrations, in their order.
+  virtual QStringList activeIntegrations() = 0;
+  // Starts the sync of one integration over the range; returns at once.
+  virtual void startSync(const QString& name, const QDateTime& start, const QDateTime& end) = 0;
+};
+
+// Runs a callback after a delay in milliseconds (a one-shot timer in the app, a queue in tests).
+using DelayedRunner = std::function<void(int milliseconds, std::function<void()> callback)>;
+DelayedRunner qtDelayedRunner();
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,139 @@
+#include "navigation/commands/search_result_commands.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <cmath>
+
+#include "navigation/commands/command_services.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+
+namespace vadavuv::ui::components {
+
+namespace {
+
+const QString kSeparator = QStringLiteral("•");
+
+QString text(const Json& row, const char* key) {
+  auto it = row.find(key);
+  if (it == row.end() || it->is_null()) return {};
+  if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+  if (it->is_number_integer()) return QString::number(it->get<qint64>());
+  if (it->is_number()) return QString::number(it->get<double>());
+  if (it->is_boolean()) return it->get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+  return QString::fromStdString(it->dump());
+}
+
+double number(const Json& row, const char* key) {
+  auto it = row.find(key);
+  if (it == row.end()) return 0;
+  if (it->is_number()) {
+    const double value = it->get<double>();
+    return std::isfinite(value) ? value : 0;
+  }
+  if (it->is_string()) return QString::fromStdString(it->get<std::string>()).toDouble();
+  return 0;
+}
+
+QString wholeNumber(double value) { return QString::number(static_cast<qint64>(std::floor(value))); }
+
+// The figure as stored: integral values without a fraction.
+QString plainNumber(double value) {
+  if (std::floor(value) == value && std::fabs(value) < 1e15) return QString::number(static_cast<qint64>(value));
+  return QString::number(value, 'g', 15);
+}
+
+std::optional<QDateTime> parseInstant(const QString& value) {
+  if (value.isEmpty()) return std::nullopt;
+  QDateTime parsed = QDateTime::fromString(value, Qt::ISODateWithMs);
+  if (!parsed.isValid()) parsed = QDateTime::fromString(value, Qt::ISODate);
+  if (!parsed.isValid()) return std::nullopt;
+  // Stored instants are UTC; the user reads them on the local clock.
+  return parsed.timeSpec() == Qt::LocalTime ? parsed : parsed.toLocalTime();
+}
+
+std::vector<CommandTag> tagsOf(const Json& row) {
+  std::vector<CommandTag> tags;
+  auto it = row.find("tags");
+  if (it == row.end() || !it->is_array()) return tags;
+  for (const Json& tag : *it) {
+    if (!tag.is_object()) continue;
+    QString label = text(tag, "customName");
+    if (label.isEmpty()) label = text(tag, "tagTypeCode");
+    tags.push_back({label, text(tag, "color")});
+  }
+  return tags;
+}
+
+}  // namespace
+
+Command createCommandFromSearchResult(const Json& row, const QWidget* context, CommandSearchProvider* provider) {
+  const QString resultType = row.is_object() ? text(row, "resultType") : QString();
+  const QString integration = row.is_object() ? text(row, "integration") : QString();
+  Command command;
+  command.requiredPage = RequiredPage::any;
+  QStringList items;
+  if (!row.is_object()) {
+    command.name = QStringLiteral("Item");
+    command.icon = LucideIcon::info;
+    command.secondaryWidgets = QStringList{integration, kSeparator, QStringLiteral("Type: Unknown")};
+    command.action = [] {};
+    return command;
+  }
+  auto shownDate = [&](const char* key) -> std::optional<QString> {
+    auto parsed = parseInstant(text(row, key));
+    if (!parsed) return std::nullopt;
+    return DateFormatHelper::formatDate(context, *parsed);
+  };
+
+  if (resultType == QLatin1String("training")) {
+    command.name = text(row, "type");
+    command.icon = LucideIcon::footprints;
+    auto start = parseInstant(text(row, "startTime"));
+    items << (start ? DateFormatHelper::formatDateTimeWithSecondsWithoutListening(context, *start)
+                    : QStringLiteral("Unknown time"));
+    items << kSeparator << integration << kSeparator;
+    items << QString::number(number(row, "distance"), 'f', 1) + QStringLiteral("m");
+    items << kSeparator << wholeNumber(number(row, "duration") / 60) + QStringLiteral(" min");
+    const QString id = text(row, "id");
+    command.action = [provider, id] {
+      if (provider) provider->openTrainingSession(id);
+    };
+  } else if (resultType == QLatin1String("sleep")) {
+    command.name = QStringLiteral("Sleep Session");
+    command.icon = LucideIcon::bed;
+    const QString date = shownDate("date").value_or(QStringLiteral("Unknown date"));
+    items << date << kSeparator << integration << kSeparator;
+    items << QStringLiteral("Duration: ") + QString::number(number(row, "duration") / 3600, 'f', 1) +
+                 QStringLiteral(" hours");
+    const QString id = text(row, "id");
+    command.action = [provider, id, integration, date] {
+      if (provider) provider->openSleep(id, integration, QStringLiteral("Sleep ") + date);
+    };
+  } else if (resultType == QLatin1String("activity")) {
+    command.name = QStringLiteral("Activity");
+    command.icon = LucideIcon::personStanding;
+    const QString date = shownDate("date").value_or(QStringLiteral("Unknown date"));
+    items << date << kSeparator << integration << kSeparator;
+    items << plainNumber(number(row, "calories")) + QStringLiteral(" kcal") << kSeparator
+          << plainNumber(number(row, "steps")) + QStringLiteral(" steps");
+    auto parsed = parseInstant(text(row, "date"));
+    const QDate day = parsed ? parsed->date() : QDate();
+    command.action = [provider, day, integration, date] {
+      if (provider && day.isValid()) provider->openActivity(day, integration, QStringLiteral("Activity ") + date);
+    };
+  } else {
+    command.name = QStringLiteral("Item");
+    command.icon = LucideIcon::info;
+    QString type = text(row, "type");
+    if (type.isEmpty()) type = QStringLiteral("Unknown");
+    items << integration << kSeparator << QStringLiteral("Type: ") + type;
+    command.action = [] {};
+  }
+  command.secondaryWidgets = items;
+  std::vector<CommandTag> tags = tagsOf(row);
+  if (!tags.empty()) command.subWidgets = std::move(tags);
+  return command;
+}
+
+}  // namespace vadavuv::ui::components

@@ -1,0 +1,145 @@
+#include "navigation/tabs/vadavuv_explorer_tab.h"
+#include "navigation/tabs/window_tab_bar_widget.h"
+#include "navigation/window/detail_view_host.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace vadavuv::ui::components {
+namespace {
+
+struct FixedHost : DetailViewHost {
+  std::optional<QSizeF> screenSize() const override { return QSizeF(1253, 868); }
+  void pushDetailPage(const QString&, QWidget* page) override { delete page; }
+};
+
+void click(QWidget* target) {
+  const QPointF centre = QRectF(target->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+class WindowTabBar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    controller = std::make_shared<VadavuvWindowManagerController>();
+    controller->setHost(&host);
+    window = std::make_unique<QWidget>();
+    window->resize(1253, 868);
+    auto* column = new QVBoxLayout(window.get());
+    strip = new WindowTabBarWidget(controller, window.get());
+    column->addWidget(strip);
+    column->addStretch(1);
+    window->show();
+  }
+  void open(const QString& title) { controller->openInDetailView(new QLabel(title), title); }
+  std::vector<WindowTabChipState> states() {
+    std::vector<WindowTabChipState> result;
+    for (auto* chip : strip->chips()) result.push_back(chip->state());
+    return result;
+  }
+  void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  FixedHost host;
+  std::shared_ptr<VadavuvWindowManagerController> controller;
+  std::unique_ptr<QWidget> window;
+  WindowTabBarWidget* strip;
+};
+
+TEST_F(WindowTabBar, AppearsWithTheFirstWindowAndGoesWithTheLast) {
+  EXPECT_FALSE(strip->isShowingTabs());
+  EXPECT_EQ(strip->height(), 0);
+  open("Run");
+  ASSERT_EQ(strip->chips().size(), 1u);
+  EXPECT_TRUE(strip->isShowingTabs());
+  EXPECT_EQ(strip->chips()[0]->state(), WindowTabChipState::topmost);
+  EXPECT_EQ(strip->chips()[0]->tooltipText(), "Visible (active)");
+  controller->closeTopDetailView();
+  flushDeletes();
+  EXPECT_FALSE(strip->isShowingTabs());
+  EXPECT_TRUE(strip->chips().empty());
+}
+
+TEST_F(WindowTabBar, ChipStatesFollowHidingAndTapping) {
+  open("Run");
+  open("Run");
+  EXPECT_EQ(strip->chips()[1]->title(), "Run 2");
+  EXPECT_EQ(states(), (std::vector{WindowTabChipState::visible, WindowTabChipState::topmost}));
+  controller->hideDetailViewWindowById("window_1");
+  EXPECT_EQ(states(), (std::vector{WindowTabChipState::topmost, WindowTabChipState::hidden}));
+  EXPECT_EQ(strip->chips()[1]->tooltipText(), "Hidden");
+  EXPECT_EQ(strip->chips()[1]->borderWidth(), 0);
+  controller->hideDetailViewWindowById("window_0");
+  EXPECT_EQ(states(), (std::vector{WindowTabChipState::hiddenMarked, WindowTabChipState::hidden}));
+  EXPECT_EQ(strip->chips()[0]->titleWeight(), 500);
+
+  // Tapping a hidden chip shows its window and marks it.
+  click(strip->chips()[1]);
+  flushDeletes();
+  EXPECT_EQ(states(), (std::vector{WindowTabChipState::hidden, WindowTabChipState::topmost}));
+  EXPECT_EQ(controller->activeWindowId(), "window_1");
+}
+
+TEST_F(WindowTabBar, TappingACoveredChipRaisesAndCloseKeepsOrder) {
+  open("a");
+  open("b");
+  open("c");
+  click(strip->chips()[0]);
+  flushDeletes();
+  EXPECT_EQ(controller->windows().back().id, "window_0");
+  EXPECT_EQ(strip->chips()[0]->state(), WindowTabChipState::topmost);
+  click(strip->chips()[1]->closeButton());
+  flushDeletes();
+  ASSERT_EQ(strip->chips().size(), 2u);
+  EXPECT_EQ(strip->chips()[0]->title(), "a");
+  EXPECT_EQ(strip->chips()[1]->title(), "c");
+}
+
+TEST_F(WindowTabBar, AbsentOnPhoneWidths) {
+  open("a");
+  window->resize(849, 868);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(strip->isShowingTabs());
+  window->resize(900, 868);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(strip->isShowingTabs());
+}
+
+TEST(VadavuvExplorerTab, HoverColourAndCallbacks) {
+  std::vector<bool> hovers;
+  int closed = 0;
+  struct Night {
+    QString date;
+  };
+  std::function<QString(const Night&)> title = [](const Night& n) { return QStringLiteral("Sleep ") + n.date; };
+  std::unique_ptr<VadavuvExplorerTab> tab(makeExplorerTab<Night>(
+      Night{"2024-01-02"}, title, [&] { ++closed; }, std::nullopt, [&](bool h) { hovers.push_back(h); }));
+  EXPECT_EQ(tab->title(), "Sleep 2024-01-02");
+  EXPECT_EQ(tab->tabColor().alpha(), 0);
+  QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(tab.get(), &enter);
+  EXPECT_TRUE(tab->isHovered());
+  EXPECT_GT(tab->tabColor().alpha(), 0);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(tab.get(), &leave);
+  EXPECT_EQ(hovers, (std::vector<bool>{true, false}));
+  click(tab->closeButton());
+  EXPECT_EQ(closed, 1);
+
+  VadavuvExplorerTab coloured("x", [] {}, QColor(255, 0, 0));
+  EXPECT_EQ(coloured.tabColor().alpha(), qRound(0.3 * 255));
+}
+
+}  // namespace
+}  // namespace vadavuv::ui::components
