@@ -76,6 +76,8 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
         showUserProfileSheet(*user);
         return;
       }
+      options_.signIn->showLoginView(this);
+      return;
     }
     showSignInPlaceholder();
   });

@@ -22,6 +22,8 @@ class SecureCredentialStore {
   virtual Result<void, QString> write(const QString& key, const QString& secret) = 0;
   // Deleting a missing key succeeds.
   virtual Result<void, QString> remove(const QString& key) = 0;
+  // Whether what is written is still there after the process ends (a keyring, not memory).
+  virtual bool persistsBetweenRuns() const { return true; }
 };
 
 // The desktop keyring (Secret Service) through the `secret-tool` program. The secret travels on
@@ -48,6 +50,7 @@ class InMemoryCredentialStore : public SecureCredentialStore {
   Result<std::optional<QString>, QString> read(const QString& key) override;
   Result<void, QString> write(const QString& key, const QString& secret) override;
   Result<void, QString> remove(const QString& key) override;
+  bool persistsBetweenRuns() const override { return false; }
 
  private:
   std::mutex mutex_;

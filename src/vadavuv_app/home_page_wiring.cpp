@@ -1,5 +1,7 @@
 #include "vadavuv_app/home_page_wiring.h"
 
+#include "integrations/base_sync.h"
+
 #include <QPointer>
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
@@ -218,6 +220,14 @@ void registerHomePageServices(ServiceRegistry& registry) {
       if (!uuid) uuid = std::make_shared<Uuid>();
       services.newId = [uuid] { return uuid->v4(); };
       services.loadOffUiThread = true;
+      services.syncIntegrations = [reg](std::function<void(std::optional<QString>)> done) {
+        auto dispatcher = reg->tryFind<integrations::SyncDispatcher>();
+        if (!dispatcher) {
+          if (done) done(std::nullopt);
+          return;
+        }
+        dispatcher->syncConnectedIntegrations(std::move(done));
+      };
       auto controller = std::make_shared<home::HomePageController>(std::move(services));
       if (auto signIn = reg->tryFind<navigation::SignInState>()) {
         std::weak_ptr<home::HomePageController> weak = controller;

@@ -1,4 +1,5 @@
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/integrations_wiring.h"
 
 #include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
@@ -253,7 +254,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   training::registerTrainingSessionOpening(registry);
   registerCommandSearch(registry);
   registerMetricQuery(registry);
-  // integration info controllers, deep links, sync function
+  registerIntegrationServices(registry);
 }
 
 std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {

@@ -18,6 +18,9 @@ QByteArray encodedInstanceRequest(const InstanceRequest& request) {
   Json message = Json::object();
   if (request.kind == InstanceRequest::Kind::activate) {
     message["request"] = "activate";
+  } else if (request.kind == InstanceRequest::Kind::deepLink) {
+    message["request"] = "link";
+    message["link"] = request.link.toStdString();
   } else {
     message["request"] = "window";
     message["arguments"] = request.windowArguments;
@@ -34,6 +37,16 @@ std::optional<InstanceRequest> decodedInstanceRequest(const QByteArray& line) {
   if (kind == message.end() || !kind->is_string()) return std::nullopt;
   InstanceRequest request;
   if (*kind == "activate") return request;
+  if (*kind == "link") {
+    const auto link = message.find("link");
+    if (link == message.end() || !link->is_string()) return std::nullopt;
+    const QString text = QString::fromStdString(link->get<std::string>());
+    // Only the application's own scheme, of a sane length.
+    if (!text.startsWith(QLatin1String("vadavuv://")) || text.size() > 4096) return std::nullopt;
+    request.kind = InstanceRequest::Kind::deepLink;
+    request.link = text;
+    return request;
+  }
   if (*kind != "window") return std::nullopt;
   request.kind = InstanceRequest::Kind::openWindow;
   if (auto arguments = message.find("arguments"); arguments != message.end() && arguments->is_object()) {

@@ -17,8 +17,10 @@ QString instanceServerName(const QString& applicationDirectory);
 
 // What a later start asks of the first instance.
 struct InstanceRequest {
-  enum class Kind { activate, openWindow };
+  enum class Kind { activate, openWindow, deepLink };
   Kind kind = Kind::activate;
+  // deepLink: the "vadavuv://" link the later start was given (a browser's OAuth return).
+  QString link;
   // openWindow: the JSON argument of "multi_window" (an object, possibly empty).
   Json windowArguments = Json::object();
 };

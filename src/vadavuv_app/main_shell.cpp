@@ -1,6 +1,7 @@
 #include "vadavuv_app/main_shell.h"
 
 #include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/settings_page_wiring.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       }
       return new metrics::MetricsExplorerPage(registry, engine, registry.tryFind<ui::ChartHoverBus>().get());
     });
+  }
+  if (!pages->hasPage(navigation::kIntegrationsPage)) {
+    pages->setPage(navigation::kIntegrationsPage, [&registry] { return buildIntegrationsPage(registry); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "authentication/auth_sign_in_state.h"
+#include "authentication/screens/account_section.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/screens/athlete_settings_view.h"
@@ -10,6 +12,7 @@
 #include "navigation/empty_feature_page.h"
 #include "navigation/page_table.h"
 #include "navigation/vadavuv_navigator.h"
+#include "vadavuv_app/backend_services.h"
 #include "vadavuv_config/build_version.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/utils/layout_constrained_frame.h"
@@ -27,6 +30,9 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(16);
+  // The account first: the card while signed in, else "Sign in".
+  if (auto signIn = registry.tryFind<authentication::AuthSignInState>())
+    layout->addWidget(new authentication::AccountSection(signIn->services(), integrationDisplayName));
   layout->addWidget(new athlete::AthleteSettingsView(controller));
 
   auto* licenses = new ui::VadavuvOutlinedButton(QStringLiteral("Licenses"));

@@ -8,7 +8,7 @@ class ServiceRegistry;
 
 namespace vadavuv::app {
 
-// Settings › General: the athlete settings (zones, thresholds, FTP, maximum heart rate,
+// Settings › General: the account (card, sign-in), the athlete settings (zones, thresholds, FTP, maximum heart rate,
 // weight, units), the licences button and the version line, in one scrolling column.
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry);
 

@@ -13,9 +13,12 @@
 #include "platform/window_chrome.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
+#include "vadavuv_app/backend_services.h"
 #include "vadavuv_app/instance_channel.h"
 #include "vadavuv_app/instance_windows.h"
+#include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
@@ -36,6 +39,10 @@ int runVadavuvApp(int argc, char** argv) {
     if (startup.isSecondaryWindow) {
       request.kind = InstanceRequest::Kind::openWindow;
       request.windowArguments = startup.windowArguments;
+    } else if (auto link = deepLinkArgument(application.arguments().mid(1))) {
+      // The browser's return from a connection flow: the running window finishes it.
+      request.kind = InstanceRequest::Kind::deepLink;
+      request.link = link->toString();
     }
     switch (handOverToFirstInstance(channelName, request)) {
       case HandOverOutcome::delivered:
@@ -59,14 +66,13 @@ int runVadavuvApp(int argc, char** argv) {
     const bool started = runGuarded([&] {
       setUpWindowChrome(chrome);
       initializeLogging(startup.isSecondaryWindow);
-      // The request log, the hosted sign-in client and the authenticated backend client are
-      // registered here once the integration framework provides them.
 
       VadavuvApp* root = nullptr;
       if (startup.isSecondaryWindow) {
         root = new VadavuvApp(startup.windowId, startup.windowArguments);
       } else {
         registerUpdateService(ServiceRegistry::instance(), app_update::UpdateHttpClient::fromConfig());
+        registerBackendServices(ServiceRegistry::instance(), VadavuvConfig::beta());
         clearGlobalHotKeys(hotKeys);
         // The backup lifecycle observer joins here once backups exist.
         root = new VadavuvApp();

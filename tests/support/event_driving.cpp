@@ -2,6 +2,7 @@
 
 #include <QAbstractAnimation>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -42,6 +43,15 @@ void fireTimers(QObject* root) {
     if (t->isSingleShot()) t->stop();
     QMetaObject::invokeMethod(t, "timeout", Qt::DirectConnection);
   }
+}
+
+bool pumpUntil(const std::function<bool()>& done) {
+  QDeadlineTimer guard(60000);
+  while (!done()) {
+    if (guard.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
 }
 
 void processPendingEvents() {

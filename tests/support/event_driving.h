@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QObject;
 
 namespace vadavuv::test {
@@ -20,5 +22,9 @@ void fireTimers(QObject* root);
 // Delivers the events already posted (layout requests, queued calls, zero timers), without
 // waiting for anything new.
 void processPendingEvents();
+
+// Serves this thread's events (loopback servers, answers of work on other threads) until `done`
+// holds; false when a generous guard (a minute) runs out first, which only a hang reaches.
+bool pumpUntil(const std::function<bool()>& done);
 
 }  // namespace vadavuv::test

@@ -39,6 +39,9 @@ struct FakeHttpResponse {
   // Close the connection once the answer is written (with a longer announced length, a server
   // that stops early).
   bool closeAfterAnswer = false;
+  // Keep the request unanswered until the test calls releaseHeld (a slow server whose timing the
+  // test decides, such as a refresh that other requests must wait for).
+  bool hold = false;
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1 with a free port, answering by route. Requests are
@@ -61,6 +64,15 @@ class FakeHttpServer : public QObject {
   // Exact path match (without the query); unknown paths answer 404.
   void route(const QString& path, Handler handler);
   void route(const QString& path, FakeHttpResponse response);
+  // Every path that starts with `prefix`, when no exact route matches; the longest prefix wins.
+  void routePrefix(const QString& prefix, Handler handler);
+  // Answers in turn, one per request; the last one keeps answering.
+  void routeSequence(const QString& path, std::vector<FakeHttpResponse> answers);
+
+  // Requests answered with `hold`, oldest first.
+  int heldCount() const { return static_cast<int>(held_.size()); }
+  // Answers the oldest held request (false when none is held).
+  bool releaseHeld(const FakeHttpResponse& response);
 
   const std::vector<FakeHttpRequest>& requests() const { return requests_; }
   std::vector<FakeHttpRequest> requestsTo(const QString& path) const;
@@ -71,11 +83,32 @@ class FakeHttpServer : public QObject {
  private:
   void onNewConnection();
   void onReadyRead(QTcpSocket* socket);
+  void writeAnswer(QTcpSocket* socket, const FakeHttpResponse& response);
 
   QTcpServer* server_;
   QMap<QString, Handler> routes_;
+  QMap<QString, Handler> prefixRoutes_;
+  std::vector<QTcpSocket*> held_;
   QMap<QTcpSocket*, QByteArray> buffers_;
   std::vector<FakeHttpRequest> requests_;
+};
+
+// A loopback port whose connections are never completed: its one-place accept queue is kept full,
+// so the kernel drops further connection attempts and a client's connect runs into its own timer.
+class NeverConnectingPort {
+ public:
+  NeverConnectingPort();
+  ~NeverConnectingPort();
+  NeverConnectingPort(const NeverConnectingPort&) = delete;
+  NeverConnectingPort& operator=(const NeverConnectingPort&) = delete;
+
+  bool isReady() const { return port_ != 0; }
+  QUrl baseUrl() const;
+
+ private:
+  int listenFd_ = -1;
+  std::vector<int> fillers_;
+  quint16 port_ = 0;
 };
 
 }  // namespace vadavuv::test

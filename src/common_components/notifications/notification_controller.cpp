@@ -21,6 +21,11 @@ void NotificationController::show(const QString& message, std::vector<Notificati
 }
 
 QString NotificationController::showNotice(NotificationType type, const QString& title, const QString& message) {
+  return showNotice(type, title, message, {});
+}
+
+QString NotificationController::showNotice(NotificationType type, const QString& title, const QString& message,
+                                           std::vector<NotificationAction> actions) {
   for (const NotificationItem& open : notifications_) {
     if (open.title == title && open.message == message) return open.id;
   }
@@ -35,6 +40,7 @@ QString NotificationController::showNotice(NotificationType type, const QString&
   item.title = title;
   item.message = message;
   item.type = type;
+  item.actions = std::move(actions);
   notifications_.push_back(item);
   Q_EMIT changed();
   return item.id;

@@ -37,6 +37,9 @@ class NotificationController : public QObject {
   // Appends a notice that stays until dismissed (a store the app cannot use, damage it found);
   // returns its id. The same title and message already open are not repeated.
   QString showNotice(NotificationType type, const QString& title, const QString& message);
+  // The same with buttons (such as Retry); an open notice of that title and message keeps its own.
+  QString showNotice(NotificationType type, const QString& title, const QString& message,
+                     std::vector<NotificationAction> actions);
   // Removes every item with the id; nothing when none matches.
   void dismiss(const QString& id);
   void dismissAll();

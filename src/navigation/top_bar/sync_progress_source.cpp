@@ -31,6 +31,8 @@ QString SyncDataTypeProgress::getDisplayText() const {
       return QStringLiteral("%1 %2 synced").arg(n, kind);
     case SyncDataTypeStatus::failed:
       return QStringLiteral("%1 sync failed").arg(kind);
+    case SyncDataTypeStatus::skipped:
+      return QStringLiteral("%1 skipped").arg(kind);
   }
   return {};
 }

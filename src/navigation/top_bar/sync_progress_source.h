@@ -11,7 +11,8 @@
 
 namespace vadavuv::ui::components {
 
-enum class SyncDataTypeStatus { inProgress, completed, failed };
+// skipped: the step's domain is not synchronised by this build yet (neither done nor failed).
+enum class SyncDataTypeStatus { inProgress, completed, failed, skipped };
 // The data kinds a sync reports (the domains of the data layer).
 enum class SyncDomain { training, sleep, activity, sensing, stress };
 
@@ -22,7 +23,8 @@ struct SyncDataTypeProgress {
   std::optional<int> totalCount;
   SyncDataTypeStatus status = SyncDataTypeStatus::inProgress;
 
-  // "Syncing training sessions (3/10)", "3 training sessions synced", "training sessions sync failed".
+  // "Syncing training sessions (3/10)", "3 training sessions synced", "training sessions sync failed",
+  // "sleep records skipped".
   QString getDisplayText() const;
 };
 

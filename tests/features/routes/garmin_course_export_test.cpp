@@ -3,7 +3,10 @@
 #include "features/routes/export/garmin/garmin_course.h"
 #include "features/routes/export/garmin/garmin_course_api_service.h"
 #include "features/routes/export/garmin/garmin_course_export_service.h"
+#include "http/backend_client.h"
+#include "http/session_token_source.h"
 #include "support/fake_http_server.h"
+#include "support/manual_http_timers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,24 @@ using test::FakeHttpResponse;
 using test::FakeHttpServer;
 
 const QString kCreatePath = QStringLiteral("/api/garmin/course-api/course");
+
+// A signed-in session whose token the sign-in service will not renew.
+class FixedCourseExportTokens : public http::SessionTokenSource {
+ public:
+  std::optional<QString> currentAccessToken() override { return QStringLiteral("tok-1"); }
+  http::TokenRefreshOutcome refreshAccessToken() override { return http::TokenRefreshOutcome::refused; }
+};
+
+// The process's backend client over a fake: rate-limit waits pass at once.
+std::shared_ptr<HttpBackendJsonClient> courseExportClient(const QUrl& base) {
+  auto timers = std::make_shared<test::ManualHttpTimers>();
+  timers->setFireAtOnce([](std::chrono::milliseconds d) { return d < std::chrono::seconds(20); });
+  http::BackendClientOptions options;
+  options.baseUrl = base;
+  options.timers = timers;
+  return std::make_shared<HttpBackendJsonClient>(std::make_shared<http::BackendClient>(
+      options, std::make_shared<FixedCourseExportTokens>(), nullptr));
+}
 
 std::vector<RoutePoint> points() {
   return {{0, 60.0, 24.0, 20.0, 0.0}, {1, 60.001, 24.0, 25.0, 111.0}, {2, 60.002, 24.0, 22.0, 222.0}};
@@ -79,7 +100,7 @@ class GarminCourseExportTest : public RouteStoreTest {
   void SetUp() override {
     RouteStoreTest::SetUp();
     ASSERT_TRUE(server.start());
-    client = std::make_shared<HttpBackendJsonClient>(server.baseUrl(), [] { return std::optional<QString>("tok-1"); });
+    client = courseExportClient(server.baseUrl());
   }
 
   GarminCourseExportResult exportStored(const routes::SavedRoute& r) {
@@ -158,7 +179,7 @@ TEST_F(GarminCourseExportTest, LaterExportsUpdateOrRecreateAStaleCourse) {
   for (const auto& c : cases) {
     FakeHttpServer caseServer;
     ASSERT_TRUE(caseServer.start());
-    client = std::make_shared<HttpBackendJsonClient>(caseServer.baseUrl());
+    client = courseExportClient(caseServer.baseUrl());
     caseServer.route("/api/garmin/course-api/course/c-1", c.update);
     // The last case: recreating fails too.
     caseServer.route(kCreatePath, caseIndex == 5 ? FakeHttpResponse{409, "{}"} : FakeHttpResponse{200, R"({"courseId":"c-2"})"});
@@ -171,7 +192,8 @@ TEST_F(GarminCourseExportTest, LaterExportsUpdateOrRecreateAStaleCourse) {
     EXPECT_EQ(storedCourseId(), c.storedAfter) << caseIndex;
     EXPECT_EQ(caseServer.requestsTo(kCreatePath).size(), static_cast<std::size_t>(c.creates)) << caseIndex;
     const auto updates = caseServer.requestsTo("/api/garmin/course-api/course/c-1");
-    ASSERT_EQ(updates.size(), 1u);
+    // A 429 is tried three times more before it is the export's answer.
+    ASSERT_EQ(updates.size(), c.update.status == 429 ? 4u : 1u);
     EXPECT_EQ(updates[0].method, "PUT");
     ++caseIndex;
   }

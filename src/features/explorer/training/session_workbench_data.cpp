@@ -2,6 +2,7 @@
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
+#include "features/devices/device_service.h"
 #include "features/devices/device_table.h"
 #include "features/training/data/duckdb/sample_column.h"
 #include "features/training/data/duckdb/training_sample_columns.h"
@@ -135,16 +136,8 @@ std::vector<TrainingSessionWorkbenchData> getTrainingSessionsForWorkbench(db::Da
   }
   QHash<qint64, training::Device> devices;
   if (!deviceIds.empty()) {
-    for (const auto& d : database.from<devices::DeviceEntity>().whereIn(QStringLiteral("id"), deviceIds).get()) {
-      training::Device device;
-      device.id = d.id;
-      device.serialNumber = d.serialNumber;
-      device.manufacturerId = d.manufacturerId;
-      device.manufacturer = d.manufacturer;
-      device.product = d.product;
-      device.deviceType = d.deviceType;
-      devices.insert(d.id, device);
-    }
+    for (const auto& d : database.from<devices::DeviceEntity>().whereIn(QStringLiteral("id"), deviceIds).get())
+      devices.insert(d.id, training::deviceFromEntity(d));
   }
 
   // One statement for the laps of every id, the ids bound as parameters.

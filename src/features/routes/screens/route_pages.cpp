@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "http/backend_client.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/routes/screens/route_detail_page.h"
 #include "features/routes/screens/components/route_widgets.h"
@@ -29,9 +30,10 @@ RoutePageServices routePageServicesFrom(ServiceRegistry& registry) {
   if (auto integrations = registry.tryFind<ui::components::IntegrationCommands>()) {
     services.isGarminConnected = [integrations] { return integrations->isIntegrationActive(QStringLiteral("garmin")); };
   }
-  if (auto database = services.database) {
-    services.exportToGarmin = [database](const std::vector<RoutePoint>& points, const SavedRoute& route) {
-      GarminCourseApiService api(HttpBackendJsonClient::fromConfig());
+  auto backend = registry.tryFind<http::BackendClient>();
+  if (auto database = services.database; database && backend) {
+    services.exportToGarmin = [database, backend](const std::vector<RoutePoint>& points, const SavedRoute& route) {
+      GarminCourseApiService api(std::make_shared<HttpBackendJsonClient>(backend));
       return GarminCourseExportService(api).exportRoute(*database, points, route);
     };
   }

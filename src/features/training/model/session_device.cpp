@@ -125,4 +125,15 @@ MapResult<SessionDevice> SessionDevice::fromMap(const Json& map) {
   });
 }
 
+Device deviceFromEntity(const devices::DeviceEntity& row) {
+  Device d;
+  d.id = row.id;
+  d.serialNumber = row.serialNumber;
+  d.manufacturerId = row.manufacturerId;
+  d.manufacturer = row.manufacturer;
+  d.product = row.product;
+  d.deviceType = row.deviceType;
+  return d;
+}
+
 }  // namespace vadavuv::training

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/devices/device_table.h"
 #include "features/training/model/map_read_error.h"
 #include "utils/json.h"
 
@@ -30,6 +31,9 @@ struct Device {
   // "id" may hold null (a device not yet stored, as toMap writes it) but must be there.
   static MapResult<Device> fromMap(const Json& map);
 };
+
+// The model of a stored devices row.
+Device deviceFromEntity(const devices::DeviceEntity& row);
 
 enum class SessionDeviceRole { recording, powerMeter, hrMonitor, cadenceSensor, speedSensor, trainer, other };
 

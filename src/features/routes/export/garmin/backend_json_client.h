@@ -4,12 +4,13 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QUrl>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
+
+namespace vadavuv::http {
+class BackendClient;
+}
 
 namespace vadavuv::routes {
 
@@ -37,27 +38,17 @@ class BackendJsonClient {
                                const BackendHeaders& headers) = 0;
 };
 
-// Over HTTP with the signed-in user's bearer token. Each request blocks its thread in a local
-// event loop until the answer, a failure or the time-out.
+// Over the process's backend client (bearer token, refresh on 401, retries, request log).
+// Blocking: each request runs a local event loop on the calling thread.
 class HttpBackendJsonClient : public BackendJsonClient {
  public:
-  using TokenProvider = std::function<std::optional<QString>()>;
-
-  explicit HttpBackendJsonClient(QUrl baseUrl, TokenProvider bearerToken = {});
-  // Over the build's backend address.
-  static std::shared_ptr<HttpBackendJsonClient> fromConfig(TokenProvider bearerToken = {});
-
-  // Milliseconds without progress after which a request fails (120 s unless set).
-  void setTimeoutMs(int timeoutMs) { timeoutMs_ = timeoutMs; }
-  const QUrl& baseUrl() const { return baseUrl_; }
+  explicit HttpBackendJsonClient(std::shared_ptr<http::BackendClient> client);
 
   BackendResponse send(const QByteArray& method, const QString& path, const QByteArray& body,
                        const BackendHeaders& headers) override;
 
  private:
-  QUrl baseUrl_;
-  TokenProvider bearerToken_;
-  int timeoutMs_ = 120000;
+  std::shared_ptr<http::BackendClient> client_;
 };
 
 }  // namespace vadavuv::routes

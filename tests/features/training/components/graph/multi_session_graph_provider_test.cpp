@@ -36,7 +36,7 @@ Json session(const std::string& id, const std::string& type,
   return m;
 }
 
-void flush() { QCoreApplication::sendPostedEvents(); }
+void flushGraphProviderEvents() { QCoreApplication::sendPostedEvents(); }
 
 TEST(MultiSessionData, XValuesFollowTheMode) {
   const qint64 start = localMs(2024, 6, 3, 7, 0, 0);
@@ -141,7 +141,7 @@ TEST_F(ProviderTest, FirstInitializeSelectsHeartRateAndBuildsOneSeriesPerSession
   SignalCount spy(&provider, &TrainingMultiSessionGraphProvider::changed);
   provider.initialize(twoSessions(), std::nullopt);
   EXPECT_EQ(spy.count(), 0);  // notified from the event loop
-  flush();
+  flushGraphProviderEvents();
   EXPECT_EQ(spy.count(), 1);
   EXPECT_FALSE(provider.isLoading());
   EXPECT_EQ(provider.availableStandardVariables(), (QStringList{"hr", "power", "speed"}));
@@ -188,17 +188,17 @@ TEST_F(ProviderTest, RightSideAndPerVariableLayout) {
 TEST_F(ProviderTest, InitializeRebuildsOnlyWhenIdsOrColoursChange) {
   QHash<QString, QColor> colors{{"a", Qt::red}, {"b", Qt::blue}};
   provider.initialize(twoSessions(), colors);
-  flush();
+  flushGraphProviderEvents();
   SignalCount spy(&provider, &TrainingMultiSessionGraphProvider::changed);
   auto reversed = twoSessions();
   std::swap(reversed[0], reversed[1]);
   provider.initialize(reversed, QHash<QString, QColor>{{"b", Qt::blue}, {"a", Qt::red}});
-  flush();
+  flushGraphProviderEvents();
   EXPECT_EQ(spy.count(), 0);
   EXPECT_EQ(provider.chartSeries()[0].color, QColor(Qt::red));  // not rebuilt yet
 
   provider.initialize(reversed, QHash<QString, QColor>{{"b", Qt::green}, {"a", Qt::red}});
-  flush();
+  flushGraphProviderEvents();
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(provider.chartSeries()[0].color, QColor(Qt::green));
 }

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "authentication/get_me.h"
+#include "authentication/repository/auth_repository.h"
+#include "utils/date_time_range.h"
+#include "utils/result.h"
+
+namespace vadavuv::http {
+class BackendClient;
+}
+
+namespace vadavuv::authentication {
+
+// The app-wide sign-in state: the session's user and the backend profile (signed in exactly when
+// the profile is present). Lives on the UI thread; the network work runs on the thread pool and
+// each operation reports on the UI thread through its callback.
+//
+// An unreachable backend is not a sign-out: the session and its user stay, the profile is
+// missing with `profileProblem()` unreachable, and no sync starts. A refresh that the sign-in
+// service refuses ends the session once (`sessionEnded`).
+class AuthNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  // Synchronises one integration over the range and calls `finished` when it is done, on the
+  // UI thread (the dispatcher's "syncFunction").
+  using SyncFunction =
+      std::function<void(const QString& integrationName, const DateTimeRange& range, std::function<void()> finished)>;
+  using Clock = std::function<QDateTime()>;
+
+  AuthNotifier(std::shared_ptr<AuthRepository> repository, std::shared_ptr<http::BackendClient> client,
+               Clock now = {}, QObject* parent = nullptr);
+  ~AuthNotifier() override;
+
+  void setSyncFunction(SyncFunction sync) { sync_ = std::move(sync); }
+
+  // Restores the state at start-up (refreshing an expired session), then follows the
+  // repository's changes; the restored session is then handled as a sign-in (profile read,
+  // integrations synchronised).
+  void initialize(std::function<void()> done = {});
+  // Reloads unless the previous load lies less than 30 s back; `force` skips that wait (Retry).
+  void reload(bool notify = true, std::function<void()> done = {}, bool force = false);
+  void getActiveIntegrations(std::function<void(std::vector<QString>)> done);
+  std::optional<VadavuvUserInfo> getActiveUser() const;
+  std::optional<QString> idToken() const;
+
+  void signInWithEmailAndPassword(const QString& email, const QString& password,
+                                  std::function<void(Result<AuthResponse, QString>)> done);
+  void signOut(std::function<void()> done = {});
+  // Deletes the account at the backend, then signs out; `done` gets the error text on failure.
+  void deleteSelf(std::function<void(std::optional<QString>)> done);
+  // Every connected integration over the last 28 days, one after another.
+  void syncAllIntegrations(std::function<void()> done = {});
+
+  bool isInitialized() const { return initialized_; }
+  const std::optional<AuthUser>& user() const { return user_; }
+  const std::optional<VadavuvUserInfo>& userInfo() const { return userInfo_; }
+  ProfileProblem profileProblem() const { return problem_; }
+  bool keepsSessionBetweenRuns() const;
+  const std::shared_ptr<AuthRepository>& repository() const { return repository_; }
+  const std::shared_ptr<http::BackendClient>& backendClient() const { return client_; }
+
+ Q_SIGNALS:
+  void changed();
+  // The sign-in service refused to refresh: the user must sign in again.
+  void sessionEnded();
+  // The profile could not be read or created (emitted with each failed load).
+  void profileProblemOccurred(vadavuv::authentication::ProfileProblem problem);
+
+ private:
+  void handleAuthStateChange(const AuthStateChange& change);
+  void applyProfile(const std::optional<AuthUser>& user, const ProfileRead& read);
+  template <class T>
+  void inBackground(std::function<T()> work, std::function<void(T)> then);
+
+  std::shared_ptr<AuthRepository> repository_;
+  std::shared_ptr<http::BackendClient> client_;
+  Clock now_;
+  SyncFunction sync_;
+  std::optional<AuthUser> user_;
+  std::optional<VadavuvUserInfo> userInfo_;
+  ProfileProblem problem_ = ProfileProblem::none;
+  bool initialized_ = false;
+  std::optional<QDateTime> lastReload_;
+  QMetaObject::Connection subscription_;
+};
+
+}  // namespace vadavuv::authentication
+
+Q_DECLARE_METATYPE(vadavuv::authentication::ProfileProblem)

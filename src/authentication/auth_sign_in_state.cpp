@@ -1,0 +1,30 @@
+#include "authentication/auth_sign_in_state.h"
+
+#include "authentication/auth_notifier.h"
+#include "authentication/screens/login_view.h"
+
+namespace vadavuv::authentication {
+
+AuthSignInState::AuthSignInState(LoginServices services, QObject* parent)
+    : navigation::SignInState(parent), services_(std::move(services)) {
+  if (services_.notifier) connect(services_.notifier.get(), &AuthNotifier::changed, this, &SignInState::changed);
+}
+
+std::optional<navigation::SignedInUser> AuthSignInState::signedInUser() const {
+  if (!services_.notifier) return std::nullopt;
+  const AuthNotifier& n = *services_.notifier;
+  if (n.userInfo()) {
+    const VadavuvUser& u = n.userInfo()->user;
+    return navigation::SignedInUser{u.email.isEmpty() ? (n.user() ? n.user()->email : QString()) : u.email};
+  }
+  if (n.user() && n.profileProblem() == ProfileProblem::unreachable) return navigation::SignedInUser{n.user()->email};
+  return std::nullopt;
+}
+
+void AuthSignInState::signOut() {
+  if (services_.notifier) services_.notifier->signOut();
+}
+
+void AuthSignInState::showLoginView(QWidget* context) { authentication::showLoginView(context, services_); }
+
+}  // namespace vadavuv::authentication

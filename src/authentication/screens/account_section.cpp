@@ -1,0 +1,80 @@
+#include "authentication/screens/account_section.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "authentication/auth_notifier.h"
+#include "authentication/screens/login_view.h"
+#include "common_components/card/vadavuv_platform_card.h"
+#include "common_components/snackbar/app_snackbar.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+
+namespace vadavuv::authentication {
+
+AccountSection::AccountSection(LoginServices services, UserInfoCard::DisplayName displayNameOf, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), displayNameOf_(std::move(displayNameOf)), layout_(new QVBoxLayout(this)) {
+  setObjectName(QStringLiteral("accountSection"));
+  layout_->setContentsMargins(0, 0, 0, 0);
+  if (services_.notifier) connect(services_.notifier.get(), &AuthNotifier::changed, this, &AccountSection::rebuild);
+  rebuild();
+}
+
+void AccountSection::rebuild() {
+  if (content_) content_->deleteLater();
+  content_ = new QWidget;
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  const AuthNotifier* notifier = services_.notifier.get();
+  if (notifier && notifier->userInfo()) {
+    column->addWidget(new UserInfoCard(*notifier->userInfo(), displayNameOf_));
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    auto* signOut = new ui::VadavuvOutlinedButton(QStringLiteral("Sign out"));
+    signOut->setObjectName(QStringLiteral("settingsSignOutButton"));
+    signOut->setOnPressed([this] {
+      if (services_.notifier) services_.notifier->signOut();
+    });
+    actions->addWidget(signOut);
+    auto* remove = new ui::VadavuvButtonDestructive(QStringLiteral("Delete account"));
+    remove->setObjectName(QStringLiteral("settingsDeleteAccountButton"));
+    remove->setOnPressed([this] { deleteAccount(); });
+    actions->addWidget(remove);
+    actions->addStretch(1);
+    column->addLayout(actions);
+  } else {
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* text = new QLabel(QStringLiteral("No user info found"));
+    text->setObjectName(QStringLiteral("noUserInfoText"));
+    text->setFont(ui::currentTheme().bodyLarge.font());
+    row->addWidget(text, 1);
+    auto* signIn = new ui::VadavuvButton(QStringLiteral("Sign in"));
+    signIn->setObjectName(QStringLiteral("settingsSignInButton"));
+    signIn->setOnPressed([this] { showLoginView(this, services_); });
+    row->addWidget(signIn);
+    column->addWidget(new ui::components::VadavuvPlatformCard(inner, 16));
+  }
+  layout_->addWidget(content_);
+}
+
+void AccountSection::deleteAccount() {
+  const auto confirmed = ui::VadavuvDialog::confirmDestructive(
+      this, QStringLiteral("Your account and the integrations connected to it are deleted at the Vadavuv service. "
+                           "The data on this computer stays."),
+      QStringLiteral("Delete account?"), QStringLiteral("Cancel"), QStringLiteral("Delete"));
+  if (!confirmed.value_or(false) || !services_.notifier) return;
+  QPointer<AccountSection> self(this);
+  services_.notifier->deleteSelf([self](std::optional<QString> error) {
+    if (!self || !error) return;
+    ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Could not delete the account"), *error);
+  });
+}
+
+}  // namespace vadavuv::authentication

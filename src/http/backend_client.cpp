@@ -1,0 +1,495 @@
+#include "http/backend_client.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QThreadStorage>
+#include <QUuid>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
+#include "http/backend_reachability.h"
+#include "http/cancel_token.h"
+#include "http/http_client_error.h"
+#include "http/http_timers.h"
+#include "http/request_log.h"
+#include "http/session_token_source.h"
+#include "vadavuv_config/vadavuv_config.h"
+#include "vadavuv_logger/log_manager.h"
+
+Q_LOGGING_CATEGORY(vadavuvHttpTrace, "vadavuv.http.trace", QtWarningMsg)
+
+namespace vadavuv::http {
+namespace {
+
+constexpr int kMaxFailedRefreshes = 3;
+constexpr int kMaxPages = 10000;
+
+QNetworkAccessManager& threadNetworkManager() {
+  // One per thread: a sync's worker thread keeps its own connections.
+  static QThreadStorage<QNetworkAccessManager*> managers;
+  if (!managers.hasLocalData()) managers.setLocalData(new QNetworkAccessManager);
+  return *managers.localData();
+}
+
+QMap<QString, QString> joinedHeaders(const HttpHeaders& headers) {
+  QMap<QString, QString> out;
+  for (const auto& [name, value] : headers) {
+    const QString key = QString::fromLatin1(name);
+    const QString text = QString::fromUtf8(value);
+    auto it = out.find(key);
+    if (it == out.end()) {
+      out.insert(key, text);
+    } else {
+      *it += QStringLiteral(", ") + text;
+    }
+  }
+  return out;
+}
+
+// Forwards a cancel from any thread to the request's own thread while the request runs.
+struct CancelRelay {
+  std::mutex mutex;
+  QObject* target = nullptr;
+  std::function<void()> onCancel;  // runs on the target's thread
+
+  void fire() {
+    std::lock_guard lock(mutex);
+    if (target) QMetaObject::invokeMethod(target, onCancel, Qt::QueuedConnection);
+  }
+  void detach() {
+    std::lock_guard lock(mutex);
+    target = nullptr;
+  }
+};
+
+class CancelSubscription {
+ public:
+  CancelSubscription(const std::shared_ptr<CancelToken>& token, QObject* target, std::function<void()> onCancel)
+      : token_(token), relay_(std::make_shared<CancelRelay>()) {
+    if (!token_) return;
+    relay_->target = target;
+    relay_->onCancel = std::move(onCancel);
+    id_ = token_->subscribe([relay = relay_] { relay->fire(); });
+  }
+  ~CancelSubscription() {
+    relay_->detach();
+    if (token_ && id_) token_->unsubscribe(id_);
+  }
+
+ private:
+  std::shared_ptr<CancelToken> token_;
+  std::shared_ptr<CancelRelay> relay_;
+  int id_ = 0;
+};
+
+std::chrono::milliseconds retryAfterDelay(const HttpResponse& response, std::chrono::milliseconds fallback) {
+  const auto value = response.header("Retry-After");
+  if (!value) return fallback;
+  const QByteArray text = value->trimmed();
+  bool ok = false;
+  const qlonglong seconds = text.toLongLong(&ok);
+  if (ok) return std::chrono::milliseconds(std::max<qlonglong>(0, seconds) * 1000);
+  // An HTTP date.
+  const QDateTime when = QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
+  if (!when.isValid()) return fallback;
+  return std::chrono::milliseconds(std::max<qint64>(0, QDateTime::currentDateTimeUtc().msecsTo(when)));
+}
+
+void traceAnswer(const QUrl& url, int status, qint64 durationMs, const HttpHeaders& headers) {
+  if (!vadavuvHttpTrace().isDebugEnabled()) return;
+  qCDebug(vadavuvHttpTrace).noquote() << "*** Response ***";
+  qCDebug(vadavuvHttpTrace).noquote() << "uri:" << url.toString();
+  qCDebug(vadavuvHttpTrace).noquote() << "statusCode:" << status;
+  qCDebug(vadavuvHttpTrace).noquote() << QStringLiteral("duration: %1ms").arg(durationMs);
+  qCDebug(vadavuvHttpTrace).noquote() << "headers:";
+  const auto joined = joinedHeaders(headers);
+  for (auto it = joined.begin(); it != joined.end(); ++it)
+    qCDebug(vadavuvHttpTrace).noquote() << QStringLiteral(" %1: %2").arg(it.key(), it.value());
+}
+
+void traceError(const QUrl& url, qint64 durationMs, const QString& message) {
+  if (!vadavuvHttpTrace().isDebugEnabled()) return;
+  qCDebug(vadavuvHttpTrace).noquote() << "*** Error Response ***";
+  qCDebug(vadavuvHttpTrace).noquote() << "uri:" << url.toString();
+  qCDebug(vadavuvHttpTrace).noquote() << QStringLiteral("duration: %1ms").arg(durationMs);
+  qCDebug(vadavuvHttpTrace).noquote() << "error:" << message;
+}
+
+}  // namespace
+
+BackendClientOptions BackendClientOptions::fromConfig(const VadavuvConfig& config) {
+  BackendClientOptions options;
+  options.baseUrl = QUrl(config.apiBaseUrl);
+  return options;
+}
+
+struct BackendClient::State {
+  BackendClientOptions options;
+  std::shared_ptr<SessionTokenSource> tokens;
+  std::shared_ptr<RequestLogProvider> log;
+  std::shared_ptr<BackendReachability> reachability = std::make_shared<BackendReachability>();
+  std::shared_ptr<HttpTimers> timers;
+
+  // One refresh at a time; the requests that met a 401 meanwhile wait for its outcome.
+  std::mutex refreshMutex;
+  std::condition_variable refreshFinished;
+  bool refreshing = false;
+  quint64 refreshGeneration = 0;
+  std::optional<QString> tokenAfterRefresh;
+  int failedRefreshes = 0;
+
+  HttpResponse attempt(const HttpRequest& request, const QUrl& url, const std::optional<QString>& token);
+  HttpResponse attemptWithAuth(const HttpRequest& request, const QUrl& url);
+  std::optional<QString> sharedRefresh(const std::optional<QString>& tokenUsed);
+  void waitBeforeRetry(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel);
+};
+
+HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUrl& url,
+                                           const std::optional<QString>& token) {
+  if (request.cancel && request.cancel->isCancelled())
+    throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+
+  QNetworkRequest netRequest(url);
+  netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  netRequest.setTransferTimeout(0);  // the transfer timer below runs on the injected timers
+  for (const auto& [name, value] : request.headers) netRequest.setRawHeader(name, value);
+  if (token && !token->isEmpty()) netRequest.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+
+  HttpRequestLog entry;
+  entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  entry.method = QString::fromLatin1(request.method.toUpper());
+  entry.url = url.toString(QUrl::FullyEncoded);
+  entry.timestamp = QDateTime::currentDateTime();
+  for (const QByteArray& name : netRequest.rawHeaderList()) {
+    const QString value = QString::fromUtf8(netRequest.rawHeader(name));
+    entry.requestHeaders.insert(QString::fromLatin1(name), name.compare("Authorization", Qt::CaseInsensitive) == 0
+                                                               ? maskAuthorization(value)
+                                                               : value);
+  }
+  if (log) log->addLog(entry);
+  const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
+
+  QEventLoop loop;
+  QNetworkReply* reply = threadNetworkManager().sendCustomRequest(netRequest, request.method.toUpper(), request.body);
+  bool connectTimedOut = false;
+  bool transferTimedOut = false;
+  bool cancelled = false;
+  bool tooLarge = false;
+
+  std::unique_ptr<HttpTimer> connectTimer;
+  std::unique_ptr<HttpTimer> transferTimer;
+  auto armTransferTimer = [&] {
+    if (transferTimer) transferTimer->cancel();
+    transferTimer = timers->start(options.transferTimeout, &loop, [&] {
+      transferTimedOut = true;
+      reply->abort();
+    });
+  };
+  auto connected = [&] {
+    if (connectTimer) {
+      connectTimer->cancel();
+      connectTimer.reset();
+    }
+  };
+  // Qt 6.4 emits requestSent only for requests with a body; for the others a plain socket to the
+  // same address tells when a connection is made.
+  std::unique_ptr<QTcpSocket> connectProbe;
+  armTransferTimer();
+  // Only a new connection is timed (a kept-alive one is made already).
+  QObject::connect(reply, &QNetworkReply::socketStartedConnecting, &loop, [&] {
+    if (connectTimer) return;
+    connectTimer = timers->start(options.connectTimeout, &loop, [&] {
+      connectTimedOut = true;
+      reply->abort();
+    });
+    if (request.body.isEmpty() && !connectProbe) {
+      connectProbe = std::make_unique<QTcpSocket>();
+      QObject::connect(connectProbe.get(), &QTcpSocket::connected, &loop, [&] {
+        connected();
+        connectProbe->abort();
+      });
+      connectProbe->connectToHost(url.host(), static_cast<quint16>(url.port(url.scheme() == QLatin1String("https") ? 443 : 80)));
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::requestSent, &loop, [&] {
+    connected();
+    armTransferTimer();
+  });
+  QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64, qint64) { armTransferTimer(); });
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+    connected();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > request.maxBodyBytes) {
+      tooLarge = true;
+      reply->abort();
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
+    connected();
+    armTransferTimer();
+    if (received > request.maxBodyBytes) {
+      tooLarge = true;
+      reply->abort();
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  {
+    CancelSubscription subscription(request.cancel, &loop, [&] {
+      cancelled = true;
+      reply->abort();
+    });
+    if (!reply->isFinished()) loop.exec();
+  }
+  connectTimer.reset();
+  transferTimer.reset();
+  connectProbe.reset();
+
+  const qint64 durationMs = QDateTime::currentMSecsSinceEpoch() - startMs;
+  const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  HttpResponse response;
+  response.url = url;
+  response.status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+  for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
+  if (!tooLarge) response.body = reply->readAll();
+  const QString transportText = reply->errorString();
+  reply->deleteLater();
+
+  std::optional<HttpClientError> failure;
+  const QString host = url.host();
+  if (cancelled) {
+    failure.emplace(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+  } else if (connectTimedOut) {
+    failure.emplace(HttpClientError::Kind::connectTimeout,
+                    QStringLiteral("Could not connect to %1 within %2 s")
+                        .arg(host)
+                        .arg(options.connectTimeout.count() / 1000));
+  } else if (transferTimedOut) {
+    failure.emplace(HttpClientError::Kind::transferTimeout,
+                    QStringLiteral("%1 did not answer within %2 s").arg(host).arg(options.transferTimeout.count() / 1000));
+  } else if (tooLarge) {
+    failure.emplace(HttpClientError::Kind::tooLarge,
+                    QStringLiteral("The answer from %1 is larger than %2 MiB")
+                        .arg(host)
+                        .arg(request.maxBodyBytes / (1024 * 1024)));
+  } else if (!statusAttribute.isValid()) {
+    failure.emplace(HttpClientError::Kind::noConnection, transportText);
+  } else if (response.status >= 500) {
+    failure.emplace(HttpClientError::Kind::serverError,
+                    QStringLiteral("HTTP %1: %2").arg(response.status).arg(transportText), response);
+  }
+
+  if (log) {
+    std::optional<QMap<QString, QString>> answerHeaders;
+    std::optional<int> status;
+    if (statusAttribute.isValid()) {
+      answerHeaders = joinedHeaders(response.headers);
+      status = response.status;
+    }
+    if (auto current = log->find(entry.id)) {
+      log->updateLog(entry.id, current->copyWith(durationMs, answerHeaders, status,
+                                                 failure ? std::optional<QString>(failure->message()) : std::nullopt));
+    }
+  }
+  if (failure) {
+    traceError(url, durationMs, failure->message());
+    if (failure->isUnreachable()) reachability->reportUnreachable(failure->message());
+    throw *failure;
+  }
+  traceAnswer(url, response.status, durationMs, response.headers);
+  reachability->reportReachable();
+  return response;
+}
+
+std::optional<QString> BackendClient::State::sharedRefresh(const std::optional<QString>& tokenUsed) {
+  std::unique_lock lock(refreshMutex);
+  // The session changed after this request took its token (another request's refresh, or the
+  // session ended): that outcome serves, without a refresh of its own.
+  const std::optional<QString> current = tokens->currentAccessToken();
+  if (current != tokenUsed) return current && !current->isEmpty() ? current : std::nullopt;
+  if (refreshing) {
+    getLogger().debug(QStringLiteral("AuthInterceptor: Already refreshing, waiting for its outcome"));
+    const quint64 generation = refreshGeneration;
+    refreshFinished.wait(lock, [&] { return refreshGeneration != generation; });
+    return tokenAfterRefresh;
+  }
+  if (failedRefreshes >= kMaxFailedRefreshes) {
+    getLogger().warning(QStringLiteral("AuthInterceptor: Max refresh attempts (%1) reached").arg(kMaxFailedRefreshes));
+    failedRefreshes = 0;
+    return std::nullopt;
+  }
+  refreshing = true;
+  getLogger().info(QStringLiteral("AuthInterceptor: Attempting token refresh (attempt %1/%2)")
+                       .arg(failedRefreshes + 1)
+                       .arg(kMaxFailedRefreshes));
+  lock.unlock();
+  TokenRefreshOutcome outcome = TokenRefreshOutcome::unreachable;
+  std::optional<QString> token;
+  try {
+    outcome = tokens->refreshAccessToken();
+    if (outcome == TokenRefreshOutcome::refreshed) token = tokens->currentAccessToken();
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("AuthInterceptor: Error during token refresh"), errorText(e));
+  }
+  lock.lock();
+  if (token && token->isEmpty()) token.reset();
+  switch (outcome) {
+    case TokenRefreshOutcome::refreshed:
+      if (token) {
+        getLogger().info(QStringLiteral("AuthInterceptor: Token refreshed successfully, retrying request"));
+        failedRefreshes = 0;
+      } else {
+        getLogger().error(QStringLiteral("AuthInterceptor: Token refresh succeeded but no token returned"));
+        ++failedRefreshes;
+      }
+      break;
+    case TokenRefreshOutcome::refused:
+      getLogger().error(QStringLiteral("AuthInterceptor: Token refresh failed: the sign-in service refused it"));
+      failedRefreshes = 0;  // the session has ended; later requests go without a token
+      break;
+    case TokenRefreshOutcome::unreachable:
+      getLogger().error(QStringLiteral("AuthInterceptor: Token refresh failed: the sign-in service is unreachable"));
+      ++failedRefreshes;
+      break;
+  }
+  refreshing = false;
+  tokenAfterRefresh = token;
+  ++refreshGeneration;
+  refreshFinished.notify_all();
+  return token;
+}
+
+HttpResponse BackendClient::State::attemptWithAuth(const HttpRequest& request, const QUrl& url) {
+  const std::optional<QString> token =
+      request.skipAuth || !tokens ? std::nullopt : tokens->currentAccessToken();
+  HttpResponse response = attempt(request, url, token);
+  if (response.status != 401 || request.skipAuth || !tokens || !token || token->isEmpty()) return response;
+  getLogger().warning(QStringLiteral("AuthInterceptor: Received 401 for ") + url.toString());
+  const std::optional<QString> fresh = sharedRefresh(token);
+  if (!fresh) return response;
+  try {
+    return attempt(request, url, fresh);
+  } catch (const HttpClientError& e) {
+    if (e.kind() == HttpClientError::Kind::cancelled) throw;
+    getLogger().error(QStringLiteral("AuthInterceptor: Retry after refresh failed"), errorText(e));
+    return response;
+  }
+}
+
+void BackendClient::State::waitBeforeRetry(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel) {
+  QEventLoop loop;
+  bool cancelled = false;
+  std::unique_ptr<HttpTimer> timer = timers->start(delay, &loop, [&] { loop.quit(); });
+  {
+    CancelSubscription subscription(cancel, &loop, [&] {
+      cancelled = true;
+      loop.quit();
+    });
+    if (!cancel || !cancel->isCancelled()) loop.exec();
+    else cancelled = true;
+  }
+  timer.reset();
+  if (cancelled) throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
+}
+
+BackendClient::BackendClient(BackendClientOptions options, std::shared_ptr<SessionTokenSource> tokens,
+                             std::shared_ptr<RequestLogProvider> requestLog)
+    : state_(std::make_shared<State>()) {
+  state_->timers = options.timers ? options.timers : realHttpTimers();
+  state_->options = std::move(options);
+  state_->tokens = std::move(tokens);
+  state_->log = std::move(requestLog);
+}
+
+BackendClient::~BackendClient() = default;
+
+QUrl BackendClient::urlFor(const HttpRequest& request) const {
+  QString text = state_->options.baseUrl.toString();
+  while (text.endsWith(QLatin1Char('/'))) text.chop(1);
+  if (!request.path.isEmpty() && !request.path.startsWith(QLatin1Char('/'))) text += QLatin1Char('/');
+  text += request.path;
+  bool hasQuery = request.path.contains(QLatin1Char('?'));
+  for (const auto& [name, value] : request.query) {
+    text += hasQuery ? QLatin1Char('&') : QLatin1Char('?');
+    hasQuery = true;
+    text += QString::fromLatin1(QUrl::toPercentEncoding(name)) + QLatin1Char('=') +
+            QString::fromLatin1(QUrl::toPercentEncoding(value));
+  }
+  return QUrl(text);
+}
+
+HttpResponse BackendClient::send(const HttpRequest& request) const {
+  const QUrl url = urlFor(request);
+  if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+    throw HttpClientError(HttpClientError::Kind::invalidUrl,
+                          QStringLiteral("The backend address is not a valid URL: ") + url.toString());
+  }
+  State& s = *state_;
+  HttpResponse response = s.attemptWithAuth(request, url);
+  std::chrono::milliseconds waited{0};
+  for (int retry = 0; response.status == 429 && retry < s.options.rateLimitRetries; ++retry) {
+    const std::chrono::milliseconds delay = retryAfterDelay(response, s.options.defaultRetryAfter);
+    if (waited + delay > s.options.rateLimitBudget) {
+      getLogger().warning(QStringLiteral("Rate limited by %1; the wait of %2 s passes the retry budget")
+                              .arg(url.host())
+                              .arg(delay.count() / 1000));
+      break;
+    }
+    getLogger().info(QStringLiteral("Rate limited by %1; retrying in %2 s").arg(url.host()).arg(delay.count() / 1000.0));
+    s.waitBeforeRetry(delay, request.cancel);
+    waited += delay;
+    response = s.attemptWithAuth(request, url);
+  }
+  return response;
+}
+
+PagedResult BackendClient::fetchAllPages(const HttpRequest& firstPage, const QString& itemsKey) const {
+  PagedResult result;
+  std::set<QString> seenTokens;
+  HttpRequest page = firstPage;
+  const std::string key = itemsKey.toStdString();
+  for (;;) {
+    result.lastResponse = send(page);
+    ++result.pages;
+    if (result.lastResponse.status != 200) return result;
+    const std::optional<Json> body = result.lastResponse.jsonBody();
+    if (!body || !body->is_object()) {
+      result.truncated = true;
+      return result;
+    }
+    if (auto items = body->find(key); items != body->end() && items->is_array()) {
+      for (const Json& item : *items) result.items.push_back(item);
+    }
+    auto next = body->find("next_token");
+    if (next == body->end() || !next->is_string() || next->get<std::string>().empty()) return result;
+    const QString token = QString::fromStdString(next->get<std::string>());
+    if (!seenTokens.insert(token).second || result.pages >= kMaxPages) {
+      getLogger().warning(QStringLiteral("Stopped following pages of %1: the list does not end").arg(page.path));
+      result.truncated = true;
+      return result;
+    }
+    page = firstPage;
+    page.withQuery(QStringLiteral("next_token"), token);
+  }
+}
+
+const QUrl& BackendClient::baseUrl() const { return state_->options.baseUrl; }
+
+std::shared_ptr<RequestLogProvider> BackendClient::requestLog() const { return state_->log; }
+
+std::shared_ptr<BackendReachability> BackendClient::reachability() const { return state_->reachability; }
+
+std::shared_ptr<BackendClient> createVadavuvDioClient(std::shared_ptr<RequestLogProvider> requestLog,
+                                                      std::shared_ptr<SessionTokenSource> tokens,
+                                                      const VadavuvConfig& config) {
+  return std::make_shared<BackendClient>(BackendClientOptions::fromConfig(config), std::move(tokens),
+                                         std::move(requestLog));
+}
+
+}  // namespace vadavuv::http

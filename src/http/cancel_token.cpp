@@ -1,0 +1,36 @@
+#include "http/cancel_token.h"
+
+#include <vector>
+
+namespace vadavuv::http {
+
+void CancelToken::cancel() {
+  std::vector<std::function<void()>> toRun;
+  {
+    std::lock_guard lock(mutex_);
+    if (cancelled_.exchange(true)) return;
+    for (auto& [id, fn] : listeners_) toRun.push_back(std::move(fn));
+    listeners_.clear();
+  }
+  for (auto& fn : toRun) fn();
+}
+
+int CancelToken::subscribe(std::function<void()> onCancel) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!cancelled_.load()) {
+      const int id = nextId_++;
+      listeners_.emplace(id, std::move(onCancel));
+      return id;
+    }
+  }
+  onCancel();
+  return 0;
+}
+
+void CancelToken::unsubscribe(int id) {
+  std::lock_guard lock(mutex_);
+  listeners_.erase(id);
+}
+
+}  // namespace vadavuv::http

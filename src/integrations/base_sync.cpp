@@ -1,0 +1,201 @@
+#include "integrations/base_sync.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+#include "http/api_error.h"
+#include "http/http_client_error.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+QString syncErrorText(std::exception_ptr error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown error");
+  }
+}
+
+std::optional<QString> reconnectMessageFor(std::exception_ptr error, const QString& name) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const http::ApiError& e) {
+    if (http::needsUserAction(e)) return http::getUserFriendlyMessage(e.errorCode(), name);
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+bool isBackendUnreachable(std::exception_ptr error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const http::HttpClientError& e) {
+    return e.isUnreachable();
+  } catch (...) {
+  }
+  return false;
+}
+
+SyncDispatcher::SyncDispatcher(std::shared_ptr<SyncLoadingController> controller, SyncDispatcherHooks hooks,
+                               QObject* parent)
+    : QObject(parent), controller_(std::move(controller)), hooks_(std::move(hooks)) {
+  if (!hooks_.now) hooks_.now = [] { return QDateTime::currentDateTime(); };
+  if (!hooks_.pause) hooks_.pause = [](int ms) { QThread::msleep(static_cast<unsigned long>(std::max(ms, 0))); };
+}
+
+SyncDispatcher::~SyncDispatcher() { stopAll(); }
+
+QString SyncDispatcher::unreachableTitle() { return QStringLiteral("Cannot reach the service"); }
+
+QString SyncDispatcher::unreachableMessage() {
+  return QStringLiteral("Vadavuv could not reach its service, so nothing was synchronised. Your data stays as it was.");
+}
+
+void SyncDispatcher::setProvider(IntegrationKind kind, ProviderSync provider) { providers_[kind] = std::move(provider); }
+
+bool SyncDispatcher::isRunning(const AvailableIntegration& integration) const {
+  const auto it = running_.find(integration);
+  return it != running_.end() && it->second;
+}
+
+void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTimeRange& range, Done done) {
+  if (isRunning(integration)) {
+    getLogger().debug(QStringLiteral("Already syncing, skipping...."));
+    if (done) done(nullptr);
+    return;
+  }
+  running_[integration] = true;
+  getLogger().debug(QStringLiteral("Starting sync for %1, start time: %2")
+                        .arg(integration.name(), hooks_.now().toString(Qt::ISODateWithMs)));
+  const auto provider = providers_.find(integration.kind());
+  if (provider == providers_.end() || !provider->second || *stop_) {
+    // The system's own source fetches nothing; the backup step still runs.
+    finishRun(integration, nullptr, range, done);
+    return;
+  }
+  ProviderSync run = provider->second;
+  auto outcome = std::make_shared<std::exception_ptr>();
+  ProviderRunContext context;
+  context.reporter = SyncReporter(controller_.get());
+  context.stopRequested = [stop = stop_] { return stop->load(); };
+  context.pause = hooks_.pause;
+  QThread* thread = QThread::create([run, range, context, outcome]() mutable {
+    try {
+      run(range, context);
+    } catch (...) {
+      *outcome = std::current_exception();
+    }
+  });
+  thread->setObjectName(QStringLiteral("sync-") + integration.name());
+  threads_[integration.name()] = thread;
+  QPointer<SyncDispatcher> self(this);
+  connect(thread, &QThread::finished, this, [self, thread, integration, range, done, outcome] {
+    if (!self) return;
+    self->threads_.erase(integration.name());
+    thread->deleteLater();
+    self->finishRun(integration, *outcome, range, done);
+  });
+  thread->start();
+}
+
+void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exception_ptr error,
+                               const DateTimeRange& range, const Done& done) {
+  if (error) {
+    if (hooks_.reconnectMessage) {
+      if (auto message = hooks_.reconnectMessage(error, integration.name()); message && hooks_.toast) {
+        hooks_.toast(integration.name() + QStringLiteral(" Sync Error"), *message, true);
+      }
+    }
+    if (hooks_.isUnreachable && hooks_.isUnreachable(error) && hooks_.notice) {
+      QPointer<SyncDispatcher> self(this);
+      hooks_.notice(unreachableTitle(), unreachableMessage(), [self, integration, range] {
+        if (self) self->sync(integration, range);
+      });
+    }
+  } else if (hooks_.afterSuccessfulSync) {
+    try {
+      hooks_.afterSuccessfulSync();
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error triggering backup after sync"), QString::fromUtf8(e.what()));
+    }
+  }
+  running_[integration] = false;
+  Q_EMIT runFinished(integration.name(), !error);
+  if (done) done(error);
+}
+
+void SyncDispatcher::syncConnectedIntegrations(std::function<void(std::optional<QString>)> done) {
+  auto queue = std::make_shared<std::vector<AvailableIntegration>>();
+  for (const QString& name : activeIntegrations()) {
+    if (auto integration = integrationByName(name)) queue->push_back(*integration);
+  }
+  const QDateTime now = hooks_.now();
+  syncNext(queue, DateTimeRange{now.addDays(-28), now}, std::move(done));
+}
+
+void SyncDispatcher::syncNext(std::shared_ptr<std::vector<AvailableIntegration>> queue, DateTimeRange range,
+                              std::function<void(std::optional<QString>)> done) {
+  if (queue->empty()) {
+    if (done) done(std::nullopt);
+    return;
+  }
+  const AvailableIntegration next = queue->front();
+  queue->erase(queue->begin());
+  QPointer<SyncDispatcher> self(this);
+  sync(next, range, [self, queue, range, done](std::exception_ptr error) {
+    if (error) {
+      if (done) done(syncErrorText(error));
+      return;
+    }
+    if (self) self->syncNext(queue, range, done);
+  });
+}
+
+void SyncDispatcher::stopAll() {
+  stop_->store(true);
+  const auto threads = threads_;
+  for (const auto& [name, thread] : threads) thread->wait();
+}
+
+bool SyncDispatcher::isIntegrationActive(const QString& name) {
+  const auto integration = integrationByName(name);
+  return integration && integrations::isIntegrationActive(*integration, signIn_.get());
+}
+
+QStringList SyncDispatcher::activeIntegrations() {
+  QStringList names;
+  if (!signIn_) return names;
+  try {
+    if (const auto active = signIn_->activeIntegrations()) {
+      for (const auto& entry : *active) names << entry.name;
+    }
+  } catch (const std::exception& error) {
+    getLogger().warning(QStringLiteral("Failed to read the connected integrations"), QString::fromUtf8(error.what()));
+  }
+  return names;
+}
+
+void SyncDispatcher::startSync(const QString& name, const QDateTime& start, const QDateTime& end) {
+  const auto integration = integrationByName(name);
+  if (!integration) return;
+  if (isRunning(*integration)) return;
+  QPointer<SyncDispatcher> self(this);
+  const QString display = integration->displayName();
+  sync(*integration, DateTimeRange{start, end}, [self, display](std::exception_ptr error) {
+    if (!self || !self->hooks_.toast) return;
+    if (error) {
+      self->hooks_.toast(display + QStringLiteral(" sync failed"), syncErrorText(error), true);
+    } else {
+      self->hooks_.toast(display + QStringLiteral(" synced"), QStringLiteral("The sync finished."), false);
+    }
+  });
+}
+
+}  // namespace vadavuv::integrations

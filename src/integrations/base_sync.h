@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "navigation/commands/command_services.h"
+#include "integrations/available_integrations.h"
+#include "integrations/sync_loading_controller.h"
+#include "utils/date_time_range.h"
+
+class QThread;
+
+namespace vadavuv::integrations {
+
+// Thrown by a provider run that stops early because the application is quitting.
+class SyncStoppedError : public std::runtime_error {
+ public:
+  SyncStoppedError() : std::runtime_error("The sync was stopped") {}
+};
+
+// What one provider run gets on its worker thread.
+struct ProviderRunContext {
+  SyncReporter reporter{nullptr};
+  // True once the application quits: the run ends after its current item.
+  std::function<bool()> stopRequested = [] { return false; };
+  // Waits the milliseconds (a spacing pause; the clock of the run decides how).
+  std::function<void(int milliseconds)> pause = [](int) {};
+  // Throws SyncStoppedError when a stop was requested.
+  void checkStop() const {
+    if (stopRequested()) throw SyncStoppedError();
+  }
+};
+
+// A provider's synchronisation of a date range, run on its own worker thread; it reports to the
+// controller through the context and throws the failures it does not handle itself.
+using ProviderSync = std::function<void(const DateTimeRange& range, ProviderRunContext& context)>;
+
+// How the dispatcher tells the user about the end of a run.
+struct SyncDispatcherHooks {
+  // The reconnect text of an error that needs the user's action (for the integration's registry
+  // name), or none.
+  std::function<std::optional<QString>(std::exception_ptr error, const QString& name)> reconnectMessage;
+  // Whether the error means the backend could not be reached (no answer, a 5xx).
+  std::function<bool(std::exception_ptr error)> isUnreachable;
+  // A short-lived toast.
+  std::function<void(const QString& title, const QString& message, bool isError)> toast;
+  // A lasting notice with a Retry action; the same notice open already is not repeated.
+  std::function<void(const QString& title, const QString& message, std::function<void()> retry)> notice;
+  // After a successful run (the backup step); its failures are its own.
+  std::function<void()> afterSuccessfulSync;
+  // The pause of provider runs (on their worker thread); default: the thread sleeps.
+  std::function<void(int milliseconds)> pause;
+  // "Now" for the ranges the dispatcher builds itself.
+  std::function<QDateTime()> now;
+};
+
+// The one entry through which every synchronisation runs: at most one run per integration, each
+// on a worker thread of its own; the trigger hears of the end on the UI thread.
+class SyncDispatcher : public QObject, public ui::components::IntegrationCommands {
+  Q_OBJECT
+
+ public:
+  using Done = std::function<void(std::exception_ptr error)>;
+
+  SyncDispatcher(std::shared_ptr<SyncLoadingController> controller, SyncDispatcherHooks hooks,
+                 QObject* parent = nullptr);
+  ~SyncDispatcher() override;
+
+  void setProvider(IntegrationKind kind, ProviderSync provider);
+  void setSignIn(std::shared_ptr<ConnectedIntegrationsSource> signIn) { signIn_ = std::move(signIn); }
+
+  // Runs the integration's sync over the range; `done` (on this object's thread) gets the run's
+  // error or none. A run of the same integration already under way: done(none) at once.
+  void sync(const AvailableIntegration& integration, const DateTimeRange& range, Done done = {});
+  bool isRunning(const AvailableIntegration& integration) const;
+
+  // The connected integrations one after another over the last 28 days; a failure stops the
+  // rest and is handed to `done` as its text.
+  void syncConnectedIntegrations(std::function<void(std::optional<QString> error)> done);
+
+  // The application quits: running syncs end after their current item; waits for them.
+  void stopAll();
+
+  // IntegrationCommands (the palette, the route page's Garmin export). startSync reports the
+  // result as a toast.
+  bool isIntegrationActive(const QString& name) override;
+  QStringList activeIntegrations() override;
+  void startSync(const QString& name, const QDateTime& start, const QDateTime& end) override;
+
+  // "Cannot reach the service" and its text.
+  static QString unreachableTitle();
+  static QString unreachableMessage();
+
+ Q_SIGNALS:
+  void runFinished(const QString& name, bool succeeded);
+
+ private:
+  void finishRun(const AvailableIntegration& integration, std::exception_ptr error, const DateTimeRange& range,
+                 const Done& done);
+  void syncNext(std::shared_ptr<std::vector<AvailableIntegration>> queue, DateTimeRange range,
+                std::function<void(std::optional<QString>)> done);
+
+  std::shared_ptr<SyncLoadingController> controller_;
+  SyncDispatcherHooks hooks_;
+  std::shared_ptr<ConnectedIntegrationsSource> signIn_;
+  std::map<IntegrationKind, ProviderSync> providers_;
+  std::map<AvailableIntegration, bool> running_;
+  std::map<QString, QThread*> threads_;
+  std::shared_ptr<std::atomic_bool> stop_ = std::make_shared<std::atomic_bool>(false);
+};
+
+// The text of an exception for a user line.
+QString syncErrorText(std::exception_ptr error);
+// For an ApiError the user must act on, its text for the integration's registry name.
+std::optional<QString> reconnectMessageFor(std::exception_ptr error, const QString& name);
+// A request without answer, a time-out or a 5xx: the service could not be reached.
+bool isBackendUnreachable(std::exception_ptr error);
+
+}  // namespace vadavuv::integrations

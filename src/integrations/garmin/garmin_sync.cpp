@@ -1,0 +1,230 @@
+#include "integrations/garmin/garmin_sync.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "features/training/fit/fit_parser/fit_parser.h"
+#include "features/training/model/session_model.h"
+#include "http/api_error.h"
+#include "http/backend_client.h"
+#include "http/http_client_error.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+const QString kGarminName = QStringLiteral("garmin");
+
+QString garminFilePath(const QString& filename) {
+  return QStringLiteral("/api/garmin/data/") + QString::fromLatin1(QUrl::toPercentEncoding(filename));
+}
+
+QString garminApiErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const http::HttpClientError& e) {
+    return QString::fromStdString(http::parseApiError(e).toJson().dump());
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+}  // namespace
+
+QString garminFileTypeText(GarminFileType type) {
+  static const char* names[] = {"activityDetails", "activityFit", "activitySummary", "sleep", "stress",
+                                "epochs",          "dailies",     "hrv",             "unknown"};
+  return QStringLiteral("GarminFileType.") + QString::fromLatin1(names[static_cast<int>(type)]);
+}
+
+GarminFileType getGarminFileType(const QString& filename) {
+  static const std::vector<std::pair<const char*, GarminFileType>> rules = {
+      {"activity-details", GarminFileType::activityDetails}, {"-file.fit", GarminFileType::activityFit},
+      {"activity-summary", GarminFileType::activitySummary}, {"sleep", GarminFileType::sleep},
+      {"stress", GarminFileType::stress},                     {"epochs", GarminFileType::epochs},
+      {"dailies", GarminFileType::dailies},                   {"hrv", GarminFileType::hrv}};
+  for (const auto& [text, type] : rules) {
+    if (filename.contains(QLatin1String(text), Qt::CaseSensitive)) return type;
+  }
+  return GarminFileType::unknown;
+}
+
+bool isSafeGarminFileName(const QString& filename) {
+  if (filename.isEmpty() || filename.contains(QLatin1Char('/')) || filename.contains(QLatin1Char('\\')) ||
+      filename.contains(QStringLiteral(".."))) {
+    return false;
+  }
+  for (const QChar c : filename) {
+    if (c.category() == QChar::Other_Control) return false;
+  }
+  return true;
+}
+
+GarminFileList listGarminFiles(const http::BackendClient& client) {
+  GarminFileList list;
+  try {
+    const http::HttpResponse answer = client.send(http::HttpRequest::get(QStringLiteral("/api/garmin/data")));
+    if (answer.status != 200) {
+      const http::ApiError error = http::parseApiError(answer);
+      getLogger().error(QStringLiteral("Failed to list Garmin files: ") + QString::fromStdString(error.toJson().dump()));
+      list.failure = http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Garmin"));
+      list.error = std::make_exception_ptr(error);
+      return list;
+    }
+    const auto body = answer.jsonBody();
+    const Json* data = nullptr;
+    if (body && body->is_object()) {
+      if (auto it = body->find("data"); it != body->end() && it->is_array()) data = &*it;
+    }
+    if (!data) throw std::runtime_error("the file list has no data");
+    for (const Json& entry : *data) {
+      const auto name = entry.is_object() ? entry.find("filename") : Json::const_iterator();
+      const auto modified = entry.is_object() ? entry.find("lastModified") : Json::const_iterator();
+      const bool usable = entry.is_object() && name != entry.end() && name->is_string() && modified != entry.end() &&
+                          modified->is_string() &&
+                          QDateTime::fromString(QString::fromStdString(modified->get<std::string>()), Qt::ISODateWithMs)
+                              .isValid();
+      if (!usable) {
+        getLogger().warning(QStringLiteral("Skipped a Garmin file entry that could not be read"));
+        continue;
+      }
+      const QString filename = QString::fromStdString(name->get<std::string>());
+      list.files.push_back({filename, getGarminFileType(filename)});
+    }
+  } catch (const http::HttpClientError& error) {
+    const http::ApiError parsed = http::parseApiError(error);
+    getLogger().error(QStringLiteral("Failed to list Garmin files: ") + QString::fromStdString(parsed.toJson().dump()));
+    list.failure = http::getUserFriendlyMessage(parsed.errorCode(), QStringLiteral("Garmin"));
+    list.error = std::current_exception();
+  } catch (const std::exception& error) {
+    getLogger().error(QStringLiteral("Failed to list Garmin files"), QString::fromUtf8(error.what()));
+    list.failure = QStringLiteral("Failed to list Garmin data files, please try again later");
+    list.error = std::current_exception();
+  }
+  return list;
+}
+
+void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const QByteArray& bytes,
+                     const QString& folder) {
+  if (!isSafeGarminFileName(fileName) || !isSafeGarminFileName(folder)) {
+    throw std::invalid_argument("refused file name");
+  }
+  QDir dir(QDir(appDirectory).filePath(QStringLiteral("files/") + folder));
+  if (!dir.mkpath(QStringLiteral("."))) throw std::runtime_error("could not create " + dir.path().toStdString());
+  QSaveFile file(dir.filePath(fileName));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.commit()) {
+    throw std::runtime_error("could not write " + file.fileName().toStdString());
+  }
+}
+
+void deleteGarminFile(const http::BackendClient& client, const QString& filename) {
+  const http::HttpResponse answer = client.send(http::HttpRequest::del(garminFilePath(filename)));
+  if (answer.status != 200) {
+    throw std::runtime_error(QStringLiteral("Failed to delete file, status code: %1, message: %2")
+                                 .arg(answer.status)
+                                 .arg(QString::fromUtf8(answer.body.left(200)))
+                                 .toStdString());
+  }
+}
+
+GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
+                                   ProviderRunContext& context, int total) {
+  GarminFitResult result;
+  int done = 0;
+  for (const GarminVadavuvFileInfo& file : files) {
+    if (file.fileType != GarminFileType::activityFit) continue;
+    context.checkStop();
+    ++done;
+    if (!isSafeGarminFileName(file.filename)) {
+      getLogger().warning(QStringLiteral("Refused a Garmin file name that is not a plain name"));
+      continue;
+    }
+    context.pause(100);
+    try {
+      http::HttpRequest request = http::HttpRequest::get(garminFilePath(file.filename));
+      const http::HttpResponse answer = services.backend->send(request);
+      if (answer.status == 200) {
+        const auto* begin = reinterpret_cast<const std::uint8_t*>(answer.body.constData());
+        const std::optional<training::TrainingSession> session =
+            training::fitparser::parseFit(std::span<const std::uint8_t>(begin, static_cast<std::size_t>(answer.body.size())));
+        if (session) {
+          // A stored session keeps its notes, tags and trims: it is not saved again.
+          if (services.isStored && services.isStored(session->id)) {
+            ++result.alreadyStored;
+          } else {
+            services.save(*session);
+            ++result.saved;
+            if (services.appDirectory) {
+              saveVadavuvFile(services.appDirectory(), file.filename, answer.body,
+                              session->date.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd")));
+            }
+          }
+          result.processed.push_back(file);
+        }
+      }
+    } catch (const SyncStoppedError&) {
+      throw;
+    } catch (const http::HttpClientError&) {
+      getLogger().error(QStringLiteral("Failed to process Garmin FIT file ") + file.filename + QStringLiteral(": ") +
+                        garminApiErrorText(std::current_exception()));
+    } catch (const std::exception& error) {
+      getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + file.filename,
+                        QString::fromUtf8(error.what()));
+    }
+    context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
+                                        total);
+    (void)done;
+  }
+  return result;
+}
+
+ProviderSync garminBaseSync(GarminSyncServices services) {
+  return [services](const DateTimeRange&, ProviderRunContext& context) {
+    const GarminIntegration garmin;
+    getLogger().debug(QStringLiteral("Starting Garmin sync"));
+    context.reporter.startSync(garmin);
+    try {
+      if (!services.backend) throw std::runtime_error("The backend client is not available");
+      context.reporter.setSyncStatus(kGarminName, QStringLiteral("Fetching file list..."));
+      const GarminFileList list = listGarminFiles(*services.backend);
+      if (list.failure) {
+        context.reporter.setSyncStatus(kGarminName, QStringLiteral("Could not list Garmin files"));
+        std::rethrow_exception(list.error);
+      }
+      // Sleep, HRV, stress and daily files stay on the backend for their own syncs.
+      for (SyncDomain domain : {SyncDomain::sleep, SyncDomain::stress, SyncDomain::activity}) {
+        context.reporter.updateSyncProgress(kGarminName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
+      }
+      std::vector<GarminVadavuvFileInfo> fit;
+      for (const auto& file : list.files) {
+        if (file.fileType == GarminFileType::activityFit) fit.push_back(file);
+      }
+      if (fit.empty()) {
+        context.reporter.setSyncStatus(kGarminName, QStringLiteral("No new FIT files to process"));
+      } else {
+        const int total = static_cast<int>(fit.size());
+        context.reporter.setSyncStatus(kGarminName, QStringLiteral("Processing FIT files..."));
+        context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, 0, total);
+        const GarminFitResult result = syncGarminFitFiles(fit, services, context, total);
+        context.reporter.setSyncStatus(kGarminName, QStringLiteral("Cleaning up processed files..."));
+        for (const auto& file : result.processed) deleteGarminFile(*services.backend, file.filename);
+        context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
+                                            total, SyncDataTypeStatus::completed);
+      }
+      context.reporter.finishSync(garmin, true);
+    } catch (const std::exception& error) {
+      getLogger().error(QStringLiteral("Garmin sync failed"), QString::fromUtf8(error.what()));
+      context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, 0, std::nullopt,
+                                          SyncDataTypeStatus::failed);
+      context.reporter.finishSync(garmin, false);
+      throw;
+    }
+  };
+}
+
+}  // namespace vadavuv::integrations

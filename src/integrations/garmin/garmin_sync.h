@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "integrations/base_sync.h"
+
+namespace vadavuv::http {
+class BackendClient;
+}
+namespace vadavuv::training {
+struct TrainingSession;
+}
+
+namespace vadavuv::integrations {
+
+enum class GarminFileType { activityDetails, activityFit, activitySummary, sleep, stress, epochs, dailies, hrv, unknown };
+QString garminFileTypeText(GarminFileType type);
+GarminFileType getGarminFileType(const QString& filename);
+
+struct GarminVadavuvFileInfo {
+  QString filename;
+  GarminFileType fileType = GarminFileType::unknown;
+};
+
+// The backend's list of the user's Garmin files: entries without a usable name or
+// "lastModified" are skipped alone. `failed` with the reason when the list itself could not be
+// had.
+struct GarminFileList {
+  std::vector<GarminVadavuvFileInfo> files;
+  std::optional<QString> failure;
+  std::exception_ptr error;
+};
+GarminFileList listGarminFiles(const http::BackendClient& client);
+
+// A backend file name the sync will fetch and keep: not empty, no "/", "\", ".." or control
+// characters.
+bool isSafeGarminFileName(const QString& filename);
+
+// What the Garmin run needs besides the backend client.
+struct GarminSyncServices {
+  std::shared_ptr<http::BackendClient> backend;
+  // Whether a session with this id is stored already (it is then not saved again).
+  std::function<bool(const QString& sessionId)> isStored;
+  std::function<void(const training::TrainingSession&)> save;
+  // The application data folder; FIT copies go to files/yyyy-MM-dd/ below it.
+  std::function<QString()> appDirectory;
+};
+
+// The FIT entries downloaded and stored (or found stored already), in order.
+struct GarminFitResult {
+  std::vector<GarminVadavuvFileInfo> processed;
+  int saved = 0;
+  int alreadyStored = 0;
+};
+GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
+                                   ProviderRunContext& context, int total);
+
+// DELETE "/api/garmin/data/<name>"; throws unless the answer is 200.
+void deleteGarminFile(const http::BackendClient& client, const QString& filename);
+
+// Writes the bytes to <app folder>/files/<folder>/<name>, creating the folders; throws when the
+// name is unsafe or the file cannot be written.
+void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const QByteArray& bytes,
+                     const QString& folder);
+
+// The Garmin provider run: lists the files, imports the activity FIT files and deletes them on
+// the backend. Sleep, stress and daily files are reported as skipped until their syncs exist.
+ProviderSync garminBaseSync(GarminSyncServices services);
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,91 @@
+#include "integrations/polar/polar_sync.h"
+
+#include <algorithm>
+
+#include "features/training/model/session_model.h"
+#include "integrations/polar/polar_exercise_import.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+const QString kPolarName = QStringLiteral("polar");
+
+int polarChunkStep(const QDateTime& first, const QDateTime& cursor) {
+  const qint64 days = first.secsTo(cursor) / 86'400;
+  return static_cast<int>(std::clamp<qint64>(days, 1, 28));
+}
+
+}  // namespace
+
+std::vector<SyncChunk> syncChunks(const QDateTime& start, const QDateTime& end) {
+  std::vector<SyncChunk> chunks;
+  const QDateTime first = start.date().startOfDay();
+  QDateTime cursor = end.date().startOfDay();
+  while (first < cursor) {
+    const int step = polarChunkStep(first, cursor);
+    const QDateTime chunkStart = cursor.addSecs(-qint64(step) * 86'400).date().startOfDay();
+    chunks.push_back({chunkStart.date(), cursor.date()});
+    cursor = chunkStart;
+  }
+  return chunks;
+}
+
+QString syncChunkStatusText(int index, int total, const SyncChunk& chunk) {
+  return QStringLiteral("Syncing chunk %1/%2 (%3/%4 - %5/%6)")
+      .arg(index + 1)
+      .arg(total)
+      .arg(chunk.start.day())
+      .arg(chunk.start.month())
+      .arg(chunk.end.day())
+      .arg(chunk.end.month());
+}
+
+ProviderSync polarBaseSync(PolarSyncServices services) {
+  return [services](const DateTimeRange& range, ProviderRunContext& context) {
+    const PolarIntegration polar;
+    context.reporter.startSync(polar);
+    context.reporter.setSyncStatus(kPolarName, QStringLiteral("Initializing Polar sync..."));
+    try {
+      const std::vector<SyncChunk> chunks = syncChunks(range.start, range.end);
+      const int total = static_cast<int>(chunks.size());
+      const QDateTime now = services.now ? services.now() : QDateTime::currentDateTime();
+      const QDate cutoff = now.addSecs(-2'419'200).date();
+      std::exception_ptr trainingFailure;
+      for (int k = 0; k < total; ++k) {
+        context.checkStop();
+        const SyncChunk& chunk = chunks[static_cast<std::size_t>(k)];
+        context.reporter.setSyncStatus(kPolarName, syncChunkStatusText(k, total, chunk));
+        context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, k, total);
+        if (chunk.start >= cutoff) {
+          if (!services.backend) throw std::runtime_error("The backend client is not available");
+          const PolarExerciseImportResult imported = syncRecentPolarJson(
+              *services.backend, services.storedIds ? services.storedIds() : QSet<QString>(), services.save,
+              context.stopRequested);
+          if (imported.failure) trainingFailure = imported.failure;
+        } else {
+          getLogger().info(QStringLiteral("Polar training data can be fetched only from the past 28 days..."));
+        }
+        context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, k + 1, total,
+                                            trainingFailure    ? SyncDataTypeStatus::failed
+                                            : k + 1 == total ? SyncDataTypeStatus::completed
+                                                               : SyncDataTypeStatus::inProgress);
+        if (trainingFailure) break;
+      }
+      for (SyncDomain domain : {SyncDomain::sleep, SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
+        context.reporter.updateSyncProgress(kPolarName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
+      }
+      if (trainingFailure) std::rethrow_exception(trainingFailure);
+      context.reporter.finishSync(polar, true);
+    } catch (const std::exception& error) {
+      getLogger().error(QStringLiteral("Error syncing Polar data: ") + QString::fromUtf8(error.what()));
+      context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, 0, std::nullopt,
+                                          SyncDataTypeStatus::failed);
+      context.reporter.finishSync(polar, false);
+      throw;
+    }
+  };
+}
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "integrations/base_sync.h"
+
+namespace vadavuv::http {
+class BackendClient;
+}
+namespace vadavuv::training {
+struct TrainingSession;
+}
+
+namespace vadavuv::integrations {
+
+struct PolarSyncServices {
+  std::shared_ptr<http::BackendClient> backend;
+  // Ids of the stored Polar sessions (they are not imported again).
+  std::function<QSet<QString>()> storedIds;
+  std::function<void(const training::TrainingSession&)> save;
+  std::function<QDateTime()> now;
+};
+
+struct SyncChunk {
+  QDate start;
+  QDate end;
+};
+// The range in chunks of at most 28 days from its end backwards; adjacent chunks share a date.
+std::vector<SyncChunk> syncChunks(const QDateTime& start, const QDateTime& end);
+// "Syncing chunk 1/3 (16/11 - 14/12)"
+QString syncChunkStatusText(int index, int total, const SyncChunk& chunk);
+
+// The Polar provider run: recent exercises in the newest chunk; the sleep, activity, sensing and
+// stress steps are reported as skipped until their syncs exist.
+ProviderSync polarBaseSync(PolarSyncServices services);
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,510 @@
+#include "integrations/screens/base_integration_info_page.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common_components/data_display/labeled_data.h"
+#include "common_components/snackbar/app_snackbar.h"
+#include "integrations/base_sync.h"
+#include "integrations/oauth/oauth_coordinator.h"
+#include "integrations/screens/integration_connection_status_card.h"
+#include "integrations/screens/integration_info_controller.h"
+#include "l10n/app_localizations.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+QLabel* infoPageLabel(const QString& text, const ui::TextStyle& style, QWidget* parent = nullptr) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  label->setFont(style.font());
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+QFrame* infoPageDivider() {
+  auto* line = new QFrame;
+  line->setObjectName(QStringLiteral("integrationDivider"));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,80)"));
+  return line;
+}
+
+// A finnish text where the localisation is Finnish.
+QString infoText(const char* english, const char* finnish) {
+  return integrationTextsFinnish() ? QString::fromUtf8(finnish) : QString::fromUtf8(english);
+}
+
+void clearLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QLayout* child = item->layout()) clearLayout(child);
+    delete item;
+  }
+}
+
+}  // namespace
+
+BaseIntegrationInfoPage::BaseIntegrationInfoPage(IntegrationInfoController* controller, IntegrationInfoConfig config,
+                                                 std::function<void()> onClose, HistoricalImportState* importState,
+                                                 QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      config_(std::move(config)),
+      onClose_(std::move(onClose)),
+      importState_(importState) {
+  setObjectName(QStringLiteral("integrationInfoPage_") + config_.integrationKey);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* body = new QWidget(scroll);
+  content_ = new QVBoxLayout(body);
+  content_->setContentsMargins(24, 16, 24, 24);
+  content_->setSpacing(16);
+  scroll->setWidget(body);
+  outer->addWidget(scroll);
+
+  subscriptions_.push_back(controller_->connected.listen([this](const bool&) { refreshConnectionSection(); }));
+  if (auto coordinator = controller_->services().coordinator) {
+    coordinatorConnection_ =
+        connect(coordinator.get(), &OAuthCoordinator::stateChanged, this, [this] { refreshConnectionSection(); });
+  }
+  if (importState_) {
+    auto refreshImport = [this] {
+      if (!importProgress_) return;
+      auto* layout = importProgress_->layout();
+      clearLayout(layout);
+      importProgress_->setVisible(importState_->isImporting());
+      if (!importState_->isImporting()) return;
+      const ui::VadavuvThemeData& theme = ui::currentTheme();
+      layout->addWidget(infoPageLabel(importState_->importStatusText().isEmpty() ? QStringLiteral("Importing...")
+                                                                                 : importState_->importStatusText(),
+                                      theme.bodySmall));
+      auto* bar = new QProgressBar;
+      bar->setRange(0, 1000);
+      bar->setValue(static_cast<int>(importState_->importProgress() * 1000));
+      bar->setTextVisible(false);
+      layout->addWidget(bar);
+    };
+    subscriptions_.push_back(importState_->isImporting.listen([refreshImport](const bool&) { refreshImport(); }));
+    subscriptions_.push_back(importState_->importProgress.listen([refreshImport](const double&) { refreshImport(); }));
+    subscriptions_.push_back(importState_->importStatusText.listen([refreshImport](const QString&) { refreshImport(); }));
+  }
+  new ui::WindowWidthWatcher(this, [this] {
+    if (mobile() != lastMobile_) rebuild();
+  });
+  rebuild();
+}
+
+BaseIntegrationInfoPage::~BaseIntegrationInfoPage() { QObject::disconnect(coordinatorConnection_); }
+
+bool BaseIntegrationInfoPage::mobile() const { return ui::app_layout::isMobileSize(this); }
+
+void BaseIntegrationInfoPage::setConnectionSectionBuilder(std::function<QWidget*(BaseIntegrationInfoPage&)> builder) {
+  connectionBuilder_ = std::move(builder);
+  rebuild();
+}
+
+void BaseIntegrationInfoPage::rebuild() {
+  lastMobile_ = mobile();
+  controller_->checkWebIntegrationStatus();
+  clearLayout(content_);
+  if (!lastMobile_) content_->addWidget(buildHeader());
+  connectionHolder_ = new QWidget;
+  connectionHolder_->setObjectName(QStringLiteral("connectionSection"));
+  auto* holderLayout = new QVBoxLayout(connectionHolder_);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  content_->addWidget(connectionHolder_);
+  refreshConnectionSection();
+  if (!config_.extraContent.empty() || config_.historicalImport) {
+    content_->addWidget(infoPageDivider());
+    for (const auto& build : config_.extraContent) content_->addWidget(build());
+    if (config_.historicalImport) content_->addWidget(buildHistoricalImportSection());
+  }
+  content_->addWidget(infoPageDivider());
+  content_->addWidget(buildMetricsSection());
+  content_->addStretch(1);
+}
+
+QWidget* BaseIntegrationInfoPage::buildHeader() {
+  auto* header = new QWidget;
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 20, true, header);
+  close->setObjectName(QStringLiteral("integrationInfoClose"));
+  close->setToolTip(QStringLiteral("Close"));
+  close->setOnPressed([this] {
+    if (onClose_) onClose_();
+  });
+  row->addWidget(close);
+  row->addSpacing(8);
+  auto* title = infoPageLabel(config_.title, ui::currentTheme().titleLarge, header);
+  title->setObjectName(QStringLiteral("integrationInfoTitle"));
+  QFont font = title->font();
+  font.setPointSizeF(font.pointSizeF() * 1.4);
+  title->setFont(font);
+  row->addWidget(title, 1);
+  return header;
+}
+
+void BaseIntegrationInfoPage::refreshConnectionSection() {
+  if (!connectionHolder_) return;
+  QLayout* layout = connectionHolder_->layout();
+  clearLayout(layout);
+  layout->addWidget(connectionBuilder_ ? connectionBuilder_(*this) : buildConnectionSection());
+}
+
+QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
+  const bool isMobile = mobile();
+  OAuthCoordinator* coordinator = controller_->services().coordinator.get();
+  const bool native = coordinator != nullptr;
+  const bool ownFlow = native && coordinator->currentService() == config_.integrationKey;
+  const bool connecting = ownFlow && coordinator->isConnecting();
+  const bool error = ownFlow && coordinator->errorMessage().has_value();
+  std::optional<QString> note;
+  if (!native) {
+    note = QStringLiteral("Native connection is not available on this platform yet. Use the web flow below.");
+  } else if (error) {
+    note = *coordinator->errorMessage() +
+           QStringLiteral("\n\nYou can retry the native flow or continue with the web flow instead.");
+  }
+  const bool connected = controller_->connected();
+
+  auto* section = new QWidget;
+  auto* column = new QVBoxLayout(section);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* disconnect = new ui::VadavuvButtonDestructive(QStringLiteral("Disconnect"));
+  disconnect->setObjectName(QStringLiteral("disconnectButton"));
+  if (isMobile) {
+    disconnect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  } else {
+    disconnect->setFixedWidth(120);
+  }
+  QPointer<BaseIntegrationInfoPage> self(this);
+  disconnect->setOnPressed([self] {
+    if (!self) return;
+    self->controller_->disconnectOauth([self](std::optional<QString> failure) {
+      if (!self || !failure) return;
+      ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Disconnect Failed"),
+                                               QStringLiteral("Could not disconnect %1: %2").arg(self->config_.title, *failure));
+    });
+  });
+  auto* card = new IntegrationConnectionStatusCard(connected, QStringLiteral("Connected"),
+                                                   QStringLiteral("Not Connected"), std::nullopt, disconnect, isMobile);
+  column->addWidget(card);
+  column->addSpacing(16);
+
+  auto fullWidth = [isMobile](QWidget* w) {
+    if (isMobile) w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return w;
+  };
+
+  if (!connected) {
+    auto* connect = new ui::VadavuvButton(
+        connecting ? infoText("Waiting for browser callback...", "Odotetaan selaimen paluuta...")
+                   : QStringLiteral("Connect with %1 Account").arg(config_.title));
+    connect->setObjectName(QStringLiteral("connectButton"));
+    connect->setIcon(connecting ? ui::LucideIcon::loaderCircle : ui::LucideIcon::plug);
+    if (connecting) {
+      connect->setEnabledInput(false);
+    } else {
+      connect->setOnPressed([self] {
+        if (self) self->startConnectFlow();
+      });
+    }
+    column->addWidget(fullWidth(connect), 0, isMobile ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
+
+    if (connecting) {
+      column->addSpacing(12);
+      auto* cancel = new ui::VadavuvTextButton(infoText("Cancel", "Peruuta"));
+      cancel->setObjectName(QStringLiteral("cancelFlowButton"));
+      cancel->setOnPressed([coordinator] { coordinator->cancelPendingOAuthFlow(); });
+      auto* retry = new ui::VadavuvButton(infoText("Try again", "Yritä uudelleen"));
+      retry->setObjectName(QStringLiteral("retryFlowButton"));
+      retry->setOnPressed([self] {
+        if (self) self->retryConnectFlow();
+      });
+      if (isMobile) {
+        column->addWidget(fullWidth(cancel));
+        column->addSpacing(8);
+        column->addWidget(fullWidth(retry));
+      } else {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        row->addWidget(cancel);
+        row->addWidget(retry);
+        row->addStretch(1);
+        column->addLayout(row);
+      }
+    }
+    if (error || !native) {
+      column->addSpacing(12);
+      auto* web = new ui::VadavuvTextIconButton(ui::LucideIcon::externalLink, QStringLiteral("Use Web Flow Instead"));
+      web->setObjectName(QStringLiteral("webFlowButton"));
+      web->setOnPressed([self] {
+        if (self) self->startWebFallback();
+      });
+      column->addWidget(fullWidth(web), 0, isMobile ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
+    }
+    column->addSpacing(16);
+    QStringList parts;
+    parts << config_.connectionInfo.instructions;
+    if (note) parts << *note;
+    if (config_.connectionInfo.fallbackNote) parts << *config_.connectionInfo.fallbackNote;
+    auto* box = new ui::VadavuvTextInfoBox(QString(), parts.join(QStringLiteral("\n\n")));
+    box->setObjectName(QStringLiteral("connectionInfoBox"));
+    column->addWidget(box);
+  } else {
+    auto* sync = new ui::VadavuvButton(QStringLiteral("Manual Sync"));
+    sync->setObjectName(QStringLiteral("manualSyncButton"));
+    sync->setIcon(ui::LucideIcon::refreshCw);
+    sync->setOnPressed([self] {
+      if (self) self->showManualSyncDialog();
+    });
+    column->addWidget(fullWidth(sync), 0, isMobile ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
+    if (auto status = controller_->services().syncStatus) {
+      if (auto* texts = l10n::AppLocalizations::of()) {
+        column->addSpacing(8);
+        auto* last = infoPageLabel(status->getLastSyncDisplayText(controller_->integration(), *texts),
+                                   ui::currentTheme().labelSmall);
+        last->setObjectName(QStringLiteral("lastSyncText"));
+        column->addWidget(last);
+      }
+    }
+  }
+  return section;
+}
+
+void BaseIntegrationInfoPage::startConnectFlow() {
+  OAuthCoordinator* coordinator = controller_->services().coordinator.get();
+  if (!coordinator) {
+    startWebFallback();
+    return;
+  }
+  QPointer<BaseIntegrationInfoPage> self(this);
+  QPointer<IntegrationInfoController> controller(controller_);
+  const QString title = config_.title;
+  coordinator->startOAuthFlow(
+      config_.integrationKey, false,
+      [self, controller, title](const OAuthResult& result) {
+        if (!result.success || !controller) return;
+        controller->connected.set(true);
+        controller->checkWebIntegrationStatus();
+        if (self) {
+          ui::components::showVadavuvSuccessSnackbar(self, QStringLiteral("Connected"),
+                                                     QStringLiteral("%1 account connected successfully.").arg(title));
+        }
+      },
+      [self, title](std::exception_ptr error) {
+        if (!self) return;
+        try {
+          std::rethrow_exception(error);
+        } catch (const OAuthFlowCancelledException&) {
+        } catch (const OAuthTimeoutException&) {
+          ui::components::showVadavuvInfoSnackbar(
+              self, QStringLiteral("Connection Timed Out"),
+              QStringLiteral("Native connection did not complete in time. You can use the web flow instead."));
+        } catch (const OAuthStateException& e) {
+          ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Connection Failed"), e.message());
+        } catch (const std::exception& e) {
+          ui::components::showVadavuvErrorSnackbar(
+              self, QStringLiteral("Connection Failed"),
+              QStringLiteral("Could not connect %1: %2").arg(title, QString::fromUtf8(e.what())));
+        } catch (...) {
+          ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Connection Failed"),
+                                                   QStringLiteral("Could not connect %1").arg(title));
+        }
+      });
+}
+
+void BaseIntegrationInfoPage::retryConnectFlow() {
+  if (auto coordinator = controller_->services().coordinator) coordinator->cancelPendingOAuthFlow();
+  QPointer<BaseIntegrationInfoPage> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->startConnectFlow();
+  });
+}
+
+void BaseIntegrationInfoPage::startWebFallback() {
+  QPointer<BaseIntegrationInfoPage> self(this);
+  const QString title = config_.title;
+  auto opened = [self, title] {
+    if (self) {
+      ui::components::showVadavuvInfoSnackbar(
+          self, QStringLiteral("Continue in Browser"),
+          QStringLiteral("The %1 web connection flow was opened in your browser.").arg(title));
+    }
+  };
+  auto failed = [self, title](const QString& error) {
+    if (self) {
+      ui::components::showVadavuvErrorSnackbar(
+          self, QStringLiteral("Connection Failed"),
+          QStringLiteral("Could not open the %1 web connection flow: %2").arg(title, error));
+    }
+  };
+  OAuthCoordinator* coordinator = controller_->services().coordinator.get();
+  if (!coordinator) {
+    try {
+      if (controller_->services().openWebFlow) controller_->services().openWebFlow(config_.integrationKey);
+      opened();
+    } catch (const std::exception& e) {
+      failed(QString::fromUtf8(e.what()));
+    }
+    return;
+  }
+  coordinator->startOAuthFlow(
+      config_.integrationKey, true, [opened](const OAuthResult&) { opened(); },
+      [failed](std::exception_ptr error) { failed(syncErrorText(error)); });
+}
+
+void BaseIntegrationInfoPage::showManualSyncDialog() {
+  const bool isMobile = mobile();
+  const bool finnish = integrationTextsFinnish();
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("manualSyncContent"));
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(infoPageLabel(finnish ? QStringLiteral("Valitse aikaväli, jolta haluat synkronoida manuaalisesti")
+                                          : QStringLiteral("Select the date range to manually sync from"),
+                                  ui::currentTheme().bodyMedium));
+  column->addSpacing(16);
+  const DateTimeRange current = controller_->syncRange();
+  ui::VadavuvTimeRange shown;
+  shown.start = current.start;
+  shown.end = current.end;
+  auto* picker = new ui::VadavuvWidgetTimeRangePickerWithSettings(shown, isMobile, content);
+  picker->setObjectName(QStringLiteral("manualSyncPicker"));
+  QPointer<IntegrationInfoController> controller(controller_);
+  picker->setOnChanged([controller](const ui::VadavuvTimeRange& range) {
+    if (!controller) return;
+    const QDateTime now = controller->services().now ? controller->services().now() : QDateTime::currentDateTime();
+    controller->syncRange.set(
+        DateTimeRange{range.start.value_or(now.addSecs(-2'419'200)), range.end.value_or(now)});
+  });
+  column->addWidget(picker);
+
+  ui::VadavuvDialogConfig config;
+  config.title = finnish ? QStringLiteral("Manuaalisen synkronoinnin aikaväli") : QStringLiteral("Manual Sync Range");
+  config.maxWidth = 500;
+  config.useBottomSheet = isMobile;
+  if (!isMobile) {
+    config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
+        {finnish ? QStringLiteral("Peruuta") : QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
+        {finnish ? QStringLiteral("Aloita synkronointi") : QStringLiteral("Start Sync"),
+         ui::VadavuvDialogActionStyle::primary}};
+  }
+  ui::VadavuvDialog dialog(this, content, config);
+  if (isMobile) {
+    column->addSpacing(24);
+    auto* row = new QHBoxLayout;
+    auto* cancel = new ui::VadavuvTextButton(finnish ? QStringLiteral("Peruuta") : QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("manualSyncCancel"));
+    auto* start = new ui::VadavuvButton(finnish ? QStringLiteral("Aloita synkronointi") : QStringLiteral("Start Sync"));
+    start->setObjectName(QStringLiteral("manualSyncStart"));
+    cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    start->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cancel->setOnPressed([&dialog] { dialog.pick(0); });
+    start->setOnPressed([&dialog] { dialog.pick(1); });
+    row->addWidget(cancel, 1);
+    row->addWidget(start, 1);
+    column->addLayout(row);
+  }
+  const int chosen = dialog.run();
+  if (chosen != 1 || !controller) return;
+  QPointer<BaseIntegrationInfoPage> self(this);
+  controller->startSync(controller->syncRange(), [](std::optional<QString>) {
+    // A failed run is reported by the dispatcher and the sync status.
+  });
+}
+
+void BaseIntegrationInfoPage::showHistoricalDataImportDialog() {
+  ui::components::showVadavuvInfoSnackbar(this, QStringLiteral("Import History"),
+                                          QStringLiteral("Importing a %1 data export is not available yet.").arg(config_.title));
+}
+
+QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {
+  const HistoricalImportConfig& import = *config_.historicalImport;
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* section = new QWidget;
+  section->setObjectName(QStringLiteral("historicalImportSection"));
+  auto* column = new QVBoxLayout(section);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  column->addWidget(infoPageLabel(import.title, theme.titleMedium));
+  column->addWidget(infoPageLabel(import.description, theme.bodySmall));
+  auto* link = new QLabel(QStringLiteral("See instructions how to get the export file from %1 here: "
+                                         "<a href=\"%2\" style=\"color:#1e88e5; text-decoration: underline\">%3</a>")
+                              .arg(config_.title.toHtmlEscaped(), import.instructionsUrl.toHtmlEscaped(),
+                                   import.linkText.toHtmlEscaped()));
+  link->setObjectName(QStringLiteral("importInstructionsLink"));
+  link->setWordWrap(true);
+  link->setTextFormat(Qt::RichText);
+  link->setFont(theme.bodySmall.font());
+  QPointer<IntegrationInfoController> controller(controller_);
+  connect(link, &QLabel::linkActivated, link, [controller](const QString& url) {
+    if (controller && controller->services().openUrl) controller->services().openUrl(QUrl(url));
+  });
+  column->addWidget(link);
+  for (const QString& note : import.notes) column->addWidget(infoPageLabel(note, theme.bodySmall));
+  importProgress_ = new QWidget;
+  importProgress_->setObjectName(QStringLiteral("importProgress"));
+  auto* progressLayout = new QVBoxLayout(importProgress_);
+  progressLayout->setContentsMargins(0, 8, 0, 0);
+  importProgress_->setVisible(importState_ && importState_->isImporting());
+  column->addWidget(importProgress_);
+  if (importState_) importState_->isImporting.refresh();
+  auto* button = new ui::VadavuvButton(import.buttonLabel);
+  button->setObjectName(QStringLiteral("importHistoryButton"));
+  button->setIcon(ui::LucideIcon::fileInput);
+  if (mobile()) button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  QPointer<BaseIntegrationInfoPage> self(this);
+  button->setOnPressed([self] {
+    if (self) self->showHistoricalDataImportDialog();
+  });
+  column->addWidget(button, 0, mobile() ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
+  return section;
+}
+
+QWidget* BaseIntegrationInfoPage::buildMetricsSection() {
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* section = new QWidget;
+  section->setObjectName(QStringLiteral("metricsSection"));
+  auto* column = new QVBoxLayout(section);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  column->addWidget(infoPageLabel(QStringLiteral("Metric types"), theme.titleMedium));
+  auto* wrap = new QWidget;
+  auto* flow = new ui::FlowLayout(wrap, 8, 8);
+  flow->setContentsMargins(0, 0, 0, 0);
+  const auto brightness = theme.colorScheme.dark ? ui::Brightness::dark : ui::Brightness::light;
+  for (const QString& variable : config_.metricVariables) {
+    auto* chip = new ui::components::OutlinedText(variable, ui::getColorForVariable(variable, brightness), wrap);
+    chip->setObjectName(QStringLiteral("metricType"));
+    flow->addWidget(chip);
+  }
+  column->addWidget(wrap);
+  return section;
+}
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "common_components/controller_utils/observable.h"
+#include "integrations/screens/integration_info_config.h"
+
+class QVBoxLayout;
+
+namespace vadavuv::integrations {
+
+class IntegrationInfoController;
+struct HistoricalImportState;
+
+// The frame of every integration's information page: header with close button, the connection
+// section (state, connect, disconnect, manual sync), extra content, the historical import
+// section and the metric types.
+class BaseIntegrationInfoPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  BaseIntegrationInfoPage(IntegrationInfoController* controller, IntegrationInfoConfig config,
+                          std::function<void()> onClose, HistoricalImportState* importState = nullptr,
+                          QWidget* parent = nullptr);
+  ~BaseIntegrationInfoPage() override;
+
+  const IntegrationInfoConfig& config() const { return config_; }
+  IntegrationInfoController* controller() const { return controller_; }
+
+  // The Intervals.icu page puts its own connection section in place of the OAuth one.
+  void setConnectionSectionBuilder(std::function<QWidget*(BaseIntegrationInfoPage&)> builder);
+
+  // Rebuilds every section (the page's build).
+  void rebuild();
+  void startConnectFlow();
+  void startWebFallback();
+  void retryConnectFlow();
+  // The manual sync range dialog; after "Start Sync" the sync runs.
+  void showManualSyncDialog();
+  void showHistoricalDataImportDialog();
+
+  // The connection section's texts and parts by name, for the pages built on the frame.
+  QWidget* buildConnectionSection();
+
+ private:
+  QWidget* buildHeader();
+  QWidget* buildMetricsSection();
+  QWidget* buildHistoricalImportSection();
+  void refreshConnectionSection();
+  bool mobile() const;
+
+  IntegrationInfoController* controller_;
+  IntegrationInfoConfig config_;
+  std::function<void()> onClose_;
+  HistoricalImportState* importState_;
+  std::function<QWidget*(BaseIntegrationInfoPage&)> connectionBuilder_;
+  QVBoxLayout* content_ = nullptr;
+  QPointer<QWidget> connectionHolder_;
+  QPointer<QWidget> importProgress_;
+  std::vector<ui::components::Subscription> subscriptions_;
+  QMetaObject::Connection coordinatorConnection_;
+  bool lastMobile_ = false;
+};
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace vadavuv::integrations {
+
+struct ConnectionInfo {
+  QString instructions;
+  std::optional<QString> fallbackNote;
+};
+
+struct HistoricalImportConfig {
+  QString title;
+  QString description;
+  QString instructionsUrl;
+  QString linkText;
+  QString buttonLabel = QStringLiteral("Import History");
+  QStringList notes;
+};
+
+// One integration's information page.
+struct IntegrationInfoConfig {
+  QString title;
+  QString integrationKey;
+  QStringList metricVariables;
+  // Builders of the parts between the connection and the import sections.
+  std::vector<std::function<QWidget*()>> extraContent;
+  ConnectionInfo connectionInfo;
+  std::optional<HistoricalImportConfig> historicalImport;
+};
+
+// The catalogue's variables whose supported integrations hold the key, in catalogue order.
+QStringList metricVariablesFor(const QString& integrationKey);
+
+// `finnish`: the active localisation is the Finnish one.
+IntegrationInfoConfig ouraIntegrationInfoConfig(bool finnish);
+IntegrationInfoConfig garminIntegrationInfoConfig();
+IntegrationInfoConfig polarIntegrationInfoConfig();
+IntegrationInfoConfig intervalsIntegrationInfoConfig();
+
+// Whether the application's localisation is the Finnish one.
+bool integrationTextsFinnish();
+
+}  // namespace vadavuv::integrations

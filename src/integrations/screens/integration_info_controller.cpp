@@ -1,0 +1,123 @@
+#include "integrations/screens/integration_info_controller.h"
+
+#include <QPointer>
+
+#include "http/background_call.h"
+#include "http/backend_client.h"
+#include "integrations/base_sync.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+DateTimeRange lastYearUpTo(const QDateTime& now) { return DateTimeRange{now.addSecs(-31'536'000), now}; }
+
+QDateTime screenNow(const IntegrationScreenServices& services) {
+  return services.now ? services.now() : QDateTime::currentDateTime();
+}
+
+}  // namespace
+
+IntegrationInfoController::IntegrationInfoController(AvailableIntegration integration,
+                                                     std::shared_ptr<IntegrationScreenServices> services,
+                                                     QObject* parent)
+    : QObject(parent),
+      syncRange(lastYearUpTo(screenNow(*services))),
+      integration_(std::move(integration)),
+      services_(std::move(services)) {}
+
+void IntegrationInfoController::checkWebIntegrationStatus() {
+  if (!services_->signIn) return;
+  try {
+    const auto active = services_->signIn->activeIntegrations();
+    if (!active) {
+      connected.set(false);
+      return;
+    }
+    bool found = false;
+    for (const auto& entry : *active) found = found || entry.name == integration_.name();
+    if (found != connected()) connected.set(found);
+  } catch (const std::exception& error) {
+    getLogger().warning(QStringLiteral("Failed to check integration status for ") + integration_.name(),
+                        QString::fromUtf8(error.what()));
+  }
+}
+
+void IntegrationInfoController::startSync(const DateTimeRange& range,
+                                          std::function<void(std::optional<QString>)> done) {
+  if (!services_->dispatcher) {
+    if (done) done(std::nullopt);
+    return;
+  }
+  services_->dispatcher->sync(integration_, range, [done](std::exception_ptr error) {
+    if (done) done(error ? std::optional<QString>(syncErrorText(error)) : std::nullopt);
+  });
+}
+
+void IntegrationInfoController::disconnectOauth(std::function<void(std::optional<QString>)> done) {
+  const QString path = QStringLiteral("/api/%1/connection-status").arg(integration_.name());
+  auto backend = services_->backend;
+  if (!backend) {
+    if (done) done(QStringLiteral("The service is not available"));
+    return;
+  }
+  QPointer<IntegrationInfoController> self(this);
+  http::callInBackground<http::HttpResponse>(
+      this, [backend, path] { return backend->send(http::HttpRequest::del(path)); },
+      [self, done](http::HttpResponse answer) {
+        if (!self) return;
+        if (answer.status == 200 || answer.status == 204) {
+          self->connected.set(false);
+          if (done) done(std::nullopt);
+          return;
+        }
+        if (done) done(QStringLiteral("The service answered %1").arg(answer.status));
+      },
+      [self, path, done](std::exception_ptr error) {
+        const QString text = syncErrorText(error);
+        getLogger().error(QStringLiteral("Error disconnecting from ") + path, text);
+        if (self && done) done(text);
+      });
+}
+
+GarminIntegrationInfoController::GarminIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
+    : IntegrationInfoController(GarminIntegration(), std::move(services)) {}
+
+PolarIntegrationInfoController::PolarIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
+    : IntegrationInfoController(PolarIntegration(), std::move(services)) {}
+
+IntegrationInfoControllers IntegrationInfoControllers::create(
+    const std::shared_ptr<IntegrationScreenServices>& services) {
+  IntegrationInfoControllers controllers;
+  controllers.oura = std::make_shared<OuraIntegrationInfoController>(services);
+  controllers.polar = std::make_shared<PolarIntegrationInfoController>(services);
+  controllers.garmin = std::make_shared<GarminIntegrationInfoController>(services);
+  controllers.intervals = std::make_shared<IntervalsIntegrationInfoController>(services);
+  for (IntegrationInfoController* c : {static_cast<IntegrationInfoController*>(controllers.oura.get()),
+                                       static_cast<IntegrationInfoController*>(controllers.polar.get()),
+                                       static_cast<IntegrationInfoController*>(controllers.garmin.get()),
+                                       static_cast<IntegrationInfoController*>(controllers.intervals.get())}) {
+    c->onInit();
+  }
+  return controllers;
+}
+
+IntegrationInfoController* IntegrationInfoControllers::forKind(IntegrationKind kind) const {
+  switch (kind) {
+    case IntegrationKind::oura:
+      return oura.get();
+    case IntegrationKind::polar:
+      return polar.get();
+    case IntegrationKind::garmin:
+      return garmin.get();
+    case IntegrationKind::intervals:
+      return intervals.get();
+    case IntegrationKind::appleHealth:
+    case IntegrationKind::vadavuv:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace vadavuv::integrations

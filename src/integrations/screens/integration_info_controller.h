@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "common_components/controller_utils/observable.h"
+#include "integrations/available_integrations.h"
+#include "utils/date_time_range.h"
+
+namespace vadavuv::http {
+class BackendClient;
+}
+
+namespace vadavuv::integrations {
+
+class OAuthCoordinator;
+class SyncDispatcher;
+class SyncLoadingController;
+
+// What the integration pages use of the rest of the application; the start-up code fills it.
+struct IntegrationScreenServices {
+  std::shared_ptr<SyncDispatcher> dispatcher;
+  std::shared_ptr<SyncLoadingController> syncStatus;
+  std::shared_ptr<http::BackendClient> backend;
+  std::shared_ptr<ConnectedIntegrationsSource> signIn;
+  // Null where native connection is not available: the pages offer the web flow only.
+  std::shared_ptr<OAuthCoordinator> coordinator;
+  // Opens "<web base URL>/oauth-start/<service>" in the browser.
+  std::function<void(const QString& service)> openWebFlow;
+  // Opens an address in the browser.
+  std::function<bool(const QUrl&)> openUrl;
+  std::function<QDateTime()> now;
+};
+
+// The state behind one integration's information page; one per integration for the process.
+class IntegrationInfoController : public QObject {
+  Q_OBJECT
+
+ public:
+  IntegrationInfoController(AvailableIntegration integration, std::shared_ptr<IntegrationScreenServices> services,
+                            QObject* parent = nullptr);
+
+  const AvailableIntegration& integration() const { return integration_; }
+  const IntegrationScreenServices& services() const { return *services_; }
+
+  ui::components::Observable<bool> isLoading{false};
+  ui::components::Observable<bool> connected{false};
+  // From 365 days before the controller's creation to its creation.
+  ui::components::Observable<DateTimeRange> syncRange;
+
+  void onInit() { checkWebIntegrationStatus(); }
+  // The connected flag from the signed-in user's integrations.
+  void checkWebIntegrationStatus();
+  // Runs the dispatcher over the range; `done` gets the error text of a failed run.
+  void startSync(const DateTimeRange& range, std::function<void(std::optional<QString> error)> done = {});
+  // DELETE "/api/<name>/connection-status": 200 or 204 clears the connected flag. `done` gets an
+  // error text for anything else.
+  void disconnectOauth(std::function<void(std::optional<QString> error)> done = {});
+
+ private:
+  AvailableIntegration integration_;
+  std::shared_ptr<IntegrationScreenServices> services_;
+};
+
+// The state of a page's historical data-export import (the import itself comes with the
+// data-export importers).
+struct HistoricalImportState {
+  ui::components::Observable<bool> isImporting{false};
+  ui::components::Observable<double> importProgress{0.0};
+  ui::components::Observable<QString> importStatusText;
+};
+
+class OuraIntegrationInfoController : public IntegrationInfoController {
+  Q_OBJECT
+ public:
+  explicit OuraIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
+      : IntegrationInfoController(OuraIntegration(), std::move(services)) {}
+};
+
+class GarminIntegrationInfoController : public IntegrationInfoController {
+  Q_OBJECT
+ public:
+  explicit GarminIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services);
+  HistoricalImportState import;
+  ui::components::Observable<bool> importTrainingSessions{true};
+  ui::components::Observable<bool> importDailyWellnessAndActivity{false};
+  ui::components::Observable<bool> importHeartRateZones{false};
+  ui::components::Observable<bool> importPowerZones{false};
+  ui::components::Observable<bool> importSleepData{false};
+  ui::components::Observable<bool> overrideExisting{false};
+  ui::components::Observable<bool> importEverything{false};
+};
+
+class PolarIntegrationInfoController : public IntegrationInfoController {
+  Q_OBJECT
+ public:
+  explicit PolarIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services);
+  HistoricalImportState import;
+  ui::components::Observable<bool> importActivity{true};
+  ui::components::Observable<bool> importTrainingSessions{true};
+  ui::components::Observable<bool> importHr247{true};
+  ui::components::Observable<bool> importSleep{true};
+  ui::components::Observable<bool> overrideExisting{false};
+  ui::components::Observable<bool> importEverything{false};
+};
+
+class IntervalsIntegrationInfoController : public IntegrationInfoController {
+  Q_OBJECT
+ public:
+  explicit IntervalsIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
+      : IntegrationInfoController(IntervalsIntegration(), std::move(services)) {}
+};
+
+// The four information-page controllers, made once at start-up (Oura, Polar, Garmin,
+// Intervals.icu).
+struct IntegrationInfoControllers {
+  std::shared_ptr<OuraIntegrationInfoController> oura;
+  std::shared_ptr<PolarIntegrationInfoController> polar;
+  std::shared_ptr<GarminIntegrationInfoController> garmin;
+  std::shared_ptr<IntervalsIntegrationInfoController> intervals;
+
+  static IntegrationInfoControllers create(const std::shared_ptr<IntegrationScreenServices>& services);
+  IntegrationInfoController* forKind(IntegrationKind kind) const;
+};
+
+}  // namespace vadavuv::integrations

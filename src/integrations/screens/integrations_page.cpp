@@ -1,0 +1,301 @@
+#include "integrations/screens/integrations_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+#include "integrations/screens/base_integration_info_page.h"
+#include "integrations/screens/integration_connection_status_card.h"
+#include "integrations/screens/integration_info_config.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/layout_list_tile.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+// A method label as a small outlined pill.
+class IntegrationMethodPill : public QLabel {
+ public:
+  explicit IntegrationMethodPill(const QString& text, QWidget* parent = nullptr) : QLabel(text, parent) {
+    setObjectName(QStringLiteral("integrationMethodPill"));
+    setFont(ui::currentTheme().labelSmall.font());
+    setContentsMargins(8, 2, 8, 2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor border = ui::currentTheme().colorScheme.primary;
+    border.setAlphaF(0.45);
+    painter.setPen(QPen(border, 1));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0, height() / 2.0);
+    painter.end();
+    QLabel::paintEvent(event);
+  }
+};
+
+QLabel* integrationsPageLabel(const QString& text, const ui::TextStyle& style) {
+  auto* label = new QLabel(text);
+  label->setWordWrap(true);
+  label->setFont(style.font());
+  return label;
+}
+
+}  // namespace
+
+IntegrationsPageController::IntegrationsPageController(std::shared_ptr<ConnectedIntegrationsSource> signIn)
+    : signIn_(std::move(signIn)) {}
+
+void IntegrationsPageController::loadConnectedIntegrations() {
+  if (!signIn_) return;
+  if (auto active = signIn_->activeIntegrations()) connectedIntegrations.set(*active);
+}
+
+IntegrationView::IntegrationView(AvailableIntegration integration, const IntegrationInfoControllers& controllers,
+                                 std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), integration_(std::move(integration)) {
+  setObjectName(QStringLiteral("integrationView"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  switch (integration_.kind()) {
+    case IntegrationKind::oura:
+      page_ = new BaseIntegrationInfoPage(controllers.oura.get(), ouraIntegrationInfoConfig(integrationTextsFinnish()),
+                                          std::move(onClose));
+      break;
+    case IntegrationKind::polar:
+      page_ = new BaseIntegrationInfoPage(controllers.polar.get(), polarIntegrationInfoConfig(), std::move(onClose),
+                                          &controllers.polar->import);
+      break;
+    case IntegrationKind::garmin:
+      page_ = new BaseIntegrationInfoPage(controllers.garmin.get(), garminIntegrationInfoConfig(), std::move(onClose),
+                                          &controllers.garmin->import);
+      break;
+    case IntegrationKind::intervals: {
+      auto* page = new BaseIntegrationInfoPage(controllers.intervals.get(), intervalsIntegrationInfoConfig(),
+                                               std::move(onClose));
+      // Connecting with an API key comes with the Intervals.icu client; until then the page
+      // says how it will connect.
+      page->setConnectionSectionBuilder([](BaseIntegrationInfoPage& frame) -> QWidget* {
+        auto* section = new QWidget;
+        auto* column = new QVBoxLayout(section);
+        column->setContentsMargins(0, 0, 0, 0);
+        const bool mobile = ui::app_layout::isMobileSize(&frame);
+        column->addWidget(new IntegrationConnectionStatusCard(false, QStringLiteral("Connected"),
+                                                              QStringLiteral("Not Connected"), std::nullopt, nullptr,
+                                                              mobile));
+        column->addSpacing(16);
+        auto* note = integrationsPageLabel(frame.config().connectionInfo.instructions +
+                                               QStringLiteral("\n\nConnecting Intervals.icu is not available in this "
+                                                              "version yet."),
+                                           ui::currentTheme().bodySmall);
+        note->setObjectName(QStringLiteral("connectionInfoBox"));
+        column->addWidget(note);
+        return section;
+      });
+      page_ = page;
+      break;
+    }
+    case IntegrationKind::appleHealth: {
+      auto* text = integrationsPageLabel(QStringLiteral("Only available on iOS devices"), ui::currentTheme().bodyMedium);
+      page_ = text;
+      break;
+    }
+    case IntegrationKind::vadavuv:
+      break;
+  }
+  if (page_) layout->addWidget(page_);
+}
+
+IntegrationsPage::IntegrationsPage(std::shared_ptr<IntegrationsPageController> controller,
+                                   IntegrationInfoControllers controllers, QWidget* parent)
+    : QWidget(parent), controller_(std::move(controller)), controllers_(std::move(controllers)) {
+  setObjectName(QStringLiteral("integrationsPage"));
+  new QVBoxLayout(this);
+  layout()->setContentsMargins(0, 0, 0, 0);
+  subscriptions_.push_back(controller_->selectedIntegration.listen([this](const auto&) {
+    if (!narrow_) updateWideSelection(true);
+  }));
+  subscriptions_.push_back(controller_->connectedIntegrations.listen([this](const auto&) {
+    if (!narrow_ && controller_->selectedIntegration()) updateWideSelection(false);
+  }));
+  narrow_ = width() < kNarrowWidth;
+  rebuild();
+}
+
+IntegrationsPage::~IntegrationsPage() = default;
+
+std::vector<QWidget*> IntegrationsPage::rows() const { return rows_; }
+
+void IntegrationsPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool narrow = event->size().width() < kNarrowWidth;
+  if (narrow != narrow_ || !built_) {
+    narrow_ = narrow;
+    rebuild();
+  } else if (!narrow_ && listColumn_ && !(widthAnimation_ && widthAnimation_->state() == QAbstractAnimation::Running)) {
+    listColumn_->setFixedWidth(listTargetWidth());
+  }
+}
+
+int IntegrationsPage::listTargetWidth() const {
+  const int wanted = controller_->selectedIntegration() ? 400 : 640;
+  return std::clamp(wanted, 0, std::max(0, width()));
+}
+
+QWidget* IntegrationsPage::buildRow(const AvailableIntegration& integration, bool wide) {
+  if (integration.kind() == IntegrationKind::vadavuv) return new QWidget;
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* subtitle = new QWidget;
+  auto* column = new QVBoxLayout(subtitle);
+  column->setContentsMargins(0, 4, 0, 0);
+  column->setSpacing(6);
+  const bool apple = integration.kind() == IntegrationKind::appleHealth;
+  column->addWidget(integrationsPageLabel(apple ? QStringLiteral("Only available on iOS devices")
+                                                : integration.description(),
+                                          theme.bodyMedium));
+  if (!apple) {
+    if (wide) column->addWidget(integrationsPageLabel(QStringLiteral("Integration methods:"), theme.labelMedium));
+    auto* pills = new QWidget;
+    auto* flow = new ui::FlowLayout(pills, 4, 4);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString& method : integration.methods()) flow->addWidget(new IntegrationMethodPill(method, pills));
+    column->addWidget(pills);
+  }
+  auto* title = integrationsPageLabel(integration.displayName(), theme.titleMedium);
+  auto* tile = new ui::VadavuvListTile(title, subtitle);
+  tile->setObjectName(QStringLiteral("integrationRow_") + integration.name());
+  tile->setContentPadding(QMargins(12, 8, 12, 8));
+  if (!apple) {
+    tile->setOnTap([this, integration] { activate(integration); });
+  }
+  return tile;
+}
+
+void IntegrationsPage::activate(const AvailableIntegration& integration) {
+  if (!narrow_) {
+    controller_->setSelectedIntegration(integration);
+    return;
+  }
+  navigation::PageNavigator* navigator = navigation::PageNavigator::of(this);
+  if (!navigator) navigator = navigation::PageNavigator::current();
+  QPointer<navigation::PageNavigator> guard(navigator);
+  auto close = [guard] {
+    if (guard) guard->pop();
+  };
+  auto* view = new IntegrationView(integration, controllers_, close);
+  if (ui::app_layout::isMobileSize(this)) {
+    navigation::MobileNavigationHelper::to(view, integration.displayName());
+  } else if (navigator) {
+    navigator->push(view);
+  } else {
+    view->deleteLater();
+  }
+}
+
+void IntegrationsPage::rebuild() {
+  built_ = true;
+  if (widthAnimation_) widthAnimation_->stop();
+  QLayout* outer = layout();
+  while (QLayoutItem* item = outer->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  rows_.clear();
+  listColumn_ = nullptr;
+  divider_ = nullptr;
+  view_ = nullptr;
+  row_ = nullptr;
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* list = new QWidget;
+  listLayout_ = new QVBoxLayout(list);
+  listLayout_->setContentsMargins(16, 16, 16, 16);
+  listLayout_->setSpacing(narrow_ ? 8 : 4);
+  for (const AvailableIntegration& integration : getAvailableIntegrations()) {
+    QWidget* row = buildRow(integration, !narrow_);
+    rows_.push_back(row);
+    listLayout_->addWidget(row);
+  }
+  listLayout_->addStretch(1);
+  scroll->setWidget(list);
+
+  if (narrow_) {
+    scroll->setObjectName(QStringLiteral("integrationsNarrowList"));
+    outer->addWidget(scroll);
+    return;
+  }
+  auto* wide = new QWidget;
+  wide->setObjectName(QStringLiteral("integrationsWideLayout"));
+  row_ = new QHBoxLayout(wide);
+  row_->setContentsMargins(0, 0, 0, 0);
+  row_->setSpacing(0);
+  listColumn_ = scroll;
+  listColumn_->setObjectName(QStringLiteral("integrationsListColumn"));
+  outer->addWidget(wide);
+  updateWideSelection(false);
+}
+
+void IntegrationsPage::updateWideSelection(bool animate) {
+  if (!row_ || !listColumn_) return;
+  // Take the row apart, keeping the list column.
+  while (QLayoutItem* item = row_->takeAt(0)) {
+    if (QWidget* w = item->widget(); w && w != listColumn_) w->deleteLater();
+    delete item;
+  }
+  divider_ = nullptr;
+  view_ = nullptr;
+  const auto& selected = controller_->selectedIntegration();
+  if (!selected) row_->addStretch(1);
+  row_->addWidget(listColumn_);
+  if (selected) {
+    auto* divider = new QFrame;
+    divider->setObjectName(QStringLiteral("integrationsDivider"));
+    divider->setFrameShape(QFrame::VLine);
+    divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,80)"));
+    divider_ = divider;
+    row_->addWidget(divider_);
+    QPointer<IntegrationsPage> self(this);
+    view_ = new IntegrationView(*selected, controllers_, [self] {
+      if (self) self->controller_->setSelectedIntegration(std::nullopt);
+    });
+    row_->addWidget(view_, 1);
+  } else {
+    row_->addStretch(1);
+  }
+  const int target = listTargetWidth();
+  const int from = listColumn_->width() > 0 && listColumn_->minimumWidth() > 0 ? listColumn_->minimumWidth() : target;
+  if (!animate || from == target) {
+    listColumn_->setFixedWidth(target);
+    return;
+  }
+  if (!widthAnimation_) {
+    widthAnimation_ = new QVariantAnimation(this);
+    widthAnimation_->setDuration(300);
+    widthAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(widthAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+      if (listColumn_) listColumn_->setFixedWidth(value.toInt());
+    });
+  }
+  widthAnimation_->stop();
+  widthAnimation_->setStartValue(from);
+  widthAnimation_->setEndValue(target);
+  widthAnimation_->start();
+}
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common_components/controller_utils/observable.h"
+#include "integrations/available_integrations.h"
+#include "integrations/screens/integration_info_controller.h"
+
+class QHBoxLayout;
+class QVariantAnimation;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace vadavuv::integrations {
+
+// The integrations page's state: the selected integration and the user's connected ones. One
+// for the process, so the selection survives leaving the page.
+class IntegrationsPageController {
+ public:
+  explicit IntegrationsPageController(std::shared_ptr<ConnectedIntegrationsSource> signIn);
+
+  ui::components::Observable<std::optional<AvailableIntegration>> selectedIntegration;
+  ui::components::Observable<std::vector<IntegrationWithMethod>> connectedIntegrations;
+
+  void setSelectedIntegration(std::optional<AvailableIntegration> integration) {
+    selectedIntegration.set(std::move(integration));
+  }
+  void loadConnectedIntegrations();
+
+ private:
+  std::shared_ptr<ConnectedIntegrationsSource> signIn_;
+};
+
+// Turns a descriptor into its information page.
+class IntegrationView : public QWidget {
+  Q_OBJECT
+
+ public:
+  IntegrationView(AvailableIntegration integration, const IntegrationInfoControllers& controllers,
+                  std::function<void()> onClose, QWidget* parent = nullptr);
+  const AvailableIntegration& integration() const { return integration_; }
+  // The information page shown, or null (the system's own source).
+  QWidget* infoPage() const { return page_; }
+
+ private:
+  AvailableIntegration integration_;
+  QWidget* page_ = nullptr;
+};
+
+// Below 900 px of available width the narrow list; otherwise the list beside the chosen
+// integration's page.
+class IntegrationsPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kNarrowWidth = 900;
+
+  IntegrationsPage(std::shared_ptr<IntegrationsPageController> controller, IntegrationInfoControllers controllers,
+                   QWidget* parent = nullptr);
+  ~IntegrationsPage() override;
+
+  bool isNarrowLayout() const { return narrow_; }
+  // The rows in order (Oura, Polar, Garmin Connect, Intervals.icu).
+  std::vector<QWidget*> rows() const;
+  // The list column (its width animates between 640 and 400).
+  QWidget* listColumn() const { return listColumn_; }
+  IntegrationView* shownView() const { return view_; }
+  // The row's tap: select on the wide layout, open a page on the narrow one.
+  void activate(const AvailableIntegration& integration);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void rebuild();
+  void updateWideSelection(bool animate);
+  QWidget* buildRow(const AvailableIntegration& integration, bool wide);
+  int listTargetWidth() const;
+
+  std::shared_ptr<IntegrationsPageController> controller_;
+  IntegrationInfoControllers controllers_;
+  bool narrow_ = false;
+  bool built_ = false;
+  QWidget* listColumn_ = nullptr;
+  QVBoxLayout* listLayout_ = nullptr;
+  QWidget* divider_ = nullptr;
+  QPointer<IntegrationView> view_;
+  QHBoxLayout* row_ = nullptr;
+  QVariantAnimation* widthAnimation_ = nullptr;
+  std::vector<QWidget*> rows_;
+  std::vector<ui::components::Subscription> subscriptions_;
+};
+
+}  // namespace vadavuv::integrations

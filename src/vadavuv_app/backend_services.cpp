@@ -1,0 +1,140 @@
+#include "vadavuv_app/backend_services.h"
+
+#include <QDesktopServices>
+#include <QHash>
+#include <QPointer>
+
+#include "authentication/auth_notifier.h"
+#include "authentication/auth_sign_in_state.h"
+#include "authentication/repository/hosted_auth_repository.h"
+#include "common_components/notifications/notification_controller.h"
+#include "dependency_injection/service_registry.h"
+#include "http/backend_client.h"
+#include "http/backend_reachability.h"
+#include "http/request_log.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/integrations_wiring.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_config/vadavuv_config.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::app {
+namespace {
+
+using ui::components::NotificationAction;
+using ui::components::NotificationController;
+using ui::components::NotificationType;
+
+const QString kUnreachableTitle = QStringLiteral("Cannot reach the service");
+const QString kUnreachableMessage =
+    QStringLiteral("The Vadavuv service does not answer. You stay signed in; syncing starts again once it answers.");
+
+// One lasting notice while the backend cannot be reached, whatever the number of requests that
+// failed; it goes when an answer comes.
+void wireReachabilityNotice(const std::shared_ptr<http::BackendClient>& client,
+                            const std::shared_ptr<authentication::AuthNotifier>& notifier,
+                            const std::shared_ptr<NotificationController>& notices) {
+  auto openId = std::make_shared<QString>();
+  std::weak_ptr<authentication::AuthNotifier> weakNotifier = notifier;
+  QObject::connect(client->reachability().get(), &http::BackendReachability::changed, notices.get(),
+                   [notices, openId, weakNotifier](bool reachable, const QString&) {
+                     if (reachable) {
+                       if (!openId->isEmpty()) notices->dismiss(*openId);
+                       openId->clear();
+                       return;
+                     }
+                     *openId = notices->showNotice(
+                         NotificationType::error, kUnreachableTitle, kUnreachableMessage,
+                         {NotificationAction{QStringLiteral("Retry"), [weakNotifier] {
+                                               if (auto n = weakNotifier.lock()) n->reload(true, {}, /*force=*/true);
+                                             }}});
+                   });
+}
+
+void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& notifier,
+                        const std::shared_ptr<authentication::AuthSignInState>& signIn,
+                        const std::shared_ptr<NotificationController>& notices) {
+  std::weak_ptr<authentication::AuthSignInState> weakSignIn = signIn;
+  QObject::connect(notifier.get(), &authentication::AuthNotifier::sessionEnded, notices.get(), [notices, weakSignIn] {
+    notices->showNotice(NotificationType::warning, QStringLiteral("Sign in again"),
+                        QStringLiteral("Your session has ended. Sign in again to keep your integrations syncing."),
+                        {NotificationAction{QStringLiteral("Sign in"), [weakSignIn] {
+                                              if (auto s = weakSignIn.lock())
+                                                s->showLoginView(navigation::PageNavigator::current());
+                                            }}});
+  });
+  std::weak_ptr<authentication::AuthNotifier> weakNotifier = notifier;
+  QObject::connect(notifier.get(), &authentication::AuthNotifier::profileProblemOccurred, notices.get(),
+                   [notices, weakNotifier](authentication::ProfileProblem problem) {
+                     if (problem != authentication::ProfileProblem::notCreated) return;
+                     notices->showNotice(
+                         NotificationType::error, QStringLiteral("Profile could not be created"),
+                         QStringLiteral("Your Vadavuv profile could not be created, so no integration syncs."),
+                         {NotificationAction{QStringLiteral("Retry"), [weakNotifier] {
+                                               if (auto n = weakNotifier.lock()) n->reload(true, {}, /*force=*/true);
+                                             }}});
+                   });
+}
+
+class HostedAuthenticationStartup : public AuthenticationStartup {
+ public:
+  HostedAuthenticationStartup(ServiceRegistry& registry, QString webBaseUrl)
+      : registry_(registry), webBaseUrl_(std::move(webBaseUrl)) {}
+
+  std::shared_ptr<QObject> initializeAuthNotifier() override {
+    auto repository = registry_.find<authentication::AuthRepository>();
+    auto client = registry_.find<http::BackendClient>();
+    auto notifier = std::make_shared<authentication::AuthNotifier>(repository, client);
+    // The integration dispatcher sets the notifier's sync function when it registers.
+    registry_.remove<authentication::AuthNotifier>();
+    registry_.put<authentication::AuthNotifier>(notifier);
+
+    authentication::LoginServices services;
+    services.notifier = notifier;
+    services.webBaseUrl = webBaseUrl_;
+    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    auto signIn = std::make_shared<authentication::AuthSignInState>(services);
+    registry_.remove<navigation::SignInState>();
+    registry_.put<navigation::SignInState>(signIn);
+    registry_.remove<authentication::AuthSignInState>();
+    registry_.put<authentication::AuthSignInState>(signIn);
+
+    auto notices = registerNotificationController(registry_);
+    wireReachabilityNotice(client, notifier, notices);
+    wireSessionNotices(notifier, signIn, notices);
+    connectSignInSync(registry_, *notifier);
+    notifier->initialize();
+    return notifier;
+  }
+
+ private:
+  ServiceRegistry& registry_;
+  QString webBaseUrl_;
+};
+
+}  // namespace
+
+QString integrationDisplayName(const QString& name) {
+  static const QHash<QString, QString> names = {
+      {QStringLiteral("polar"), QStringLiteral("Polar Flow")},
+      {QStringLiteral("garmin"), QStringLiteral("Garmin Connect")},
+      {QStringLiteral("oura"), QStringLiteral("Oura")},
+      {QStringLiteral("intervals"), QStringLiteral("Intervals.icu")},
+      {QStringLiteral("apple_health"), QStringLiteral("Apple Health")},
+  };
+  return names.value(name, name);
+}
+
+void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config) {
+  auto log = registry.put<http::RequestLogProvider>(std::make_shared<http::RequestLogProvider>());
+  auto repository = std::make_shared<authentication::HostedAuthRepository>(
+      authentication::HostedAuthClient::fromConfig(config), registerCredentialStore(registry));
+  repository->restoreSession();
+  registry.put<authentication::AuthRepository>(repository);
+  registry.put<http::BackendClient>(http::createVadavuvDioClient(log, repository, config));
+  registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, config.webBaseUrl));
+  getLogger().info(QStringLiteral("Backend client ready for ") + config.apiBaseUrl);
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,245 @@
+#include "vadavuv_app/integrations_wiring.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QStringList>
+
+#include "authentication/auth_notifier.h"
+#include "navigation/commands/command_services.h"
+#include "common_components/notifications/notification_controller.h"
+#include "common_components/snackbar/app_snackbar.h"
+#include "navigation/top_bar/sync_progress_source.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/training/data/save_session.h"
+#include "features/training/model/session_model.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "http/api_error.h"
+#include "http/backend_client.h"
+#include "http/http_client_error.h"
+#include "http/request_log.h"
+#include "http/session_token_source.h"
+#include "integrations/base_sync.h"
+#include "integrations/garmin/garmin_sync.h"
+#include "integrations/oauth/deep_link_handler.h"
+#include "integrations/oauth/oauth_coordinator.h"
+#include "integrations/oauth/url_protocol_registry.h"
+#include "integrations/polar/polar_sync.h"
+#include "integrations/screens/integrations_page.h"
+#include "integrations/sync_loading_controller.h"
+#include "navigation/page_navigator.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "settings/repository/storage_directories.h"
+#include "utils/util.h"
+#include "vadavuv_config/vadavuv_config.h"
+#include "vadavuv_logger/log_manager.h"
+#include "data/table/sql_value.h"
+
+namespace vadavuv::app {
+
+namespace {
+
+// Until sign-in provides a session the client sends no token.
+class SignedOutTokens : public http::SessionTokenSource {
+ public:
+  std::optional<QString> currentAccessToken() override { return std::nullopt; }
+  http::TokenRefreshOutcome refreshAccessToken() override { return http::TokenRefreshOutcome::refused; }
+};
+
+std::shared_ptr<http::BackendClient> ensureBackendClient(ServiceRegistry& registry) {
+  if (auto client = registry.tryFind<http::BackendClient>()) return client;
+  auto log = registry.tryFind<http::RequestLogProvider>();
+  if (!log) log = registry.put(std::make_shared<http::RequestLogProvider>());
+  auto tokens = registry.tryFind<http::SessionTokenSource>();
+  if (!tokens) tokens = std::make_shared<SignedOutTokens>();
+  return registry.put(http::createVadavuvDioClient(log, tokens, VadavuvConfig::beta()));
+}
+
+QSet<QString> storedSessionIds(db::Database& database, const QString& integration) {
+  QSet<QString> ids;
+  for (const auto& row : database.select(QStringLiteral("SELECT id FROM training_sessions WHERE integration = ?"),
+                                         {integration})) {
+    ids.insert(db::sqlValueToString(row.value(u"id")));
+  }
+  return ids;
+}
+
+bool storedSessionExists(db::Database& database, const QString& id) {
+  return !database.select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {id}).empty();
+}
+
+std::function<void(const training::TrainingSession&)> registeredTrainingSave(ServiceRegistry* registry) {
+  return [registry](const training::TrainingSession& session) {
+    auto database = registry->tryFind<db::VadavuvDatabase>();
+    if (!database) throw std::runtime_error("The database is not open");
+    training::saveTrainingSession(*database, training::trainingServicesFrom(*registry))(session, {});
+  };
+}
+
+// The user's connected integrations, from the sign-in state once it is registered (none while
+// signed out).
+class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
+ public:
+  explicit RegisteredSignIn(ServiceRegistry* registry) : registry_(registry) {}
+  std::optional<std::vector<integrations::IntegrationWithMethod>> activeIntegrations() override {
+    auto notifier = registry_->tryFind<authentication::AuthNotifier>();
+    if (!notifier) return std::nullopt;
+    const auto user = notifier->getActiveUser();
+    if (!user) return std::nullopt;
+    std::vector<integrations::IntegrationWithMethod> active;
+    for (const QString& name : user->integrations) active.push_back({name, integrations::IntegrationMethod::oauth});
+    return active;
+  }
+
+ private:
+  ServiceRegistry* registry_;
+};
+
+integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
+  integrations::SyncDispatcherHooks hooks;
+  hooks.reconnectMessage = integrations::reconnectMessageFor;
+  // An unreachable backend is told once by the client's reachability notice, not per run.
+  hooks.toast = [](const QString& title, const QString& message, bool isError) {
+    QWidget* context = navigation::PageNavigator::current();
+    if (!context) return;
+    ui::components::showVadavuvSnackbar(context, title, message,
+                                        isError ? ui::components::SnackbarType::error
+                                                : ui::components::SnackbarType::success);
+  };
+  hooks.notice = [registry](const QString& title, const QString& message, std::function<void()> retry) {
+    auto notifications = registry->tryFind<ui::components::NotificationController>();
+    if (!notifications) return;
+    std::weak_ptr<ui::components::NotificationController> weak = notifications;
+    auto id = std::make_shared<QString>();
+    *id = notifications->showNotice(
+        ui::components::NotificationType::warning, title, message,
+        {ui::components::NotificationAction{QStringLiteral("Retry"), [weak, id, retry] {
+                                              if (auto n = weak.lock()) n->dismiss(*id);
+                                              if (retry) retry();
+                                            }}});
+  };
+  return hooks;
+}
+
+}  // namespace
+
+void registerIntegrationServices(ServiceRegistry& registry) {
+  if (registry.isRegistered<integrations::SyncDispatcher>()) return;
+  ServiceRegistry* reg = &registry;
+  auto status = std::make_shared<integrations::SyncLoadingController>(platform::preferencesStore());
+  status->onInit();
+  registry.put(status);
+  registry.put<ui::components::SyncProgressSource>(status);
+
+  auto signIn = std::make_shared<RegisteredSignIn>(reg);
+  registry.put<integrations::ConnectedIntegrationsSource>(signIn);
+  auto backend = ensureBackendClient(registry);
+
+  auto dispatcher = std::make_shared<integrations::SyncDispatcher>(status, dispatcherHooks(reg));
+  dispatcher->setSignIn(signIn);
+  integrations::PolarSyncServices polar;
+  polar.backend = backend;
+  polar.save = registeredTrainingSave(reg);
+  polar.storedIds = [reg]() -> QSet<QString> {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    return database ? storedSessionIds(*database, QStringLiteral("polar")) : QSet<QString>();
+  };
+  dispatcher->setProvider(integrations::IntegrationKind::polar, integrations::polarBaseSync(polar));
+  integrations::GarminSyncServices garmin;
+  garmin.backend = backend;
+  garmin.save = registeredTrainingSave(reg);
+  garmin.isStored = [reg](const QString& id) {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    return database && storedSessionExists(*database, id);
+  };
+  garmin.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
+  dispatcher->setProvider(integrations::IntegrationKind::garmin, integrations::garminBaseSync(garmin));
+  registry.put(dispatcher);
+  registry.put<ui::components::IntegrationCommands>(dispatcher);
+  // On quit running syncs end after their current item.
+  if (auto* app = QCoreApplication::instance()) {
+    std::weak_ptr<integrations::SyncDispatcher> weak = dispatcher;
+    QObject::connect(app, &QCoreApplication::aboutToQuit, [weak] {
+      if (auto d = weak.lock()) d->stopAll();
+    });
+  }
+
+  auto screens = std::make_shared<integrations::IntegrationScreenServices>();
+  screens->dispatcher = dispatcher;
+  screens->syncStatus = status;
+  screens->backend = backend;
+  screens->signIn = signIn;
+  const QString webBase = VadavuvConfig::beta().webBaseUrl;
+  screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  screens->openWebFlow = [webBase](const QString& service) {
+    QDesktopServices::openUrl(integrations::oauthWebFlowUrl(webBase, service));
+  };
+  if (!isTestEnvironment()) {
+    auto deepLinks = std::make_shared<integrations::DeepLinkHandler>();
+    deepLinks->initialize(deepLinkArgument(QCoreApplication::arguments()));
+    registry.put(deepLinks);
+    integrations::OAuthCoordinator::Options options;
+    options.launcher = screens->openUrl;
+    options.webFlowStarter = screens->openWebFlow;
+    auto coordinator = std::make_shared<integrations::OAuthCoordinator>(backend, deepLinks, options);
+    registry.put(coordinator);
+    screens->coordinator = coordinator;
+#if defined(Q_OS_LINUX)
+    integrations::UrlProtocolRegistry(integrations::UrlProtocolRegistry::defaultApplicationsFolder(),
+                                      QCoreApplication::applicationFilePath(), platform::processRunner())
+        .registerProtocol();
+#endif
+  }
+  registry.put(screens);
+  registry.put(std::make_shared<integrations::IntegrationsPageController>(signIn));
+  auto controllers = integrations::IntegrationInfoControllers::create(screens);
+  registry.put(controllers.oura);
+  registry.put(controllers.polar);
+  registry.put(controllers.garmin);
+  registry.put(controllers.intervals);
+}
+
+QWidget* buildIntegrationsPage(ServiceRegistry& registry) {
+  registerIntegrationServices(registry);
+  integrations::IntegrationInfoControllers controllers;
+  controllers.oura = registry.find<integrations::OuraIntegrationInfoController>();
+  controllers.polar = registry.find<integrations::PolarIntegrationInfoController>();
+  controllers.garmin = registry.find<integrations::GarminIntegrationInfoController>();
+  controllers.intervals = registry.find<integrations::IntervalsIntegrationInfoController>();
+  auto page = registry.find<integrations::IntegrationsPageController>();
+  page->loadConnectedIntegrations();
+  return new integrations::IntegrationsPage(page, controllers);
+}
+
+std::optional<QUrl> deepLinkArgument(const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(QLatin1String("vadavuv://"))) {
+      QUrl link(argument);
+      if (link.isValid()) return link;
+    }
+  }
+  return std::nullopt;
+}
+
+void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& notifier) {
+  std::weak_ptr<integrations::SyncDispatcher> weak = registry.tryFind<integrations::SyncDispatcher>();
+  if (weak.expired()) return;
+  notifier.setSyncFunction([weak](const QString& name, const DateTimeRange& range, std::function<void()> finished) {
+    auto dispatcher = weak.lock();
+    const auto integration = integrations::integrationByName(name);
+    if (!dispatcher || !integration) {
+      if (finished) finished();
+      return;
+    }
+    dispatcher->sync(*integration, range, [finished](std::exception_ptr) {
+      if (finished) finished();
+    });
+  });
+}
+
+void handleDeepLink(ServiceRegistry& registry, const QUrl& link) {
+  if (auto deepLinks = registry.tryFind<integrations::DeepLinkHandler>()) deepLinks->linkReceived(link);
+}
+
+}  // namespace vadavuv::app

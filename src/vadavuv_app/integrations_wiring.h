@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::authentication {
+class AuthNotifier;
+}
+
+namespace vadavuv::app {
+
+// The integration framework's services: the sync status (the top bar's progress source), the
+// dispatcher (the palette's and home page's syncs, the route page's Garmin check), the OAuth
+// coordinator with its deep links, the scheme registration and the integration page controllers.
+void registerIntegrationServices(ServiceRegistry& registry);
+
+// The Integrations page of the page table.
+QWidget* buildIntegrationsPage(ServiceRegistry& registry);
+
+// Sign-in synchronises the connected integrations through the dispatcher.
+void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& notifier);
+
+// A "vadavuv://" link among the start-up arguments, if any.
+std::optional<QUrl> deepLinkArgument(const QStringList& arguments);
+// A link given to this process (at start, or handed over by a later start).
+void handleDeepLink(ServiceRegistry& registry, const QUrl& link);
+
+}  // namespace vadavuv::app

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "authentication/auth_sign_in_state.h"
+#include "authentication/screens/login_view.h"
+#include "authentication/screens/register_view.h"
+#include "authentication/screens/user_info_card.h"
+#include "authentication/sign_in_test_support.h"
+#include "navigation/page_navigator.h"
+#include "support/event_driving.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+namespace vadavuv::authentication {
+namespace {
+
+using test::pumpUntil;
+using testing::SignInStack;
+
+template <class W>
+W* child(QWidget* root, const char* name) {
+  return root->findChild<W*>(QString::fromLatin1(name));
+}
+
+TEST(LoginErrorTexts, FollowTheWordsOfTheFailureInAnyCase) {
+  const std::vector<std::pair<QString, QString>> cases = {
+      {"Invalid login credentials (invalid_credentials)", "Invalid email or password"},
+      {"Invalid email or password", "Invalid email or password"},
+      {"email_not_confirmed", "Please verify your email address first"},
+      {"Account disabled by admin", "This account has been disabled. Please contact support."},
+      {"TOO MANY REQUESTS", "Too many login attempts. Please try again later."},
+      {"Unexpected error: Connection refused", "Network error. Please check your internet connection."},
+      {"Something else", "Something went wrong in the login process"},
+  };
+  for (const auto& [text, message] : cases) EXPECT_EQ(mapLoginError(text), message) << text.toStdString();
+
+  struct RegisterCase {
+    std::optional<QString> code;
+    QString message;
+    QString text;
+  };
+  const std::vector<RegisterCase> registerCases = {
+      {"user_already_exists", "x", "User already exists"},
+      {"weak_password", "x", "Password is too weak. Please use a stronger password."},
+      {"email_not_allowed", "x", "This email is not allowed. Please use a different email."},
+      {"signup_disabled", "x", "Registration is currently disabled."},
+      {std::nullopt, "Unable to validate email address: invalid format", "Invalid email address"},
+      {std::nullopt, "Password should be at least 6 characters", "Password must be at least 6 characters"},
+      {std::nullopt, "odd", "Something went wrong during registration, status code: null"},
+  };
+  for (const auto& c : registerCases)
+    EXPECT_EQ(mapRegisterError(AuthException(c.message, "422", c.code)), c.text) << c.message.toStdString();
+  EXPECT_EQ(mapRegisterError(std::runtime_error("boom")), "Failed to register, something unexpected happened");
+}
+
+class LoginScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fake.start());
+    fake.addAccount("maija@example.com", "secret-1", "Maija");
+    stackHolder = std::make_unique<SignInStack>(fake);
+    services.notifier = stack().notifier;
+    services.webBaseUrl = "https://vadavuv.example/";
+    services.openUrl = [this](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    };
+    bool done = false;
+    stack().notifier->initialize([&] { done = true; });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+  }
+  void TearDown() override { ui::VadavuvDialog::setOpenHookForTesting(nullptr); }
+
+  static void type(ui::VadavuvTextField* field, const QString& text) { field->setText(text); }
+
+  SignInStack& stack() { return *stackHolder; }
+
+  test::FakeVadavuvBackend fake;
+  std::unique_ptr<SignInStack> stackHolder;
+  LoginServices services;
+  std::vector<QUrl> opened;
+};
+
+TEST_F(LoginScreensTest, EnterSignsInAndAFailureShowsInBothFieldsUntilTyping) {
+  LoginView view(services, true);
+  view.resize(560, 640);
+  int closed = 0;
+  QObject::connect(&view, &LoginView::closeRequested, [&] { ++closed; });
+  auto* email = child<ui::VadavuvTextField>(&view, "email_field");
+  auto* password = child<ui::VadavuvTextField>(&view, "password_field");
+  ASSERT_TRUE(email && password);
+  type(email, "maija@example.com");
+  type(password, "wrong");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(&view, &enter);
+  EXPECT_TRUE(view.controller().isLoading());
+  ASSERT_TRUE(pumpUntil([&] { return !view.controller().isLoading(); }));
+  EXPECT_EQ(email->errorText(), "Invalid email or password");
+  EXPECT_EQ(password->errorText(), "Invalid email or password");
+  EXPECT_EQ(closed, 0);
+  type(password, "secret-1");
+  EXPECT_TRUE(email->errorText().isEmpty());
+
+  QApplication::sendEvent(&view, &enter);
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  EXPECT_TRUE(email->text().isEmpty());
+  EXPECT_TRUE(password->text().isEmpty());
+  ASSERT_TRUE(stack().notifier->userInfo());
+  EXPECT_EQ(stack().notifier->userInfo()->user.displayName, "Maija");
+
+  child<ui::VadavuvOutlinedButton>(&view, "forgot_password_button")->click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), "https://vadavuv.example/sign-in");
+}
+
+TEST_F(LoginScreensTest, OpensAsAPageOnNarrowWindowsAndAsADialogWithTitleOnWideOnes) {
+  navigation::PageNavigator navigator(new QWidget);
+  navigator.resize(800, 700);
+  navigator.show();
+  AuthSignInState signIn(services);
+  signIn.showLoginView(&navigator);
+  ASSERT_EQ(navigator.depth(), 1);
+  auto* page = navigator.topPage();
+  auto* view = page->findChild<LoginView*>();
+  ASSERT_TRUE(view);
+  EXPECT_FALSE(view->isDialogMode());
+  EXPECT_FALSE(child<QLabel>(view, "loginTitle")->isVisibleTo(page));
+  // A successful sign-in closes the page.
+  type(child<ui::VadavuvTextField>(view, "email_field"), "maija@example.com");
+  type(child<ui::VadavuvTextField>(view, "password_field"), "secret-1");
+  child<ui::VadavuvButton>(view, "sign_in_submit_button")->click();
+  ASSERT_TRUE(pumpUntil([&] { return navigator.depth() == 0; }));
+  EXPECT_TRUE(signIn.signedInUser());
+  EXPECT_EQ(signIn.signedInUser()->email, "maija@example.com");
+
+  signIn.signOut();
+  ASSERT_TRUE(pumpUntil([&] { return !signIn.signedInUser(); }));
+  navigator.resize(1000, 700);
+  bool sawDialog = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    auto* dialogView = dialog->findChild<LoginView*>();
+    ASSERT_TRUE(dialogView);
+    sawDialog = dialogView->isDialogMode();
+    EXPECT_TRUE(child<QLabel>(dialogView, "loginTitle")->isVisibleTo(dialog));
+    auto* kit = static_cast<ui::VadavuvDialog*>(dialog);
+    EXPECT_EQ(kit->barrierColor().alpha(), 102);
+    kit->tapBarrier();  // dismissed by a tap outside
+  });
+  signIn.showLoginView(&navigator);
+  EXPECT_TRUE(sawDialog);
+  EXPECT_EQ(navigator.depth(), 0);
+}
+
+TEST_F(LoginScreensTest, WithoutAKeyringTheViewSaysTheSessionEndsWithTheApp) {
+  LoginView keyring(services, true);
+  EXPECT_FALSE(child<QLabel>(&keyring, "session_keyring_note"));
+
+  test::FakeVadavuvBackend other;
+  ASSERT_TRUE(other.start());
+  SignInStack memoryOnly(other, std::make_shared<platform::InMemoryCredentialStore>(false));
+  LoginServices s = services;
+  s.notifier = memoryOnly.notifier;
+  LoginView view(s, true);
+  auto* note = child<QLabel>(&view, "session_keyring_note");
+  ASSERT_TRUE(note);
+  EXPECT_TRUE(note->text().contains("session ends when Vadavuv closes"));
+}
+
+TEST_F(LoginScreensTest, RegistrationChecksTheFormFirstThenSignsUpAndCreatesTheRecord) {
+  RegisterViewController controller(stack().repository, stack().backend);
+  struct Case {
+    QString email, password, confirmation;
+    bool terms;
+    QString error;
+  };
+  const std::vector<Case> cases = {
+      {"", "abcdef", "abcdeg", true, "Passwords don't match"},
+      {"", "abcdef", "abcdef", true, "Email is required"},
+      {"a@b.c", "abcde", "abcde", true, "Password must be at least 6 characters"},
+      {"a@b.c", "abcdef", "abcdef", false, "You must accept the Privacy Policy and Terms of Service"},
+  };
+  for (const Case& c : cases) {
+    controller.setEmail(c.email);
+    controller.setPassword(c.password);
+    controller.setConfirmation(c.confirmation);
+    controller.setTermsAccepted(c.terms);
+    std::optional<bool> result;
+    controller.attemptRegister([&](bool ok) { result = ok; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(controller.errorMessage(), c.error);
+  }
+  EXPECT_TRUE(fake.signIn().requestsTo("/auth/v1/signup").empty());
+
+  // Through the view: "Create an account", the form, the toast-and-back on success.
+  LoginView view(services, true);
+  child<ui::VadavuvTextButton>(&view, "create_account_button")->click();
+  RegisterView* form = view.registerView();
+  ASSERT_TRUE(form);
+  int closed = 0;
+  QObject::connect(&view, &LoginView::closeRequested, [&] { ++closed; });
+  type(child<ui::VadavuvTextField>(form, "register_email_field"), "new@example.com");
+  type(child<ui::VadavuvTextField>(form, "register_password_field"), "abcdef");
+  type(child<ui::VadavuvTextField>(form, "register_confirm_password_field"), "abcdef");
+  child<ui::VadavuvCheckbox>(form, "register_terms_checkbox")->toggle();
+  child<QLabel>(form, "register_terms_text")->linkActivated("/privacy-policy");
+  EXPECT_EQ(opened.back().toString(), "https://vadavuv.example/privacy-policy");
+  child<ui::VadavuvButton>(form, "register_submit_button")->click();
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  test::processPendingEvents();
+  EXPECT_FALSE(view.registerView());
+  // The form's own creation with the address (the signed-in event's profile read may create it
+  // first, without a body).
+  const auto creations = fake.backend().requestsTo("/api/user");
+  EXPECT_TRUE(std::any_of(creations.begin(), creations.end(),
+                          [](const auto& r) { return r.body == R"({"email":"new@example.com"})"; }));
+  EXPECT_TRUE(fake.account("new@example.com")->hasRecord);
+
+  // The same address again: the service's code becomes the text under the confirmation field.
+  child<ui::VadavuvTextButton>(&view, "create_account_button")->click();
+  form = view.registerView();
+  type(child<ui::VadavuvTextField>(form, "register_email_field"), "new@example.com");
+  type(child<ui::VadavuvTextField>(form, "register_password_field"), "abcdef");
+  type(child<ui::VadavuvTextField>(form, "register_confirm_password_field"), "abcdef");
+  child<ui::VadavuvCheckbox>(form, "register_terms_checkbox")->toggle();
+  child<ui::VadavuvButton>(form, "register_submit_button")->click();
+  ASSERT_TRUE(pumpUntil([&] { return !form->controller().isLoading(); }));
+  EXPECT_EQ(child<ui::VadavuvTextField>(form, "register_confirm_password_field")->errorText(), "User already exists");
+}
+
+TEST(UserInfoCardTest, NamesTheUserAndOneChipPerIntegration) {
+  VadavuvUserInfo info;
+  info.user.displayName = "maija";
+  info.user.email = "m@example.com";
+  info.integrations = {"garmin", "polar", "garmin", "whoop"};
+  auto names = [](const QString& n) {
+    return n == "garmin" ? QStringLiteral("Garmin Connect") : n == "polar" ? QStringLiteral("Polar Flow") : QString();
+  };
+  EXPECT_EQ(UserInfoCard::avatarLetter(info.user), "M");
+  EXPECT_EQ(UserInfoCard::nameLine(info.user), "maija");
+  EXPECT_EQ(UserInfoCard::chipLabels(info, names), (QStringList{"Garmin Connect", "Polar Flow", "whoop"}));
+  UserInfoCard card(info, names);
+  EXPECT_TRUE(child<QLabel>(&card, "accountIntegrationsHeading"));
+  EXPECT_EQ(child<QLabel>(&card, "accountNameLine")->text(), "maija");
+  EXPECT_EQ(child<QLabel>(&card, "accountSignedInLine")->text(), "Signed in");
+
+  info.user.displayName.clear();
+  info.integrations.clear();
+  EXPECT_EQ(UserInfoCard::avatarLetter(info.user), "M");
+  EXPECT_EQ(UserInfoCard::nameLine(info.user), "m@example.com");
+  UserInfoCard plain(info, names);
+  EXPECT_FALSE(child<QLabel>(&plain, "accountIntegrationsHeading"));
+  EXPECT_FALSE(child<QWidget>(&plain, "accountDivider"));
+  info.user.email.clear();
+  EXPECT_EQ(UserInfoCard::avatarLetter(info.user), "");
+}
+
+}  // namespace
+}  // namespace vadavuv::authentication

@@ -1,0 +1,173 @@
+#include "integrations/garmin/garmin_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "features/training/data/save_session.h"
+#include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/model/session_model.h"
+#include "http/backend_client.h"
+#include "integration_test_helpers.h"
+#include "platform/settings_preferences_store.h"
+#include "support/fake_http_server.h"
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+using test::FakeHttpResponse;
+using test::FakeHttpServer;
+namespace fitfix = training::testing;
+
+QByteArray garminActivityFit(const char* startIso) {
+  const std::int64_t start = fitfix::utcMs(startIso);
+  fitfix::FitFixture fit;
+  fit.fileId({{fitfix::fid::type, fitfix::i(4)}, {fitfix::fid::manufacturer, fitfix::i(1)},
+              {fitfix::fid::product, fitfix::i(3113)}, {fitfix::fid::serialNumber, fitfix::i(42)},
+              {fitfix::fid::timeCreated, fitfix::i(start)}});
+  for (int s = 0; s < 60; s += 10) {
+    fit.record({{fitfix::rec::timestamp, fitfix::i(start + s * 1000)}, {fitfix::rec::heartRate, fitfix::i(120 + s)}});
+  }
+  fit.lap({{fitfix::lapf::startTime, fitfix::i(start)}, {fitfix::lapf::totalElapsedTime, fitfix::r(60)}});
+  fit.session({{fitfix::ses::startTime, fitfix::i(start)}, {fitfix::ses::totalElapsedTime, fitfix::r(60)},
+               {fitfix::ses::sport, fitfix::i(1)}});
+  const auto bytes = fit.bytes();
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+TEST(GarminFileTypes, FirstMatchingSubstringWins) {
+  struct Case {
+    const char* name;
+    GarminFileType type;
+  };
+  for (const Case& c : {Case{"u-sleep-stress.json", GarminFileType::sleep},
+                        Case{"u-activity-details-file.fit", GarminFileType::activityDetails},
+                        Case{"u-123-file.fit", GarminFileType::activityFit}, Case{"u-hrv.json", GarminFileType::hrv},
+                        Case{"u-dailies.json", GarminFileType::dailies}, Case{"readme", GarminFileType::unknown}}) {
+    EXPECT_EQ(getGarminFileType(QString::fromLatin1(c.name)), c.type) << c.name;
+  }
+  EXPECT_EQ(garminFileTypeText(GarminFileType::activityFit), "GarminFileType.activityFit");
+  for (const char* bad : {"", "a/b-file.fit", "a\\b", "..-file.fit", "a\x01-file.fit"})
+    EXPECT_FALSE(isSafeGarminFileName(QString::fromLatin1(bad))) << bad;
+  EXPECT_TRUE(isSafeGarminFileName("u 1-file.fit"));
+}
+
+class GarminSyncTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    ASSERT_TRUE(server.start());
+    http::BackendClientOptions options;
+    options.baseUrl = server.baseUrl();
+    services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
+    auto save = training::saveTrainingSession(*db_, fixtures::TrainingStorageTest::services());
+    services.save = [save](const training::TrainingSession& s) { save(s, {}); };
+    services.isStored = [this](const QString& id) {
+      return count("SELECT COUNT(*) FROM training_sessions WHERE id = ?", {id}) > 0;
+    };
+    services.appDirectory = [this] { return dir_.path(); };
+    context.reporter = SyncReporter(&status);
+    context.pause = [this](int ms) { pauses.push_back(ms); };
+  }
+
+  void listFiles(const std::vector<std::pair<QString, bool>>& files) {
+    Json data = Json::array();
+    for (const auto& [name, withDate] : files) {
+      Json entry{{"filename", name.toStdString()}};
+      if (withDate) entry["lastModified"] = "2024-05-01T10:00:00Z";
+      data.push_back(entry);
+    }
+    server.route("/api/garmin/data", FakeHttpResponse{200, QByteArray::fromStdString(Json{{"data", data}}.dump())});
+  }
+
+  std::exception_ptr run() {
+    try {
+      garminBaseSync(services)(DateTimeRange{}, context);
+    } catch (...) {
+      testing::runEventsUntil([this] { return !status.isBusy(); });
+      return std::current_exception();
+    }
+    testing::runEventsUntil([this] { return !status.isBusy(); });
+    return nullptr;
+  }
+
+  FakeHttpServer server;
+  GarminSyncServices services;
+  SyncLoadingController status{std::make_shared<platform::InMemoryPreferencesStore>()};
+  ProviderRunContext context;
+  std::vector<int> pauses;
+};
+
+TEST_F(GarminSyncTest, AFitFileBecomesASessionIsKeptAndDeletedAndARerunChangesNoRow) {
+  listFiles({{"u-1-file.fit", true}, {"u-2-file.fit", true}, {"u-sleep.json", true}, {"broken", false},
+             {"../u-3-file.fit", true}});
+  int deletes = 0;
+  const QByteArray fit = garminActivityFit("2024-05-01T06:00:00Z");
+  server.route("/api/garmin/data/u-1-file.fit", [&deletes, fit](const test::FakeHttpRequest& request) {
+    if (request.method == "DELETE") {
+      ++deletes;
+      return FakeHttpResponse{200, "{}"};
+    }
+    return FakeHttpResponse{200, fit, "application/octet-stream"};
+  });
+  server.routePrefix("/api/garmin/data/", [&](const test::FakeHttpRequest& request) {
+    if (request.method == "DELETE") {
+      ++deletes;
+      return FakeHttpResponse{200, "{}"};
+    }
+    return FakeHttpResponse{404, "{}"};
+  });
+  std::vector<QString> texts;
+  QObject::connect(&status, &SyncLoadingController::progressChanged, [&] {
+    if (!status.statusText("garmin").isEmpty()) texts.push_back(status.statusText("garmin"));
+    const auto all = status.getAllSyncProgress();
+    if (all.count("garmin")) {
+      for (const auto& p : all.at("garmin")) {
+        if (p.dataType == SyncDomain::training && p.status == SyncDataTypeStatus::completed) {
+          EXPECT_EQ(p.count, 1);
+          EXPECT_EQ(*p.totalCount, 3);
+        }
+        if (p.dataType == SyncDomain::sleep) {
+          EXPECT_EQ(p.status, SyncDataTypeStatus::skipped);
+        }
+      }
+    }
+  });
+  ASSERT_FALSE(run());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
+  EXPECT_EQ(deletes, 1);
+  const auto deleted = server.requestsTo("/api/garmin/data/u-1-file.fit");
+  EXPECT_EQ(deleted.back().method, "DELETE");
+  EXPECT_TRUE(server.requestsTo("/api/garmin/data/u-sleep.json").empty());
+  EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-01/u-1-file.fit")));
+  EXPECT_EQ(pauses, (std::vector<int>{100, 100}));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Cleaning up processed files..."), texts.end());
+  EXPECT_TRUE(status.getLastSyncTimestamp(GarminIntegration()).has_value());
+
+  // The same file listed again: stored already, so only deleted on the backend.
+  ASSERT_FALSE(run());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
+  EXPECT_EQ(deletes, 2);
+}
+
+TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {
+  server.route("/api/garmin/data", FakeHttpResponse{403, R"({"errorCode":"integrationNotActive","message":"no"})"});
+  std::vector<QString> texts;
+  QObject::connect(&status, &SyncLoadingController::progressChanged, [&] {
+    if (!status.statusText("garmin").isEmpty()) texts.push_back(status.statusText("garmin"));
+  });
+  EXPECT_TRUE(run());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Could not list Garmin files"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "No new FIT files to process"), texts.end());
+  EXPECT_FALSE(status.getLastSyncTimestamp(GarminIntegration()).has_value());
+
+  listFiles({{"u-sleep.json", true}});
+  texts.clear();
+  EXPECT_FALSE(run());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "No new FIT files to process"), texts.end());
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations

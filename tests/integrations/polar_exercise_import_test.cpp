@@ -1,0 +1,149 @@
+#include "integrations/polar/polar_exercise_import.h"
+#include "integrations/polar/polar_sync.h"
+
+#include <gtest/gtest.h>
+
+#include "features/training/data/save_session.h"
+#include "http/api_error.h"
+#include "http/backend_client.h"
+#include "integration_test_helpers.h"
+#include "platform/settings_preferences_store.h"
+#include "support/fake_http_server.h"
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+using test::FakeHttpResponse;
+using test::FakeHttpServer;
+
+Json polarExercise(const char* id) {
+  return Json::parse(QStringLiteral(R"({
+    "id": "%1", "start_time": "2024-05-01T08:00:00", "duration": "PT40M", "start_time_utc_offset": 180,
+    "sport": "RUNNING", "detailed_sport_info": "RUNNING_ROAD", "distance": 8000.5, "calories": 500,
+    "heart_rate": {"average": 150, "maximum": 175},
+    "heart_rate_zones": [{"index": 1, "in_zone": "PT10M"}, {"index": 2, "in_zone": "PT30M"}, {"index": 3}],
+    "samples": [{"sample_type": "0", "recording_rate": 5, "data": "100, 101,x"},
+                {"sample_type": "1", "data": ""}],
+    "route": [{"time": "PT0S", "latitude": 60.1, "longitude": 24.9}],
+    "device_id": "ABC", "device": "Polar Vantage V3",
+    "training_load_pro": {"cardio-load": 80, "user-rpe": "HARD"},
+    "running-index": 55
+  })").arg(QLatin1String(id)).toStdString());
+}
+
+TEST(PolarExerciseParse, FieldsZonesSamplesAndDurations) {
+  const training::TrainingSession s = parsePolarJsonSession(polarExercise("e1"));
+  EXPECT_EQ(s.id, "e1");
+  EXPECT_EQ(s.integration, "polar");
+  EXPECT_EQ(s.type, "RUNNING_ROAD");
+  EXPECT_EQ(s.duration, Duration(40LL * 60 * 1'000'000));
+  EXPECT_EQ(s.hrZone1, 600);
+  EXPECT_EQ(s.hrZone2, 1800);
+  EXPECT_FALSE(s.hrZone3);
+  EXPECT_EQ(*s.polarCardioLoad, 80.0);
+  EXPECT_EQ(*s.userRpe, "HARD");
+  EXPECT_EQ(s.device->manufacturer, "Polar");
+  ASSERT_EQ(s.sessions.size(), 1u);
+  const training::Lap& lap = s.sessions[0].laps.at(0);
+  EXPECT_EQ(*lap.hrPercentageInZones.value("zone_1"), 25.0);
+  EXPECT_EQ(*lap.hrPercentageInZones.value("zone_2"), 75.0);
+  EXPECT_EQ(lap.type, "RUNNING");
+  ASSERT_EQ(lap.hrSamples.size(), 3u);
+  EXPECT_EQ(lap.speedSamples.size(), 1u);
+  EXPECT_EQ(lap.positionSamples.size(), 1u);
+
+  const DateTime start = DateTime::utcFromSeconds(0);
+  const auto values = parsePolarSampleSimple(Json{{"recording_rate", 5}, {"data", "100, 101,x"}}, start);
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[1].first, start.plusSeconds(5));
+  EXPECT_EQ(values[1].second, 101.0);
+  EXPECT_EQ(values[2].second, 0.0);
+
+  struct D {
+    const char* text;
+    qint64 us;
+  };
+  for (const D& d : {D{"-PT1M", -60'000'000}, D{"PT45S", 45'000'000}, D{"", 0}, D{"PT1H2M3.5S", 3'723'500'000},
+                     D{"PT0.0006S", 1000}}) {
+    EXPECT_EQ(parsePolarDuration(QString::fromLatin1(d.text)).count(), d.us) << d.text;
+  }
+  Json bad = polarExercise("e2");
+  bad.erase("samples");
+  EXPECT_THROW(parsePolarJsonSession(bad), std::invalid_argument);
+}
+
+class PolarImportTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    ASSERT_TRUE(server.start());
+    http::BackendClientOptions options;
+    options.baseUrl = server.baseUrl();
+    client = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
+  }
+  std::function<void(const training::TrainingSession&)> save() {
+    auto fn = training::saveTrainingSession(*db_, services());
+    return [fn](const training::TrainingSession& s) { fn(s, {}); };
+  }
+  FakeHttpServer server;
+  std::shared_ptr<http::BackendClient> client;
+};
+
+TEST_F(PolarImportTest, StoredIdsAreSkippedAndANon200ListIsAFailure) {
+  const QString path = "/api/polar/proxy/v3/exercises";
+  server.route(path, FakeHttpResponse{200, QByteArray::fromStdString(Json::array({polarExercise("e1"), polarExercise("e2")}).dump())});
+  auto result = syncRecentPolarJson(*client, {"e1"}, save());
+  EXPECT_TRUE(result.listed);
+  EXPECT_EQ(result.imported, 1);
+  EXPECT_EQ(result.skipped, 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE id = 'e2'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE id = 'e1'"), 0);
+  EXPECT_EQ(server.requestsTo(path).at(0).path, "/api/polar/proxy/v3/exercises?samples=true&zones=true&route=true");
+
+  server.route(path, FakeHttpResponse{403, R"({"errorCode":"integrationNotActive","message":"no"})"});
+  result = syncRecentPolarJson(*client, {}, save());
+  EXPECT_FALSE(result.listed);
+  ASSERT_TRUE(result.failure);
+  EXPECT_THROW(std::rethrow_exception(result.failure), http::ApiError);
+}
+
+TEST_F(PolarImportTest, TheRunChunksTheRangeImportsOnceAndReportsOtherDomainsSkipped) {
+  const QDateTime now(QDate(2024, 12, 14), QTime(12, 0));
+  const auto chunks = syncChunks(now.addDays(-60), now);
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_EQ(syncChunkStatusText(0, 3, chunks[0]), "Syncing chunk 1/3 (16/11 - 14/12)");
+  EXPECT_TRUE(syncChunks(now, now).empty());
+
+  server.route("/api/polar/proxy/v3/exercises",
+               FakeHttpResponse{200, QByteArray::fromStdString(Json::array({polarExercise("e1")}).dump())});
+  SyncLoadingController status(std::make_shared<platform::InMemoryPreferencesStore>(), [now] { return now; });
+  PolarSyncServices services;
+  services.backend = client;
+  services.save = save();
+  services.storedIds = [this] {
+    QSet<QString> ids;
+    if (count("SELECT COUNT(*) FROM training_sessions WHERE id = 'e1'") > 0) ids.insert("e1");
+    return ids;
+  };
+  services.now = [now] { return now; };
+  ProviderRunContext context;
+  context.reporter = SyncReporter(&status);
+  std::vector<QString> statuses;
+  QObject::connect(&status, &SyncLoadingController::progressChanged, [&] {
+    if (!status.statusText("polar").isEmpty()) statuses.push_back(status.statusText("polar"));
+  });
+  polarBaseSync(services)(DateTimeRange{now.addDays(-60), now}, context);
+  testing::runEventsUntil([&] { return !status.isBusy(); });
+  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/exercises").size(), 1u);
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Syncing chunk 1/3 (16/11 - 14/12)"), statuses.end());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'polar'"), 1);
+  EXPECT_TRUE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
+
+  // A second run changes no row.
+  polarBaseSync(services)(DateTimeRange{now.addDays(-3), now}, context);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'polar'"), 1);
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations

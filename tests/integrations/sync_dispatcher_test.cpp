@@ -1,0 +1,210 @@
+#include "integrations/base_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "http/api_error.h"
+#include "http/http_client_error.h"
+#include "integration_test_helpers.h"
+#include "platform/settings_preferences_store.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+using testing::runEventsUntil;
+
+struct Shown {
+  QString title;
+  QString message;
+  bool error = false;
+};
+
+class DispatcherSignIn : public ConnectedIntegrationsSource {
+ public:
+  std::optional<std::vector<IntegrationWithMethod>> active;
+  std::optional<std::vector<IntegrationWithMethod>> activeIntegrations() override { return active; }
+};
+
+class SyncDispatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SyncDispatcherHooks hooks;
+    hooks.reconnectMessage = reconnectMessageFor;
+    hooks.isUnreachable = isBackendUnreachable;
+    hooks.toast = [this](const QString& t, const QString& m, bool e) { toasts.push_back({t, m, e}); };
+    hooks.notice = [this](const QString& t, const QString& m, std::function<void()> retry) {
+      notices.push_back({t, m, true});
+      retryLast = std::move(retry);
+    };
+    hooks.afterSuccessfulSync = [this] { ++backups; };
+    hooks.now = [] { return QDateTime(QDate(2024, 5, 1), QTime(12, 0)); };
+    dispatcher = std::make_unique<SyncDispatcher>(status, hooks);
+    dispatcher->setSignIn(signIn);
+  }
+
+  std::shared_ptr<SyncLoadingController> status =
+      std::make_shared<SyncLoadingController>(std::make_shared<platform::InMemoryPreferencesStore>());
+  std::shared_ptr<DispatcherSignIn> signIn = std::make_shared<DispatcherSignIn>();
+  std::unique_ptr<SyncDispatcher> dispatcher;
+  std::vector<Shown> toasts;
+  std::vector<Shown> notices;
+  std::function<void()> retryLast;
+  int backups = 0;
+};
+
+// A provider run that reports like a real one and waits for the test's go before it ends.
+ProviderSync gatedProvider(AvailableIntegration integration, std::shared_ptr<std::atomic_bool> go,
+                           std::shared_ptr<std::atomic_int> runs, std::function<void()> body = {}) {
+  return [=](const DateTimeRange&, ProviderRunContext& context) {
+    ++*runs;
+    context.reporter.startSync(integration);
+    while (!go->load()) std::this_thread::yield();
+    try {
+      if (body) body();
+    } catch (...) {
+      context.reporter.finishSync(integration, false);
+      throw;
+    }
+    context.reporter.finishSync(integration, true);
+  };
+}
+
+TEST_F(SyncDispatcherTest, ASecondCallForTheSameIntegrationCompletesAtOnceAndALaterOneRunsAgain) {
+  auto go = std::make_shared<std::atomic_bool>(false);
+  auto runs = std::make_shared<std::atomic_int>(0);
+  dispatcher->setProvider(IntegrationKind::polar, gatedProvider(PolarIntegration(), go, runs));
+  bool firstDone = false, secondDone = false;
+  dispatcher->sync(PolarIntegration(), {}, [&](std::exception_ptr e) { firstDone = !e; });
+  dispatcher->sync(PolarIntegration(), {}, [&](std::exception_ptr e) { secondDone = !e; });
+  EXPECT_TRUE(secondDone);
+  EXPECT_FALSE(firstDone);
+  go->store(true);
+  ASSERT_TRUE(runEventsUntil([&] { return firstDone; }));
+  EXPECT_EQ(runs->load(), 1);
+  EXPECT_EQ(backups, 1);
+  EXPECT_TRUE(status->getLastSyncTimestamp(PolarIntegration()).has_value());
+  bool thirdDone = false;
+  dispatcher->sync(PolarIntegration(), {}, [&](std::exception_ptr) { thirdDone = true; });
+  ASSERT_TRUE(runEventsUntil([&] { return thirdDone; }));
+  EXPECT_EQ(runs->load(), 2);
+}
+
+TEST_F(SyncDispatcherTest, ErrorsNeedingTheUserShowTheReconnectToastAndSkipTheBackup) {
+  struct Case {
+    const char* code;
+    bool toast;
+  };
+  for (const Case& c : {Case{"integrationTokenExpired", true}, Case{"rateLimitExceeded", false}}) {
+    toasts.clear();
+    backups = 0;
+    auto go = std::make_shared<std::atomic_bool>(true);
+    auto runs = std::make_shared<std::atomic_int>(0);
+    const QString code = QString::fromLatin1(c.code);
+    dispatcher->setProvider(IntegrationKind::polar, gatedProvider(PolarIntegration(), go, runs, [code] {
+                              throw http::ApiError(code, QStringLiteral("x"));
+                            }));
+    std::exception_ptr error;
+    bool done = false;
+    dispatcher->sync(PolarIntegration(), {}, [&](std::exception_ptr e) {
+      error = e;
+      done = true;
+    });
+    ASSERT_TRUE(runEventsUntil([&] { return done; }));
+    ASSERT_TRUE(error);
+    EXPECT_THROW(std::rethrow_exception(error), http::ApiError);
+    EXPECT_EQ(backups, 0);
+    EXPECT_FALSE(dispatcher->isRunning(PolarIntegration()));
+    if (c.toast) {
+      ASSERT_EQ(toasts.size(), 1u);
+      EXPECT_EQ(toasts[0].title, "polar Sync Error");
+      EXPECT_EQ(toasts[0].message, "Your polar connection has expired. Please reconnect.");
+    } else {
+      EXPECT_TRUE(toasts.empty());
+    }
+    EXPECT_FALSE(status->getLastSyncTimestamp(PolarIntegration()).has_value());
+  }
+}
+
+TEST_F(SyncDispatcherTest, AnUnreachableServiceLeavesOneNoticeWithRetry) {
+  auto go = std::make_shared<std::atomic_bool>(true);
+  auto runs = std::make_shared<std::atomic_int>(0);
+  dispatcher->setProvider(IntegrationKind::garmin, gatedProvider(GarminIntegration(), go, runs, [] {
+                            throw http::HttpClientError(http::HttpClientError::Kind::noConnection, "refused");
+                          }));
+  bool done = false;
+  dispatcher->sync(GarminIntegration(), {}, [&](std::exception_ptr) { done = true; });
+  ASSERT_TRUE(runEventsUntil([&] { return done; }));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].title, "Cannot reach the service");
+  ASSERT_TRUE(retryLast);
+  retryLast();
+  ASSERT_TRUE(runEventsUntil([&] { return runs->load() == 2 && !dispatcher->isRunning(GarminIntegration()); }));
+}
+
+TEST_F(SyncDispatcherTest, TheSystemsOwnSourceFetchesNothingButBacksUp) {
+  bool done = false;
+  dispatcher->sync(VadavuvIntegration(), {}, [&](std::exception_ptr e) { done = !e; });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(backups, 1);
+}
+
+TEST_F(SyncDispatcherTest, PaletteAndHomeSyncsRunTheConnectedIntegrationsInOrder) {
+  signIn->active = std::vector<IntegrationWithMethod>{{"garmin"}, {"polar"}};
+  EXPECT_TRUE(dispatcher->isIntegrationActive("garmin"));
+  EXPECT_FALSE(dispatcher->isIntegrationActive("oura"));
+  EXPECT_EQ(dispatcher->activeIntegrations(), (QStringList{"garmin", "polar"}));
+  auto go = std::make_shared<std::atomic_bool>(true);
+  auto order = std::make_shared<std::vector<QString>>();
+  auto days = std::make_shared<std::vector<qint64>>();
+  auto mutex = std::make_shared<std::mutex>();
+  for (auto [kind, name] : {std::pair{IntegrationKind::garmin, QStringLiteral("garmin")},
+                            std::pair{IntegrationKind::polar, QStringLiteral("polar")}}) {
+    dispatcher->setProvider(kind, [order, days, mutex, name](const DateTimeRange& range, ProviderRunContext&) {
+      std::lock_guard lock(*mutex);
+      days->push_back(range.start.daysTo(range.end));
+      order->push_back(name);
+    });
+  }
+  std::optional<std::optional<QString>> result;
+  dispatcher->syncConnectedIntegrations([&](std::optional<QString> error) { result = error; });
+  ASSERT_TRUE(runEventsUntil([&] { return result.has_value(); }));
+  EXPECT_FALSE(result->has_value());
+  EXPECT_EQ(*order, (std::vector<QString>{"garmin", "polar"}));
+  EXPECT_EQ(*days, (std::vector<qint64>{28, 28}));
+
+  dispatcher->startSync("polar", QDateTime(QDate(2024, 4, 1), QTime()), QDateTime(QDate(2024, 4, 2), QTime()));
+  ASSERT_TRUE(runEventsUntil([&] { return !toasts.empty(); }));
+  EXPECT_EQ(toasts.back().title, "Polar Flow synced");
+}
+
+TEST_F(SyncDispatcherTest, StoppingEndsARunAfterItsCurrentItem) {
+  auto items = std::make_shared<std::atomic_int>(0);
+  auto started = std::make_shared<std::atomic_bool>(false);
+  dispatcher->setProvider(IntegrationKind::garmin, [items, started](const DateTimeRange&, ProviderRunContext& context) {
+    started->store(true);
+    for (int i = 0; i < 1'000'000; ++i) {
+      context.checkStop();
+      ++*items;
+      std::this_thread::yield();
+    }
+  });
+  std::exception_ptr error;
+  bool done = false;
+  dispatcher->sync(GarminIntegration(), {}, [&](std::exception_ptr e) {
+    error = e;
+    done = true;
+  });
+  ASSERT_TRUE(runEventsUntil([&] { return started->load(); }));
+  dispatcher->stopAll();
+  EXPECT_LT(items->load(), 1'000'000);
+  ASSERT_TRUE(runEventsUntil([&] { return done; }));
+  EXPECT_THROW(std::rethrow_exception(error), SyncStoppedError);
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations

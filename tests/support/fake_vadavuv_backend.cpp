@@ -1,0 +1,165 @@
+#include "support/fake_vadavuv_backend.h"
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
+
+namespace vadavuv::test {
+namespace {
+
+using FakeJson = nlohmann::ordered_json;
+
+FakeHttpResponse fakeJsonAnswer(int status, const FakeJson& body) {
+  return FakeHttpResponse{status, QByteArray::fromStdString(body.dump())};
+}
+
+FakeHttpResponse fakeRefusal(int status, const char* code, const char* message) {
+  return fakeJsonAnswer(status, FakeJson{{"error_code", code}, {"msg", message}});
+}
+
+FakeJson fakeBody(const FakeHttpRequest& r) {
+  FakeJson parsed = FakeJson::parse(r.body.constBegin(), r.body.constEnd(), nullptr, false);
+  return parsed.is_object() ? parsed : FakeJson::object();
+}
+
+QString fakeText(const FakeJson& body, const char* key) {
+  auto it = body.find(key);
+  return it != body.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+FakeHttpResponse fakeDown() { return FakeHttpResponse{503, "Service Unavailable", "text/plain"}; }
+
+}  // namespace
+
+FakeVadavuvBackend::FakeVadavuvBackend() { installRoutes(); }
+
+bool FakeVadavuvBackend::start() { return backend_.start() && signIn_.start(); }
+
+FakeVadavuvBackend::Account& FakeVadavuvBackend::addAccount(const QString& email, const QString& password,
+                                                            const QString& displayName, bool hasRecord) {
+  Account a;
+  a.id = QStringLiteral("u-%1").arg(accounts_.size() + 1);
+  a.email = email;
+  a.password = password;
+  a.displayName = displayName;
+  a.hasRecord = hasRecord;
+  accounts_[email] = a;
+  return accounts_[email];
+}
+
+FakeVadavuvBackend::Account* FakeVadavuvBackend::account(const QString& email) {
+  auto it = accounts_.find(email);
+  return it == accounts_.end() ? nullptr : &*it;
+}
+
+FakeVadavuvBackend::Account* FakeVadavuvBackend::accountById(const QString& id) {
+  for (auto& a : accounts_)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+void FakeVadavuvBackend::expireAccessTokens() { accessTokens_.clear(); }
+
+void FakeVadavuvBackend::revokeRefreshTokens() { refreshTokens_.clear(); }
+
+QString FakeVadavuvBackend::lastRefreshTokenOf(const QString& email) const {
+  auto it = accounts_.find(email);
+  return it == accounts_.end() ? QString() : lastRefresh_.value(it->id);
+}
+
+QString FakeVadavuvBackend::issueSession(const QString& accountId, QByteArray* body) {
+  ++issued_;
+  const QString access = QStringLiteral("access-%1").arg(issued_);
+  const QString refresh = QStringLiteral("refresh-%1").arg(issued_);
+  accessTokens_[access] = accountId;
+  refreshTokens_[refresh] = accountId;
+  lastRefresh_[accountId] = refresh;
+  const Account* a = accountById(accountId);
+  FakeJson session{{"access_token", access.toStdString()}, {"refresh_token", refresh.toStdString()}};
+  if (accessTokenLifetime >= 0) session["expires_at"] = QDateTime::currentSecsSinceEpoch() + accessTokenLifetime;
+  session["user"] = {{"id", accountId.toStdString()}, {"email", a ? a->email.toStdString() : ""}};
+  if (body) *body = QByteArray::fromStdString(session.dump());
+  return access;
+}
+
+const FakeVadavuvBackend::Account* FakeVadavuvBackend::accountByToken(const FakeHttpRequest& request) const {
+  const QByteArray header = request.headers.value("authorization");
+  if (!header.startsWith("Bearer ")) return nullptr;
+  const QString id = accessTokens_.value(QString::fromUtf8(header.mid(7)));
+  for (const auto& a : accounts_)
+    if (a.id == id) return &a;
+  return nullptr;
+}
+
+void FakeVadavuvBackend::installRoutes() {
+  signIn_.route("/auth/v1/signup", [this](const FakeHttpRequest& r) {
+    if (signInDown) return fakeDown();
+    const FakeJson body = fakeBody(r);
+    const QString email = fakeText(body, "email");
+    if (accounts_.contains(email)) return fakeRefusal(422, "user_already_exists", "User already registered");
+    if (!email.contains(QLatin1Char('@'))) return fakeRefusal(400, "validation_failed", "Unable to validate email address: invalid format");
+    Account& a = addAccount(email, fakeText(body, "password"), QString(), false);
+    FakeJson user{{"id", a.id.toStdString()}, {"email", email.toStdString()}};
+    if (signUpNeedsConfirmation) return fakeJsonAnswer(200, FakeJson{{"user", user}, {"session", nullptr}});
+    QByteArray session;
+    issueSession(a.id, &session);
+    return fakeJsonAnswer(200, FakeJson{{"user", user}, {"session", FakeJson::parse(session.toStdString())}});
+  });
+  signIn_.route("/auth/v1/token", [this](const FakeHttpRequest& r) {
+    if (signInDown) return fakeDown();
+    const FakeJson body = fakeBody(r);
+    if (r.path.contains("grant_type=password")) {
+      const Account* a = account(fakeText(body, "email"));
+      if (!a || a->password != fakeText(body, "password"))
+        return fakeRefusal(400, "invalid_credentials", "Invalid login credentials");
+      FakeHttpResponse answer{200, {}};
+      issueSession(a->id, &answer.body);
+      return answer;
+    }
+    if (r.path.contains("grant_type=refresh_token")) {
+      ++refreshes_;
+      const QString token = fakeText(body, "refresh_token");
+      if (!refreshTokens_.contains(token))
+        return fakeRefusal(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+      const QString id = refreshTokens_.take(token);  // rotation: the old token is spent
+      FakeHttpResponse answer{200, {}};
+      issueSession(id, &answer.body);
+      return answer;
+    }
+    return fakeRefusal(400, "unsupported_grant_type", "Unsupported grant type");
+  });
+  signIn_.route("/auth/v1/logout", [this](const FakeHttpRequest& r) {
+    if (signInDown) return fakeDown();
+    const Account* a = accountByToken(r);
+    if (!a) return FakeHttpResponse{401, R"({"msg":"invalid JWT"})"};
+    for (auto it = refreshTokens_.begin(); it != refreshTokens_.end();) it = it.value() == a->id ? refreshTokens_.erase(it) : std::next(it);
+    return FakeHttpResponse{204, {}};
+  });
+
+  backend_.route("/api/users/me", [this](const FakeHttpRequest& r) {
+    if (backendDown) return fakeDown();
+    const Account* a = accountByToken(r);
+    if (!a) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+    if (r.method == "DELETE") {
+      const QString email = a->email;
+      accounts_.remove(email);
+      return FakeHttpResponse{204, {}};
+    }
+    if (!a->hasRecord) return FakeHttpResponse{404, R"({"error":"user not found"})"};
+    FakeJson integrations = FakeJson::array();
+    for (const QString& name : a->integrations) integrations.push_back(name.toStdString());
+    const FakeJson user{{"id", a->id.toStdString()},          {"email", a->email.toStdString()},
+                        {"displayName", a->displayName.toStdString()}, {"createdAt", "2026-01-02T10:00:00Z"},
+                        {"updatedAt", "2026-01-02T10:00:00Z"},   {"polarUserId", nullptr}};
+    return fakeJsonAnswer(200, FakeJson{{"user", user}, {"integrations", integrations}});
+  });
+  backend_.route("/api/user", [this](const FakeHttpRequest& r) {
+    if (backendDown) return fakeDown();
+    const Account* found = accountByToken(r);
+    if (!found) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+    if (createRecordOnPost) account(found->email)->hasRecord = true;
+    return FakeHttpResponse{201, R"({"created":true})"};
+  });
+}
+
+}  // namespace vadavuv::test

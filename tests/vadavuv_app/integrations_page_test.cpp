@@ -1,0 +1,163 @@
+// The sidebar's Integrations page through the shell: the list at desktop and phone widths, the
+// chosen integration's page beside the list or pushed, and the manual sync from its page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "integrations/base_sync.h"
+#include "integrations/screens/base_integration_info_page.h"
+#include "integrations/screens/integration_info_controller.h"
+#include "integrations/screens/integrations_page.h"
+#include "l10n/locale_provider.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/page_navigator.h"
+#include "navigation/page_table.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "support/event_driving.h"
+#include "vadavuv_app/app_content.h"
+#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+#include "vadavuv_ui_library/utils/layout_list_tile.h"
+
+namespace vadavuv::app {
+namespace {
+
+using namespace vadavuv::app::testing;
+
+AppInitializationData integrationsShellData() {
+  AppInitializationData data;
+  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
+      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
+  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
+  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
+  data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
+  data.authNotifier = std::make_shared<QObject>();
+  return data;
+}
+
+void settleIntegrationsShell() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
+ protected:
+  void start(int width) {
+    root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt,
+                                        [](const std::optional<QString>&) { return integrationsShellData(); });
+    root->resize(width, 900);
+    root->show();
+    root->start();
+    ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
+    settleIntegrationsShell();
+    navigator = root->content()->findChild<navigation::PageNavigator*>();
+    ASSERT_NE(navigator, nullptr);
+    auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
+    navigation->handleScreenChanged(
+        navigation->isMobileLayout()
+            ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
+            : navigation::kIntegrationsPage);
+    settleIntegrationsShell();
+  }
+  void TearDown() override {
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    ServiceRegistry::instance().find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
+    root.reset();
+    settleIntegrationsShell();
+  }
+  integrations::IntegrationsPage* page() const {
+    for (auto* p : root->findChildren<integrations::IntegrationsPage*>())
+      if (p->isVisible()) return p;
+    return nullptr;
+  }
+  void tap(QWidget* row) {
+    auto* tile = qobject_cast<ui::VadavuvListTile*>(row);
+    ASSERT_NE(tile, nullptr);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(tile, &release);
+    settleIntegrationsShell();
+  }
+
+  StartupEnvironment env;
+  std::unique_ptr<VadavuvApp> root;
+  navigation::PageNavigator* navigator = nullptr;
+};
+
+TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
+  start(GetParam());
+  const bool phone = GetParam() < 850;
+  integrations::IntegrationsPage* list = page();
+  ASSERT_NE(list, nullptr) << "the Integrations entry shows no integrations page";
+  EXPECT_EQ(list->isNarrowLayout(), list->width() < 900);
+  ASSERT_EQ(list->rows().size(), 4u);
+  EXPECT_EQ(list->rows()[0]->objectName(), "integrationRow_oura");
+  EXPECT_EQ(list->rows()[3]->objectName(), "integrationRow_intervals");
+
+  tap(list->rows()[2]);  // Garmin Connect
+  integrations::BaseIntegrationInfoPage* info = root->findChild<integrations::BaseIntegrationInfoPage*>(
+      QStringLiteral("integrationInfoPage_garmin"));
+  ASSERT_NE(info, nullptr);
+  if (list->isNarrowLayout()) {
+    EXPECT_EQ(navigator->depth(), 1);
+  } else {
+    test::finishAnimations(list);
+    settleIntegrationsShell();
+    EXPECT_EQ(list->listColumn()->width(), 400);
+  }
+  // No coordinator under the test runner: the web flow only, said in the box.
+  auto* box = info->findChild<ui::VadavuvTextInfoBox*>(QStringLiteral("connectionInfoBox"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->textLabel()->text().contains("Native connection is not available on this platform yet."));
+  EXPECT_NE(info->findChild<QWidget*>(QStringLiteral("webFlowButton")), nullptr);
+  EXPECT_EQ(info->findChild<QWidget*>(QStringLiteral("manualSyncButton")), nullptr);
+  EXPECT_NE(info->findChild<QWidget*>(QStringLiteral("historicalImportSection")), nullptr);
+  EXPECT_EQ(info->findChild<QWidget*>(QStringLiteral("integrationInfoClose")) != nullptr, !phone);
+  EXPECT_FALSE(info->findChildren<QWidget*>(QStringLiteral("metricType")).isEmpty());
+
+  // Connected: Manual Sync runs the dispatcher over the chosen range.
+  auto controller = ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>();
+  controller->connected.set(true);
+  settleIntegrationsShell();
+  auto* sync = info->findChild<ui::VadavuvButton*>(QStringLiteral("manualSyncButton"));
+  ASSERT_NE(sync, nullptr);
+  EXPECT_EQ(info->findChild<QWidget*>(QStringLiteral("connectButton")), nullptr);
+  bool sawPicker = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
+    sawPicker = dialog->findChild<QWidget*>(QStringLiteral("manualSyncPicker")) != nullptr;
+    kit->pick(0);  // Cancel
+  });
+  sync->click();
+  ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  EXPECT_TRUE(sawPicker);
+  controller->connected.set(false);
+  settleIntegrationsShell();
+
+  if (!list->isNarrowLayout()) {
+    auto* close = info->findChild<ui::VadavuvIconButton*>(QStringLiteral("integrationInfoClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    settleIntegrationsShell();
+    test::finishAnimations(list);
+    settleIntegrationsShell();
+    EXPECT_EQ(list->shownView(), nullptr);
+    EXPECT_EQ(list->listColumn()->width(), std::min(640, list->width()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, IntegrationsPageShellTest, ::testing::Values(1600, 500));
+
+}  // namespace
+}  // namespace vadavuv::app
