@@ -4,6 +4,7 @@
 
 #include "http/background_call.h"
 #include "http/backend_client.h"
+#include "http/cancel_token.h"
 #include "http/http_client_error.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -20,12 +21,13 @@ struct StartupRead {
 };
 
 // The current session's user and profile (nothing without a session).
-StartupRead readSessionProfile(AuthRepository& repository, const http::BackendClient& client) {
+StartupRead readSessionProfile(AuthRepository& repository, const http::BackendClient& client,
+                               const std::shared_ptr<http::CancelToken>& cancel) {
   StartupRead read;
   const std::optional<AuthSession> session = repository.getCurrentSession();
   if (!session) return read;
   read.user = session->user;
-  read.profile = getMe(client);
+  read.profile = getMe(client, cancel);
   return read;
 }
 
@@ -39,13 +41,18 @@ struct SignInOutcome {
 
 AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository, std::shared_ptr<http::BackendClient> client,
                            Clock now, QObject* parent)
-    : QObject(parent), repository_(std::move(repository)), client_(std::move(client)), now_(std::move(now)) {
+    : QObject(parent), repository_(std::move(repository)), client_(std::move(client)),
+      reads_(std::make_shared<http::CancelToken>()),
+      now_(std::move(now)) {
   if (!now_) now_ = [] { return QDateTime::currentDateTime(); };
   qRegisterMetaType<ProfileProblem>();
   connect(repository_.get(), &AuthRepository::sessionEnded, this, &AuthNotifier::sessionEnded, Qt::QueuedConnection);
 }
 
-AuthNotifier::~AuthNotifier() { disconnect(subscription_); }
+AuthNotifier::~AuthNotifier() {
+  disconnect(subscription_);
+  reads_->cancel();
+}
 
 template <class T>
 void AuthNotifier::inBackground(std::function<T()> work, std::function<void(T)> then) {
@@ -71,7 +78,7 @@ void AuthNotifier::initialize(std::function<void()> done) {
   auto repository = repository_;
   auto client = client_;
   inBackground<StartupRead>(
-      [repository, client] {
+      [repository, client, cancel = reads_] {
         StartupRead read;
         const std::optional<AuthSession> session = repository->getCurrentSession();
         if (!session) return read;
@@ -88,7 +95,7 @@ void AuthNotifier::initialize(std::function<void()> done) {
             return read;
           }
         }
-        return readSessionProfile(*repository, *client);
+        return readSessionProfile(*repository, *client, cancel);
       },
       [this, done](StartupRead read) {
         if (read.refreshRefused) {
@@ -122,7 +129,7 @@ void AuthNotifier::handleAuthStateChange(const AuthStateChange& change) {
     case AuthChangeEvent::signedIn: {
       if (!change.session) return;
       const AuthUser user = change.session->user;
-      inBackground<ProfileRead>([client] { return getMe(*client); },
+      inBackground<ProfileRead>([client, cancel = reads_] { return getMe(*client, cancel); },
                                 [this, user](ProfileRead read) {
                                   // Signed out meanwhile: that stands.
                                   if (!repository_->getCurrentSession()) return;
@@ -164,7 +171,7 @@ void AuthNotifier::reload(bool notify, std::function<void()> done, bool force) {
   auto repository = repository_;
   auto client = client_;
   inBackground<StartupRead>(
-      [repository, client] { return readSessionProfile(*repository, *client); },
+      [repository, client, cancel = reads_] { return readSessionProfile(*repository, *client, cancel); },
       [this, notify, done](StartupRead read) {
         // Signed out while loading: that stands.
         if (!repository_->getCurrentSession()) read = StartupRead{};
@@ -232,7 +239,7 @@ void AuthNotifier::signInWithEmailAndPassword(const QString& email, const QStrin
   auto repository = repository_;
   auto client = client_;
   inBackground<SignInOutcome>(
-      [repository, client, email, password] {
+      [repository, client, email, password, cancel = reads_] {
         SignInOutcome outcome;
         outcome.result = repository->signInWithEmailAndPassword(email, password);
         if (outcome.result.isFailure()) return outcome;
@@ -242,7 +249,7 @@ void AuthNotifier::signInWithEmailAndPassword(const QString& email, const QStrin
           return outcome;
         }
         outcome.user = response.user ? response.user : response.session->user;
-        outcome.profile = getMe(*client);
+        outcome.profile = getMe(*client, cancel);
         return outcome;
       },
       [this, done](SignInOutcome outcome) {

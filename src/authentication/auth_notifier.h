@@ -84,6 +84,8 @@ class AuthNotifier : public QObject {
 
   std::shared_ptr<AuthRepository> repository_;
   std::shared_ptr<http::BackendClient> client_;
+  // Cancelled when the notifier goes, so no profile read outlives it (quit waits for the pool).
+  std::shared_ptr<http::CancelToken> reads_;
   Clock now_;
   SyncFunction sync_;
   std::optional<AuthUser> user_;

@@ -18,15 +18,18 @@ ProfileRead readProfileAnswer(const http::HttpResponse& answer) {
 
 }  // namespace
 
-ProfileRead getMe(const http::BackendClient& client) {
+ProfileRead getMe(const http::BackendClient& client, std::shared_ptr<http::CancelToken> cancel) {
+  http::HttpRequest me = http::HttpRequest::get(QStringLiteral("/api/users/me"));
+  me.cancel = cancel;
   try {
-    http::HttpResponse answer = client.send(http::HttpRequest::get(QStringLiteral("/api/users/me")));
+    http::HttpResponse answer = client.send(me);
     if (answer.status == 404) {
       http::HttpRequest create;
       create.method = "POST";
       create.path = QStringLiteral("/api/user");
+      create.cancel = cancel;
       client.send(create);
-      answer = client.send(http::HttpRequest::get(QStringLiteral("/api/users/me")));
+      answer = client.send(me);
       if (answer.status == 404) return {std::nullopt, ProfileProblem::notCreated};
     }
     return readProfileAnswer(answer);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "authentication/vadavuv_user.h"
 
 namespace vadavuv::http {
 class BackendClient;
+class CancelToken;
 }
 
 namespace vadavuv::authentication {
@@ -25,6 +27,7 @@ struct ProfileRead {
 
 // GET "/api/users/me". A 404 creates the record (POST "/api/user") and reads once more; a second
 // 404 is notCreated, not another round. Blocking; never throws.
-ProfileRead getMe(const http::BackendClient& client);
+// `cancel` (may be null) ends the reads early, e.g. when their owner goes.
+ProfileRead getMe(const http::BackendClient& client, std::shared_ptr<http::CancelToken> cancel = nullptr);
 
 }  // namespace vadavuv::authentication
