@@ -12,6 +12,7 @@
 #include "data/vadavuv_database.h"
 #include "features/sleep/data/sleep_domain_reader.h"
 #include "features/sleep/data/sleep_queries.h"
+#include "features/sleep/data/sleep_range_map.h"
 #include "features/sleep/data/sleep_search_results.h"
 
 #include <QCoreApplication>
@@ -156,6 +157,17 @@ int runSleepQueriesBench(int argc, char** argv) {
                             QStringLiteral("sleep.hr_average"), QStringLiteral("sleep.hrv_average")};
   qint64 us = medianMs([&] { return engine.query(metrics, DateTimeRange{yearStart, yearEnd}).rows.size(); }, count);
   printFigure("engine: 4 sleep metrics for a year (day rows)", us, 50, count);
+
+  sleep::SleepRangeMapOptions readerOptions;
+  readerOptions.variables = metrics;
+  us = medianMs([&] { return sleep::getSleepForRangeMap(db, yearStart, yearEnd, readerOptions).size(); }, count);
+  printFigure("  of which the sleep rows (getSleepForRangeMap)", us, 50, count);
+  for (const char* provider : {"oura", "polar", "garmin"}) {
+    readerOptions.integration = QString::fromLatin1(provider);
+    us = medianMs([&] { return sleep::getSleepForRangeMap(db, yearStart, yearEnd, readerOptions).size(); }, count);
+    const QByteArray label = QStringLiteral("    %1 rows").arg(QLatin1String(provider)).toUtf8();
+    printFigure(label.constData(), us, 50, count);
+  }
 
   us = medianMs([&] { return sleep::getSleepForRange(db, yearStart, yearEnd).size(); }, count);
   printFigure("getSleepForRange: a year, every provider", us, 40, count);

@@ -1,6 +1,8 @@
 #include "features/search/generic_search.h"
 
 #include "data/table/database.h"
+#include "features/sleep/model/sleep_session_search_result.h"
+#include "utils/util.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -34,6 +36,16 @@ std::optional<double> realOf(const db::Row& row, const char* name) {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
+// One tag of a result: its type's colour, custom name (when set) and code.
+Json searchTagOf(const db::Row& row) {
+  Json tag = Json::object();
+  tag["color"] = utf8(textOf(row, "color"));
+  const QString name = textOf(row, "name");
+  if (!name.isEmpty()) tag["customName"] = utf8(name);
+  tag["tagTypeCode"] = utf8(textOf(row, "code"));
+  return tag;
+}
+
 // Tags of the found sessions, by session id, in the order they were placed.
 std::map<QString, Json> tagsBySession(db::Database& database, const QStringList& ids) {
   std::map<QString, Json> out;
@@ -51,16 +63,85 @@ std::map<QString, Json> tagsBySession(db::Database& database, const QStringList&
           .arg(marks.join(QLatin1Char(','))),
       args);
   for (const auto& row : rows) {
-    Json tag = Json::object();
-    tag["color"] = utf8(textOf(row, "color"));
-    const QString name = textOf(row, "name");
-    if (!name.isEmpty()) tag["customName"] = utf8(name);
-    tag["tagTypeCode"] = utf8(textOf(row, "code"));
     auto& list = out[textOf(row, "session_id")];
     if (!list.is_array()) list = Json::array();
-    list.push_back(std::move(tag));
+    list.push_back(searchTagOf(row));
   }
   return out;
+}
+
+// Tags whose day span starts on one of the given local midnights (stored seconds), by that day.
+std::map<qint64, Json> tagsByStartDay(db::Database& database, const std::vector<qint64>& days) {
+  std::map<qint64, Json> out;
+  if (days.empty()) return out;
+  QStringList marks;
+  db::SqlArgs args;
+  for (const qint64 day : days) {
+    marks << QStringLiteral("?");
+    args.push_back(day);
+  }
+  const auto rows = database.select(
+      QStringLiteral("SELECT t.start_day AS start_day, a.tag_type_code AS code, a.custom_name AS name, a.color AS color "
+                     "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE t.start_day IN (%1) "
+                     "ORDER BY t.rowid")
+          .arg(marks.join(QLatin1Char(','))),
+      args);
+  for (const auto& row : rows) {
+    auto& list = out[integerOf(row, "start_day").value_or(0)];
+    if (!list.is_array()) list = Json::array();
+    list.push_back(searchTagOf(row));
+  }
+  return out;
+}
+
+// The Oura and Polar nights whose id, type, day (Oura) or day, device (Polar) contain the text,
+// or whose provider day is the one typed.
+std::vector<sleep::SleepSessionSearchResult> searchSleeps(db::Database& database, const QString& pattern,
+                                                          const QString& typedDay) {
+  std::vector<sleep::SleepSessionSearchResult> out;
+  const auto dayOf = [](const QString& text) { return tryParseIsoDateTime(text).value_or(QDateTime()); };
+  for (const auto& row : database.select(
+           QStringLiteral("SELECT id, type, day, total_sleep_duration, sleep_score FROM oura_sleeps "
+                          "WHERE id LIKE ?1 ESCAPE '\\' OR type LIKE ?1 ESCAPE '\\' OR day LIKE ?1 ESCAPE '\\' "
+                          "OR day = ?2 ORDER BY day DESC LIMIT %1")
+               .arg(kMaxRows),
+           {pattern, typedDay})) {
+    sleep::SleepSessionSearchResult r;
+    r.id = textOf(row, "id");
+    r.type = textOf(row, "type");
+    r.date = dayOf(textOf(row, "day"));
+    r.duration = integerOf(row, "total_sleep_duration").value_or(0);
+    r.sleepScore = integerOf(row, "sleep_score").value_or(0);
+    r.integration = QStringLiteral("oura");
+    out.push_back(std::move(r));
+  }
+  for (const auto& row : database.select(
+           QStringLiteral("SELECT date, deep_sleep, light_sleep, rem_sleep, sleep_score FROM polar_sleeps "
+                          "WHERE date LIKE ?1 ESCAPE '\\' OR device_id LIKE ?1 ESCAPE '\\' OR date = ?2 "
+                          "ORDER BY date DESC LIMIT %1")
+               .arg(kMaxRows),
+           {pattern, typedDay})) {
+    sleep::SleepSessionSearchResult r;
+    r.id = textOf(row, "date");
+    r.type = QStringLiteral("long_sleep");
+    r.date = dayOf(r.id);
+    r.duration = integerOf(row, "deep_sleep").value_or(0) + integerOf(row, "light_sleep").value_or(0) +
+                 integerOf(row, "rem_sleep").value_or(0);
+    r.sleepScore = integerOf(row, "sleep_score");
+    r.integration = QStringLiteral("polar");
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// The instant a result sorts by: a session's start, a night's day; none sorts last.
+std::optional<qint64> resultSortKey(const Json& row) {
+  const char* key = row.value("resultType", std::string()) == "training" ? "startTime" : "date";
+  const auto it = row.find(key);
+  if (it == row.end() || !it->is_string()) return std::nullopt;
+  const auto parsed = tryParseIsoDateTime(QString::fromStdString(it->get<std::string>()));
+  if (!parsed) return std::nullopt;
+  return parsed->toMSecsSinceEpoch();
 }
 
 }  // namespace
@@ -134,6 +215,24 @@ std::vector<Json> performGenericSearch(db::Database& database, const QString& te
     r["tags"] = it != tags.end() ? it->second : Json::array();
     out.push_back(std::move(r));
   }
+
+  const auto typed = parseSearchDate(text);
+  const auto sleeps = searchSleeps(database, pattern, typed ? typed->toString(Qt::ISODate) : QString());
+  std::vector<qint64> days;
+  for (const auto& s : sleeps)
+    if (s.date.isValid()) days.push_back(s.date.toSecsSinceEpoch());
+  const auto dayTags = tagsByStartDay(database, days);
+  for (const auto& s : sleeps) {
+    Json r = s.toMap();
+    const auto tag = s.date.isValid() ? dayTags.find(s.date.toSecsSinceEpoch()) : dayTags.end();
+    r["tags"] = tag != dayTags.end() ? tag->second : Json::array();
+    out.push_back(std::move(r));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Json& a, const Json& b) {
+    const auto ka = resultSortKey(a), kb = resultSortKey(b);
+    if (!ka || !kb) return ka.has_value() && !kb.has_value();
+    return *ka > *kb;
+  });
   return out;
 }
 

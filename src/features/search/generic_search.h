@@ -18,7 +18,10 @@ namespace vadavuv::search {
 // the text, or that started on the day the text names. Rows newest first, each with
 // "resultType" "training", "integration", "id", "type", "distance", "duration" (seconds),
 // "avgHeartRate", "startTime" (ISO-8601, UTC) and "tags" ({"color", "customName",
-// "tagTypeCode"}). Sleep and activity rows join when those stores exist. Throws on database errors.
+// "tagTypeCode"}). Then the Oura and Polar nights whose id, type or day (Oura) or day or device
+// (Polar) contain the text, or whose provider day is the one named: sleep search result maps
+// ("resultType" "sleep") with the tags that start on their day. Every row newest first (a
+// session by its start, a night by its day). Throws on database errors.
 std::vector<Json> performGenericSearch(db::Database& database, const QString& text);
 
 // The day a search text names: 2024-05-01, 1.5.2024, 01.05.2024, 1/5/2024 (day first).

@@ -10,6 +10,8 @@
 #include "navigation/commands/command_palette.h"
 #include "features/search/screens/database_command_search.h"
 #include "features/search/generic_search.h"
+#include "features/sleep/data/oura_sleep_table.h"
+#include "features/sleep/data/polar_sleep_table.h"
 #include "features/tags/tag_tables.h"
 #include "features/training/data/queries/session_summary_read.h"
 #include "features/training/data/save_session.h"
@@ -40,6 +42,25 @@ class GenericSearchTest : public fixtures::TrainingStorageTest {
     QStringList ids;
     for (const auto& row : performGenericSearch(*db_, text)) ids << QString::fromStdString(row["id"].get<std::string>());
     return ids;
+  }
+  // The names of the commands the palette shows for a typed text, searched through the store.
+  QStringList paletteCommandsFor(const QString& text) {
+    QWidget context;
+    context.resize(1253, 868);
+    context.show();
+    ui::components::CommandPaletteServices services;
+    services.search = std::make_shared<DatabaseCommandSearch>([this] { return &*db_; }, [](const QString&) {});
+    QPointer<ui::components::CommandDialog> dialog =
+        ui::components::showCommandDialog(&context, std::vector<ui::components::Command>{}, services);
+    QStringList names;
+    if (!dialog) return names;
+    dialog->finishEntrance();
+    dialog->searchField()->setText(text);
+    dialog->flushSearchDebounce();
+    for (const auto& command : dialog->shownCommands()) names << command.name;
+    dialog->reject();
+    QCoreApplication::processEvents();
+    return names;
   }
   training::TrainingSession stored;
 };
@@ -104,21 +125,49 @@ TEST_F(GenericSearchTest, APastedPageOfTextIsCutNeverTooComplexForTheStore) {
   }
   EXPECT_EQ(likePattern("a%_\\b"), "%a\\%\\_\\\\b%");
 
-  QWidget context;
-  context.resize(1253, 868);
-  context.show();
-  ui::components::CommandPaletteServices services;
-  services.search = std::make_shared<DatabaseCommandSearch>([this] { return &*db_; }, [](const QString&) {});
-  QPointer<ui::components::CommandDialog> dialog =
-      ui::components::showCommandDialog(&context, std::vector<ui::components::Command>{}, services);
-  ASSERT_TRUE(dialog);
-  dialog->finishEntrance();
-  dialog->searchField()->setText(QString(30000, QChar(0xE9)));
-  dialog->flushSearchDebounce();
-  ASSERT_FALSE(dialog->shownCommands().empty());
-  EXPECT_EQ(dialog->shownCommands()[0].name, "Only the first 1000 characters are searched");
-  dialog->reject();
-  QCoreApplication::processEvents();
+  const QStringList shown = paletteCommandsFor(QString(30000, QChar(0xE9)));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], "Only the first 1000 characters are searched");
+}
+
+// Nights of Oura and Polar join the results: found by their provider day, type or device, newest
+// first among the sessions, and shown in the palette as sleep sessions.
+TEST_F(GenericSearchTest, OuraAndPolarNightsAreFoundByTheirDayTypeAndDevice) {
+  const auto bedtime = [](int day, int hour) { return QDateTime(QDate(2024, 5, day), QTime(hour, 0)); };
+  db_->execute(QStringLiteral(
+                   "INSERT INTO oura_sleeps (id, average_breath, average_heart_rate, awake_time, bedtime_end, bedtime_start, "
+                   "day, deep_sleep_duration, efficiency, latency, light_sleep_duration, low_battery_alert, rem_sleep_duration, "
+                   "restless_periods, sleep_phase5_min, time_in_bed, total_sleep_duration, type, sleep_score) VALUES "
+                   "('oura-n1', 14, 55, 600, ?, ?, '2024-05-04', 4000, 90, 300, 12000, 0, 5000, 100, '', 28800, 25200, "
+                   "'long_sleep', 84)"),
+               {qint64(bedtime(4, 7).toSecsSinceEpoch()), qint64(bedtime(3, 23).toSecsSinceEpoch())});
+  db_->execute(QStringLiteral(
+                   "INSERT INTO polar_sleeps (date, start_time, end_time, device_id, continuity, continuity_class, light_sleep, "
+                   "deep_sleep, rem_sleep, unrecognized_sleep, sleep_score, total_interruption_duration, "
+                   "short_interruption_duration, long_interruption_duration, sleep_charde, sleep_goal) VALUES "
+                   "('2024-05-05', ?, ?, 'H10-ABC', 3, 3, 14000, 5000, 6000, 0, 77, 0, 0, 0, 3, 28800)"),
+               {qint64(bedtime(4, 23).toSecsSinceEpoch()), qint64(bedtime(5, 7).toSecsSinceEpoch())});
+
+  EXPECT_EQ(idsFor(QStringLiteral("2024-05-04")), (QStringList{stored.id, "oura-n1"}));
+  EXPECT_EQ(idsFor(QStringLiteral("5.5.2024")), QStringList{"2024-05-05"});
+  EXPECT_EQ(idsFor(QStringLiteral("h10")), QStringList{"2024-05-05"});
+  EXPECT_EQ(idsFor(QStringLiteral("LONG_sleep")), QStringList{"oura-n1"});
+  EXPECT_EQ(idsFor(QStringLiteral("'; DROP TABLE oura_sleeps; --")), QStringList{});
+
+  const auto rows = performGenericSearch(*db_, QStringLiteral("2024-05-0"));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]["id"], "2024-05-05");
+  EXPECT_EQ(rows[0]["resultType"], "sleep");
+  EXPECT_EQ(rows[0]["integration"], "polar");
+  EXPECT_EQ(rows[0]["type"], "long_sleep");
+  EXPECT_EQ(rows[0]["duration"], 25000);
+  EXPECT_EQ(rows[0]["providerLabel"], "Polar");
+  EXPECT_EQ(rows[2]["id"], "oura-n1");
+  EXPECT_EQ(rows[2]["sleepScore"], 84);
+  EXPECT_EQ(rows[2]["date"], "2024-05-04T00:00:00.000");
+  EXPECT_TRUE(rows[2]["tags"].is_array());
+
+  EXPECT_EQ(paletteCommandsFor(QStringLiteral("h10")), QStringList{"Sleep Session"});
 }
 
 TEST(SearchDateTest, DayForms) {

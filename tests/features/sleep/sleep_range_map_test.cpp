@@ -116,6 +116,16 @@ TEST_F(SleepRangeMap, RequestedVariablesSelectTheirColumnsUnderCanonicalNames) {
   EXPECT_EQ(apple["sleep.duration"], 8 * 3600) << "the alias selects the column, the computed value wins";
 }
 
+TEST(SleepRowKeys, PrefixRewrites) {
+  EXPECT_EQ(keysOf(convertToDomainPrefixed(
+                Json{{"garmin.sleep.duration", 1}, {"sleep.x", 2}, {"a.b", 3}, {"garmin.sleep.a.b", 4}, {"x.sleep.", 5}})),
+            (QStringList{"sleep.duration", "sleep.x", "a.b", "sleep.a.b", "x.sleep."}));
+  EXPECT_EQ(keysOf(addSleepPrefix(Json{{"duration", 1}, {"id", 2}, {"date", 3}, {"tags", 4}, {"integration", 5}, {"a.b", 6}})),
+            (QStringList{"sleep.duration", "id", "date", "tags", "integration", "a.b"}));
+  EXPECT_EQ(extractFieldNamesFromVariables({"sleep.duration", "training.distance", "hr_min", "a.b.c"}),
+            (QStringList{"duration", "distance", "hr_min"}));
+}
+
 TEST_F(SleepRangeMap, NightsEndingUpToADayAfterTheRangeAreReadAndThoseBeforeItNot) {
   store(ouraNight("oura-after", "2024-03-09", localTime(2024, 3, 8, 23, 0), localTime(2024, 3, 9, 7, 0)));
   store(ouraNight("oura-before", "2024-03-03", localTime(2024, 3, 2, 23, 0), localTime(2024, 3, 3, 7, 0)));

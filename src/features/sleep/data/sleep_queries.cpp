@@ -20,8 +20,16 @@ db::SqlValue storedInstant(const QDateTime& t) { return db::DateTime::toSql(t); 
 // The ISO date part of a date-time (its text up to the "T").
 QString isoDatePart(const QDateTime& t) { return t.toString(Qt::ISODate).section(QLatin1Char('T'), 0, 0); }
 
+// The instants are read once: comparing local date-times converts them on every comparison.
 void sortByEndLatestFirst(std::vector<Sleep>& sleeps) {
-  std::stable_sort(sleeps.begin(), sleeps.end(), [](const Sleep& a, const Sleep& b) { return a.endTime > b.endTime; });
+  std::vector<std::pair<qint64, std::size_t>> keys;
+  keys.reserve(sleeps.size());
+  for (std::size_t i = 0; i < sleeps.size(); ++i) keys.emplace_back(sleeps[i].endTime.toMSecsSinceEpoch(), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Sleep> sorted;
+  sorted.reserve(sleeps.size());
+  for (const auto& [key, i] : keys) sorted.push_back(std::move(sleeps[i]));
+  sleeps = std::move(sorted);
 }
 
 std::optional<QString> lowerProvider(const std::optional<QString>& integration) {

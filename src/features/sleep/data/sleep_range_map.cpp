@@ -370,15 +370,16 @@ void addCommonComputedSleepFields(Json& row, const QSet<QString>& requestedField
   }
 }
 
-Json convertToDomainPrefixed(const Json& row) {
+Json convertToDomainPrefixed(Json row) {
   Json out = Json::object();
   for (auto it = row.begin(); it != row.end(); ++it) {
-    const QString key = QString::fromStdString(it.key());
-    const QStringList parts = key.split(QLatin1Char('.'));
-    if (parts.size() >= 3 && parts[1] == QLatin1String("sleep")) {
-      out[(QStringLiteral("sleep.") + parts.mid(2).join(QLatin1Char('.'))).toStdString()] = it.value();
+    const std::string& key = it.key();
+    // "<first>.sleep.<rest>": the second part is "sleep" and at least a third follows.
+    const std::size_t dot = key.find('.');
+    if (dot != std::string::npos && key.compare(dot + 1, 6, "sleep.") == 0 && key.size() > dot + 7) {
+      out["sleep." + key.substr(dot + 7)] = std::move(it.value());
     } else {
-      out[it.key()] = it.value();
+      out[key] = std::move(it.value());
     }
   }
   return out;

@@ -71,7 +71,7 @@ void addSleepProviderMetadata(Json& row, const QString& provider, const std::opt
 void addCommonComputedSleepFields(Json& row, const QSet<QString>& requestedFields);
 
 // "garmin.sleep.x" -> "sleep.x"; other keys stay.
-Json convertToDomainPrefixed(const Json& row);
+Json convertToDomainPrefixed(Json row);
 // Keys without a point, other than "integration", "id", "date" and "tags", get "sleep.".
 Json addSleepPrefix(const Json& row);
 // Adds "sleep.calendar_date" from "sleep.date", "date" or "sleep.start_time" when missing.

@@ -134,9 +134,15 @@ std::vector<SleepSessionSearchResult> getSleepSearchResults(db::Database& databa
     r.providerLabel = buildSleepProviderLabel(r.integration, sourceId, sourceName);
     out.push_back(std::move(r));
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const SleepSessionSearchResult& a, const SleepSessionSearchResult& b) { return a.date > b.date; });
-  return out;
+  // The days are read once: comparing local date-times converts them on every comparison.
+  std::vector<std::pair<qint64, std::size_t>> keys;
+  keys.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) keys.emplace_back(out[i].date.toMSecsSinceEpoch(), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<SleepSessionSearchResult> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [key, i] : keys) sorted.push_back(std::move(out[i]));
+  return sorted;
 }
 
 Json getAverageForSleepFields(db::Database& database, const QStringList& fields, const QDateTime& now) {

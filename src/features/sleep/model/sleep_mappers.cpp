@@ -137,43 +137,41 @@ HydratedSleepSamples hydrateSleepSamples(const duck::SleepSamplesData* samples,
   return fallback();
 }
 
-std::optional<int> minIntSample(const IntSleepSeries& series) {
-  std::optional<int> out;
-  for (const auto& [t, v] : series) out = out ? std::min(*out, v) : v;
+namespace {
+
+template <class Series, class Pick>
+std::optional<typename Series::mapped_type> pickSample(const Series& series, Pick pick) {
+  std::optional<typename Series::mapped_type> out;
+  for (const auto& [t, v] : series) out = out ? pick(*out, v) : v;
   return out;
 }
 
-std::optional<int> maxIntSample(const IntSleepSeries& series) {
-  std::optional<int> out;
-  for (const auto& [t, v] : series) out = out ? std::max(*out, v) : v;
-  return out;
-}
-
-std::optional<int> averageIntSample(const IntSleepSeries& series) {
-  if (series.empty()) return std::nullopt;
-  double sum = 0;
-  for (const auto& [t, v] : series) sum += v;
-  return static_cast<int>(std::round(sum / static_cast<double>(series.size())));
-}
-
-std::optional<double> minDoubleSample(const RealSleepSeries& series) {
-  std::optional<double> out;
-  for (const auto& [t, v] : series) out = out ? std::min(*out, v) : v;
-  return out;
-}
-
-std::optional<double> maxDoubleSample(const RealSleepSeries& series) {
-  std::optional<double> out;
-  for (const auto& [t, v] : series) out = out ? std::max(*out, v) : v;
-  return out;
-}
-
-std::optional<double> averageDoubleSample(const RealSleepSeries& series) {
+template <class Series>
+std::optional<double> meanOfSamples(const Series& series) {
   if (series.empty()) return std::nullopt;
   double sum = 0;
   for (const auto& [t, v] : series) sum += v;
   return sum / static_cast<double>(series.size());
 }
+
+}  // namespace
+
+std::optional<int> minIntSample(const IntSleepSeries& series) { return pickSample(series, [](int a, int b) { return std::min(a, b); }); }
+std::optional<int> maxIntSample(const IntSleepSeries& series) { return pickSample(series, [](int a, int b) { return std::max(a, b); }); }
+
+std::optional<int> averageIntSample(const IntSleepSeries& series) {
+  const auto mean = meanOfSamples(series);
+  if (!mean) return std::nullopt;
+  return static_cast<int>(std::round(*mean));
+}
+
+std::optional<double> minDoubleSample(const RealSleepSeries& series) {
+  return pickSample(series, [](double a, double b) { return std::min(a, b); });
+}
+std::optional<double> maxDoubleSample(const RealSleepSeries& series) {
+  return pickSample(series, [](double a, double b) { return std::max(a, b); });
+}
+std::optional<double> averageDoubleSample(const RealSleepSeries& series) { return meanOfSamples(series); }
 
 QString polarSleepId(const QString& nightDate) { return nightDate + QStringLiteral("-polar"); }
 
@@ -253,11 +251,7 @@ Sleep sleepFromPolar(const PolarSleep& row, const duck::SleepSamplesData* duckDb
   s.unrecognizedSleepDuration = 0;
   if (row.heartRateAvg) {
     s.hrAvg = *row.heartRateAvg;
-  } else if (const auto mean = averageDoubleSample([&] {
-               RealSleepSeries r;
-               for (const auto& [t, v] : h.hrSamples) r[t] = v;
-               return r;
-             }())) {
+  } else if (const auto mean = meanOfSamples(h.hrSamples)) {
     s.hrAvg = static_cast<qint64>(std::trunc(*mean));
   }
   s.hrMax = maxIntSample(h.hrSamples).value_or(0);
