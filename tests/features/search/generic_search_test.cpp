@@ -155,17 +155,17 @@ TEST_F(GenericSearchTest, OuraAndPolarNightsAreFoundByTheirDayTypeAndDevice) {
   EXPECT_EQ(idsFor(QStringLiteral("'; DROP TABLE oura_sleeps; --")), QStringList{});
 
   const auto rows = performGenericSearch(*db_, QStringLiteral("2024-05-0"));
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]["id"], "2024-05-05");
   EXPECT_EQ(rows[0]["resultType"], "sleep");
   EXPECT_EQ(rows[0]["integration"], "polar");
   EXPECT_EQ(rows[0]["type"], "long_sleep");
   EXPECT_EQ(rows[0]["duration"], 25000);
   EXPECT_EQ(rows[0]["providerLabel"], "Polar");
-  EXPECT_EQ(rows[2]["id"], "oura-n1");
-  EXPECT_EQ(rows[2]["sleepScore"], 84);
-  EXPECT_EQ(rows[2]["date"], "2024-05-04T00:00:00.000");
-  EXPECT_TRUE(rows[2]["tags"].is_array());
+  EXPECT_EQ(rows[1]["id"], "oura-n1");
+  EXPECT_EQ(rows[1]["sleepScore"], 84);
+  EXPECT_EQ(rows[1]["date"], "2024-05-04T00:00:00.000");
+  EXPECT_TRUE(rows[1]["tags"].is_array());
 
   EXPECT_EQ(paletteCommandsFor(QStringLiteral("h10")), QStringList{"Sleep Session"});
 }

@@ -5,7 +5,6 @@
 #include "utils/util.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -174,14 +173,24 @@ QString sleepIsoText(const QDateTime& instant) {
 QString normalizeProviderKeySegment(const QString& segment) {
   const QString trimmed = segment.trimmed();
   if (trimmed.isEmpty()) return QStringLiteral("unknown");
-  static const QRegularExpression disallowed(QStringLiteral("[^A-Za-z0-9_-]+"));
-  static const QRegularExpression underscores(QStringLiteral("_+"));
-  static const QRegularExpression ends(QStringLiteral("^_|_$"));
-  QString s = trimmed;
-  s.replace(disallowed, QStringLiteral("_"));
-  s.replace(underscores, QStringLiteral("_"));
-  s.replace(ends, QString());
-  return s;
+  // Runs outside [A-Za-z0-9_-] and runs of "_" become one "_"; none is left at either end.
+  const auto allowed = [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-';
+  };
+  QString out;
+  out.reserve(trimmed.size());
+  bool pendingUnderscore = false;
+  for (const QChar c : trimmed) {
+    if (allowed(c)) {
+      if (pendingUnderscore && !out.isEmpty()) out += QLatin1Char('_');
+      pendingUnderscore = false;
+      out += c;
+    } else {
+      pendingUnderscore = true;
+    }
+  }
+  return out;
 }
 
 QString buildSleepProviderKey(const QString& integration, const std::optional<QString>& sourceId,
