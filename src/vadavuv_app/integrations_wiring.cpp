@@ -21,6 +21,14 @@
 #include "http/session_token_source.h"
 #include "integrations/base_sync.h"
 #include "integrations/garmin/garmin_sync.h"
+#include "integrations/intervals/intervals_api_client.h"
+#include "integrations/intervals/intervals_sync.h"
+#include "integrations/screens/intervals_integration_info_controller.h"
+#include "core/queryable_metrics_provider.h"
+#include "data/duckdb/duckdb_service.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "platform/secure_credential_store.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
 #include "integrations/oauth/url_protocol_registry.h"
@@ -122,6 +130,49 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
   return hooks;
 }
 
+integrations::IntervalsSyncServices intervalsSyncServices(
+    ServiceRegistry* reg, std::shared_ptr<integrations::IntervalsCredentialsStorage> credentials,
+    const integrations::IntervalsClientOptions& options) {
+  integrations::IntervalsSyncServices intervals;
+  intervals.credentials = std::move(credentials);
+  intervals.clientOptions = options;
+  intervals.database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
+  intervals.save = registeredTrainingSave(reg);
+  intervals.storedSessions = [reg]() -> QHash<QString, bool> {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return {};
+    return integrations::storedIntervalsSessions(*database, reg->tryFind<duck::DuckDBService>().get());
+  };
+  intervals.athleteSettings = [reg] { return reg->tryFind<athlete::AbstractAthleteSettingsRepository>(); };
+  intervals.refreshMetrics = [reg] {
+    // The provider lives on the UI thread.
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, [reg] {
+      auto metrics = reg->tryFind<core::QueryableMetricsProvider>();
+      if (!metrics) return;
+      if (metrics->isLoaded()) {
+        metrics->refresh();
+      } else {
+        metrics->initialize();
+      }
+    }, Qt::QueuedConnection);
+  };
+  intervals.toast = [](const QString& title, const QString& message, integrations::IntervalsToastKind kind) {
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, [title, message, kind] {
+      QWidget* context = navigation::PageNavigator::current();
+      if (!context) return;
+      ui::components::showVadavuvSnackbar(context, title, message,
+                                          kind == integrations::IntervalsToastKind::success ? ui::components::SnackbarType::success
+                                          : kind == integrations::IntervalsToastKind::info  ? ui::components::SnackbarType::info
+                                                                                            : ui::components::SnackbarType::error);
+    }, Qt::QueuedConnection);
+  };
+  return intervals;
+}
+
 }  // namespace
 
 void registerIntegrationServices(ServiceRegistry& registry) {
@@ -155,6 +206,12 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   };
   garmin.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
   dispatcher->setProvider(integrations::IntegrationKind::garmin, integrations::garminBaseSync(garmin));
+  auto intervalsCredentials =
+      std::make_shared<integrations::IntervalsCredentialsStorage>(registerCredentialStore(registry));
+  auto intervalsOptions = std::make_shared<integrations::IntervalsClientOptions>(
+      integrations::IntervalsClientOptions::fromConfig(VadavuvConfig::beta()));
+  dispatcher->setProvider(integrations::IntegrationKind::intervals,
+                          integrations::intervalsBaseSync(intervalsSyncServices(reg, intervalsCredentials, *intervalsOptions)));
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
   // On quit running syncs end after their current item.
@@ -170,6 +227,9 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->syncStatus = status;
   screens->backend = backend;
   screens->signIn = signIn;
+  screens->intervalsCredentials = intervalsCredentials;
+  screens->intervalsClientOptions = intervalsOptions;
+  screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {

@@ -30,6 +30,7 @@ VadavuvConfig VadavuvConfig::defaults() {
       QStringLiteral("https://vadavuv.invalid"),
       QStringLiteral("https://auth.vadavuv.invalid"),
       QString(),
+      QStringLiteral("https://intervals.icu"),
   };
 }
 
@@ -62,6 +63,7 @@ VadavuvConfig VadavuvConfig::load(const QString& configFilePath) {
         overrideFromJson(config.webBaseUrl, object, "webBaseUrl");
         overrideFromJson(config.authServiceUrl, object, "authServiceUrl");
         overrideFromJson(config.authServiceAnonKey, object, "authServiceAnonKey");
+        overrideFromJson(config.intervalsBaseUrl, object, "intervalsBaseUrl");
       }
     }
   }
@@ -69,6 +71,7 @@ VadavuvConfig VadavuvConfig::load(const QString& configFilePath) {
   overrideFromEnvironment(config.webBaseUrl, "VADAVUV_WEB_BASE_URL");
   overrideFromEnvironment(config.authServiceUrl, "VADAVUV_AUTH_SERVICE_URL");
   overrideFromEnvironment(config.authServiceAnonKey, "VADAVUV_AUTH_SERVICE_ANON_KEY");
+  overrideFromEnvironment(config.intervalsBaseUrl, "VADAVUV_INTERVALS_BASE_URL");
   return config;
 }
 

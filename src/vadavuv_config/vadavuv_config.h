@@ -11,13 +11,15 @@ struct VadavuvConfig {
   QString webBaseUrl;
   QString authServiceUrl;
   QString authServiceAnonKey;
+  // The Intervals.icu site; its REST interface lies under "/api/v1".
+  QString intervalsBaseUrl;
 
   // The build's configuration, read once on first use.
   static const VadavuvConfig& beta();
 
   // Defaults, then the JSON file (keys as the field names), then the environment variables
-  // VADAVUV_API_BASE_URL, VADAVUV_WEB_BASE_URL, VADAVUV_AUTH_SERVICE_URL and
-  // VADAVUV_AUTH_SERVICE_ANON_KEY. An empty `configFilePath` skips the file; a missing or
+  // VADAVUV_API_BASE_URL, VADAVUV_WEB_BASE_URL, VADAVUV_AUTH_SERVICE_URL,
+  // VADAVUV_AUTH_SERVICE_ANON_KEY and VADAVUV_INTERVALS_BASE_URL. An empty `configFilePath` skips the file; a missing or
   // unreadable file is ignored with a warning.
   static VadavuvConfig load(const QString& configFilePath);
 

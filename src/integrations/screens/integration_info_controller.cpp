@@ -5,6 +5,7 @@
 #include "http/background_call.h"
 #include "http/backend_client.h"
 #include "integrations/base_sync.h"
+#include "integrations/screens/intervals_integration_info_controller.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -96,10 +97,10 @@ IntegrationInfoControllers IntegrationInfoControllers::create(
   controllers.intervals = std::make_shared<IntervalsIntegrationInfoController>(services);
   for (IntegrationInfoController* c : {static_cast<IntegrationInfoController*>(controllers.oura.get()),
                                        static_cast<IntegrationInfoController*>(controllers.polar.get()),
-                                       static_cast<IntegrationInfoController*>(controllers.garmin.get()),
-                                       static_cast<IntegrationInfoController*>(controllers.intervals.get())}) {
+                                       static_cast<IntegrationInfoController*>(controllers.garmin.get())}) {
     c->onInit();
   }
+  controllers.intervals->onInit();
   return controllers;
 }
 

@@ -19,8 +19,10 @@ class BackendClient;
 
 namespace vadavuv::integrations {
 
+class IntervalsCredentialsStorage;
 class OAuthCoordinator;
 class SyncDispatcher;
+struct IntervalsClientOptions;
 class SyncLoadingController;
 
 // What the integration pages use of the rest of the application; the start-up code fills it.
@@ -36,6 +38,11 @@ struct IntegrationScreenServices {
   // Opens an address in the browser.
   std::function<bool(const QUrl&)> openUrl;
   std::function<QDateTime()> now;
+  // Intervals.icu: where its key is kept and how its client is made.
+  std::shared_ptr<IntervalsCredentialsStorage> intervalsCredentials;
+  std::shared_ptr<IntervalsClientOptions> intervalsClientOptions;
+  // The Intervals.icu settings page on its site.
+  QUrl intervalsSettingsUrl;
 };
 
 // The state behind one integration's information page; one per integration for the process.
@@ -110,12 +117,8 @@ class PolarIntegrationInfoController : public IntegrationInfoController {
   ui::components::Observable<bool> importEverything{false};
 };
 
-class IntervalsIntegrationInfoController : public IntegrationInfoController {
-  Q_OBJECT
- public:
-  explicit IntervalsIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
-      : IntegrationInfoController(IntervalsIntegration(), std::move(services)) {}
-};
+// The Intervals.icu page's controller (API key and athlete id, not OAuth).
+class IntervalsIntegrationInfoController;
 
 // The four information-page controllers, made once at start-up (Oura, Polar, Garmin,
 // Intervals.icu).

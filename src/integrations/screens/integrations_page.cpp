@@ -14,6 +14,8 @@
 #include "integrations/screens/base_integration_info_page.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/integration_info_config.h"
+#include "integrations/screens/intervals_connection_section.h"
+#include "integrations/screens/intervals_integration_info_controller.h"
 #include "navigation/mobile_navigation_helper.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_logger/log_manager.h"
@@ -87,24 +89,9 @@ IntegrationView::IntegrationView(AvailableIntegration integration, const Integra
     case IntegrationKind::intervals: {
       auto* page = new BaseIntegrationInfoPage(controllers.intervals.get(), intervalsIntegrationInfoConfig(),
                                                std::move(onClose));
-      // Connecting with an API key comes with the Intervals.icu client; until then the page
-      // says how it will connect.
-      page->setConnectionSectionBuilder([](BaseIntegrationInfoPage& frame) -> QWidget* {
-        auto* section = new QWidget;
-        auto* column = new QVBoxLayout(section);
-        column->setContentsMargins(0, 0, 0, 0);
-        const bool mobile = ui::app_layout::isMobileSize(&frame);
-        column->addWidget(new IntegrationConnectionStatusCard(false, QStringLiteral("Connected"),
-                                                              QStringLiteral("Not Connected"), std::nullopt, nullptr,
-                                                              mobile));
-        column->addSpacing(16);
-        auto* note = integrationsPageLabel(frame.config().connectionInfo.instructions +
-                                               QStringLiteral("\n\nConnecting Intervals.icu is not available in this "
-                                                              "version yet."),
-                                           ui::currentTheme().bodySmall);
-        note->setObjectName(QStringLiteral("connectionInfoBox"));
-        column->addWidget(note);
-        return section;
+      IntervalsIntegrationInfoController* intervals = controllers.intervals.get();
+      page->setConnectionSectionBuilder([intervals](BaseIntegrationInfoPage& frame) -> QWidget* {
+        return buildIntervalsConnectionSection(frame, *intervals);
       });
       page_ = page;
       break;

@@ -1,0 +1,317 @@
+#include "integrations/intervals/intervals_sync.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/table/database.h"
+#include "features/training/model/session_model.h"
+#include "integrations/intervals/intervals_streams_parser.h"
+#include "integrations/intervals/intervals_wellness_sync.h"
+#include "integrations/intervals/models/intervals_activity.h"
+#include "integrations/intervals/usecases/sync_intervals_zones_use_case.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+const QString kIntervalsName = QStringLiteral("intervals");
+constexpr int kIntervalsBatchSize = 5;
+constexpr int kIntervalsBatchPauseMs = 2000;
+
+class IntervalsKeyRejected : public IntervalsSyncFailure {
+ public:
+  IntervalsKeyRejected() : IntervalsSyncFailure(intervalsRejectedKeyText().toStdString()) {}
+};
+
+std::optional<IntervalsStreamSeries> fetchStreamsForActivity(const IntervalsApiClient& client,
+                                                             const IntervalsActivity& activity) {
+  try {
+    const IntervalsResult streams = client.getActivityStreams(activity.id);
+    if (streams.isFailure()) {
+      getLogger().warning(QStringLiteral("Failed to fetch streams for activity %1: %2")
+                              .arg(activity.id, streams.error().message));
+      return std::nullopt;
+    }
+    const auto reference = activity.sampleReference();
+    if (!reference) return std::nullopt;
+    return parseIntervalsStreams(streams.value(), *reference);
+  } catch (const std::exception& error) {
+    getLogger().warning(QStringLiteral("Error fetching streams for activity ") + activity.id,
+                        QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
+}
+
+// The streams of a batch, fetched at once on the run's own threads.
+QHash<QString, IntervalsStreamSeries> fetchBatchStreams(QThreadPool& pool, const IntervalsApiClient& client,
+                                                        const std::vector<IntervalsActivity>& batch) {
+  std::vector<std::optional<IntervalsStreamSeries>> answers(batch.size());
+  QSemaphore done;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    pool.start([&, i] {
+      answers[i] = fetchStreamsForActivity(client, batch[i]);
+      done.release();
+    });
+  }
+  done.acquire(static_cast<int>(batch.size()));
+  QHash<QString, IntervalsStreamSeries> out;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    if (answers[i]) out.insert(batch[i].id, std::move(*answers[i]));
+  }
+  return out;
+}
+
+void checkIntervalsKey(const IntervalsApiClient& client) {
+  if (client.sawUnauthorized()) throw IntervalsKeyRejected();
+}
+
+}  // namespace
+
+QHash<QString, bool> storedIntervalsSessions(db::Database& database, duck::DuckDBService* samples) {
+  QHash<QString, bool> stored;
+  for (const auto& row :
+       database.select(QStringLiteral("SELECT id FROM training_sessions WHERE integration = 'intervals'"))) {
+    stored.insert(db::sqlValueToString(row.value(u"id")), false);
+  }
+  if (stored.isEmpty() || !duck::isInitialized(samples)) return stored;
+  try {
+    const duck::DuckResult withSamples = samples->executeWithConnection([](duck::DuckDBConnection& c) {
+      return c.query(QStringLiteral("SELECT m.sqlite_session_id FROM session_mapping m WHERE m.sqlite_session_id LIKE "
+                                    "'intervals\\_%' ESCAPE '\\' AND EXISTS (SELECT 1 FROM training_samples s "
+                                    "WHERE s.duckdb_session_id = m.duckdb_session_id)"));
+    });
+    for (const duck::DuckRow& row : withSamples.rows) {
+      if (row.empty()) continue;
+      if (const auto* id = std::get_if<QString>(&row[0]); id && stored.contains(*id)) stored[*id] = true;
+    }
+  } catch (const std::exception& error) {
+    // Read as stored without samples: they are imported again rather than left empty.
+    getLogger().warning(QStringLiteral("Could not read which Intervals.icu sessions have samples"),
+                        QString::fromUtf8(error.what()));
+  }
+  return stored;
+}
+
+QString intervalsRejectedKeyText() { return QStringLiteral("Intervals.icu rejected the API key"); }
+
+ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
+  return [services](const DateTimeRange& range, ProviderRunContext& context) {
+    const IntervalsIntegration intervals;
+    auto& log = getLogger();
+    const SyncReporter& reporter = context.reporter;
+    auto toast = [&services](const QString& title, const QString& message, IntervalsToastKind kind) {
+      if (services.toast) services.toast(title, message, kind);
+    };
+    auto failTraining = [&] {
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, std::nullopt, SyncDataTypeStatus::failed);
+    };
+    log.debug(QStringLiteral("Starting Intervals.icu sync for range: %1 to %2")
+                  .arg(range.start.toString(Qt::ISODate), range.end.toString(Qt::ISODate)));
+    reporter.startSync(intervals);
+    std::unique_ptr<IntervalsApiClient> client;
+    try {
+      if (!services.credentials) throw std::runtime_error("No credential store for Intervals.icu");
+      const std::optional<IntervalsCredentials> credentials = services.credentials->getCredentials();
+      if (!credentials) {
+        log.warning(QStringLiteral("Intervals.icu credentials not found"));
+        failTraining();
+        toast(QStringLiteral("Not Connected"), QStringLiteral("Please connect your Intervals.icu account first"),
+              IntervalsToastKind::error);
+        reporter.finishSync(intervals, false);
+        throw IntervalsSyncFailure("Intervals.icu is not connected");
+      }
+      if (services.credentials->isKeyRejected()) {
+        // Until a new key is saved no run asks Intervals.icu again.
+        log.warning(QStringLiteral("Intervals.icu sync skipped: the stored key was rejected"));
+        reporter.setSyncStatus(kIntervalsName, intervalsRejectedKeyText());
+        failTraining();
+        toast(QStringLiteral("Sync Failed"), intervalsRejectedKeyText(), IntervalsToastKind::error);
+        reporter.finishSync(intervals, false);
+        throw IntervalsKeyRejected();
+      }
+      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Initializing Intervals.icu sync..."));
+      client = IntervalsApiClient::withCredentials(credentials->apiKey, credentials->athleteId, services.clientOptions);
+
+      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Fetching activities from Intervals.icu..."));
+      const IntervalsResult listed = client->listActivities(range.start, range.end);
+      if (listed.isFailure()) {
+        log.error(QStringLiteral("Failed to fetch activities: ") + listed.error().message);
+        if (listed.error().status == 401) throw IntervalsKeyRejected();
+        failTraining();
+        toast(QStringLiteral("Sync Failed"), listed.error().message, IntervalsToastKind::error);
+        client->dispose();
+        reporter.finishSync(intervals, false);
+        throw IntervalsSyncFailure(listed.error().message.toStdString());
+      }
+      std::vector<IntervalsActivity> activities;
+      activities.reserve(listed.value().size());
+      for (const Json& item : listed.value()) {
+        try {
+          activities.push_back(IntervalsActivity::fromJson(item));
+        } catch (const std::exception& error) {
+          log.warning(QStringLiteral("Skipped an Intervals.icu activity that could not be read"),
+                      QString::fromUtf8(error.what()));
+        }
+      }
+      log.debug(QStringLiteral("Fetched %1 activities from Intervals.icu").arg(activities.size()));
+      const std::vector<IntervalsActivity> unique = deduplicateActivities(activities);
+      activities.clear();
+      log.debug(QStringLiteral("After deduplication: %1 unique activities").arg(unique.size()));
+
+      // A stored session keeps its notes, tags and trims: only new ones, and ones stored without
+      // samples, are imported.
+      const QHash<QString, bool> stored = services.storedSessions ? services.storedSessions() : QHash<QString, bool>();
+      std::vector<IntervalsActivity> toImport;
+      for (const IntervalsActivity& a : unique) {
+        auto it = stored.constFind(intervalsSessionId(a.id));
+        if (it != stored.constEnd() && *it) continue;
+        toImport.push_back(a);
+      }
+      const int total = static_cast<int>(toImport.size());
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, total);
+
+      int saved = 0;
+      int failedSaves = 0;
+      int processed = 0;
+      {
+        QThreadPool pool;
+        pool.setMaxThreadCount(kIntervalsBatchSize);
+        pool.setExpiryTimeout(-1);
+        for (int i = 0; i < total; i += kIntervalsBatchSize) {
+          context.checkStop();
+          if (i > 0) context.pause(kIntervalsBatchPauseMs);
+          const int last = std::min(i + kIntervalsBatchSize, total);
+          const std::vector<IntervalsActivity> batch(toImport.begin() + i, toImport.begin() + last);
+          reporter.setSyncStatus(kIntervalsName, QStringLiteral("Importing activities %1-%2 of %3...")
+                                                     .arg(i + 1)
+                                                     .arg(last)
+                                                     .arg(total));
+          const QHash<QString, IntervalsStreamSeries> series = fetchBatchStreams(pool, *client, batch);
+          checkIntervalsKey(*client);
+          const std::vector<training::TrainingSession> sessions =
+              parseIntervalsActivitiesToTrainingSessions(batch, series);
+          for (const training::TrainingSession& session : sessions) {
+            try {
+              if (!services.save) throw std::runtime_error("no training save");
+              services.save(session);
+              ++saved;
+            } catch (const std::exception& error) {
+              log.error(QStringLiteral("Error saving activity ") + session.id, QString::fromUtf8(error.what()));
+              ++failedSaves;
+            }
+          }
+          processed = last;
+          reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, processed, total);
+        }
+      }
+      log.debug(QStringLiteral("Parsed and saved %1 training sessions").arg(saved));
+
+      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing training zones..."));
+      try {
+        const SyncIntervalsZonesUseCase zones(*client,
+                                              services.athleteSettings ? services.athleteSettings() : nullptr);
+        const auto result = zones.call(SyncIntervalsZonesParams{});
+        if (result.isFailure()) {
+          log.warning(QStringLiteral("Zone sync failed (non-critical): ") + syncZonesFailureMessage(result.error()));
+        } else {
+          log.info(QStringLiteral("Intervals.icu zone sync completed successfully"));
+        }
+      } catch (const std::exception& error) {
+        log.warning(QStringLiteral("Zone sync failed (non-critical)"), QString::fromUtf8(error.what()));
+      }
+      checkIntervalsKey(*client);
+
+      // Planned workouts wait for the planning store.
+      log.debug(QStringLiteral("Planned session sync disabled in settings"));
+
+      reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing wellness data..."));
+      db::Database* database = services.database ? services.database() : nullptr;
+      if (!database) {
+        for (SyncDomain d : {SyncDomain::sleep, SyncDomain::activity, SyncDomain::sensing, SyncDomain::stress})
+          reporter.updateSyncProgress(kIntervalsName, d, 0, std::nullopt, SyncDataTypeStatus::skipped);
+      } else {
+        try {
+          const WellnessSyncResult wellness =
+              IntervalsWellnessSyncService(*client).syncWellness(*database, range.start, range.end);
+          checkIntervalsKey(*client);
+          log.info(QStringLiteral("Wellness sync complete: %1 stress, %2 sensing, %3 sleep records")
+                       .arg(wellness.stress)
+                       .arg(wellness.sensing)
+                       .arg(wellness.sleep));
+          const SyncDataTypeStatus status =
+              wellness.errors > 0 && wellness.processed == 0 ? SyncDataTypeStatus::failed : SyncDataTypeStatus::completed;
+          reporter.updateSyncProgress(kIntervalsName, SyncDomain::stress, wellness.stress, std::nullopt, status);
+          reporter.updateSyncProgress(kIntervalsName, SyncDomain::sensing, wellness.sensing, std::nullopt, status);
+          reporter.updateSyncProgress(kIntervalsName, SyncDomain::sleep, wellness.sleep, std::nullopt, status);
+          reporter.updateSyncProgress(kIntervalsName, SyncDomain::activity, wellness.activityMetrics, std::nullopt,
+                                      status);
+        } catch (const IntervalsSyncFailure&) {
+          throw;
+        } catch (const std::exception& error) {
+          log.warning(QStringLiteral("Wellness sync failed (non-critical)"), QString::fromUtf8(error.what()));
+        }
+      }
+
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, saved, total, SyncDataTypeStatus::completed);
+      log.info(QStringLiteral("Intervals.icu sync completed: %1 activities saved").arg(saved));
+      if (services.refreshMetrics) {
+        try {
+          services.refreshMetrics();
+          log.info(QStringLiteral("Queryable metrics provider refreshed after Intervals sync"));
+        } catch (const std::exception& error) {
+          log.warning(QStringLiteral("Failed to refresh queryable metrics provider after Intervals sync"),
+                      QString::fromUtf8(error.what()));
+        }
+      }
+      if (failedSaves > 0) {
+        toast(QStringLiteral("Sync Finished With Errors"),
+              QStringLiteral("Imported %1 activities from Intervals.icu; %2 could not be saved")
+                  .arg(saved)
+                  .arg(failedSaves),
+              IntervalsToastKind::error);
+      } else {
+        toast(QStringLiteral("Sync Complete"),
+              QStringLiteral("Successfully imported %1 activities from Intervals.icu").arg(saved),
+              IntervalsToastKind::success);
+      }
+      client->dispose();
+      reporter.finishSync(intervals, failedSaves == 0);
+    } catch (const IntervalsKeyRejected&) {
+      if (client) client->dispose();
+      log.warning(QStringLiteral("Intervals.icu rejected the API key; runs wait for a new key"));
+      if (client) {
+        try {
+          services.credentials->markKeyRejected();
+        } catch (const std::exception& error) {
+          log.warning(QStringLiteral("Could not remember the rejected key"), QString::fromUtf8(error.what()));
+        }
+        reporter.setSyncStatus(kIntervalsName, intervalsRejectedKeyText());
+        failTraining();
+        toast(QStringLiteral("Sync Failed"), intervalsRejectedKeyText(), IntervalsToastKind::error);
+        reporter.finishSync(intervals, false);
+      }
+      throw;
+    } catch (const IntervalsSyncFailure&) {
+      throw;
+    } catch (const SyncStoppedError&) {
+      if (client) client->dispose();
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, std::nullopt, SyncDataTypeStatus::failed);
+      reporter.finishSync(intervals, false);
+      throw;
+    } catch (const std::exception& error) {
+      if (client) client->dispose();
+      log.error(QStringLiteral("Intervals.icu sync failed"), QString::fromUtf8(error.what()));
+      failTraining();
+      toast(QStringLiteral("Sync Error"),
+            QStringLiteral("Failed to sync with Intervals.icu: ") + QString::fromUtf8(error.what()),
+            IntervalsToastKind::error);
+      reporter.finishSync(intervals, false);
+      throw;
+    }
+  };
+}
+
+}  // namespace vadavuv::integrations

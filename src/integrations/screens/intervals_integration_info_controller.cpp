@@ -1,0 +1,133 @@
+#include "integrations/screens/intervals_integration_info_controller.h"
+
+#include <QPointer>
+
+#include "common_components/snackbar/app_snackbar.h"
+#include "http/background_call.h"
+#include "integrations/base_sync.h"
+#include "integrations/intervals/intervals_api_client.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+IntervalsIntegrationInfoController::IntervalsIntegrationInfoController(
+    std::shared_ptr<IntegrationScreenServices> services)
+    : IntegrationInfoController(IntervalsIntegration(), services),
+      credentials_(services->intervalsCredentials),
+      clientOptions_(services->intervalsClientOptions) {
+  if (services->dispatcher) {
+    // A run may find the key refused: the page follows.
+    connect(services->dispatcher.get(), &SyncDispatcher::runFinished, this, [this](const QString& name, bool) {
+      if (name == integration().name()) checkConnectionStatus();
+    });
+  }
+}
+
+IntervalsIntegrationInfoController::~IntervalsIntegrationInfoController() = default;
+
+void IntervalsIntegrationInfoController::onInit() { checkConnectionStatus(); }
+
+bool IntervalsIntegrationInfoController::keyPersists() const { return credentials_ && credentials_->persistsBetweenRuns(); }
+
+void IntervalsIntegrationInfoController::toast(const QString& title, const QString& message, int kind) const {
+  QWidget* context = toastContext_ ? toastContext_() : navigation::PageNavigator::current();
+  if (!context) return;
+  ui::components::showVadavuvSnackbar(context, title, message, static_cast<ui::components::SnackbarType>(kind));
+}
+
+void IntervalsIntegrationInfoController::checkConnectionStatus() {
+  isLoading.set(true);
+  try {
+    if (!credentials_) throw IntervalsCredentialsError("No secure credential store");
+    const auto stored = credentials_->getCredentials();
+    isConnected.set(stored.has_value());
+    if (stored) athleteId.set(stored->athleteId);
+    keyRejected.set(stored && credentials_->isKeyRejected());
+    storeError.set(std::nullopt);
+  } catch (const std::exception& error) {
+    getLogger().error(QStringLiteral("Error checking Intervals connection status"), QString::fromUtf8(error.what()));
+    isConnected.set(false);
+    keyRejected.set(false);
+    storeError.set(QString::fromUtf8(error.what()));
+  }
+  isLoading.set(false);
+}
+
+void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QString& apiKey, const QString& athlete,
+                                                                    std::function<void(bool)> done) {
+  if (apiKey.isEmpty() || athlete.isEmpty()) {
+    const QString text = QStringLiteral("Please enter both Athlete ID and API Key");
+    errorMessage.set(text);
+    toast(QStringLiteral("Validation Error"), text, static_cast<int>(ui::components::SnackbarType::error));
+    if (done) done(false);
+    return;
+  }
+  isValidating.set(true);
+  errorMessage.set(QString());
+  auto credentials = credentials_;
+  const IntervalsClientOptions options = clientOptions_ ? *clientOptions_ : IntervalsClientOptions{};
+  QPointer<IntervalsIntegrationInfoController> self(this);
+  // Validation and the keyring writes run off the UI thread; the answer comes back here.
+  http::callInBackground<int>(
+      this,
+      [apiKey, athlete, options, credentials]() -> int {
+        auto client = IntervalsApiClient::withCredentials(apiKey, athlete, options);
+        const IntervalsResult valid = client->validateCredentials();
+        client->dispose();
+        if (valid.isFailure()) return 0;
+        getLogger().debug(QStringLiteral("Saving Intervals credentials for athlete: ") + athlete);
+        if (!credentials) throw IntervalsCredentialsError("No secure credential store");
+        credentials->saveCredentials(apiKey, athlete);
+        getLogger().debug(QStringLiteral("Credentials saved successfully"));
+        return 1;
+      },
+      [self, athlete, done](int connected) {
+        if (!self) return;
+        if (connected) {
+          self->athleteId.set(athlete);
+          self->errorMessage.set(QString());
+          self->isConnected.set(true);
+          self->toast(QStringLiteral("Success"), QStringLiteral("Intervals.icu connected successfully!"),
+                      static_cast<int>(ui::components::SnackbarType::success));
+          self->checkConnectionStatus();
+        } else {
+          const QString text = QStringLiteral("Failed to connect to intervals.icu");
+          self->errorMessage.set(text);
+          self->toast(QStringLiteral("Connection Failed"), text, static_cast<int>(ui::components::SnackbarType::error));
+        }
+        self->isValidating.set(false);
+        if (done) done(connected != 0);
+      },
+      [self, done](std::exception_ptr error) {
+        if (!self) return;
+        const QString text = syncErrorText(error);
+        getLogger().error(QStringLiteral("Error validating Intervals credentials"), text);
+        self->errorMessage.set(QStringLiteral("Error: ") + text);
+        self->toast(QStringLiteral("Error"), QStringLiteral("Failed to validate credentials: ") + text,
+                    static_cast<int>(ui::components::SnackbarType::error));
+        self->isValidating.set(false);
+        if (done) done(false);
+      });
+}
+
+void IntervalsIntegrationInfoController::disconnect() {
+  isLoading.set(true);
+  try {
+    if (!credentials_) throw IntervalsCredentialsError("No secure credential store");
+    credentials_->clearCredentials();
+    athleteId.set(QString());
+    errorMessage.set(QString());
+    isConnected.set(false);
+    keyRejected.set(false);
+    toast(QStringLiteral("Disconnected"), QStringLiteral("Intervals.icu integration disconnected"),
+          static_cast<int>(ui::components::SnackbarType::info));
+  } catch (const std::exception& error) {
+    getLogger().error(QStringLiteral("Error disconnecting from Intervals"), QString::fromUtf8(error.what()));
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to disconnect: ") + QString::fromUtf8(error.what()),
+          static_cast<int>(ui::components::SnackbarType::error));
+  }
+  isLoading.set(false);
+}
+
+}  // namespace vadavuv::integrations
