@@ -158,8 +158,8 @@ IntervalsResult IntervalsApiClient::run(const Call& call) const {
   auto& log = getLogger();
   log.debug(call.startText);
   http::HttpRequest request = call.request;
-  request.headers.append({"Authorization", authorization_});
-  request.headers.append({"Accept", "application/json"});
+  request.headers.append(qMakePair(QByteArray("Authorization"), authorization_));
+  request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
   request.cancel = cancel_->token;
   const qint64 started = QDateTime::currentMSecsSinceEpoch();
   const QString uri = http_->urlFor(request).toString();

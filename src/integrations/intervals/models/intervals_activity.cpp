@@ -84,7 +84,7 @@ std::optional<DateTime> activityWallClock(const Json& json, IntervalsKeys keys) 
     auto it = json.find(key);
     if (it == json.end() || !it->is_string() || it->get<std::string>().empty()) continue;
     const QDateTime parsed = parseActivityDateText(QString::fromStdString(it->get<std::string>()), {key});
-    return DateTime::fromQDateTime(QDateTime(parsed.date(), parsed.time(), QTimeZone::UTC));
+    return DateTime::fromQDateTime(QDateTime(parsed.date(), parsed.time(), Qt::UTC));
   }
   return std::nullopt;
 }

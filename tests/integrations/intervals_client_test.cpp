@@ -1,0 +1,161 @@
+// The Intervals.icu client against the loopback server: paths, the Basic key, statuses, shapes,
+// 429 waits, hangs and drops; and the keyring entries of the credentials.
+#include "integrations/intervals/intervals_api_client.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/secure_credential_store.h"
+#include "support/fake_http_server.h"
+#include "support/manual_http_timers.h"
+#include "vadavuv_config/vadavuv_config.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+using test::FakeHttpResponse;
+using test::FakeHttpServer;
+
+class IntervalsClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.start());
+    options.siteUrl = server.baseUrl();
+    options.timers = timers;
+    // Retry waits pass at once on the manual clock; connect and transfer times never run out.
+    timers->setFireAtOnce([](std::chrono::milliseconds d) { return d.count() < 20000; });
+    client = IntervalsApiClient::withCredentials(QStringLiteral("s3cret key"), QStringLiteral("i42"), options);
+  }
+
+  FakeHttpServer server;
+  std::shared_ptr<test::ManualHttpTimers> timers = std::make_shared<test::ManualHttpTimers>();
+  IntervalsClientOptions options;
+  std::unique_ptr<IntervalsApiClient> client;
+};
+
+TEST_F(IntervalsClientTest, SendsTheKeyAsBasicAuthAndTheDatesAsDays) {
+  server.route("/api/v1/athlete/i42/activities", FakeHttpResponse{200, R"([{"id":"a1"},{"id":"a2"}])"});
+  const IntervalsResult listed = client->listActivities(QDateTime(QDate(2024, 3, 7), QTime(23, 30)),
+                                                        QDateTime(QDate(987, 1, 2), QTime(0, 0)));
+  ASSERT_TRUE(listed.isSuccess()) << listed.error().message.toStdString();
+  EXPECT_EQ(listed.value().size(), 2u);
+  ASSERT_EQ(server.requests().size(), 1u);
+  const auto& request = server.requests()[0];
+  EXPECT_EQ(request.path, "/api/v1/athlete/i42/activities?oldest=2024-03-07&newest=0987-01-02");
+  EXPECT_EQ(request.headers.value("authorization"), "Basic " + QByteArray("API_KEY:s3cret key").toBase64());
+}
+
+TEST_F(IntervalsClientTest, StatusesAndShapesBecomeTheirTexts) {
+  struct Case {
+    FakeHttpResponse answer;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{401, "{}"}, "HTTP 401: Unauthorized"},
+      {{404, "{}"}, "HTTP 404: Not Found"},
+      {{201, "[]"}, "HTTP 201: Created"},
+      {{500, "{}"}, "Server error"},
+      {{503, "{}"}, "HTTP 503: Service Unavailable"},
+      {{200, R"({"id":"a1"})"}, "Failed to list activities: the answer is not a JSON array"},
+      {{200, R"([1])"}, "Failed to list activities: an item of the answer is not a JSON object"},
+      {{200, "not json"}, "Failed to list activities: the answer is not JSON"},
+      {[] {
+         FakeHttpResponse drop;
+         drop.dropConnection = true;
+         return drop;
+       }(),
+       "Connection error - check your internet connection"},
+  };
+  for (const Case& c : cases) {
+    server.route("/api/v1/athlete/i42/activities", c.answer);
+    const IntervalsResult r = client->listActivities(QDateTime::currentDateTime(), QDateTime::currentDateTime());
+    ASSERT_TRUE(r.isFailure()) << c.text;
+    EXPECT_EQ(r.error().message, QString::fromLatin1(c.text));
+  }
+  EXPECT_TRUE(client->sawUnauthorized());
+
+  // A server that never answers: the transfer time runs out.
+  FakeHttpResponse hang;
+  hang.hang = true;
+  server.route("/api/v1/athlete/i42/events", hang);
+  auto impatient = std::make_shared<test::ManualHttpTimers>();
+  impatient->setFireAtOnce([](std::chrono::milliseconds d) { return d.count() == 120000; });
+  options.timers = impatient;
+  auto hanging = IntervalsApiClient::withCredentials("k", "i42", options);
+  EXPECT_EQ(hanging->listEvents(QDateTime::currentDateTime(), QDateTime::currentDateTime()).error().message,
+            "Request timeout - the server took too long to respond");
+}
+
+TEST_F(IntervalsClientTest, OperationsOwnSpecialStatusesAndCreatesAcceptCreated) {
+  server.route("/api/v1/activity/a1/streams", FakeHttpResponse{404, "{}"});
+  server.route("/api/v1/athlete/i42/workouts/7", FakeHttpResponse{404, "{}"});
+  server.route("/api/v1/athlete/i42", FakeHttpResponse{401, "{}"});
+  server.route("/api/v1/athlete/i42/workouts", FakeHttpResponse{201, R"({"id":9})"});
+  server.route("/api/v1/athlete/i42/events", FakeHttpResponse{201, R"({"id":10})"});
+  EXPECT_EQ(client->getActivityStreams("a1").error().message, "Activity streams not found");
+  EXPECT_EQ(client->getWorkout(7).error().message, "Workout not found");
+  EXPECT_EQ(client->validateCredentials().error().message, "Invalid API key or athlete ID");
+
+  ASSERT_TRUE(client->createWorkout("Tempo", "Ride", "t1", std::nullopt, std::nullopt).isSuccess());
+  EXPECT_EQ(Json::parse(server.requestsTo("/api/v1/athlete/i42/workouts").back().body),
+            (Json{{"name", "Tempo"}, {"type", "Ride"}, {"external_id", "t1"}}));
+  const IntervalsResult event = client->createEvent("2025-03-09T07:05:00", "2025-03-09T08:05:00", "p1", 9);
+  ASSERT_TRUE(event.isSuccess());
+  EXPECT_EQ(event.value().at("id"), 10);
+  EXPECT_EQ(Json::parse(server.requestsTo("/api/v1/athlete/i42/events").back().body).at("plan_workout_id"), 9);
+}
+
+TEST_F(IntervalsClientTest, A429WaitsForItsRetryAfter) {
+  FakeHttpResponse limited{429, "{}"};
+  limited.headers = {{"Retry-After", "7"}};
+  server.routeSequence("/api/v1/athlete/i42/wellness", {limited, FakeHttpResponse{200, "[]"}});
+  ASSERT_TRUE(client->listWellness(QDateTime::currentDateTime(), QDateTime::currentDateTime()).isSuccess());
+  EXPECT_EQ(timers->startedCount(std::chrono::milliseconds(7000)), 1);
+  EXPECT_EQ(server.requestsTo("/api/v1/athlete/i42/wellness").size(), 2u);
+
+  server.route("/api/v1/athlete/i42/sport-settings", limited);
+  EXPECT_EQ(client->getSportSettings().error().message, "HTTP 429: Too Many Requests");
+}
+
+TEST_F(IntervalsClientTest, TheSiteComesFromTheConfiguration) {
+  qputenv("VADAVUV_INTERVALS_BASE_URL", "http://127.0.0.1:9/");
+  const VadavuvConfig config = VadavuvConfig::load(QString());
+  qunsetenv("VADAVUV_INTERVALS_BASE_URL");
+  EXPECT_EQ(IntervalsClientOptions::fromConfig(config).siteUrl, QUrl("http://127.0.0.1:9/"));
+  EXPECT_EQ(VadavuvConfig::defaults().intervalsBaseUrl, "https://intervals.icu");
+}
+
+// A keyring that cannot be asked.
+class UnreadableCredentialStore : public platform::SecureCredentialStore {
+ public:
+  Result<std::optional<QString>, QString> read(const QString&) override { return Failure<QString>{"locked"}; }
+  Result<void, QString> write(const QString&, const QString&) override { return Failure<QString>{"locked"}; }
+  Result<void, QString> remove(const QString&) override { return Failure<QString>{"locked"}; }
+};
+
+TEST(IntervalsCredentials, BothEntriesOrNoneAndTheRejectionEndsWithANewKey) {
+  auto store = std::make_shared<platform::InMemoryCredentialStore>(false);
+  IntervalsCredentialsStorage storage(store);
+  EXPECT_FALSE(storage.getCredentials());
+  ASSERT_TRUE(store->write(IntervalsCredentialsStorage::apiKeyEntry(), "k").isSuccess());
+  EXPECT_FALSE(storage.getCredentials()) << "one entry alone is no credentials";
+  EXPECT_EQ(IntervalsCredentialsStorage::apiKeyEntry(), "beta-intervals_icu_api_key");
+  EXPECT_EQ(IntervalsCredentialsStorage::athleteIdEntry(), "beta-intervals_icu_athlete_id");
+
+  storage.saveCredentials("key", "i1");
+  ASSERT_TRUE(storage.getCredentials());
+  EXPECT_EQ(storage.getCredentials()->athleteId, "i1");
+  storage.markKeyRejected();
+  EXPECT_TRUE(storage.isKeyRejected());
+  storage.saveCredentials("key2", "i1");
+  EXPECT_FALSE(storage.isKeyRejected());
+  EXPECT_FALSE(storage.persistsBetweenRuns());
+  storage.clearCredentials();
+  EXPECT_FALSE(storage.getCredentials());
+
+  IntervalsCredentialsStorage locked(std::make_shared<UnreadableCredentialStore>());
+  EXPECT_THROW(locked.getCredentials(), IntervalsCredentialsError) << "an unreadable keyring is not 'not connected'";
+  EXPECT_THROW(locked.saveCredentials("k", "i"), IntervalsCredentialsError);
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations
