@@ -9,6 +9,7 @@
 
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/intervals/intervals_api_client.h"
+#include "integrations/intervals/intervals_sync.h"
 #include "integrations/screens/base_integration_info_page.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/integrations_page.h"
@@ -190,7 +191,9 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     button("disconnectButton")->click();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     settleIntervalsShell();
-    if (QLatin1String(choice) == QLatin1String("Cancel")) EXPECT_TRUE(card()->isConnected());
+    if (QLatin1String(choice) == QLatin1String("Cancel")) {
+      EXPECT_TRUE(card()->isConnected());
+    }
   }
   EXPECT_FALSE(card()->isConnected());
   EXPECT_FALSE(ServiceRegistry::instance().find<integrations::IntegrationScreenServices>()

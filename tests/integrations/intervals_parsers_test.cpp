@@ -12,7 +12,7 @@
 namespace vadavuv::integrations {
 namespace {
 
-const DateTime kStart = DateTime::utcFromSeconds(1714543200);  // 2024-05-01 06:00 UTC
+const DateTime kIntervalsStart = DateTime::utcFromSeconds(1714543200);  // 2024-05-01 06:00 UTC
 
 TEST(IntervalsStreams, EachKindLandsInItsSeriesOneSecondApart) {
   const Json streams = Json::parse(R"([
@@ -24,10 +24,10 @@ TEST(IntervalsStreams, EachKindLandsInItsSeriesOneSecondApart) {
     {"type": "distance", "data": []},
     {"type": "latlng", "data": [60.1, 60.2, null, 60.4], "data2": [24.9, 25.0, 25.1]}
   ])");
-  const IntervalsStreamSeries s = parseIntervalsStreams(streams, kStart);
+  const IntervalsStreamSeries s = parseIntervalsStreams(streams, kIntervalsStart);
   ASSERT_EQ(s.hrSamples.size(), 2u);
   EXPECT_EQ(s.hrSamples.begin()->value, 120);
-  EXPECT_EQ((s.hrSamples.begin() + 1)->us, kStart.plusSeconds(2).microseconds());
+  EXPECT_EQ((s.hrSamples.begin() + 1)->us, kIntervalsStart.plusSeconds(2).microseconds());
   EXPECT_EQ((s.hrSamples.begin() + 1)->value, 122);
   ASSERT_EQ(s.speedSamples.size(), 1u);
   EXPECT_DOUBLE_EQ(s.speedSamples.begin()->value, 9.0);
@@ -37,12 +37,12 @@ TEST(IntervalsStreams, EachKindLandsInItsSeriesOneSecondApart) {
   EXPECT_EQ(s.positionSamples.size(), 2u) << "the shorter array bounds it and a null index is passed over";
   EXPECT_TRUE(s.hrSamples.isUtc());
 
-  const IntervalsStreamSeries none = parseIntervalsStreams(Json::parse(R"({"other": 1})"), kStart);
+  const IntervalsStreamSeries none = parseIntervalsStreams(Json::parse(R"({"other": 1})"), kIntervalsStart);
   EXPECT_TRUE(none.hrSamples.isEmpty() && none.positionSamples.isEmpty());
   const IntervalsStreamSeries wrapped =
-      parseIntervalsStreams(Json::parse(R"({"stream": [{"type": "power", "data": [1, 2]}]})"), kStart);
+      parseIntervalsStreams(Json::parse(R"({"stream": [{"type": "power", "data": [1, 2]}]})"), kIntervalsStart);
   EXPECT_EQ(wrapped.powerSamples.size(), 2u);
-  EXPECT_TRUE(parseIntervalsStreams(Json("text"), kStart).hrSamples.isEmpty());
+  EXPECT_TRUE(parseIntervalsStreams(Json("text"), kIntervalsStart).hrSamples.isEmpty());
 }
 
 TEST(IntervalsActivities, AnActivityBecomesOneSessionInMetresAtTheAthletesClock) {
@@ -86,7 +86,7 @@ TEST(IntervalsActivities, AnActivityBecomesOneSessionInMetresAtTheAthletesClock)
   EXPECT_EQ(lap.id, "i77_lap_1");
   EXPECT_EQ(lap.distanceUnits, "m");
   EXPECT_DOUBLE_EQ(lap.speedAvg, 5.0) << "a lap keeps m/s";
-  EXPECT_NEAR(lap.paceMax, 6.0, 1e-9);
+  EXPECT_NEAR(lap.paceMax, 60.0 / 36.0, 1e-9);
   EXPECT_EQ(lap.altitudeSamples.size(), 2u);
 }
 

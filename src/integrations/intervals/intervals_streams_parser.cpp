@@ -29,7 +29,7 @@ const Json* intervalsStreamArray(const Json& stream, const char* key) {
   return it != stream.end() && it->is_array() ? &*it : nullptr;
 }
 
-QString jsonTypeName(const Json& value) { return QString::fromLatin1(value.type_name()); }
+QString intervalsJsonTypeName(const Json& value) { return QString::fromLatin1(value.type_name()); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ IntervalsStreamSeries parseIntervalsStreams(const Json& response, const DateTime
     } else if (response.is_object()) {
       if (const Json* inner = intervalsStreamArray(response, "stream")) list = inner;
     } else {
-      getLogger().warning(QStringLiteral("Unexpected streams response format: ") + jsonTypeName(response));
+      getLogger().warning(QStringLiteral("Unexpected streams response format: ") + intervalsJsonTypeName(response));
     }
     const Json* latlng = nullptr;
     for (const Json& stream : *list) {

@@ -166,6 +166,11 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
       const QHash<QString, bool> stored = services.storedSessions ? services.storedSessions() : QHash<QString, bool>();
       std::vector<IntervalsActivity> toImport;
       for (const IntervalsActivity& a : unique) {
+        if (!a.sampleReference()) {
+          // Never stored at the time of the sync.
+          log.warning(QStringLiteral("Skipped Intervals.icu activity %1: it has no start date").arg(a.id));
+          continue;
+        }
         auto it = stored.constFind(intervalsSessionId(a.id));
         if (it != stored.constEnd() && *it) continue;
         toImport.push_back(a);

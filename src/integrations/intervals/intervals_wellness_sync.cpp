@@ -80,7 +80,7 @@ void upsertWellnessRow(db::Database& database, const db::TableDescription& table
   database.upsert(table, record, {QStringLiteral("id")});
 }
 
-bool anyValue(std::initializer_list<bool> present) {
+bool anyWellnessValue(std::initializer_list<bool> present) {
   for (bool p : present) {
     if (p) return true;
   }
@@ -161,7 +161,7 @@ QString WellnessSyncResult::toString() const {
 namespace IntervalsWellnessMapper {
 
 std::optional<Json> extractStressData(const IntervalsWellness& w) {
-  if (!anyValue({w.stress.has_value(), w.fatigue.has_value(), w.soreness.has_value(), w.mood.has_value()}))
+  if (!anyWellnessValue({w.stress.has_value(), w.fatigue.has_value(), w.soreness.has_value(), w.mood.has_value()}))
     return std::nullopt;
   Json j = Json::object();
   j["id"] = w.id.toStdString();
@@ -173,7 +173,7 @@ std::optional<Json> extractStressData(const IntervalsWellness& w) {
 }
 
 std::optional<Json> extractSensingData(const IntervalsWellness& w) {
-  if (!anyValue({w.hrv.has_value(), w.restingHr.has_value(), w.vo2max.has_value(), w.hrvSdnn.has_value(),
+  if (!anyWellnessValue({w.hrv.has_value(), w.restingHr.has_value(), w.vo2max.has_value(), w.hrvSdnn.has_value(),
                  w.spO2.has_value()}))
     return std::nullopt;
   Json j = Json::object();
@@ -187,7 +187,7 @@ std::optional<Json> extractSensingData(const IntervalsWellness& w) {
 }
 
 std::optional<Json> extractSleepData(const IntervalsWellness& w) {
-  if (!anyValue({w.sleepSecs.has_value(), w.sleepScore.has_value(), w.avgSleepingHr.has_value(),
+  if (!anyWellnessValue({w.sleepSecs.has_value(), w.sleepScore.has_value(), w.avgSleepingHr.has_value(),
                  w.readiness.has_value()}))
     return std::nullopt;
   Json j = Json::object();

@@ -98,7 +98,7 @@ Json activityDateJson(const std::optional<DateTime>& v) {
   return v ? Json(v->toIso8601String().toStdString()) : Json(nullptr);
 }
 
-bool startsWithAny(const QString& lower, const char* prefix) { return lower.startsWith(QLatin1String(prefix)); }
+bool intervalsStartsWith(const QString& lower, const char* prefix) { return lower.startsWith(QLatin1String(prefix)); }
 
 QString intervalsDeviceManufacturer(const QString& name) {
   static const std::pair<const char*, const char*> makers[] = {
@@ -107,7 +107,7 @@ QString intervalsDeviceManufacturer(const QString& name) {
       {"samsung", "Samsung"}, {"tikr", "Tikr"}};
   const QString lower = name.toLower();
   for (const auto& [prefix, maker] : makers) {
-    if (startsWithAny(lower, prefix)) return QString::fromLatin1(maker);
+    if (intervalsStartsWith(lower, prefix)) return QString::fromLatin1(maker);
   }
   return QStringLiteral("Unknown");
 }
@@ -120,7 +120,7 @@ QString intervalsPowerMeterManufacturer(const QString& name) {
       {"verve", "Verve"},   {"pione", "Pioneer"}};
   const QString lower = name.toLower();
   for (const auto& [prefix, maker] : makers) {
-    if (startsWithAny(lower, prefix)) return QString::fromLatin1(maker);
+    if (intervalsStartsWith(lower, prefix)) return QString::fromLatin1(maker);
   }
   return QStringLiteral("Unknown");
 }
@@ -141,10 +141,10 @@ QString buildIntervalsNotes(const IntervalsActivity& a) {
   return lines.join(QLatin1Char('\n'));
 }
 
-double roundHalfAway(double v) { return std::round(v); }
+double intervalsRoundHalfAway(double v) { return std::round(v); }
 
 template <class Series>
-std::vector<double> seriesValues(const Series& series) {
+std::vector<double> intervalsSeriesValues(const Series& series) {
   std::vector<double> values;
   values.reserve(series.size());
   for (const auto& e : series) values.push_back(static_cast<double>(e.value));
@@ -358,7 +358,7 @@ training::TrainingSession parseIntervalsActivityToTrainingSession(const Interval
   }
   const Duration duration = end.difference(start);
   const QString type = mapIntervalsActivityType(a.type);
-  const qint64 strides = a.steps && *a.steps > 0 ? static_cast<qint64>(roundHalfAway(*a.steps / 2.0)) : 0;
+  const qint64 strides = a.steps && *a.steps > 0 ? static_cast<qint64>(intervalsRoundHalfAway(*a.steps / 2.0)) : 0;
   const double distance = a.distance.value_or(0.0);
   // Metres per stride: the distance is in metres.
   const double strideLength = a.strideLength ? *a.strideLength
@@ -367,7 +367,7 @@ training::TrainingSession parseIntervalsActivityToTrainingSession(const Interval
   double altAvg = a.avgElevation.value_or(0.0), altMax = a.maxElevation.value_or(0.0),
          altMin = a.minElevation.value_or(0.0);
   if ((altAvg == 0 || altMax == 0 || altMin == 0) && series && !series->altitudeSamples.isEmpty()) {
-    const std::vector<double> values = seriesValues(series->altitudeSamples);
+    const std::vector<double> values = intervalsSeriesValues(series->altitudeSamples);
     if (altAvg == 0) altAvg = ui::getAverageForNumberList(values);
     if (altMax == 0) altMax = ui::getMaxForNumberList(values);
     if (altMin == 0) altMin = ui::getMinForNumberList(values);

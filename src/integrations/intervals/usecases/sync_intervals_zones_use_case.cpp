@@ -9,21 +9,21 @@ namespace vadavuv::integrations {
 
 namespace {
 
-std::optional<Json> sportList(const Json& json, const char* key) {
+std::optional<Json> sportSettingsList(const Json& json, const char* key) {
   auto it = json.find(key);
   if (it == json.end() || it->is_null()) return std::nullopt;
   if (!it->is_array()) throw std::invalid_argument(std::string("sport settings: ") + key + " is not a list");
   return *it;
 }
 
-std::optional<qint64> sportInteger(const Json& json, const char* key) {
+std::optional<qint64> sportSettingsInteger(const Json& json, const char* key) {
   auto it = json.find(key);
   if (it == json.end() || it->is_null()) return std::nullopt;
   if (!it->is_number_integer()) throw std::invalid_argument(std::string("sport settings: ") + key + " is not a whole number");
   return it->get<qint64>();
 }
 
-QString zoneName(const std::optional<Json>& names, std::size_t i) {
+QString intervalsZoneName(const std::optional<Json>& names, std::size_t i) {
   if (names && names->size() > i) {
     const Json& n = (*names)[i];
     if (!n.is_string()) throw std::invalid_argument("sport settings: a zone name is not a text");
@@ -33,7 +33,7 @@ QString zoneName(const std::optional<Json>& names, std::size_t i) {
 }
 
 template <class Zone, class Bound>
-std::vector<Zone> mapZoneBounds(const std::optional<Json>& bounds, const std::optional<Json>& names, bool integers) {
+std::vector<Zone> mapIntervalsZoneBounds(const std::optional<Json>& bounds, const std::optional<Json>& names, bool integers) {
   std::vector<Zone> zones;
   if (!bounds || bounds->size() < 2) return zones;
   std::vector<Bound> values;
@@ -44,7 +44,7 @@ std::vector<Zone> mapZoneBounds(const std::optional<Json>& bounds, const std::op
   }
   for (std::size_t i = 0; i + 1 < values.size(); ++i) {
     Zone z;
-    z.name = zoneName(names, i);
+    z.name = intervalsZoneName(names, i);
     z.lowerBound = values[i];
     z.upperBound = values[i + 1];
     zones.push_back(z);
@@ -52,7 +52,7 @@ std::vector<Zone> mapZoneBounds(const std::optional<Json>& bounds, const std::op
   return zones;
 }
 
-bool appliesTo(const IntervalsSportSettings& entry, std::initializer_list<const char*> types) {
+bool sportSettingsApplyTo(const IntervalsSportSettings& entry, std::initializer_list<const char*> types) {
   if (!entry.types || entry.types->isEmpty()) return true;
   for (const char* t : types) {
     if (entry.types->contains(QString::fromLatin1(t))) return true;
@@ -65,7 +65,7 @@ bool appliesTo(const IntervalsSportSettings& entry, std::initializer_list<const 
 IntervalsSportSettings IntervalsSportSettings::fromJson(const Json& json) {
   if (!json.is_object()) throw std::invalid_argument("sport settings: not a JSON object");
   IntervalsSportSettings s;
-  if (auto types = sportList(json, "types")) {
+  if (auto types = sportSettingsList(json, "types")) {
     QStringList list;
     for (const Json& t : *types) {
       if (!t.is_string()) throw std::invalid_argument("sport settings: a type is not a text");
@@ -73,26 +73,26 @@ IntervalsSportSettings IntervalsSportSettings::fromJson(const Json& json) {
     }
     s.types = list;
   }
-  s.powerZones = sportList(json, "power_zones");
-  s.powerZoneNames = sportList(json, "power_zone_names");
-  s.hrZones = sportList(json, "hr_zones");
-  s.hrZoneNames = sportList(json, "hr_zone_names");
-  s.paceZones = sportList(json, "pace_zones");
-  s.paceZoneNames = sportList(json, "pace_zone_names");
-  s.ftp = sportInteger(json, "ftp");
-  s.maxHr = sportInteger(json, "max_hr");
+  s.powerZones = sportSettingsList(json, "power_zones");
+  s.powerZoneNames = sportSettingsList(json, "power_zone_names");
+  s.hrZones = sportSettingsList(json, "hr_zones");
+  s.hrZoneNames = sportSettingsList(json, "hr_zone_names");
+  s.paceZones = sportSettingsList(json, "pace_zones");
+  s.paceZoneNames = sportSettingsList(json, "pace_zone_names");
+  s.ftp = sportSettingsInteger(json, "ftp");
+  s.maxHr = sportSettingsInteger(json, "max_hr");
   return s;
 }
 
 namespace IntervalsZoneMapper {
 std::vector<athlete::HeartRateZone> mapHeartRateZones(const IntervalsSportSettings& e) {
-  return mapZoneBounds<athlete::HeartRateZone, std::int64_t>(e.hrZones, e.hrZoneNames, true);
+  return mapIntervalsZoneBounds<athlete::HeartRateZone, std::int64_t>(e.hrZones, e.hrZoneNames, true);
 }
 std::vector<athlete::PaceZone> mapPaceZones(const IntervalsSportSettings& e) {
-  return mapZoneBounds<athlete::PaceZone, double>(e.paceZones, e.paceZoneNames, false);
+  return mapIntervalsZoneBounds<athlete::PaceZone, double>(e.paceZones, e.paceZoneNames, false);
 }
 std::vector<athlete::PowerZone> mapPowerZones(const IntervalsSportSettings& e) {
-  return mapZoneBounds<athlete::PowerZone, double>(e.powerZones, e.powerZoneNames, true);
+  return mapIntervalsZoneBounds<athlete::PowerZone, double>(e.powerZones, e.powerZoneNames, true);
 }
 }  // namespace IntervalsZoneMapper
 
@@ -109,12 +109,12 @@ athlete::AthleteSettings SyncIntervalsZonesUseCase::applySportSettings(
   athlete::AthleteSettings next = current;
   bool heartRateTaken = false;
   for (const IntervalsSportSettings& e : entries) {
-    if (appliesTo(e, {"Ride", "VirtualRide"})) {
+    if (sportSettingsApplyTo(e, {"Ride", "VirtualRide"})) {
       auto power = IntervalsZoneMapper::mapPowerZones(e);
       if (!power.empty()) next.powerZones = std::move(power);
       if (e.ftp) next.ftp = *e.ftp;
     }
-    if (appliesTo(e, {"Run"})) {
+    if (sportSettingsApplyTo(e, {"Run"})) {
       auto pace = IntervalsZoneMapper::mapPaceZones(e);
       if (!pace.empty()) next.paceZones = std::move(pace);
     }
