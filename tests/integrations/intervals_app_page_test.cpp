@@ -72,16 +72,18 @@ class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
     root->start();
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
     settleIntervalsShell();
-    auto screens = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
-    screens->intervalsClientOptions->siteUrl = server.baseUrl();
-    screens->intervalsCredentials->clearCredentials();
-    controller = ServiceRegistry::instance().find<integrations::IntervalsIntegrationInfoController>();
-    controller->checkConnectionStatus();
     auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
             : navigation::kIntegrationsPage);
+    settleIntervalsShell();
+    // The integration services exist once the page is built.
+    auto screens = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+    screens->intervalsClientOptions->siteUrl = server.baseUrl();
+    screens->intervalsCredentials->clearCredentials();
+    controller = ServiceRegistry::instance().find<integrations::IntervalsIntegrationInfoController>();
+    controller->checkConnectionStatus();
     settleIntervalsShell();
     integrations::IntegrationsPage* list = nullptr;
     for (auto* p : root->findChildren<integrations::IntegrationsPage*>())
