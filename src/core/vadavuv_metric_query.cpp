@@ -2,6 +2,7 @@
 
 #include "core/data/apply_filter.h"
 #include "core/data/order_by_list.h"
+#include "core/custom_metric_source.h"
 #include "core/data/row_date.h"
 #include "core/day_merge.h"
 #include "core/domain_reader.h"
@@ -178,8 +179,9 @@ QueryRows applyRollupPerDomain(const QueryRows& rows, ui::RollupType type, ui::R
 }
 
 VadavuvMetricQuery::VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers,
-                                       std::shared_ptr<TagSource> tags)
-    : tags_(std::move(tags)) {
+                                       std::shared_ptr<TagSource> tags,
+                                       std::shared_ptr<CustomMetricSource> customMetrics)
+    : tags_(std::move(tags)), customMetrics_(std::move(customMetrics)) {
   for (auto& r : readers)
     if (r) readers_.try_emplace(r->domain(), std::move(r));  // the first reader of a domain wins
 }
@@ -190,7 +192,7 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
                                             const MetricQueryOptions& options) const {
   MetricQueryResult result;
   // Our own copy: names that custom metrics add never reach the caller's list.
-  const QStringList metrics = requested;
+  QStringList metrics = requested;
   if (metrics.isEmpty()) return result;
 
   const QSet<QString> integrationSet = extractIntegrationsFromFilters(options.filters);
@@ -201,16 +203,35 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
   for (const auto& f : options.filters) (isTagFilter(f) ? tagFilters : otherFilters).push_back(f);
 
   QStringList domains = metricQueryDomains(metrics);
-  QStringList missingCustom;
+  QStringList customNames;
   for (const QString& name : metrics)
-    if (name.contains(QLatin1String("custom"))) missingCustom << name;
-  if (!missingCustom.isEmpty()) {
-    // No custom-metric definitions are stored yet, so every custom name is one without a metric.
-    getLogger().warning(QStringLiteral("vadavuvMetricQuery: no CustomMetric defined for id(s): ") +
-                        missingCustom.join(QStringLiteral(", ")) + QStringLiteral(" — skipping those names"));
+    if (name.contains(QLatin1String("custom"))) customNames << name;
+  std::unique_ptr<CustomMetricPlan> custom;
+  if (!customNames.isEmpty()) {
+    QStringList missing = customNames;
+    if (customMetrics_) {
+      try {
+        custom = customMetrics_->plan(customNames);
+        missing = custom->missingNames();
+      } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        getLogger().error(QStringLiteral("vadavuvMetricQuery: the custom metrics could not be read"), message);
+        result.errors.push_back(DomainQueryError{QStringLiteral("custom"), message});
+      }
+    }
+    if (!missing.isEmpty())
+      getLogger().warning(QStringLiteral("vadavuvMetricQuery: no CustomMetric defined for id(s): ") +
+                          missing.join(QStringLiteral(", ")) + QStringLiteral(" — skipping those names"));
     domains.erase(std::remove_if(domains.begin(), domains.end(),
                                  [](const QString& d) { return d.contains(QLatin1String("custom")); }),
                   domains.end());
+    if (custom) {
+      for (const QString& name : custom->dependencyNames()) {
+        if (metrics.contains(name)) continue;
+        metrics << name;
+        if (!name.contains(QLatin1String("custom"))) addDomain(domains, metricQueryDomains({name}).value(0));
+      }
+    }
   }
 
   DomainReadRequest request;
@@ -223,6 +244,16 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
   for (const auto& f : options.filters) request.variables << f.metric;
 
   QueryRows rows;
+  if (custom) {
+    try {
+      QueryRows part = custom->readManualValues(range);
+      std::move(part.begin(), part.end(), std::back_inserter(rows));
+    } catch (const std::exception& e) {
+      const QString message = QString::fromUtf8(e.what());
+      getLogger().error(QStringLiteral("vadavuvMetricQuery: the custom reader failed"), message);
+      result.errors.push_back(DomainQueryError{QStringLiteral("custom"), message});
+    }
+  }
   for (const QString& domain : domains) {
     if (domain.isEmpty()) continue;
     const auto it = readers_.find(domain);
@@ -273,6 +304,18 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
       rows = mergeRowsByDay(rows, exact ? MergeKey::exactDate : MergeKey::calendarDay);
     }
     if (options.orderBy) orderMapsBy(*options.orderBy, options.orderDirection, rows);
+    if (custom && custom->evaluates()) {
+      QStringList customErrors;
+      try {
+        rows = custom->evaluate(range, rows, customErrors);
+        if (options.orderBy) orderMapsBy(*options.orderBy, options.orderDirection, rows);
+      } catch (const std::exception& e) {
+        customErrors << QString::fromUtf8(e.what());
+        getLogger().error(QStringLiteral("vadavuvMetricQuery: the custom metrics could not be evaluated"),
+                          customErrors.back());
+      }
+      for (const QString& e : customErrors) result.errors.push_back(DomainQueryError{QStringLiteral("custom"), e});
+    }
     if (options.limit && *options.limit >= 0 && static_cast<std::size_t>(*options.limit) < rows.size())
       rows.resize(static_cast<std::size_t>(*options.limit));
   } catch (const std::exception& e) {

@@ -18,6 +18,7 @@
 
 namespace vadavuv::core {
 
+class CustomMetricSource;
 class DomainReader;
 class TagSource;
 
@@ -50,7 +51,9 @@ struct MetricQueryResult {
 // from the worker thread of queryAsync.
 class VadavuvMetricQuery {
  public:
-  VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers, std::shared_ptr<TagSource> tags);
+  // Without a custom-metric source every custom name is one without a metric.
+  VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers, std::shared_ptr<TagSource> tags,
+                     std::shared_ptr<CustomMetricSource> customMetrics = nullptr);
 
   // The caller's list is read, never changed.
   MetricQueryResult query(const QStringList& metrics, const DateTimeRange& range,
@@ -65,6 +68,7 @@ class VadavuvMetricQuery {
  private:
   std::map<QString, std::shared_ptr<DomainReader>> readers_;
   std::shared_ptr<TagSource> tags_;
+  std::shared_ptr<CustomMetricSource> customMetrics_;
 };
 
 // The domains the names ask for, in the order the names give them ("custom" for custom

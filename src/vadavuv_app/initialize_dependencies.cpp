@@ -1,4 +1,8 @@
 #include "vadavuv_app/initialize_dependencies.h"
+
+#include "features/metrics/custom_metrics/custom_metric_query_source.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
 
 #include "navigation/commands/global_command_service.h"
@@ -208,8 +212,21 @@ void registerMetricQuery(ServiceRegistry& registry) {
         [database](core::DomainReader* r) { delete r; });
     std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
                                               [database](core::DomainReader* r) { delete r; });
-    return std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{training, sleep},
-                                                      registry.find<core::TagSource>());
+    // Script metrics fetch their inputs through the engine itself (from the query's thread).
+    auto self = std::make_shared<std::weak_ptr<core::VadavuvMetricQuery>>();
+    auto query = [self](const QStringList& names, const DateTimeRange& range) {
+      const auto engine = self->lock();
+      return engine ? engine->query(names, range).rows : core::QueryRows{};
+    };
+    std::shared_ptr<core::CustomMetricSource> custom;
+    if (auto store = registry.tryFind<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only")))
+      custom = std::make_shared<metrics::CustomMetricQuerySource>(
+          store, registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only")),
+          registry.tryFind<metrics::CustomScriptEvaluator>(), database, query);
+    auto engine = std::make_shared<core::VadavuvMetricQuery>(
+        std::vector<std::shared_ptr<core::DomainReader>>{training, sleep}, registry.find<core::TagSource>(), custom);
+    *self = engine;
+    return engine;
   });
   registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
     auto database = registry.find<db::VadavuvDatabase>();
@@ -250,6 +267,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   // metric evaluators
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
+  registerCustomMetricServices(registry, settingsDirectory);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);

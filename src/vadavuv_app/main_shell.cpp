@@ -1,5 +1,6 @@
 #include "vadavuv_app/main_shell.h"
 
+#include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/settings_page_wiring.h"
@@ -21,6 +22,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/filter/screens/saved_filter_services.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
@@ -81,6 +83,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   }
   if (!pages->hasPage(navigation::kIntegrationsPage)) {
     pages->setPage(navigation::kIntegrationsPage, [&registry] { return buildIntegrationsPage(registry); });
+  }
+  if (!pages->hasPage(navigation::kCustomMetricsPage) && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
+    pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });

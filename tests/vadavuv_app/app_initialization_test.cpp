@@ -218,7 +218,7 @@ TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
 
   EXPECT_FALSE(data.usedFallback);
   EXPECT_FALSE(data.authNotifier);
-  EXPECT_FALSE(data.customMetricsNotifier);
+  EXPECT_TRUE(data.customMetricsNotifier);  // built at start-up, loaded on first read
   EXPECT_FALSE(data.tagController);
   EXPECT_FALSE(data.appleWorkoutKitNotifier);
   EXPECT_TRUE(data.settingsNotifier && data.athleteSettingsNotifier && data.localeProvider);

@@ -7,9 +7,14 @@
 
 namespace vadavuv::ui::components {
 
-std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
-                                                         const core::QueryableMetricsProvider* provider) {
-  if (items) return *items;
+namespace {
+
+std::function<std::vector<VadavuvQuerableMetric>()>& customQuerableMetricsSource() {
+  static std::function<std::vector<VadavuvQuerableMetric>()> source;
+  return source;
+}
+
+std::vector<VadavuvQuerableMetric> builtInOfferedMetrics(const core::QueryableMetricsProvider* provider) {
   try {
     if (provider) {
       if (!provider->availableMetrics().empty()) return provider->availableMetrics();
@@ -19,6 +24,25 @@ std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std
   } catch (...) {
   }
   return core::canonicalMetrics();
+}
+
+}  // namespace
+
+void setCustomQuerableMetricsSource(std::function<std::vector<VadavuvQuerableMetric>()> source) {
+  customQuerableMetricsSource() = std::move(source);
+}
+
+std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
+                                                         const core::QueryableMetricsProvider* provider) {
+  if (items) return *items;
+  std::vector<VadavuvQuerableMetric> out = builtInOfferedMetrics(provider);
+  if (const auto& custom = customQuerableMetricsSource()) {
+    for (auto& m : custom()) {
+      const bool known = std::any_of(out.begin(), out.end(), [&](const VadavuvQuerableMetric& o) { return o.variable == m.variable; });
+      if (!known) out.push_back(std::move(m));
+    }
+  }
+  return out;
 }
 
 std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,

@@ -2,6 +2,7 @@
 
 #include "widget_spec/vadavuv_querable_metric.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace vadavuv::ui::components {
 
 // The metrics a picker offers: the owner's list when given (even empty), else the provider's
 // available metrics, else nothing once the provider has loaded, else its catalogue, else the
-// built-in catalogue.
+// built-in catalogue; without an owner's list the user's custom metrics follow.
 std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
                                                          const core::QueryableMetricsProvider* provider);
 
@@ -21,6 +22,9 @@ std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std
 // lower case; sorted by key. An empty query keeps everything.
 std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,
                                                          const QString& query, bool searchDescriptions = true);
+
+// Where pickers find the user's custom metrics (set once at start-up; UI thread).
+void setCustomQuerableMetricsSource(std::function<std::vector<VadavuvQuerableMetric>()> source);
 
 enum class MetricGroup { none, allSources, byIntegration };
 // "domain.metric" (not custom) is from all sources; integration-prefixed and custom keys are by

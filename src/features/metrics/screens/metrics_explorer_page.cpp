@@ -2,6 +2,8 @@
 
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/screens/agent_chat_app.h"
+#include "features/metrics/screens/add_widget_to_dashboard_content.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
@@ -9,6 +11,10 @@
 #include "l10n/app_localizations.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -16,7 +22,11 @@
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 
+#include <functional>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -28,6 +38,8 @@ namespace vadavuv::metrics {
 namespace {
 
 constexpr int kListGraphHeight = 440;
+constexpr int kGridGraphHeight = 220;
+constexpr int kChatPanelWidth = 720;
 constexpr int kPickerMaxWidth = 380;
 
 GraphConfiguration dailyGraph(const char* id, qint64 position, const char* metric, const char* name, ui::GraphType type,
@@ -52,6 +64,7 @@ MetricsPageServices servicesFrom(ServiceRegistry& registry, std::shared_ptr<cons
   MetricsPageServices services;
   services.engine = std::move(engine);
   services.preferences = platform::preferencesStore();
+  services.savedViews = registry.tryFind<AbstractSavedViewsRepository>();
   if (auto dashboards = registry.tryFind<dashboard::AbstractDashboardRepository>()) {
     services.dashboardNames = [dashboards] {
       std::vector<QString> names;
@@ -85,14 +98,24 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
     controller_->updateData();
   }
 
+  controller_->initialize();
+
   const auto& theme = ui::currentTheme();
-  auto* outer = new QVBoxLayout(this);
+  auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  chatPanel_ = new QWidget(this);
+  chatPanel_->setObjectName(QStringLiteral("metricsChatPanel"));
+  chatPanel_->setFixedWidth(kChatPanelWidth);
+  auto* chatRow = new QHBoxLayout(chatPanel_);
+  chatRow->setContentsMargins(8, 8, 16, 8);
+  chatPanel_->hide();
+  outer->addWidget(chatPanel_);
   auto* scroll = new QScrollArea(this);
   scroll_ = scroll;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  outer->addWidget(scroll);
+  outer->addWidget(scroll, 1);
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(24, 20, 24, 20);
@@ -101,22 +124,11 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   title->setFont(theme.titleLarge.font());
   column->addWidget(title);
 
-  auto* actions = new QWidget(content);
-  auto* flow = new ui::FlowLayout(actions, 8, 8);
-  flow->setContentsMargins(0, 0, 0, 0);
-  auto* add = new ui::VadavuvButton(QStringLiteral("Add graph"), actions);
-  add->setObjectName(QStringLiteral("metricsAddGraph"));
-  add->setIcon(ui::LucideIcon::plus);
-  add->setOnPressed([this] { controller_->addGraph(); });
-  flow->addWidget(add);
-  picker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(
-      controller_->globalTimeRange().value_or(ui::VadavuvTimeRange::defaultTimeRange(QDateTime::currentDateTime())),
-      true, actions);
-  picker_->setObjectName(QStringLiteral("metricsPageTimeRange"));
-  picker_->setMaximumWidth(kPickerMaxWidth);
-  picker_->setOnChanged([this](const ui::VadavuvTimeRange& range) { controller_->setDashboardWidgetTimeRange(range); });
-  flow->addWidget(picker_);
-  column->addWidget(actions);
+  actions_ = new QWidget(content);
+  flow_ = new ui::FlowLayout(actions_, 8, 8);
+  flow_->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(actions_);
+  rebuildActions();
 
   framesLayout_ = new QVBoxLayout;
   framesLayout_->setSpacing(16);
@@ -127,6 +139,14 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   subscriptions_.push_back(controller_->graphs.listen([this](const auto&) { queueSync(); }));
   subscriptions_.push_back(controller_->graphData.listen([this](const auto&) { queueSync(); }));
   subscriptions_.push_back(controller_->globalTimeRange.listen([this](const auto&) { queueSync(); }));
+  subscriptions_.push_back(controller_->layoutMode.listen([this](const auto&) {
+    queueSync();
+    rebuildActions();
+  }));
+  subscriptions_.push_back(controller_->savedViews.listen([this](const auto&) { rebuildActions(); }));
+  subscriptions_.push_back(controller_->selectedSavedView.listen([this](const auto&) { rebuildActions(); }));
+  subscriptions_.push_back(controller_->isChatOpen.listen([this](bool open) { showChat(open); }));
+  showChat(controller_->isChatOpen());
   syncFrames();
 }
 
@@ -134,12 +154,210 @@ MetricsExplorerPage::~MetricsExplorerPage() = default;
 
 std::vector<ui::components::DataGraphWithControlButtons*> MetricsExplorerPage::frames() const {
   std::vector<ui::components::DataGraphWithControlButtons*> out;
-  for (int i = 0; i < framesLayout_->count(); ++i) {
-    if (auto* frame = qobject_cast<ui::components::DataGraphWithControlButtons*>(framesLayout_->itemAt(i)->widget())) {
-      out.push_back(frame);
+  std::function<void(QLayout*)> collect = [&](QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+      QLayoutItem* item = layout->itemAt(i);
+      if (auto* frame = qobject_cast<ui::components::DataGraphWithControlButtons*>(item->widget())) out.push_back(frame);
+      else if (item->layout()) collect(item->layout());
+    }
+  };
+  collect(framesLayout_);
+  return out;
+}
+
+void MetricsExplorerPage::rebuildActions() {
+  while (QLayoutItem* item = flow_->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  chatButton_ = nullptr;
+  viewPicker_ = nullptr;
+  deleteView_ = saveView_ = updateView_ = layoutSwitch_ = nullptr;
+  auto c = controller_;
+  if (registry_.isRegistered<assistant::AgentChatSessionStore>()) {
+    auto* chat = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::sparkles, QStringLiteral("vadavuv.ai"), actions_);
+    chat->setObjectName(QStringLiteral("metricsAssistant"));
+    connect(chat, &QAbstractButton::clicked, this, [c] { c->toggleChat(); });
+    flow_->addWidget(chat);
+    chatButton_ = chat;
+  }
+  auto* add = new ui::VadavuvButton(QStringLiteral("Add graph"), actions_);
+  add->setObjectName(QStringLiteral("metricsAddGraph"));
+  add->setIcon(ui::LucideIcon::plus);
+  add->setOnPressed([c] { c->addGraph(); });
+  flow_->addWidget(add);
+  const auto views = controller_->savedViews();
+  const auto selected = controller_->selectedSavedView();
+  if (!views.empty()) {
+    QStringList labels{QStringLiteral("Current View")};
+    int current = selected ? -1 : 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      labels << views[i].name;
+      if (selected && selected->name == views[i].name) current = static_cast<int>(i) + 1;
+    }
+    viewPicker_ = new ui::VadavuvDropdownButton(labels, current, QStringLiteral("Select View"), std::nullopt, 200, actions_);
+    viewPicker_->setObjectName(QStringLiteral("metricsViewPicker"));
+    viewPicker_->setOnChanged([this, c, views](int index) {
+      // Rebuilding the row inside the picker's own handler would delete it under its feet.
+      QMetaObject::invokeMethod(this, [c, views, index] {
+        if (index <= 0) c->clearSelectedSavedView();
+        else if (index - 1 < static_cast<int>(views.size())) c->loadSavedView(views[static_cast<std::size_t>(index - 1)]);
+      }, Qt::QueuedConnection);
+    });
+    flow_->addWidget(viewPicker_);
+    if (selected) {
+      auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, actions_);
+      remove->setObjectName(QStringLiteral("metricsDeleteView"));
+      remove->setToolTip(QStringLiteral("Delete selected view"));
+      const SavedView view = *selected;
+      connect(remove, &QAbstractButton::clicked, this, [this, view] {
+        QMetaObject::invokeMethod(this, [this, view] { showDeleteViewDialog(view); }, Qt::QueuedConnection);
+      });
+      flow_->addWidget(remove);
+      deleteView_ = remove;
     }
   }
-  return out;
+  if (controller_->canSaveViews()) {
+    auto* save = new ui::VadavuvButton(QStringLiteral("Save View"), actions_);
+    save->setObjectName(QStringLiteral("metricsSaveView"));
+    save->setIcon(ui::LucideIcon::save);
+    save->setOnPressed([this] { QMetaObject::invokeMethod(this, [this] { showSaveViewDialog(); }, Qt::QueuedConnection); });
+    flow_->addWidget(save);
+    saveView_ = save;
+  }
+  if (selected) {
+    auto* update = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::refreshCw, QStringLiteral("Update View"), actions_);
+    update->setObjectName(QStringLiteral("metricsUpdateView"));
+    connect(update, &QAbstractButton::clicked, this, [this] {
+      QMetaObject::invokeMethod(this, [this] { pressUpdateView(); }, Qt::QueuedConnection);
+    });
+    flow_->addWidget(update);
+    updateView_ = update;
+  }
+  mobile_ = ui::isMobileSize(this);
+  if (!mobile_) {
+    const bool grid = controller_->layoutMode() == GraphLayoutMode::grid;
+    auto* toggle = new ui::VadavuvIconButton(grid ? ui::LucideIcon::layoutDashboard : ui::LucideIcon::listFilter, 16, true, actions_);
+    toggle->setObjectName(QStringLiteral("metricsLayoutSwitch"));
+    toggle->setToolTip(grid ? QStringLiteral("Switch to list layout") : QStringLiteral("Switch to grid layout"));
+    connect(toggle, &QAbstractButton::clicked, this, [this, c] {
+      QMetaObject::invokeMethod(this, [c] { c->toggleLayoutMode(); }, Qt::QueuedConnection);
+    });
+    flow_->addWidget(toggle);
+    layoutSwitch_ = toggle;
+  }
+  picker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(
+      controller_->globalTimeRange().value_or(ui::VadavuvTimeRange::defaultTimeRange(QDateTime::currentDateTime())),
+      true, actions_);
+  picker_->setObjectName(QStringLiteral("metricsPageTimeRange"));
+  picker_->setMaximumWidth(mobile_ ? QWIDGETSIZE_MAX : kPickerMaxWidth);
+  picker_->setOnChanged([c](const ui::VadavuvTimeRange& range) { c->setDashboardWidgetTimeRange(range); });
+  flow_->addWidget(picker_);
+}
+
+void MetricsExplorerPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (ui::isMobileSize(this) != mobile_) QMetaObject::invokeMethod(this, [this] { rebuildActions(); }, Qt::QueuedConnection);
+}
+
+void MetricsExplorerPage::showChat(bool open) {
+  if (open && !chat_) {
+    if (auto chats = registry_.tryFind<assistant::AgentChatSessionStore>()) {
+      assistant::AgentChatAppOptions options;
+      options.chatInstanceKey = QStringLiteral("agent_chat_global");
+      options.widgetMode = QStringLiteral("embed");
+      // A widget the assistant proposes can go straight to a dashboard.
+      if (controller_->canAddToDashboard()) {
+        auto c = controller_;
+        QPointer<MetricsExplorerPage> self = this;
+        options.widgetActions.push_back({QStringLiteral("add_to_dashboard"), QStringLiteral("Add to dashboard"), [c, self](const Json& widget) {
+          if (!self) return;
+          QStringList names;
+          for (const auto& n : c->getAvailableDashboards()) names << n;
+          showAddWidgetToDashboardDialog(self, widget, names, [c, self](const Json& w, const QString& name) {
+            try {
+              c->addWidgetJsonToDashboard(w, name);
+              if (self) ui::showVadavuvSuccessSnackbar(self, QStringLiteral("Success"), QStringLiteral("Added to dashboard"));
+            } catch (const std::exception& e) {
+              if (self) ui::showVadavuvErrorSnackbar(self, QStringLiteral("Error"), QString::fromUtf8(e.what()));
+            }
+          });
+        }});
+      }
+      auto* chat = new assistant::AgentChatApp(chats, std::move(options), chatPanel_);
+      chat->setObjectName(QStringLiteral("metricsChat"));
+      chatPanel_->layout()->addWidget(chat);
+      chat_ = chat;
+    }
+  }
+  chatPanel_->setVisible(open && chat_);
+}
+
+void MetricsExplorerPage::pressUpdateView() {
+  const auto selected = controller_->selectedSavedView();
+  if (!selected) return;
+  QPointer<MetricsExplorerPage> self = this;
+  QString error;
+  const bool ok = controller_->updateSavedView(*selected, &error);
+  if (!self) return;
+  if (ok) ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("View '") + selected->name + QStringLiteral("' updated"));
+  else ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error updating saved view"), error);
+}
+
+void MetricsExplorerPage::showSaveViewDialog() {
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("saveViewContent"));
+  body->setFixedWidth(300);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new QLabel(QStringLiteral("Enter a name for this view:"), body));
+  column->addSpacing(16);
+  ui::TextFieldOptions fieldOptions;
+  auto* field = new ui::VadavuvDenseTextField(fieldOptions, body);
+  field->setObjectName(QStringLiteral("viewName"));
+  field->setLabel(QStringLiteral("View Name"));
+  column->addWidget(field);
+  QPointer<MetricsExplorerPage> self = this;
+  ui::VadavuvDialog dialog(this, body,
+                           ui::VadavuvDialogConfig{std::vector<ui::VadavuvDialogButtonSpec>{
+                                                       {QStringLiteral("Cancel"), ui::VadavuvDialogActionStyle::cancel},
+                                                       {QStringLiteral("Save"), ui::VadavuvDialogActionStyle::primary}},
+                                                   std::nullopt, true, std::nullopt, std::nullopt, std::nullopt,
+                                                   QStringLiteral("Save View")});
+  QString error;
+  bool saved = false;
+  QString name;
+  dialog.setActionValidator([&](int index) {
+    if (index != 1) return true;
+    name = field->text().trimmed();
+    if (name.isEmpty()) return false;  // nothing typed: the dialog stays
+    saved = controller_->saveCurrentView(name, &error);
+    return true;
+  });
+  dialog.run();
+  if (!self || name.isEmpty()) return;
+  if (saved) ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("View saved as '") + name + QStringLiteral("'"));
+  else if (!error.isEmpty()) ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error saving view"), error);
+}
+
+void MetricsExplorerPage::showDeleteViewDialog(const SavedView& view) {
+  QPointer<MetricsExplorerPage> self = this;
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Delete View");
+  options.message = QStringLiteral("Are you sure you want to delete the view '") + view.name + QStringLiteral("'?");
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Delete"), true, ui::VadavuvDialogActionStyle::destructive}};
+  const auto answer = ui::VadavuvDialog::show<bool>(this, nullptr, options);
+  if (!self || !answer.value_or(false)) return;
+  QString error;
+  if (controller_->deleteSavedView(view, &error))
+    ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), QStringLiteral("View '") + view.name + QStringLiteral("' deleted"));
+  else
+    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error deleting view"), error);
 }
 
 // The frames are brought in line one event later, so a frame is never rebuilt inside the
@@ -160,7 +378,15 @@ void MetricsExplorerPage::syncFrames() {
   using ui::components::GraphFrameInputs;
   const auto graphs = controller_->graphs();
   std::map<QString, Shown> kept;
-  for (int i = framesLayout_->count() - 1; i >= 0; --i) delete framesLayout_->takeAt(i);
+  std::function<void(QLayout*)> empty = [&](QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+      if (item->layout()) empty(item->layout());
+      delete item;
+    }
+  };
+  empty(framesLayout_);
+  shownGrid_ = controller_->layoutMode() == GraphLayoutMode::grid;
+  QHBoxLayout* gridRow = nullptr;
   for (const auto& g : graphs) {
     const QString id = g.id;
     GraphFrameInputs in;
@@ -168,7 +394,7 @@ void MetricsExplorerPage::syncFrames() {
     in.variables = g.metrics;
     const auto& data = controller_->graphData();
     if (const auto it = data.find(id); it != data.end()) in.data = it->second;
-    in.graphHeight = kListGraphHeight;
+    in.graphHeight = shownGrid_ ? kGridGraphHeight : kListGraphHeight;
     in.controller = controller_->frameController(id);
     in.globalFilters = controller_->globalFilters();
     in.globalTimeRange = controller_->globalTimeRange();
@@ -200,7 +426,17 @@ void MetricsExplorerPage::syncFrames() {
       shown.frame->setObjectName(QStringLiteral("metricsGraph_") + id);
     }
     shown.dataVersion = controller_->dataVersion(id);
-    framesLayout_->addWidget(shown.frame);
+    if (shownGrid_) {
+      // Two cells share a row.
+      if (!gridRow || gridRow->count() == 2) {
+        gridRow = new QHBoxLayout;
+        gridRow->setSpacing(16);
+        framesLayout_->addLayout(gridRow);
+      }
+      gridRow->addWidget(shown.frame, 1);
+    } else {
+      framesLayout_->addWidget(shown.frame);
+    }
     kept[id] = shown;
   }
   for (auto& [id, shown] : shown_) {

@@ -25,10 +25,15 @@ class VadavuvWidgetTimeRangePickerWithSettings;
 namespace vadavuv::ui::components {
 class DataGraphWithControlButtons;
 }
+namespace vadavuv::ui {
+class FlowLayout;
+class VadavuvDropdownButton;
+}
 
 namespace vadavuv::metrics {
 
 class MetricsPageController;
+struct SavedView;
 
 // The metrics page: a page time range, "Add graph", and one graph frame per graph of the page's
 // controller, each with its own controls, chart and metric list. The controller (and with it
@@ -52,8 +57,27 @@ class MetricsExplorerPage : public QWidget {
   // Brings the frames in line with the controller now (it happens on its own one event later).
   void syncFrames();
 
+  // The action row's controls (none when not shown).
+  QWidget* chatButton() const { return chatButton_; }
+  QWidget* chatPanel() const { return chatPanel_; }
+  ui::VadavuvDropdownButton* viewPicker() const { return viewPicker_; }
+  QWidget* deleteViewButton() const { return deleteView_; }
+  QWidget* saveViewButton() const { return saveView_; }
+  QWidget* updateViewButton() const { return updateView_; }
+  QWidget* layoutSwitch() const { return layoutSwitch_; }
+  // The frames side by side (grid) or one under the other (list).
+  bool showsGrid() const { return shownGrid_; }
+  void rebuildActions();
+  void showSaveViewDialog();
+  void showDeleteViewDialog(const SavedView& view);
+  void pressUpdateView();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void queueSync();
+  void showChat(bool open);
   void showAddToDashboardDialog(const QString& graphId);
 
   struct Shown {
@@ -66,6 +90,18 @@ class MetricsExplorerPage : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* framesLayout_ = nullptr;
   ui::VadavuvWidgetTimeRangePickerWithSettings* picker_ = nullptr;
+  QWidget* actions_ = nullptr;
+  ui::FlowLayout* flow_ = nullptr;
+  QWidget* chatButton_ = nullptr;
+  QWidget* chatPanel_ = nullptr;
+  QWidget* chat_ = nullptr;
+  ui::VadavuvDropdownButton* viewPicker_ = nullptr;
+  QWidget* deleteView_ = nullptr;
+  QWidget* saveView_ = nullptr;
+  QWidget* updateView_ = nullptr;
+  QWidget* layoutSwitch_ = nullptr;
+  bool shownGrid_ = false;
+  bool mobile_ = false;
   std::map<QString, Shown> shown_;
   bool syncQueued_ = false;
   std::vector<ui::components::Subscription> subscriptions_;

@@ -20,4 +20,4 @@ CustomMetricManualInputValuesCompanion CustomMetricManualInputValuesCompanion::i
   return c;
 }
 
-}  // namespace vadavuv::db
+}  // namespace vadavuv::metrics

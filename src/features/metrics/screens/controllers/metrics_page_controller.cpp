@@ -4,6 +4,9 @@
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
 #include "dependency_injection/service_registry.h"
+#include "features/metrics/screens/saved_views/saved_views_repository.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
@@ -27,6 +30,10 @@ void sortByPosition(std::vector<GraphConfiguration>& list) {
 }
 
 }  // namespace
+
+QString graphLayoutModeText(GraphLayoutMode mode) {
+  return mode == GraphLayoutMode::grid ? QStringLiteral("GraphLayoutMode.grid") : QStringLiteral("GraphLayoutMode.list");
+}
 
 MetricsPageController::MetricsPageController(ServiceRegistry& registry, MetricsPageServices services, QObject* parent)
     : QObject(parent), registry_(registry), services_(std::move(services)) {
@@ -264,6 +271,120 @@ void MetricsPageController::closeFrameControllers() {
       getLogger().error(QStringLiteral("Error deleting graph controller for ") + g.id, QString::fromUtf8(e.what()));
     }
   }
+}
+
+void MetricsPageController::initialize() {
+  loadSavedLayoutMode();
+  loadSavedViews();
+}
+
+void MetricsPageController::loadSavedLayoutMode() {
+  if (!services_.preferences) return;
+  try {
+    const auto stored = services_.preferences->getString(namespacedStorageName(QStringLiteral("metrics_layout_mode")));
+    if (stored) layoutMode.set(*stored == graphLayoutModeText(GraphLayoutMode::grid) ? GraphLayoutMode::grid : GraphLayoutMode::list);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error loading layout mode preference: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void MetricsPageController::saveLayoutMode() {
+  if (!services_.preferences) return;
+  try {
+    if (!services_.preferences->setString(namespacedStorageName(QStringLiteral("metrics_layout_mode")), graphLayoutModeText(layoutMode())))
+      getLogger().error(QStringLiteral("Error saving layout mode preference: the preferences did not take it"));
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error saving layout mode preference: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void MetricsPageController::toggleLayoutMode() {
+  layoutMode.set(layoutMode() == GraphLayoutMode::list ? GraphLayoutMode::grid : GraphLayoutMode::list);
+  saveLayoutMode();
+}
+
+void MetricsPageController::loadSavedViews() {
+  if (!services_.savedViews) return;
+  try {
+    savedViews.set(services_.savedViews->loadSavedViews());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error loading saved views: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+bool MetricsPageController::saveCurrentView(const QString& givenName, QString* error) {
+  const QString name = givenName.trimmed();
+  if (name.isEmpty()) {
+    getLogger().warning(QStringLiteral("Cannot save view with empty name"));
+    if (error) *error = QStringLiteral("Cannot save view with empty name");
+    return false;
+  }
+  if (!services_.savedViews) return false;
+  const QDateTime t = now();
+  SavedView view{name, graphs(), globalFilters(), globalTimeRange(), t, t};
+  try {
+    services_.savedViews->saveSavedView(view);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error saving view \"") + name + QStringLiteral("\": ") + QString::fromUtf8(e.what()));
+    if (error) *error = QString::fromUtf8(e.what());
+    loadSavedViews();
+    return false;
+  }
+  loadSavedViews();
+  getLogger().debug(QStringLiteral("Saved view \"") + name + QStringLiteral("\" successfully"));
+  return true;
+}
+
+bool MetricsPageController::updateSavedView(const SavedView& given, QString* error) {
+  if (!services_.savedViews) return false;
+  SavedView view = given;
+  view.graphs = graphs();
+  view.filters = globalFilters();
+  if (globalTimeRange()) view.timeRange = globalTimeRange();
+  view.updatedAt = now();
+  try {
+    services_.savedViews->updateSavedView(view);
+  } catch (const std::exception& e) {
+    const QString text = QStringLiteral("Error updating saved view \"") + view.name + QStringLiteral("\": ") + QString::fromUtf8(e.what());
+    getLogger().error(text, QString::fromUtf8(e.what()));
+    if (error) *error = text;
+    loadSavedViews();
+    return false;
+  }
+  loadSavedViews();
+  for (const auto& v : savedViews())
+    if (v.name == view.name) selectedSavedView.set(v);
+  return true;
+}
+
+void MetricsPageController::loadSavedView(const SavedView& view) {
+  selectedSavedView.set(view);
+  std::vector<GraphConfiguration> loaded;
+  for (const auto& g : view.graphs) {
+    GraphConfiguration copy = g;
+    copy.id = freshId();
+    loaded.push_back(std::move(copy));
+  }
+  closeFrameControllers();
+  graphs.set(std::move(loaded));
+  globalFilters.set(view.filters);
+  if (view.timeRange) globalTimeRange.set(view.timeRange);
+  updateData();
+}
+
+bool MetricsPageController::deleteSavedView(const SavedView& view, QString* error) {
+  if (!services_.savedViews) return false;
+  try {
+    services_.savedViews->deleteSavedView(view.name);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error deleting saved view \"") + view.name + QStringLiteral("\": ") + QString::fromUtf8(e.what()));
+    if (error) *error = QString::fromUtf8(e.what());
+    loadSavedViews();
+    return false;
+  }
+  loadSavedViews();
+  if (selectedSavedView() && selectedSavedView()->name == view.name) selectedSavedView.set(std::nullopt);
+  return true;
 }
 
 }  // namespace vadavuv::metrics

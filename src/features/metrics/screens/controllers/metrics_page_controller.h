@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common_components/controller_utils/observable.h"
+#include "features/metrics/screens/saved_views/saved_views_repository.h"
 #include "utils/date_time_range.h"
 #include "utils/json.h"
 #include "widget_spec/vadavuv_filter.h"
@@ -37,6 +38,10 @@ class GraphWithDataQueryController;
 
 namespace vadavuv::metrics {
 
+enum class GraphLayoutMode { list, grid };
+// "GraphLayoutMode.list", "GraphLayoutMode.grid".
+QString graphLayoutModeText(GraphLayoutMode mode);
+
 using ui::GraphConfiguration;
 using ui::components::Observable;
 
@@ -47,6 +52,8 @@ struct MetricsPageServices {
   // name. Without them the page offers no adding.
   std::function<std::vector<QString>()> dashboardNames;
   std::function<void(const Json& widget, const QString& dashboardName)> addWidgetToDashboard;
+  // The named views of the page; without it the page offers none.
+  std::shared_ptr<AbstractSavedViewsRepository> savedViews;
   // Tests run the queries in place and pin the clock.
   bool runQueriesAsync = true;
   std::function<QDateTime()> now;
@@ -68,6 +75,23 @@ class MetricsPageController : public QObject {
   Observable<std::map<QString, std::vector<ui::VadavuvVariableWithData>>> graphData;
   Observable<std::vector<ui::VadavuvFilter>> globalFilters;
   Observable<std::optional<ui::VadavuvTimeRange>> globalTimeRange;
+  Observable<GraphLayoutMode> layoutMode{GraphLayoutMode::list};
+  Observable<std::vector<SavedView>> savedViews;
+  Observable<std::optional<SavedView>> selectedSavedView;
+  Observable<bool> isChatOpen{false};
+
+  // The stored layout and views (the page's first showing).
+  void initialize();
+  void toggleLayoutMode();
+  void toggleChat() { isChatOpen.set(!isChatOpen()); }
+  // Each answers whether the store took the change; failures are logged and leave the page's
+  // views as the store has them.
+  bool saveCurrentView(const QString& name, QString* error = nullptr);
+  bool updateSavedView(const SavedView& view, QString* error = nullptr);
+  void loadSavedView(const SavedView& view);
+  bool deleteSavedView(const SavedView& view, QString* error = nullptr);
+  void clearSelectedSavedView() { selectedSavedView.set(std::nullopt); }
+  bool canSaveViews() const { return services_.savedViews != nullptr; }
 
   // Replaces the page's graphs (no fetch).
   void setGraphs(std::vector<GraphConfiguration> configurations);
@@ -98,6 +122,10 @@ class MetricsPageController : public QObject {
   // The graph (the first one when the id is unknown) as a chart widget of that dashboard;
   // failures of the dashboard side reach the caller.
   void addToDashboard(const QString& dashboardName, const QString& id, const QString& title);
+  // A widget document as it is (one the assistant proposed); failures reach the caller.
+  void addWidgetJsonToDashboard(const Json& widget, const QString& dashboardName) {
+    if (services_.addWidgetToDashboard) services_.addWidgetToDashboard(widget, dashboardName);
+  }
   // The widget document addToDashboard stores.
   ui::VadavuvWidgetSpecV2 widgetFromGraph(const GraphConfiguration& graph, const QString& title) const;
 
@@ -113,6 +141,9 @@ class MetricsPageController : public QObject {
  private:
   QDateTime now() const;
   ui::VadavuvTimeRange pageRange() const;
+  void loadSavedLayoutMode();
+  void saveLayoutMode();
+  void loadSavedViews();
   const GraphConfiguration& find(const QString& id) const;
   void storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data);
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace vadavuv::metrics {
+
+// A formula that does not parse ("Invalid expression: ...") or whose evaluation failed
+// ("Error evaluating expression: ...").
+class FormulaError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class ExpressionKind { number, variable, negation, modulo, power, multiplication, division, addition, subtraction };
+
+// One node of a formula's tree; values are IEEE doubles, never rounded or checked.
+struct ExpressionNode {
+  ExpressionKind kind = ExpressionKind::number;
+  double value = 0.0;
+  QString name;       // variable
+  int slot = -1;      // variable: index into the formula's variables
+  std::unique_ptr<ExpressionNode> left;   // the only operand of negation and modulo
+  std::unique_ptr<ExpressionNode> right;
+
+  // Post-order: operands left to right, then the node.
+  void visit(const std::function<void(const ExpressionNode&)>& callback) const;
+};
+
+// A formula parsed once: its variables in order of first appearance, evaluated many times
+// over values given in that order.
+class ParsedFormula {
+ public:
+  const QStringList& variables() const { return variables_; }
+  // values[i] is the value of variables()[i].
+  double evaluate(const double* values) const;
+  const ExpressionNode& root() const { return *root_; }
+
+ private:
+  friend class CustomMetricEvaluator;
+  std::unique_ptr<ExpressionNode> root_;
+  QStringList variables_;
+};
+
+// Formulas over metric keys: numbers, names (a letter, word characters, "."-joined segments),
+// prefix "-", postfix "%" (the fractional part), "^" (right-associative), "*", "/", "+", "-",
+// parentheses. Stateless; shareable across threads.
+class CustomMetricEvaluator {
+ public:
+  // Throws FormulaError("Invalid expression: ...").
+  ParsedFormula parse(const QString& expression) const;
+  // Throws FormulaError: "Invalid expression: ..." or "Error evaluating expression: ...".
+  double evaluate(const QString& expression, const QHash<QString, double>& variables) const;
+  // Each name once, in order of first appearance; throws like parse.
+  QStringList extractVariables(const QString& expression) const;
+};
+
+}  // namespace vadavuv::metrics

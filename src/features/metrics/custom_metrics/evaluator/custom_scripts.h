@@ -1,0 +1,69 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vadavuv::metrics {
+
+enum class ScriptType { session, date };
+
+// What the day-by-day evaluator reads of a user script.
+struct CustomVadavuvScript {
+  QString id;
+  QString name;
+  ScriptType scriptType = ScriptType::session;
+  QStringList usedMetrics;
+  // The keys the script's results carry.
+  QStringList resultQuerableVariables;
+};
+
+struct CustomScriptEvaluateResult {
+  Json originalResult;
+  QStringList errors;
+  QStringList logs;
+};
+
+class AbstractCustomScriptRepository {
+ public:
+  virtual ~AbstractCustomScriptRepository() = default;
+  virtual std::vector<CustomVadavuvScript> getScripts() = 0;
+};
+
+// Runs user scripts. Calls may come from a query's worker thread.
+class CustomScriptEvaluator {
+ public:
+  virtual ~CustomScriptEvaluator() = default;
+  // Why no script can run at all (none: scripts run).
+  virtual std::optional<QString> unavailableReason() const { return std::nullopt; }
+  // A session script once per row, in order; originalResult is the list of completed rows.
+  virtual CustomScriptEvaluateResult evaluate(const CustomVadavuvScript& script, const std::vector<Json>& rows,
+                                              const std::vector<Json>& preCalculatedMetricValues) = 0;
+  // A date script once over the dated rows; originalResult is a map or a list of maps.
+  virtual CustomScriptEvaluateResult evaluateScriptWithHistoricalData(const CustomVadavuvScript& script,
+                                                                      const std::vector<Json>& rows) = 0;
+};
+
+// No script store and no runner yet: no scripts, and every run answers why.
+class NoCustomScriptRepository : public AbstractCustomScriptRepository {
+ public:
+  std::vector<CustomVadavuvScript> getScripts() override { return {}; }
+};
+
+class UnavailableScriptEvaluator : public CustomScriptEvaluator {
+ public:
+  static QString reason() { return QStringLiteral("User scripts are not available yet"); }
+  std::optional<QString> unavailableReason() const override { return reason(); }
+  CustomScriptEvaluateResult evaluate(const CustomVadavuvScript&, const std::vector<Json>&, const std::vector<Json>&) override {
+    return {Json::array(), {reason()}, {}};
+  }
+  CustomScriptEvaluateResult evaluateScriptWithHistoricalData(const CustomVadavuvScript&, const std::vector<Json>&) override {
+    return {Json::object(), {reason()}, {}};
+  }
+};
+
+}  // namespace vadavuv::metrics

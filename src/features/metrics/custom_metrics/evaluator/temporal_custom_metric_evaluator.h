@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/query_row.h"
+#include "features/metrics/custom_metrics/custom_metric.h"
+#include "features/metrics/custom_metrics/evaluator/custom_scripts.h"
+#include "utils/date_time_range.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace vadavuv::metrics {
+
+class AbstractCustomMetricRepository;
+
+// A dependency cycle or a metric the order needs that is not stored.
+class CustomMetricOrderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Runs the engine for a script's used metrics (history of date scripts, batches of session scripts).
+using CustomMetricDataQuery = std::function<core::QueryRows(const QStringList& metrics, const DateTimeRange& range)>;
+
+struct TemporalEvaluationOutcome {
+  core::QueryRows rows;
+  // Why requested metrics got no values, in words for the user (script failures).
+  QStringList errors;
+};
+
+// Formula and script custom metrics day by day over a range: the rows grouped per calendar day,
+// every day of the range filled in, metrics in dependency order (formula variables and script
+// used metrics that name stored metrics come first), each formula parsed once.
+class TemporalCustomMetricEvaluator {
+ public:
+  TemporalCustomMetricEvaluator(std::shared_ptr<AbstractCustomMetricRepository> metrics,
+                                std::shared_ptr<AbstractCustomScriptRepository> scripts,
+                                std::shared_ptr<CustomScriptEvaluator> scriptEvaluator, CustomMetricDataQuery query = {});
+
+  // Throws CustomMetricOrderError; every other failure is logged, reported in errors, and
+  // leaves that metric's values out.
+  TemporalEvaluationOutcome evaluateTemporalMetricsForDateRange(const QStringList& metricNames, const DateTimeRange& range,
+                                                                const core::QueryRows& dataPoints) const;
+  // The same over metrics and scripts already read.
+  TemporalEvaluationOutcome evaluateWith(const std::vector<CustomMetric>& stored, const std::vector<CustomVadavuvScript>& scripts,
+                                         const QStringList& metricNames, const DateTimeRange& range,
+                                         const core::QueryRows& dataPoints) const;
+
+  // 180 when a used metric is a custom one, else 90.
+  static int calculateRequiredHistoryDays(const CustomVadavuvScript& script);
+  // Names in evaluation order, dependencies first; throws CustomMetricOrderError.
+  static QStringList resolveDependencyOrder(const std::vector<const CustomMetric*>& requested,
+                                            const std::vector<CustomMetric>& stored,
+                                            const std::vector<CustomVadavuvScript>& scripts);
+
+ private:
+  std::shared_ptr<AbstractCustomMetricRepository> metrics_;
+  std::shared_ptr<AbstractCustomScriptRepository> scripts_;
+  std::shared_ptr<CustomScriptEvaluator> scriptEvaluator_;
+  CustomMetricDataQuery query_;
+};
+
+}  // namespace vadavuv::metrics

@@ -1,0 +1,179 @@
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+
+#include "utils/json_reader.h"
+#include "utils/name_validation.h"
+#include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace vadavuv::metrics {
+
+int AbstractCustomMetricRepository::subscribe(Listener listener) {
+  const int id = ++nextListener_;
+  listeners_.emplace(id, std::move(listener));
+  return id;
+}
+
+void AbstractCustomMetricRepository::unsubscribe(int id) { listeners_.erase(id); }
+
+void AbstractCustomMetricRepository::publish(const std::vector<CustomMetric>& metrics) {
+  const auto copy = listeners_;  // a listener may unsubscribe
+  for (const auto& [id, listener] : copy) listener(metrics);
+}
+
+void validateCustomMetricName(const QString& name) {
+  QString rest = name;
+  if (rest.startsWith(kCustomPrefix)) rest = rest.mid(7);
+  NameValidation::validateUrlSafeName(rest, QStringLiteral("Metric name"));
+}
+
+LocalCustomMetricRepository::LocalCustomMetricRepository(QString directory)
+    : directory_(std::move(directory)), mutex_(std::make_unique<QMutex>()) {}
+
+LocalCustomMetricRepository::~LocalCustomMetricRepository() = default;
+
+QString LocalCustomMetricRepository::filePath() const {
+  return directory_ + QLatin1Char('/') + QString::fromLatin1(kFileName);
+}
+
+QString LocalCustomMetricRepository::problem() const {
+  QMutexLocker lock(mutex_.get());
+  return problem_;
+}
+
+std::vector<CustomMetric> LocalCustomMetricRepository::readLocked() {
+  unreadable_ = false;
+  QFile file(filePath());
+  if (!file.exists()) return {};
+  std::vector<CustomMetric> out;
+  bool rewrite = false;
+  try {
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) return {};
+    auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (doc.isFailure()) throw std::runtime_error(doc.error().message);
+    if (!doc.value().is_array()) throw std::runtime_error("it does not hold a list");
+    for (const Json& item : doc.value()) {
+      CustomMetric m = CustomMetric::fromMap(item);
+      if (m.id.isEmpty()) {
+        m.id = Uuid().v4();
+        rewrite = true;
+      }
+      if (!isStoredCustomMetricName(m.name)) rewrite = true;
+      m.name = addCustomPrefix(m.name);
+      out.push_back(std::move(m));
+    }
+  } catch (const std::exception& e) {
+    unreadable_ = true;
+    problem_ = QStringLiteral("custom_metrics.json could not be read (%1); it is kept as it is until the next change.")
+                   .arg(QString::fromUtf8(e.what()));
+    getLogger().warning(QStringLiteral("Custom metrics file could not be read"), QString::fromUtf8(e.what()));
+    return {};
+  }
+  if (rewrite) {
+    try {
+      writeLocked(out);
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Custom metrics file could not be rewritten"), QString::fromUtf8(e.what()));
+    }
+  }
+  return out;
+}
+
+void LocalCustomMetricRepository::keepUnreadableLocked() {
+  const QString kept = filePath() + QStringLiteral(".unreadable-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  if (!QFile::copy(filePath(), kept))
+    throw std::runtime_error("custom_metrics.json could not be read and could not be kept aside; nothing was written");
+  problem_ = QStringLiteral("custom_metrics.json could not be read; its content was kept as %1.")
+                 .arg(QFileInfo(kept).fileName());
+  unreadable_ = false;
+}
+
+void LocalCustomMetricRepository::writeLocked(const std::vector<CustomMetric>& metrics, bool cleanNames) {
+  if (unreadable_) keepUnreadableLocked();
+  if (!QDir().mkpath(directory_)) throw std::runtime_error("cannot create the folder " + directory_.toStdString());
+  static const QRegularExpression bad(QStringLiteral("[^a-zA-Z0-9_-]"));
+  Json list = Json::array();
+  for (const auto& m : metrics) {
+    QString bare = stripCustomPrefix(m.name);
+    if (cleanNames) bare.replace(bad, QStringLiteral("_"));
+    list.push_back(m.copyWith(std::nullopt, bare).toMap());
+  }
+  const QByteArray bytes = QByteArray::fromStdString(list.dump());
+  QSaveFile file(filePath());
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());
+}
+
+std::vector<CustomMetric> LocalCustomMetricRepository::getCustomMetrics() {
+  QMutexLocker lock(mutex_.get());
+  return readLocked();
+}
+
+void LocalCustomMetricRepository::storeReplacing(const CustomMetric& given,
+                                                 const std::function<bool(const CustomMetric&)>& replaced) {
+  CustomMetric metric = given;
+  if (metric.id.isEmpty()) metric.id = Uuid().v4();
+  validateCustomMetricName(metric.name);
+  std::vector<CustomMetric> list;
+  {
+    QMutexLocker lock(mutex_.get());
+    list = readLocked();
+    std::erase_if(list, replaced);
+    metric.name = addCustomPrefix(metric.name);
+    list.push_back(metric);
+    writeLocked(list);
+  }
+  publish(list);
+}
+
+void LocalCustomMetricRepository::saveCustomMetric(const CustomMetric& metric) {
+  // A metric without an id gets one first, so it replaces nothing.
+  const QString id = metric.id;
+  storeReplacing(metric, [id](const CustomMetric& m) { return !id.isEmpty() && m.id == id; });
+}
+
+void LocalCustomMetricRepository::updateCustomMetric(const CustomMetric& oldMetric, const CustomMetric& newMetric) {
+  storeReplacing(newMetric, [&oldMetric](const CustomMetric& m) {
+    return oldMetric.id.isEmpty() ? m.name == oldMetric.name : m.id == oldMetric.id;
+  });
+}
+
+void LocalCustomMetricRepository::deleteCustomMetric(const CustomMetric& metric) {
+  std::vector<CustomMetric> list;
+  {
+    QMutexLocker lock(mutex_.get());
+    if (!QFileInfo::exists(filePath())) return;
+    list = readLocked();
+    std::erase_if(list, [&](const CustomMetric& m) {
+      return metric.id.isEmpty() ? m.name == metric.name : m.id == metric.id;
+    });
+    writeLocked(list, true);
+    list = readLocked();
+  }
+  publish(list);
+}
+
+void LocalCustomMetricRepository::replaceCustomMetrics(const std::vector<CustomMetric>& metrics) {
+  for (const auto& m : metrics) validateCustomMetricName(m.name);
+  std::vector<CustomMetric> list;
+  {
+    QMutexLocker lock(mutex_.get());
+    readLocked();
+    writeLocked(metrics);
+    list = readLocked();
+  }
+  publish(list);
+}
+
+}  // namespace vadavuv::metrics

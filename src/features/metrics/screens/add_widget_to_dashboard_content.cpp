@@ -1,0 +1,109 @@
+#include "features/metrics/screens/add_widget_to_dashboard_content.h"
+
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace vadavuv::metrics {
+
+AddWidgetToDashboardContent::AddWidgetToDashboardContent(Json widgetJson, std::function<void(const Json&, const QString&)> onAdd,
+                                                         QStringList dashboards, QWidget* parent)
+    : QWidget(parent), widget_(std::move(widgetJson)), onAdd_(std::move(onAdd)) {
+  if (!dashboards.isEmpty()) selected_ = dashboards.front();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(new QLabel(QStringLiteral("Dashboard"), this));
+  choice_ = new QComboBox(this);
+  choice_->setObjectName(QStringLiteral("dashboardChoice"));
+  choice_->setPlaceholderText(QStringLiteral("Select a dashboard"));
+  choice_->addItems(dashboards);
+  choice_->setCurrentIndex(dashboards.isEmpty() ? -1 : 0);
+  connect(choice_, &QComboBox::currentTextChanged, this, [this](const QString& t) { choose(t); });
+  column->addWidget(choice_);
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(16, 16, 16, 16);
+  row->addStretch(1);
+  auto* cancelButton = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  auto* addButton = new ui::VadavuvButton(QStringLiteral("Add"), this);
+  addButton->setEnabled(!dashboards.isEmpty());
+  connect(cancelButton, &QAbstractButton::clicked, this, &AddWidgetToDashboardContent::cancel);
+  connect(addButton, &QAbstractButton::clicked, this, &AddWidgetToDashboardContent::add);
+  row->addWidget(cancelButton);
+  row->addSpacing(8);
+  row->addWidget(addButton);
+  column->addLayout(row);
+}
+
+void AddWidgetToDashboardContent::choose(const QString& dashboard) {
+  if (!dashboard.isEmpty()) selected_ = dashboard;
+}
+
+void AddWidgetToDashboardContent::add() {
+  const QString target = selected_;
+  const Json widget = widget_;
+  auto onAdd = onAdd_;
+  if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->reject();
+  if (onAdd) onAdd(widget, target);
+}
+
+void AddWidgetToDashboardContent::cancel() {
+  if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->reject();
+}
+
+VadavuvMetricChip::VadavuvMetricChip(QString metric, double scale, QWidget* parent)
+    : QWidget(parent), metric_(std::move(metric)), scale_(scale) {
+  QFont f = font();
+  f.setPixelSize(11);
+  f.setWeight(QFont::DemiBold);
+  setFont(f);
+  setToolTip(metric_);
+}
+
+QColor VadavuvMetricChip::color() const {
+  return ui::getColorForVariable(metric_, ui::currentTheme().isDark() ? ui::Brightness::dark : ui::Brightness::light);
+}
+
+QSize VadavuvMetricChip::sizeHint() const {
+  const QFontMetrics fm(font());
+  return {fm.horizontalAdvance(metric_) + int(12 * scale_ + 0.5), fm.height() + int(4 * scale_ + 0.5)};
+}
+
+void VadavuvMetricChip::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor back = color();
+  back.setAlphaF(0.2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(back);
+  p.drawRoundedRect(rect(), 4, 4);
+  p.setPen(color());
+  p.drawText(rect(), Qt::AlignCenter, metric_);
+}
+
+VadavuvMetricChipList::VadavuvMetricChipList(const QStringList& variables, double scale, int spacing, int runSpacing, QWidget* parent)
+    : QWidget(parent) {
+  auto* flow = new ui::FlowLayout(this, spacing, runSpacing);
+  flow->setContentsMargins(0, 0, 0, 0);
+  for (const auto& v : variables) flow->addWidget(new VadavuvMetricChip(v, scale, this));
+}
+
+void showAddWidgetToDashboardDialog(QWidget* context, const Json& widget, const QStringList& dashboards,
+                                    std::function<void(const Json&, const QString&)> onAdd) {
+  auto* content = new AddWidgetToDashboardContent(widget, std::move(onAdd), dashboards);
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Add to dashboard");
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
+  ui::VadavuvDialog::show<bool>(context, content, options);
+}
+
+}  // namespace vadavuv::metrics

@@ -1,0 +1,640 @@
+#include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
+
+#include "data/table/database.h"
+#include "features/metrics/custom_metrics/evaluator/custom_metric_evaluator.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
+#include "utils/name_validation.h"
+#include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace vadavuv::metrics {
+
+namespace {
+
+// A row that reports a press on its free area.
+class CustomMetricRowFrame : public QFrame {
+ public:
+  explicit CustomMetricRowFrame(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
+    setFrameShape(QFrame::StyledPanel);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+QString customMetricErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void clearCustomMetricLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QLayout* l = item->layout()) clearCustomMetricLayout(l);
+    delete item;
+  }
+}
+
+}  // namespace
+
+// ---- the list ----
+
+QString CustomMetricList::subtitleOf(const CustomMetric& metric) {
+  switch (metric.type) {
+    case CustomMetricType::script: return QStringLiteral("From script");
+    case CustomMetricType::calculation: return QLatin1Char('"') + metric.expression + QLatin1Char('"');
+    case CustomMetricType::manualInput: return QStringLiteral("Manual input (") + metric.valueType.value_or(QString()) + QLatin1Char(')');
+  }
+  return {};
+}
+
+CustomMetricList::CustomMetricList(const std::vector<CustomMetric>& metrics, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent), callbacks_(std::move(callbacks)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(6);
+  for (const CustomMetric& metric : metrics) {
+    auto* row = new CustomMetricRowFrame([this, metric] { if (callbacks_.onEdit) callbacks_.onEdit(metric); }, this);
+    row->setObjectName(QStringLiteral("customMetricRow"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(10, 6, 6, 6);
+    auto* texts = new QVBoxLayout();
+    auto* title = new QLabel(metric.name, row);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* subtitle = new QLabel(subtitleOf(metric), row);
+    subtitle->setObjectName(QStringLiteral("subtitle"));
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    h->addLayout(texts, 1);
+    if (metric.type == CustomMetricType::manualInput) {
+      auto* show = new ui::VadavuvIconButton(ui::LucideIcon::listFilter, 16, true, row);
+      show->setToolTip(QStringLiteral("View manual input values"));
+      connect(show, &QAbstractButton::clicked, this, [this, metric] {
+        if (callbacks_.onViewManualInputValues) callbacks_.onViewManualInputValues(metric);
+      });
+      h->addWidget(show);
+      auto* add = new ui::VadavuvIconButton(ui::LucideIcon::plus, 16, true, row);
+      add->setToolTip(QStringLiteral("Add manual input value"));
+      connect(add, &QAbstractButton::clicked, this, [this, metric] {
+        if (callbacks_.onAddManualInputValue) callbacks_.onAddManualInputValue(metric);
+      });
+      h->addWidget(add);
+    }
+    auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, row);
+    remove->setObjectName(QStringLiteral("deleteMetric"));
+    connect(remove, &QAbstractButton::clicked, this, [this, metric] { requestDelete(metric); });
+    h->addWidget(remove);
+    layout->addWidget(row);
+    rows_.push_back(row);
+  }
+}
+
+void CustomMetricList::requestDelete(const CustomMetric& metric) {
+  const auto answer = ui::VadavuvDialog::confirmDestructive(
+      this, QStringLiteral("Are you sure you want to delete \"") + metric.name + QStringLiteral("\"? This action cannot be undone."),
+      QStringLiteral("Delete Custom Metric"));
+  if (answer.value_or(false) && callbacks_.onDelete) callbacks_.onDelete(metric);
+}
+
+// ---- the add-or-edit form ----
+
+AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScreenServices& services,
+                                                         std::optional<CustomMetric> metric,
+                                                         std::function<void(const CustomMetric&)> onSave,
+                                                         std::function<void()> onCancel, QWidget* parent)
+    : QWidget(parent), services_(services), metric_(std::move(metric)), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)) {
+  auto* layout = new QVBoxLayout(this);
+  auto* heading = new QLabel(metric_ ? QStringLiteral("Edit Custom Metric") : QStringLiteral("Add Custom Metric"), this);
+  QFont big = heading->font();
+  big.setBold(true);
+  heading->setFont(big);
+  layout->addWidget(heading);
+  if (metric_ && metric_->type == CustomMetricType::script) {
+    layout->addWidget(new QLabel(QStringLiteral("Script metrics are calculated and modified by a script."), this));
+    return;
+  }
+  layout->addWidget(new QLabel(QStringLiteral("Metric name"), this));
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("metricName"));
+  name_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\S*")), name_));
+  if (metric_) name_->setText(QString(metric_->name).remove(kCustomPrefix));
+  layout->addWidget(name_);
+  type_ = new QComboBox(this);
+  type_->addItem(QStringLiteral("Calculation"));
+  type_->addItem(QStringLiteral("Manual input"));
+  if (metric_ && metric_->type == CustomMetricType::manualInput) type_->setCurrentIndex(1);
+  layout->addWidget(type_);
+  valueTypeRow_ = new QWidget(this);
+  auto* vt = new QHBoxLayout(valueTypeRow_);
+  vt->setContentsMargins(0, 0, 0, 0);
+  vt->addWidget(new QLabel(QStringLiteral("Value type"), valueTypeRow_));
+  valueType_ = new QComboBox(valueTypeRow_);
+  valueType_->addItems({QStringLiteral("number"), QStringLiteral("text")});
+  if (metric_ && metric_->valueType == QLatin1String("text")) valueType_->setCurrentIndex(1);
+  vt->addWidget(valueType_, 1);
+  layout->addWidget(valueTypeRow_);
+  auto notifier = services_.notifier;
+  formula_ = new CustomMetricTextInput(
+      services_.catalogue,
+      [notifier] {
+        QStringList names;
+        if (notifier)
+          for (const auto& m : notifier->customMetrics()) names << m.name;
+        return names;
+      },
+      metric_ ? metric_->expression : QString(), this);
+  layout->addWidget(formula_);
+  error_ = new QLabel(this);
+  error_->setObjectName(QStringLiteral("formError"));
+  error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+  error_->setWordWrap(true);
+  error_->hide();
+  layout->addWidget(error_);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* cancelButton = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  auto* saveButton = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  saveButton->setObjectName(QStringLiteral("saveMetric"));
+  connect(cancelButton, &QAbstractButton::clicked, this, &AddOrUpdateCustomMetricView::cancel);
+  connect(saveButton, &QAbstractButton::clicked, this, &AddOrUpdateCustomMetricView::save);
+  buttons->addWidget(cancelButton);
+  buttons->addWidget(saveButton);
+  layout->addLayout(buttons);
+  connect(type_, qOverload<int>(&QComboBox::currentIndexChanged), this, &AddOrUpdateCustomMetricView::showKind);
+  showKind();
+}
+
+void AddOrUpdateCustomMetricView::showKind() {
+  const bool manual = type_->currentIndex() == 1;
+  valueTypeRow_->setVisible(manual);
+  formula_->setVisible(!manual);
+}
+
+QString AddOrUpdateCustomMetricView::errorText() const { return error_ ? error_->text() : QString(); }
+
+void AddOrUpdateCustomMetricView::cancel() {
+  if (onCancel_) onCancel_();
+}
+
+void AddOrUpdateCustomMetricView::save() {
+  if (!name_) return;
+  const auto fail = [this](const QString& text) {
+    error_->setText(text);
+    error_->setVisible(!text.isEmpty());
+  };
+  const QString bare = name_->text().trimmed();
+  if (bare.isEmpty()) return fail(QStringLiteral("Name cannot be empty"));
+  if (const auto invalid = NameValidation::getUrlSafeNameValidationError(bare, QStringLiteral("Metric name"))) return fail(*invalid);
+  const bool manual = type_->currentIndex() == 1;
+  CustomMetric m;
+  m.id = metric_ ? metric_->id : Uuid().v4();
+  m.name = kCustomPrefix + bare;
+  m.type = manual ? CustomMetricType::manualInput : CustomMetricType::calculation;
+  if (manual) {
+    m.valueType = valueType_->currentText();
+  } else {
+    m.expression = formula_->text().trimmed();
+    if (metric_) m.filters = metric_->filters;
+    // A formula the engine could never evaluate is refused here, in the field, not on every chart.
+    try {
+      CustomMetricEvaluator().parse(m.expression);
+      formula_->setErrorText(QString());
+    } catch (const std::exception& e) {
+      formula_->setErrorText(customMetricErrorText(e));
+      return fail(QString());
+    }
+  }
+  try {
+    Result<void, CustomMetricFailure> result = Success<void>{};
+    if (!metric_) {
+      if (services_.useCases.save) result = services_.useCases.save->call(m);
+      else services_.notifier->repository()->saveCustomMetric(m);
+    } else {
+      if (services_.useCases.update) result = services_.useCases.update->call(*metric_, m);
+      else services_.notifier->repository()->updateCustomMetric(*metric_, m);
+    }
+    if (result.isFailure()) throw std::runtime_error(result.error().message.toStdString());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error saving metric: ") + customMetricErrorText(e));
+    return fail(QStringLiteral("Failed to save metric: ") + customMetricErrorText(e));
+  }
+  fail(QString());
+  if (onSave_) onSave_(m);
+}
+
+// ---- manual values ----
+
+CustomMetricAddManualInputController::CustomMetricAddManualInputController(std::shared_ptr<db::Database> database, QDateTime now,
+                                                                           QObject* parent)
+    : QObject(parent), selectedDate(now.date()), database_(std::move(database)) {}
+
+QDateTime CustomMetricAddManualInputController::selectedDateTime() const {
+  const QTime t = selectedTime ? QTime(selectedTime->hour(), selectedTime->minute()) : QTime(0, 0);
+  return QDateTime(selectedDate, t, Qt::LocalTime);
+}
+
+std::optional<QString> CustomMetricAddManualInputController::errorFor(const CustomMetric& metric) const {
+  const auto it = errors_.find(metric.name);
+  if (it == errors_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric) {
+  const QString text = texts_[metric.name];
+  const QString type = metric.valueType.value_or(QStringLiteral("text"));
+  if (text.isEmpty()) {
+    errorMessage = QStringLiteral("Please enter a value");
+    errors_[metric.name] = *errorMessage;
+    return false;
+  }
+  if (type == QLatin1String("number")) {
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    if (!ok) {
+      errorMessage = QStringLiteral("Please enter a valid number");
+      errors_[metric.name] = *errorMessage;
+      return false;
+    }
+  }
+  isSaving = true;
+  errorMessage.reset();
+  Q_EMIT stateChanged();
+  bool saved = false;
+  try {
+    saveCustomMetricManualInputValue(*database_, selectedDateTime(), metric.name, type, text, std::nullopt);
+    saved = true;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to save value: "), customMetricErrorText(e));
+    errorMessage = QStringLiteral("Failed to save value: ") + customMetricErrorText(e);
+    errors_[metric.name] = *errorMessage;
+  }
+  isSaving = false;
+  Q_EMIT stateChanged();
+  return saved;
+}
+
+bool CustomMetricAddManualInputController::saveMultipleValues() {
+  if (selectedMetrics.empty()) {
+    errorMessage = QStringLiteral("Please select at least one metric");
+    Q_EMIT stateChanged();
+    return false;
+  }
+  bool allSaved = true;
+  isSaving = true;
+  for (const CustomMetric& metric : selectedMetrics) {
+    if (texts_[metric.name].isEmpty()) {
+      errors_[metric.name] = QStringLiteral("Required");
+      continue;
+    }
+    if (!saveValue(metric)) allSaved = false;
+  }
+  isSaving = false;
+  Q_EMIT stateChanged();
+  return allSaved;
+}
+
+AddManualInputView::AddManualInputView(const CustomMetricScreenServices& services, QDateTime initialDate,
+                                       std::optional<CustomMetric> metric, std::function<void()> onDone, QWidget* parent)
+    : QWidget(parent), services_(services), onDone_(std::move(onDone)) {
+  controller_ = new CustomMetricAddManualInputController(services_.database, initialDate, this);
+  auto* layout = new QVBoxLayout(this);
+  if (metric) {
+    controller_->selectedMetrics.push_back(*metric);
+    layout->addWidget(new QLabel(QStringLiteral("Metric"), this));
+    layout->addWidget(new QLabel(metric->name, this));
+  } else {
+    layout->addWidget(new QLabel(QStringLiteral("Select Metrics"), this));
+    if (services_.notifier)
+      for (const auto& m : services_.notifier->repository()->getCustomMetrics())
+        if (m.type == CustomMetricType::manualInput) available_.push_back(m);
+    for (const CustomMetric& m : available_) {
+      auto* box = new QCheckBox(QString(m.name).remove(kCustomPrefix), this);
+      connect(box, &QCheckBox::toggled, this, [this, m](bool on) {
+        auto& chosen = controller_->selectedMetrics;
+        std::erase_if(chosen, [&](const CustomMetric& c) { return c.name == m.name; });
+        if (on) chosen.push_back(m);
+        rebuildFields();
+      });
+      checks_[m.name] = box;
+      layout->addWidget(box);
+    }
+  }
+  auto* when = new QHBoxLayout();
+  when->addWidget(new QLabel(QStringLiteral("Date: "), this));
+  date_ = new QDateEdit(controller_->selectedDate, this);
+  date_->setCalendarPopup(true);
+  connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) { controller_->selectedDate = d; });
+  when->addWidget(date_);
+  when->addWidget(new QLabel(QStringLiteral("Time: "), this));
+  time_ = new QTimeEdit(QTime(0, 0), this);
+  time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  connect(time_, &QTimeEdit::timeChanged, this, [this](const QTime& t) { controller_->selectedTime = t; });
+  when->addWidget(time_);
+  when->addStretch(1);
+  layout->addLayout(when);
+  fieldsLayout_ = new QVBoxLayout();
+  layout->addLayout(fieldsLayout_);
+  error_ = new QLabel(this);
+  error_->setObjectName(QStringLiteral("manualInputError"));
+  error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+  error_->hide();
+  layout->addWidget(error_);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* cancel = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  auto* save = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  connect(cancel, &QAbstractButton::clicked, this, [this] { if (onDone_) onDone_(); });
+  connect(save, &QAbstractButton::clicked, this, &AddManualInputView::save);
+  connect(controller_, &CustomMetricAddManualInputController::stateChanged, save,
+          [this, save] { save->setEnabled(!controller_->isSaving); });
+  buttons->addWidget(cancel);
+  buttons->addWidget(save);
+  layout->addLayout(buttons);
+  rebuildFields();
+}
+
+void AddManualInputView::rebuildFields() {
+  clearCustomMetricLayout(fieldsLayout_);
+  fields_.clear();
+  fieldErrors_.clear();
+  for (const CustomMetric& m : controller_->selectedMetrics) {
+    const bool number = m.valueType == QLatin1String("number");
+    fieldsLayout_->addWidget(new QLabel(QString(m.name).remove(kCustomPrefix), this));
+    auto* field = new QLineEdit(controller_->textFor(m), this);
+    field->setPlaceholderText(number ? QStringLiteral("Enter a number") : QStringLiteral("Enter a value"));
+    if (number) field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* err = new QLabel(this);
+    err->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+    err->setVisible(controller_->errorFor(m).has_value());
+    err->setText(controller_->errorFor(m).value_or(QString()));
+    connect(field, &QLineEdit::textChanged, this, [this, m, err](const QString& t) {
+      controller_->textFor(m) = t;
+      controller_->clearErrorFor(m);
+      err->hide();
+    });
+    fieldsLayout_->addWidget(field);
+    fieldsLayout_->addWidget(err);
+    fields_[m.name] = field;
+    fieldErrors_[m.name] = err;
+  }
+}
+
+QLineEdit* AddManualInputView::fieldFor(const QString& metricName) const {
+  const auto it = fields_.find(metricName);
+  return it == fields_.end() ? nullptr : it->second;
+}
+
+QCheckBox* AddManualInputView::checkboxFor(const QString& metricName) const {
+  const auto it = checks_.find(metricName);
+  return it == checks_.end() ? nullptr : it->second;
+}
+
+QString AddManualInputView::errorText() const { return error_->isVisible() ? error_->text() : QString(); }
+
+void AddManualInputView::save() {
+  const bool done = controller_->saveMultipleValues();
+  for (const CustomMetric& m : controller_->selectedMetrics) {
+    if (QLabel* err = fieldErrors_[m.name]) {
+      const auto e = controller_->errorFor(m);
+      err->setText(e.value_or(QString()));
+      err->setVisible(e.has_value());
+    }
+  }
+  error_->setText(controller_->errorMessage.value_or(QString()));
+  error_->setVisible(controller_->errorMessage.has_value() && !done);
+  // Nothing typed is lost: the form stays open until every typed value is stored.
+  if (done && onDone_) onDone_();
+}
+
+ManualInputValuesList::ManualInputValuesList(std::shared_ptr<db::Database> database, CustomMetric metric, QWidget* parent)
+    : QWidget(parent), database_(std::move(database)), metric_(std::move(metric)) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  problem_ = new QLabel(this);
+  problem_->hide();
+  outer->addWidget(problem_);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setMaximumHeight(600);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* inner = new QWidget(scroll);
+  rows_ = new QVBoxLayout(inner);
+  scroll->setWidget(inner);
+  outer->addWidget(scroll);
+  try {
+    values_ = getCustomMetricManualInputValues(*database_)({metric_.name});
+  } catch (const std::exception& e) {
+    problem_->setText(QStringLiteral("The values could not be read: ") + customMetricErrorText(e));
+    problem_->show();
+  }
+  rebuild();
+}
+
+void ManualInputValuesList::rebuild() {
+  clearCustomMetricLayout(rows_);
+  if (values_.empty()) {
+    rows_->addWidget(new QLabel(QStringLiteral("No manual input values yet"), this));
+    return;
+  }
+  for (int i = 0; i < static_cast<int>(values_.size()); ++i) {
+    const auto& v = values_[static_cast<std::size_t>(i)];
+    auto* card = new QFrame(this);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* h = new QHBoxLayout(card);
+    auto* texts = new QVBoxLayout();
+    texts->addWidget(new QLabel(v.value, card));
+    QString when = v.datetime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (v.trainingSessionId) when += QStringLiteral("  Session: ") + *v.trainingSessionId;
+    texts->addWidget(new QLabel(when, card));
+    h->addLayout(texts, 1);
+    auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, card);
+    connect(remove, &QAbstractButton::clicked, this, [this, i] { deleteAt(i); });
+    h->addWidget(remove);
+    rows_->addWidget(card);
+  }
+  rows_->addStretch(1);
+}
+
+void ManualInputValuesList::deleteAt(int index) {
+  if (index < 0 || index >= static_cast<int>(values_.size())) return;
+  try {
+    deleteCustomMetricManualInputValue(*database_)(values_[static_cast<std::size_t>(index)].id);
+  } catch (const std::exception& e) {
+    problem_->setText(QStringLiteral("The value could not be deleted: ") + customMetricErrorText(e));
+    problem_->show();
+    return;
+  }
+  values_.erase(values_.begin() + index);
+  rebuild();
+}
+
+// ---- the list dialog ----
+
+CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+  auto* layout = new QVBoxLayout(this);
+  auto* header = new QHBoxLayout();
+  header->addStretch(1);
+  auto* titles = new QVBoxLayout();
+  title_ = new QLabel(this);
+  QFont big = title_->font();
+  big.setBold(true);
+  big.setPointSizeF(big.pointSizeF() * 1.2);
+  title_->setFont(big);
+  title_->setAlignment(Qt::AlignCenter);
+  subtitle_ = new QLabel(this);
+  subtitle_->setAlignment(Qt::AlignCenter);
+  titles->addWidget(title_);
+  titles->addWidget(subtitle_);
+  header->addLayout(titles);
+  header->addStretch(1);
+  auto* button = new ui::VadavuvIconButton(ui::LucideIcon::plus, 16, true, this);
+  button->setObjectName(QStringLiteral("customMetricsHeaderButton"));
+  connect(button, &QAbstractButton::clicked, this, &CustommetricListDialog::pressHeaderButton);
+  headerButton_ = button;
+  header->addWidget(button);
+  layout->addLayout(header);
+  auto* line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  layout->addWidget(line);
+  problem_ = new QLabel(this);
+  problem_->setObjectName(QStringLiteral("customMetricsProblem"));
+  problem_->setWordWrap(true);
+  problem_->hide();
+  layout->addWidget(problem_);
+  body_ = new QVBoxLayout();
+  layout->addLayout(body_, 1);
+  layout->addStretch(0);
+  if (services_.notifier) connect(services_.notifier.get(), &CustomMetricsNotifier::changed, this, [this] {
+      if (view_ == CustomMetricView::list) rebuild();
+    });
+  rebuild();
+}
+
+QWidget* CustommetricListDialog::headerButton() const { return headerButton_; }
+
+QString CustommetricListDialog::title() const { return title_->text(); }
+
+void CustommetricListDialog::pressHeaderButton() {
+  if (view_ == CustomMetricView::manualInput) return;
+  showView(view_ == CustomMetricView::list ? CustomMetricView::add : CustomMetricView::list, std::nullopt);
+}
+
+void CustommetricListDialog::showView(CustomMetricView view, std::optional<CustomMetric> selected) {
+  view_ = view;
+  selected_ = std::move(selected);
+  rebuild();
+}
+
+void CustommetricListDialog::rebuild() {
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  auto* icon = static_cast<ui::VadavuvIconButton*>(headerButton_);
+  icon->setVisible(view_ != CustomMetricView::manualInput);
+  icon->setIcon(view_ == CustomMetricView::list ? ui::LucideIcon::plus : ui::LucideIcon::listFilter);
+  subtitle_->hide();
+  const QString problem = services_.notifier ? services_.notifier->problem() : QString();
+  problem_->setText(problem);
+  problem_->setVisible(!problem.isEmpty());
+  QWidget* next = nullptr;
+  switch (view_) {
+    case CustomMetricView::manualInput:
+      title_->setText(QStringLiteral("Add Manual Input"));
+      if (selected_) {
+        next = new AddManualInputView(services_, services_.now ? services_.now() : QDateTime::currentDateTime(), selected_,
+                                      [this] { QMetaObject::invokeMethod(this, [this] { showView(CustomMetricView::list, std::nullopt); }, Qt::QueuedConnection); },
+                                      this);
+      }
+      break;
+    case CustomMetricView::manualInputsList:
+      title_->setText(QStringLiteral("Manual Input Values"));
+      if (selected_) {
+        subtitle_->setText(selected_->name);
+        subtitle_->show();
+        next = new ManualInputValuesList(services_.database, *selected_, this);
+      }
+      break;
+    case CustomMetricView::add:
+      title_->setText(QStringLiteral("Add Custom Metric"));
+      next = new AddOrUpdateCustomMetricView(
+          services_, selected_,
+          [this](const CustomMetric& metric) {
+            try {
+              if (!selected_) services_.notifier->addCustomMetric(metric);
+              else services_.notifier->updateCustomMetric(*selected_, metric);
+            } catch (const std::exception& e) {
+              getLogger().error(QStringLiteral("Error saving metric: ") + customMetricErrorText(e));
+              return;
+            }
+            QMetaObject::invokeMethod(this, [this] { showView(CustomMetricView::list, selected_); }, Qt::QueuedConnection);
+          },
+          [this] { QMetaObject::invokeMethod(this, [this] { showView(CustomMetricView::list, selected_); }, Qt::QueuedConnection); },
+          this);
+      break;
+    case CustomMetricView::list:
+      break;
+  }
+  if (!next) {
+    view_ = CustomMetricView::list;
+    title_->setText(QStringLiteral("Custom Metrics"));
+    icon->setVisible(true);
+    icon->setIcon(ui::LucideIcon::plus);
+    std::vector<CustomMetric> metrics = services_.notifier ? services_.notifier->customMetrics() : std::vector<CustomMetric>{};
+    CustomMetricList::Callbacks callbacks;
+    callbacks.onEdit = [this](const CustomMetric& m) {
+      QMetaObject::invokeMethod(this, [this, m] { showView(CustomMetricView::add, m); }, Qt::QueuedConnection);
+    };
+    callbacks.onDelete = [this](const CustomMetric& m) {
+      try {
+        services_.notifier->deleteCustomMetric(m);
+      } catch (const std::exception& e) {
+        problem_->setText(QStringLiteral("Failed to delete metric: ") + customMetricErrorText(e));
+        problem_->show();
+      }
+    };
+    callbacks.onAddManualInputValue = [this](const CustomMetric& m) {
+      QMetaObject::invokeMethod(this, [this, m] { showView(CustomMetricView::manualInput, m); }, Qt::QueuedConnection);
+    };
+    callbacks.onViewManualInputValues = [this](const CustomMetric& m) {
+      QMetaObject::invokeMethod(this, [this, m] { showView(CustomMetricView::manualInputsList, m); }, Qt::QueuedConnection);
+    };
+    next = new CustomMetricList(metrics, std::move(callbacks), this);
+  }
+  content_ = next;
+  body_->addWidget(next);
+}
+
+void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServices& services) {
+  auto* content = new CustommetricListDialog(services);
+  content->setMinimumWidth(600);
+  ui::VadavuvDialogOptions<bool> options;
+  options.maxWidth = 600;
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
+  ui::VadavuvDialog::show<bool>(context, content, options);
+}
+
+}  // namespace vadavuv::metrics

@@ -1,0 +1,168 @@
+#include "features/metrics/screens/saved_views/saved_views_repository.h"
+
+#include "utils/json_reader.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+namespace vadavuv::metrics {
+
+namespace {
+
+QDateTime savedViewTime(const Json& map, const char* key) {
+  const auto it = map.find(key);
+  if (it == map.end() || it->is_null()) return QDateTime::fromMSecsSinceEpoch(0);
+  if (!it->is_number_integer()) throw std::invalid_argument(std::string("saved view: \"") + key + "\" is not a whole number");
+  return QDateTime::fromMSecsSinceEpoch(it->get<qint64>());
+}
+
+}  // namespace
+
+Json SavedView::toMap() const {
+  Json m = Json::object();
+  m["name"] = name.toStdString();
+  Json g = Json::array();
+  for (const auto& graph : graphs) g.push_back(graph.toMap());
+  m["graphs"] = std::move(g);
+  Json f = Json::array();
+  for (const auto& filter : filters) f.push_back(filter.toMap());
+  m["filters"] = std::move(f);
+  m["timeRange"] = timeRange ? timeRange->toMap() : Json(nullptr);
+  m["createdAt"] = createdAt.toMSecsSinceEpoch();
+  m["updatedAt"] = updatedAt.toMSecsSinceEpoch();
+  return m;
+}
+
+SavedView SavedView::fromMap(const Json& map) {
+  if (!map.is_object()) throw std::invalid_argument("saved view: not an object");
+  SavedView v;
+  if (const auto it = map.find("name"); it != map.end() && !it->is_null()) {
+    if (!it->is_string()) throw std::invalid_argument("saved view: \"name\" is not text");
+    v.name = QString::fromStdString(it->get<std::string>());
+  }
+  if (const auto it = map.find("graphs"); it != map.end() && !it->is_null()) {
+    if (!it->is_array()) throw std::invalid_argument("saved view: \"graphs\" is not a list");
+    for (const Json& g : *it) {
+      if (!g.is_object()) throw std::invalid_argument("saved view: a graph is not an object");
+      v.graphs.push_back(ui::GraphConfiguration::fromMap(g));
+    }
+  }
+  if (const auto it = map.find("filters"); it != map.end() && !it->is_null()) {
+    if (!it->is_array()) throw std::invalid_argument("saved view: \"filters\" is not a list");
+    for (const Json& f : *it) {
+      if (!f.is_object()) throw std::invalid_argument("saved view: a filter is not an object");
+      v.filters.push_back(ui::VadavuvFilter::fromMap(f));
+    }
+  }
+  if (const auto it = map.find("timeRange"); it != map.end() && !it->is_null()) v.timeRange = ui::VadavuvTimeRange::fromMap(*it);
+  v.createdAt = savedViewTime(map, "createdAt");
+  v.updatedAt = savedViewTime(map, "updatedAt");
+  return v;
+}
+
+FileSavedViewsRepository::FileSavedViewsRepository(QString directory, std::function<QDateTime()> now)
+    : directory_(std::move(directory)), now_(std::move(now)), mutex_(std::make_unique<QMutex>()) {}
+
+FileSavedViewsRepository::~FileSavedViewsRepository() = default;
+
+QString FileSavedViewsRepository::filePath() const { return QDir(directory_).filePath(QStringLiteral("saved_views.json")); }
+
+QString FileSavedViewsRepository::problem() const {
+  QMutexLocker lock(mutex_.get());
+  return problem_;
+}
+
+std::vector<SavedView>& FileSavedViewsRepository::loadLocked() {
+  if (cache_) return *cache_;
+  cache_.emplace();
+  QFile file(filePath());
+  if (!file.exists()) {
+    try {
+      writeLocked({});
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error writing saved views: ") + QString::fromUtf8(e.what()));
+    }
+    return *cache_;
+  }
+  try {
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (doc.isFailure()) throw std::runtime_error(doc.error().message);
+    if (!doc.value().is_array()) throw std::runtime_error("it does not hold a list");
+    std::vector<SavedView> views;
+    for (const Json& item : doc.value()) views.push_back(SavedView::fromMap(item));
+    *cache_ = std::move(views);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error loading saved views: ") + QString::fromUtf8(e.what()));
+    unreadable_ = true;
+    problem_ = QStringLiteral("saved_views.json could not be read (%1); it is kept as it is until the next change.")
+                   .arg(QString::fromUtf8(e.what()));
+    cache_->clear();
+  }
+  return *cache_;
+}
+
+void FileSavedViewsRepository::writeLocked(const std::vector<SavedView>& views) {
+  if (unreadable_) {
+    const QString kept = filePath() + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::copy(filePath(), kept))
+      throw SavedViewsError("saved_views.json could not be read and could not be kept aside; nothing was written");
+    problem_ = QStringLiteral("saved_views.json could not be read; its content was kept as %1.").arg(QFileInfo(kept).fileName());
+    unreadable_ = false;
+  }
+  if (!QDir().mkpath(directory_)) throw SavedViewsError("cannot create the folder " + directory_.toStdString());
+  Json list = Json::array();
+  for (const auto& v : views) list.push_back(v.toMap());
+  const QByteArray bytes = QByteArray::fromStdString(list.dump());
+  QSaveFile file(filePath());
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw SavedViewsError("cannot write saved_views.json: " + file.errorString().toStdString());
+}
+
+std::vector<SavedView> FileSavedViewsRepository::loadSavedViews() {
+  QMutexLocker lock(mutex_.get());
+  return loadLocked();
+}
+
+void FileSavedViewsRepository::saveSavedView(const SavedView& view) {
+  QMutexLocker lock(mutex_.get());
+  std::vector<SavedView> next = loadLocked();
+  std::erase_if(next, [&](const SavedView& v) { return v.name == view.name; });
+  next.push_back(view);
+  writeLocked(next);
+  *cache_ = std::move(next);
+  getLogger().debug(QStringLiteral("Saved view \"") + view.name + QStringLiteral("\" saved successfully"));
+}
+
+void FileSavedViewsRepository::updateSavedView(const SavedView& view) {
+  QMutexLocker lock(mutex_.get());
+  std::vector<SavedView> next = loadLocked();
+  const auto it = std::find_if(next.begin(), next.end(), [&](const SavedView& v) { return v.name == view.name; });
+  if (it == next.end()) {
+    next.push_back(view);
+  } else {
+    *it = view;
+    it->updatedAt = now_ ? now_() : QDateTime::currentDateTime();
+  }
+  writeLocked(next);
+  *cache_ = std::move(next);
+  getLogger().debug(QStringLiteral("Saved view \"") + view.name + QStringLiteral("\" updated successfully"));
+}
+
+void FileSavedViewsRepository::deleteSavedView(const QString& name) {
+  QMutexLocker lock(mutex_.get());
+  std::vector<SavedView> next = loadLocked();
+  std::erase_if(next, [&](const SavedView& v) { return v.name == name; });
+  writeLocked(next);
+  *cache_ = std::move(next);
+  getLogger().debug(QStringLiteral("Saved view \"") + name + QStringLiteral("\" deleted successfully"));
+}
+
+}  // namespace vadavuv::metrics

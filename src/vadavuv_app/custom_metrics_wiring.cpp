@@ -1,0 +1,114 @@
+#include "vadavuv_app/custom_metrics_wiring.h"
+
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "core/canonical_metrics.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/metrics/custom_metrics/evaluator/custom_scripts.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
+#include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
+#include "features/metrics/screens/saved_views/saved_views_repository.h"
+#include "navigation/commands/global_command_service.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_app/startup_services.h"
+
+#include <QPointer>
+#include <QScrollArea>
+
+namespace vadavuv::app {
+
+namespace {
+
+class CustomMetricsNotifierStartup : public CustomMetricsStartup {
+ public:
+  explicit CustomMetricsNotifierStartup(ServiceRegistry& registry) : registry_(registry) {}
+  std::shared_ptr<QObject> createNotifier() override { return registry_.find<metrics::CustomMetricsNotifier>(); }
+
+ private:
+  ServiceRegistry& registry_;
+};
+
+metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& registry) {
+  metrics::CustomMetricScreenServices s;
+  s.notifier = registry.tryFind<metrics::CustomMetricsNotifier>();
+  s.useCases.save = registry.tryFind<metrics::SaveCustomMetricUseCase>();
+  s.useCases.update = registry.tryFind<metrics::UpdateCustomMetricUseCase>();
+  s.useCases.remove = registry.tryFind<metrics::DeleteCustomMetricUseCase>();
+  s.useCases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
+  s.database = registry.tryFind<db::VadavuvDatabase>();
+  s.catalogue = core::kAllQueryableVariables();
+  return s;
+}
+
+}  // namespace
+
+void registerCustomMetricServices(ServiceRegistry& registry, const QString& settingsDirectory) {
+  if (registry.isRegistered<metrics::AbstractCustomMetricRepository>()) return;
+  auto store = std::make_shared<metrics::LocalCustomMetricRepository>(settingsDirectory);
+  registry.put<metrics::AbstractCustomMetricRepository>(store);
+  registry.put<metrics::AbstractCustomMetricRepository>(store, QStringLiteral("cloud"));
+  registry.lazyPut<metrics::AbstractCustomMetricRepository>(
+      [settingsDirectory] { return std::make_shared<metrics::LocalCustomMetricRepository>(settingsDirectory); },
+      QStringLiteral("local-only"));
+  registry.put(std::make_shared<metrics::SaveCustomMetricUseCase>(store, store));
+  registry.put(std::make_shared<metrics::UpdateCustomMetricUseCase>(store, store));
+  registry.put(std::make_shared<metrics::DeleteCustomMetricUseCase>(store, store));
+  registry.put(std::make_shared<metrics::SyncCustomMetricsUseCase>(store, store));
+  // Until user scripts exist: no scripts, and a script metric says why it has no values.
+  registry.put<metrics::AbstractCustomScriptRepository>(std::make_shared<metrics::NoCustomScriptRepository>(), QStringLiteral("local-only"));
+  registry.put<metrics::CustomScriptEvaluator>(std::make_shared<metrics::UnavailableScriptEvaluator>());
+  ServiceRegistry* reg = &registry;
+  registry.lazyPut<metrics::CustomMetricsNotifier>([reg] {
+    metrics::CustomMetricUseCases cases;
+    cases.save = reg->tryFind<metrics::SaveCustomMetricUseCase>();
+    cases.update = reg->tryFind<metrics::UpdateCustomMetricUseCase>();
+    cases.remove = reg->tryFind<metrics::DeleteCustomMetricUseCase>();
+    cases.sync = reg->tryFind<metrics::SyncCustomMetricsUseCase>();
+    return std::make_shared<metrics::CustomMetricsNotifier>(reg->find<metrics::AbstractCustomMetricRepository>(), cases);
+  });
+  registry.put<CustomMetricsStartup>(std::make_shared<CustomMetricsNotifierStartup>(registry));
+  registry.lazyPut<metrics::AbstractSavedViewsRepository>(
+      [settingsDirectory] { return std::make_shared<metrics::FileSavedViewsRepository>(settingsDirectory); });
+
+  // The metric picker offers the user's custom metrics after the catalogue.
+  ui::components::setCustomQuerableMetricsSource([reg] {
+    std::vector<ui::VadavuvQuerableMetric> out;
+    auto notifier = reg->tryFind<metrics::CustomMetricsNotifier>();
+    if (!notifier) return out;
+    for (const auto& m : notifier->customMetrics()) {
+      ui::VadavuvQuerableMetric q;
+      q.variable = m.name;
+      q.description = m.type == metrics::CustomMetricType::calculation ? m.expression : metrics::CustomMetricList::subtitleOf(m);
+      out.push_back(std::move(q));
+    }
+    return out;
+  });
+
+  if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
+    commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
+      ui::components::Command c;
+      c.name = QStringLiteral("Custom metrics");
+      c.icon = ui::LucideIcon::sparkles;
+      QPointer<QWidget> at = context;
+      c.action = [reg, at] {
+        QWidget* where = at ? at.data() : navigation::PageNavigator::current();
+        metrics::showCustomMetricListDialog(where, customMetricScreenServices(*reg));
+      };
+      return std::vector<ui::components::Command>{c};
+    });
+  }
+}
+
+QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry) {
+  auto* scroll = new QScrollArea();
+  scroll->setObjectName(QStringLiteral("customMetricsPage"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new metrics::CustommetricListDialog(customMetricScreenServices(registry), scroll);
+  page->setMaximumWidth(900);
+  scroll->setWidget(page);
+  return scroll;
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::app {
+
+// The custom-metric stores ("custom_metrics.json" in the settings directory: untagged and
+// "cloud" one instance, "local-only" a second), their use cases and notifier, the script
+// placeholders, the metric picker's custom entries and the palette's "Custom metrics".
+void registerCustomMetricServices(ServiceRegistry& registry, const QString& settingsDirectory);
+
+// Settings › Custom Metrics: the list, editor and manual values in one scrolling page.
+QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry);
+
+}  // namespace vadavuv::app

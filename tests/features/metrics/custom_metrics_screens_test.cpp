@@ -1,0 +1,241 @@
+// Settings › Custom Metrics through the shell at desktop and phone widths, the palette's
+// "Custom metrics" and the manual values form, over the real store and database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
+#include "data/vadavuv_database.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
+#include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/locale_provider.h"
+#include "navigation/commands/global_command_service.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/page_navigator.h"
+#include "navigation/page_table.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "support/event_driving.h"
+#include "vadavuv_app/app_content.h"
+#include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+namespace vadavuv::metrics {
+namespace {
+
+using namespace vadavuv::app::testing;
+
+void settleCustomMetricsShell() {
+  for (int i = 0; i < 4; ++i) {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
+ protected:
+  void start(int width) {
+    settingsDir_ = env.dir.path() + QStringLiteral("/settings");
+    const QString dir = settingsDir_;
+    root = std::make_unique<app::VadavuvApp>(std::nullopt, std::nullopt, [dir](const std::optional<QString>&) {
+      auto& registry = ServiceRegistry::instance();
+      registry.put<db::VadavuvDatabase>(std::make_shared<db::VadavuvDatabase>(dir + QStringLiteral("/v.sqlite")));
+      ui::components::registerGlobalCommandService(registry, {});
+      app::registerCustomMetricServices(registry, dir);
+      app::AppInitializationData data;
+      data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
+          settings::SettingsModel(), app::createSettingsRepository(registry));
+      data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
+      data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
+      data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
+      data.authNotifier = std::make_shared<QObject>();
+      return data;
+    });
+    root->resize(width, 900);
+    root->show();
+    root->start();
+    ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
+    settleCustomMetricsShell();
+  }
+  // Desktop: Settings › Custom Metrics through the navigation. Phone (no settings sidebar): the
+  // palette's "Custom metrics", whose dialog holds the same screen.
+  void withScreen(const std::function<void(CustommetricListDialog*)>& use) {
+    auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
+    if (!navigation->isMobileLayout()) {
+      navigation->handleScreenChanged(navigation::kCustomMetricsPage);
+      settleCustomMetricsShell();
+      confirmEveryQuestion();
+      use(page());
+      return;
+    }
+    bool used = false;
+    ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* d) {
+      if (auto* screen = d->findChild<CustommetricListDialog*>(); screen && !used) {
+        used = true;
+        use(screen);
+        d->reject();
+      } else if (auto* dialog = qobject_cast<ui::VadavuvDialog*>(d)) {
+        dialog->chooseAction(1);  // "Delete"
+      }
+    });
+    runPaletteCommand(QStringLiteral("Custom metrics"));
+    EXPECT_TRUE(used) << "the palette's Custom metrics shows no custom metrics";
+  }
+  void confirmEveryQuestion() {
+    ui::VadavuvDialog::setOpenHookForTesting([](QDialog* d) {
+      if (auto* dialog = qobject_cast<ui::VadavuvDialog*>(d)) dialog->chooseAction(1);
+    });
+  }
+  void runPaletteCommand(const QString& name) {
+    auto commands = ui::components::GlobalCommandService::to();
+    ASSERT_NE(commands, nullptr);
+    const auto list = commands->getGlobalCommands(root.get());
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.name == name; });
+    ASSERT_NE(it, list.end()) << name.toStdString();
+    it->action();
+  }
+  void TearDown() override {
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    ui::components::setCustomQuerableMetricsSource(nullptr);
+    root.reset();
+    settleCustomMetricsShell();
+  }
+  CustommetricListDialog* page() const {
+    for (auto* p : root->findChildren<CustommetricListDialog*>())
+      if (p->isVisible()) return p;
+    return nullptr;
+  }
+  std::shared_ptr<AbstractCustomMetricRepository> store() const {
+    return ServiceRegistry::instance().find<AbstractCustomMetricRepository>();
+  }
+
+  StartupEnvironment env;
+  QString settingsDir_;
+  std::unique_ptr<app::VadavuvApp> root;
+};
+
+TEST_P(CustomMetricsShellTest, AFormulaMadeOnThePageIsListedStoredAndOfferedByThePicker) {
+  start(GetParam());
+  withScreen([&](CustommetricListDialog* list) {
+  ASSERT_NE(list, nullptr) << "Settings › Custom Metrics shows no custom metrics";
+  EXPECT_EQ(list->title(), QStringLiteral("Custom Metrics"));
+  list->pressHeaderButton();
+  settleCustomMetricsShell();
+  auto* form = list->findChild<AddOrUpdateCustomMetricView*>();
+  ASSERT_NE(form, nullptr);
+  form->nameField()->setText(QStringLiteral("bad.name"));
+  form->save();
+  EXPECT_TRUE(form->errorText().startsWith(QStringLiteral("Metric name must contain only")));
+  form->nameField()->setText(QStringLiteral("half_sleep"));
+  form->formulaField()->editor()->setPlainText(QStringLiteral("sleep.total_sleep_duration /"));
+  form->save();
+  EXPECT_TRUE(form->formulaField()->errorText().startsWith(QStringLiteral("Invalid expression: ")));
+  EXPECT_TRUE(store()->getCustomMetrics().empty());
+  form->formulaField()->editor()->setPlainText(QStringLiteral("sleep.total_sleep_duration / 2"));
+  form->save();
+  settleCustomMetricsShell();
+  EXPECT_EQ(list->view(), CustomMetricView::list);
+  auto* rows = list->findChild<CustomMetricList*>();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->rowCount(), 1);
+  const auto stored = store()->getCustomMetrics();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].name, QStringLiteral("custom.half_sleep"));
+  EXPECT_EQ(stored[0].expression, QStringLiteral("sleep.total_sleep_duration / 2"));
+
+  const auto offered = ui::components::resolveOfferedMetrics(std::nullopt, nullptr);
+  EXPECT_TRUE(std::any_of(offered.begin(), offered.end(),
+                          [](const auto& m) { return m.variable == QLatin1String("custom.half_sleep"); }));
+
+  // Deleting asks first; "Delete" removes it from the list and the file.
+  rows->requestDelete(stored[0]);
+  settleCustomMetricsShell();
+  EXPECT_TRUE(store()->getCustomMetrics().empty());
+  EXPECT_EQ(list->findChild<CustomMetricList*>()->rowCount(), 0);
+  });
+}
+
+TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow) {
+  start(GetParam());
+  CustomMetric weight;
+  weight.name = QStringLiteral("custom.weight");
+  weight.type = CustomMetricType::manualInput;
+  weight.valueType = QStringLiteral("number");
+  ServiceRegistry::instance().find<CustomMetricsNotifier>()->addCustomMetric(weight);
+  settleCustomMetricsShell();
+  withScreen([&](CustommetricListDialog* list) {
+  ASSERT_NE(list, nullptr);
+  const auto metric = store()->getCustomMetrics().at(0);
+  EXPECT_EQ(CustomMetricList::subtitleOf(metric), QStringLiteral("Manual input (number)"));
+  list->showView(CustomMetricView::manualInput, metric);
+  settleCustomMetricsShell();
+  EXPECT_EQ(list->headerButton()->isVisible(), false);
+  auto* form = list->findChild<AddManualInputView*>();
+  ASSERT_NE(form, nullptr);
+  form->dateField()->setDate(QDate(2026, 3, 2));
+  QLineEdit* field = form->fieldFor(QStringLiteral("custom.weight"));
+  ASSERT_NE(field, nullptr);
+  field->setText(QStringLiteral("abc"));
+  form->save();
+  settleCustomMetricsShell();
+  // Refused in words, and the form stays with what was typed.
+  EXPECT_EQ(list->view(), CustomMetricView::manualInput);
+  EXPECT_EQ(form->errorText(), QStringLiteral("Please enter a valid number"));
+  field->setText(QStringLiteral("71.5"));
+  form->save();
+  settleCustomMetricsShell();
+  EXPECT_EQ(list->view(), CustomMetricView::list);
+
+  list->showView(CustomMetricView::manualInputsList, metric);
+  settleCustomMetricsShell();
+  auto* values = list->findChild<ManualInputValuesList*>();
+  ASSERT_NE(values, nullptr);
+  ASSERT_EQ(values->values().size(), 1u);
+  EXPECT_EQ(values->values()[0].value, QStringLiteral("71.5"));
+  EXPECT_EQ(values->values()[0].datetime, QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+  values->deleteAt(0);
+  EXPECT_TRUE(values->values().empty());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CustomMetricsShellTest, ::testing::Values(1400, 500));
+
+TEST(CustomMetricTextInputTest, SuggestsCompletesAndRemovesWholeNames) {
+  const QStringList catalogue{QStringLiteral("sleep.score"), QStringLiteral("training.distance"), QStringLiteral("training.duration")};
+  CustomMetricTextInput input(catalogue, [] { return QStringList{QStringLiteral("custom.load")}; }, QString());
+  EXPECT_EQ(input.suggestionsFor(QString()), catalogue);
+  EXPECT_EQ(input.suggestionsFor(QStringLiteral("SLEEP.")), QStringList{QStringLiteral("sleep.score")});
+  EXPECT_EQ(input.suggestionsFor(QStringLiteral("a + (tra")),
+            (QStringList{QStringLiteral("training.distance"), QStringLiteral("training.duration")}));
+  EXPECT_TRUE(input.suggestionsFor(QStringLiteral("x+train")).isEmpty());
+  EXPECT_EQ(input.suggestionsFor(QStringLiteral("custom.")), QStringList{QStringLiteral("custom.load")});
+  EXPECT_EQ(input.suggestionsFor(QStringLiteral("a ")).size(), 4);
+
+  input.editor()->setPlainText(QStringLiteral("a + (train"));
+  input.chooseSuggestion(QStringLiteral("training.distance"));
+  EXPECT_EQ(input.text(), QStringLiteral("a + training.distance"));
+  EXPECT_EQ(input.highlightedNames(), (std::vector<std::pair<int, int>>{{4, 17}}));
+  input.editor()->setPlainText(QStringLiteral("sleep.scorex"));
+  EXPECT_TRUE(input.highlightedNames().empty());  // inside a longer word
+
+  input.editor()->setPlainText(QStringLiteral("2 * sleep.score"));
+  QTextCursor c = input.editor()->textCursor();
+  c.movePosition(QTextCursor::End);
+  input.editor()->setTextCursor(c);
+  QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(input.editor(), &backspace);
+  EXPECT_EQ(input.text(), QStringLiteral("2 * "));
+  EXPECT_EQ(input.editor()->textCursor().position(), 4);
+}
+
+}  // namespace
+}  // namespace vadavuv::metrics

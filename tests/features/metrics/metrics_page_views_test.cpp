@@ -1,0 +1,254 @@
+// Saved views, the list/grid switch and the assistant panel of the metrics page, on the real
+// views file and preferences, with the page offscreen at desktop and phone widths.
+#include <gtest/gtest.h>
+
+#include "core/domain_reader.h"
+#include "core/vadavuv_metric_query.h"
+#include "dependency_injection/service_registry.h"
+#include "features/assistant/screens/agent_chat_app.h"
+#include "features/metrics/screens/add_widget_to_dashboard_content.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
+#include "features/metrics/screens/saved_views/saved_views_repository.h"
+#include "platform/settings_preferences_store.h"
+#include "support/event_driving.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace vadavuv::metrics {
+namespace {
+
+const QDateTime kViewsNow(QDate(2026, 3, 20), QTime(12, 0));
+
+GraphConfiguration viewGraph(const QString& id, qint64 position) {
+  GraphConfiguration g;
+  g.id = id;
+  g.position = position;
+  ui::VadavuvVariable v;
+  v.key = id + QStringLiteral("_s");
+  v.metric = QStringLiteral("training.distance");
+  g.metrics = {v};
+  return g;
+}
+
+class MetricsPageViewsTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<MetricsPageController> makeController() {
+    MetricsPageServices services;
+    services.engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{}, nullptr);
+    services.runQueriesAsync = false;
+    services.now = [] { return kViewsNow; };
+    services.preferences = preferences;
+    services.savedViews = views;
+    return std::make_unique<MetricsPageController>(registry, std::move(services));
+  }
+  void TearDown() override { ui::VadavuvDialog::setOpenHookForTesting(nullptr); }
+
+  QTemporaryDir dir;
+  ServiceRegistry registry;
+  std::shared_ptr<platform::InMemoryPreferencesStore> preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+  std::shared_ptr<FileSavedViewsRepository> views =
+      std::make_shared<FileSavedViewsRepository>(dir.path(), [] { return kViewsNow.addSecs(60); });
+};
+
+TEST_F(MetricsPageViewsTest, TheViewsFileKeepsNamesOrderAndTimes) {
+  EXPECT_TRUE(views->loadSavedViews().empty());
+  QFile file(views->filePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("[]"));
+  file.close();
+  const QDateTime t0 = QDateTime::fromMSecsSinceEpoch(1000);
+  views->saveSavedView(SavedView{QStringLiteral("a"), {viewGraph(QStringLiteral("g"), 0)}, {}, std::nullopt, t0, t0});
+  views->saveSavedView(SavedView{QStringLiteral("b"), {}, {}, std::nullopt, t0, t0});
+  views->updateSavedView(SavedView{QStringLiteral("a"), {}, {}, std::nullopt, t0, t0});
+  FileSavedViewsRepository again(dir.path());
+  const auto read = again.loadSavedViews();
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].name, QStringLiteral("a"));  // kept its place
+  EXPECT_EQ(read[0].createdAt, t0);
+  EXPECT_EQ(read[0].updatedAt, kViewsNow.addSecs(60));
+  EXPECT_FALSE(read[1].timeRange.has_value());
+  views->saveSavedView(SavedView{QStringLiteral("a"), {}, {}, std::nullopt, t0, t0});
+  EXPECT_EQ(views->loadSavedViews().back().name, QStringLiteral("a"));  // saved again: moved to the end
+}
+
+TEST_F(MetricsPageViewsTest, AnUnreadableViewsFileListsEmptyAndIsKeptAsideBeforeTheNextSave) {
+  QDir().mkpath(dir.path());
+  QFile file(views->filePath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"name\":\"x\"}");
+  file.close();
+  EXPECT_TRUE(views->loadSavedViews().empty());
+  EXPECT_FALSE(views->problem().isEmpty());
+  views->saveSavedView(SavedView{QStringLiteral("n"), {}, {}, std::nullopt, kViewsNow, kViewsNow});
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("saved_views.json.unreadable-*")}).size(), 1);
+}
+
+TEST_F(MetricsPageViewsTest, TheControllerSavesLoadsUpdatesAndDeletesViews) {
+  auto controller = makeController();
+  controller->initialize();
+  controller->setGraphs({viewGraph(QStringLiteral("g1"), 0), viewGraph(QStringLiteral("g2"), 1)});
+  EXPECT_FALSE(controller->saveCurrentView(QStringLiteral("   ")));
+  EXPECT_TRUE(controller->savedViews().empty());
+  ASSERT_TRUE(controller->saveCurrentView(QStringLiteral(" Week ")));
+  ASSERT_EQ(controller->savedViews().size(), 1u);
+  EXPECT_EQ(controller->savedViews()[0].name, QStringLiteral("Week"));
+  EXPECT_FALSE(controller->selectedSavedView().has_value());
+
+  controller->addGraph();
+  controller->loadSavedView(controller->savedViews()[0]);
+  ASSERT_EQ(controller->graphs().size(), 2u);
+  EXPECT_NE(controller->graphs()[0].id, QStringLiteral("g1"));  // fresh ids
+  EXPECT_EQ(controller->graphs()[1].position, 1);
+  ASSERT_TRUE(controller->selectedSavedView().has_value());
+
+  controller->addGraph();
+  ASSERT_TRUE(controller->updateSavedView(*controller->selectedSavedView()));
+  EXPECT_EQ(controller->savedViews()[0].graphs.size(), 3u);
+  EXPECT_EQ(controller->selectedSavedView()->updatedAt, kViewsNow.addSecs(60));
+
+  ASSERT_TRUE(controller->deleteSavedView(*controller->selectedSavedView()));
+  EXPECT_TRUE(controller->savedViews().empty());
+  EXPECT_FALSE(controller->selectedSavedView().has_value());
+  controller->closeFrameControllers();
+}
+
+TEST_F(MetricsPageViewsTest, AFailedSaveIsReportedAndNotCalledSaved) {
+  // A file where the folder should be: nothing can be written there.
+  const QString blocked = dir.path() + QStringLiteral("/blocked");
+  QFile block(blocked);
+  ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+  block.close();
+  views = std::make_shared<FileSavedViewsRepository>(blocked + QStringLiteral("/inner"));
+  auto controller = makeController();
+  QString error;
+  EXPECT_FALSE(controller->saveCurrentView(QStringLiteral("v"), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(controller->savedViews().empty());
+  controller->closeFrameControllers();
+}
+
+TEST_F(MetricsPageViewsTest, TheLayoutChoiceIsKeptAcrossARestart) {
+  {
+    auto controller = makeController();
+    controller->initialize();
+    EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::list);
+    controller->toggleLayoutMode();
+  }
+  EXPECT_EQ(preferences->getString(QStringLiteral("beta-metrics_layout_mode")), QStringLiteral("GraphLayoutMode.grid"));
+  auto controller = makeController();
+  controller->initialize();
+  EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::grid);
+  preferences->setString(QStringLiteral("beta-metrics_layout_mode"), QStringLiteral("sideways"));
+  controller->initialize();
+  EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::list);
+}
+
+class MetricsPageScreenTest : public MetricsPageViewsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAssistant) {
+  const bool phone = GetParam() < 850;
+  auto owned = makeController();
+  auto* controller = owned.get();
+  registry.put(std::shared_ptr<MetricsPageController>(controller, [](MetricsPageController*) {}));
+  registry.put<assistant::AgentChatSessionStore>(
+      std::make_shared<assistant::AgentChatSessionStore>(nullptr, std::make_shared<assistant::McpToolRegistry>()));
+  controller->setGraphs({viewGraph(QStringLiteral("g1"), 0), viewGraph(QStringLiteral("g2"), 1)});
+  MetricsExplorerPage page(registry, nullptr, nullptr);
+  page.resize(GetParam(), 900);
+  page.show();
+  test::processPendingEvents();
+  page.rebuildActions();
+  EXPECT_EQ(page.viewPicker(), nullptr);  // no views yet
+  EXPECT_EQ(page.updateViewButton(), nullptr);
+  ASSERT_NE(page.saveViewButton(), nullptr);
+  EXPECT_EQ(page.layoutSwitch() == nullptr, phone);
+
+  // "Save View" with blanks only stays open; with a name it saves and the picker appears.
+  int opened = 0;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* d) {
+    auto* dialog = qobject_cast<ui::VadavuvDialog*>(d);
+    auto* field = d->findChild<ui::VadavuvDenseTextField*>(QStringLiteral("viewName"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("  "));
+    dialog->chooseAction(1);
+    EXPECT_TRUE(d->isVisible());
+    field->setText(QStringLiteral("Two graphs"));
+    dialog->chooseAction(1);
+    ++opened;
+  });
+  page.showSaveViewDialog();
+  test::processPendingEvents();
+  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(controller->savedViews().size(), 1u);
+  ASSERT_NE(page.viewPicker(), nullptr);
+  EXPECT_EQ(page.deleteViewButton(), nullptr);  // nothing selected yet
+
+  page.viewPicker()->setCurrentIndex(1);
+  page.viewPicker()->choose(1);
+  test::processPendingEvents();
+  ASSERT_TRUE(controller->selectedSavedView().has_value());
+  EXPECT_NE(page.updateViewButton(), nullptr);
+  EXPECT_NE(page.deleteViewButton(), nullptr);
+
+  if (!phone) {
+    static_cast<QAbstractButton*>(page.layoutSwitch())->click();
+    test::processPendingEvents();
+    EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::grid);
+    EXPECT_TRUE(page.showsGrid());
+    EXPECT_EQ(page.frames().size(), 2u);
+  }
+
+  ASSERT_NE(page.chatButton(), nullptr);
+  static_cast<QAbstractButton*>(page.chatButton())->click();
+  test::processPendingEvents();
+  EXPECT_TRUE(page.chatPanel()->isVisible());
+  EXPECT_NE(page.chatPanel()->findChild<assistant::AgentChatApp*>(), nullptr);
+  static_cast<QAbstractButton*>(page.chatButton())->click();
+  test::processPendingEvents();
+  EXPECT_FALSE(page.chatPanel()->isVisible());
+
+  ui::VadavuvDialog::setOpenHookForTesting([](QDialog* d) { qobject_cast<ui::VadavuvDialog*>(d)->chooseAction(1); });
+  page.showDeleteViewDialog(*controller->selectedSavedView());
+  test::processPendingEvents();
+  EXPECT_TRUE(controller->savedViews().empty());
+  EXPECT_EQ(page.viewPicker(), nullptr);
+  controller->closeFrameControllers();
+  registry.remove<MetricsPageController>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, MetricsPageScreenTest, ::testing::Values(1400, 500));
+
+TEST(AddWidgetToDashboardContentTest, AddsToTheFirstOrChosenDashboardAndCancelAddsNothing) {
+  Json widget = Json::object();
+  widget["id"] = "w";
+  std::vector<QString> added;
+  const auto onAdd = [&](const Json& w, const QString& name) {
+    EXPECT_EQ(w, widget);
+    added.push_back(name);
+  };
+  AddWidgetToDashboardContent untouched(widget, onAdd, {QStringLiteral("Main"), QStringLiteral("Other")});
+  EXPECT_EQ(untouched.selectedDashboard(), QStringLiteral("Main"));
+  untouched.add();
+  AddWidgetToDashboardContent chosen(widget, onAdd, {QStringLiteral("Main"), QStringLiteral("Other")});
+  chosen.choose(QStringLiteral("Other"));
+  chosen.add();
+  AddWidgetToDashboardContent cancelled(widget, onAdd, {QStringLiteral("Main")});
+  cancelled.cancel();
+  EXPECT_EQ(added, (std::vector<QString>{QStringLiteral("Main"), QStringLiteral("Other")}));
+
+  VadavuvMetricChipList chips({QStringLiteral("sleep.score"), QStringLiteral("nothing.known")});
+  const auto list = chips.findChildren<VadavuvMetricChip*>();
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list[0]->metric(), QStringLiteral("sleep.score"));
+  EXPECT_TRUE(VadavuvMetricChipList({}).findChildren<VadavuvMetricChip*>().isEmpty());
+}
+
+}  // namespace
+}  // namespace vadavuv::metrics
