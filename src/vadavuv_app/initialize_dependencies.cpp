@@ -13,14 +13,18 @@
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/activity/data/activity_summary_rows.h"
 #include "features/dashboard/dashboard_registrations.h"
 #include "features/filter/screens/saved_filter_services.h"
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/search/screens/database_command_search.h"
+#include "features/sensing/data/sensing_reads.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/stress/data/stress_reads.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/tags/query_tag_source.h"
 #include "features/training/data/training_domain_reader.h"
+#include "features/wellness/readiness/wellness_domain_reader.h"
 #include "features/training/screens/details_view/session_route_services.h"
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
@@ -53,6 +57,12 @@ namespace vadavuv::app {
 namespace {
 
 // Each step registers one group; add new steps where their place in the order is.
+
+wellness::ReadinessSleepLoader readinessSleepLoader(std::shared_ptr<db::VadavuvDatabase> database) {
+  (void)database;
+  // The nights come from the sleep model's range read once it is there.
+  return [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; };
+}
 
 void registerIdentifierGenerator(ServiceRegistry& registry) { registry.put(std::make_shared<Uuid>()); }
 
@@ -194,7 +204,18 @@ void registerMapTiles(ServiceRegistry& registry) {
 // The metric query engine with the readers of the domains that exist so far (training), the
 // metric catalogue and the filter value suggestions; built on first use, when the databases are
 // open. Each keeps the database it reads alive.
+// Readiness reads the stored nights of every provider and the training load of the analytical
+// store; the Home widget and the engine's "wellness" domain share it.
+void registerReadiness(ServiceRegistry& registry) {
+  registry.lazyPut<wellness::ReadinessDataSource>([&registry] {
+    auto database = registry.find<db::VadavuvDatabase>();
+    return std::make_shared<wellness::ReadinessDataSource>(readinessSleepLoader(database),
+                                                           registry.tryFind<duck::DuckDBService>());
+  });
+}
+
 void registerMetricQuery(ServiceRegistry& registry) {
+  registerReadiness(registry);
   registry.lazyPut<core::TagSource>([&registry] {
     auto database = registry.find<db::VadavuvDatabase>();
     return std::shared_ptr<core::TagSource>(new tags::DatabaseQueryTagSource(*database),
@@ -205,8 +226,19 @@ void registerMetricQuery(ServiceRegistry& registry) {
     std::shared_ptr<core::DomainReader> training(
         new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
         [database](core::DomainReader* r) { delete r; });
-    return std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{training},
-                                                      registry.find<core::TagSource>());
+    auto analytical = registry.tryFind<duck::DuckDBService>();
+    std::shared_ptr<core::DomainReader> activity(new activity::ActivityDomainReader(*database, analytical),
+                                                 [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> stress(new stress::StressDomainReader(*database),
+                                               [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> sensing(new sensing::SensingDomainReader(*database),
+                                                [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> wellness(
+        new wellness::WellnessDomainReader(*registry.find<wellness::ReadinessDataSource>()),
+        [database](core::DomainReader* r) { delete r; });
+    return std::make_shared<core::VadavuvMetricQuery>(
+        std::vector<std::shared_ptr<core::DomainReader>>{training, activity, stress, sensing, wellness},
+        registry.find<core::TagSource>());
   });
   registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
     auto database = registry.find<db::VadavuvDatabase>();
