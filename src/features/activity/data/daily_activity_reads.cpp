@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 
+#include <array>
 #include <set>
 #include <stdexcept>
 
