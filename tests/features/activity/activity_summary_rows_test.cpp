@@ -16,11 +16,17 @@ namespace vadavuv::activity {
 namespace {
 
 using testing::garminDay;
+using testing::may3;
 using testing::ouraDay;
 using testing::polarDay;
 using testing::store;
 
-QDateTime may3() { return QDateTime(QDate(2024, 5, 3), QTime(0, 0)); }
+
+core::MetricQueryOptions undividedDays() {
+  core::MetricQueryOptions options;
+  options.performDateCombining = false;
+  return options;
+}
 
 class ActivityRowsTest : public duck::testing::DuckDBFixture {
  protected:
@@ -93,8 +99,6 @@ TEST_F(ActivityRowsTest, EachNameAddsOnlyItsProvidersColumns) {
     Json expected;  // null: no such key
   };
   const Case cases[] = {
-      {"garmin.activity.steps", "garmin", "activity.steps", 10000},
-      {"garmin.activity.steps", "oura", "activity.steps", nullptr},
       {"activity.sedentary_time", "oura", "activity.sedentary_time", 30000},
       {"activity.sedentary_time", "polar", "activity.sedentary_time", 28000},
       {"activity.sedentary_time", "garmin", "activity.sedentary_time", nullptr},
@@ -117,9 +121,21 @@ TEST_F(ActivityRowsTest, EachNameAddsOnlyItsProvidersColumns) {
       EXPECT_EQ(it->value(c.key, Json()), c.expected) << c.name << " " << c.integration;
     }
   }
+  // A provider-qualified name adds its column to that provider's selection only.
+  ActivitySummaryRequest qualified;
+  qualified.start = may3();
+  qualified.end = may3();
+  qualified.integrations = QStringList{"oura", "garmin"};
+  qualified.variables = QStringList{"garmin.activity.steps"};
+  const auto rows = readActivitySummaryRows(*database_, service_.get(), qualified);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(rows[0].contains("activity.steps"));
+  EXPECT_EQ(rows[0]["integration"], "oura");
+  EXPECT_EQ(rows[1]["activity.steps"], 10000);
+
   // A Polar day without a duration text has no active minutes.
   const auto earlier = engine_->query({"activity.active_time_minutes"}, DateTimeRange{may3().addDays(-1), may3().addMSecs(-1)},
-                                      core::MetricQueryOptions{.filters = {}, .performDateCombining = false});
+                                      undividedDays());
   ASSERT_EQ(earlier.rows.size(), 1u);
   EXPECT_EQ(earlier.rows[0]["activity.active_time_minutes"], 0);
 }

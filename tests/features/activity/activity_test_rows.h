@@ -10,6 +10,9 @@
 
 namespace vadavuv::activity::testing {
 
+// The tests' day, 3 May 2024, at the given local time.
+inline QDateTime may3(int h = 0, int m = 0) { return QDateTime(QDate(2024, 5, 3), QTime(h, m)); }
+
 inline OuraActivity ouraDay(const QDateTime& day, const QString& id = QStringLiteral("oura-1")) {
   OuraActivity r;
   r.id = id;

@@ -13,11 +13,11 @@ namespace vadavuv::activity {
 namespace {
 
 using testing::garminDay;
+using testing::may3;
 using testing::ouraDay;
 using testing::polarDay;
 using testing::store;
 
-QDateTime may3(int h = 0, int m = 0) { return QDateTime(QDate(2024, 5, 3), QTime(h, m)); }
 
 class DailyActivityReadsTest : public duck::testing::DuckDBFixture {
  protected:

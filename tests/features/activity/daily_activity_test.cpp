@@ -72,7 +72,9 @@ TEST(DailyActivityTest, EqualityComparesTheSummaryAndClassesOnly) {
     DailyActivity changed = sampleActivity();
     c.change(changed);
     EXPECT_EQ(changed == sampleActivity(), c.equal) << c.what;
-    if (c.equal) EXPECT_EQ(changed.hash(), sampleActivity().hash()) << c.what;
+    if (c.equal) {
+      EXPECT_EQ(changed.hash(), sampleActivity().hash()) << c.what;
+    }
   }
   DailyActivity nan = sampleActivity();
   nan.averageMetMinutes = std::nan("");

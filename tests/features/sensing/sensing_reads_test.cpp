@@ -24,12 +24,11 @@ PolarSensingEntity polarSensing(const QString& id, const QDateTime& date) {
 class SensingReadsTest : public ::testing::Test {
  protected:
   void SetUp() override { database_ = std::make_unique<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("v.sqlite"))); }
+  // Through the insert form the sync uses: a day without a measurement time is keyed at its date.
   void storeOura(const QDateTime& date, std::optional<QDateTime> timestamp, double vo2) {
-    OuraSensingEntity r;
-    r.date = date;
-    r.timestamp = timestamp;
-    r.vo2Max = vo2;
-    database_->insert(OuraSensingEntity::table(), r.toColumns());
+    auto row = timestamp ? OuraSensingEntitiesCompanion::insert({.date = date, .timestamp = *timestamp, .vo2Max = vo2})
+                         : OuraSensingEntitiesCompanion::insert({.date = date, .vo2Max = vo2});
+    database_->insert(row);
   }
   QTemporaryDir dir_;
   std::unique_ptr<db::VadavuvDatabase> database_;

@@ -69,8 +69,9 @@ std::optional<std::map<QDate, double>> ReadinessDataSource::balances(const QDate
   try {
     if (!analytical_ || !analytical_->isInitialized()) return std::nullopt;
     training::TrainingLoadRepository repository(*analytical_);
-    const training::TrainingLoadData data =
-        repository.getTrainingLoadData(training::localMidnightOf(first), training::localMidnightOf(last));
+    // A day's balance counts that whole day's sessions, as the load series does.
+    const DateTime lastInstant = training::localMidnightOf(last.addDays(1)).plus(Duration(-1));
+    const training::TrainingLoadData data = repository.getTrainingLoadData(training::localMidnightOf(first), lastInstant);
     std::map<QDate, double> out;
     for (QDate d = first; d <= last; d = d.addDays(1)) out[d] = training::valueAt(data.tsb, d);
     return out;

@@ -14,18 +14,18 @@ namespace {
 
 using wellness::ReadinessSleep;
 
-std::shared_ptr<wellness::ReadinessDataSource> sourceOf(wellness::ReadinessSleepLoader loader) {
+std::shared_ptr<wellness::ReadinessDataSource> readinessSourceOf(wellness::ReadinessSleepLoader loader) {
   return std::make_shared<wellness::ReadinessDataSource>(std::move(loader), nullptr);
 }
 
 // Tonight's sleep only: a short night, HRV far below the default baseline.
-std::vector<ReadinessSleep> shortNight(const QDateTime& from, const QDateTime&) {
+std::vector<ReadinessSleep> readinessShortNight(const QDateTime& from, const QDateTime&) {
   const QDateTime today = from.addDays(30);
   return {ReadinessSleep{today, 21'600, 70, 20, 62}};
 }
 
 TEST(ReadinessWidgetContentTest, AScoredDayShowsItsBarsTheFirstInsightAndNoNoteFromTwoFactorsOn) {
-  ReadinessWidgetContent content(sourceOf(shortNight));
+  ReadinessWidgetContent content(readinessSourceOf(readinessShortNight));
   content.waitForLoad();
   test::processPendingEvents();
   ASSERT_EQ(content.state(), ReadinessWidgetContent::State::content);
@@ -52,13 +52,13 @@ TEST(ReadinessWidgetContentTest, BandsColourTheBarsAsTheLevels) {
 
 TEST(ReadinessWidgetContentTest, AFailedSleepReadShowsNoDataAndAContentGoneEarlyTakesNoUpdate) {
   ReadinessWidgetContent failing(
-      sourceOf([](const QDateTime&, const QDateTime&) -> std::vector<ReadinessSleep> { throw std::runtime_error("locked"); }));
+      readinessSourceOf([](const QDateTime&, const QDateTime&) -> std::vector<ReadinessSleep> { throw std::runtime_error("locked"); }));
   failing.waitForLoad();
   EXPECT_EQ(failing.state(), ReadinessWidgetContent::State::failed);
   EXPECT_EQ(failing.errorText(), QStringLiteral("Failed to load readiness data"));
   EXPECT_NE(failing.findChild<QWidget*>("readinessNoData"), nullptr);
 
-  auto* gone = new ReadinessWidgetContent(sourceOf(shortNight));
+  auto* gone = new ReadinessWidgetContent(readinessSourceOf(readinessShortNight));
   delete gone;  // the calculation may still run; its result reaches nobody
   test::processPendingEvents();
 }
