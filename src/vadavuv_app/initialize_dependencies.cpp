@@ -23,6 +23,8 @@
 #include "features/stress/data/stress_reads.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/tags/query_tag_source.h"
+#include "features/sleep/data/sleep_domain_reader.h"
+#include "features/sleep/data/sleep_queries.h"
 #include "features/training/data/training_domain_reader.h"
 #include "features/wellness/readiness/wellness_domain_reader.h"
 #include "features/training/screens/details_view/session_route_services.h"
@@ -58,10 +60,18 @@ namespace {
 
 // Each step registers one group; add new steps where their place in the order is.
 
+// Every provider's long nights of the window, as readiness reads them.
 wellness::ReadinessSleepLoader readinessSleepLoader(std::shared_ptr<db::VadavuvDatabase> database) {
-  (void)database;
-  // The nights come from the sleep model's range read once it is there.
-  return [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; };
+  return [database](const QDateTime& from, const QDateTime& to) {
+    std::vector<wellness::ReadinessSleep> out;
+    for (const sleep::Sleep& s : sleep::getSleepForRange(*database, from, to, std::nullopt, true)) {
+      std::optional<int> score;
+      if (s.sleepScore) score = static_cast<int>(*s.sleepScore);
+      out.push_back(wellness::ReadinessSleep{s.date, s.duration, score, static_cast<double>(s.hrvAvg),
+                                             static_cast<double>(s.hrAvg)});
+    }
+    return out;
+  };
 }
 
 void registerIdentifierGenerator(ServiceRegistry& registry) { registry.put(std::make_shared<Uuid>()); }
@@ -226,6 +236,8 @@ void registerMetricQuery(ServiceRegistry& registry) {
     std::shared_ptr<core::DomainReader> training(
         new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
         [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
+                                              [database](core::DomainReader* r) { delete r; });
     auto analytical = registry.tryFind<duck::DuckDBService>();
     std::shared_ptr<core::DomainReader> activity(new activity::ActivityDomainReader(*database, analytical),
                                                  [database](core::DomainReader* r) { delete r; });
@@ -237,7 +249,7 @@ void registerMetricQuery(ServiceRegistry& registry) {
         new wellness::WellnessDomainReader(*registry.find<wellness::ReadinessDataSource>()),
         [database](core::DomainReader* r) { delete r; });
     return std::make_shared<core::VadavuvMetricQuery>(
-        std::vector<std::shared_ptr<core::DomainReader>>{training, activity, stress, sensing, wellness},
+        std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness},
         registry.find<core::TagSource>());
   });
   registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
