@@ -1,7 +1,7 @@
 // Daily activity, stress, vital-sign and readiness reads over a generated store and prints the
 // times: three years of Oura, Polar and Garmin days (minute samples for the last 30), their
-// stress and vital-sign rows, a training-load history in the analytical store and nightly
-// sleeps. Readiness reads the nights from memory: the store's night reader is not wired yet.
+// stress and vital-sign rows, a training-load history in the analytical store and one Oura
+// night a day in the sleep tables.
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/activity/activity_samples.h"
 #include "data/duckdb/duckdb_connection.h"
@@ -12,6 +12,8 @@
 #include "features/activity/data/daily_activity_reads.h"
 #include "features/sensing/data/sensing_reads.h"
 #include "features/stress/data/stress_reads.h"
+#include "features/sleep/data/oura_sleep_table.h"
+#include "features/wellness/readiness/readiness_sleep_source.h"
 #include "features/wellness/readiness/wellness_domain_reader.h"
 
 #include <QCoreApplication>
@@ -43,8 +45,25 @@ long peakKilobytes() {
   return usage.ru_maxrss;
 }
 
-void fillStore(db::VadavuvDatabase& database, duck::DuckDBService& duck, const QDate& firstDay,
-               std::vector<wellness::ReadinessSleep>& nights) {
+sleep::OuraSleepsCompanion benchOuraNight(int i, const QDateTime& bedtime) {
+  return sleep::OuraSleepsCompanion::insert(
+      {.id = QStringLiteral("night-%1").arg(i), .averageBreath = 14.0, .averageHeartRate = 50.0 + i % 8,
+       .minHeartRate = 44.0, .maxHeartRate = 70.0, .averageHrv = 40 + i % 20, .minHrv = 20, .maxHrv = 110,
+       .awakeTime = 900, .bedtimeEnd = bedtime.addSecs(8 * 3600), .bedtimeStart = bedtime,
+       .day = bedtime.addSecs(8 * 3600).date().toString(Qt::ISODate), .deepSleepDuration = 4800, .efficiency = 90,
+       .latency = 600, .lightSleepDuration = 13000, .lowBatteryAlert = false, .lowestHeartRate = 43, .period = 0,
+       .readinessScore = 80, .readinessScoreActivityBalance = 81, .readinessScoreBodyTemperature = 82,
+       .readinessScoreHrvBalance = 83, .readinessScorePreviousDayActivity = 84, .readinessScorePreviousNight = 85,
+       .readinessScoreRecoveryIndex = 86, .readinessScoreRestingHeartRate = 87, .readinessScoreSleepBalance = 88,
+       .sleepScore = 70 + i % 25, .sleepScoreDeepSleep = 70, .sleepScoreEfficiency = 71, .sleepScoreLatency = 72,
+       .sleepScoreRemSleep = 73, .sleepScoreRestfulness = 74, .sleepScoreTiming = 75, .sleepScoreTotalSleep = 76,
+       .temperatureDeviation = -0.2, .temperatureTrendDeviation = 0.1, .readinessScoreDelta = std::nullopt,
+       .remSleepDuration = 5400, .restlessPeriods = 200, .sleepPhase5Min = QString(96, QLatin1Char('2')),
+       .sleepScoreDelta = std::nullopt, .timeInBed = 28800, .totalSleepDuration = 25000 + (i % 7) * 600,
+       .type = "long_sleep"});
+}
+
+void fillStore(db::VadavuvDatabase& database, duck::DuckDBService& duck, const QDate& firstDay) {
   database.transaction([&] {
     for (int i = 0; i < kDays; ++i) {
       const QDateTime day = firstDay.addDays(i).startOfDay();
@@ -120,7 +139,7 @@ void fillStore(db::VadavuvDatabase& database, duck::DuckDBService& duck, const Q
       ps.temperatureCelsius = 34.5;
       database.insert(sensing::PolarSensingEntity::table(), ps.toColumns());
 
-      nights.push_back(wellness::ReadinessSleep{day, 25'000 + (i % 7) * 600, 70 + i % 25, 40.0 + i % 20, 50.0 + i % 8});
+      database.upsert(benchOuraNight(i, day.addSecs(-3600)), {QStringLiteral("id")});
     }
   });
 
@@ -174,21 +193,13 @@ int main(int argc, char** argv) {
   duck->initialize();
   const QDate today = QDate::currentDate();
   const QDate firstDay = today.addDays(-(kDays - 1));
-  std::vector<wellness::ReadinessSleep> nights;
   QElapsedTimer timer;
   timer.start();
-  fillStore(database, *duck, firstDay, nights);
+  fillStore(database, *duck, firstDay);
   std::printf("generated %d days of three providers in %lld ms\n", kDays, static_cast<long long>(timer.elapsed()));
 
-  auto stored = std::make_shared<std::vector<wellness::ReadinessSleep>>(std::move(nights));
-  wellness::ReadinessDataSource readiness(
-      [stored](const QDateTime& from, const QDateTime& to) {
-        std::vector<wellness::ReadinessSleep> out;
-        for (const auto& n : *stored)
-          if (n.date >= from && n.date <= to) out.push_back(n);
-        return out;
-      },
-      duck);
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(&database, [](db::VadavuvDatabase*) {});
+  wellness::ReadinessDataSource readiness(wellness::storedNightsLoader(shared), duck);
   core::VadavuvMetricQuery engine(
       {std::make_shared<activity::ActivityDomainReader>(database, duck), std::make_shared<stress::StressDomainReader>(database),
        std::make_shared<sensing::SensingDomainReader>(database), std::make_shared<wellness::WellnessDomainReader>(readiness)},

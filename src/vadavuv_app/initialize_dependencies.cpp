@@ -24,8 +24,8 @@
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/tags/query_tag_source.h"
 #include "features/sleep/data/sleep_domain_reader.h"
-#include "features/sleep/data/sleep_queries.h"
 #include "features/training/data/training_domain_reader.h"
+#include "features/wellness/readiness/readiness_sleep_source.h"
 #include "features/wellness/readiness/wellness_domain_reader.h"
 #include "features/training/screens/details_view/session_route_services.h"
 #include "features/training/analytics/analytics_save_hooks.h"
@@ -59,20 +59,6 @@ namespace vadavuv::app {
 namespace {
 
 // Each step registers one group; add new steps where their place in the order is.
-
-// Every provider's long nights of the window, as readiness reads them.
-wellness::ReadinessSleepLoader readinessSleepLoader(std::shared_ptr<db::VadavuvDatabase> database) {
-  return [database](const QDateTime& from, const QDateTime& to) {
-    std::vector<wellness::ReadinessSleep> out;
-    for (const sleep::Sleep& s : sleep::getSleepForRange(*database, from, to, std::nullopt, true)) {
-      std::optional<int> score;
-      if (s.sleepScore) score = static_cast<int>(*s.sleepScore);
-      out.push_back(wellness::ReadinessSleep{s.date, s.duration, score, static_cast<double>(s.hrvAvg),
-                                             static_cast<double>(s.hrAvg)});
-    }
-    return out;
-  };
-}
 
 void registerIdentifierGenerator(ServiceRegistry& registry) { registry.put(std::make_shared<Uuid>()); }
 
@@ -219,7 +205,7 @@ void registerMapTiles(ServiceRegistry& registry) {
 void registerReadiness(ServiceRegistry& registry) {
   registry.lazyPut<wellness::ReadinessDataSource>([&registry] {
     auto database = registry.find<db::VadavuvDatabase>();
-    return std::make_shared<wellness::ReadinessDataSource>(readinessSleepLoader(database),
+    return std::make_shared<wellness::ReadinessDataSource>(wellness::storedNightsLoader(database),
                                                            registry.tryFind<duck::DuckDBService>());
   });
 }
