@@ -103,9 +103,12 @@ TEST(QueryableMetricsProviderTest, LoadsOnceTellsListenersAndRefreshesFromScratc
   EXPECT_TRUE(provider.isLoaded());
   EXPECT_FALSE(provider.isLoading());
   EXPECT_EQ(loading, (std::vector<bool>{true, false}));
-  EXPECT_EQ(provider.allMetrics().size(), 304u);
-  EXPECT_EQ(provider.metricAvailability().size(), 304);
-  for (const auto& m : provider.availableMetrics()) EXPECT_TRUE(m.variable.startsWith("training.")) << m.variable.toStdString();
+  EXPECT_EQ(provider.allMetrics().size(), 310u);
+  EXPECT_EQ(provider.metricAvailability().size(), 310);
+  // Readiness is scored from whatever there is (the training load alone will do), so its names
+  // stand beside the training ones.
+  for (const auto& m : provider.availableMetrics())
+    EXPECT_TRUE(m.variable.startsWith("training.") || m.variable.startsWith("wellness.readiness_")) << m.variable.toStdString();
   EXPECT_FALSE(provider.availableMetrics().empty());
   for (const auto& m : provider.appleHealthMetrics()) EXPECT_TRUE(supportsIntegration(m, "apple_health"));
 

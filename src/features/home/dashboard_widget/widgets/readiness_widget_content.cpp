@@ -126,7 +126,7 @@ QWidget* readinessFactorRow(const QString& label, const std::optional<int>& subS
 unsigned readinessFactorColor(int subScore) { return wellness::readinessLevelColor(wellness::readinessLevelForScore(subScore)); }
 
 ReadinessWidgetContent::ReadinessWidgetContent(std::shared_ptr<const wellness::ReadinessDataSource> source, QWidget* parent)
-    : QWidget(parent), source_(std::move(source)), watcher_(new QFutureWatcher<wellness::ReadinessScore>(this)) {
+    : QWidget(parent), source_(std::move(source)), watcher_(new QFutureWatcher<ReadinessLoadResult>(this)) {
   setObjectName(QStringLiteral("readinessWidgetContent"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -136,16 +136,23 @@ ReadinessWidgetContent::ReadinessWidgetContent(std::shared_ptr<const wellness::R
   l->addWidget(new ui::VadavuvIconSvgAnimated(ui::VadavuvSvgVariant::bike, loading), 0, Qt::AlignCenter);
   present(State::loading, loading);
   // The watcher is a child: a content deleted first never hears of the result.
-  connect(watcher_, &QFutureWatcher<wellness::ReadinessScore>::finished, this, [this] { finish(); });
+  connect(watcher_, &QFutureWatcher<ReadinessLoadResult>::finished, this, [this] { finish(); });
   load();
 }
 
 void ReadinessWidgetContent::load() {
   auto source = source_;
   const QDateTime now = QDateTime::currentDateTime();
+  // Failures travel in the result: an exception would leave the worker as an unnamed one.
   watcher_->setFuture(QtConcurrent::run([source, now] {
-    if (!source) throw std::runtime_error("no readiness data source");
-    return wellness::calculateReadiness(*source, now);
+    ReadinessLoadResult result;
+    try {
+      if (!source) throw std::runtime_error("no readiness data source");
+      result.score = wellness::calculateReadiness(*source, now);
+    } catch (const std::exception& e) {
+      result.failure = QString::fromUtf8(e.what());
+    }
+    return result;
   }));
 }
 
@@ -156,10 +163,11 @@ void ReadinessWidgetContent::waitForLoad() {
 
 void ReadinessWidgetContent::finish() {
   if (state_ != State::loading) return;
-  try {
-    score_ = watcher_->result();
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("ReadinessWidget: failed to load"), QString::fromUtf8(e.what()));
+  const ReadinessLoadResult result = watcher_->result();
+  if (result.score) {
+    score_ = result.score;
+  } else {
+    getLogger().error(QStringLiteral("ReadinessWidget: failed to load"), result.failure);
     error_ = QStringLiteral("Failed to load readiness data");
   }
   if (!error_ && score_) {

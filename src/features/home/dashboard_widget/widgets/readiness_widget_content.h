@@ -16,6 +16,12 @@ class ReadinessDataSource;
 
 namespace vadavuv::home {
 
+// What one calculation gives: the score, or the reason it failed.
+struct ReadinessLoadResult {
+  std::optional<wellness::ReadinessScore> score;
+  QString failure;
+};
+
 // Today's readiness: the score in a circle of its level's colour, the level and its advice, a
 // bar per sub-score, the first insight and a note when little data was there. Scored once per
 // content, off the UI thread; a content gone before the score arrives takes no update.
@@ -41,7 +47,7 @@ class ReadinessWidgetContent : public QWidget {
   QWidget* buildNoData();
 
   std::shared_ptr<const wellness::ReadinessDataSource> source_;
-  QFutureWatcher<wellness::ReadinessScore>* watcher_;
+  QFutureWatcher<ReadinessLoadResult>* watcher_;
   State state_ = State::loading;
   std::optional<wellness::ReadinessScore> score_;
   std::optional<QString> error_;
