@@ -119,7 +119,10 @@ TEST(QueryableMetricsProviderTest, LoadsOnceTellsListenersAndRefreshesFromScratc
   provider.refresh();
   // Every integration check ran again; without data no conditional one is needed.
   EXPECT_EQ(probe->runs.size(), 23);
-  EXPECT_TRUE(provider.availableMetrics().empty());
+  // Only the readiness names stay: they have no data check of their own.
+  for (const auto& m : provider.availableMetrics())
+    EXPECT_TRUE(m.variable.startsWith("wellness.readiness_")) << m.variable.toStdString();
+  EXPECT_EQ(provider.availableMetrics().size(), 6u);
   provider.dispose();
   EXPECT_TRUE(provider.allMetrics().empty());
 }
