@@ -324,6 +324,12 @@ constexpr Entry kCatalogue[] = {
     {"sensing.heart_rate", "Heart rate of the body measurement", MetricKindCode::measure, "apple_health"},
     {"sensing.resting_heart_rate", "Resting heart rate of the body measurement", MetricKindCode::measure, "apple_health"},
     {"sensing.respiratory_rate", "Respiratory rate of the body measurement", MetricKindCode::measure, "apple_health"},
+    {"wellness.readiness_score", "Readiness score of the day (0-100) from sleep, HRV, resting heart rate and training stress balance", MetricKindCode::measure, "vadavuv"},
+    {"wellness.readiness_sleep", "Sleep sub-score of the day's readiness (0-100)", MetricKindCode::measure, "vadavuv"},
+    {"wellness.readiness_hrv", "HRV sub-score of the day's readiness (0-100), against your 30-day baseline", MetricKindCode::measure, "vadavuv"},
+    {"wellness.readiness_rhr", "Resting heart rate sub-score of the day's readiness (0-100), against your 30-day baseline", MetricKindCode::measure, "vadavuv"},
+    {"wellness.readiness_tsb", "Training stress balance sub-score of the day's readiness (0-100)", MetricKindCode::measure, "vadavuv"},
+    {"wellness.readiness_confidence", "Share of the four readiness sub-scores available for the day (0-1)", MetricKindCode::measure, "vadavuv"},
 };
 
 }  // namespace

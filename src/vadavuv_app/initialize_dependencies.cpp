@@ -17,15 +17,20 @@
 #include "data/integration_type_converter.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/activity/data/activity_summary_rows.h"
 #include "features/dashboard/dashboard_registrations.h"
 #include "features/filter/screens/saved_filter_services.h"
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/search/screens/database_command_search.h"
+#include "features/sensing/data/sensing_reads.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/stress/data/stress_reads.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/tags/query_tag_source.h"
 #include "features/sleep/data/sleep_domain_reader.h"
 #include "features/training/data/training_domain_reader.h"
+#include "features/wellness/readiness/readiness_sleep_source.h"
+#include "features/wellness/readiness/wellness_domain_reader.h"
 #include "features/training/screens/details_view/session_route_services.h"
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
@@ -199,7 +204,18 @@ void registerMapTiles(ServiceRegistry& registry) {
 // The metric query engine with the readers of the domains that exist so far (training), the
 // metric catalogue and the filter value suggestions; built on first use, when the databases are
 // open. Each keeps the database it reads alive.
+// Readiness reads the stored nights of every provider and the training load of the analytical
+// store; the Home widget and the engine's "wellness" domain share it.
+void registerReadiness(ServiceRegistry& registry) {
+  registry.lazyPut<wellness::ReadinessDataSource>([&registry] {
+    auto database = registry.find<db::VadavuvDatabase>();
+    return std::make_shared<wellness::ReadinessDataSource>(wellness::storedNightsLoader(database),
+                                                           registry.tryFind<duck::DuckDBService>());
+  });
+}
+
 void registerMetricQuery(ServiceRegistry& registry) {
+  registerReadiness(registry);
   registry.lazyPut<core::TagSource>([&registry] {
     auto database = registry.find<db::VadavuvDatabase>();
     return std::shared_ptr<core::TagSource>(new tags::DatabaseQueryTagSource(*database),
@@ -212,6 +228,16 @@ void registerMetricQuery(ServiceRegistry& registry) {
         [database](core::DomainReader* r) { delete r; });
     std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
                                               [database](core::DomainReader* r) { delete r; });
+    auto analytical = registry.tryFind<duck::DuckDBService>();
+    std::shared_ptr<core::DomainReader> activity(new activity::ActivityDomainReader(*database, analytical),
+                                                 [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> stress(new stress::StressDomainReader(*database),
+                                               [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> sensing(new sensing::SensingDomainReader(*database),
+                                                [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> wellness(
+        new wellness::WellnessDomainReader(*registry.find<wellness::ReadinessDataSource>()),
+        [database](core::DomainReader* r) { delete r; });
     // Script metrics fetch their inputs through the engine itself (from the query's thread).
     auto self = std::make_shared<std::weak_ptr<core::VadavuvMetricQuery>>();
     auto query = [self](const QStringList& names, const DateTimeRange& range) {
@@ -224,7 +250,7 @@ void registerMetricQuery(ServiceRegistry& registry) {
           store, registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only")),
           registry.tryFind<metrics::CustomScriptEvaluator>(), database, query);
     auto engine = std::make_shared<core::VadavuvMetricQuery>(
-        std::vector<std::shared_ptr<core::DomainReader>>{training, sleep}, registry.find<core::TagSource>(), custom);
+        std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness}, registry.find<core::TagSource>(), custom);
     *self = engine;
     return engine;
   });

@@ -15,10 +15,15 @@ const ui::VadavuvQuerableMetric& entry(const char* name) {
 
 TEST(CanonicalMetricsTest, CatalogueOrderKindsAndIntraDay) {
   const auto& all = canonicalMetrics();
-  ASSERT_EQ(all.size(), 304u);
+  ASSERT_EQ(all.size(), 310u);
   EXPECT_EQ(all.front().variable, "training.distance");
   EXPECT_EQ(all[92].variable, "sleep.duration");
-  EXPECT_EQ(all.back().variable, "sensing.respiratory_rate");
+  EXPECT_EQ(all[303].variable, "sensing.respiratory_rate");
+  // The readiness names close the catalogue, so pickers offer them.
+  QStringList readiness;
+  for (std::size_t i = 304; i < all.size(); ++i) readiness << all[i].variable;
+  EXPECT_EQ(readiness, QStringList({"wellness.readiness_score", "wellness.readiness_sleep", "wellness.readiness_hrv",
+                                    "wellness.readiness_rhr", "wellness.readiness_tsb", "wellness.readiness_confidence"}));
   QSet<QString> names;
   int dimensions = 0, samples = 0;
   for (const auto& m : all) {
@@ -29,7 +34,7 @@ TEST(CanonicalMetricsTest, CatalogueOrderKindsAndIntraDay) {
     EXPECT_FALSE(m.description.isEmpty()) << m.variable.toStdString();
     EXPECT_FALSE(m.supportedIntegrations.empty()) << m.variable.toStdString();
   }
-  EXPECT_EQ(names.size(), 304);
+  EXPECT_EQ(names.size(), 310);
   EXPECT_EQ(dimensions, 32);
   EXPECT_EQ(samples, 38);
 }
@@ -46,8 +51,8 @@ TEST(CanonicalMetricsTest, EntriesCarryTheirTextsAndIntegrationsInOrder) {
   EXPECT_FALSE(supportsIntegration(entry("sensing.heart_rate"), "garmin"));
 
   const QStringList all = kAllQueryableVariables();
-  ASSERT_EQ(all.size(), 310);
-  EXPECT_EQ(all.mid(304), QStringList({"training.tags", "sleep.tags", "stress.tags", "sensing.tags", "activity.tags", "tags"}));
+  ASSERT_EQ(all.size(), 316);
+  EXPECT_EQ(all.mid(310), QStringList({"training.tags", "sleep.tags", "stress.tags", "sensing.tags", "activity.tags", "tags"}));
 }
 
 }  // namespace

@@ -103,9 +103,12 @@ TEST(QueryableMetricsProviderTest, LoadsOnceTellsListenersAndRefreshesFromScratc
   EXPECT_TRUE(provider.isLoaded());
   EXPECT_FALSE(provider.isLoading());
   EXPECT_EQ(loading, (std::vector<bool>{true, false}));
-  EXPECT_EQ(provider.allMetrics().size(), 304u);
-  EXPECT_EQ(provider.metricAvailability().size(), 304);
-  for (const auto& m : provider.availableMetrics()) EXPECT_TRUE(m.variable.startsWith("training.")) << m.variable.toStdString();
+  EXPECT_EQ(provider.allMetrics().size(), 310u);
+  EXPECT_EQ(provider.metricAvailability().size(), 310);
+  // Readiness is scored from whatever there is (the training load alone will do), so its names
+  // stand beside the training ones.
+  for (const auto& m : provider.availableMetrics())
+    EXPECT_TRUE(m.variable.startsWith("training.") || m.variable.startsWith("wellness.readiness_")) << m.variable.toStdString();
   EXPECT_FALSE(provider.availableMetrics().empty());
   for (const auto& m : provider.appleHealthMetrics()) EXPECT_TRUE(supportsIntegration(m, "apple_health"));
 
@@ -116,7 +119,10 @@ TEST(QueryableMetricsProviderTest, LoadsOnceTellsListenersAndRefreshesFromScratc
   provider.refresh();
   // Every integration check ran again; without data no conditional one is needed.
   EXPECT_EQ(probe->runs.size(), 23);
-  EXPECT_TRUE(provider.availableMetrics().empty());
+  // Only the readiness names stay: they have no data check of their own.
+  for (const auto& m : provider.availableMetrics())
+    EXPECT_TRUE(m.variable.startsWith("wellness.readiness_")) << m.variable.toStdString();
+  EXPECT_EQ(provider.availableMetrics().size(), 6u);
   provider.dispose();
   EXPECT_TRUE(provider.allMetrics().empty());
 }

@@ -87,10 +87,18 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   EXPECT_EQ(withNight.rows[0]["sleep.duration"], 8 * 3600);
   EXPECT_EQ(withNight.rows[0]["sleep.sleep_score"], 81);
 
+  // The same night scores that day's readiness, and the daily domains have their readers.
+  for (const char* domain : {"activity", "stress", "sensing", "wellness"}) EXPECT_TRUE(engine->hasReader(domain)) << domain;
+  const QDateTime nightDay = bedtime.date().addDays(1).startOfDay();
+  const auto readiness = engine->query({QStringLiteral("wellness.readiness_sleep")}, DateTimeRange{nightDay, nightDay});
+  EXPECT_TRUE(readiness.errors.empty());
+  ASSERT_EQ(readiness.rows.size(), 1u);
+  EXPECT_EQ(readiness.rows[0]["wellness.readiness_sleep"], 81.0);
+
   auto catalogue = registry.find<core::QueryableMetricsProvider>();
   catalogue->initialize();
   EXPECT_TRUE(catalogue->isLoaded());
-  EXPECT_EQ(catalogue->allMetrics().size(), 304u);
+  EXPECT_EQ(catalogue->allMetrics().size(), 310u);
   EXPECT_FALSE(catalogue->metricAvailability().value(QStringLiteral("training.distance"), true));
   database->close();
 }

@@ -9,6 +9,10 @@
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/home_page.h"
 #include "features/home/home_page_dialogs.h"
+#include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "features/home/dashboard_widget/widgets/readiness_widget_content.h"
+#include "features/wellness/readiness/readiness_data_source.h"
 #include "features/home/lanes/home_lane_dashboard_view.h"
 #include "features/home/phone/mobile_dashboard_list.h"
 #include "vadavuv_ui_library/dashboard/lanes/lane_dashboard_view.h"
@@ -73,7 +77,8 @@ class HomePageTest : public ::testing::Test {
     controller->onInit();
     HomePageEnvironment env;
     env.controller = controller;
-    env.tileContent = [](const VadavuvWidgetSpecV2& spec, bool, QWidget* parent) {
+    env.tileContent = [this](const VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
+      if (contentRegistry) return new VadavuvWidgetWidget(*contentRegistry, spec, fullScreen, std::nullopt, parent);
       auto* label = new QLabel(spec.title, parent);
       label->setObjectName("content_" + spec.id);
       return label;
@@ -124,6 +129,8 @@ class HomePageTest : public ::testing::Test {
   std::optional<VadavuvWidgetSpecV2> editorOpenedWith;
   int ids = 0;
   bool withSidePanel = false;
+  // When set, tiles show their real content, built from these services as the app's are.
+  ServiceRegistry* contentRegistry = nullptr;
   std::function<bool()> hasSleepData;
   std::function<void(std::function<void(std::optional<QString>)>)> syncIntegrations;
   std::vector<Json> toolArguments;
@@ -593,6 +600,38 @@ TEST_F(HomePageTest, PullingThePhoneListDownRefreshes) {
   pending[0](QStringLiteral("offline"));
   EXPECT_FALSE(list->isRefreshing());
   EXPECT_FALSE(spinner->isVisible());
+}
+
+}  // namespace
+}  // namespace vadavuv::home
+
+namespace vadavuv::home {
+namespace {
+
+// Home's Readiness tile scores today from the stored nights; with nothing stored it still
+// shows a score, on the desktop grid and the phone list alike.
+TEST_F(HomePageTest, TheReadinessTileShowsTodaysScoreOnTheDesktopAndThePhone) {
+  ServiceRegistry services;
+  services.put(std::make_shared<wellness::ReadinessDataSource>(
+      [](const QDateTime&, const QDateTime&) { return std::vector<wellness::ReadinessSleep>{}; }, nullptr));
+  contentRegistry = &services;
+  store({pageWidget("r", 0, 0, WidgetView::readiness)});
+  for (int width : {1600, 500}) {
+    auto& p = open(width);
+    auto* content = p.findChild<ReadinessWidgetContent*>();
+    ASSERT_NE(content, nullptr) << width;
+    content->waitForLoad();
+    test::processPendingEvents();
+    ASSERT_EQ(content->state(), ReadinessWidgetContent::State::content) << width;
+    EXPECT_EQ(content->findChild<QLabel*>("readinessLevel")->text(), QStringLiteral("Reduced"));
+    EXPECT_EQ(content->findChild<QLabel*>("readinessRecommendation")->text(),
+              QStringLiteral("Easy or recovery session only. Avoid high intensity."));
+    EXPECT_EQ(content->findChildren<QLabel*>("readinessFactorMissing").size(), 4);
+    EXPECT_NE(content->findChild<QLabel*>("readinessLimitedData"), nullptr);
+    EXPECT_TRUE(content->isVisibleTo(&p)) << width;
+  }
+  page.reset();
+  contentRegistry = nullptr;
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ bool isWidgetViewAvailable(WidgetView view) {
     case WidgetView::basicCalendar:
     case WidgetView::trainingSessionTemplate:
     case WidgetView::recentSleep:
-    case WidgetView::readiness:
       return false;
     default:
       return true;

@@ -273,7 +273,7 @@ TEST_F(DashboardTileTest, TheTitleIsElidedToTheWidthTheTileEndsUpWith) {
 }
 
 TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {
-  for (const WidgetView view : {WidgetView::readiness, WidgetView::recentSleep, WidgetView::trainingSessionTemplate}) {
+  for (const WidgetView view : {WidgetView::recentSleep, WidgetView::trainingSessionTemplate}) {
     VadavuvWidgetWidget tile(registry, specOf(view));
     auto* label = tile.findChild<QLabel*>(QStringLiteral("widgetUnavailable"));
     ASSERT_NE(label, nullptr) << static_cast<int>(view);

@@ -498,8 +498,7 @@ TEST_F(WidgetDialogTest, HeaderAndViewEditorsKeepEachOthersEdits) {
 
 TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
   const std::vector<WidgetView> unavailable = {WidgetView::progressCalendar, WidgetView::basicCalendar,
-                                               WidgetView::trainingSessionTemplate, WidgetView::recentSleep,
-                                               WidgetView::readiness};
+                                               WidgetView::trainingSessionTemplate, WidgetView::recentSleep};
   auto fresh = open(std::nullopt);
   const auto& offered = fresh->typeViews();
   EXPECT_EQ(offered.size(), allWidgetViews().size() - unavailable.size());

@@ -17,6 +17,8 @@
 #include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/performance_widget_content.h"
+#include "features/home/dashboard_widget/widgets/readiness_widget_content.h"
+#include "features/wellness/readiness/readiness_data_source.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/training/screens/components/map/multi_session_map.h"
 #include "features/training/screens/components/map/multi_session_map_with_query.h"
@@ -116,6 +118,8 @@ QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry, co
     }
     case WidgetView::performanceManagement:
       return new PerformanceWidgetContent(registry, spec, isFullScreen, parent);
+    case WidgetView::readiness:
+      return new ReadinessWidgetContent(registry.tryFind<wellness::ReadinessDataSource>(), parent);
     default:
       return new UnavailableWidgetContent(parent);
   }

@@ -1,0 +1,242 @@
+// Daily activity, stress, vital-sign and readiness reads over a generated store and prints the
+// times: three years of Oura, Polar and Garmin days (minute samples for the last 30), their
+// stress and vital-sign rows, a training-load history in the analytical store and one Oura
+// night a day in the sleep tables.
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/activity/activity_samples.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/hr/hr_samples.h"
+#include "data/vadavuv_database.h"
+#include "features/activity/data/activity_summary_rows.h"
+#include "features/activity/data/daily_activity_reads.h"
+#include "features/sensing/data/sensing_reads.h"
+#include "features/stress/data/stress_reads.h"
+#include "features/sleep/data/oura_sleep_table.h"
+#include "features/wellness/readiness/readiness_sleep_source.h"
+#include "features/wellness/readiness/wellness_domain_reader.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace vadavuv;
+
+constexpr int kDays = 1096;
+constexpr int kSampleDays = 30;
+
+void printFigure(const char* what, qint64 ms, qint64 targetMs) {
+  std::printf("%-66s %6lld ms (target < %lld ms)%s\n", what, static_cast<long long>(ms), static_cast<long long>(targetMs),
+              ms < targetMs ? "" : "  OVER");
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+sleep::OuraSleepsCompanion benchOuraNight(int i, const QDateTime& bedtime) {
+  return sleep::OuraSleepsCompanion::insert(
+      {.id = QStringLiteral("night-%1").arg(i), .averageBreath = 14.0, .averageHeartRate = 50.0 + i % 8,
+       .minHeartRate = 44.0, .maxHeartRate = 70.0, .averageHrv = 40 + i % 20, .minHrv = 20, .maxHrv = 110,
+       .awakeTime = 900, .bedtimeEnd = bedtime.addSecs(8 * 3600), .bedtimeStart = bedtime,
+       .day = bedtime.addSecs(8 * 3600).date().toString(Qt::ISODate), .deepSleepDuration = 4800, .efficiency = 90,
+       .latency = 600, .lightSleepDuration = 13000, .lowBatteryAlert = false, .lowestHeartRate = 43, .period = 0,
+       .readinessScore = 80, .readinessScoreActivityBalance = 81, .readinessScoreBodyTemperature = 82,
+       .readinessScoreHrvBalance = 83, .readinessScorePreviousDayActivity = 84, .readinessScorePreviousNight = 85,
+       .readinessScoreRecoveryIndex = 86, .readinessScoreRestingHeartRate = 87, .readinessScoreSleepBalance = 88,
+       .sleepScore = 70 + i % 25, .sleepScoreDeepSleep = 70, .sleepScoreEfficiency = 71, .sleepScoreLatency = 72,
+       .sleepScoreRemSleep = 73, .sleepScoreRestfulness = 74, .sleepScoreTiming = 75, .sleepScoreTotalSleep = 76,
+       .temperatureDeviation = -0.2, .temperatureTrendDeviation = 0.1, .readinessScoreDelta = std::nullopt,
+       .remSleepDuration = 5400, .restlessPeriods = 200, .sleepPhase5Min = QString(96, QLatin1Char('2')),
+       .sleepScoreDelta = std::nullopt, .timeInBed = 28800, .totalSleepDuration = 25000 + (i % 7) * 600,
+       .type = "long_sleep"});
+}
+
+void fillStore(db::VadavuvDatabase& database, duck::DuckDBService& duck, const QDate& firstDay) {
+  database.transaction([&] {
+    for (int i = 0; i < kDays; ++i) {
+      const QDateTime day = firstDay.addDays(i).startOfDay();
+      activity::OuraActivity o;
+      o.id = QStringLiteral("oura-%1").arg(i);
+      o.day = day;
+      o.metSampleTimeStamp = day;
+      o.steps = 6000 + i % 4000;
+      o.activeCalories = 300 + i % 300;
+      o.totalCalories = 2200 + i % 500;
+      o.sedentaryTime = 30000;
+      o.lowActivityTime = 3600;
+      o.mediumActivityTime = 1800;
+      o.highActivityTime = 600;
+      o.score = 70 + i % 30;
+      o.class5min = QString(288, QLatin1Char('2'));
+      database.insert(activity::OuraActivity::table(), o.toColumns());
+      activity::PolarActivity p;
+      p.id = i + 1;
+      p.date = day;
+      p.created = day;
+      p.calories = 2500;
+      p.activeCalories = 500;
+      p.activeSteps = 8000 + i % 3000;
+      p.duration = QStringLiteral("PT1H30M");
+      p.sedentaryTimeSeconds = 28000;
+      database.insert(activity::PolarActivity::table(), p.toColumns());
+      activity::GarminDailyActivity g;
+      g.summaryId = QStringLiteral("g-%1").arg(i);
+      g.day = day;
+      g.activityType = QStringLiteral("WALKING");
+      g.steps = 9000 + i % 2000;
+      g.activeKilocalories = 600;
+      g.bmrKilocalories = 1700;
+      g.distanceInMeters = 7000.5;
+      g.timeOffsetHeartRateSamples = QStringLiteral("{}");
+      g.stressQualifier = QStringLiteral("calm");
+      database.insert(activity::GarminDailyActivity::table(), g.toColumns());
+
+      stress::OuraStressEntity os;
+      os.id = QStringLiteral("os-%1").arg(i);
+      os.date = day;
+      os.stressHigh = 3600;
+      os.recoveryHigh = 1800;
+      os.daySummary = QStringLiteral("normal");
+      os.level = QStringLiteral("solid");
+      database.insert(stress::OuraStressEntity::table(), os.toColumns());
+      stress::PolarCardioLoadEntity pc;
+      pc.id = day.date().toString(Qt::ISODate) + QStringLiteral("_polar");
+      pc.date = day;
+      pc.cardioLoadStatus = QStringLiteral("MAINTAINING");
+      pc.cardioLoad = 50 + i % 20;
+      database.insert(stress::PolarCardioLoadEntity::table(), pc.toColumns());
+      stress::GarminStressEntity gs;
+      gs.id = QStringLiteral("gs-%1").arg(i);
+      gs.date = day;
+      gs.startTime = day;
+      QStringList levels;
+      for (int m = 0; m < 480; ++m) levels << QStringLiteral("\"%1\":%2").arg(m * 180).arg((m * 7 + i) % 100);
+      gs.timeOffsetStressLevelValues = QLatin1Char('{') + levels.join(QLatin1Char(',')) + QLatin1Char('}');
+      gs.timeOffsetBodyBatteryValues = QStringLiteral("null");
+      database.insert(stress::GarminStressEntity::table(), gs.toColumns());
+
+      sensing::OuraSensingEntity se;
+      se.date = day;
+      se.timestamp = day.addSecs(7 * 3600);
+      se.vo2Max = 48;
+      se.spo2Percentage = 97;
+      database.insert(sensing::OuraSensingEntity::table(), se.toColumns());
+      sensing::PolarSensingEntity ps;
+      ps.id = QStringLiteral("ps-%1").arg(i);
+      ps.date = day;
+      ps.temperatureCelsius = 34.5;
+      database.insert(sensing::PolarSensingEntity::table(), ps.toColumns());
+
+      database.upsert(benchOuraNight(i, day.addSecs(-3600)), {QStringLiteral("id")});
+    }
+  });
+
+  // Minute samples of the last 30 days for each provider, and the day's 24/7 heart rate.
+  for (int i = kDays - kSampleDays; i < kDays; ++i) {
+    const QDateTime day = firstDay.addDays(i).startOfDay();
+    QStringList met, classes, steps, hr;
+    for (int m = 0; m < 1440; ++m) {
+      met << QString::number(1.0 + (m % 30) / 10.0);
+      steps << QStringLiteral("%1;%2").arg(day.addSecs(m * 60).toMSecsSinceEpoch()).arg(m % 120);
+      hr << QStringLiteral("\"%1\":%2").arg(m * 60).arg(55 + m % 40);
+    }
+    for (int s = 0; s < 288; ++s) classes << QStringLiteral("low");
+    duck::saveOuraActivitySamples(&duck, QStringLiteral("oura-%1").arg(i), met.join(QLatin1Char(',')),
+                                  classes.join(QLatin1Char(',')), day, 60);
+    duck::savePolarActivitySamples(&duck, day, steps.join(QLatin1Char(',')), QString());
+    duck::saveGarminActivitySamples(&duck, QStringLiteral("g-%1").arg(i), day.date(),
+                                    QLatin1Char('{') + hr.join(QLatin1Char(',')) + QLatin1Char('}'),
+                                    day.toSecsSinceEpoch(), 0);
+    std::vector<duck::ContinuousHrData> continuous;
+    for (const char* provider : {"oura", "polar"}) {
+      duck::ContinuousHrData d;
+      d.integration = QString::fromLatin1(provider);
+      d.date = day.date();
+      for (int m = 0; m < 1440; ++m) d.data[day.addSecs(m * 60)] = 55 + m % 40;
+      continuous.push_back(std::move(d));
+    }
+    duck::saveHrSamples(&duck, continuous);
+  }
+
+  // A training-load history: one session a day with an effort of 40 to 120.
+  std::vector<duck::DuckRow> efforts;
+  for (int i = 0; i < kDays; ++i)
+    efforts.push_back({duck::DuckValue{int64_t{i + 1}},
+                       duck::DuckValue{duck::DuckTimestamp::fromDateTime(firstDay.addDays(i).startOfDay().addSecs(18 * 3600))},
+                       duck::DuckValue{40.0 + (i * 13) % 80}});
+  duck.executeInTransaction([&](duck::DuckDBConnection& c) {
+    for (const auto& row : efforts)
+      c.execute(QStringLiteral("INSERT INTO training_samples (duckdb_session_id, timestamp, effort_score) VALUES ($1, $2, $3)"),
+                row);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  db::VadavuvDatabase database(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+  auto duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
+  duck->initialize();
+  const QDate today = QDate::currentDate();
+  const QDate firstDay = today.addDays(-(kDays - 1));
+  QElapsedTimer timer;
+  timer.start();
+  fillStore(database, *duck, firstDay);
+  std::printf("generated %d days of three providers in %lld ms\n", kDays, static_cast<long long>(timer.elapsed()));
+
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(&database, [](db::VadavuvDatabase*) {});
+  wellness::ReadinessDataSource readiness(wellness::storedNightsLoader(shared), duck);
+  core::VadavuvMetricQuery engine(
+      {std::make_shared<activity::ActivityDomainReader>(database, duck), std::make_shared<stress::StressDomainReader>(database),
+       std::make_shared<sensing::SensingDomainReader>(database), std::make_shared<wellness::WellnessDomainReader>(readiness)},
+      nullptr);
+  const DateTimeRange year{today.addDays(-364).startOfDay(), today.startOfDay().addMSecs(86'399'999)};
+
+  timer.start();
+  auto r = engine.query(wellness::readinessMetricNames(), year);
+  printFigure("readiness, every day of a year, through the engine", timer.elapsed(), 150);
+  std::printf("  (%zu rows)\n", r.rows.size());
+
+  core::MetricQueryOptions three;
+  ui::VadavuvFilter providers;
+  providers.metric = QStringLiteral("integration");
+  providers.comparison = ui::QuerableItemFilterComparison::equal;
+  providers.values = {"oura", "polar", "garmin"};
+  three.filters = {providers};
+  timer.start();
+  r = engine.query({"activity.steps", "activity.calories_total", "activity.calories_active", "activity.sedentary_time"}, year,
+                   three);
+  printFigure("daily activity metrics, a year, three providers (no samples)", timer.elapsed(), 50);
+  std::printf("  (%zu rows)\n", r.rows.size());
+
+  timer.start();
+  r = engine.query({"stress.stress_high", "stress.cardio_load", "sensing.vo2_max", "sensing.temperature_celsius"}, year);
+  printFigure("stress and sensing metrics, a year", timer.elapsed(), 30);
+  std::printf("  (%zu rows)\n", r.rows.size());
+
+  timer.start();
+  const auto details = activity::getDailyActivitySummaryForDate(database, duck.get(), today.addDays(-1).startOfDay());
+  printFigure("one day's activity details with samples (three providers)", timer.elapsed(), 50);
+  std::size_t points = 0;
+  for (const auto& a : details) points += a.hrSamples.size() + a.activityClasses.size() + (a.metSamples.empty() ? 0 : a.metSamples[0].size()) +
+                                          (a.stepSamples.empty() ? 0 : a.stepSamples[0].size());
+  std::printf("  (%zu records, %zu sample points)\n", details.size(), points);
+
+  std::printf("peak memory %ld MB\n", peakKilobytes() / 1024);
+  duck->close();
+  return 0;
+}

@@ -1,0 +1,128 @@
+#include "features/wellness/readiness/readiness_data_source.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "features/training/load/training_load_repository.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vadavuv::wellness {
+
+namespace {
+
+constexpr qint64 kWindowBackMs = 30LL * 86'400'000;
+constexpr qint64 kWindowAheadMs = 86'400'000;
+
+std::optional<int> positiveWhole(double v) {
+  if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
+  return static_cast<int>(std::lround(v));
+}
+
+bool sameLocalDay(const QDateTime& t, const QDate& day) { return t.toLocalTime().date() == day; }
+
+}  // namespace
+
+ReadinessDataSource::ReadinessDataSource(ReadinessSleepLoader sleeps, std::shared_ptr<duck::DuckDBService> analytical)
+    : sleeps_(std::move(sleeps)), analytical_(std::move(analytical)) {}
+
+ReadinessBaselines ReadinessDataSource::computeBaselines(const std::vector<ReadinessSleep>& sleeps) {
+  if (sleeps.size() < 7) return {};
+  std::vector<double> hrv, hr;
+  for (const auto& s : sleeps) {
+    if (s.hrvAverage > 0) hrv.push_back(s.hrvAverage);
+    if (s.hrAverage > 0) hr.push_back(s.hrAverage);
+  }
+  if (hrv.empty() || hr.empty()) return {};
+  const auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return sum / static_cast<double>(v.size());
+  };
+  ReadinessBaselines b;
+  b.hrvMean = mean(hrv);
+  double squares = 0;
+  for (double x : hrv) squares += (x - b.hrvMean) * (x - b.hrvMean);
+  b.hrvStdDev = std::max(1.0, std::sqrt(squares / static_cast<double>(hrv.size())));
+  b.restingHrMean = mean(hr);
+  b.sampleCount = static_cast<int>(std::max(hrv.size(), hr.size()));
+  return b;
+}
+
+ReadinessDayInputs ReadinessDataSource::extractTodayInputs(const std::vector<ReadinessSleep>& sleeps, const QDate& day) {
+  std::vector<const ReadinessSleep*> today;
+  for (const auto& s : sleeps)
+    if (sameLocalDay(s.date, day)) today.push_back(&s);
+  if (today.empty()) return {};
+  std::stable_sort(today.begin(), today.end(),
+                   [](const ReadinessSleep* a, const ReadinessSleep* b) { return a->durationSeconds > b->durationSeconds; });
+  const ReadinessSleep& s = *today.front();
+  ReadinessDayInputs in;
+  in.sleepScore = s.sleepScore;
+  in.hrv = positiveWhole(s.hrvAverage);
+  in.restingHr = positiveWhole(s.hrAverage);
+  if (s.durationSeconds != 0) in.sleepDurationSeconds = static_cast<int>(s.durationSeconds);
+  return in;
+}
+
+std::optional<std::map<QDate, double>> ReadinessDataSource::balances(const QDate& first, const QDate& last) const {
+  try {
+    if (!analytical_ || !analytical_->isInitialized()) return std::nullopt;
+    training::TrainingLoadRepository repository(*analytical_);
+    // A day's balance counts that whole day's sessions, as the load series does.
+    const DateTime lastInstant = training::localMidnightOf(last.addDays(1)).plus(Duration(-1));
+    const training::TrainingLoadData data = repository.getTrainingLoadData(training::localMidnightOf(first), lastInstant);
+    std::map<QDate, double> out;
+    for (QDate d = first; d <= last; d = d.addDays(1)) out[d] = training::valueAt(data.tsb, d);
+    return out;
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("ReadinessDataSource: could not fetch TSB"), QString::fromUtf8(e.what()));
+    return std::nullopt;
+  }
+}
+
+ReadinessInputBundle ReadinessDataSource::bundleFor(const std::vector<ReadinessSleep>& window, const QDate& day,
+                                                    const std::optional<std::map<QDate, double>>& tsb) const {
+  std::vector<ReadinessSleep> others;
+  for (const auto& s : window)
+    if (!sameLocalDay(s.date, day)) others.push_back(s);
+  ReadinessInputBundle bundle;
+  bundle.baselines = computeBaselines(others);
+  bundle.today = extractTodayInputs(window, day);
+  if (tsb) {
+    const auto it = tsb->find(day);
+    if (it != tsb->end()) bundle.today.tsb = it->second;
+  }
+  return bundle;
+}
+
+ReadinessInputBundle ReadinessDataSource::fetch(const QDateTime& day) const {
+  const std::vector<ReadinessSleep> window = sleeps_ ? sleeps_(day.addMSecs(-kWindowBackMs), day.addMSecs(kWindowAheadMs))
+                                                     : std::vector<ReadinessSleep>{};
+  const QDate date = day.toLocalTime().date();
+  return bundleFor(window, date, balances(date, date));
+}
+
+std::vector<std::pair<QDate, ReadinessInputBundle>> ReadinessDataSource::fetchDays(const QDate& first, const QDate& last) const {
+  std::vector<std::pair<QDate, ReadinessInputBundle>> out;
+  if (!first.isValid() || !last.isValid() || last < first) return out;
+  const QDateTime from = first.startOfDay().addMSecs(-kWindowBackMs);
+  const QDateTime to = last.startOfDay().addMSecs(kWindowAheadMs);
+  const std::vector<ReadinessSleep> all = sleeps_ ? sleeps_(from, to) : std::vector<ReadinessSleep>{};
+  const auto tsb = balances(first, last);
+  for (QDate d = first; d <= last; d = d.addDays(1)) {
+    const QDateTime midnight = d.startOfDay();
+    const QDateTime windowFrom = midnight.addMSecs(-kWindowBackMs), windowTo = midnight.addMSecs(kWindowAheadMs);
+    std::vector<ReadinessSleep> window;
+    for (const auto& s : all)
+      if (s.date >= windowFrom && s.date <= windowTo) window.push_back(s);
+    out.emplace_back(d, bundleFor(window, d, tsb));
+  }
+  return out;
+}
+
+ReadinessScore calculateReadiness(const ReadinessDataSource& source, const QDateTime& day) {
+  return readinessFromBundle(source.fetch(day));
+}
+
+}  // namespace vadavuv::wellness

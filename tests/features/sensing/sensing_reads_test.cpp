@@ -1,0 +1,93 @@
+#include "features/sensing/data/sensing_reads.h"
+
+#include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::sensing {
+namespace {
+
+QDateTime day(int d, int h = 0) { return QDateTime(QDate(2024, 5, d), QTime(h, 0)); }
+
+PolarSensingEntity polarSensing(const QString& id, const QDateTime& date) {
+  PolarSensingEntity r;
+  r.id = id;
+  r.date = date;
+  r.temperatureCelsius = 34.1;
+  r.bloodOxygenPercent = 97;
+  return r;
+}
+
+class SensingReadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { database_ = std::make_unique<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("v.sqlite"))); }
+  // Through the insert form the sync uses: a day without a measurement time is keyed at its date.
+  void storeOura(const QDateTime& date, std::optional<QDateTime> timestamp, double vo2) {
+    auto row = timestamp ? OuraSensingEntitiesCompanion::insert({.date = date, .timestamp = *timestamp, .vo2Max = vo2})
+                         : OuraSensingEntitiesCompanion::insert({.date = date, .vo2Max = vo2});
+    database_->insert(row);
+  }
+  QTemporaryDir dir_;
+  std::unique_ptr<db::VadavuvDatabase> database_;
+};
+
+TEST_F(SensingReadsTest, RecordsTakeTheirProvidersFieldsAndTheDayWhenNoTimeIsGiven) {
+  storeOura(day(3), day(3, 7), 48.0);
+  storeOura(day(4), std::nullopt, 49.0);
+  PolarSensingEntity withoutOxygen = polarSensing(QStringLiteral("p2"), day(4));
+  withoutOxygen.bloodOxygenPercent = std::nullopt;
+  withoutOxygen.startTime = day(4, 3);
+  database_->insert(PolarSensingEntity::table(), polarSensing(QStringLiteral("p1"), day(3)).toColumns());
+  database_->insert(PolarSensingEntity::table(), withoutOxygen.toColumns());
+  database_->insert(PolarSensingEntity::table(), polarSensing(QStringLiteral("p0"), day(9)).toColumns());
+
+  const auto list = getSensingForRange(*database_, day(3), day(4));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].date, day(4));
+  EXPECT_EQ(list[0].timestamp, day(4));
+  EXPECT_EQ(list[0].vo2Max, 49.0);
+  EXPECT_EQ(list[1].timestamp, day(3, 7));
+  EXPECT_EQ(list[2].timestamp, day(4, 3));
+  EXPECT_FALSE(list[2].spo2Percentage.has_value());
+  EXPECT_FALSE(list[2].bloodOxygenPercent.has_value());
+  EXPECT_EQ(list[3].timestamp, day(3));
+  EXPECT_EQ(list[3].bloodOxygenPercent, 97);
+  EXPECT_EQ(list[3].spo2Percentage, 97.0);
+  EXPECT_FALSE(list[3].vo2Max.has_value());
+}
+
+TEST_F(SensingReadsTest, MapFormsHoldEveryKeyAndEqualityLooksAtTheOuraValuesOnly) {
+  SensingModel a = sensingFromPolar(polarSensing(QStringLiteral("p1"), day(3)));
+  SensingModel b = a;
+  b.temperatureCelsius = 35.0;
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.hash(), b.hash());
+  b.spo2Percentage = 95.0;
+  EXPECT_NE(a, b);
+  const Json plain = a.toMap();
+  ASSERT_EQ(plain.size(), 18u);
+  EXPECT_TRUE(plain["cardiovascular_age"].is_null());
+  EXPECT_EQ(plain["timestamp"], day(3).toMSecsSinceEpoch());
+  const Json prefixed = a.toMapDomainPrefixed();
+  ASSERT_EQ(prefixed.size(), 19u);
+  EXPECT_EQ(prefixed["domainType"], "sensing");
+  EXPECT_TRUE(prefixed.contains("sensing.spo2_hrv_deviation_from_baseline"));
+}
+
+TEST_F(SensingReadsTest, TheEngineChartsOuraAndPolarOfADayApart) {
+  storeOura(day(3), day(3, 7), 48.0);
+  database_->insert(PolarSensingEntity::table(), polarSensing(QStringLiteral("p1"), day(3)).toColumns());
+  core::VadavuvMetricQuery engine({std::make_shared<SensingDomainReader>(*database_)}, nullptr);
+  const auto result = engine.query({"sensing.vo2_max", "sensing.spo2_percentage"}, DateTimeRange{day(3), day(3).addSecs(86399)});
+  ASSERT_TRUE(result.errors.empty());
+  ASSERT_EQ(result.rows.size(), 2u);
+  // Polar's nulls do not blank Oura's VO2max: each provider keeps its own row of the day.
+  EXPECT_EQ(result.rows[0]["sensing.vo2_max"], 48.0);
+  EXPECT_EQ(result.rows[1]["sensing.spo2_percentage"], 97.0);
+}
+
+}  // namespace
+}  // namespace vadavuv::sensing

@@ -1,0 +1,135 @@
+#include "features/stress/data/stress_reads.h"
+
+#include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::stress {
+namespace {
+
+QDateTime day(int d) { return QDateTime(QDate(2024, 5, d), QTime(0, 0)); }
+
+GarminStressEntity garminStress(const QString& levels, const QDateTime& date = day(3)) {
+  GarminStressEntity r;
+  r.id = QStringLiteral("g-") + date.toString(Qt::ISODate);
+  r.date = date;
+  r.startTime = date;
+  r.timeOffsetStressLevelValues = levels;
+  r.timeOffsetBodyBatteryValues = QStringLiteral("null");
+  return r;
+}
+
+OuraStressEntity ouraStress(const QDateTime& date) {
+  OuraStressEntity r;
+  r.id = QStringLiteral("o-") + date.toString(Qt::ISODate);
+  r.date = date;
+  r.stressHigh = 3600;
+  r.recoveryHigh = 1800;
+  r.daySummary = QStringLiteral("restored");
+  r.level = QStringLiteral("solid");
+  return r;
+}
+
+PolarCardioLoadEntity polarLoad(const QDateTime& date) {
+  PolarCardioLoadEntity r;
+  r.id = date.toString(Qt::ISODate) + QStringLiteral("_polar");
+  r.date = date;
+  r.cardioLoadStatus = QStringLiteral("MAINTAINING");
+  r.cardioLoad = 55;
+  r.strain = 60;
+  r.tolerance = 58;
+  r.cardioLoadRatio = 1.03;
+  return r;
+}
+
+TEST(StressModelTest, GarminLevelsCountAMinuteAboveSeventyOrBelowThirty) {
+  struct Case {
+    const char* levels;
+    double stress;
+    double recovery;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {R"({"0":80,"180":75,"360":20})", 120, 60, "Elevated stress"},
+      {R"({"0":90,"180":91,"360":92,"540":10})", 180, 60, "High stress day"},
+      {R"({"0":30,"180":70})", 0, 0, "Balanced"},
+      {R"({"0":-1,"180":-2})", 0, 120, "Good recovery"},
+      {R"({"0":80,"180":10})", 60, 60, "Balanced"},
+      {R"({"0":80.5,"180":"90","360":null})", 0, 0, "Balanced"},
+      {"{}", 0, 0, "Balanced"},
+      {"null", 0, 0, "Balanced"},
+      {"not json", 0, 0, "Balanced"},
+  };
+  for (const Case& c : cases) {
+    const StressModel m = stressFromGarmin(garminStress(QString::fromLatin1(c.levels)));
+    EXPECT_EQ(m.stressHigh, c.stress) << c.levels;
+    EXPECT_EQ(m.recoveryHigh, c.recovery) << c.levels;
+    EXPECT_EQ(m.daySummary, QString::fromLatin1(c.summary)) << c.levels;
+    EXPECT_EQ(m.integration, "garmin");
+    EXPECT_FALSE(m.cardioLoad.has_value());
+  }
+}
+
+TEST(StressModelTest, MapFormsAndEqualityLeaveTheProviderAside) {
+  const StressModel polar = stressFromPolar(polarLoad(day(3)));
+  EXPECT_EQ(polar.stressHigh, 0.0);
+  EXPECT_EQ(polar.recoveryHigh, 0.0);
+  EXPECT_EQ(polar.daySummary, QString(""));
+  const Json plain = polar.toMap();
+  ASSERT_EQ(plain.size(), 18u);
+  EXPECT_TRUE(plain["device_id"].is_null());
+  EXPECT_TRUE(plain["resilience_level"].is_null());
+  EXPECT_EQ(plain["date"], day(3).toMSecsSinceEpoch());
+  const Json prefixed = polar.toMapDomainPrefixed();
+  ASSERT_EQ(prefixed.size(), 19u);
+  EXPECT_EQ(prefixed.begin().key(), "domainType");
+  EXPECT_TRUE(prefixed["stress.device_id"].is_null());
+
+  StressModel other = polar;
+  other.integration = QStringLiteral("oura");
+  EXPECT_EQ(other, polar);
+  EXPECT_EQ(other.hash(), polar.hash());
+  other.strain = 61;
+  EXPECT_NE(other, polar);
+  EXPECT_TRUE(polar.toString().startsWith(QStringLiteral("StressModel(id: ")));
+}
+
+class StressReadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { database_ = std::make_unique<db::VadavuvDatabase>(dir_.filePath(QStringLiteral("v.sqlite"))); }
+  QTemporaryDir dir_;
+  std::unique_ptr<db::VadavuvDatabase> database_;
+};
+
+TEST_F(StressReadsTest, ARangeListsOuraThenPolarThenGarminNewestFirstWithBothBoundsIn) {
+  for (int d : {2, 3, 4, 5}) database_->insert(OuraStressEntity::table(), ouraStress(day(d)).toColumns());
+  database_->insert(PolarCardioLoadEntity::table(), polarLoad(day(3)).toColumns());
+  database_->insert(GarminStressEntity::table(), garminStress(QStringLiteral("{}"), day(3)).toColumns());
+  const auto list = getStressForRange(*database_, day(3), day(4));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].date, day(4));
+  EXPECT_EQ(list[0].integration, "oura");
+  EXPECT_EQ(list[0].resilienceLevel, QStringLiteral("solid"));
+  EXPECT_EQ(list[1].date, day(3));
+  EXPECT_EQ(list[2].integration, "polar");
+  EXPECT_EQ(list[3].integration, "garmin");
+  EXPECT_TRUE(getStressForRange(*database_, day(20), day(21)).empty());
+}
+
+TEST_F(StressReadsTest, TheEngineChartsEachProvidersDayApart) {
+  database_->insert(OuraStressEntity::table(), ouraStress(day(3)).toColumns());
+  database_->insert(GarminStressEntity::table(), garminStress(QStringLiteral(R"({"0":80})"), day(3)).toColumns());
+  core::VadavuvMetricQuery engine({std::make_shared<StressDomainReader>(*database_)}, nullptr);
+  const auto result = engine.query({"stress.stress_high"}, DateTimeRange{day(3), day(3).addSecs(86399)});
+  ASSERT_TRUE(result.errors.empty());
+  ASSERT_EQ(result.rows.size(), 2u);
+  EXPECT_EQ(result.rows[0]["stress.stress_high"], 3600.0);
+  EXPECT_EQ(result.rows[1]["stress.stress_high"], 60.0);
+  EXPECT_TRUE(core::isDateTimeValue(result.rows[0]["date"]));
+}
+
+}  // namespace
+}  // namespace vadavuv::stress
