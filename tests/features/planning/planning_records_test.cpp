@@ -84,13 +84,13 @@ TEST(TemplateRecordTest, CopiesKeepEveryFieldAndEqualityLooksAtIdTitleAndSport) 
   other.description = QStringLiteral("different");
   EXPECT_TRUE(other == t);
   EXPECT_FALSE(copy == t);
-  EXPECT_EQ(t.toString(), "TrainingSessionTemplate(id: a, title: A, workoutType: WorkoutType.other, structure: 0 steps)");
+  EXPECT_EQ(t.toString(), QStringLiteral("TrainingSessionTemplate(id: a, title: A, workoutType: WorkoutType.other, structure: 0 steps)"));
 }
 
 TEST(WorkoutStepTextTest, IntensityTargetTextShowsEveryValue) {
   const IntensityTarget t{IntensityUnit::power, 250, 200, std::nullopt};
-  EXPECT_EQ(t.toString(), "IntensityTarget(unit: IntensityUnit.power, value: 250.0, minValue: 200.0, maxValue: null)");
-  EXPECT_EQ(Length{LengthUnit::second, 90.5}.toString(), "Length(unit: LengthUnit.second, value: 90.5)");
+  EXPECT_EQ(t.toString(), QStringLiteral("IntensityTarget(unit: IntensityUnit.power, value: 250.0, minValue: 200.0, maxValue: null)"));
+  EXPECT_EQ((Length{LengthUnit::second, 90.5}.toString()), "Length(unit: LengthUnit.second, value: 90.5)");
 }
 
 class PlannedRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};

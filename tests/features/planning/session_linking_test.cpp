@@ -21,7 +21,7 @@ class SessionLinkingTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
     fixtures::TrainingStorageTest::SetUp();
-    links = std::make_shared<DatabaseSessionLinkRepository>(*db_, [this] { return QStringLiteral("link-%1").arg(++ids); });
+    links = std::make_shared<DatabaseSessionLinkRepository>(*db_, [this] { return QStringLiteral("link-%1").arg(++linkIds); });
     planned = std::make_shared<FilePlannedTrainingSessionRepository>(settingsDir.path());
     service = std::make_unique<SessionLinkingService>(links, planned, *db_);
   }
@@ -46,7 +46,7 @@ class SessionLinkingTest : public fixtures::TrainingStorageTest {
     return out;
   }
 
-  int ids = 0;
+  int linkIds = 0;
   QTemporaryDir settingsDir;
   std::shared_ptr<DatabaseSessionLinkRepository> links;
   std::shared_ptr<FilePlannedTrainingSessionRepository> planned;

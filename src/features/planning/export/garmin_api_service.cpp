@@ -38,7 +38,7 @@ auto garminRequest(const char* networkMessage, F&& f) -> decltype(f()) {
 http::HttpRequest garminJsonRequest(http::HttpRequest r) {
   bool hasType = false;
   for (const auto& [name, value] : r.headers) hasType = hasType || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
-  if (!hasType) r.headers.append({"Content-Type", "application/json"});
+  if (!hasType) r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
   return r;
 }
 
