@@ -237,7 +237,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   // metric evaluators
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
-  registerPlanningCommands(registry);
+  registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);

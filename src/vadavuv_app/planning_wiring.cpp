@@ -15,7 +15,6 @@
 #include "http/backend_client.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
-#include "settings/repository/storage_directories.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -88,7 +87,7 @@ void openLinkPlannedSession(ServiceRegistry& registry, QWidget* context) {
   dialog.exec();
 }
 
-void exportWorkoutAsFitFile(ServiceRegistry& registry, QWidget* context) {
+void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirectory, QWidget* context) {
   auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
   if (!templates) return;
   const auto all = templates->getTemplates();
@@ -102,7 +101,6 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, QWidget* context) {
   const int chosen = ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, QStringLiteral("Export Workout as FIT File"));
   if (chosen < 0) return;
   const auto& t = all[static_cast<std::size_t>(chosen)];
-  const QString appDirectory = settings::getVadavuvAppDirectory();
   planning::GarminFitWorkoutExporter::Options options;
   if (auto athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>())
     options.pacePerMile = athlete->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
@@ -166,11 +164,11 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
       [reg] { return std::make_shared<planning::GarminApiService>(reg->find<http::BackendClient>()); });
 }
 
-void registerPlanningCommands(ServiceRegistry& registry) {
+void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
   auto commands = registry.tryFind<ui::components::GlobalCommandService>();
   if (!commands) return;
   ServiceRegistry* reg = &registry;
-  commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg](QWidget* context, bool) {
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg, appDirectory](QWidget* context, bool) {
     QPointer<QWidget> at = context;
     auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
     std::vector<ui::components::Command> list;
@@ -182,7 +180,7 @@ void registerPlanningCommands(ServiceRegistry& registry) {
     ui::components::Command fit;
     fit.name = QStringLiteral("Export Workout as FIT File…");
     fit.icon = ui::LucideIcon::fileUp;
-    fit.action = [reg, where] { exportWorkoutAsFitFile(*reg, where()); };
+    fit.action = [reg, where, appDirectory] { exportWorkoutAsFitFile(*reg, appDirectory(), where()); };
     list.push_back(std::move(fit));
     return list;
   });

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vadavuv {
 class ServiceRegistry;
 }
@@ -14,7 +16,7 @@ namespace vadavuv::app {
 void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
 // The palette's stand-ins for the planning page: "Link Planned Session…" and
-// "Export Workout as FIT File…".
-void registerPlanningCommands(ServiceRegistry& registry);
+// "Export Workout as FIT File…" (into the FIT folder of the application folder given).
+void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory);
 
 }  // namespace vadavuv::app
