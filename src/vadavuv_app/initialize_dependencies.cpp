@@ -4,6 +4,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
+#include "vadavuv_app/planning_wiring.h"
 
 #include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
@@ -20,7 +21,6 @@
 #include "features/activity/data/activity_summary_rows.h"
 #include "features/dashboard/dashboard_registrations.h"
 #include "features/filter/screens/saved_filter_services.h"
-#include "features/planning/repositories/database_session_link_repository.h"
 #include "features/search/screens/database_command_search.h"
 #include "features/sensing/data/sensing_reads.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -100,16 +100,6 @@ void registerGlobalCommands(ServiceRegistry& registry) {
     if (auto notifier = registry.tryFind<settings::SettingsNotifier>()) Q_EMIT notifier->changed();
   };
   ui::components::registerGlobalCommandService(registry, std::move(actions));
-}
-
-// Built on first use, when the database is open.
-void registerSessionLinks(ServiceRegistry& registry) {
-  registry.lazyPut<planning::AbstractSessionLinkRepository>([&registry] {
-    auto database = registry.find<db::VadavuvDatabase>();
-    auto* links = new planning::DatabaseSessionLinkRepository(*database);
-    return std::shared_ptr<planning::AbstractSessionLinkRepository>(
-        links, [database](planning::AbstractSessionLinkRepository* r) { delete r; });
-  });
 }
 
 void registerCommandSearch(ServiceRegistry& registry) {
@@ -285,7 +275,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   // custom metrics, filters, scripts, saved views, templates, planned sessions
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   filter::registerSavedFilterServices(registry, settingsDirectory);
-  registerSessionLinks(registry);
+  registerPlanningServices(registry, settingsDirectory);
   registerSaveAnalyses(registry);
   registerSessionRoutes(registry);
   registerMyRoutesController(registry);
@@ -294,6 +284,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
   registerCustomMetricServices(registry, settingsDirectory);
+  registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);

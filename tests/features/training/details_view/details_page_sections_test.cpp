@@ -47,11 +47,17 @@ struct OneLink : planning::AbstractSessionLinkRepository,
   }
   std::optional<QString> getLinkedPlannedSession(const QString&) override { return QStringLiteral("p"); }
   bool deleteSessionLink(const QString&) override { return true; }
+  // Not used by the page.
+  bool createSessionLink(const planning::SessionLink&) override { return false; }
+  bool isPlannedSessionLinked(const QString&) override { return false; }
+  bool isTrainingSessionLinked(const QString&) override { return false; }
+  std::optional<QString> getLinkedTrainingSession(const QString&) override { return std::nullopt; }
+  std::vector<planning::SessionLink> getLinksForPlannedSession(const QString&) override { return {}; }
   std::vector<planning::PlannedTrainingSession> getPlannedSessions() override {
     return {{"p", "t", QDateTime(QDate(2024, 5, 4), QTime(8, 0))}};
   }
   std::vector<planning::TrainingSessionTemplate> getTemplates() override {
-    return {{"t", "Brick builder", planning::WorkoutType::xTrain, Json::array()}};
+    return {{"t", "Brick builder", planning::WorkoutType::xTrain, QDateTime()}};
   }
 };
 

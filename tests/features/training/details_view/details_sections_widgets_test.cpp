@@ -86,6 +86,12 @@ struct FakePlanning : planning::AbstractSessionLinkRepository,
     deleted << id;
     return deleteFinds;
   }
+  // Not used by the page.
+  bool createSessionLink(const planning::SessionLink&) override { return false; }
+  bool isPlannedSessionLinked(const QString&) override { return false; }
+  bool isTrainingSessionLinked(const QString&) override { return false; }
+  std::optional<QString> getLinkedTrainingSession(const QString&) override { return std::nullopt; }
+  std::vector<planning::SessionLink> getLinksForPlannedSession(const QString&) override { return {}; }
   std::vector<planning::PlannedTrainingSession> getPlannedSessions() override { return planned; }
   std::vector<planning::TrainingSessionTemplate> getTemplates() override { return templates; }
 };
@@ -98,7 +104,7 @@ class LinkedPlannedSessionTest : public ::testing::Test {
                    {"l2", "p2", "s", planning::SessionLinkType::manual, QDateTime::currentDateTimeUtc(), std::nullopt}};
     fake->planned = {{"p2", "t2", QDateTime(QDate(2024, 3, 6), QTime(9, 0))},
                      {"p1", "t1", QDateTime(QDate(2024, 3, 5), QTime(9, 0))}};
-    fake->templates = {{"t1", "Tempo 5k", planning::WorkoutType::run, Json::array()}};
+    fake->templates = {{"t1", "Tempo 5k", planning::WorkoutType::run, QDateTime()}};
   }
   PlanningSources sources() { return {fake, fake, fake}; }
   std::shared_ptr<FakePlanning> fake;

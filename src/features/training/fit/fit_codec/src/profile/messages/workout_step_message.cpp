@@ -28,6 +28,8 @@ void WorkoutStepMessage::setCustomTargetValueLow(std::optional<std::int64_t> val
 void WorkoutStepMessage::setCustomTargetValueHigh(std::optional<std::int64_t> value) {
   setFieldValue(*this, 6, optionalValue(value));
 }
+void WorkoutStepMessage::setCustomTargetValueLowReal(double value) { setFieldValue(*this, 5, Value(value)); }
+void WorkoutStepMessage::setCustomTargetValueHighReal(double value) { setFieldValue(*this, 6, Value(value)); }
 void WorkoutStepMessage::setIntensity(std::optional<std::int64_t> value) {
   setFieldValue(*this, 7, optionalValue(value));
 }

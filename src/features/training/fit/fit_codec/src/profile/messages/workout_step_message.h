@@ -23,6 +23,9 @@ class WorkoutStepMessage : public fit::WorkoutStepMessage {
   void setTargetValue(std::optional<std::int64_t> value);
   void setCustomTargetValueLow(std::optional<std::int64_t> value);
   void setCustomTargetValueHigh(std::optional<std::int64_t> value);
+  // A real through the same sub-fields: a speed in m/s stored at the speed scale of 1000.
+  void setCustomTargetValueLowReal(double value);
+  void setCustomTargetValueHighReal(double value);
   void setIntensity(std::optional<std::int64_t> value);
   void setNotes(std::optional<std::string> value);
 };

@@ -1,4 +1,4 @@
-#include "integrations/models/integration_metadata.h"
+#include "data/integration_metadata.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,134 @@
+// The planning files and links at the size of ten years of use: 300 templates of 15 steps with
+// nested repeats, 3,000 planned sessions, 3,000 links. Reads all templates, one month's planned
+// sessions, one save (read, write, re-read, push), one month's link status (40 sessions) and the
+// FIT files of 30 sessions.
+#include "data/vadavuv_database.h"
+#include "features/planning/export/garmin_fit_workout_exporter.h"
+#include "features/planning/repositories/database_session_link_repository.h"
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/usecases/session_linking_service.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace vadavuv::planning {
+namespace {
+
+WorkoutStep benchPhase(IntensityClass c, double seconds, IntensityUnit unit, double value) {
+  WorkoutStep s;
+  s.intensityClass = c;
+  s.name = QStringLiteral("Phase");
+  s.length = {LengthUnit::second, seconds};
+  s.intensityTarget = IntensityTarget{unit, value, value - 5, value + 5};
+  return s;
+}
+
+// 15 nodes: warm-up, a repeat of (work, a repeat of (hard, easy) and rest) x 2, cool-down.
+TrainingSessionTemplate benchTemplate(int n) {
+  TrainingSessionTemplate t(QStringLiteral("template-%1").arg(n), QStringLiteral("Template %1").arg(n), WorkoutType::run,
+                            QDateTime::currentDateTime());
+  t.description = QStringLiteral("Intervals with nested repeats");
+  t.totalTimePlanned = 1.25;
+  WorkoutStep inner;
+  inner.type = StepType::repetition;
+  inner.steps = std::vector<WorkoutStep>{benchPhase(IntensityClass::active, 60, IntensityUnit::power, 300),
+                                         benchPhase(IntensityClass::rest, 60, IntensityUnit::power, 150)};
+  inner.repeatCondition = RepeatCondition::stepCount(3);
+  WorkoutStep outer;
+  outer.type = StepType::repetition;
+  outer.steps = std::vector<WorkoutStep>{benchPhase(IntensityClass::active, 300, IntensityUnit::heartRate, 160), inner,
+                                         benchPhase(IntensityClass::rest, 120, IntensityUnit::heartRateZone, 1)};
+  outer.repeatCondition = RepeatCondition::stepCount(2);
+  t.structure = {benchPhase(IntensityClass::warmUp, 600, IntensityUnit::pace, 330), outer, outer,
+                 benchPhase(IntensityClass::coolDown, 600, IntensityUnit::pace, 360)};
+  return t;
+}
+
+double elapsedMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+int runPlanningStoreBench() {
+  QTemporaryDir dir;
+  const QString folder = dir.path();
+
+  Json templates = Json::array();
+  for (int i = 0; i < 300; ++i) templates.push_back(benchTemplate(i).toMap());
+  Json planned = Json::array();
+  const QDateTime first(QDate(2016, 1, 1), QTime(7, 0));
+  for (int i = 0; i < 3000; ++i) {
+    PlannedTrainingSession s(QStringLiteral("planned-%1").arg(i), QStringLiteral("template-%1").arg(i % 300),
+                             first.addSecs(qint64(i) * 105120), first);  // ~1.2 days apart: ten years
+    planned.push_back(s.toMap());
+  }
+  {
+    QFile f(folder + QStringLiteral("/training_session_templates.json"));
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray::fromStdString(templates.dump()));
+    QFile p(folder + QStringLiteral("/planned_training_sessions.json"));
+    p.open(QIODevice::WriteOnly);
+    p.write(QByteArray::fromStdString(planned.dump()));
+  }
+  FileTrainingSessionTemplateRepository templateRepo(folder);
+  auto plannedRepo = std::make_shared<FilePlannedTrainingSessionRepository>(folder);
+  int pushed = 0;
+  plannedRepo->subscribePlannedSessions([&](const auto& list) { pushed = int(list.size()); });
+
+  QElapsedTimer timer;
+  timer.start();
+  const auto allTemplates = templateRepo.getTemplates();
+  const double templatesMs = elapsedMs(timer);
+
+  timer.restart();
+  const auto month = plannedRepo->getPlannedSessionsForDateRange(QDateTime(QDate(2020, 6, 1), QTime(0, 0)),
+                                                                 QDateTime(QDate(2020, 6, 30), QTime(23, 59)));
+  const double monthMs = elapsedMs(timer);
+
+  timer.restart();
+  plannedRepo->savePlannedSession(
+      PlannedTrainingSession(QString(), QStringLiteral("template-1"), QDateTime::currentDateTime(), QDateTime()));
+  const double saveMs = elapsedMs(timer);
+
+  auto database = std::make_shared<vadavuv::db::VadavuvDatabase>(folder + QStringLiteral("/vadavuv.sqlite"));
+  auto links = std::make_shared<DatabaseSessionLinkRepository>(*database);
+  database->transaction([&] {
+    for (int i = 0; i < 3000; ++i)
+      links->createSessionLink({QStringLiteral("link-%1").arg(i), QStringLiteral("planned-%1").arg(i),
+                                QStringLiteral("training-%1").arg(i), SessionLinkType::manual, first, std::nullopt});
+  });
+  SessionLinkingService linking(links, plannedRepo, *database);
+  std::vector<PlannedTrainingSession> forty(month.begin(), month.end());
+  for (int i = 0; forty.size() < 40; ++i) forty.push_back(month[std::size_t(i) % month.size()]);
+  forty.resize(40);
+  timer.restart();
+  const auto status = linking.getSessionLinkingStatus(forty);
+  const double statusMs = elapsedMs(timer);
+
+  std::vector<PlannedTrainingSession> thirty(forty.begin(), forty.begin() + 30);
+  for (int i = 0; i < 30; ++i) thirty[std::size_t(i)].id = QStringLiteral("fit-%1").arg(i);
+  for (int i = 0; i < 30; ++i) thirty[std::size_t(i)].scheduledDate = first.addDays(i);
+  timer.restart();
+  const auto files = GarminFitWorkoutExporter::exportPlannedSessions(folder + QStringLiteral("/fit"), thirty, allTemplates,
+                                                                     GarminFitWorkoutExporter::Options{});
+  const double fitMs = elapsedMs(timer);
+
+  std::printf("all templates (300 x 15 steps):          %8.2f ms (%zu read)    target < 30 ms\n", templatesMs,
+              allTemplates.size());
+  std::printf("one month of planned sessions (of 3,000): %8.2f ms (%zu found)   target < 20 ms\n", monthMs, month.size());
+  std::printf("one save (read, write, re-read, push):    %8.2f ms (%d pushed) target < 60 ms\n", saveMs, pushed);
+  std::printf("link status of 40 sessions (3,000 links): %8.2f ms (%lld keys)   target < 10 ms\n", statusMs,
+              static_cast<long long>(status.size()));
+  std::printf("FIT files of 30 sessions:                 %8.2f ms (%lld files)  target < 100 ms\n", fitMs,
+              static_cast<long long>(files.size()));
+  return allTemplates.size() == 300 && files.size() == 30 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  return vadavuv::planning::runPlanningStoreBench();
+}

@@ -1,0 +1,103 @@
+#include "features/planning/model/training_session_template.h"
+
+#include "features/planning/model/planning_json.h"
+
+#include <array>
+
+namespace vadavuv::planning {
+
+namespace {
+
+namespace jf = json_fields;
+
+constexpr std::array<const char*, 10> kWorkoutTypeNames{"swim",     "bike", "run",    "xTrain", "mtb",
+                                                        "strength", "xcSki", "rowing", "walk",   "other"};
+
+std::optional<integrations::IntegrationMetadata> readIntegration(const Json& map) {
+  const Json* v = jf::find(map, "integration");
+  if (!v) return std::nullopt;
+  return integrations::IntegrationMetadata::fromMap(*v);
+}
+
+}  // namespace
+
+QString enumName(WorkoutType v) { return QString::fromLatin1(kWorkoutTypeNames[static_cast<std::size_t>(v)]); }
+QString textForm(WorkoutType v) { return QStringLiteral("WorkoutType.") + enumName(v); }
+
+WorkoutType workoutTypeFromName(const QString& name) {
+  for (std::size_t i = 0; i < kWorkoutTypeNames.size(); ++i)
+    if (name == QLatin1String(kWorkoutTypeNames[i])) return static_cast<WorkoutType>(i);
+  return WorkoutType::other;
+}
+
+Json TrainingSessionTemplate::toMap() const {
+  Json map = Json::object();
+  map["id"] = id.toStdString();
+  map["title"] = title.toStdString();
+  map["description"] = jf::textOrNull(description);
+  map["workoutType"] = enumName(workoutType).toStdString();
+  map["totalTimePlanned"] = jf::realOrNull(totalTimePlanned);
+  map["distancePlanned"] = jf::realOrNull(distancePlanned);
+  map["tssPlanned"] = jf::realOrNull(tssPlanned);
+  map["ifPlanned"] = jf::realOrNull(ifPlanned);
+  map["caloriesPlanned"] = jf::realOrNull(caloriesPlanned);
+  map["energyPlanned"] = jf::realOrNull(energyPlanned);
+  map["elevationGainPlanned"] = jf::realOrNull(elevationGainPlanned);
+  Json steps = Json::array();
+  for (const auto& s : structure) steps.push_back(s.toMap());
+  map["structure"] = std::move(steps);
+  map["structureDisplayUnit"] = structureDisplayUnit.toStdString();
+  map["tagIds"] = jf::textList(tagIds);
+  map["createdDate"] = jf::millis(createdDate);
+  map["modifiedDate"] = jf::millisOrNull(modifiedDate);
+  if (garminWorkoutId) map["garminWorkoutId"] = garminWorkoutId->toStdString();
+  map["integration"] = integration ? integration->toMap() : Json(nullptr);
+  appendVersionTo(map);
+  return map;
+}
+
+std::string TrainingSessionTemplate::toJson() const { return toMap().dump(); }
+
+TrainingSessionTemplate TrainingSessionTemplate::fromMap(const Json& map) {
+  jf::requireObject(map, "template");
+  TrainingSessionTemplate t(jf::text(map, "id"), jf::text(map, "title"),
+                            jf::exactEnum(map, "workoutType", kWorkoutTypeNames, WorkoutType::other),
+                            jf::requiredMillis(map, "createdDate"), Versionable::parseVersion(map));
+  t.description = jf::optionalText(map, "description");
+  t.totalTimePlanned = jf::optionalReal(map, "totalTimePlanned");
+  t.distancePlanned = jf::optionalReal(map, "distancePlanned");
+  t.tssPlanned = jf::optionalReal(map, "tssPlanned");
+  t.ifPlanned = jf::optionalReal(map, "ifPlanned");
+  t.caloriesPlanned = jf::optionalReal(map, "caloriesPlanned");
+  t.energyPlanned = jf::optionalReal(map, "energyPlanned");
+  t.elevationGainPlanned = jf::optionalReal(map, "elevationGainPlanned");
+  if (const Json* v = jf::find(map, "structure")) {
+    if (!v->is_array()) jf::wrongType("structure", "an array");
+    t.structure.reserve(v->size());
+    for (const auto& item : *v) t.structure.push_back(WorkoutStep::fromMap(item));
+  }
+  t.structureDisplayUnit = jf::text(map, "structureDisplayUnit", QStringLiteral("meter"));
+  if (const Json* v = jf::find(map, "tagIds")) {
+    t.tagIds = jf::readTextList(*v, "tagIds");
+  } else if (const Json* legacy = jf::find(map, "tags")) {
+    t.tagIds = jf::readTextList(*legacy, "tags");
+  }
+  t.modifiedDate = jf::optionalMillis(map, "modifiedDate");
+  t.garminWorkoutId = jf::optionalText(map, "garminWorkoutId");
+  t.integration = readIntegration(map);
+  return t;
+}
+
+QString TrainingSessionTemplate::toString() const {
+  return QStringLiteral("TrainingSessionTemplate(id: ") + id + QStringLiteral(", title: ") + title +
+         QStringLiteral(", workoutType: ") + textForm(workoutType) + QStringLiteral(", structure: ") +
+         QString::number(structure.size()) + QStringLiteral(" steps)");
+}
+
+int countStepNodes(const std::vector<WorkoutStep>& steps) {
+  int n = 0;
+  for (const auto& s : steps) n += 1 + (s.isRepeatBlock() ? countStepNodes(*s.steps) : 0);
+  return n;
+}
+
+}  // namespace vadavuv::planning

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vadavuv::planning {
+
+// Stored by value name, in declaration order.
+enum class IntensityClass { warmUp, active, rest, coolDown };
+enum class StepType { step, repetition };
+enum class LengthUnit { second, meter, mile, kilometer, yard, repetition };
+enum class IntensityUnit { percentOfThresholdHr, heartRate, heartRateZone, pace, paceZone, power, rpe, none };
+enum class RepeatConditionType { stepCount, time, distance, calories, heartRateBelow };
+// The phase editor's choice between a time and a distance length; never stored.
+enum class DurationType { time, distance };
+
+QString enumName(IntensityClass v);
+QString enumName(StepType v);
+QString enumName(LengthUnit v);
+QString enumName(IntensityUnit v);
+QString enumName(RepeatConditionType v);
+
+// "IntensityUnit.power" and so on.
+QString textForm(IntensityClass v);
+QString textForm(StepType v);
+QString textForm(LengthUnit v);
+QString textForm(IntensityUnit v);
+QString textForm(RepeatConditionType v);
+
+// A record whose JSON does not have the types it must have.
+class PlanningRecordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Length {
+  LengthUnit unit = LengthUnit::second;
+  double value = 0.0;
+
+  Json toMap() const;
+  static Length fromMap(const Json& map);
+  QString toString() const;
+};
+
+struct IntensityTarget {
+  IntensityUnit unit = IntensityUnit::percentOfThresholdHr;
+  double value = 0.0;
+  std::optional<double> minValue;
+  std::optional<double> maxValue;
+
+  Json toMap() const;
+  static IntensityTarget fromMap(const Json& map);
+  QString toString() const;
+};
+
+struct CadenceTarget {
+  QString unit = QStringLiteral("rpm");
+  std::optional<double> minValue;
+  std::optional<double> maxValue;
+
+  Json toMap() const;
+  static CadenceTarget fromMap(const Json& map);
+  QString toString() const;
+};
+
+struct RepeatCondition {
+  RepeatConditionType type = RepeatConditionType::stepCount;
+  double value = 1.0;
+  std::optional<QString> unit;
+
+  static RepeatCondition stepCount(double value) { return {RepeatConditionType::stepCount, value, QStringLiteral("repetitions")}; }
+  static RepeatCondition time(double value) { return {RepeatConditionType::time, value, QStringLiteral("seconds")}; }
+  static RepeatCondition distance(double value) { return {RepeatConditionType::distance, value, QStringLiteral("meters")}; }
+  static RepeatCondition calories(double value) { return {RepeatConditionType::calories, value, QStringLiteral("calories")}; }
+  static RepeatCondition heartRateBelow(double value) { return {RepeatConditionType::heartRateBelow, value, QStringLiteral("bpm")}; }
+
+  Json toMap() const;
+  static RepeatCondition fromMap(const Json& map);
+  QString toString() const;
+};
+
+// One node of a template's step tree: a phase, or a repeated block of phases.
+struct WorkoutStep {
+  IntensityClass intensityClass = IntensityClass::active;
+  QString name;
+  Length length;
+  StepType type = StepType::step;
+  std::optional<IntensityTarget> intensityTarget;
+  std::optional<CadenceTarget> cadenceTarget;
+  std::optional<bool> openDuration;
+  std::optional<std::vector<WorkoutStep>> steps;
+  std::optional<RepeatCondition> repeatCondition;
+
+  // A repetition that carries its nested-step list (an empty one included).
+  bool isRepeatBlock() const { return type == StepType::repetition && steps.has_value(); }
+
+  Json toMap() const;
+  // Throws PlanningRecordError for a value of the wrong JSON type.
+  static WorkoutStep fromMap(const Json& map);
+  QString toString() const;
+};
+
+// Shortest text that reads back to the same value, with ".0" for whole values; "null" when absent.
+QString realText(double value);
+QString realText(const std::optional<double>& value);
+
+}  // namespace vadavuv::planning

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "features/planning/repositories/planning_repositories.h"
+#include "utils/json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::planning {
+
+// One JSON array file of the settings folder. Every process-wide user of the same path shares
+// one lock, so changes from the UI, the local API and the syncs run one after another.
+class PlanningJsonFile {
+ public:
+  PlanningJsonFile(QString directory, QString fileName);
+
+  QString path() const;
+  const QString& fileName() const { return fileName_; }
+  bool hasDirectory() const { return !directory_.isEmpty(); }
+  std::recursive_mutex& mutex() const { return *mutex_; }
+
+  // The records' array; nothing when the file is missing or empty. A file that cannot be read,
+  // is not UTF-8 JSON or not an array gives the reason in `refusal`.
+  struct Content {
+    std::optional<Json> array;
+    std::optional<QString> refusal;
+  };
+  Content read() const;
+  // Written beside the file and renamed over it; throws PlanningFileError naming the file.
+  void writeAtomically(const Json& array) const;
+  // "training_session_templates.json could not be read: <reason>. It is kept as it is."
+  [[noreturn]] void refuse(const QString& reason) const;
+
+ private:
+  QString directory_;
+  QString fileName_;
+  std::shared_ptr<std::recursive_mutex> mutex_;
+};
+
+// The list logic both planning files share: read whole, change in memory, write whole, push the
+// re-read list. A change after a read that failed is refused, so the unreadable file stays.
+template <class Record>
+class PlanningRecordFile {
+ public:
+  using Stamp = std::function<QDateTime()>;
+  using NewId = std::function<QString()>;
+  // `onUnreadable` logs a read that failed (with the reason).
+  PlanningRecordFile(QString directory, QString fileName, NewId newId, Stamp now,
+                     std::function<void(const QString&)> onUnreadable)
+      : file_(std::move(directory), std::move(fileName)), newId_(std::move(newId)), now_(std::move(now)),
+        onUnreadable_(std::move(onUnreadable)) {}
+
+  const PlanningJsonFile& file() const { return file_; }
+
+  std::vector<Record> records() const {
+    std::lock_guard lock(file_.mutex());
+    auto r = readRecords();
+    if (r.refusal) {
+      onUnreadable_(*r.refusal);
+      return {};
+    }
+    return std::move(r.records);
+  }
+
+  void save(const Record& record) {
+    change([&](std::vector<Record>& list) {
+      Record stored = record;
+      if (stored.id.isEmpty()) {
+        stored.id = newId_();
+        stored.createdDate = now_();
+      }
+      list.push_back(std::move(stored));
+    });
+  }
+
+  void update(const Record& record) {
+    change([&](std::vector<Record>& list) {
+      std::erase_if(list, [&](const Record& r) { return r.id == record.id; });
+      Record stored = record;
+      stored.modifiedDate = now_();
+      list.push_back(std::move(stored));
+    }, /*onMissing*/ [&] { save(record); });
+  }
+
+  void remove(const QString& id) {
+    change([&](std::vector<Record>& list) { std::erase_if(list, [&](const Record& r) { return r.id == id; }); },
+           /*onMissing*/ [] {});
+  }
+
+  int subscribe(ListListener<Record> listener) {
+    std::lock_guard lock(listenersMutex_);
+    listeners_.emplace(++nextListener_, std::move(listener));
+    return nextListener_;
+  }
+  void unsubscribe(int id) {
+    std::lock_guard lock(listenersMutex_);
+    listeners_.erase(id);
+  }
+
+ private:
+  struct Read {
+    std::vector<Record> records;
+    std::optional<QString> refusal;
+    bool missing = false;
+  };
+
+  Read readRecords() const {
+    Read out;
+    auto content = file_.read();
+    if (content.refusal) {
+      out.refusal = content.refusal;
+      return out;
+    }
+    if (!content.array) {
+      out.missing = true;
+      return out;
+    }
+    try {
+      out.records.reserve(content.array->size());
+      for (const auto& item : *content.array) out.records.push_back(Record::fromMap(item));
+    } catch (const std::exception& e) {
+      out.records.clear();
+      out.refusal = QStringLiteral("a record in it is not in the expected form (") + QString::fromUtf8(e.what()) +
+                    QLatin1Char(')');
+    }
+    return out;
+  }
+
+  // Runs one change under the file's lock; `onMissing` replaces it when the file does not exist
+  // (none: the change runs on an empty list and creates the file).
+  template <class Change>
+  void change(Change&& apply, std::function<void()> onMissing = {}) {
+    if (!file_.hasDirectory()) file_.refuse(QStringLiteral("there is no settings folder to keep it in"));
+    std::vector<Record> pushed;
+    {
+      std::lock_guard lock(file_.mutex());
+      auto current = readRecords();
+      if (current.refusal) file_.refuse(*current.refusal);
+      if (current.missing && onMissing) {
+        onMissing();
+        return;
+      }
+      apply(current.records);
+      Json array = Json::array();
+      for (const auto& r : current.records) array.push_back(r.toMap());
+      file_.writeAtomically(array);
+      auto reread = readRecords();
+      if (reread.refusal) file_.refuse(*reread.refusal);
+      pushed = std::move(reread.records);
+    }
+    std::map<int, ListListener<Record>> listeners;
+    {
+      std::lock_guard lock(listenersMutex_);
+      listeners = listeners_;
+    }
+    for (const auto& [id, listener] : listeners) listener(pushed);
+  }
+
+  PlanningJsonFile file_;
+  NewId newId_;
+  Stamp now_;
+  std::function<void(const QString&)> onUnreadable_;
+  std::mutex listenersMutex_;
+  std::map<int, ListListener<Record>> listeners_;
+  int nextListener_ = 0;
+};
+
+}  // namespace vadavuv::planning

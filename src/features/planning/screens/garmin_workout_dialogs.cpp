@@ -1,0 +1,94 @@
+#include "features/planning/screens/garmin_workout_dialogs.h"
+
+#include "features/planning/usecases/planning_link_actions.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace vadavuv::planning {
+
+GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QWidget* parent)
+    : QDialog(parent), workout_(std::move(workout)) {
+  setObjectName(QStringLiteral("garminWorkoutDetailsDialog"));
+  setWindowTitle(workout_.workoutName);
+  auto* column = new QVBoxLayout(this);
+  auto* title = new QLabel(workout_.workoutName, this);
+  title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;"));
+  column->addWidget(title);
+  if (workout_.description && !workout_.description->isEmpty()) {
+    showsDescription_ = true;
+    auto* d = new QLabel(*workout_.description, this);
+    d->setObjectName(QStringLiteral("garminWorkoutDescription"));
+    d->setWordWrap(true);
+    column->addWidget(d);
+    column->addSpacing(16);
+  }
+  rows_.emplace_back(QStringLiteral("Sport"), workout_.sport);
+  rows_.emplace_back(QStringLiteral("Duration"), workout_.formattedDuration());
+  rows_.emplace_back(QStringLiteral("Distance"), workout_.formattedDistance());
+  if (workout_.workoutProvider) rows_.emplace_back(QStringLiteral("Provider"), *workout_.workoutProvider);
+  rows_.emplace_back(QStringLiteral("Steps"), QString::number(workout_.totalStepCount()));
+  auto* grid = new QGridLayout;
+  grid->setVerticalSpacing(4);
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+    auto* label = new QLabel(QStringLiteral("<b>%1:</b>").arg(rows_[static_cast<std::size_t>(i)].first), this);
+    label->setFixedWidth(80);
+    grid->addWidget(label, i, 0);
+    grid->addWidget(new QLabel(rows_[static_cast<std::size_t>(i)].second, this), i, 1);
+  }
+  column->addLayout(grid);
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  auto* close = new ui::VadavuvOutlinedButton(QStringLiteral("Close"), this);
+  close->setObjectName(QStringLiteral("closeButton"));
+  close->setOnPressed([this] { accept(); });
+  actions->addWidget(close);
+  column->addLayout(actions);
+}
+
+GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(GarminWorkout workout,
+                                                                             PlanningLinkActions& actions,
+                                                                             QWidget* parent)
+    : QDialog(parent), workout_(std::move(workout)), actions_(actions) {
+  setObjectName(QStringLiteral("garminWorkoutDeleteDialog"));
+  setWindowTitle(QStringLiteral("Delete Garmin Workout"));
+  auto* column = new QVBoxLayout(this);
+  auto* title = new QLabel(QStringLiteral("Delete Garmin Workout"), this);
+  title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;"));
+  column->addWidget(title);
+  auto* message = new QLabel(messageText(), this);
+  message->setWordWrap(true);
+  column->addWidget(message);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  cancel->setOnPressed([this] { reject(); });
+  row->addWidget(cancel);
+  auto* del = new ui::VadavuvButton(QStringLiteral("Delete"), this);
+  del->setObjectName(QStringLiteral("deleteButton"));
+  del->setBackgroundColor(QColor::fromRgba(0xFFE53935));
+  // A listed workout without an id cannot be deleted: the button is off.
+  del->setEnabledInput(workout_.workoutId.has_value());
+  del->setOnPressed([this] { confirmDelete(); });
+  row->addWidget(del);
+  column->addLayout(row);
+}
+
+QString GarminWorkoutDeleteConfirmationDialog::messageText() const {
+  return QStringLiteral("Are you sure you want to delete \"") + workout_.workoutName +
+         QStringLiteral("\" from Garmin Connect?");
+}
+
+void GarminWorkoutDeleteConfirmationDialog::confirmDelete() {
+  if (!workout_.workoutId) return;
+  const auto id = *workout_.workoutId;
+  accept();
+  actions_.deleteGarminWorkout(id);
+}
+
+}  // namespace vadavuv::planning

@@ -1,0 +1,300 @@
+#include "features/planning/screens/manual_session_linking_dialog.h"
+
+#include "features/planning/usecases/planning_link_actions.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/dialog/kit_style.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vadavuv::planning {
+
+namespace {
+
+// A candidate row that reports clicks.
+class LinkCandidateRow : public QFrame {
+ public:
+  LinkCandidateRow(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+QLabel* linkingLabel(const QString& text, QWidget* parent, const QString& style = {}) {
+  auto* l = new QLabel(text, parent);
+  l->setWordWrap(true);
+  if (!style.isEmpty()) l->setStyleSheet(style);
+  return l;
+}
+
+QString cssColor(const QColor& c) { return c.name(QColor::HexArgb); }
+
+}  // namespace
+
+ManualSessionLinkingDialog::ManualSessionLinkingDialog(PlannedTrainingSession plannedSession,
+                                                       PlanningLinkActions& actions, SessionLinkingService& linking,
+                                                       QWidget* parent)
+    : QDialog(parent), planned_(std::move(plannedSession)), actions_(actions), linking_(linking) {
+  setObjectName(QStringLiteral("manualSessionLinkingDialog"));
+  setModal(true);
+  templateName_ = QStringLiteral("Unknown");
+  for (const auto& t : actions_.templates()) {
+    if (t.id == planned_.templateId) {
+      templateName_ = t.title;
+      break;
+    }
+  }
+  auto* outer = new QVBoxLayout(this);
+  content_ = new QWidget(this);
+  body_ = new QVBoxLayout(content_);
+  outer->addWidget(content_);
+  load();
+  rebuild();
+}
+
+void ManualSessionLinkingDialog::load() {
+  try {
+    existing_ = linking_.getExistingLinkDetails(planned_.id);
+    available_ = linking_.getPossibleMatchesForPlannedSession(planned_);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to load session links"), QString::fromUtf8(e.what()));
+    existing_.reset();
+    available_.clear();
+  }
+}
+
+QString ManualSessionLinkingDialog::titleText() const {
+  return existing_ ? QStringLiteral("Manage Session Links") : QStringLiteral("Link Training Session");
+}
+
+QString ManualSessionLinkingDialog::descriptionText() const {
+  const QString date = ui::DateFormatHelper::formatDate(this, planned_.scheduledDate);
+  const QString quoted = QLatin1Char('"') + templateName_ + QLatin1Char('"');
+  return existing_ ? QStringLiteral("Manage links for ") + quoted + QStringLiteral(" from ") + date
+                   : QStringLiteral("Link ") + quoted + QStringLiteral(" to a completed training session from ") + date;
+}
+
+QString ManualSessionLinkingDialog::formatLinkDuration(qint64 seconds) {
+  const qint64 hours = seconds / 3600;
+  const qint64 minutes = (seconds % 3600) / 60;
+  if (hours == 0) return QString::number(minutes) + QStringLiteral("m");
+  return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) + QStringLiteral("m");
+}
+
+QColor ManualSessionLinkingDialog::sportColor(const QString& type, bool dark) {
+  const QString t = type.toLower();
+  auto pick = [dark](QRgb light, QRgb darkShade) { return QColor::fromRgba(dark ? darkShade : light); };
+  if (t == QLatin1String("running") || t == QLatin1String("run")) return pick(0xFFE53935, 0xFFEF5350);
+  if (t == QLatin1String("cycling") || t == QLatin1String("bike") || t == QLatin1String("biking"))
+    return pick(0xFF1E88E5, 0xFF42A5F5);
+  if (t == QLatin1String("swimming") || t == QLatin1String("swim")) return pick(0xFF00ACC1, 0xFF26C6DA);
+  if (t == QLatin1String("strength") || t == QLatin1String("strength training") || t == QLatin1String("weight training"))
+    return pick(0xFFFB8C00, 0xFFFFA726);
+  if (t == QLatin1String("walking") || t == QLatin1String("walk")) return pick(0xFF43A047, 0xFF66BB6A);
+  return pick(0xFF757575, 0xFFBDBDBD);
+}
+
+QWidget* ManualSessionLinkingDialog::sessionCard(const training::TrainingSession& s, bool selected,
+                                                 const std::optional<SessionLink>& link) {
+  const auto& theme = ui::currentTheme();
+  const QColor primary = theme.colorScheme.primary;
+  const QColor sport = sportColor(s.type, theme.isDark());
+  auto* card = new QFrame(content_);
+  auto* column = new QVBoxLayout(card);
+  auto* first = new QHBoxLayout;
+  auto* dot = new QLabel(card);
+  dot->setFixedSize(8, 8);
+  dot->setStyleSheet(QStringLiteral("background:%1;border-radius:4px;").arg(cssColor(sport)));
+  first->addWidget(dot);
+  const QDateTime start = s.startTime.toQDateTime();
+  first->addWidget(linkingLabel(start.toString(QStringLiteral("HH:mm")), card));
+  if (link) {
+    const bool automatic = link->linkType == SessionLinkType::automatic;
+    const QColor badge = automatic ? primary : theme.colorScheme.secondary;
+    auto* b = linkingLabel(automatic ? QStringLiteral("Auto") : QStringLiteral("Manual"), card,
+                           QStringLiteral("color:%1;background:%2;padding:1px 6px;border-radius:4px;")
+                               .arg(cssColor(badge), cssColor(ui::withOpacity(badge, 0.12))));
+    b->setObjectName(QStringLiteral("linkTypeBadge"));
+    first->addWidget(b);
+  }
+  first->addStretch(1);
+  first->addWidget(linkingLabel(formatLinkDuration(wholeSeconds(s.duration)), card));
+  column->addLayout(first);
+  QStringList second{QStringLiteral("<span style='color:%1'>%2</span>").arg(sport.name(), s.type.toUpper().toHtmlEscaped())};
+  if (s.totalDistance > 0) second << QString::number(s.totalDistance / 1000.0, 'f', 2) + QStringLiteral(" km");
+  if (s.hrAverage > 0) second << QString::number(s.hrAverage) + QStringLiteral(" bpm avg");
+  auto* line = linkingLabel(second.join(QStringLiteral("  ")), card);
+  line->setObjectName(QStringLiteral("sessionSecondLine"));
+  column->addWidget(line);
+  if (link && link->notes && !link->notes->isEmpty())
+    column->addWidget(linkingLabel(QStringLiteral("<i>Notes: %1</i>").arg(link->notes->toHtmlEscaped()), card));
+  const QColor border = selected || link ? primary : ui::withOpacity(theme.colorScheme.onSurface, 0.12);
+  const QColor fill = selected || link ? ui::withOpacity(primary, selected ? 0.10 : 0.05) : QColor(Qt::transparent);
+  card->setStyleSheet(QStringLiteral("QFrame{border:%1px solid %2;border-radius:8px;background:%3;}")
+                          .arg(selected ? 2 : 1)
+                          .arg(cssColor(border), cssColor(fill)));
+  return card;
+}
+
+void ManualSessionLinkingDialog::rebuild() {
+  while (QLayoutItem* item = body_->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  setWindowTitle(titleText());
+  setFixedSize(548, existing_ ? 680 : 480);  // a body of 500 x 400, 600 with a link, plus title and actions
+  auto* title = linkingLabel(titleText(), content_, QStringLiteral("font-size:18px;font-weight:600;"));
+  title->setObjectName(QStringLiteral("linkDialogTitle"));
+  body_->addWidget(title);
+  auto* description = linkingLabel(descriptionText(), content_);
+  description->setObjectName(QStringLiteral("linkDialogDescription"));
+  body_->addWidget(description);
+
+  if (existing_) {
+    body_->addWidget(linkingLabel(QStringLiteral("Current Links"), content_, QStringLiteral("font-weight:600;")));
+    body_->addWidget(sessionCard(existing_->trainingSession, false, existing_->sessionLink));
+    auto* unlink = new ui::VadavuvButton(QStringLiteral("Unlink"), content_);
+    unlink->setObjectName(QStringLiteral("unlinkButton"));
+    unlink->setOnPressed([this] { unlinkSession(); });
+    body_->addWidget(unlink, 0, Qt::AlignLeft);
+    auto* line = new QFrame(content_);
+    line->setFrameShape(QFrame::HLine);
+    body_->addWidget(line);
+    body_->addWidget(linkingLabel(QStringLiteral("Link to Additional Session"), content_, QStringLiteral("font-weight:600;")));
+    body_->addWidget(linkingLabel(QStringLiteral("Note: This planned session is already linked. You can unlink above or "
+                                                 "link to an additional session."),
+                                  content_));
+  }
+  if (available_.empty()) {
+    body_->addWidget(linkingLabel(QStringLiteral("No Available Sessions"), content_, QStringLiteral("font-weight:600;")));
+    auto* none = linkingLabel(QStringLiteral("No unlinked training sessions found on ") +
+                                  ui::DateFormatHelper::formatDate(this, planned_.scheduledDate) + QStringLiteral("."),
+                              content_);
+    none->setAlignment(Qt::AlignCenter);
+    body_->addWidget(none);
+  } else {
+    body_->addWidget(linkingLabel(QStringLiteral("Available Sessions (%1)").arg(available_.size()), content_,
+                                  QStringLiteral("font-weight:600;")));
+    auto* scroll = new QScrollArea(content_);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget(scroll);
+    auto* rows = new QVBoxLayout(list);
+    for (int i = 0; i < static_cast<int>(available_.size()); ++i) {
+      auto* row = new LinkCandidateRow([this, i] { tapCandidate(i); }, list);
+      row->setObjectName(QStringLiteral("candidateRow%1").arg(i));
+      auto* rowLayout = new QVBoxLayout(row);
+      rowLayout->setContentsMargins(0, 0, 0, 0);
+      rowLayout->addWidget(sessionCard(available_[static_cast<std::size_t>(i)], selected_ == i, std::nullopt));
+      rows->addWidget(row);
+    }
+    rows->addStretch(1);
+    scroll->setWidget(list);
+    body_->addWidget(scroll, 1);
+    body_->addWidget(linkingLabel(QStringLiteral("Notes (optional)"), content_));
+    auto* notes = new QPlainTextEdit(content_);
+    notes->setObjectName(QStringLiteral("linkNotes"));
+    notes->setPlaceholderText(QStringLiteral("Add notes about this link..."));
+    notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 3 + 12);
+    if (notes_) notes->setPlainText(*notes_);
+    connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] { notes_ = notes->toPlainText(); if (notes_->isEmpty()) notes_.reset(); });
+    body_->addWidget(notes);
+  }
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  auto* cancel = new ui::VadavuvTextButton(QStringLiteral("Cancel"), content_);
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  cancel->setOnPressed([this] { reject(); });
+  actions->addWidget(cancel);
+  if (offersLink()) {
+    auto* link = new ui::VadavuvButton(QStringLiteral("Link Sessions"), content_);
+    link->setObjectName(QStringLiteral("linkSessionsButton"));
+    link->setOnPressed([this] { linkSessions(); });
+    actions->addWidget(link);
+  }
+  body_->addLayout(actions);
+}
+
+void ManualSessionLinkingDialog::tapCandidate(int index) {
+  if (index < 0 || index >= static_cast<int>(available_.size())) return;
+  selected_ = selected_ == index ? std::nullopt : std::optional<int>(index);
+  rebuild();
+}
+
+void ManualSessionLinkingDialog::setNotes(const QString& text) {
+  notes_ = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+  if (auto* field = findChild<QPlainTextEdit*>(QStringLiteral("linkNotes")); field && field->toPlainText() != text)
+    field->setPlainText(text);
+}
+
+void ManualSessionLinkingDialog::linkSessions() {
+  if (!offersLink()) return;
+  QPointer<ManualSessionLinkingDialog> self(this);
+  QWidget* context = parentWidget() ? parentWidget() : this;
+  QPointer<QWidget> contextGuard(context);
+  const QString trainingId = available_[static_cast<std::size_t>(*selected_)].id;
+  try {
+    const bool ok = actions_.createManualLink(notes_, planned_.id, trainingId);
+    if (!self) return;
+    accept();
+    if (!contextGuard) return;
+    if (ok) {
+      ui::showVadavuvSnackbar(context, QStringLiteral("Success"), QStringLiteral("Sessions linked successfully"),
+                              ui::SnackbarType::success);
+    } else {
+      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("Failed to link sessions"),
+                              ui::SnackbarType::error);
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error linking sessions"), QString::fromUtf8(e.what()));
+    if (self) accept();
+    if (contextGuard)
+      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("An error occurred while linking sessions"),
+                              ui::SnackbarType::error);
+  }
+}
+
+void ManualSessionLinkingDialog::unlinkSession() {
+  if (!existing_) return;
+  QPointer<ManualSessionLinkingDialog> self(this);
+  QWidget* context = parentWidget() ? parentWidget() : this;
+  QPointer<QWidget> contextGuard(context);
+  try {
+    const bool ok = actions_.removeSessionLink(existing_->sessionLink.id);
+    if (!self) return;
+    accept();
+    if (!contextGuard) return;
+    if (ok) {
+      ui::showVadavuvSnackbar(context, QStringLiteral("Success"), QStringLiteral("Session unlinked successfully"),
+                              ui::SnackbarType::success);
+    } else {
+      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("Failed to unlink session"),
+                              ui::SnackbarType::error);
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error unlinking session"), QString::fromUtf8(e.what()));
+    if (self) accept();
+    if (contextGuard)
+      ui::showVadavuvSnackbar(context, QStringLiteral("Error"),
+                              QStringLiteral("An error occurred while unlinking session"), ui::SnackbarType::error);
+  }
+}
+
+}  // namespace vadavuv::planning

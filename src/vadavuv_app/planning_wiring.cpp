@@ -1,0 +1,189 @@
+#include "vadavuv_app/planning_wiring.h"
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/planning/export/garmin_api_service.h"
+#include "features/planning/export/garmin_fit_workout_exporter.h"
+#include "features/planning/model/planning_settings.h"
+#include "features/planning/repositories/database_session_link_repository.h"
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/screens/manual_session_linking_dialog.h"
+#include "features/planning/usecases/planning_link_actions.h"
+#include "features/planning/usecases/planning_use_cases.h"
+#include "features/planning/usecases/session_linking_service.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "http/backend_client.h"
+#include "navigation/commands/global_command_service.h"
+#include "navigation/page_navigator.h"
+#include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace vadavuv::app {
+
+namespace {
+
+using planning::AbstractPlannedTrainingSessionRepository;
+using planning::AbstractSessionLinkRepository;
+using planning::AbstractTrainingSessionTemplateRepository;
+
+// Links through the registered services, as the planning page's state will.
+class RegistryPlanningLinkActions : public planning::PlanningLinkActions {
+ public:
+  RegistryPlanningLinkActions(std::shared_ptr<AbstractTrainingSessionTemplateRepository> templates,
+                              std::shared_ptr<planning::SessionLinkingService> linking)
+      : templates_(std::move(templates)), linking_(std::move(linking)) {}
+  std::vector<planning::TrainingSessionTemplate> templates() override { return templates_->getTemplates(); }
+  bool createManualLink(const std::optional<QString>& notes, const QString& plannedId, const QString& trainingId) override {
+    return linking_->createManualLink(plannedId, trainingId, notes);
+  }
+  bool removeSessionLink(const QString& linkId) override { return linking_->removeLink(linkId); }
+
+ private:
+  std::shared_ptr<AbstractTrainingSessionTemplateRepository> templates_;
+  std::shared_ptr<planning::SessionLinkingService> linking_;
+};
+
+QString plannedSessionLabel(const planning::PlannedTrainingSession& s,
+                            const std::vector<planning::TrainingSessionTemplate>& templates) {
+  QString title = QStringLiteral("Unknown");
+  for (const auto& t : templates)
+    if (t.id == s.templateId) title = t.title;
+  return s.scheduledDate.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" · ") + title;
+}
+
+// The planned sessions of the last four weeks up to today, newest first.
+std::vector<planning::PlannedTrainingSession> recentPlannedSessions(AbstractPlannedTrainingSessionRepository& repository) {
+  const QDateTime now = QDateTime::currentDateTime();
+  auto sessions = repository.getPlannedSessionsForDateRange(now.addDays(-28), now);
+  std::sort(sessions.begin(), sessions.end(),
+            [](const auto& a, const auto& b) { return a.scheduledDate > b.scheduledDate; });
+  return sessions;
+}
+
+void openLinkPlannedSession(ServiceRegistry& registry, QWidget* context) {
+  auto planned = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
+  auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
+  auto linking = registry.tryFind<planning::SessionLinkingService>();
+  if (!planned || !templates || !linking) return;
+  const auto sessions = recentPlannedSessions(*planned);
+  if (sessions.empty()) {
+    ui::showVadavuvSnackbar(context, QStringLiteral("Info"), QStringLiteral("No planned sessions in the last four weeks"),
+                            ui::SnackbarType::info);
+    return;
+  }
+  const auto all = templates->getTemplates();
+  QStringList labels;
+  for (const auto& s : sessions) labels << plannedSessionLabel(s, all);
+  const int chosen = ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, QStringLiteral("Link Planned Session"));
+  if (chosen < 0) return;
+  RegistryPlanningLinkActions actions(templates, linking);
+  planning::ManualSessionLinkingDialog dialog(sessions[static_cast<std::size_t>(chosen)], actions, *linking, context);
+  dialog.exec();
+}
+
+void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirectory, QWidget* context) {
+  auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
+  if (!templates) return;
+  const auto all = templates->getTemplates();
+  if (all.empty()) {
+    ui::showVadavuvSnackbar(context, QStringLiteral("Info"), QStringLiteral("There are no templates to export"),
+                            ui::SnackbarType::info);
+    return;
+  }
+  QStringList labels;
+  for (const auto& t : all) labels << t.title;
+  const int chosen = ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, QStringLiteral("Export Workout as FIT File"));
+  if (chosen < 0) return;
+  const auto& t = all[static_cast<std::size_t>(chosen)];
+  planning::GarminFitWorkoutExporter::Options options;
+  if (auto athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>())
+    options.pacePerMile = athlete->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
+  // A template on its own is written as a session dated now.
+  const planning::PlannedTrainingSession transient(Uuid().v4(), t.id, QDateTime::currentDateTime(),
+                                                   QDateTime::currentDateTime());
+  try {
+    if (appDirectory.isEmpty()) throw planning::PlanningFileError("there is no application folder");
+    const auto written = planning::GarminFitWorkoutExporter::exportPlannedSessions(
+        planning::PlanningSettings::getGarminExportPath(appDirectory), {transient}, all, options);
+    if (!written.contains(transient.id)) throw planning::PlanningFileError("the file could not be written");
+    ui::showVadavuvSnackbar(context, QStringLiteral("Success"), QStringLiteral("Workout saved to ") + written.value(transient.id),
+                            ui::SnackbarType::success);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to export workout as FIT file"), QString::fromUtf8(e.what()));
+    ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("Failed to export workout: ") + QString::fromUtf8(e.what()),
+                            ui::SnackbarType::error);
+  }
+}
+
+}  // namespace
+
+void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory) {
+  if (!registry.tryFind<AbstractTrainingSessionTemplateRepository>())
+    registry.put<AbstractTrainingSessionTemplateRepository>(
+        std::make_shared<planning::FileTrainingSessionTemplateRepository>(settingsDirectory));
+  if (!registry.tryFind<AbstractPlannedTrainingSessionRepository>())
+    registry.put<AbstractPlannedTrainingSessionRepository>(
+        std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory));
+  ServiceRegistry* reg = &registry;
+  registry.lazyPut<AbstractSessionLinkRepository>([reg] {
+    auto database = reg->find<db::VadavuvDatabase>();
+    auto* links = new planning::DatabaseSessionLinkRepository(*database);
+    return std::shared_ptr<AbstractSessionLinkRepository>(links,
+                                                          [database](AbstractSessionLinkRepository* r) { delete r; });
+  });
+  registry.lazyPut<planning::SessionLinkingService>([reg] {
+    auto database = reg->find<db::VadavuvDatabase>();
+    auto* service = new planning::SessionLinkingService(reg->find<AbstractSessionLinkRepository>(),
+                                                        reg->find<AbstractPlannedTrainingSessionRepository>(), *database);
+    return std::shared_ptr<planning::SessionLinkingService>(service,
+                                                            [database](planning::SessionLinkingService* s) { delete s; });
+  });
+  auto templates = [reg] { return reg->find<AbstractTrainingSessionTemplateRepository>(); };
+  auto planned = [reg] { return reg->find<AbstractPlannedTrainingSessionRepository>(); };
+  registry.lazyPut<planning::SaveTrainingSessionTemplateUseCase>(
+      [templates] { return std::make_shared<planning::SaveTrainingSessionTemplateUseCase>(templates()); });
+  registry.lazyPut<planning::UpdateTrainingSessionTemplateUseCase>(
+      [templates] { return std::make_shared<planning::UpdateTrainingSessionTemplateUseCase>(templates()); });
+  registry.lazyPut<planning::DeleteTrainingSessionTemplateUseCase>(
+      [templates] { return std::make_shared<planning::DeleteTrainingSessionTemplateUseCase>(templates()); });
+  registry.lazyPut<planning::SavePlannedTrainingSessionUseCase>(
+      [planned] { return std::make_shared<planning::SavePlannedTrainingSessionUseCase>(planned()); });
+  registry.lazyPut<planning::UpdatePlannedTrainingSessionUseCase>(
+      [planned] { return std::make_shared<planning::UpdatePlannedTrainingSessionUseCase>(planned()); });
+  registry.lazyPut<planning::DeletePlannedTrainingSessionUseCase>([planned, reg] {
+    return std::make_shared<planning::DeletePlannedTrainingSessionUseCase>(planned(),
+                                                                          reg->tryFind<AbstractSessionLinkRepository>());
+  });
+  registry.lazyPut<planning::GarminApiService>(
+      [reg] { return std::make_shared<planning::GarminApiService>(reg->find<http::BackendClient>()); });
+}
+
+void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  if (!commands) return;
+  ServiceRegistry* reg = &registry;
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg, appDirectory](QWidget* context, bool) {
+    QPointer<QWidget> at = context;
+    auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
+    std::vector<ui::components::Command> list;
+    ui::components::Command link;
+    link.name = QStringLiteral("Link Planned Session…");
+    link.icon = ui::LucideIcon::link;
+    link.action = [reg, where] { openLinkPlannedSession(*reg, where()); };
+    list.push_back(std::move(link));
+    ui::components::Command fit;
+    fit.name = QStringLiteral("Export Workout as FIT File…");
+    fit.icon = ui::LucideIcon::fileUp;
+    fit.action = [reg, where, appDirectory] { exportWorkoutAsFitFile(*reg, appDirectory(), where()); };
+    list.push_back(std::move(fit));
+    return list;
+  });
+}
+
+}  // namespace vadavuv::app

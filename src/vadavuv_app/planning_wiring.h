@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::app {
+
+// The planning files' repositories, the six use cases, the link repository, the linking service
+// and the Garmin workout client (when the backend client is registered); keys already registered
+// keep their first object.
+void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory);
+
+// The palette's stand-ins for the planning page: "Link Planned Session…" and
+// "Export Workout as FIT File…" (into the FIT folder of the application folder given).
+void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory);
+
+}  // namespace vadavuv::app

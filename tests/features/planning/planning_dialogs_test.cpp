@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "features/planning/repositories/database_session_link_repository.h"
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/screens/garmin_workout_dialogs.h"
+#include "features/planning/screens/manual_session_linking_dialog.h"
+#include "features/planning/usecases/planning_link_actions.h"
+#include "features/training/data/save_session.h"
+#include "support/training_session_fixtures.h"
+#include "support/training_storage_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace vadavuv::planning {
+namespace {
+
+// The planning state's part the dialogs use, over the real linking service.
+struct RecordingLinkActions : PlanningLinkActions {
+  SessionLinkingService* linking = nullptr;
+  std::vector<TrainingSessionTemplate> stored;
+  std::vector<std::int64_t> deletedWorkouts;
+  std::vector<std::optional<QString>> notesSent;
+  std::vector<TrainingSessionTemplate> templates() override { return stored; }
+  bool createManualLink(const std::optional<QString>& notes, const QString& p, const QString& t) override {
+    notesSent.push_back(notes);
+    return linking->createManualLink(p, t, notes);
+  }
+  bool removeSessionLink(const QString& id) override { return linking->removeLink(id); }
+  void deleteGarminWorkout(std::int64_t id) override { deletedWorkouts.push_back(id); }
+};
+
+QStringList dialogTexts(const QWidget* w) {
+  QStringList out;
+  for (auto* l : w->findChildren<QLabel*>()) out << l->text();
+  return out;
+}
+
+class LinkingDialogTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    links = std::make_shared<DatabaseSessionLinkRepository>(*db_);
+    planned = std::make_shared<FilePlannedTrainingSessionRepository>(settingsDir.path());
+    service = std::make_unique<SessionLinkingService>(links, planned, *db_);
+    actions.linking = service.get();
+    actions.stored = {TrainingSessionTemplate(QStringLiteral("tpl"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime())};
+    session = PlannedTrainingSession(QStringLiteral("p"), QStringLiteral("tpl"), QDateTime(QDate(2024, 5, 4), QTime(7, 0)),
+                                     QDateTime::currentDateTime());
+    planned->savePlannedSession(session);
+  }
+  void storeBrick(const QString& id) {
+    auto s = fixtures::multiSportSession();
+    fixtures::giveSessionId(s, id);
+    s.device->id.reset();
+    for (auto& d : *s.sessionDevices) d.device.id.reset();
+    training::saveTrainingSession(*db_, services())(s, training::SaveTrainingSessionOptions{true, false});
+  }
+  QTemporaryDir settingsDir;
+  std::shared_ptr<DatabaseSessionLinkRepository> links;
+  std::shared_ptr<FilePlannedTrainingSessionRepository> planned;
+  std::unique_ptr<SessionLinkingService> service;
+  RecordingLinkActions actions;
+  PlannedTrainingSession session;
+};
+
+TEST_F(LinkingDialogTest, LinksTheSelectedSessionWithoutNotesAsTheDefaultText) {
+  storeBrick(QStringLiteral("a"));
+  storeBrick(QStringLiteral("b"));
+  QWidget host;
+  ManualSessionLinkingDialog dialog(session, actions, *service, &host);
+  dialog.show();
+  EXPECT_EQ(dialog.titleText(), "Link Training Session");
+  EXPECT_EQ(dialog.descriptionText(), "Link \"Tempo\" to a completed training session from 2024-05-04");
+  EXPECT_TRUE(dialogTexts(&dialog).contains("Available Sessions (2)"));
+  EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton")), nullptr);
+  dialog.tapCandidate(1);
+  dialog.tapCandidate(1);
+  EXPECT_FALSE(dialog.offersLink());
+  dialog.tapCandidate(0);
+  auto* link = dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton"));
+  ASSERT_NE(link, nullptr);
+  dialog.setNotes(QStringLiteral("x"));
+  dialog.setNotes(QString());  // emptied again: no notes
+  link->click();
+  EXPECT_FALSE(dialog.isVisible());
+  ASSERT_EQ(actions.notesSent.size(), 1u);
+  EXPECT_EQ(actions.notesSent[0], std::nullopt);
+  EXPECT_EQ(links->getLinksForPlannedSession(QStringLiteral("p")).front().notes, QStringLiteral("Manually linked by user"));
+}
+
+TEST_F(LinkingDialogTest, ALinkedSessionOpensToManageItsLinkAndNeverOffersASecond) {
+  storeBrick(QStringLiteral("a"));
+  storeBrick(QStringLiteral("b"));
+  ASSERT_TRUE(service->createManualLink(QStringLiteral("p"), QStringLiteral("a"), QStringLiteral("after work")));
+  ManualSessionLinkingDialog dialog(session, actions, *service);
+  EXPECT_EQ(dialog.titleText(), "Manage Session Links");
+  EXPECT_EQ(dialog.height(), 680);
+  const auto texts = dialogTexts(&dialog);
+  EXPECT_TRUE(texts.contains("Current Links"));
+  EXPECT_TRUE(texts.contains("<i>Notes: after work</i>"));
+  EXPECT_TRUE(texts.contains("Manual"));
+  dialog.tapCandidate(0);
+  EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton")), nullptr);
+  dialog.findChild<QAbstractButton*>(QStringLiteral("unlinkButton"))->click();
+  EXPECT_FALSE(links->isPlannedSessionLinked(QStringLiteral("p")));
+}
+
+TEST_F(LinkingDialogTest, ADayWithoutSessionsAndAMissingTemplateSayWhatIsThere) {
+  actions.stored.clear();
+  ManualSessionLinkingDialog dialog(session, actions, *service);
+  EXPECT_EQ(dialog.descriptionText(), "Link \"Unknown\" to a completed training session from 2024-05-04");
+  const auto texts = dialogTexts(&dialog);
+  EXPECT_TRUE(texts.contains("No Available Sessions"));
+  EXPECT_TRUE(texts.contains("No unlinked training sessions found on 2024-05-04."));
+  EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton")), nullptr);
+}
+
+TEST(LinkingDialogFormatTest, DurationsAndSportColours) {
+  EXPECT_EQ(ManualSessionLinkingDialog::formatLinkDuration(3599), "59m");
+  EXPECT_EQ(ManualSessionLinkingDialog::formatLinkDuration(3900), "1h 5m");
+  EXPECT_EQ(ManualSessionLinkingDialog::sportColor(QStringLiteral("Run"), false), QColor::fromRgba(0xFFE53935));
+  EXPECT_EQ(ManualSessionLinkingDialog::sportColor(QStringLiteral("Weight Training"), true), QColor::fromRgba(0xFFFFA726));
+  EXPECT_EQ(ManualSessionLinkingDialog::sportColor(QStringLiteral("yoga"), false), QColor::fromRgba(0xFF757575));
+}
+
+TEST(GarminDialogsTest, DetailsShowTheirRowsAndDeleteAsksFirst) {
+  GarminWorkout w;
+  w.workoutId = 42;
+  w.workoutName = QStringLiteral("Tempo");
+  w.sport = QStringLiteral("RUNNING");
+  w.description = QString();
+  GarminWorkoutSegment a, b;
+  GarminWorkoutStep step;
+  a.steps = {step, step, step};
+  b.steps = {step, step, step};
+  w.segments = std::vector<GarminWorkoutSegment>{a, b};
+  GarminWorkoutDetailsDialog plain(w);
+  EXPECT_FALSE(plain.showsDescription());
+  ASSERT_EQ(plain.rows().size(), 4u);
+  EXPECT_EQ(plain.rows()[1], std::make_pair(QStringLiteral("Duration"), QStringLiteral("Open")));
+  EXPECT_EQ(plain.rows()[3], std::make_pair(QStringLiteral("Steps"), QStringLiteral("6")));
+  w.workoutProvider = QStringLiteral("Vadavuv");
+  w.description = QStringLiteral("Hills");
+  GarminWorkoutDetailsDialog full(w);
+  EXPECT_TRUE(full.showsDescription());
+  EXPECT_EQ(full.rows().size(), 5u);
+
+  RecordingLinkActions actions;
+  GarminWorkoutDeleteConfirmationDialog cancelled(w, actions);
+  EXPECT_EQ(cancelled.messageText(), "Are you sure you want to delete \"Tempo\" from Garmin Connect?");
+  cancelled.findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click();
+  EXPECT_TRUE(actions.deletedWorkouts.empty());
+  GarminWorkoutDeleteConfirmationDialog confirmed(w, actions);
+  confirmed.findChild<QAbstractButton*>(QStringLiteral("deleteButton"))->click();
+  EXPECT_EQ(actions.deletedWorkouts, std::vector<std::int64_t>{42});
+}
+
+}  // namespace
+}  // namespace vadavuv::planning

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/usecases/planning_use_cases.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace vadavuv::planning {
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// Ids "id-1", "id-2", ... and a clock that moves a minute per reading.
+struct FixedPlanningServices {
+  int ids = 0;
+  QDateTime clock = QDateTime(QDate(2024, 3, 1), QTime(8, 0));
+  PlanningFileServices services() {
+    return {[this] { return QStringLiteral("id-%1").arg(++ids); }, [this] {
+              clock = clock.addSecs(60);
+              return clock;
+            }};
+  }
+};
+
+PlannedTrainingSession plannedAt(const QString& id, const QDateTime& when) {
+  return PlannedTrainingSession(id, QStringLiteral("t"), when, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+}
+
+class PlanningFilesTest : public ::testing::Test {
+ protected:
+  QString folder() const { return dir.path() + QStringLiteral("/settings-folder"); }
+  QTemporaryDir dir;
+  FixedPlanningServices fixed;
+};
+
+TEST_F(PlanningFilesTest, SaveGivesNewRecordsAnIdAndUpdateMovesToTheEndWithAStamp) {
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  std::vector<std::vector<TrainingSessionTemplate>> pushed;
+  repo.subscribeTemplates([&](const std::vector<TrainingSessionTemplate>& list) { pushed.push_back(list); });
+  repo.saveTemplate(TrainingSessionTemplate(QString(), QStringLiteral("New"), WorkoutType::run, QDateTime()));
+  repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("keep"), QStringLiteral("Kept"), WorkoutType::bike,
+                                            QDateTime::fromMSecsSinceEpoch(5)));
+  repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("keep"), QStringLiteral("Twice"), WorkoutType::bike,
+                                            QDateTime::fromMSecsSinceEpoch(5)));
+  ASSERT_EQ(pushed.size(), 3u);
+  ASSERT_EQ(pushed[0].size(), 1u);
+  EXPECT_EQ(pushed[0][0].id, "id-1");
+  EXPECT_EQ(pushed[0][0].createdDate, QDateTime(QDate(2024, 3, 1), QTime(8, 1)));
+  EXPECT_EQ(repo.getTemplates().size(), 3u);  // no check that an id is new
+
+  auto updated = repo.getTemplates().front();
+  updated.title = QStringLiteral("Renamed");
+  repo.updateTemplate(updated);
+  auto keep = repo.getTemplates()[1];
+  repo.updateTemplate(keep);  // both records of that id become one, at the end
+  const auto list = repo.getTemplates();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].title, "Renamed");
+  EXPECT_TRUE(list[0].modifiedDate.has_value());
+  EXPECT_EQ(list[1].id, "keep");
+  EXPECT_TRUE(fileBytes(repo.filePath()).startsWith("[{\"id\":\"id-1\""));
+
+  repo.deleteTemplate(QStringLiteral("absent"));
+  EXPECT_EQ(pushed.size(), 6u);  // an unknown id still rewrites and pushes
+}
+
+TEST_F(PlanningFilesTest, MissingFileUpdateStoresUnchangedAndDeleteDoesNothing) {
+  FilePlannedTrainingSessionRepository repo(folder(), fixed.services());
+  int pushes = 0;
+  repo.subscribePlannedSessions([&](const auto&) { ++pushes; });
+  repo.deletePlannedSession(QStringLiteral("p"));
+  EXPECT_EQ(pushes, 0);
+  EXPECT_FALSE(QFile::exists(repo.filePath()));
+  repo.updatePlannedSession(plannedAt(QStringLiteral("p"), QDateTime(QDate(2024, 3, 2), QTime(7, 0))));
+  ASSERT_EQ(repo.getPlannedSessions().size(), 1u);
+  EXPECT_FALSE(repo.getPlannedSessions()[0].modifiedDate.has_value());
+  EXPECT_EQ(pushes, 1);
+}
+
+TEST_F(PlanningFilesTest, UnreadableFilesReadAsEmptyAndRefuseChangesKeepingTheBytes) {
+  QDir().mkpath(folder());
+  for (const QByteArray& content : {QByteArray("{}"), QByteArray("[{\"id\":\"x\"}]"), QByteArray("[1"),
+                                    QByteArray("\xff\xfe"), QByteArray("[{\"createdDate\":1,\"title\":2}]")}) {
+    FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+    writeBytes(repo.filePath(), content);
+    EXPECT_TRUE(repo.getTemplates().empty()) << content.constData();
+    try {
+      repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("n"), QStringLiteral("N"), WorkoutType::run, QDateTime()));
+      ADD_FAILURE() << "saved over " << content.constData();
+    } catch (const PlanningFileError& e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("training_session_templates.json could not be read")) << e.what();
+    }
+    EXPECT_EQ(fileBytes(repo.filePath()), content);
+  }
+  for (const QByteArray& content : {QByteArray(""), QByteArray("[]")}) {
+    FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+    writeBytes(repo.filePath(), content);
+    EXPECT_TRUE(repo.getTemplates().empty());
+    repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("n"), QStringLiteral("N"), WorkoutType::run, QDateTime()));
+    EXPECT_EQ(repo.getTemplates().size(), 1u);
+  }
+}
+
+TEST_F(PlanningFilesTest, WithoutASettingsFolderReadsAreEmptyAndChangesFailNamingTheFile) {
+  FilePlannedTrainingSessionRepository repo(QString(), fixed.services());
+  EXPECT_TRUE(repo.getPlannedSessions().empty());
+  SavePlannedTrainingSessionUseCase save(std::make_shared<FilePlannedTrainingSessionRepository>(QString(), fixed.services()));
+  const auto result = save.call(plannedAt(QStringLiteral("p"), QDateTime::currentDateTime()));
+  ASSERT_TRUE(result.isFailure());
+  EXPECT_TRUE(result.error().message.startsWith("Failed to save planned session: planned_training_sessions.json"))
+      << result.error().message.toStdString();
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/planned_training_sessions.json")));
+}
+
+TEST_F(PlanningFilesTest, AFailedWriteLeavesTheOldFileWhole) {
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("a"), QStringLiteral("A"), WorkoutType::run, QDateTime()));
+  const QByteArray before = fileBytes(repo.filePath());
+  QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  bool refused = false;
+  try {
+    repo.saveTemplate(TrainingSessionTemplate(QStringLiteral("b"), QStringLiteral("B"), WorkoutType::run, QDateTime()));
+  } catch (const PlanningFileError&) {
+    refused = true;
+  }
+  QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (!refused) GTEST_SKIP() << "the folder stays writable for this user";
+  EXPECT_EQ(fileBytes(repo.filePath()), before);
+}
+
+TEST_F(PlanningFilesTest, TwoThreadsSavingThroughTheirOwnRepositoriesLoseNothing) {
+  FileTrainingSessionTemplateRepository first(folder());
+  FileTrainingSessionTemplateRepository second(folder());
+  auto saveMany = [](FileTrainingSessionTemplateRepository& repo, const QString& prefix) {
+    for (int i = 0; i < 40; ++i)
+      repo.saveTemplate(TrainingSessionTemplate(prefix + QString::number(i), prefix, WorkoutType::run, QDateTime()));
+  };
+  std::thread a([&] { saveMany(first, QStringLiteral("a")); });
+  std::thread b([&] { saveMany(second, QStringLiteral("b")); });
+  a.join();
+  b.join();
+  EXPECT_EQ(first.getTemplates().size(), 80u);
+}
+
+TEST_F(PlanningFilesTest, DateRangeTakesCalendarDaysAlsoAcrossTheSpringChange) {
+  // Helsinki moves from 03:00 to 04:00 on 31 March 2024: that day has 23 hours.
+  FilePlannedTrainingSessionRepository repo(folder(), fixed.services());
+  struct Case {
+    const char* id;
+    QDateTime when;
+    bool inRange;
+  };
+  const std::vector<Case> cases{{"before", QDateTime(QDate(2024, 3, 30), QTime(23, 30)), false},
+                                {"startOfDay", QDateTime(QDate(2024, 3, 31), QTime(0, 0)), true},
+                                {"lateEvening", QDateTime(QDate(2024, 3, 31), QTime(23, 30)), true},
+                                {"nextMidnight", QDateTime(QDate(2024, 4, 1), QTime(0, 0)), false},
+                                {"nextNight", QDateTime(QDate(2024, 4, 1), QTime(0, 30)), false}};
+  for (const auto& c : cases) repo.savePlannedSession(plannedAt(QString::fromLatin1(c.id), c.when));
+  QStringList found;
+  for (const auto& s : repo.getPlannedSessionsForDateRange(QDateTime(QDate(2024, 3, 31), QTime(12, 0)),
+                                                           QDateTime(QDate(2024, 3, 31), QTime(12, 0))))
+    found << s.id;
+  for (const auto& c : cases) EXPECT_EQ(found.contains(QString::fromLatin1(c.id)), c.inRange) << c.id;
+}
+
+TEST_F(PlanningFilesTest, IntegrationLookUpsMatchSourceAndExternalId) {
+  FilePlannedTrainingSessionRepository repo(folder(), fixed.services());
+  auto s = plannedAt(QStringLiteral("p"), QDateTime::currentDateTime());
+  s.integration = integrations::IntegrationMetadata{QStringLiteral("intervals"), QStringLiteral("e1"), {}, {}};
+  repo.savePlannedSession(s);
+  EXPECT_TRUE(repo.getSessionByIntegrationId(QStringLiteral("e1"), QStringLiteral("intervals")).has_value());
+  EXPECT_FALSE(repo.getSessionByIntegrationId(QStringLiteral("e1"), QStringLiteral("garmin")).has_value());
+}
+
+TEST_F(PlanningFilesTest, UseCasesReportSuccessAndDeleteOfAnUnknownIdSucceeds) {
+  auto templates = std::make_shared<FileTrainingSessionTemplateRepository>(folder(), fixed.services());
+  EXPECT_TRUE(SaveTrainingSessionTemplateUseCase(templates)
+                  .call(TrainingSessionTemplate(QString(), QStringLiteral("T"), WorkoutType::swim, QDateTime()))
+                  .isSuccess());
+  EXPECT_EQ(templates->getTemplates().front().id, "id-1");
+  auto planned = std::make_shared<FilePlannedTrainingSessionRepository>(folder(), fixed.services());
+  EXPECT_TRUE(DeletePlannedTrainingSessionUseCase(planned).call(QStringLiteral("nothing")).isSuccess());
+  EXPECT_TRUE(DeleteTrainingSessionTemplateUseCase(templates).call(QStringLiteral("id-1")).isSuccess());
+  EXPECT_TRUE(templates->getTemplates().empty());
+}
+
+class PlanningSettingsFileTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  IsoDateTime clock = IsoDateTime::fromQDateTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
+  PlanningSettingsRepository repo{dir.path(), [this] { return clock; }};
+};
+
+TEST_F(PlanningSettingsFileTest, MissingOrUnreadableFilesLoadAsDefaults) {
+  EXPECT_EQ(repo.loadPlanningSettings(), PlanningSettings{});
+  EXPECT_TRUE(QDir(dir.path() + "/settings").exists());
+  EXPECT_FALSE(QFile::exists(repo.filePath()));
+  for (const QByteArray& content : {QByteArray(""), QByteArray("{}"), QByteArray("[]"), QByteArray("{\"garminExportEnabled\":\"true\"}"),
+                                    QByteArray("{\"garminApiExportEnabled\":true,\"updatedAt\":3}")}) {
+    writeBytes(repo.filePath(), content);
+    EXPECT_EQ(repo.loadPlanningSettings(), PlanningSettings{}) << content.constData();
+  }
+}
+
+TEST_F(PlanningSettingsFileTest, SavesStampTheTimesAndKeepTheFirstCreation) {
+  PlanningSettings s;
+  s.garminExportEnabled = true;
+  repo.savePlanningSettings(s);
+  EXPECT_EQ(fileBytes(repo.filePath()),
+            "{\"garminExportEnabled\":true,\"garminApiExportEnabled\":false,\"intervalsPlannedSessionSyncEnabled\":false,"
+            "\"appleWatchAutoExportEnabled\":false,\"updatedAt\":\"2024-06-01T12:00:00.000\","
+            "\"createdAt\":\"2024-06-01T12:00:00.000\"}");
+  clock = IsoDateTime::fromQDateTime(QDateTime(QDate(2024, 6, 2), QTime(9, 30)));
+  PlanningSettings next;
+  next.appleWatchAutoExportEnabled = true;
+  repo.savePlanningSettings(next);
+  const auto loaded = repo.loadPlanningSettings();
+  EXPECT_TRUE(loaded.appleWatchAutoExportEnabled);
+  EXPECT_FALSE(loaded.garminExportEnabled);
+  EXPECT_EQ(loaded.createdAt->toIso8601String(), "2024-06-01T12:00:00.000");
+  EXPECT_EQ(loaded.updatedAt->toIso8601String(), "2024-06-02T09:30:00.000");
+}
+
+TEST(PlanningSettingsWithoutFolderTest, LoadsDefaultsAndRefusesToSave) {
+  PlanningSettingsRepository repo{QString()};
+  EXPECT_EQ(repo.loadPlanningSettings(), PlanningSettings{});
+  EXPECT_THROW(repo.savePlanningSettings(PlanningSettings{}), PlanningFileError);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/settings/planning_settings.json")));
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
