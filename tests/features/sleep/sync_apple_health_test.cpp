@@ -24,21 +24,21 @@ TEST(AppleHealthSleepProcessing, AStagedNightBecomesOneRecordInMinutes) {
       ahPoint("SLEEP_DEEP", ahAt(4, 2, 0), ahAt(4, 3, 0)),
       ahPoint("SLEEP_AWAKE", ahAt(4, 3, 0), ahAt(4, 3, 10)),
       ahPoint("SLEEP_REM", ahAt(4, 3, 10), ahAt(4, 3, 17)),
-      ahPoint("SLEEP_OUT_OF_BED", ahAt(4, 6, 0), ahAt(4, 6, 5)),
+      ahPoint("SLEEP_OUT_OF_BED", ahAt(4, 4, 30), ahAt(4, 4, 35)),
       ahPoint("HEART_RATE", ahAt(4, 1, 0), ahAt(4, 1, 1)),
   });
   ASSERT_EQ(records.size(), 1u);
   const auto& r = records[0];
   EXPECT_EQ(r.id.value(), QStringLiteral("apple_health_watch-1_%1_%2")
                               .arg(ahAt(3, 23, 0).toMSecsSinceEpoch())
-                              .arg(ahAt(4, 6, 5).toMSecsSinceEpoch()));  // the end of the last point by start
+                              .arg(ahAt(4, 4, 35).toMSecsSinceEpoch()));  // the end of the last point by start
   EXPECT_EQ(r.day.value(), "2024-05-04");  // the wake-up day
   EXPECT_EQ(r.totalSleepDuration.value(), 180 + 60 + 7);
   EXPECT_EQ(r.lightSleepDuration.value(), 180);  // the in-bed point counts nothing in a staged night
   EXPECT_EQ(r.awakeDuration.value(), 10);
   EXPECT_EQ(r.latency.value(), 10);
-  EXPECT_EQ(r.timeInBed.value(), 425);  // sleep start to session end
-  EXPECT_DOUBLE_EQ(r.sleepEfficiency.value(), 247.0 / 425.0 * 100.0);
+  EXPECT_EQ(r.timeInBed.value(), 335);  // sleep start to session end
+  EXPECT_DOUBLE_EQ(r.sleepEfficiency.value(), 247.0 / 335.0 * 100.0);
   EXPECT_DOUBLE_EQ(r.awakePercentage.value(), 10.0 / 257.0 * 100.0);
   EXPECT_FALSE(r.unrecognizedSleepDuration.isPresent());
   EXPECT_FALSE(r.deviceId.isPresent());
@@ -82,7 +82,8 @@ TEST(AppleHealthSleepProcessing, InBedOnlyAndAwakeOnlyNights) {
   EXPECT_FALSE(inBed[0].latency.isPresent());
   EXPECT_DOUBLE_EQ(inBed[0].lightSleepPercentage.value(), 100.0);
   EXPECT_DOUBLE_EQ(inBed[0].remSleepPercentage.value(), 0.0);
-  for (const auto& [key, phase] : ahJson(inBed[0].hypnogramJson.optional()).items()) EXPECT_EQ(phase, "light") << key;
+  const Json inBedHypnogram = ahJson(inBed[0].hypnogramJson.optional());
+  for (const auto& [key, phase] : inBedHypnogram.items()) EXPECT_EQ(phase, "light") << key;
 
   const auto awake = AppleHealthSleepProcessor::processSleepData({ahPoint("SLEEP_AWAKE", ahAt(4, 5, 0), ahAt(4, 5, 30)),
                                                                   ahPoint("SLEEP_AWAKE", ahAt(4, 5, 40), ahAt(4, 5, 40, 59))});

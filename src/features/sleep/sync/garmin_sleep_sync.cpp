@@ -8,7 +8,7 @@
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "data/table/database.h"
 #include "features/devices/device_service.h"
-#include "features/sleep/sync/sleep_json_values.h"
+#include "features/sleep/sync/sleep_record_value.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
@@ -20,16 +20,23 @@ namespace vadavuv::sleep {
 
 namespace {
 
+// The object under a key; null when not sent, a refusal when it is something else.
+const Json* garminObjectOrNull(const Json& object, const char* key) {
+  const Json* v = jsonValueOrNull(object, key);
+  if (v && !v->is_object()) throw JsonValueError(key, "expected an object");
+  return v;
+}
+
 std::optional<QString> garminQualifier(const Json& summary, const char* part) {
-  const Json* scores = sleepObjectOrNullAt(summary, "sleepScores");
+  const Json* scores = garminObjectOrNull(summary, "sleepScores");
   if (!scores) return std::nullopt;
-  const Json* entry = sleepObjectOrNullAt(*scores, part);
+  const Json* entry = garminObjectOrNull(*scores, part);
   if (!entry) return std::nullopt;
-  return sleepTextOrNullAt(*entry, "qualifierKey");
+  return optionalJsonText(*entry, "qualifierKey");
 }
 
 std::optional<QString> garminJsonText(const Json& summary, const char* key) {
-  const Json& v = sleepJsonValue(summary, key);
+  const Json& v = sleepRecordValue(summary, key);
   if (v.is_null()) return std::nullopt;
   return QString::fromStdString(v.dump());
 }
@@ -38,39 +45,39 @@ enum class GarminWrite { replace, upsert };
 
 GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
                               GarminWrite write) {
-  if (!summary.is_object()) throw SleepRecordError("the Garmin sleep summary is not a JSON object");
-  const qint64 startSeconds = sleepRequiredInt(summary, "startTimeInSeconds");
-  const qint64 duration = sleepRequiredInt(summary, "durationInSeconds");
+  if (!summary.is_object()) throw JsonValueError("summary", "not a JSON object");
+  const qint64 startSeconds = requiredJsonInt(summary, "startTimeInSeconds");
+  const qint64 duration = requiredJsonInt(summary, "durationInSeconds");
   const QDateTime start = QDateTime::fromMSecsSinceEpoch(startSeconds * 1000);
   const QDateTime end = start.addSecs(duration);
 
   GarminSleepsCompanion c;
-  c.summaryId = sleepRequiredText(summary, "summaryId");
-  c.calendarDate = sleepRequiredText(summary, "calendarDate");
+  c.summaryId = requiredJsonText(summary, "summaryId");
+  c.calendarDate = requiredJsonText(summary, "calendarDate");
   c.durationInSeconds = duration;
-  c.totalNapDurationInSeconds = sleepRequiredInt(summary, "totalNapDurationInSeconds");
+  c.totalNapDurationInSeconds = requiredJsonInt(summary, "totalNapDurationInSeconds");
   c.startTime = start;
   c.endTime = end;
-  c.startTimeOffsetInSeconds = sleepRequiredInt(summary, "startTimeOffsetInSeconds");
-  c.unmeasurableSleepInSeconds = sleepRequiredInt(summary, "unmeasurableSleepInSeconds");
-  c.deepSleepDurationInSeconds = sleepRequiredInt(summary, "deepSleepDurationInSeconds");
-  c.lightSleepDurationInSeconds = sleepRequiredInt(summary, "lightSleepDurationInSeconds");
-  c.remSleepInSeconds = sleepRequiredInt(summary, "remSleepInSeconds");
-  c.awakeDurationInSeconds = sleepRequiredInt(summary, "awakeDurationInSeconds");
+  c.startTimeOffsetInSeconds = requiredJsonInt(summary, "startTimeOffsetInSeconds");
+  c.unmeasurableSleepInSeconds = requiredJsonInt(summary, "unmeasurableSleepInSeconds");
+  c.deepSleepDurationInSeconds = requiredJsonInt(summary, "deepSleepDurationInSeconds");
+  c.lightSleepDurationInSeconds = requiredJsonInt(summary, "lightSleepDurationInSeconds");
+  c.remSleepInSeconds = requiredJsonInt(summary, "remSleepInSeconds");
+  c.awakeDurationInSeconds = requiredJsonInt(summary, "awakeDurationInSeconds");
   c.sleepLevelsMap = garminJsonText(summary, "sleepLevelsMap").value_or(QStringLiteral("null"));
-  c.validation = sleepRequiredText(summary, "validation");
+  c.validation = requiredJsonText(summary, "validation");
   c.timeOffsetSleepSpo2 = std::optional<QString>();
   c.timeOffsetSleepRespiration = std::optional<QString>();
-  c.hrvAverage = sleepIntOrNullAt(summary, "hrvAverage");
-  c.hrvMin = sleepIntOrNullAt(summary, "hrvMin");
-  c.hrvMax = sleepIntOrNullAt(summary, "hrvMax");
-  c.stressAverage = sleepIntOrNullAt(summary, "stressAverage");
-  c.stressMin = sleepIntOrNullAt(summary, "stressMin");
-  c.stressMax = sleepIntOrNullAt(summary, "stressMax");
-  const Json* overall = sleepObjectOrNullAt(summary, "overallSleepScore");
-  const std::optional<qint64> overallValue = overall ? sleepIntOrNullAt(*overall, "value") : std::nullopt;
+  c.hrvAverage = optionalJsonInt(summary, "hrvAverage");
+  c.hrvMin = optionalJsonInt(summary, "hrvMin");
+  c.hrvMax = optionalJsonInt(summary, "hrvMax");
+  c.stressAverage = optionalJsonInt(summary, "stressAverage");
+  c.stressMin = optionalJsonInt(summary, "stressMin");
+  c.stressMax = optionalJsonInt(summary, "stressMax");
+  const Json* overall = garminObjectOrNull(summary, "overallSleepScore");
+  const std::optional<qint64> overallValue = overall ? optionalJsonInt(*overall, "value") : std::nullopt;
   c.overallSleepScoreValue = overallValue;
-  c.overallSleepScoreQualifier = overall ? sleepTextOrNullAt(*overall, "qualifierKey") : std::nullopt;
+  c.overallSleepScoreQualifier = overall ? optionalJsonText(*overall, "qualifierKey") : std::nullopt;
   c.sleepScore = overallValue;
   c.sleepScoreDuration = garminQualifier(summary, "totalDuration");
   c.sleepScoreStress = garminQualifier(summary, "stress");
@@ -84,15 +91,15 @@ GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, de
   const auto heartRateSamples = garminJsonText(summary, "heartRateSamples");
   const auto sleepLevels = garminJsonText(summary, "sleepLevelsMap");
 
-  const auto manufacturer = sleepTextOrNullAt(summary, "deviceManufacturer");
+  const auto manufacturer = optionalJsonText(summary, "deviceManufacturer");
   qint64 deviceId = 0;
   if (!manufacturer) {
     deviceId = devices.findOrCreateDevice(QStringLiteral("watch"), QStringLiteral("Garmin"), QStringLiteral("Garmin Device"));
   } else {
-    deviceId = devices.findOrCreateDevice(sleepTextOrNullAt(summary, "deviceType").value_or(QStringLiteral("watch")),
+    deviceId = devices.findOrCreateDevice(optionalJsonText(summary, "deviceType").value_or(QStringLiteral("watch")),
                                           *manufacturer,
-                                          sleepTextOrNullAt(summary, "deviceProduct").value_or(QStringLiteral("Garmin Device")),
-                                          sleepTextOrNullAt(summary, "deviceSerialNumber"));
+                                          optionalJsonText(summary, "deviceProduct").value_or(QStringLiteral("Garmin Device")),
+                                          optionalJsonText(summary, "deviceSerialNumber"));
   }
   c.deviceId = deviceId;
 
@@ -154,10 +161,10 @@ Json garminFetchObject(const http::BackendClient& backend, const QString& filena
 }  // namespace
 
 void mergeGarminHrv(Json& summary, const Json& hrvFile) {
-  const Json& values = sleepJsonValue(hrvFile, "hrvValues");
+  const Json& values = sleepRecordValue(hrvFile, "hrvValues");
   if (values.is_null()) return;
   summary["hrvSamples"] = values;
-  if (!values.is_object()) throw SleepRecordError("\"hrvValues\": expected an object");
+  if (!values.is_object()) throw JsonValueError("hrvValues", "expected an object");
   std::vector<qint64> numbers;
   for (auto it = values.begin(); it != values.end(); ++it) {
     if (it.value().is_number()) numbers.push_back(static_cast<qint64>(std::trunc(it.value().get<double>())));
@@ -195,7 +202,7 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
     if (stopRequested && stopRequested()) break;
     try {
       Json summary = garminFetchObject(backend, file);
-      const Json& dateValue = sleepJsonValue(summary, "calendarDate");
+      const Json& dateValue = sleepRecordValue(summary, "calendarDate");
       if (dateValue.is_string()) {
         const QString date = QString::fromStdString(dateValue.get<std::string>());
         const auto hrv = hrvByDate.find(date);

@@ -9,7 +9,7 @@
 #include "data/table/database.h"
 #include "features/devices/device_service.h"
 #include "features/sleep/data/oura_sleep_table.h"
-#include "features/sleep/sync/sleep_json_values.h"
+#include "features/sleep/sync/sleep_record_value.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
@@ -60,8 +60,9 @@ Json ouraDataOf(const http::HttpResponse& answer) {
 // The provider's lenient readers: an unreadable value is null. Only a real with a fraction for
 // an integer refuses the record (numbers count as sent).
 std::optional<qint64> ouraToInt(const Json& record, const char* key) {
-  const Json& v = sleepJsonValue(record, key);
-  if (v.is_number() || v.is_null()) return sleepIntOrNull(v, key);
+  const Json& v = sleepRecordValue(record, key);
+  if (v.is_null()) return std::nullopt;
+  if (v.is_number()) return jsonIntValue(v, key);
   if (v.is_string()) {
     bool ok = false;
     const qlonglong n = QString::fromStdString(v.get<std::string>()).trimmed().toLongLong(&ok);
@@ -84,14 +85,13 @@ std::optional<double> ouraToDouble(const Json& v) {
   return std::nullopt;
 }
 
-std::optional<double> ouraToDouble(const Json& record, const char* key) { return ouraToDouble(sleepJsonValue(record, key)); }
+std::optional<double> ouraToDouble(const Json& record, const char* key) { return ouraToDouble(sleepRecordValue(record, key)); }
 
 std::optional<bool> ouraToBool(const Json& record, const char* key) {
-  const Json& v = sleepJsonValue(record, key);
+  const Json& v = sleepRecordValue(record, key);
   if (v.is_boolean()) return v.get<bool>();
   if (v.is_number()) {
-    const auto n = sleepIntOrNull(v, key);
-    return *n != 0;
+    return jsonIntValue(v, key) != 0;
   }
   if (v.is_string()) {
     const QString t = QString::fromStdString(v.get<std::string>()).toLower();
@@ -107,11 +107,11 @@ std::optional<QDateTime> ouraDateTime(const Json& v) {
 }
 
 // A text column: text or absent; another kind refuses the row.
-std::optional<QString> ouraText(const Json& record, const char* key) { return sleepTextOrNullAt(record, key); }
+std::optional<QString> ouraText(const Json& record, const char* key) { return optionalJsonText(record, key); }
 
 // _asMap: an object, else nothing.
 const Json* ouraMap(const Json& record, const char* key) {
-  const Json& v = sleepJsonValue(record, key);
+  const Json& v = sleepRecordValue(record, key);
   return v.is_object() ? &v : nullptr;
 }
 
@@ -143,20 +143,20 @@ OuraRowWrite writeOuraRow(db::Database& database, const Json& record, devices::D
   const QString id = ouraText(record, "id").value_or(QString()).trimmed();
   if (id.isEmpty()) throw FormatError("Missing Oura sleep id");
   // A time the record does not give is never stood in for by "now".
-  const auto bedtimeStart = ouraDateTime(sleepJsonValue(record, "bedtime_start"));
-  const auto bedtimeEnd = ouraDateTime(sleepJsonValue(record, "bedtime_end"));
+  const auto bedtimeStart = ouraDateTime(sleepRecordValue(record, "bedtime_start"));
+  const auto bedtimeEnd = ouraDateTime(sleepRecordValue(record, "bedtime_end"));
   if (!bedtimeStart || !bedtimeEnd) throw FormatError("Oura sleep record " + id.toStdString() + " has no readable bedtime");
 
   const double averageHeartRate = ouraToDouble(record, "average_heart_rate").value_or(0.0);
   std::optional<double> minHr, maxHr;
-  for (const Json& item : ouraItems(sleepJsonValue(record, "heart_rate"))) {
+  for (const Json& item : ouraItems(sleepRecordValue(record, "heart_rate"))) {
     const auto v = ouraToDouble(item);
     if (!v || *v == 255.0) continue;
     minHr = minHr ? std::min(*minHr, *v) : *v;
     maxHr = maxHr ? std::max(*maxHr, *v) : *v;
   }
   std::optional<qint64> minHrv, maxHrv;
-  for (const Json& item : ouraItems(sleepJsonValue(record, "hrv"))) {
+  for (const Json& item : ouraItems(sleepRecordValue(record, "hrv"))) {
     std::optional<qint64> v;
     if (item.is_number_integer()) {
       v = item.get<qint64>();
@@ -243,9 +243,9 @@ OuraRowWrite writeOuraRowLogged(db::Database& database, const Json& record, devi
 }
 
 std::optional<QDateTime> ouraSeriesStart(const Json& record, const char* key) {
-  const Json& v = sleepJsonValue(record, key);
+  const Json& v = sleepRecordValue(record, key);
   if (v.is_null()) return std::nullopt;
-  if (!v.is_string()) throw SleepRecordError(std::string("\"") + key + "\": expected a text, got " + v.dump());
+  if (!v.is_string()) throw JsonValueError(key, "expected a text, got " + v.dump());
   return tryParseIsoDateTime(QString::fromStdString(v.get<std::string>()));
 }
 
@@ -357,9 +357,9 @@ void saveOuraSleepJson(const SleepStores& stores, const Json& record, devices::D
     std::exception_ptr seriesError;
     try {
       const bool stored = duck::saveOuraSleepSamples(
-          stores.samples, written.id, convertOuraTimeSeries(sleepJsonValue(record, "heart_rate")),
-          convertOuraTimeSeries(sleepJsonValue(record, "hrv")),
-          convertOuraTimeSeries(sleepJsonValue(record, "movement_30_sec")), ouraSeriesStart(record, "heart_rate_start"),
+          stores.samples, written.id, convertOuraTimeSeries(sleepRecordValue(record, "heart_rate")),
+          convertOuraTimeSeries(sleepRecordValue(record, "hrv")),
+          convertOuraTimeSeries(sleepRecordValue(record, "movement_30_sec")), ouraSeriesStart(record, "heart_rate_start"),
           ouraSeriesStart(record, "hrv_start"), ouraToDouble(record, "heart_rate_interval"),
           ouraToDouble(record, "hrv_interval"));
       if (!stored) throw SleepSamplesNotStored(written.id);

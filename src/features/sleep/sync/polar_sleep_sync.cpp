@@ -8,7 +8,7 @@
 #include "data/table/database.h"
 #include "features/devices/device_service.h"
 #include "features/sleep/data/polar_sleep_table.h"
-#include "features/sleep/sync/sleep_json_values.h"
+#include "features/sleep/sync/sleep_record_value.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
@@ -67,9 +67,9 @@ QDateTime polarWallClockStart(const QString& text) {
 }
 
 QDateTime polarRequiredTime(const Json& night, const char* key) {
-  const QString text = sleepRequiredText(night, key);
+  const QString text = requiredJsonText(night, key);
   const auto parsed = tryParseIsoDateTime(text);
-  if (!parsed) throw SleepRecordError(std::string("\"") + key + "\": not a date-time: " + text.toStdString());
+  if (!parsed) throw JsonValueError(key, "not a date-time: " + text.toStdString());
   return *parsed;
 }
 
@@ -80,15 +80,15 @@ struct PolarFallback {
 };
 
 PolarFallback polarSeriesFallback(const Json& night, const char* minKey, const char* seriesKey) {
-  if (sleepJsonHasValue(night, minKey)) return {};
-  const Json& series = sleepJsonValue(night, seriesKey);
+  if (jsonValueOrNull(night, minKey)) return {};
+  const Json& series = sleepRecordValue(night, seriesKey);
   if (!series.is_object() || series.empty()) return {};
   std::vector<double> values;
   for (auto it = series.begin(); it != series.end(); ++it) {
-    if (!it.value().is_number()) throw SleepRecordError(std::string("\"") + seriesKey + "\": a value is no number");
+    if (!it.value().is_number()) throw JsonValueError(seriesKey, "a value is no number");
     values.push_back(it.value().get<double>());
   }
-  return {getMinForNumberList(values), getMaxForNumberList(values)};
+  return {ui::getMinForNumberList(values), ui::getMaxForNumberList(values)};
 }
 
 std::optional<qint64> polarTruncated(const std::optional<double>& v) {
@@ -97,38 +97,38 @@ std::optional<qint64> polarTruncated(const std::optional<double>& v) {
 }
 
 void polarSaveNight(const SleepStores& stores, const Json& night, devices::DeviceService& devices) {
-  if (!night.is_object()) throw SleepRecordError("the Polar night is not a JSON object");
+  if (!night.is_object()) throw JsonValueError("night", "not a JSON object");
   const PolarFallback hr = polarSeriesFallback(night, "heart_rate_min", "heart_rate_samples");
   const PolarFallback hrv = polarSeriesFallback(night, "heart_rate_variability_min", "hrv_samples");
   const PolarFallback breathing = polarSeriesFallback(night, "breathing_rate_min", "breathing_samples");
 
-  const QString date = sleepRequiredText(night, "date");
+  const QString date = requiredJsonText(night, "date");
   const QDateTime start = polarRequiredTime(night, "sleep_start_time");
   const QDateTime end = polarRequiredTime(night, "sleep_end_time");
-  const qint64 continuityClass = sleepRequiredInt(night, "continuity_class");
-  const qint64 lightSleep = sleepRequiredInt(night, "light_sleep");
-  const qint64 deepSleep = sleepRequiredInt(night, "deep_sleep");
-  const qint64 remSleep = sleepRequiredInt(night, "rem_sleep");
-  const qint64 unrecognized = sleepRequiredInt(night, "unrecognized_sleep_stage");
-  const qint64 sleepScore = sleepRequiredInt(night, "sleep_score");
-  const qint64 totalInterruption = sleepRequiredInt(night, "total_interruption_duration");
-  const qint64 shortInterruption = sleepRequiredInt(night, "short_interruption_duration");
-  const qint64 longInterruption = sleepRequiredInt(night, "long_interruption_duration");
-  const qint64 sleepGoal = sleepRequiredInt(night, "sleep_goal");
+  const qint64 continuityClass = requiredJsonInt(night, "continuity_class");
+  const qint64 lightSleep = requiredJsonInt(night, "light_sleep");
+  const qint64 deepSleep = requiredJsonInt(night, "deep_sleep");
+  const qint64 remSleep = requiredJsonInt(night, "rem_sleep");
+  const qint64 unrecognized = requiredJsonInt(night, "unrecognized_sleep_stage");
+  const qint64 sleepScore = requiredJsonInt(night, "sleep_score");
+  const qint64 totalInterruption = requiredJsonInt(night, "total_interruption_duration");
+  const qint64 shortInterruption = requiredJsonInt(night, "short_interruption_duration");
+  const qint64 longInterruption = requiredJsonInt(night, "long_interruption_duration");
+  const qint64 sleepGoal = requiredJsonInt(night, "sleep_goal");
 
-  const QDateTime wallStart = polarWallClockStart(sleepRequiredText(night, "sleep_start_time"));
-  const auto heartRateSeries = polarSeriesByEpochMs(sleepJsonValue(night, "heart_rate_samples"), wallStart, true,
+  const QDateTime wallStart = polarWallClockStart(requiredJsonText(night, "sleep_start_time"));
+  const auto heartRateSeries = polarSeriesByEpochMs(sleepRecordValue(night, "heart_rate_samples"), wallStart, true,
                                                     "heart_rate_samples");
-  const auto hrvSeries = polarSeriesByEpochMs(sleepJsonValue(night, "hrv_samples"), wallStart, true, "hrv_samples");
+  const auto hrvSeries = polarSeriesByEpochMs(sleepRecordValue(night, "hrv_samples"), wallStart, true, "hrv_samples");
   const auto breathingSeries =
-      polarSeriesByEpochMs(sleepJsonValue(night, "breathing_samples"), wallStart, false, "breathing_samples");
-  const auto hypnogramSeries = polarSeriesByEpochMs(sleepJsonValue(night, "hypnogram"), wallStart, true, "hypnogram");
+      polarSeriesByEpochMs(sleepRecordValue(night, "breathing_samples"), wallStart, false, "breathing_samples");
+  const auto hypnogramSeries = polarSeriesByEpochMs(sleepRecordValue(night, "hypnogram"), wallStart, true, "hypnogram");
 
   PolarSleepsCompanion c;
   c.date = date;
   c.startTime = start;
   c.endTime = end;
-  c.continuity = sleepRealOrNullAt(night, "continuity").value_or(0.0);
+  c.continuity = optionalJsonReal(night, "continuity").value_or(0.0);
   c.continuityClass = continuityClass;
   c.lightSleep = lightSleep;
   c.deepSleep = deepSleep;
@@ -138,38 +138,38 @@ void polarSaveNight(const SleepStores& stores, const Json& night, devices::Devic
   c.totalInterruptionDuration = totalInterruption;
   c.shortInterruptionDuration = shortInterruption;
   c.longInterruptionDuration = longInterruption;
-  c.sleepCharde = sleepIntOrNullAt(night, "sleep_charge").value_or(0);
+  c.sleepCharde = optionalJsonInt(night, "sleep_charge").value_or(0);
   c.sleepGoal = sleepGoal;
-  c.sleepRating = sleepIntOrNullAt(night, "sleep_rating");
-  c.sleepCycles = sleepIntOrNullAt(night, "sleep_cycles");
-  c.groupDurationScore = sleepRealOrNullAt(night, "group_duration_score");
-  c.groupSolidityScore = sleepRealOrNullAt(night, "group_solidity_score");
-  c.groupRegenerationScore = sleepRealOrNullAt(night, "group_regeneration_score");
+  c.sleepRating = optionalJsonInt(night, "sleep_rating");
+  c.sleepCycles = optionalJsonInt(night, "sleep_cycles");
+  c.groupDurationScore = optionalJsonReal(night, "group_duration_score");
+  c.groupSolidityScore = optionalJsonReal(night, "group_solidity_score");
+  c.groupRegenerationScore = optionalJsonReal(night, "group_regeneration_score");
   c.hypnogram = std::optional<QString>();  // the synchronised hypnogram lives in the series
-  c.heartRateAvg = sleepIntOrNullAt(night, "heart_rate_avg");
-  const auto heartRateMin = sleepIntOrNullAt(night, "heart_rate_min");
+  c.heartRateAvg = optionalJsonInt(night, "heart_rate_avg");
+  const auto heartRateMin = optionalJsonInt(night, "heart_rate_min");
   c.heartRateMin = heartRateMin ? heartRateMin : polarTruncated(hr.min);
-  const auto heartRateMax = sleepIntOrNullAt(night, "heart_rate_max");
+  const auto heartRateMax = optionalJsonInt(night, "heart_rate_max");
   c.heartRateMax = heartRateMax ? heartRateMax : polarTruncated(hr.max);
-  c.beatToBeatAvg = sleepIntOrNullAt(night, "beat_to_beat_avg");
-  c.beatToBeatMin = sleepIntOrNullAt(night, "beat_to_beat_min");
-  c.beatToBeatMax = sleepIntOrNullAt(night, "beat_to_beat_max");
-  c.hrvAvg = sleepIntOrNullAt(night, "heart_rate_variability_avg");
-  const auto hrvMin = sleepIntOrNullAt(night, "heart_rate_variability_min");
+  c.beatToBeatAvg = optionalJsonInt(night, "beat_to_beat_avg");
+  c.beatToBeatMin = optionalJsonInt(night, "beat_to_beat_min");
+  c.beatToBeatMax = optionalJsonInt(night, "beat_to_beat_max");
+  c.hrvAvg = optionalJsonInt(night, "heart_rate_variability_avg");
+  const auto hrvMin = optionalJsonInt(night, "heart_rate_variability_min");
   c.hrvMin = hrvMin ? hrvMin : polarTruncated(hrv.min);
-  const auto hrvMax = sleepIntOrNullAt(night, "heart_rate_variability_max");
+  const auto hrvMax = optionalJsonInt(night, "heart_rate_variability_max");
   c.hrvMax = hrvMax ? hrvMax : polarTruncated(hrv.max);
-  c.breathingRateAvg = sleepRealOrNullAt(night, "breathing_rate_avg");
-  const auto breathingMin = sleepRealOrNullAt(night, "breathing_rate_min");
+  c.breathingRateAvg = optionalJsonReal(night, "breathing_rate_avg");
+  const auto breathingMin = optionalJsonReal(night, "breathing_rate_min");
   c.breathingRateMin = breathingMin ? breathingMin : breathing.min;
-  const auto breathingMax = sleepRealOrNullAt(night, "breathing_rate_max");
+  const auto breathingMax = optionalJsonReal(night, "breathing_rate_max");
   c.breathingRateMax = breathingMax ? breathingMax : breathing.max;
-  c.nightlyRechargeStatus = sleepIntOrNullAt(night, "nightly_recharge_status");
-  c.ansCharge = sleepRealOrNullAt(night, "ans_charge");
-  c.ansChargeStatus = sleepIntOrNullAt(night, "ans_charge_status");
+  c.nightlyRechargeStatus = optionalJsonInt(night, "nightly_recharge_status");
+  c.ansCharge = optionalJsonReal(night, "ans_charge");
+  c.ansChargeStatus = optionalJsonInt(night, "ans_charge_status");
 
   // The device comes last among the reads, so a refused night leaves no device row behind.
-  const auto serial = sleepTextOrNullAt(night, "device_id");
+  const auto serial = optionalJsonText(night, "device_id");
   c.deviceId = serial && !serial->isEmpty() ? QString::number(devices.getOrCreatePolarDevice(*serial)) : QString();
   stores.database.upsert(c, {QStringLiteral("date")});
 
@@ -209,7 +209,7 @@ std::optional<QDateTime> polarClockTimeInstant(const QString& key, const QDateTi
 std::optional<QString> polarSeriesByEpochMs(const Json& series, const QDateTime& start, bool asInteger,
                                             const char* key) {
   if (series.is_null()) return std::nullopt;
-  if (!series.is_object()) throw SleepRecordError(std::string("\"") + key + "\": expected an object");
+  if (!series.is_object()) throw JsonValueError(key, "expected an object");
   if (series.empty() || !start.isValid()) return std::nullopt;
   Json out = Json::object();
   for (auto it = series.begin(); it != series.end(); ++it) {
@@ -229,7 +229,7 @@ std::optional<QString> polarSeriesByEpochMs(const Json& series, const QDateTime&
         if (ok) n = parsed;
       } else if (v.is_number_integer() || (v.is_number_float() && std::isfinite(v.get<double>()) &&
                                            v.get<double>() == std::trunc(v.get<double>()))) {
-        n = sleepIntOrNull(v, key);
+        n = jsonIntValue(v, key);
       }
       if (!n) {
         getLogger().warning(QStringLiteral("Invalid Polar %1 value at %2: %3, skipping")

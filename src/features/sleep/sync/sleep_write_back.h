@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "features/sleep/data/polar_sleep_table.h"
+#include "features/sleep/sync/sleep_sync_services.h"
 #include "utils/json.h"
 
 namespace vadavuv::db {
@@ -12,6 +13,17 @@ class Database;
 }
 
 namespace vadavuv::sleep {
+
+struct Sleep;
+
+// Writes a canonical Polar or Intervals.icu sleep back into its table. A Polar night's series go
+// to the analytical store with epoch-millisecond keys and Polar's phase codes; when that fails
+// the row write is undone (SleepSaveException). Oura, Garmin and other integrations are refused.
+void saveSleep(const SleepStores& stores, const Sleep& sleep, bool shouldOverride);
+
+// The polar_sleeps row of a canonical Polar night; its hypnogram column in Polar's clock-time
+// form ("23:30" -> code 1 light, 2 deep, 3 REM, 0 awake), as the hypnogram parser reads it.
+PolarSleep polarSleepFromSleepModel(const Sleep& sleep);
 
 // Inserts the night; with `shouldOverride` a stored row of the same date is replaced, without it
 // the stored row stays untouched.
