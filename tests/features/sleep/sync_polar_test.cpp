@@ -1,6 +1,8 @@
 #include "features/sleep/sync/polar_sleep_sync.h"
 
 #include "features/sleep/data/polar_sleep_table.h"
+#include "features/sleep/model/sleep_mappers.h"
+#include "features/sleep/sync/sleep_write_back.h"
 #include "sync_fixture.h"
 
 namespace vadavuv::sleep::testing {
@@ -179,6 +181,35 @@ TEST_F(PolarSleepSyncTest, AFailedSeriesStepKeepsTheSynchronisedRow) {
   night["heart_rate_samples"] = Json{{"23:30", 300}};
   EXPECT_ANY_THROW(savePolarSleepJson(stores())(night, *devices_));
   EXPECT_TRUE(row("2024-05-04"));
+}
+
+TEST_F(PolarSleepSyncTest, AFetchedNightReadsBackAsItWasAndSoDoesAWrittenBackOne) {
+  serveJson("/api/polar/proxy/v3/users/sleep", 200, {{"nights", Json::array({polarNight()})}});
+  serveJson("/api/polar/proxy/v3/users/nightly-recharge", 200, {{"recharges", Json::array()}});
+  const auto result = syncPolarSleepForRange(*backend_, clock(), savePolarSleepJson(stores()))(
+      kPolarNow.addDays(-7), kPolarNow, *devices_);
+  ASSERT_EQ(result.saved, 1);
+  const auto samples = samplesOf("2024-05-04");
+  const Sleep fetched = sleepFromPolar(*row("2024-05-04"), &samples);
+  EXPECT_EQ(fetched.id, "2024-05-04-polar");
+  std::map<qint64, SleepPhase> phases;
+  for (const auto& [t, p] : fetched.hypnogram) phases[t.toMSecsSinceEpoch()] = p;
+  EXPECT_EQ(phases, (std::map<qint64, SleepPhase>{{nightMs(3, 23, 10), SleepPhase::awake},
+                                                  {nightMs(3, 23, 30), SleepPhase::light},
+                                                  {nightMs(4, 0, 10), SleepPhase::deep},
+                                                  {nightMs(4, 7, 45), SleepPhase::rem}}));
+  EXPECT_EQ(fetched.hrSamples.size(), 3u);
+  EXPECT_EQ(fetched.hrMax, 62);
+
+  // The same night written back under another date reads back with the same series.
+  Sleep copy = fetched;
+  copy.date = QDateTime(QDate(2024, 5, 20), QTime(0, 0));
+  saveSleep(stores(), copy, true);
+  const auto copySamples = samplesOf("2024-05-20");
+  const Sleep back = sleepFromPolar(*row("2024-05-20"), &copySamples);
+  EXPECT_EQ(back.hypnogram, fetched.hypnogram);
+  EXPECT_EQ(back.hrSamples, fetched.hrSamples);
+  EXPECT_EQ(back.hrMin, fetched.hrMin);
 }
 
 TEST(PolarClockTimes, KeysFallWithinTheNight) {
