@@ -174,7 +174,9 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   oura.backend = backend;
   oura.stores = registeredProviderStores(reg);
   oura.onOuraError = [](const http::ApiError& error) {
-    onUiThreadWithWindow([error](QWidget* context) { ui::components::handleOuraError(context, error); });
+    const QString code = error.errorCode();
+    const QString text = http::getUserFriendlyMessage(code, QStringLiteral("Oura"));
+    onUiThreadWithWindow([code, text](QWidget* context) { ui::components::handleOuraError(context, code, text); });
   };
   oura.showError = [](const QString& title, const QString& message) {
     onUiThreadWithWindow([title, message](QWidget* context) {

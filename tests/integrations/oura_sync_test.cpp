@@ -124,7 +124,8 @@ TEST(OuraErrorNotice, OnlyTheCodesTheUserMustActOnShowIt) {
                         Case{"integrationForbidden", true}, Case{"integrationUnauthorized", false},
                         Case{"providerApiError", false}}) {
     toaster->hideToast();
-    EXPECT_EQ(ui::components::handleOuraError(&window, http::ApiError(c.code, "x")), c.shown) << c.code;
+    EXPECT_EQ(ui::components::handleOuraError(&window, c.code, http::getUserFriendlyMessage(c.code, "Oura")), c.shown)
+        << c.code;
     EXPECT_EQ(toaster->currentToast() != nullptr, c.shown) << c.code;
     if (c.shown) {
       EXPECT_EQ(toaster->currentToast()->title(), "Oura Sync Error");

@@ -56,7 +56,7 @@ TEST_F(GarminSleepSyncTest, OneBadFileIsSkippedAndTheOtherNightsAreStoredWithThe
   Json noValidation = garminSummary("s2", "2024-05-05");
   noValidation.erase("validation");
   serveJson("/api/garmin/data/u-2024-05-05-sleep.json", 200, noValidation);
-  serveJson("/api/garmin/data/u 2024-05-06 sleep.json", 200, garminSummary("s3", "2024-05-06"));
+  serveJson("/api/garmin/data/u%202024-05-06%20sleep.json", 200, garminSummary("s3", "2024-05-06"));
   serveJson("/api/garmin/data/u-2024-05-04-hrv-old.json", 200, {{"hrvValues", {{"a", 10}}}});
   const std::string t0 = std::to_string(kGarminStart * 1000);
   serveJson("/api/garmin/data/u-2024-05-04-hrv.json", 200, {{"hrvValues", {{t0, 40}}}});
@@ -82,8 +82,7 @@ TEST_F(GarminSleepSyncTest, OneBadFileIsSkippedAndTheOtherNightsAreStoredWithThe
   EXPECT_FALSE(row("s2"));
   // The refused name was never asked for; the blank in the other one was percent-encoded.
   for (const auto& r : server_.requests()) EXPECT_FALSE(r.path.contains("..")) << r.path.toStdString();
-  EXPECT_EQ(server_.requestsTo("/api/garmin/data/u 2024-05-06 sleep.json").at(0).path,
-            "/api/garmin/data/u%202024-05-06%20sleep.json");
+  EXPECT_EQ(server_.requestsTo("/api/garmin/data/u%202024-05-06%20sleep.json").size(), 1u);
   const auto samples = samplesOf("s1");
   EXPECT_EQ(samples.hrSamples.size(), 2u);
   EXPECT_EQ(samples.hrvSamples.size(), 1u);

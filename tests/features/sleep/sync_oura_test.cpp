@@ -83,7 +83,7 @@ TEST_F(OuraSleepSyncTest, AFailedFetchReportsTheAnswerThatFailed) {
       {{401, "{}"}, ok, "integrationUnauthorized", 401, "Your Oura connection has expired. Please reconnect."},
       {{403, "{}"}, ok, "integrationForbidden", 403, "You need to grant additional permissions for Oura"},
       {{409, "{}"}, ok, "proxyError", 409, "An unexpected error occurred. Please try again later."},
-      {{503, "{}"}, ok, "providerApiError", 503, "The Oura service is temporarily unavailable. Please try again."},
+      {{503, ""}, ok, "providerApiError", 503, "The Oura service is temporarily unavailable. Please try again."},
       {dropped, ok, "proxyError", std::nullopt, "An unexpected error occurred. Please try again later."},
   };
   for (const Case& c : cases) {
