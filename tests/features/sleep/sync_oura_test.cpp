@@ -3,7 +3,11 @@
 #include "features/sleep/data/oura_sleep_table.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
+#include "support/event_driving.h"
+#include "support/manual_http_timers.h"
 #include "sync_fixture.h"
+
+#include <QThread>
 
 namespace vadavuv::sleep::testing {
 namespace {
@@ -106,6 +110,35 @@ TEST_F(OuraSleepSyncTest, AFailedFetchReportsTheAnswerThatFailed) {
   const auto none = fetchOuraSleepForRange(*backend_, day(3), day(5), handler());
   ASSERT_TRUE(none.isSuccess());
   EXPECT_TRUE(none.value().empty());
+}
+
+TEST_F(OuraSleepSyncTest, AHangingAnswerEndsAtTheClientsTimerAsAFailure) {
+  test::FakeHttpResponse hanging;
+  hanging.hang = true;
+  server_.route(kOuraSleepPath, hanging);
+  auto timers = std::make_shared<test::ManualHttpTimers>();
+  http::BackendClientOptions options;
+  options.baseUrl = server_.baseUrl();
+  options.timers = timers;
+  const http::BackendClient client(options, nullptr, nullptr);
+  std::optional<Result<std::vector<Json>, QString>> fetched;
+  std::unique_ptr<QThread> worker(QThread::create([&] { fetched = fetchOuraSleepForRange(client, day(3), day(5), handler()); }));
+  worker->start();
+  // Connected and sent: only the transfer timer is left; its time runs out on the test's clock.
+  ASSERT_TRUE(test::pumpUntil([&] {
+    return server_.requestsTo(kOuraSleepPath).size() == 1 && timers->startedCount(std::chrono::seconds(20)) >= 1 &&
+           timers->pendingCount(std::chrono::seconds(20)) == 0;
+  }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    timers->advance(std::chrono::seconds(120));
+    return worker->isFinished();
+  }));
+  worker->wait();
+  ASSERT_TRUE(fetched && fetched->isFailure());
+  EXPECT_EQ(fetched->error(), "An unexpected error occurred. Please try again later.");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].errorCode(), "proxyError");
+  EXPECT_TRUE(server_.requestsTo(kOuraDailyPath).empty());
 }
 
 TEST_F(OuraSleepSyncTest, ASavedRecordHasItsRowItsSeriesAndASecondSaveUpdatesIt) {
