@@ -8,6 +8,8 @@
 #include "navigation/commands/command_services.h"
 #include "common_components/notifications/notification_controller.h"
 #include "common_components/snackbar/app_snackbar.h"
+#include "common_components/snackbar/oura_error_snackbar.h"
+#include "data/duckdb/duckdb_service.h"
 #include "navigation/top_bar/sync_progress_source.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
@@ -32,6 +34,7 @@
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
 #include "integrations/oauth/url_protocol_registry.h"
+#include "integrations/oura/oura_sync.h"
 #include "integrations/polar/polar_sync.h"
 #include "integrations/screens/integrations_page.h"
 #include "integrations/sync_loading_controller.h"
@@ -103,6 +106,26 @@ class RegisteredSignIn : public integrations::ConnectedIntegrationsSource {
  private:
   ServiceRegistry* registry_;
 };
+
+// The registered databases, looked up when a run starts (they open after the registrations).
+integrations::ProviderStores registeredProviderStores(ServiceRegistry* registry) {
+  integrations::ProviderStores stores;
+  stores.database = [registry]() -> db::Database* { return registry->tryFind<db::VadavuvDatabase>().get(); };
+  stores.samples = [registry]() -> duck::DuckDBService* { return registry->tryFind<duck::DuckDBService>().get(); };
+  return stores;
+}
+
+// Runs `show` on the UI thread with the window's context (the runs report from their threads).
+void onUiThreadWithWindow(std::function<void(QWidget*)> show) {
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(
+      app,
+      [show = std::move(show)] {
+        if (QWidget* context = navigation::PageNavigator::current()) show(context);
+      },
+      Qt::QueuedConnection);
+}
 
 integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
   integrations::SyncDispatcherHooks hooks;
@@ -196,7 +219,22 @@ void registerIntegrationServices(ServiceRegistry& registry) {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     return database ? storedSessionIds(*database, QStringLiteral("polar")) : QSet<QString>();
   };
+  polar.stores = registeredProviderStores(reg);
   dispatcher->setProvider(integrations::IntegrationKind::polar, integrations::polarBaseSync(polar));
+  integrations::OuraSyncServices oura;
+  oura.backend = backend;
+  oura.stores = registeredProviderStores(reg);
+  oura.onOuraError = [](const http::ApiError& error) {
+    const QString code = error.errorCode();
+    const QString text = http::getUserFriendlyMessage(code, QStringLiteral("Oura"));
+    onUiThreadWithWindow([code, text](QWidget* context) { ui::components::handleOuraError(context, code, text); });
+  };
+  oura.showError = [](const QString& title, const QString& message) {
+    onUiThreadWithWindow([title, message](QWidget* context) {
+      ui::components::showVadavuvSnackbar(context, title, message, ui::components::SnackbarType::error);
+    });
+  };
+  dispatcher->setProvider(integrations::IntegrationKind::oura, integrations::ouraBaseSync(oura));
   integrations::GarminSyncServices garmin;
   garmin.backend = backend;
   garmin.save = registeredTrainingSave(reg);
@@ -205,6 +243,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
     return database && storedSessionExists(*database, id);
   };
   garmin.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
+  garmin.stores = registeredProviderStores(reg);
   dispatcher->setProvider(integrations::IntegrationKind::garmin, integrations::garminBaseSync(garmin));
   auto intervalsCredentials =
       std::make_shared<integrations::IntervalsCredentialsStorage>(registerCredentialStore(registry));

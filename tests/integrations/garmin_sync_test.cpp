@@ -68,6 +68,8 @@ class GarminSyncTest : public fixtures::TrainingStorageTest {
       return count("SELECT COUNT(*) FROM training_sessions WHERE id = ?", {id}) > 0;
     };
     services.appDirectory = [this] { return dir_.path(); };
+    services.stores.database = [this] { return db_.get(); };
+    services.stores.samples = [this] { return duck_.get(); };
     context.reporter = SyncReporter(&status);
     context.pause = [this](int ms) { pauses.push_back(ms); };
   }
@@ -119,6 +121,17 @@ TEST_F(GarminSyncTest, AFitFileBecomesASessionIsKeptAndDeletedAndARerunChangesNo
     }
     return FakeHttpResponse{404, "{}"};
   });
+  // The sleep file's night is stored; the file stays on the backend.
+  server.route("/api/garmin/data/u-sleep.json", [](const test::FakeHttpRequest& request) {
+    EXPECT_EQ(request.method, "GET");
+    const Json summary{{"summaryId", "g-night"}, {"calendarDate", "2024-05-01"}, {"durationInSeconds", 25000},
+                       {"totalNapDurationInSeconds", 0}, {"startTimeInSeconds", 1714510800},
+                       {"startTimeOffsetInSeconds", 10800}, {"unmeasurableSleepInSeconds", 0},
+                       {"deepSleepDurationInSeconds", 5000}, {"lightSleepDurationInSeconds", 14000},
+                       {"remSleepInSeconds", 5000}, {"awakeDurationInSeconds", 1000}, {"validation", "DEVICE"}};
+    return FakeHttpResponse{200, QByteArray::fromStdString(summary.dump())};
+  });
+  std::optional<ui::components::SyncDataTypeProgress> lastSleep;
   std::vector<QString> texts;
   QObject::connect(&status, &SyncLoadingController::progressChanged, [&] {
     if (!status.statusText("garmin").isEmpty()) texts.push_back(status.statusText("garmin"));
@@ -129,9 +142,7 @@ TEST_F(GarminSyncTest, AFitFileBecomesASessionIsKeptAndDeletedAndARerunChangesNo
           EXPECT_EQ(p.count, 1);
           EXPECT_EQ(*p.totalCount, 3);
         }
-        if (p.dataType == SyncDomain::sleep) {
-          EXPECT_EQ(p.status, SyncDataTypeStatus::skipped);
-        }
+        if (p.dataType == SyncDomain::sleep) lastSleep = p;
       }
     }
   });
@@ -140,7 +151,11 @@ TEST_F(GarminSyncTest, AFitFileBecomesASessionIsKeptAndDeletedAndARerunChangesNo
   EXPECT_EQ(deletes, 1);
   const auto deleted = server.requestsTo("/api/garmin/data/u-1-file.fit");
   EXPECT_EQ(deleted.back().method, "DELETE");
-  EXPECT_TRUE(server.requestsTo("/api/garmin/data/u-sleep.json").empty());
+  EXPECT_EQ(server.requestsTo("/api/garmin/data/u-sleep.json").size(), 1u);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_sleeps WHERE summary_id = 'g-night'"), 1);
+  ASSERT_TRUE(lastSleep);
+  EXPECT_EQ(lastSleep->status, SyncDataTypeStatus::completed);
+  EXPECT_EQ(lastSleep->count, 1);
   EXPECT_TRUE(QFile::exists(QDir(dir_.path()).filePath("files/2024-05-01/u-1-file.fit")));
   EXPECT_EQ(pauses, (std::vector<int>{100, 100}));
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Cleaning up processed files..."), texts.end());

@@ -127,6 +127,8 @@ TEST_F(PolarImportTest, TheRunChunksTheRangeImportsOnceAndReportsOtherDomainsSki
     return ids;
   };
   services.now = [now] { return now; };
+  services.stores.database = [this] { return db_.get(); };
+  services.stores.samples = [this] { return duck_.get(); };
   ProviderRunContext context;
   context.reporter = SyncReporter(&status);
   std::vector<QString> statuses;

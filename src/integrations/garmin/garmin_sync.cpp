@@ -5,10 +5,14 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "data/table/database.h"
+#include "features/devices/device_service.h"
+#include "features/sleep/sync/garmin_sleep_sync.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -18,9 +22,7 @@ namespace {
 
 const QString kGarminName = QStringLiteral("garmin");
 
-QString garminFilePath(const QString& filename) {
-  return QStringLiteral("/api/garmin/data/") + QString::fromLatin1(QUrl::toPercentEncoding(filename));
-}
+QString garminFilePath(const QString& filename) { return http::garminDataPath(filename); }
 
 QString garminApiErrorText(const std::exception_ptr& error) {
   try {
@@ -32,6 +34,34 @@ QString garminApiErrorText(const std::exception_ptr& error) {
   } catch (...) {
     return QStringLiteral("unknown error");
   }
+}
+
+// The sleep step: true when every sleep file's night was stored.
+bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
+                          ProviderRunContext& context) {
+  std::vector<QString> sleepFiles;
+  std::vector<QString> hrvFiles;
+  for (const auto& file : files) {
+    if (file.fileType == GarminFileType::sleep) sleepFiles.push_back(file.filename);
+    if (file.fileType == GarminFileType::hrv) hrvFiles.push_back(file.filename);
+  }
+  const int total = static_cast<int>(sleepFiles.size());
+  db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+  if (!database) {
+    getLogger().error(QStringLiteral("Garmin sleep was not synced: the database is not open"));
+    context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, 0, total, SyncDataTypeStatus::failed);
+    return false;
+  }
+  context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, 0, total);
+  devices::DeviceService devices(*database);
+  const sleep::SleepStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+  const sleep::GarminSleepSyncResult result =
+      sleep::syncGarminSleepData(*services.backend, stores, devices, sleepFiles, hrvFiles, context.stopRequested);
+  context.checkStop();
+  const bool ok = result.failed == 0;
+  context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, static_cast<int>(result.stored.size()), total,
+                                      ok ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
+  return ok;
 }
 
 }  // namespace
@@ -54,16 +84,7 @@ GarminFileType getGarminFileType(const QString& filename) {
   return GarminFileType::unknown;
 }
 
-bool isSafeGarminFileName(const QString& filename) {
-  if (filename.isEmpty() || filename.contains(QLatin1Char('/')) || filename.contains(QLatin1Char('\\')) ||
-      filename.contains(QStringLiteral(".."))) {
-    return false;
-  }
-  for (const QChar c : filename) {
-    if (c.category() == QChar::Other_Control) return false;
-  }
-  return true;
-}
+bool isSafeGarminFileName(const QString& filename) { return http::isSafeGarminFileName(filename); }
 
 GarminFileList listGarminFiles(const http::BackendClient& client) {
   GarminFileList list;
@@ -196,8 +217,9 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         context.reporter.setSyncStatus(kGarminName, QStringLiteral("Could not list Garmin files"));
         std::rethrow_exception(list.error);
       }
-      // Sleep, HRV, stress and daily files stay on the backend for their own syncs.
-      for (SyncDomain domain : {SyncDomain::sleep, SyncDomain::stress, SyncDomain::activity}) {
+      const bool sleepStored = syncGarminSleepFiles(list.files, services, context);
+      // Stress and daily files stay on the backend for their own syncs.
+      for (SyncDomain domain : {SyncDomain::stress, SyncDomain::activity}) {
         context.reporter.updateSyncProgress(kGarminName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
       }
       std::vector<GarminVadavuvFileInfo> fit;
@@ -216,7 +238,7 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
                                             total, SyncDataTypeStatus::completed);
       }
-      context.reporter.finishSync(garmin, true);
+      context.reporter.finishSync(garmin, sleepStored);
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Garmin sync failed"), QString::fromUtf8(error.what()));
       context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, 0, std::nullopt,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "integrations/base_sync.h"
+#include "integrations/sleep_sync_stores.h"
 
 namespace vadavuv::http {
 class BackendClient;
@@ -50,6 +51,8 @@ struct GarminSyncServices {
   std::function<void(const training::TrainingSession&)> save;
   // The application data folder; FIT copies go to files/yyyy-MM-dd/ below it.
   std::function<QString()> appDirectory;
+  // Where the nights go; without a database the sleep step fails and the run goes on.
+  ProviderStores stores;
 };
 
 // The FIT entries downloaded and stored (or found stored already), in order.
@@ -69,8 +72,9 @@ void deleteGarminFile(const http::BackendClient& client, const QString& filename
 void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const QByteArray& bytes,
                      const QString& folder);
 
-// The Garmin provider run: lists the files, imports the activity FIT files and deletes them on
-// the backend. Sleep, stress and daily files are reported as skipped until their syncs exist.
+// The Garmin provider run: lists the files, stores the nights of the sleep files (with the HRV
+// files of their dates; both stay on the backend), imports the activity FIT files and deletes
+// them on the backend. Stress and daily files are reported as skipped until their syncs exist.
 ProviderSync garminBaseSync(GarminSyncServices services);
 
 }  // namespace vadavuv::integrations

@@ -1,7 +1,11 @@
 #include "integrations/polar/polar_sync.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "data/table/database.h"
+#include "features/devices/device_service.h"
+#include "features/sleep/sync/polar_sleep_sync.h"
 #include "features/training/model/session_model.h"
 #include "integrations/polar/polar_exercise_import.h"
 #include "vadavuv_logger/log_manager.h"
@@ -53,10 +57,31 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
       const QDateTime now = services.now ? services.now() : QDateTime::currentDateTime();
       const QDate cutoff = now.addSecs(-2'419'200).date();
       std::exception_ptr trainingFailure;
+      db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+      std::optional<devices::DeviceService> devices;
+      std::optional<sleep::PolarSleepSync> sleepSync;
+      if (database && services.backend) {
+        devices.emplace(*database);
+        const sleep::SleepStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+        sleepSync = sleep::syncPolarSleepForRange(*services.backend, sleep::PolarSleepClock{services.now, context.pause},
+                                                  sleep::savePolarSleepJson(stores));
+      }
+      bool sleepFailed = !sleepSync;
       for (int k = 0; k < total; ++k) {
         context.checkStop();
         const SyncChunk& chunk = chunks[static_cast<std::size_t>(k)];
         context.reporter.setSyncStatus(kPolarName, syncChunkStatusText(k, total, chunk));
+        context.reporter.updateSyncProgress(kPolarName, SyncDomain::sleep, k, total);
+        if (sleepSync) {
+          const sleep::PolarSleepSyncResult nights =
+              (*sleepSync)(chunk.start.startOfDay(), chunk.end.startOfDay(), *devices);
+          if (nights.fetchFailure || nights.failed > 0) sleepFailed = true;
+        }
+        context.reporter.updateSyncProgress(kPolarName, SyncDomain::sleep, k + 1, total,
+                                            sleepFailed      ? SyncDataTypeStatus::failed
+                                            : k + 1 == total ? SyncDataTypeStatus::completed
+                                                             : SyncDataTypeStatus::inProgress);
+        context.checkStop();
         context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, k, total);
         if (chunk.start >= cutoff) {
           if (!services.backend) throw std::runtime_error("The backend client is not available");
@@ -73,11 +98,16 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
                                                                : SyncDataTypeStatus::inProgress);
         if (trainingFailure) break;
       }
-      for (SyncDomain domain : {SyncDomain::sleep, SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
+      if (total == 0) {
+        context.reporter.updateSyncProgress(kPolarName, SyncDomain::sleep, 0, 0,
+                                            sleepFailed ? SyncDataTypeStatus::failed : SyncDataTypeStatus::completed);
+      }
+      for (SyncDomain domain : {SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
         context.reporter.updateSyncProgress(kPolarName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
       }
       if (trainingFailure) std::rethrow_exception(trainingFailure);
-      context.reporter.finishSync(polar, true);
+      // A night that was not stored is no successful sync.
+      context.reporter.finishSync(polar, !sleepFailed);
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Error syncing Polar data: ") + QString::fromUtf8(error.what()));
       context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, 0, std::nullopt,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "integrations/base_sync.h"
+#include "integrations/sleep_sync_stores.h"
 
 namespace vadavuv::http {
 class BackendClient;
@@ -26,6 +27,8 @@ struct PolarSyncServices {
   std::function<QSet<QString>()> storedIds;
   std::function<void(const training::TrainingSession&)> save;
   std::function<QDateTime()> now;
+  // Where the nights go; without a database the sleep step fails and the run goes on.
+  ProviderStores stores;
 };
 
 struct SyncChunk {
@@ -37,7 +40,8 @@ std::vector<SyncChunk> syncChunks(const QDateTime& start, const QDateTime& end);
 // "Syncing chunk 1/3 (16/11 - 14/12)"
 QString syncChunkStatusText(int index, int total, const SyncChunk& chunk);
 
-// The Polar provider run: recent exercises in the newest chunk; the sleep, activity, sensing and
+// The Polar provider run: per chunk the nights (saved one by one; a failed night is logged and
+// the others go on) and, in the newest chunk, the recent exercises; the activity, sensing and
 // stress steps are reported as skipped until their syncs exist.
 ProviderSync polarBaseSync(PolarSyncServices services);
 

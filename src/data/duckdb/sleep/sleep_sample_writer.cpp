@@ -133,16 +133,16 @@ void parseOuraSeries(const QString& text, const QDateTime& start, double interva
   }
 }
 
-// Replaces the night's rows. Returns the number of rows written; raises on a store failure.
+// Replaces the night's rows. Returns the number of rows written, nothing without an analytical
+// store; raises on a store failure (an open store whose connection fails included).
 std::optional<std::size_t> storeNight(DuckDBService* service, const QString& sourceName, const QString& sleepKey, const Rows& rows) {
-  if (!isInitialized(service)) service = nullptr;
+  if (!isInitialized(service)) return std::nullopt;
   try {
-    if (service) service->getConnection();
+    service->getConnection();
   } catch (const std::exception& e) {
     getLogger().debug(QStringLiteral("DuckDB service not available: ") + errorText(e));
-    return std::nullopt;
+    throw;
   }
-  if (!service) return std::nullopt;
   const int id = service->executeWithConnection(
       [&](DuckDBConnection& c) { return getOrCreateDuckDbSleepId(c, sourceName, sleepKey); });
   std::vector<DuckRow> table;
@@ -159,7 +159,7 @@ std::optional<std::size_t> storeNight(DuckDBService* service, const QString& sou
   return rows.size();
 }
 
-void runWriter(DuckDBService* service, const QString& provider, const QString& sourceName, const QString& key,
+bool runWriter(DuckDBService* service, const QString& provider, const QString& sourceName, const QString& key,
                const std::function<Rows()>& parse, bool logSaved) {
   try {
     const Rows rows = parse();
@@ -168,6 +168,7 @@ void runWriter(DuckDBService* service, const QString& provider, const QString& s
       if (written && *written > 0 && logSaved) {
         getLogger().debug(QStringLiteral("Saved %1 %2 sleep sample rows to DuckDB").arg(*written).arg(provider));
       }
+      return true;
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Failed to write %1 sleep samples to DuckDB: %2").arg(provider, errorText(e)),
                         errorText(e));
@@ -175,6 +176,7 @@ void runWriter(DuckDBService* service, const QString& provider, const QString& s
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error saving %1 sleep samples to DuckDB").arg(provider), errorText(e));
   }
+  return false;
 }
 
 }  // namespace
@@ -212,10 +214,10 @@ SleepPhase phaseFromCode(int code, const QString& sourceName) {
   }
 }
 
-void saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
+bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv) {
-  runWriter(service, QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
+  return runWriter(service, QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
     Rows rows;
     for (const auto& p : phases) {
       if (p.phase < 0 || p.phase > 3) continue;  // not a SleepPhase position
@@ -228,10 +230,10 @@ void saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId,
   }, false);
 }
 
-void saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
+bool saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
                             const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
                             const std::optional<QString>& sleepLevelsJson) {
-  runWriter(service, QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
+  return runWriter(service, QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
     Rows rows;
     struct Series {
       const std::optional<QString>& text;
@@ -253,10 +255,10 @@ void saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, co
   }, true);
 }
 
-void savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
+bool savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
                            const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                            const std::optional<QString>& hypnogramJson) {
-  runWriter(service, QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
+  return runWriter(service, QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
     Rows rows;
     auto jsonInt = [](const Json& v) -> std::optional<DuckValue> {
       if (auto n = parseIntValue(v)) return DuckValue{*n};
@@ -280,11 +282,11 @@ void savePolarSleepSamples(DuckDBService* service, const QString& nightDate, con
   }, true);
 }
 
-void saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
+bool saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
                           const std::optional<QString>& hrv, const std::optional<QString>& movement,
                           const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
                           const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval) {
-  runWriter(service, QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
+  return runWriter(service, QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
     Rows rows;
     if (heartRate && !heartRate->trimmed().isEmpty() && heartRateStart && heartRateInterval) {
       parseOuraSeries(*heartRate, *heartRateStart, *heartRateInterval,

@@ -49,19 +49,21 @@ int appleHealthPhaseCode(SleepPhase phase);
 SleepPhase phaseFromCode(int code, const QString& sourceName);
 
 // The writers replace a night's rows (delete then insert, in one transaction so a failure keeps
-// the previous samples). They log every failure and never raise.
-void saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
+// the previous samples). They log every failure and never raise. Each tells whether the night
+// is stored: false when its write failed; true when it was written and when there is no
+// analytical store (nothing to keep in step with).
+bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv);
 // JSON objects keyed by epoch milliseconds; values integers or integer texts.
-void saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
+bool saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
                             const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
                             const std::optional<QString>& sleepLevelsJson);
 // Series as "ms;value,ms;value" or as a JSON object keyed by epoch milliseconds; hypnogram JSON.
-void savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
+bool savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
                            const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                            const std::optional<QString>& hypnogramJson);
-void saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
+bool saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
                           const std::optional<QString>& hrv, const std::optional<QString>& movement,
                           const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
                           const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval);

@@ -1,0 +1,253 @@
+#include "features/sleep/sync/apple_health_sleep_processor.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::sleep {
+
+namespace {
+
+const QString kAhPrefix = QStringLiteral("AppleHealthSleepProcessor");
+
+enum class AhCategory { asleep, awakeInBed, awake, deep, inBed, light, outOfBed, rem, session, unknown, other };
+
+AhCategory ahCategory(const QString& type) {
+  static const std::map<QString, AhCategory> names = {
+      {QStringLiteral("SLEEP_ASLEEP"), AhCategory::asleep},   {QStringLiteral("SLEEP_AWAKE_IN_BED"), AhCategory::awakeInBed},
+      {QStringLiteral("SLEEP_AWAKE"), AhCategory::awake},     {QStringLiteral("SLEEP_DEEP"), AhCategory::deep},
+      {QStringLiteral("SLEEP_IN_BED"), AhCategory::inBed},    {QStringLiteral("SLEEP_LIGHT"), AhCategory::light},
+      {QStringLiteral("SLEEP_OUT_OF_BED"), AhCategory::outOfBed}, {QStringLiteral("SLEEP_REM"), AhCategory::rem},
+      {QStringLiteral("SLEEP_SESSION"), AhCategory::session}, {QStringLiteral("SLEEP_UNKNOWN"), AhCategory::unknown}};
+  const auto it = names.find(type);
+  return it == names.end() ? AhCategory::other : it->second;
+}
+
+bool ahIsAsleep(AhCategory c) {
+  return c == AhCategory::rem || c == AhCategory::deep || c == AhCategory::light || c == AhCategory::asleep;
+}
+
+qint64 ahMinutes(const QDateTime& from, const QDateTime& to) { return from.msecsTo(to) / 60'000; }
+
+QString ahIso(const QDateTime& t) { return t.toString(Qt::ISODateWithMs); }
+
+void ahAddToHypnogram(Json& hypnogram, const HealthDataPoint& point, const char* phase) {
+  hypnogram[ahIso(point.dateFrom).toStdString()] = phase;
+  // Ten days of steps at most: a point with a broken end cannot grow the map without bound.
+  int steps = 0;
+  for (QDateTime t = point.dateFrom.addSecs(300); t < point.dateTo && steps < 2880; t = t.addSecs(300), ++steps) {
+    hypnogram[ahIso(t).toStdString()] = phase;
+  }
+  if (point.dateTo > point.dateFrom) hypnogram[ahIso(point.dateTo).toStdString()] = phase;
+}
+
+Json ahHealthData(const std::vector<HealthDataPoint>& session, qint64 awakeInBed, qint64 outOfBed) {
+  Json sources = Json::array();
+  std::vector<std::tuple<QString, QString, QString>> seen;
+  for (const auto& p : session) {
+    const auto key = std::make_tuple(p.sourceDeviceId, p.sourceName, p.recordingMethod);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    sources.push_back(Json{{"device_id", p.sourceDeviceId.toStdString()},
+                           {"source_name", p.sourceName.toStdString()},
+                           {"recording_method", p.recordingMethod.toStdString()}});
+  }
+  Json j = Json::object();
+  j["source"] = "apple_health";
+  j["data_points_count"] = session.size();
+  j["date_range"] = Json{{"start", ahIso(session.front().dateFrom).toStdString()},
+                         {"end", ahIso(session.back().dateTo).toStdString()}};
+  j["unique_sources"] = sources;
+  j["awake_in_bed_duration_minutes"] = awakeInBed;
+  j["out_of_bed_duration_minutes"] = outOfBed;
+  return j;
+}
+
+std::optional<qint64> ahAtLeastOne(qint64 minutes) { return minutes >= 1 ? std::optional<qint64>(minutes) : std::nullopt; }
+
+}  // namespace
+
+QString encodeAppleHealthJsonSafely(const Json& value) {
+  try {
+    const std::string text = value.dump();
+    if (text.size() > 102'400) {
+      getLogger().warning(QStringLiteral("AppleHealthDataProcessor: JSON payload too large (%1 chars), truncating")
+                              .arg(text.size()));
+      return QString::fromStdString(Json{{"error", "data_too_large"},
+                                         {"original_size", text.size()},
+                                         {"max_allowed_size", 102400},
+                                         {"truncated_at", ahIso(QDateTime::currentDateTime()).toStdString()}}
+                                        .dump());
+    }
+    return QString::fromStdString(text);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("AppleHealthDataProcessor: Failed to encode JSON: ") + QString::fromUtf8(e.what()));
+    return QString::fromStdString(Json{{"error", "encoding_failed"},
+                                       {"message", e.what()},
+                                       {"timestamp", ahIso(QDateTime::currentDateTime()).toStdString()}}
+                                      .dump());
+  }
+}
+
+QString AppleHealthSleepProcessor::sleepSourceKey(const HealthDataPoint& point) {
+  static const QRegularExpression disallowed(QStringLiteral("[^A-Za-z0-9_-]+"));
+  QString key = !point.sourceDeviceId.trimmed().isEmpty() ? point.sourceDeviceId
+                : !point.sourceName.trimmed().isEmpty()   ? point.sourceName
+                                                          : point.sourceId;
+  return key.replace(disallowed, QStringLiteral("_"));
+}
+
+std::vector<std::vector<HealthDataPoint>> AppleHealthSleepProcessor::consolidateSleepDataPoints(
+    const std::vector<HealthDataPoint>& points) {
+  std::vector<QString> order;
+  std::map<QString, std::vector<HealthDataPoint>> groups;
+  for (const auto& p : points) {
+    const QString key = sleepSourceKey(p);
+    if (!groups.count(key)) order.push_back(key);
+    groups[key].push_back(p);
+  }
+  std::vector<std::vector<HealthDataPoint>> sessions;
+  for (const QString& key : order) {
+    auto& group = groups[key];
+    std::stable_sort(group.begin(), group.end(),
+                     [](const HealthDataPoint& a, const HealthDataPoint& b) { return a.dateFrom < b.dateFrom; });
+    std::vector<HealthDataPoint> current;
+    for (const auto& p : group) {
+      // More than two hours after the point last added starts a new night; overlaps join.
+      if (!current.empty() && current.back().dateTo.msecsTo(p.dateFrom) > 7'200'000) {
+        sessions.push_back(std::move(current));
+        current.clear();
+      }
+      current.push_back(p);
+    }
+    if (!current.empty()) sessions.push_back(std::move(current));
+  }
+  return sessions;
+}
+
+std::vector<AppleHealthSleepsCompanion> AppleHealthSleepProcessor::processSleepData(
+    const std::vector<HealthDataPoint>& points) {
+  getLogger().debug(kAhPrefix + QStringLiteral(": Processing %1 sleep data points").arg(points.size()));
+  const auto sessions = consolidateSleepDataPoints(points);
+  getLogger().debug(kAhPrefix +
+                    QStringLiteral(": Consolidated %1 points into %2 sessions").arg(points.size()).arg(sessions.size()));
+  std::vector<AppleHealthSleepsCompanion> records;
+  for (auto session : sessions) {
+    if (session.empty()) continue;
+    std::stable_sort(session.begin(), session.end(),
+                     [](const HealthDataPoint& a, const HealthDataPoint& b) { return a.dateFrom < b.dateFrom; });
+    const HealthDataPoint& first = session.front();
+    const QString sourceKey = sleepSourceKey(first);
+    bool hasStageData = false;
+    bool hasInBed = false;
+    std::optional<QDateTime> asleepStart;
+    for (const auto& p : session) {
+      const AhCategory c = ahCategory(p.type);
+      if (c != AhCategory::inBed && c != AhCategory::awake) hasStageData = true;
+      if (c == AhCategory::inBed) hasInBed = true;
+      if (!asleepStart && ahIsAsleep(c)) asleepStart = p.dateFrom;
+    }
+    const QDateTime sleepStart = asleepStart.value_or(first.dateFrom);
+    const QDateTime sessionEnd = session.back().dateTo;
+
+    qint64 rem = 0, deep = 0, light = 0, awake = 0, unrecognized = 0, awakeInBed = 0, outOfBed = 0, inBedSum = 0;
+    Json hypnogram = Json::object();
+    for (const auto& p : session) {
+      const qint64 m = ahMinutes(p.dateFrom, p.dateTo);
+      switch (ahCategory(p.type)) {
+        case AhCategory::asleep:
+        case AhCategory::unknown: unrecognized += m; break;
+        case AhCategory::awakeInBed:
+          awake += m;
+          awakeInBed += m;
+          ahAddToHypnogram(hypnogram, p, "awake");
+          break;
+        case AhCategory::awake:
+          awake += m;
+          ahAddToHypnogram(hypnogram, p, "awake");
+          break;
+        case AhCategory::deep:
+          deep += m;
+          ahAddToHypnogram(hypnogram, p, "deep");
+          break;
+        case AhCategory::inBed:
+          inBedSum += m;
+          if (!hasStageData) {
+            light += m;
+            ahAddToHypnogram(hypnogram, p, "light");
+          }
+          break;
+        case AhCategory::light:
+          light += m;
+          ahAddToHypnogram(hypnogram, p, "light");
+          break;
+        case AhCategory::outOfBed: outOfBed += m; break;
+        case AhCategory::rem:
+          rem += m;
+          ahAddToHypnogram(hypnogram, p, "rem");
+          break;
+        case AhCategory::session:
+          getLogger().debug(kAhPrefix + QStringLiteral(": Found SLEEP_SESSION entry for source: %1, duration: %2min")
+                                            .arg(p.sourceId)
+                                            .arg(m));
+          break;
+        case AhCategory::other:
+          getLogger().warning(kAhPrefix + QStringLiteral(": Unhandled sleep data type: %1 for source: %2")
+                                              .arg(p.type, p.sourceId));
+          break;
+      }
+    }
+    std::optional<qint64> latency;
+    if (hasStageData && asleepStart) latency = std::max<qint64>(0, ahMinutes(first.dateFrom, sleepStart));
+    const qint64 total = deep + rem + light + unrecognized;
+    const qint64 dateRangeMinutes = ahMinutes(sleepStart, sessionEnd);
+    qint64 timeInBed = dateRangeMinutes;
+    if (!hasStageData && hasInBed) {
+      timeInBed = inBedSum;
+      getLogger().debug(kAhPrefix + QStringLiteral(": Adjusted timeInBed for %1: dateRange=%2 min, sumOfEntries=%3 min")
+                                        .arg(sourceKey)
+                                        .arg(dateRangeMinutes)
+                                        .arg(inBedSum));
+    }
+
+    AppleHealthSleepsCompanion c;
+    c.id = QStringLiteral("apple_health_%1_%2_%3")
+               .arg(sourceKey)
+               .arg(sleepStart.toMSecsSinceEpoch())
+               .arg(sessionEnd.toMSecsSinceEpoch());
+    c.bedtimeStart = sleepStart;
+    c.bedtimeEnd = sessionEnd;
+    c.day = sessionEnd.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    c.totalSleepDuration = total;
+    if (auto v = ahAtLeastOne(rem)) c.remSleepDuration = *v;
+    if (auto v = ahAtLeastOne(deep)) c.deepSleepDuration = *v;
+    if (auto v = ahAtLeastOne(light)) c.lightSleepDuration = *v;
+    if (auto v = ahAtLeastOne(awake)) c.awakeDuration = *v;
+    if (auto v = ahAtLeastOne(unrecognized)) c.unrecognizedSleepDuration = *v;
+    c.timeInBed = timeInBed;
+    c.sleepEfficiency = timeInBed >= 1 ? static_cast<double>(total) / static_cast<double>(timeInBed) * 100.0 : 0.0;
+    if (latency) c.latency = *latency;
+    if (total >= 1) {
+      const double base = static_cast<double>(total + awake);
+      c.remSleepPercentage = static_cast<double>(rem) / base * 100.0;
+      c.deepSleepPercentage = static_cast<double>(deep) / base * 100.0;
+      c.lightSleepPercentage = static_cast<double>(light) / base * 100.0;
+      c.awakePercentage = static_cast<double>(awake) / base * 100.0;
+    }
+    if (!hypnogram.empty()) c.hypnogramJson = encodeAppleHealthJsonSafely(hypnogram);
+    c.healthDataJson = encodeAppleHealthJsonSafely(ahHealthData(session, awakeInBed, outOfBed));
+    c.sourceDeviceId = first.sourceDeviceId;
+    c.sourceName = first.sourceName;
+    c.recordingMethod = first.recordingMethod;
+    getLogger().debug(kAhPrefix + QStringLiteral(": Created sleep session for %1 (source: %2) with %3min total sleep")
+                                      .arg(c.day.value(), first.sourceId)
+                                      .arg(total));
+    records.push_back(std::move(c));
+  }
+  return records;
+}
+
+}  // namespace vadavuv::sleep

@@ -1,0 +1,232 @@
+#include "features/sleep/sync/garmin_sleep_sync.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <map>
+
+#include "data/duckdb/sleep/sleep_samples.h"
+#include "data/table/database.h"
+#include "features/devices/device_service.h"
+#include "features/sleep/sync/sleep_record_value.h"
+#include "features/sleep/sync/sleep_rollback.h"
+#include "http/api_error.h"
+#include "http/backend_client.h"
+#include "http/garmin_data_path.h"
+#include "http/http_client_error.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::sleep {
+
+namespace {
+
+// The object under a key; null when not sent, a refusal when it is something else.
+const Json* garminObjectOrNull(const Json& object, const char* key) {
+  const Json* v = jsonValueOrNull(object, key);
+  if (v && !v->is_object()) throw JsonValueError(key, "expected an object");
+  return v;
+}
+
+std::optional<QString> garminQualifier(const Json& summary, const char* part) {
+  const Json* scores = garminObjectOrNull(summary, "sleepScores");
+  if (!scores) return std::nullopt;
+  const Json* entry = garminObjectOrNull(*scores, part);
+  if (!entry) return std::nullopt;
+  return optionalJsonText(*entry, "qualifierKey");
+}
+
+std::optional<QString> garminJsonText(const Json& summary, const char* key) {
+  const Json& v = sleepRecordValue(summary, key);
+  if (v.is_null()) return std::nullopt;
+  return QString::fromStdString(v.dump());
+}
+
+enum class GarminWrite { replace, upsert };
+
+GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
+                              GarminWrite write) {
+  if (!summary.is_object()) throw JsonValueError("summary", "not a JSON object");
+  const qint64 startSeconds = requiredJsonInt(summary, "startTimeInSeconds");
+  const qint64 duration = requiredJsonInt(summary, "durationInSeconds");
+  const QDateTime start = QDateTime::fromMSecsSinceEpoch(startSeconds * 1000);
+  const QDateTime end = start.addSecs(duration);
+
+  GarminSleepsCompanion c;
+  c.summaryId = requiredJsonText(summary, "summaryId");
+  c.calendarDate = requiredJsonText(summary, "calendarDate");
+  c.durationInSeconds = duration;
+  c.totalNapDurationInSeconds = requiredJsonInt(summary, "totalNapDurationInSeconds");
+  c.startTime = start;
+  c.endTime = end;
+  c.startTimeOffsetInSeconds = requiredJsonInt(summary, "startTimeOffsetInSeconds");
+  c.unmeasurableSleepInSeconds = requiredJsonInt(summary, "unmeasurableSleepInSeconds");
+  c.deepSleepDurationInSeconds = requiredJsonInt(summary, "deepSleepDurationInSeconds");
+  c.lightSleepDurationInSeconds = requiredJsonInt(summary, "lightSleepDurationInSeconds");
+  c.remSleepInSeconds = requiredJsonInt(summary, "remSleepInSeconds");
+  c.awakeDurationInSeconds = requiredJsonInt(summary, "awakeDurationInSeconds");
+  c.sleepLevelsMap = garminJsonText(summary, "sleepLevelsMap").value_or(QStringLiteral("null"));
+  c.validation = requiredJsonText(summary, "validation");
+  c.timeOffsetSleepSpo2 = std::optional<QString>();
+  c.timeOffsetSleepRespiration = std::optional<QString>();
+  c.hrvAverage = optionalJsonInt(summary, "hrvAverage");
+  c.hrvMin = optionalJsonInt(summary, "hrvMin");
+  c.hrvMax = optionalJsonInt(summary, "hrvMax");
+  c.stressAverage = optionalJsonInt(summary, "stressAverage");
+  c.stressMin = optionalJsonInt(summary, "stressMin");
+  c.stressMax = optionalJsonInt(summary, "stressMax");
+  const Json* overall = garminObjectOrNull(summary, "overallSleepScore");
+  const std::optional<qint64> overallValue = overall ? optionalJsonInt(*overall, "value") : std::nullopt;
+  c.overallSleepScoreValue = overallValue;
+  c.overallSleepScoreQualifier = overall ? optionalJsonText(*overall, "qualifierKey") : std::nullopt;
+  c.sleepScore = overallValue;
+  c.sleepScoreDuration = garminQualifier(summary, "totalDuration");
+  c.sleepScoreStress = garminQualifier(summary, "stress");
+  c.sleepScoreAwakeCount = garminQualifier(summary, "awakeCount");
+  c.sleepScoreRemPercentage = garminQualifier(summary, "remPercentage");
+  c.sleepScoreRestlessness = garminQualifier(summary, "restlessness");
+  c.sleepScoreLightPercentage = garminQualifier(summary, "lightPercentage");
+  c.sleepScoreDeepPercentage = garminQualifier(summary, "deepPercentage");
+  const auto hrvSamples = garminJsonText(summary, "hrvSamples");
+  const auto stressSamples = garminJsonText(summary, "stressSamples");
+  const auto heartRateSamples = garminJsonText(summary, "heartRateSamples");
+  const auto sleepLevels = garminJsonText(summary, "sleepLevelsMap");
+
+  const auto manufacturer = optionalJsonText(summary, "deviceManufacturer");
+  qint64 deviceId = 0;
+  if (!manufacturer) {
+    deviceId = devices.findOrCreateDevice(QStringLiteral("watch"), QStringLiteral("Garmin"), QStringLiteral("Garmin Device"));
+  } else {
+    deviceId = devices.findOrCreateDevice(optionalJsonText(summary, "deviceType").value_or(QStringLiteral("watch")),
+                                          *manufacturer,
+                                          optionalJsonText(summary, "deviceProduct").value_or(QStringLiteral("Garmin Device")),
+                                          optionalJsonText(summary, "deviceSerialNumber"));
+  }
+  c.deviceId = deviceId;
+
+  const QString id = c.summaryId.value();
+  auto previous = stores.database.from<GarminSleep>().where("summary_id", id).getSingleOrNull();
+  if (write == GarminWrite::replace) {
+    stores.database.insert(c, db::InsertMode::orReplace);
+  } else {
+    stores.database.upsert(c, {QStringLiteral("summary_id")});
+  }
+
+  std::exception_ptr seriesError;
+  try {
+    if (!duck::saveGarminSleepSamples(stores.samples, id, hrvSamples, stressSamples, heartRateSamples, sleepLevels)) {
+      throw SleepSamplesNotStored(id);
+    }
+    getLogger().debug(QStringLiteral("Saved Garmin sleep samples to DuckDB: ") + id);
+  } catch (const std::exception&) {
+    seriesError = std::current_exception();
+  }
+  if (seriesError) {
+    rollBackSleepRow(kGarminRollbackTexts, id, seriesError, [&] {
+      if (previous) {
+        stores.database.insert(GarminSleep::table(), previous->toColumns(false), db::InsertMode::orReplace);
+      } else {
+        SleepMetadataRepository(stores.database).deleteGarminSleep(id);
+      }
+    });
+  }
+  auto stored = stores.database.from<GarminSleep>().where("summary_id", id).getSingleOrNull();
+  if (!stored) throw std::runtime_error("The Garmin sleep row was not stored: " + id.toStdString());
+  return *stored;
+}
+
+QString garminFailureText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const http::HttpClientError& e) {
+    return QString::fromStdString(http::parseApiError(e).toJson().dump());
+  } catch (...) {
+    return sleepErrorText(error);
+  }
+}
+
+Json garminFetchObject(const http::BackendClient& backend, const QString& filename) {
+  if (!http::isSafeGarminFileName(filename)) throw std::invalid_argument("refused Garmin file name");
+  const http::HttpResponse answer = backend.send(http::HttpRequest::get(http::garminDataPath(filename)));
+  if (answer.status != 200) {
+    throw std::runtime_error(QStringLiteral("status %1: %2")
+                                 .arg(answer.status)
+                                 .arg(QString::fromStdString(http::parseApiError(answer).toJson().dump()))
+                                 .toStdString());
+  }
+  auto body = answer.jsonBody();
+  if (!body || !body->is_object()) throw std::runtime_error("the Garmin file is not a JSON object");
+  return std::move(*body);
+}
+
+}  // namespace
+
+void mergeGarminHrv(Json& summary, const Json& hrvFile) {
+  const Json& values = sleepRecordValue(hrvFile, "hrvValues");
+  if (values.is_null()) return;
+  summary["hrvSamples"] = values;
+  if (!values.is_object()) throw JsonValueError("hrvValues", "expected an object");
+  std::vector<qint64> numbers;
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (it.value().is_number()) numbers.push_back(static_cast<qint64>(std::trunc(it.value().get<double>())));
+  }
+  if (numbers.empty()) return;
+  qint64 sum = 0;
+  for (qint64 n : numbers) sum += n;
+  summary["hrvAverage"] = static_cast<qint64>(std::round(static_cast<double>(sum) / static_cast<double>(numbers.size())));
+  summary["hrvMin"] = *std::min_element(numbers.begin(), numbers.end());
+  summary["hrvMax"] = *std::max_element(numbers.begin(), numbers.end());
+}
+
+GarminSleep saveGarminSleepEntityFromJson(const SleepStores& stores, const Json& summary,
+                                          devices::DeviceService& devices) {
+  return garminSaveSummary(stores, summary, devices, GarminWrite::replace);
+}
+
+void saveGarminSleepEntityFromJsonSimple(const SleepStores& stores, const Json& summary,
+                                         devices::DeviceService& devices) {
+  garminSaveSummary(stores, summary, devices, GarminWrite::upsert);
+}
+
+GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, const SleepStores& stores,
+                                          devices::DeviceService& devices, const std::vector<QString>& sleepFiles,
+                                          const std::vector<QString>& hrvFiles,
+                                          const std::function<bool()>& stopRequested) {
+  static const QRegularExpression datePattern(QStringLiteral("(\\d{4}-\\d{2}-\\d{2})"));
+  std::map<QString, QString> hrvByDate;
+  for (const QString& name : hrvFiles) {
+    const auto match = datePattern.match(name);
+    if (match.hasMatch()) hrvByDate[match.captured(1)] = name;
+  }
+  GarminSleepSyncResult result;
+  for (const QString& file : sleepFiles) {
+    if (stopRequested && stopRequested()) break;
+    try {
+      Json summary = garminFetchObject(backend, file);
+      const Json& dateValue = sleepRecordValue(summary, "calendarDate");
+      if (dateValue.is_string()) {
+        const QString date = QString::fromStdString(dateValue.get<std::string>());
+        const auto hrv = hrvByDate.find(date);
+        if (hrv != hrvByDate.end()) {
+          try {
+            mergeGarminHrv(summary, garminFetchObject(backend, hrv->second));
+            getLogger().debug(QStringLiteral("Merged HRV data from ") + hrv->second + QStringLiteral(" into sleep for ") + date);
+          } catch (const std::exception&) {
+            getLogger().warning(QStringLiteral("Failed to fetch/merge HRV data for ") + date +
+                                    QStringLiteral(", continuing with sleep data only"),
+                                garminFailureText(std::current_exception()));
+          }
+        }
+      }
+      result.stored.push_back(saveGarminSleepEntityFromJson(stores, summary, devices));
+      getLogger().debug(QStringLiteral("Saved garmin sleep file: ") + file);
+    } catch (const std::exception&) {
+      // One bad file does not cost the others their nights.
+      ++result.failed;
+      getLogger().error(QStringLiteral("Failed to sync Garmin sleep file ") + file + QStringLiteral(": ") +
+                        garminFailureText(std::current_exception()));
+    }
+  }
+  return result;
+}
+
+}  // namespace vadavuv::sleep

@@ -1,0 +1,181 @@
+#include "features/sleep/sync/sleep_write_back.h"
+
+#include "data/table/database.h"
+#include "data/duckdb/sleep/sleep_samples.h"
+#include "features/sleep/data/intervals_sleep_table.h"
+#include "features/sleep/model/sleep.h"
+#include "features/sleep/sync/sleep_rollback.h"
+#include "features/sleep/sync/sleep_record_value.h"
+#include "utils/time_utils.h"
+#include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::sleep {
+
+namespace {
+
+int polarPhaseCode(SleepPhase phase) {
+  switch (phase) {
+    case SleepPhase::light: return 1;
+    case SleepPhase::deep: return 2;
+    case SleepPhase::rem: return 3;
+    case SleepPhase::awake: return 0;
+  }
+  return 0;
+}
+
+template <class Series, class Value>
+std::optional<QString> writeBackSeriesText(const Series& series, Value value) {
+  if (series.empty()) return std::nullopt;
+  Json out = Json::object();
+  for (const auto& [t, v] : series) out[std::to_string(t.toMSecsSinceEpoch())] = value(v);
+  return QString::fromStdString(out.dump());
+}
+
+const Json& writeBackExtras(const Sleep& sleep) {
+  static const Json none = Json::object();
+  return sleep.integrationData && sleep.integrationData->is_object() ? *sleep.integrationData : none;
+}
+
+void writeBackIntervals(db::Database& database, const Sleep& sleep) {
+  const Json* data = std::get_if<Json>(&sleep.data);
+  if (!data || !data->is_object()) throw std::invalid_argument("An Intervals.icu sleep carries no wellness map");
+  IntervalsSleepsCompanion c;
+  c.id = sleep.id;
+  c.date = sleep.date;
+  c.sleepSecs = optionalJsonInt(*data, "sleep_secs");
+  c.sleepScore = optionalJsonReal(*data, "sleep_score");
+  c.sleepQuality = optionalJsonInt(*data, "sleep_quality");
+  c.avgSleepingHR = optionalJsonReal(*data, "avg_sleeping_hr");
+  c.readiness = optionalJsonReal(*data, "readiness");
+  database.upsert(c, {QStringLiteral("id")});
+  getLogger().debug(QStringLiteral("Saved Intervals.icu sleep entity: ") + sleep.id);
+}
+
+void writeBackPolar(const SleepStores& stores, const Sleep& sleep, bool shouldOverride) {
+  const PolarSleep row = polarSleepFromSleepModel(sleep);
+  const QString date = row.date;
+  auto previous = stores.database.from<PolarSleep>().where("date", date).getSingleOrNull();
+  savePolarEntity(stores.database, row, shouldOverride);
+  if (sleep.hrSamples.empty() && sleep.hrvSamples.empty() && sleep.breathingSamples.empty() && sleep.hypnogram.empty()) {
+    return;
+  }
+  std::exception_ptr seriesError;
+  try {
+    const auto asInt = [](qint64 v) { return v; };
+    const bool stored = duck::savePolarSleepSamples(
+        stores.samples, date, writeBackSeriesText(sleep.hrSamples, asInt), writeBackSeriesText(sleep.hrvSamples, asInt),
+        writeBackSeriesText(sleep.breathingSamples, [](double v) { return v; }),
+        writeBackSeriesText(sleep.hypnogram, polarPhaseCode));
+    if (!stored) throw SleepSamplesNotStored(date);
+    getLogger().debug(QStringLiteral("Saved Polar sleep samples to DuckDB: ") + date);
+  } catch (const std::exception&) {
+    seriesError = std::current_exception();
+  }
+  if (seriesError) {
+    // A night that was stored before keeps its row; one this save inserted goes again.
+    rollBackSleepRow(kPolarWriteBackRollbackTexts, date, seriesError, [&] {
+      if (previous) {
+        stores.database.insert(PolarSleep::table(), previous->toColumns(false), db::InsertMode::orReplace);
+      } else {
+        SleepMetadataRepository(stores.database).deletePolarSleep(date);
+      }
+    });
+  }
+}
+
+}  // namespace
+
+PolarSleep polarSleepFromSleepModel(const Sleep& sleep) {
+  const Json& extras = writeBackExtras(sleep);
+  PolarSleep row;
+  row.date = sleepDateFormat(sleep.date);
+  row.startTime = sleep.startTime;
+  row.endTime = sleep.endTime;
+  row.deviceId = sleep.deviceId.value_or(QString());
+  row.continuity = optionalJsonReal(extras, "continuity").value_or(0.0);
+  row.continuityClass = optionalJsonInt(extras, "continuity_class").value_or(0);
+  row.lightSleep = sleep.lightSleepDuration.value_or(0);
+  row.deepSleep = sleep.deepSleepDuration.value_or(0);
+  row.remSleep = sleep.remDuration.value_or(0);
+  row.unrecognizedSleep = sleep.unrecognizedSleepDuration.value_or(0);
+  row.sleepScore = sleep.sleepScore.value_or(0);
+  row.totalInterruptionDuration = optionalJsonInt(extras, "total_interruption_duration").value_or(0);
+  row.shortInterruptionDuration = optionalJsonInt(extras, "short_interruption_duration").value_or(0);
+  row.longInterruptionDuration = optionalJsonInt(extras, "long_interruption_duration").value_or(0);
+  row.sleepCharde = optionalJsonInt(extras, "sleep_charge").value_or(0);
+  row.sleepGoal = optionalJsonInt(extras, "sleep_goal").value_or(0);
+  row.sleepRating = optionalJsonInt(extras, "sleep_rating");
+  row.sleepCycles = optionalJsonInt(extras, "sleep_cycles");
+  row.groupDurationScore = optionalJsonReal(extras, "group_duration_score");
+  row.groupSolidityScore = optionalJsonReal(extras, "group_solidity_score");
+  row.groupRegenerationScore = optionalJsonReal(extras, "group_regeneration_score");
+  if (!sleep.hypnogram.empty()) {
+    // Clock times of the night's wall clock; a night is shorter than a day, so no time repeats.
+    Json clock = Json::object();
+    for (const auto& [t, phase] : sleep.hypnogram) clock[t.toString(QStringLiteral("HH:mm")).toStdString()] = polarPhaseCode(phase);
+    row.hypnogram = QString::fromStdString(clock.dump());
+  }
+  row.heartRateAvg = sleep.hrAvg;
+  row.heartRateMin = sleep.hrMin;
+  row.heartRateMax = sleep.hrMax;
+  row.beatToBeatAvg = optionalJsonInt(extras, "beat_to_beat_avg");
+  row.beatToBeatMin = optionalJsonInt(extras, "beat_to_beat_min");
+  row.beatToBeatMax = optionalJsonInt(extras, "beat_to_beat_max");
+  row.hrvAvg = sleep.hrvAvg;
+  row.hrvMin = sleep.hrvMin;
+  row.hrvMax = sleep.hrvMax;
+  row.breathingRateAvg = sleep.breathingAvg;
+  row.breathingRateMin = sleep.breathingMin;
+  row.breathingRateMax = sleep.breathingMax;
+  row.nightlyRechargeStatus = optionalJsonInt(extras, "nightly_recharge_status");
+  row.ansCharge = optionalJsonReal(extras, "ans_charge");
+  row.ansChargeStatus = optionalJsonInt(extras, "ans_charge_status");
+  return row;
+}
+
+void saveSleep(const SleepStores& stores, const Sleep& sleep, bool shouldOverride) {
+  try {
+    const QString integration = sleep.integration.toLower();
+    if (integration == QLatin1String("polar")) {
+      writeBackPolar(stores, sleep, shouldOverride);
+    } else if (integration == QLatin1String("oura")) {
+      throw std::logic_error("Oura integration should use saveOuraSleepJson from oura_sleep_save");
+    } else if (integration == QLatin1String("garmin")) {
+      throw std::logic_error("Garmin integration should use saveGarminSleepEntityFromJson");
+    } else if (integration == QLatin1String("intervals")) {
+      writeBackIntervals(stores.database, sleep);
+    } else {
+      throw std::invalid_argument("Unknown sleep integration: " + sleep.integration.toStdString());
+    }
+  } catch (const SleepSaveException&) {
+    throw;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to save sleep data"), QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
+void savePolarEntity(db::Database& database, const PolarSleep& row, bool shouldOverride) {
+  database.insert(PolarSleep::table(), row.toColumns(false),
+                  shouldOverride ? db::InsertMode::orReplace : db::InsertMode::orIgnore, row.toString());
+}
+
+std::function<void(const Json&)> saveIntervalsSleepJson(db::Database& database) {
+  return [&database](const Json& part) {
+    const QString id = requiredJsonText(part, "id");
+    const auto date = tryParseIsoDateTime(id);
+    if (!date) throw JsonValueError("id", "not a date: " + id.toStdString());
+    IntervalsSleepsCompanion c;
+    c.id = id;
+    c.date = *date;
+    c.sleepSecs = optionalJsonInt(part, "sleep_secs");
+    c.sleepScore = optionalJsonReal(part, "sleep_score");
+    c.sleepQuality = optionalJsonInt(part, "sleep_quality");
+    c.avgSleepingHR = optionalJsonReal(part, "avg_sleeping_hr");
+    c.readiness = optionalJsonReal(part, "readiness");
+    database.upsert(c, {QStringLiteral("id")});
+  };
+}
+
+}  // namespace vadavuv::sleep

@@ -1,0 +1,108 @@
+#include "integrations/oura/oura_sync.h"
+
+#include "data/table/database.h"
+#include "features/devices/device_service.h"
+#include "features/sleep/sync/oura_sleep_sync.h"
+#include "features/sleep/sync/sleep_rollback.h"
+#include "http/api_error.h"
+#include "http/backend_client.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+const QString kOuraName = QStringLiteral("oura");
+
+QString ouraRunRecordJson(const Json& record) {
+  return QString::fromStdString(record.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+}  // namespace
+
+std::vector<OuraChunk> ouraChunks(const QDateTime& start, const QDateTime& end) {
+  std::vector<OuraChunk> chunks;
+  QDateTime cursor = end;
+  while (cursor > start) {
+    const QDateTime chunkStart = cursor.addSecs(-2'419'200);
+    chunks.push_back({chunkStart, cursor});
+    cursor = chunkStart;
+  }
+  return chunks;
+}
+
+ProviderSync ouraBaseSync(OuraSyncServices services) {
+  return [services](const DateTimeRange& range, ProviderRunContext& context) {
+    const OuraIntegration oura;
+    context.reporter.startSync(oura);
+    try {
+      if (!services.backend) throw std::runtime_error("The backend client is not available");
+      db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+      if (!database) throw std::runtime_error("The database is not open");
+      const sleep::SleepStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+      devices::DeviceService devices(*database);
+      context.reporter.setSyncStatus(kOuraName, QStringLiteral("Initializing Oura sync..."));
+      const std::vector<OuraChunk> chunks = ouraChunks(range.start, range.end);
+      const int total = static_cast<int>(chunks.size());
+      int saved = 0;
+      int failed = 0;
+      bool fetchFailed = false;
+      for (int n = 1; n <= total; ++n) {
+        context.checkStop();
+        const OuraChunk& chunk = chunks[static_cast<std::size_t>(n - 1)];
+        context.reporter.setSyncStatus(kOuraName, QStringLiteral("Syncing chunk %1/%2 (%3/%4 - %5/%6)")
+                                                      .arg(n)
+                                                      .arg(total)
+                                                      .arg(chunk.start.date().day())
+                                                      .arg(chunk.start.date().month())
+                                                      .arg(chunk.end.date().day())
+                                                      .arg(chunk.end.date().month()));
+        context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved);
+        auto fetched = sleep::fetchOuraSleepForRange(*services.backend, chunk.start, chunk.end, services.onOuraError);
+        if (fetched.isSuccess()) {
+          const std::vector<Json>& records = fetched.value();
+          getLogger().debug(QStringLiteral("Oura sleep data list len: %1").arg(records.size()));
+          for (std::size_t i = 0; i < records.size(); ++i) {
+            context.checkStop();
+            try {
+              sleep::saveOuraSleepJson(stores, records[i], devices);
+              ++saved;
+            } catch (const std::exception&) {
+              ++failed;
+              getLogger().error(QStringLiteral("Failed to save Oura sleep record at chunk %1/%2 index=%3 payload=")
+                                        .arg(n)
+                                        .arg(total)
+                                        .arg(i) +
+                                    ouraRunRecordJson(records[i]),
+                                sleep::sleepErrorText(std::current_exception()));
+            }
+            if (i % 5 == 0 || i + 1 == records.size()) {
+              context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved);
+            }
+          }
+        } else {
+          fetchFailed = true;
+          getLogger().error(QStringLiteral("Failed to fetch sleep data"), fetched.error());
+          context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved, std::nullopt,
+                                              SyncDataTypeStatus::failed);
+          if (services.showError) services.showError(QStringLiteral("Error"), fetched.error());
+        }
+      }
+      for (SyncDomain domain : {SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
+        context.reporter.updateSyncProgress(kOuraName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
+      }
+      // A night that was not stored is no completed step.
+      const bool sleepOk = !fetchFailed && failed == 0;
+      context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved, std::nullopt,
+                                          sleepOk ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
+      context.reporter.finishSync(oura, sleepOk);
+    } catch (const std::exception& error) {
+      getLogger().error(QStringLiteral("Error syncing Oura data: ") + QString::fromUtf8(error.what()));
+      context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, 0, std::nullopt, SyncDataTypeStatus::failed);
+      context.reporter.finishSync(oura, false);
+      throw;
+    }
+  };
+}
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,162 @@
+#include "features/sleep/sync/garmin_sleep_sync.h"
+
+#include "features/sleep/sync/sleep_rollback.h"
+#include "sync_fixture.h"
+
+namespace vadavuv::sleep::testing {
+namespace {
+
+constexpr qint64 kGarminStart = 1714767000;  // 2024-05-03 20:10:00 UTC
+
+Json garminSummary(const char* id, const char* date = "2024-05-04") {
+  const std::string t0 = std::to_string(kGarminStart * 1000);
+  const std::string t1 = std::to_string((kGarminStart + 60) * 1000);
+  return Json{{"summaryId", id},
+              {"calendarDate", date},
+              {"durationInSeconds", 28000},
+              {"totalNapDurationInSeconds", 0},
+              {"startTimeInSeconds", kGarminStart},
+              {"startTimeOffsetInSeconds", 10800},
+              {"unmeasurableSleepInSeconds", 0},
+              {"deepSleepDurationInSeconds", 5000},
+              {"lightSleepDurationInSeconds", 15000},
+              {"remSleepInSeconds", 6000},
+              {"awakeDurationInSeconds", 2000},
+              {"validation", "DEVICE"},
+              {"timeOffsetSleepSpo2", {{"0", 95}}},
+              {"overallSleepScore", {{"value", 84}, {"qualifierKey", "GOOD"}}},
+              {"sleepScores", {{"stress", {{"qualifierKey", "FAIR"}}}, {"remPercentage", nullptr}}},
+              {"sleepLevelsMap", {{t0, 1}, {t1, 3}}},
+              {"heartRateSamples", {{t0, 50}, {t1, 52}}}};
+}
+
+class GarminSleepSyncTest : public SleepSyncTest {
+ protected:
+  std::optional<GarminSleep> row(const QString& id) {
+    return db_->from<GarminSleep>().where("summary_id", id).getSingleOrNull();
+  }
+  qint64 rowid(const QString& id) { return count("SELECT rowid FROM garmin_sleeps WHERE summary_id = ?", {id}); }
+};
+
+TEST(GarminHrvMerge, TheRoundedMeanAndTheExtremesOfTheNumbers) {
+  Json summary = Json::object();
+  mergeGarminHrv(summary, Json{{"hrvValues", {{"a", 40}, {"b", 45}, {"c", "x"}}}});
+  EXPECT_EQ(summary["hrvAverage"], 43);  // 42.5, halves away from zero
+  EXPECT_EQ(summary["hrvMin"], 40);
+  EXPECT_EQ(summary["hrvMax"], 45);
+  EXPECT_EQ(summary["hrvSamples"].size(), 3u);
+  Json words = Json::object();
+  mergeGarminHrv(words, Json{{"hrvValues", {{"a", "x"}}}});
+  EXPECT_TRUE(words.contains("hrvSamples"));
+  EXPECT_FALSE(words.contains("hrvAverage"));
+}
+
+TEST_F(GarminSleepSyncTest, OneBadFileIsSkippedAndTheOtherNightsAreStoredWithTheirHrv) {
+  serveJson("/api/garmin/data/u-2024-05-04-sleep.json", 200, garminSummary("s1"));
+  Json noValidation = garminSummary("s2", "2024-05-05");
+  noValidation.erase("validation");
+  serveJson("/api/garmin/data/u-2024-05-05-sleep.json", 200, noValidation);
+  serveJson("/api/garmin/data/u%202024-05-06%20sleep.json", 200, garminSummary("s3", "2024-05-06"));
+  serveJson("/api/garmin/data/u-2024-05-04-hrv-old.json", 200, {{"hrvValues", {{"a", 10}}}});
+  const std::string t0 = std::to_string(kGarminStart * 1000);
+  serveJson("/api/garmin/data/u-2024-05-04-hrv.json", 200, {{"hrvValues", {{t0, 40}}}});
+  server_.route("/api/garmin/data/u-2024-05-06-hrv.json", test::FakeHttpResponse{503, "{}"});
+
+  const auto result = syncGarminSleepData(
+      *backend_, stores(), *devices_,
+      {"u-2024-05-04-sleep.json", "u-2024-05-05-sleep.json", "../u-sleep.json", "u 2024-05-06 sleep.json",
+       "u-missing-sleep.json"},
+      {"u-2024-05-04-hrv-old.json", "u-2024-05-04-hrv.json", "u-nodate-hrv.json", "u-2024-05-06-hrv.json"});
+  ASSERT_EQ(result.stored.size(), 2u);
+  EXPECT_EQ(result.failed, 3);
+  EXPECT_EQ(result.stored[0].summaryId, "s1");
+  EXPECT_EQ(*result.stored[0].hrvAverage, 40);  // the later HRV file of the date
+  EXPECT_EQ(*result.stored[0].sleepScore, 84);
+  EXPECT_EQ(*result.stored[0].overallSleepScoreQualifier, "GOOD");
+  EXPECT_EQ(*result.stored[0].sleepScoreStress, "FAIR");
+  EXPECT_FALSE(result.stored[0].sleepScoreRemPercentage);
+  EXPECT_FALSE(result.stored[0].timeOffsetSleepSpo2);
+  EXPECT_EQ(result.stored[0].endTime.toSecsSinceEpoch(), kGarminStart + 28000);
+  EXPECT_EQ(result.stored[1].summaryId, "s3");  // its HRV file failed: saved without HRV
+  EXPECT_FALSE(result.stored[1].hrvAverage);
+  EXPECT_FALSE(row("s2"));
+  // The refused name was never asked for; the blank in the other one was percent-encoded.
+  for (const auto& r : server_.requests()) EXPECT_FALSE(r.path.contains("..")) << r.path.toStdString();
+  EXPECT_EQ(server_.requestsTo("/api/garmin/data/u%202024-05-06%20sleep.json").size(), 1u);
+  const auto samples = samplesOf("s1");
+  EXPECT_EQ(samples.hrSamples.size(), 2u);
+  EXPECT_EQ(samples.hrvSamples.size(), 1u);
+  EXPECT_EQ(samples.sleepPhaseSamples.rbegin()->second, duck::SleepPhase::rem);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE product = 'Garmin Device' AND device_type = 'watch'"), 1);
+}
+
+TEST_F(GarminSleepSyncTest, TheSyncSaverReplacesTheImportSaverUpdatesInPlace) {
+  saveGarminSleepEntityFromJson(stores(), garminSummary("s4"), *devices_);
+  const qint64 first = rowid("s4");
+  saveGarminSleepEntityFromJson(stores(), garminSummary("s4"), *devices_);
+  EXPECT_NE(rowid("s4"), first);
+  const qint64 second = rowid("s4");
+  Json noLevels = garminSummary("s4");
+  noLevels.erase("sleepLevelsMap");
+  saveGarminSleepEntityFromJsonSimple(stores(), noLevels, *devices_);
+  EXPECT_EQ(rowid("s4"), second);
+  EXPECT_EQ(row("s4")->sleepLevelsMap, "null");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_sleeps"), 1);
+
+  struct Case {
+    const char* key;
+    Json value;
+    bool stored;
+  };
+  for (const Case& c : {Case{"startTimeInSeconds", 1714767000.0, true}, Case{"startTimeInSeconds", 1714767000.5, false},
+                        Case{"hrvAverage", "40", false}, Case{"sleepScores", 3, false},
+                        Case{"deviceManufacturer", 7, false}}) {
+    Json summary = garminSummary("s5");
+    summary[c.key] = c.value;
+    bool ok = true;
+    try {
+      saveGarminSleepEntityFromJson(stores(), summary, *devices_);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    EXPECT_EQ(ok, c.stored) << c.key << c.value.dump();
+    EXPECT_EQ(row("s5").has_value(), c.stored) << c.key;
+    db_->execute("DELETE FROM garmin_sleeps WHERE summary_id = 's5'");
+  }
+}
+
+TEST_F(GarminSleepSyncTest, AFailedSeriesStepRestoresTheNightItReplaced) {
+  const GarminSleep stored = saveGarminSleepEntityFromJson(stores(), garminSummary("s6"), *devices_);
+  Json broken = garminSummary("s6");
+  broken["validation"] = "CHANGED";
+  broken["heartRateSamples"] = Json{{std::to_string(kGarminStart * 1000), 300}};
+  try {
+    saveGarminSleepEntityFromJson(stores(), broken, *devices_);
+    ADD_FAILURE() << "the save succeeded";
+  } catch (const SleepSaveException& e) {
+    EXPECT_EQ(e.message(), "Failed to save Garmin sleep samples: DuckDB write failed and SQLite record rolled back");
+  }
+  EXPECT_EQ(row("s6")->validation, "DEVICE");
+  EXPECT_EQ(*row("s6"), stored);
+  EXPECT_EQ(samplesOf("s6").hrSamples.size(), 2u);
+  broken["summaryId"] = "s7";
+  EXPECT_THROW(saveGarminSleepEntityFromJsonSimple(stores(), broken, *devices_), SleepSaveException);
+  EXPECT_FALSE(row("s7"));
+}
+
+TEST(SleepSaveExceptionText, TheMessageThenItsCause) {
+  const SleepSaveException e("Failed to save Garmin sleep samples: DuckDB write failed and SQLite record rolled back",
+                             std::make_exception_ptr(std::runtime_error("disk full")));
+  EXPECT_EQ(e.toString(),
+            "Failed to save Garmin sleep samples: DuckDB write failed and SQLite record rolled back: Caused by disk full");
+}
+
+TEST_F(GarminSleepSyncTest, DeletingAKeyWithoutARowIsNoFailure) {
+  SleepMetadataRepository repository(*db_);
+  EXPECT_NO_THROW(repository.deleteGarminSleep("none"));
+  EXPECT_NO_THROW(repository.deleteOuraSleep("none"));
+  EXPECT_NO_THROW(repository.deletePolarSleep("2024-01-01"));
+}
+
+}  // namespace
+}  // namespace vadavuv::sleep::testing

@@ -1,0 +1,261 @@
+#include "features/sleep/sync/oura_sleep_sync.h"
+
+#include "features/sleep/data/oura_sleep_table.h"
+#include "features/sleep/sync/sleep_rollback.h"
+#include "http/api_error.h"
+#include "support/event_driving.h"
+#include "support/manual_http_timers.h"
+#include "sync_fixture.h"
+
+#include <QThread>
+
+namespace vadavuv::sleep::testing {
+namespace {
+
+const QString kOuraSleepPath = QStringLiteral("/api/oura/proxy/v2/usercollection/sleep");
+const QString kOuraDailyPath = QStringLiteral("/api/oura/proxy/v2/usercollection/daily_sleep");
+
+Json ouraRecord(const char* id, const char* day = "2024-05-04") {
+  return Json{{"id", id},
+              {"day", day},
+              {"type", "long_sleep"},
+              {"bedtime_start", "2024-05-03T23:10:00+03:00"},
+              {"bedtime_end", "2024-05-04T07:00:00+03:00"},
+              {"average_heart_rate", 52.5},
+              {"average_hrv", 40},
+              {"total_sleep_duration", 25200},
+              {"time_in_bed", 28200},
+              {"low_battery_alert", 1},
+              {"sleep_phase_5_min", "1234"},
+              {"readiness", {{"score", 80}, {"contributors", {{"hrv_balance", 70}}}}},
+              {"heart_rate", {{"items", Json::array({255, 52, "48", nullptr, "x"})}}},
+              {"heart_rate_start", "2024-05-03T23:10:00+03:00"},
+              {"heart_rate_interval", 300},
+              {"hrv", {{"items", Json::array({40, 38.9, "41"})}}},
+              {"hrv_start", "2024-05-03T23:10:00+03:00"},
+              {"hrv_interval", 300}};
+}
+
+class OuraSleepSyncTest : public SleepSyncTest {
+ protected:
+  std::optional<OuraSleep> row(const QString& id) { return db_->from<OuraSleep>().where("id", id).getSingleOrNull(); }
+  std::vector<http::ApiError> reported;
+  OuraErrorHandler handler() {
+    return [this](const http::ApiError& e) { reported.push_back(e); };
+  }
+  QDateTime day(int d) { return QDateTime(QDate(2024, 5, d), QTime(0, 0)); }
+};
+
+TEST_F(OuraSleepSyncTest, FetchMergesEachNightWithTheFirstDailyRecordOfItsDay) {
+  serveJson(kOuraSleepPath, 200,
+            {{"data", Json::array({ouraRecord("a"), ouraRecord("b"), ouraRecord("c", "2024-05-05")})}});
+  serveJson(kOuraDailyPath, 200,
+            {{"data", Json::array({Json{{"id", "d1"}, {"day", "2024-05-04"}, {"score", 81}, {"contributors", {{"timing", 60}}}},
+                                   Json{{"id", "d2"}, {"day", "2024-05-09"}, {"score", 10}}})},
+             {"next_token", "ignored"}});
+  const auto fetched = fetchOuraSleepForRange(*backend_, day(3), day(5), handler());
+  ASSERT_TRUE(fetched.isSuccess());
+  const auto& records = fetched.value();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0]["id"], "a");
+  EXPECT_EQ(records[0]["sleep_score"], 81);
+  EXPECT_EQ(records[0]["sleep_score_contributors"]["timing"], 60);
+  // The day's score belongs to its first night only.
+  EXPECT_TRUE(records[1]["sleep_score"].is_null());
+  EXPECT_TRUE(records[1]["sleep_score_contributors"].is_null());
+  EXPECT_EQ(records[1]["id"], "b");
+  EXPECT_FALSE(records[2].contains("sleep_score"));
+  EXPECT_EQ(server_.requestsTo(kOuraSleepPath).at(0).path,
+            kOuraSleepPath + QStringLiteral("?start_date=2024-05-03&end_date=2024-05-05"));
+  EXPECT_EQ(server_.requestsTo(kOuraSleepPath).size(), 1u);  // no paging
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(OuraSleepSyncTest, AFailedFetchReportsTheAnswerThatFailed) {
+  struct Case {
+    test::FakeHttpResponse sleep;
+    test::FakeHttpResponse daily;
+    const char* code;
+    std::optional<int> status;
+    const char* text;
+  };
+  const test::FakeHttpResponse ok{200, R"({"data": []})"};
+  test::FakeHttpResponse dropped;
+  dropped.dropConnection = true;
+  const Case cases[] = {
+      {ok, {404, "{}"}, "resourceNotFound", 404, "Resource not found in Oura"},
+      {{401, "{}"}, ok, "integrationUnauthorized", 401, "Your Oura connection has expired. Please reconnect."},
+      {{403, "{}"}, ok, "integrationForbidden", 403, "You need to grant additional permissions for Oura"},
+      {{409, "{}"}, ok, "proxyError", 409, "An unexpected error occurred. Please try again later."},
+      {{503, ""}, ok, "providerApiError", 503, "The Oura service is temporarily unavailable. Please try again."},
+      {dropped, ok, "proxyError", std::nullopt, "An unexpected error occurred. Please try again later."},
+  };
+  for (const Case& c : cases) {
+    reported.clear();
+    server_.route(kOuraSleepPath, c.sleep);
+    server_.route(kOuraDailyPath, c.daily);
+    const auto fetched = fetchOuraSleepForRange(*backend_, day(3), day(5), handler());
+    ASSERT_TRUE(fetched.isFailure()) << c.code;
+    EXPECT_EQ(fetched.error(), QString::fromLatin1(c.text)) << c.code;
+    ASSERT_EQ(reported.size(), 1u) << c.code;
+    EXPECT_EQ(reported[0].errorCode(), QString::fromLatin1(c.code));
+    EXPECT_EQ(reported[0].httpStatus(), c.status) << c.code;
+  }
+  // A body that is no object is an unexpected answer, not a crash.
+  server_.route(kOuraSleepPath, test::FakeHttpResponse{200, "[1, 2]"});
+  const auto odd = fetchOuraSleepForRange(*backend_, day(3), day(5), handler());
+  ASSERT_TRUE(odd.isFailure());
+  EXPECT_EQ(odd.error(), "Failed to fetch Oura sleep data");
+  serveJson(kOuraSleepPath, 200, Json::object());
+  const auto none = fetchOuraSleepForRange(*backend_, day(3), day(5), handler());
+  ASSERT_TRUE(none.isSuccess());
+  EXPECT_TRUE(none.value().empty());
+}
+
+TEST_F(OuraSleepSyncTest, AHangingAnswerEndsAtTheClientsTimerAsAFailure) {
+  test::FakeHttpResponse hanging;
+  hanging.hang = true;
+  server_.route(kOuraSleepPath, hanging);
+  auto timers = std::make_shared<test::ManualHttpTimers>();
+  http::BackendClientOptions options;
+  options.baseUrl = server_.baseUrl();
+  options.timers = timers;
+  const http::BackendClient client(options, nullptr, nullptr);
+  std::optional<Result<std::vector<Json>, QString>> fetched;
+  std::unique_ptr<QThread> worker(QThread::create([&] { fetched = fetchOuraSleepForRange(client, day(3), day(5), handler()); }));
+  worker->start();
+  // Connected and sent: only the transfer timer is left; its time runs out on the test's clock.
+  ASSERT_TRUE(test::pumpUntil([&] {
+    return server_.requestsTo(kOuraSleepPath).size() == 1 && timers->startedCount(std::chrono::seconds(20)) >= 1 &&
+           timers->pendingCount(std::chrono::seconds(20)) == 0;
+  }));
+  ASSERT_TRUE(test::pumpUntil([&] {
+    timers->advance(std::chrono::seconds(120));
+    return worker->isFinished();
+  }));
+  worker->wait();
+  ASSERT_TRUE(fetched && fetched->isFailure());
+  EXPECT_EQ(fetched->error(), "An unexpected error occurred. Please try again later.");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].errorCode(), "proxyError");
+  EXPECT_TRUE(server_.requestsTo(kOuraDailyPath).empty());
+}
+
+TEST_F(OuraSleepSyncTest, ASavedRecordHasItsRowItsSeriesAndASecondSaveUpdatesIt) {
+  Json record = ouraRecord("  o-1 ");
+  record["sleep_score"] = 81;
+  saveOuraSleepJson(stores(), record, *devices_);
+  auto stored = row("o-1");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(*stored->minHeartRate, 48.0);
+  EXPECT_EQ(*stored->maxHeartRate, 52.0);
+  EXPECT_EQ(*stored->minHrv, 38);
+  EXPECT_EQ(*stored->maxHrv, 41);
+  EXPECT_TRUE(stored->lowBatteryAlert);
+  EXPECT_EQ(stored->sleepPhase5Min, "1234");
+  EXPECT_EQ(*stored->readinessScore, 80);
+  EXPECT_EQ(*stored->readinessScoreHrvBalance, 70);
+  EXPECT_FALSE(stored->readinessScoreSleepBalance);
+  EXPECT_EQ(*stored->sleepScore, 81);
+  EXPECT_EQ(stored->bedtimeStart.toMSecsSinceEpoch(), QDateTime::fromString("2024-05-03T20:10:00Z", Qt::ISODate).toMSecsSinceEpoch());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE manufacturer = 'Oura'"), 1);
+  // Heart rate 255 is kept in the series (only the extremes skip it); "x" and null are no samples.
+  const auto samples = samplesOf("o-1");
+  EXPECT_EQ(samples.hrSamples.size(), 3u);
+  EXPECT_EQ(samples.hrvSamples.size(), 2u);
+
+  record["type"] = "rest";
+  record.erase("sleep_score");
+  saveOuraSleepJson(stores(), record, *devices_);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 1);
+  EXPECT_EQ(row("o-1")->type, "rest");
+  EXPECT_FALSE(row("o-1")->sleepScore);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
+}
+
+TEST_F(OuraSleepSyncTest, ARecordWithoutIdOrTimesIsRefusedAndNothingIsStored) {
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> spoil;
+  };
+  const Case cases[] = {
+      {"no id", [](Json& r) { r.erase("id"); }},
+      {"blank id", [](Json& r) { r["id"] = "   "; }},
+      {"id not text", [](Json& r) { r["id"] = 5; }},
+      {"no bedtime start", [](Json& r) { r.erase("bedtime_start"); }},
+      {"unreadable bedtime end", [](Json& r) { r["bedtime_end"] = "yesterday"; }},
+      {"fraction for an integer", [](Json& r) { r["awake_time"] = 45.5; }},
+      {"type not text", [](Json& r) { r["type"] = 3; }},
+  };
+  for (const Case& c : cases) {
+    Json record = ouraRecord("bad");
+    c.spoil(record);
+    EXPECT_ANY_THROW(saveOuraSleepJson(stores(), record, *devices_)) << c.name;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 0) << c.name;
+    EXPECT_TRUE(samplesOf("bad").isEmpty()) << c.name;
+  }
+  // Whole reals are the integers they hold.
+  Json whole = ouraRecord("whole");
+  whole["awake_time"] = 45.0;
+  whole["low_battery_alert"] = 0.0;
+  saveOuraSleepJson(stores(), whole, *devices_);
+  EXPECT_EQ(row("whole")->awakeTime, 45);
+  EXPECT_FALSE(row("whole")->lowBatteryAlert);
+}
+
+TEST_F(OuraSleepSyncTest, AFailedSeriesStepDeletesANewRowAndRestoresAReplacedOne) {
+  Json good = ouraRecord("o-2");
+  saveOuraSleepJson(stores(), good, *devices_);
+  const OuraSleep before = *row("o-2");
+  const auto samplesBefore = samplesOf("o-2");
+
+  // 300 beats per minute does not fit the store's heart-rate column: the series write fails.
+  Json broken = ouraRecord("o-2");
+  broken["type"] = "changed";
+  broken["heart_rate"] = Json{{"items", Json::array({50, 300})}};
+  try {
+    saveOuraSleepJson(stores(), broken, *devices_);
+    ADD_FAILURE() << "the save succeeded";
+  } catch (const SleepSaveException& e) {
+    EXPECT_EQ(e.message(), "Failed to save Oura sleep samples: DuckDB write failed and SQLite record rolled back");
+    EXPECT_TRUE(e.toString().startsWith(e.message() + ": Caused by "));
+  }
+  EXPECT_EQ(*row("o-2"), before);
+  EXPECT_EQ(samplesOf("o-2").hrSamples, samplesBefore.hrSamples);
+
+  broken["id"] = "o-3";
+  EXPECT_THROW(saveOuraSleepJson(stores(), broken, *devices_), SleepSaveException);
+  EXPECT_FALSE(row("o-3"));
+
+  // A series start that is no text fails the series step too.
+  Json oddStart = ouraRecord("o-4");
+  oddStart["heart_rate_start"] = 17;
+  EXPECT_THROW(saveOuraSleepJson(stores(), oddStart, *devices_), SleepSaveException);
+  EXPECT_FALSE(row("o-4"));
+}
+
+TEST_F(OuraSleepSyncTest, ARollbackThatFailsKeepsTheSeriesErrorAsCause) {
+  refuseDeletes("oura_sleeps");
+  Json broken = ouraRecord("o-5");
+  broken["heart_rate"] = Json{{"items", Json::array({300})}};
+  try {
+    saveOuraSleepJson(stores(), broken, *devices_);
+    ADD_FAILURE() << "the save succeeded";
+  } catch (const SleepSaveException& e) {
+    EXPECT_EQ(e.message(),
+              "Failed to save Oura sleep samples: DuckDB write failed AND rollback failed. Database may be inconsistent.");
+    EXPECT_THROW(std::rethrow_exception(e.cause()), SleepSamplesNotStored);
+  }
+  EXPECT_TRUE(row("o-5"));
+}
+
+TEST(OuraTimeSeriesText, EachFormOfTheValue) {
+  EXPECT_EQ(convertOuraTimeSeries(Json{{"items", Json::array({1, nullptr, 2.5})}}), QStringLiteral("1,null,2.5"));
+  EXPECT_EQ(convertOuraTimeSeries(Json{{"b", 2}, {"a", 1}}), QStringLiteral("1,2"));
+  EXPECT_EQ(convertOuraTimeSeries(Json("3,4")), QStringLiteral("3,4"));
+  EXPECT_EQ(convertOuraTimeSeries(Json()), std::nullopt);
+  EXPECT_EQ(convertOuraTimeSeries(Json::array({1, 2})), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vadavuv::sleep::testing

@@ -1,0 +1,139 @@
+#include "integrations/oura/oura_sync.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "common_components/snackbar/oura_error_snackbar.h"
+#include "features/sleep/data/oura_sleep_table.h"
+#include "http/api_error.h"
+#include "http/backend_client.h"
+#include "integration_test_helpers.h"
+#include "platform/settings_preferences_store.h"
+#include "support/fake_http_server.h"
+#include "support/training_storage_fixture.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+using test::FakeHttpResponse;
+
+Json ouraRunNight(const std::string& id, const std::string& day) {
+  return Json{{"id", id},
+              {"day", day},
+              {"type", "long_sleep"},
+              {"bedtime_start", day + "T00:30:00+03:00"},
+              {"bedtime_end", day + "T07:00:00+03:00"},
+              {"heart_rate", {{"items", Json::array({52, 50})}}},
+              {"heart_rate_start", day + "T00:30:00+03:00"},
+              {"heart_rate_interval", 300}};
+}
+
+class OuraRunTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    ASSERT_TRUE(server.start());
+    http::BackendClientOptions options;
+    options.baseUrl = server.baseUrl();
+    services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
+    services.stores.database = [this] { return db_.get(); };
+    services.stores.samples = [this] { return duck_.get(); };
+    services.onOuraError = [this](const http::ApiError& e) { ouraErrors.push_back(e.errorCode()); };
+    services.showError = [this](const QString& title, const QString& message) { shown.push_back(title + ": " + message); };
+    context.reporter = SyncReporter(&status);
+    QObject::connect(&status, &SyncLoadingController::progressChanged, [this] {
+      const auto all = status.getAllSyncProgress();
+      if (!all.count("oura")) return;
+      for (const auto& p : all.at("oura")) {
+        if (p.dataType == SyncDomain::sleep) sleepProgress.emplace_back(p.count, p.status);
+      }
+    });
+  }
+  void run(const QDateTime& start, const QDateTime& end) {
+    ouraBaseSync(services)(DateTimeRange{start, end}, context);
+    testing::runEventsUntil([this] { return !status.isBusy(); });
+  }
+
+  test::FakeHttpServer server;
+  OuraSyncServices services;
+  SyncLoadingController status{std::make_shared<platform::InMemoryPreferencesStore>()};
+  ProviderRunContext context;
+  std::vector<QString> ouraErrors;
+  std::vector<QString> shown;
+  std::vector<std::pair<int, SyncDataTypeStatus>> sleepProgress;
+};
+
+TEST_F(OuraRunTest, AThirtyDayRangeStoresTheNightsOfBothChunksWithTheirSeries) {
+  const QDateTime end(QDate(2024, 5, 30), QTime(12, 0));
+  const auto chunks = ouraChunks(end.addDays(-30), end);
+  ASSERT_EQ(chunks.size(), 2u);
+  EXPECT_EQ(chunks[1].start, end.addDays(-56));
+  EXPECT_TRUE(ouraChunks(end, end).empty());
+
+  server.route("/api/oura/proxy/v2/usercollection/sleep", [](const test::FakeHttpRequest& r) {
+    const bool newer = r.path.contains("end_date=2024-05-30");
+    Json data = newer ? Json::array({ouraRunNight("n1", "2024-05-29"), ouraRunNight("n2", "2024-05-30")})
+                      : Json::array({ouraRunNight("n3", "2024-05-01"), Json{{"id", "broken"}}});
+    return FakeHttpResponse{200, QByteArray::fromStdString(Json{{"data", data}}.dump())};
+  });
+  server.route("/api/oura/proxy/v2/usercollection/daily_sleep",
+               FakeHttpResponse{200, R"({"data": [{"day": "2024-05-29", "score": 77, "id": "d"}]})"});
+  run(end.addDays(-30), end);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 3);
+  EXPECT_EQ(count("SELECT sleep_score FROM oura_sleeps WHERE id = 'n1'"), 77);
+  EXPECT_EQ(server.requestsTo("/api/oura/proxy/v2/usercollection/sleep").size(), 2u);
+  // The record without bedtimes is a failed save: the step ends failed with three stored.
+  ASSERT_FALSE(sleepProgress.empty());
+  EXPECT_EQ(sleepProgress.back(), std::make_pair(3, SyncDataTypeStatus::failed));
+  EXPECT_FALSE(status.getLastSyncTimestamp(OuraIntegration()).has_value());
+  EXPECT_TRUE(ouraErrors.empty());
+
+  // A rerun changes no row.
+  server.route("/api/oura/proxy/v2/usercollection/sleep",
+               FakeHttpResponse{200, QByteArray::fromStdString(
+                                         Json{{"data", Json::array({ouraRunNight("n1", "2024-05-29")})}}.dump())});
+  run(end.addDays(-3), end);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 3);
+  EXPECT_EQ(sleepProgress.back(), std::make_pair(1, SyncDataTypeStatus::completed));
+  EXPECT_TRUE(status.getLastSyncTimestamp(OuraIntegration()).has_value());
+}
+
+TEST_F(OuraRunTest, AFailedFetchShowsItsErrorOncePerChunkAndTheRunGoesOn) {
+  server.route("/api/oura/proxy/v2/usercollection/sleep", FakeHttpResponse{403, "{}"});
+  server.route("/api/oura/proxy/v2/usercollection/daily_sleep", FakeHttpResponse{200, R"({"data": []})"});
+  const QDateTime end(QDate(2024, 5, 30), QTime(12, 0));
+  EXPECT_NO_THROW(run(end.addDays(-30), end));
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.at(0), "Error: You need to grant additional permissions for Oura");
+  EXPECT_EQ(ouraErrors, (std::vector<QString>{"integrationForbidden", "integrationForbidden"}));
+  EXPECT_EQ(sleepProgress.back().second, SyncDataTypeStatus::failed);
+}
+
+TEST(OuraErrorNotice, OnlyTheCodesTheUserMustActOnShowIt) {
+  QWidget window;
+  window.resize(900, 700);
+  window.show();
+  auto* toaster = ui::VadavuvToaster::install(&window);
+  struct Case {
+    const char* code;
+    bool shown;
+  };
+  for (const Case& c : {Case{"integrationNotActive", true}, Case{"integrationTokenExpired", true},
+                        Case{"integrationForbidden", true}, Case{"integrationUnauthorized", false},
+                        Case{"providerApiError", false}}) {
+    toaster->hideToast();
+    EXPECT_EQ(ui::components::handleOuraError(&window, c.code, http::getUserFriendlyMessage(c.code, "Oura")), c.shown)
+        << c.code;
+    EXPECT_EQ(toaster->currentToast() != nullptr, c.shown) << c.code;
+    if (c.shown) {
+      EXPECT_EQ(toaster->currentToast()->title(), "Oura Sync Error");
+      EXPECT_EQ(toaster->currentToast()->message(), http::getUserFriendlyMessage(c.code, "Oura"));
+    }
+  }
+  EXPECT_EQ(toaster->durationMs(), ui::VadavuvToaster::kDefaultDurationMs);
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations
