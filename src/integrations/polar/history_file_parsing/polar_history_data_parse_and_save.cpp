@@ -85,7 +85,7 @@ bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day,
     if (stored.empty()) row.id = 0;
     auto columns = row.toColumns();
     if (stored.empty()) {
-      columns.erase(std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return c.first == QLatin1String("id"); }),
+      columns.erase(std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return c.column == QLatin1String("id"); }),
                     columns.end());
     }
     database.insert(activity::PolarActivity::table(), columns);

@@ -25,33 +25,33 @@ QDateTime localDay(const Json& value, const char* what) {
   return parsed->toLocalTime().date().startOfDay();
 }
 
-const Json* member(const Json& object, const char* key) {
+const Json* dayMember(const Json& object, const char* key) {
   const auto it = object.find(key);
   return (it == object.end() || it->is_null()) ? nullptr : &*it;
 }
 
-std::optional<qint64> strictInteger(const Json& object, const char* key) {
-  const Json* v = member(object, key);
+std::optional<qint64> dayInteger(const Json& object, const char* key) {
+  const Json* v = dayMember(object, key);
   if (!v) return std::nullopt;
   if (!v->is_number_integer()) throw polarFault(std::string("\"") + key + "\" is not a whole number");
   return v->get<qint64>();
 }
 
-std::optional<QString> optionalText(const Json& object, const char* key) {
-  const Json* v = member(object, key);
+std::optional<QString> dayText(const Json& object, const char* key) {
+  const Json* v = dayMember(object, key);
   if (!v) return std::nullopt;
   if (!v->is_string()) throw polarFault(std::string("\"") + key + "\" is not a text");
   return QString::fromStdString(v->get<std::string>());
 }
 
-bool inRange(const QDateTime& t, const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
+bool dayInRange(const QDateTime& t, const std::optional<QDateTime>& start, const std::optional<QDateTime>& end) {
   if (start && t < *start) return false;
   if (end && t > *end) return false;
   return true;
 }
 
 // "08:15:30.500" on the day; nothing for fewer than three parts.
-std::optional<QDateTime> sampleTime(const QDateTime& day, const QString& localTime) {
+std::optional<QDateTime> daySampleTime(const QDateTime& day, const QString& localTime) {
   const QStringList parts = localTime.split(QLatin1Char(':'));
   if (parts.size() < 3) return std::nullopt;
   bool okH = false, okM = false, okS = false;
@@ -68,22 +68,22 @@ std::vector<ContinuousHrData> parseHrData(const Json& document, const std::optio
                                           const std::optional<QDateTime>& endDate) {
   if (!document.is_object()) throw polarFault("the 24/7 heart-rate file is not an object");
   std::vector<ContinuousHrData> out;
-  const Json* days = member(document, "deviceDays");
+  const Json* days = dayMember(document, "deviceDays");
   if (!days || !days->is_array()) return out;
   for (const Json& day : *days) {
     if (!day.is_object()) throw polarFault("a day is not an object");
-    const Json* date = member(day, "date");
-    const Json* samples = member(day, "samples");
+    const Json* date = dayMember(day, "date");
+    const Json* samples = dayMember(day, "samples");
     if (!date || !samples || !samples->is_array()) continue;
     const QDateTime midnight = localDay(*date, "\"date\"");
-    if (!inRange(midnight, startDate, endDate)) continue;
+    if (!dayInRange(midnight, startDate, endDate)) continue;
     ContinuousHrData record;
     record.date = midnight;
     std::map<qint64, std::size_t> index;
     for (const Json& sample : *samples) {
       if (!sample.is_object()) throw polarFault("a sample is not an object");
-      const auto hr = strictInteger(sample, "heartRate");
-      const auto offset = strictInteger(sample, "secondsFromDayStart");
+      const auto hr = dayInteger(sample, "heartRate");
+      const auto offset = dayInteger(sample, "secondsFromDayStart");
       if (!hr || !offset || *hr < 1 || *offset < 0) continue;
       // Elapsed seconds from midnight, so a daylight-saving day moves the wall clock with it.
       const qint64 ms = midnight.toMSecsSinceEpoch() + *offset * 1000;
@@ -102,28 +102,28 @@ std::vector<ContinuousHrData> parseHrData(const Json& document, const std::optio
 
 std::optional<PolarDailyActivity> parseActivity(const Json& dayObject) {
   if (!dayObject.is_object()) throw polarFault("the daily-activity file is not an object");
-  const Json* date = member(dayObject, "date");
+  const Json* date = dayMember(dayObject, "date");
   if (!date) return std::nullopt;
   PolarDailyActivity day;
   day.date = localDay(*date, "\"date\"");
   static const Json emptyObject = Json::object();
-  const Json* summary = member(dayObject, "summary");
-  const Json* samples = member(dayObject, "samples");
+  const Json* summary = dayMember(dayObject, "summary");
+  const Json* samples = dayMember(dayObject, "samples");
   if (summary && !summary->is_object()) throw polarFault("\"summary\" is not an object");
   if (samples && !samples->is_object()) throw polarFault("\"samples\" is not an object");
   if (!summary) summary = &emptyObject;
   if (!samples) samples = &emptyObject;
-  day.steps = strictInteger(*summary, "stepCount").value_or(0);
-  day.caloriesTotal = strictInteger(*summary, "calories").value_or(0);
-  day.inactivityAlerts = strictInteger(*summary, "inactivityAlertCount").value_or(0);
-  const double metMinutes = parseNumeric(member(*summary, "dailyMetMinutes"));
-  day.equivalentWalkingDistanceMeters = history::roundHalfAway(parseNumeric(member(*summary, "stepsDistance")) * 1000.0);
-  if (const Json* levels = member(*summary, "activityLevels")) {
+  day.steps = dayInteger(*summary, "stepCount").value_or(0);
+  day.caloriesTotal = dayInteger(*summary, "calories").value_or(0);
+  day.inactivityAlerts = dayInteger(*summary, "inactivityAlertCount").value_or(0);
+  const double metMinutes = parseNumeric(dayMember(*summary, "dailyMetMinutes"));
+  day.equivalentWalkingDistanceMeters = history::roundHalfAway(parseNumeric(dayMember(*summary, "stepsDistance")) * 1000.0);
+  if (const Json* levels = dayMember(*summary, "activityLevels")) {
     if (!levels->is_array()) throw polarFault("\"activityLevels\" is not a list");
     for (const Json& level : *levels) {
       if (!level.is_object()) throw polarFault("an activity level is not an object");
-      const auto name = optionalText(level, "level");
-      const auto duration = optionalText(level, "duration");
+      const auto name = dayText(level, "level");
+      const auto duration = dayText(level, "duration");
       if (!name || !duration) continue;
       const qint64 seconds = parseDuration(*duration).count() / 1000;
       if (*name == QLatin1String("NON_WEAR")) day.nonWearTime = seconds;
@@ -135,20 +135,20 @@ std::optional<PolarDailyActivity> parseActivity(const Json& dayObject) {
     }
   }
   auto readSamples = [&](const char* key, auto&& put) {
-    const Json* list = member(*samples, key);
+    const Json* list = dayMember(*samples, key);
     if (!list || !list->is_array()) return;
     for (const Json& sample : *list) {
       if (!sample.is_object()) throw polarFault("a sample is not an object");
-      const auto localTime = optionalText(sample, "localTime");
+      const auto localTime = dayText(sample, "localTime");
       if (!localTime) continue;
       put(sample, *localTime);
     }
   };
   std::map<QDateTime, std::size_t> metIndex, stepIndex;
   readSamples("mets", [&](const Json& sample, const QString& localTime) {
-    const double value = parseNumeric(member(sample, "value"));
+    const double value = parseNumeric(dayMember(sample, "value"));
     if (value == 0.875) return;
-    const auto time = sampleTime(day.date, localTime);
+    const auto time = daySampleTime(day.date, localTime);
     if (!time) return;
     if (auto it = metIndex.find(*time); it != metIndex.end()) day.metSamples[it->second].second = value;
     else {
@@ -157,9 +157,9 @@ std::optional<PolarDailyActivity> parseActivity(const Json& dayObject) {
     }
   });
   readSamples("steps", [&](const Json& sample, const QString& localTime) {
-    const qint64 value = strictInteger(sample, "value").value_or(0);
+    const qint64 value = dayInteger(sample, "value").value_or(0);
     if (value == 0) return;
-    const auto time = sampleTime(day.date, localTime);
+    const auto time = daySampleTime(day.date, localTime);
     if (!time) return;
     if (auto it = stepIndex.find(*time); it != stepIndex.end()) day.stepSamples[it->second].second = value;
     else {

@@ -17,42 +17,42 @@ using training::TrainingSubSession;
 
 namespace {
 
-std::invalid_argument sessionFault(const std::string& what) { return std::invalid_argument("Polar training session: " + what); }
+std::invalid_argument tsFault(const std::string& what) { return std::invalid_argument("Polar training session: " + what); }
 
-const Json* entry(const Json& object, const char* key) {
+const Json* tsEntry(const Json& object, const char* key) {
   if (!object.is_object()) return nullptr;
   const auto it = object.find(key);
   return (it == object.end() || it->is_null()) ? nullptr : &*it;
 }
-const Json* firstOf(const Json& object, const char* a, const char* b) {
-  const Json* v = entry(object, a);
-  return v ? v : entry(object, b);
+const Json* tsFirstOf(const Json& object, const char* a, const char* b) {
+  const Json* v = tsEntry(object, a);
+  return v ? v : tsEntry(object, b);
 }
-double number(const Json& object, const char* a, const char* b = nullptr) {
-  return parseNumeric(b ? firstOf(object, a, b) : entry(object, a));
+double tsNumber(const Json& object, const char* a, const char* b = nullptr) {
+  return parseNumeric(b ? tsFirstOf(object, a, b) : tsEntry(object, a));
 }
 
-DateTime requiredTime(const Json& object, const char* key) {
-  const Json* v = entry(object, key);
-  if (!v || !v->is_string()) throw sessionFault(std::string("\"") + key + "\" is missing or not a text");
+DateTime tsRequiredTime(const Json& object, const char* key) {
+  const Json* v = tsEntry(object, key);
+  if (!v || !v->is_string()) throw tsFault(std::string("\"") + key + "\" is missing or not a text");
   const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
-  if (!parsed) throw sessionFault(std::string("\"") + key + "\" is not a date-time");
+  if (!parsed) throw tsFault(std::string("\"") + key + "\" is not a date-time");
   return DateTime::fromQDateTime(*parsed);
 }
-std::optional<DateTime> optionalTime(const Json* v) {
+std::optional<DateTime> tsOptionalTime(const Json* v) {
   if (!v || !v->is_string()) return std::nullopt;
   const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
   if (!parsed) return std::nullopt;
   return DateTime::fromQDateTime(*parsed);
 }
-std::optional<QString> optionalText(const Json& object, const char* key) {
-  const Json* v = entry(object, key);
+std::optional<QString> tsText(const Json& object, const char* key) {
+  const Json* v = tsEntry(object, key);
   if (!v) return std::nullopt;
-  if (!v->is_string()) throw sessionFault(std::string("\"") + key + "\" is not a text");
+  if (!v->is_string()) throw tsFault(std::string("\"") + key + "\" is not a text");
   return QString::fromStdString(v->get<std::string>());
 }
 
-Duration durationValue(const Json* v) {
+Duration tsDuration(const Json* v) {
   if (!v) return Duration(0);
   if (v->is_number_integer()) return std::chrono::milliseconds(v->get<qint64>());
   if (v->is_number()) return std::chrono::milliseconds(static_cast<qint64>(std::trunc(v->get<double>())));
@@ -61,14 +61,14 @@ Duration durationValue(const Json* v) {
 }
 
 // {"heartRate": {"avg": 1}}, {"statistics": [...]} or {"statistics": {"statistics": [...]}}.
-double statValue(const Json& object, const char* key, const char* sub, const char* type) {
-  if (const Json* direct = entry(object, key); direct && direct->is_object()) {
-    if (const Json* v = entry(*direct, sub)) return parseNumeric(v);
+double tsStat(const Json& object, const char* key, const char* sub, const char* type) {
+  if (const Json* direct = tsEntry(object, key); direct && direct->is_object()) {
+    if (const Json* v = tsEntry(*direct, sub)) return parseNumeric(v);
   }
-  const Json* stats = entry(object, "statistics");
+  const Json* stats = tsEntry(object, "statistics");
   const Json* list = nullptr;
   if (stats && stats->is_object()) {
-    const Json* inner = entry(*stats, "statistics");
+    const Json* inner = tsEntry(*stats, "statistics");
     if (inner && inner->is_array()) list = inner;
   } else if (stats && stats->is_array()) {
     list = stats;
@@ -76,30 +76,30 @@ double statValue(const Json& object, const char* key, const char* sub, const cha
   if (!list) return 0.0;
   for (const Json& element : *list) {
     if (!element.is_object()) continue;
-    const Json* t = entry(element, "type");
+    const Json* t = tsEntry(element, "type");
     if (!t || *t != Json(type)) continue;
-    if (const Json* v = entry(element, sub)) return parseNumeric(v);
+    if (const Json* v = tsEntry(element, sub)) return parseNumeric(v);
   }
   return 0.0;
 }
 
-QString sportName(const Json& exercise, const std::optional<QString>& sessionName) {
+QString tsSportName(const Json& exercise, const std::optional<QString>& sessionName) {
   static const std::map<QString, QString> bySportId = {
       {"1", "running"}, {"2", "cycling"}, {"3", "walking"}, {"4", "mountain_biking"}, {"5", "swimming"},
       {"9", "indoor_cycling"}, {"10", "hiking"}, {"11", "cross-country_skiing"}, {"12", "downhill_skiing"},
       {"13", "ice_skating"}, {"14", "nordic_walking"}, {"15", "rowing"}, {"18", "yoga"}, {"19", "pilates"},
       {"20", "other_indoor"}, {"21", "other_outdoor"}, {"22", "strength_training"}, {"23", "pool_swimming"},
       {"24", "open_water_swimming"}, {"26", "road_running"}, {"27", "road_biking"}, {"28", "trail_running"}};
-  if (const Json* d = entry(exercise, "detailedSportInfo"); d && d->is_string() && !d->get<std::string>().empty()) {
+  if (const Json* d = tsEntry(exercise, "detailedSportInfo"); d && d->is_string() && !d->get<std::string>().empty()) {
     return QString::fromStdString(d->get<std::string>());
   }
-  if (const Json* s = entry(exercise, "sport")) {
+  if (const Json* s = tsEntry(exercise, "sport")) {
     if (s->is_string()) return QString::fromStdString(s->get<std::string>());
     if (s->is_object()) {
-      if (const Json* n = entry(*s, "name"); n && n->is_string() && !n->get<std::string>().empty()) {
+      if (const Json* n = tsEntry(*s, "name"); n && n->is_string() && !n->get<std::string>().empty()) {
         return QString::fromStdString(n->get<std::string>());
       }
-      if (const Json* id = entry(*s, "id")) {
+      if (const Json* id = tsEntry(*s, "id")) {
         const QString key = id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString::fromStdString(id->dump());
         if (auto it = bySportId.find(key); it != bySportId.end()) return it->second;
       }
@@ -115,20 +115,20 @@ struct ExerciseSeries {
   training::PositionSeries position;
 };
 
-void readSamples(const Json& samples, const DateTime& start, ExerciseSeries& s) {
-  if (const Json* list = entry(samples, "samples"); list && list->is_array()) {
+void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s) {
+  if (const Json* list = tsEntry(samples, "samples"); list && list->is_array()) {
     for (const Json& series : *list) {
       if (!series.is_object()) continue;
-      const Json* type = entry(series, "type");
-      const Json* interval = entry(series, "intervalMillis");
-      const Json* values = entry(series, "values");
+      const Json* type = tsEntry(series, "type");
+      const Json* interval = tsEntry(series, "intervalMillis");
+      const Json* values = tsEntry(series, "values");
       if (!type || !interval || !values) continue;
-      if (!type->is_string()) throw sessionFault("a series type is not a text");
-      if (!interval->is_number_integer()) throw sessionFault("\"intervalMillis\" is not a whole number");
-      if (!values->is_array()) throw sessionFault("\"values\" is not a list");
+      if (!type->is_string()) throw tsFault("a series type is not a text");
+      if (!interval->is_number_integer()) throw tsFault("\"intervalMillis\" is not a whole number");
+      if (!values->is_array()) throw tsFault("\"values\" is not a list");
       const qint64 step = interval->get<qint64>();
       if (step < 1) continue;
-      const DateTime base = optionalTime(entry(series, "startTime")).value_or(start);
+      const DateTime base = tsOptionalTime(tsEntry(series, "startTime")).value_or(start);
       const std::string t = type->get<std::string>();
       for (std::size_t k = 0; k < values->size(); ++k) {
         const Json& v = (*values)[k];
@@ -145,7 +145,7 @@ void readSamples(const Json& samples, const DateTime& start, ExerciseSeries& s) 
           if (speed > 0) s.pace.insert(time, 60.0 / speed);
         } else if (t == "RECORDED_ROUTE" || t == "LOCATION") {
           if (v.is_object()) {
-            s.position.insert(time, training::Position{parseNumeric(entry(v, "latitude")), parseNumeric(entry(v, "longitude"))});
+            s.position.insert(time, training::Position{parseNumeric(tsEntry(v, "latitude")), parseNumeric(tsEntry(v, "longitude"))});
           } else if (v.is_number() && k + 1 < values->size() && (*values)[k + 1].is_number()) {
             s.position.insert(time, training::Position{v.get<double>(), (*values)[k + 1].get<double>()});
           }
@@ -159,24 +159,24 @@ void readSamples(const Json& samples, const DateTime& start, ExerciseSeries& s) 
     if (key == "rr" || key == "swimming" || key == "samples" || !it->is_array()) continue;
     for (const Json& sample : *it) {
       if (sample.is_null() || !sample.is_object()) continue;
-      const auto time = optionalTime(entry(sample, "dateTime"));
+      const auto time = tsOptionalTime(tsEntry(sample, "dateTime"));
       if (!time) continue;
-      if (key == "altitude") s.altitude.insert(*time, number(sample, "value"));
-      else if (key == "cadence") s.cadence.insert(*time, number(sample, "value"));
-      else if (key == "distance") s.distance.insert(*time, number(sample, "value"));
+      if (key == "altitude") s.altitude.insert(*time, tsNumber(sample, "value"));
+      else if (key == "cadence") s.cadence.insert(*time, tsNumber(sample, "value"));
+      else if (key == "distance") s.distance.insert(*time, tsNumber(sample, "value"));
       else if (key == "speed") {
-        const double speed = number(sample, "value");
+        const double speed = tsNumber(sample, "value");
         s.speed.insert(*time, speed);
         if (speed > 0) s.pace.insert(*time, 60.0 / speed);
-      } else if (key == "heartRate") s.hr.insert(*time, static_cast<qint64>(std::trunc(number(sample, "value"))));
-      else if (key == "leftPedalCrankBasedPower") s.power.insert(*time, number(sample, "currentPower"));
-      else if (key == "recordedRoute") s.position.insert(*time, training::Position{number(sample, "latitude"), number(sample, "longitude")});
+      } else if (key == "heartRate") s.hr.insert(*time, static_cast<qint64>(std::trunc(tsNumber(sample, "value"))));
+      else if (key == "leftPedalCrankBasedPower") s.power.insert(*time, tsNumber(sample, "currentPower"));
+      else if (key == "recordedRoute") s.position.insert(*time, training::Position{tsNumber(sample, "latitude"), tsNumber(sample, "longitude")});
     }
   }
 }
 
 template <class Series>
-Series during(const Series& series, const Lap& lap) {
+Series tsDuring(const Series& series, const Lap& lap) {
   Series out;
   for (const auto& e : series) {
     const DateTime t = series.timeOf(e);
@@ -230,14 +230,14 @@ void recalculateLastLap(Lap& lap) {
 }
 
 Lap lapFigures(const Json& source, Lap lap) {
-  lap.hrAverage = static_cast<qint64>(std::trunc(statValue(source, "heartRate", "avg", "HEART_RATE")));
-  lap.hrMax = static_cast<qint64>(std::trunc(statValue(source, "heartRate", "max", "HEART_RATE")));
-  lap.cadenceAverage = statValue(source, "cadence", "avg", "CADENCE");
-  lap.cadenceMax = statValue(source, "cadence", "max", "CADENCE");
-  lap.powerAverage = statValue(source, "power", "avg", "POWER");
-  lap.powerMax = statValue(source, "power", "max", "POWER");
-  lap.speedAvg = statValue(source, "speed", "avg", "SPEED");
-  lap.speedMax = statValue(source, "speed", "max", "SPEED");
+  lap.hrAverage = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "avg", "HEART_RATE")));
+  lap.hrMax = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "max", "HEART_RATE")));
+  lap.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
+  lap.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
+  lap.powerAverage = tsStat(source, "power", "avg", "POWER");
+  lap.powerMax = tsStat(source, "power", "max", "POWER");
+  lap.speedAvg = tsStat(source, "speed", "avg", "SPEED");
+  lap.speedMax = tsStat(source, "speed", "max", "SPEED");
   return lap;
 }
 
@@ -250,9 +250,9 @@ bool PolarHistoryTrainingDataParser::isSampleDuringLap(const DateTime& time, con
 std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSessionFile(
     const Json& session, const QString& filePath, const std::optional<QDateTime>& startDate,
     const std::optional<QDateTime>& endDate) {
-  if (!session.is_object()) throw sessionFault("the file is not an object");
-  const DateTime start = requiredTime(session, "startTime");
-  const DateTime stop = requiredTime(session, "stopTime");
+  if (!session.is_object()) throw tsFault("the file is not an object");
+  const DateTime start = tsRequiredTime(session, "startTime");
+  const DateTime stop = tsRequiredTime(session, "stopTime");
   if (startDate && start.isBefore(DateTime::fromQDateTime(*startDate))) return std::nullopt;
   if (endDate && DateTime::fromQDateTime(*endDate).isBefore(stop)) return std::nullopt;
 
@@ -263,89 +263,89 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
   out.startTime = start;
   out.endTime = stop;
   out.date = start.toLocal().dateOnly();
-  out.totalDistance = number(session, "distanceMeters", "distance");
-  out.duration = durationValue(firstOf(session, "durationMillis", "duration"));
-  out.caloriesTotal = static_cast<qint64>(std::trunc(number(session, "calories", "kiloCalories")));
-  out.hrAverage = static_cast<qint64>(std::trunc(number(session, "hrAvg", "averageHeartRate")));
-  out.hrMax = static_cast<qint64>(std::trunc(number(session, "hrMax", "maximumHeartRate")));
-  if (const Json* offset = firstOf(session, "timezoneOffsetMinutes", "timeZoneOffset")) {
-    if (!offset->is_number_integer()) throw sessionFault("the time-zone offset is not a whole number");
+  out.totalDistance = tsNumber(session, "distanceMeters", "distance");
+  out.duration = tsDuration(tsFirstOf(session, "durationMillis", "duration"));
+  out.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(session, "calories", "kiloCalories")));
+  out.hrAverage = static_cast<qint64>(std::trunc(tsNumber(session, "hrAvg", "averageHeartRate")));
+  out.hrMax = static_cast<qint64>(std::trunc(tsNumber(session, "hrMax", "maximumHeartRate")));
+  if (const Json* offset = tsFirstOf(session, "timezoneOffsetMinutes", "timeZoneOffset")) {
+    if (!offset->is_number_integer()) throw tsFault("the time-zone offset is not a whole number");
     out.startTimeUtcOffset = offset->get<qint64>();
   }
-  const QString device = optionalText(session, "deviceId").value_or(QStringLiteral("unknown"));
+  const QString device = tsText(session, "deviceId").value_or(QStringLiteral("unknown"));
   training::Device d;
   d.serialNumber = device;
   d.product = device;
   d.deviceType = device;
   d.manufacturer = QStringLiteral("polar");
   out.device = d;
-  if (const Json* load = firstOf(session, "trainingLoadReport", "loadInformation")) {
-    if (!load->is_object()) throw sessionFault("the load report is not an object");
-    out.polarCardioLoad = parseNumeric(entry(*load, "cardioLoad"));
-    out.polarPerceivedLoad = parseNumeric(entry(*load, "perceivedLoad"));
-    const double muscle = parseNumeric(entry(*load, "muscleLoad"));
+  if (const Json* load = tsFirstOf(session, "trainingLoadReport", "loadInformation")) {
+    if (!load->is_object()) throw tsFault("the load report is not an object");
+    out.polarCardioLoad = parseNumeric(tsEntry(*load, "cardioLoad"));
+    out.polarPerceivedLoad = parseNumeric(tsEntry(*load, "perceivedLoad"));
+    const double muscle = parseNumeric(tsEntry(*load, "muscleLoad"));
     if (muscle >= 0) out.polarMuscleLoad = muscle;
-    out.polarCardioLoadInterpretation = optionalText(*load, "cardioLoadInterpretation");
-    out.polarMuscleLoadInterpretation = optionalText(*load, "muscleLoadInterpretation");
-    out.polarPerceivedLoadInterpretation = optionalText(*load, "perceivedLoadInterpretation");
-    if (const Json* rpe = entry(*load, "sessionRpe")) {
+    out.polarCardioLoadInterpretation = tsText(*load, "cardioLoadInterpretation");
+    out.polarMuscleLoadInterpretation = tsText(*load, "muscleLoadInterpretation");
+    out.polarPerceivedLoadInterpretation = tsText(*load, "perceivedLoadInterpretation");
+    if (const Json* rpe = tsEntry(*load, "sessionRpe")) {
       out.userRpe = rpe->is_string() ? QString::fromStdString(rpe->get<std::string>()) : QString::fromStdString(rpe->dump());
     }
   }
   out.exerciseLoad = 0.0;
-  const std::optional<QString> sessionName = optionalText(session, "name");
-  const Json* exercises = entry(session, "exercises");
-  if (!exercises || !exercises->is_array() || exercises->empty()) throw sessionFault("\"exercises\" is missing or empty");
+  const std::optional<QString> sessionName = tsText(session, "name");
+  const Json* exercises = tsEntry(session, "exercises");
+  if (!exercises || !exercises->is_array() || exercises->empty()) throw tsFault("\"exercises\" is missing or empty");
 
   for (std::size_t i = 0; i < exercises->size(); ++i) {
     const Json& exercise = (*exercises)[i];
-    if (!exercise.is_object()) throw sessionFault("an exercise is not an object");
+    if (!exercise.is_object()) throw tsFault("an exercise is not an object");
     TrainingSubSession sub;
     sub.id = id + QStringLiteral("_%1").arg(i);
     sub.sessionId = id;
-    sub.startTime = requiredTime(exercise, "startTime");
-    sub.endTime = requiredTime(exercise, "stopTime");
+    sub.startTime = tsRequiredTime(exercise, "startTime");
+    sub.endTime = tsRequiredTime(exercise, "stopTime");
     if (i + 1 == exercises->size()) {
       const qint64 gap = stop.difference(sub.endTime).count() / 1'000'000;
       if (std::llabs(gap) > 60) sub.endTime = stop;
     }
     sub.duration = sub.endTime.difference(sub.startTime);
-    sub.type = polarExerciseFitSport(sportName(exercise, sessionName));
-    sub.totalDistance = number(exercise, "distanceMeters", "distance");
-    sub.caloriesTotal = static_cast<qint64>(std::trunc(number(exercise, "calories")));
-    sub.altitudeMax = statValue(exercise, "altitude", "max", "ALTITUDE");
-    sub.altitudeMin = statValue(exercise, "altitude", "min", "ALTITUDE");
-    sub.altitudeAverage = statValue(exercise, "altitude", "avg", "ALTITUDE");
-    sub.cadenceMax = statValue(exercise, "cadence", "max", "CADENCE");
-    sub.cadenceAverage = statValue(exercise, "cadence", "avg", "CADENCE");
-    sub.hrMax = static_cast<qint64>(std::trunc(statValue(exercise, "heartRate", "max", "HEART_RATE")));
-    sub.hrAverage = static_cast<qint64>(std::trunc(statValue(exercise, "heartRate", "avg", "HEART_RATE")));
-    sub.powerMax = statValue(exercise, "power", "max", "POWER");
-    sub.powerAverage = statValue(exercise, "power", "avg", "POWER");
-    sub.speedMax = statValue(exercise, "speed", "max", "SPEED");
-    sub.speedAvg = statValue(exercise, "speed", "avg", "SPEED");
+    sub.type = polarExerciseFitSport(tsSportName(exercise, sessionName));
+    sub.totalDistance = tsNumber(exercise, "distanceMeters", "distance");
+    sub.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(exercise, "calories")));
+    sub.altitudeMax = tsStat(exercise, "altitude", "max", "ALTITUDE");
+    sub.altitudeMin = tsStat(exercise, "altitude", "min", "ALTITUDE");
+    sub.altitudeAverage = tsStat(exercise, "altitude", "avg", "ALTITUDE");
+    sub.cadenceMax = tsStat(exercise, "cadence", "max", "CADENCE");
+    sub.cadenceAverage = tsStat(exercise, "cadence", "avg", "CADENCE");
+    sub.hrMax = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "max", "HEART_RATE")));
+    sub.hrAverage = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "avg", "HEART_RATE")));
+    sub.powerMax = tsStat(exercise, "power", "max", "POWER");
+    sub.powerAverage = tsStat(exercise, "power", "avg", "POWER");
+    sub.speedMax = tsStat(exercise, "speed", "max", "SPEED");
+    sub.speedAvg = tsStat(exercise, "speed", "avg", "SPEED");
 
     // Laps: the recorded ones, a closing lap for what follows them, or one for the whole.
-    const Json* recorded = entry(exercise, "autoLaps");
+    const Json* recorded = tsEntry(exercise, "autoLaps");
     if (!recorded) {
-      if (const Json* laps = entry(exercise, "laps"); laps && laps->is_object()) recorded = entry(*laps, "autoLaps");
+      if (const Json* laps = tsEntry(exercise, "laps"); laps && laps->is_object()) recorded = tsEntry(*laps, "autoLaps");
     }
-    if (recorded && !recorded->is_array()) throw sessionFault("the recorded laps are not a list");
+    if (recorded && !recorded->is_array()) throw tsFault("the recorded laps are not a list");
     std::vector<Lap> laps;
     DateTime cursor = sub.startTime;
     double recordedDistance = 0;
     if (recorded) {
       for (std::size_t j = 0; j < recorded->size(); ++j) {
         const Json& source = (*recorded)[j];
-        if (!source.is_object()) throw sessionFault("a recorded lap is not an object");
+        if (!source.is_object()) throw tsFault("a recorded lap is not an object");
         Lap lap;
         lap.id = sub.id + QStringLiteral("_%1").arg(j);
         lap.subSessionId = sub.id;
         lap.sessionId = id;
-        lap.duration = durationValue(firstOf(source, "durationMillis", "duration"));
+        lap.duration = tsDuration(tsFirstOf(source, "durationMillis", "duration"));
         lap.startTime = cursor;
         lap.endTime = cursor.plus(lap.duration);
-        lap.totalDistance = number(source, "distanceMeters", "distance");
+        lap.totalDistance = tsNumber(source, "distanceMeters", "distance");
         lap = lapFigures(source, lap);
         lap.paceAverage = lap.speedAvg != 0 ? 60.0 / lap.speedAvg : 0.0;
         lap.paceMax = lap.speedMax != 0 ? 60.0 / lap.speedMax : 0.0;
@@ -384,35 +384,35 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
       laps.push_back(std::move(single));
     }
 
-    if (const Json* samples = entry(exercise, "samples")) {
-      if (!samples->is_object()) throw sessionFault("\"samples\" is not an object");
+    if (const Json* samples = tsEntry(exercise, "samples")) {
+      if (!samples->is_object()) throw tsFault("\"samples\" is not an object");
       ExerciseSeries series;
-      readSamples(*samples, sub.startTime, series);
+      tsReadSamples(*samples, sub.startTime, series);
       for (Lap& lap : laps) {
-        lap.hrSamples = during(series.hr, lap);
-        lap.cadenceSamples = during(series.cadence, lap);
-        lap.powerSamples = during(series.power, lap);
-        lap.speedSamples = during(series.speed, lap);
-        lap.distanceSamples = during(series.distance, lap);
-        lap.positionSamples = during(series.position, lap);
-        lap.altitudeSamples = during(series.altitude, lap);
-        lap.paceSamples = during(series.pace, lap);
+        lap.hrSamples = tsDuring(series.hr, lap);
+        lap.cadenceSamples = tsDuring(series.cadence, lap);
+        lap.powerSamples = tsDuring(series.power, lap);
+        lap.speedSamples = tsDuring(series.speed, lap);
+        lap.distanceSamples = tsDuring(series.distance, lap);
+        lap.positionSamples = tsDuring(series.position, lap);
+        lap.altitudeSamples = tsDuring(series.altitude, lap);
+        lap.paceSamples = tsDuring(series.pace, lap);
       }
     }
-    if (const Json* routes = entry(exercise, "routes")) {
+    if (const Json* routes = tsEntry(exercise, "routes")) {
       const Json* holder = routes->is_array() ? (routes->empty() ? nullptr : &(*routes)[0]) : routes;
-      const Json* route = holder && holder->is_object() ? entry(*holder, "route") : nullptr;
-      const Json* points = route && route->is_object() ? entry(*route, "wayPoints") : nullptr;
+      const Json* route = holder && holder->is_object() ? tsEntry(*holder, "route") : nullptr;
+      const Json* points = route && route->is_object() ? tsEntry(*route, "wayPoints") : nullptr;
       if (points) {
-        if (!points->is_array()) throw sessionFault("\"wayPoints\" is not a list");
+        if (!points->is_array()) throw tsFault("\"wayPoints\" is not a list");
         training::PositionSeries track;
         for (const Json& point : *points) {
           if (!point.is_object()) continue;
-          const Json* elapsed = entry(point, "elapsedMillis");
+          const Json* elapsed = tsEntry(point, "elapsedMillis");
           if (!elapsed) continue;
-          if (!elapsed->is_number_integer()) throw sessionFault("\"elapsedMillis\" is not a whole number");
-          const double lat = number(point, "latitude");
-          const double lng = number(point, "longitude");
+          if (!elapsed->is_number_integer()) throw tsFault("\"elapsedMillis\" is not a whole number");
+          const double lat = tsNumber(point, "latitude");
+          const double lng = tsNumber(point, "longitude");
           if (lat == 0.0 && lng == 0.0) continue;
           track.insert(sub.startTime.plus(std::chrono::milliseconds(elapsed->get<qint64>())), training::Position{lat, lng});
         }
