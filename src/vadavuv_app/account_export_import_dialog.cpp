@@ -17,6 +17,7 @@
 #include "features/training/use_cases/training_services_lookup.h"
 #include "integrations/available_integrations.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+#include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 #include "integrations/sync_loading_controller.h"
 
 namespace vadavuv::app {
@@ -213,9 +214,19 @@ AccountExportImportServices accountExportImportServicesFrom(ServiceRegistry& reg
       if (!database) throw std::runtime_error("The database is not open");
       integrations::history::ExportImportOptions options;
       options.cancel = &cancel;
-      (void)provider;
+      if (provider == AccountExportProvider::polar) {
+        integrations::polar::PolarHistoryImportServices services;
+        services.database = database.get();
+        services.analytical = training.analytical.get();
+        services.saveSession = training::saveTrainingSession(*database, training);
+        using integrations::polar::PolarHistoryFileType;
+        return integrations::polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+            services, path, {PolarHistoryFileType::trainingSession, PolarHistoryFileType::activity, PolarHistoryFileType::hr247},
+            std::nullopt, std::nullopt, false, progress, options);
+      }
       integrations::garmin::GarminHistoryImportServices services;
       services.database = database.get();
+      services.analytical = training.analytical.get();
       services.saveSession = training::saveTrainingSession(*database, training);
       if (settings) {
         services.updateHeartRateZones = [settings](const athlete::UpdateHeartRateZonesParams& p) { settings->updateHeartRateZones(p); };
@@ -223,8 +234,8 @@ AccountExportImportServices accountExportImportServicesFrom(ServiceRegistry& reg
       }
       using integrations::garmin::GarminHistoryFileType;
       const std::vector<GarminHistoryFileType> kinds{GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData,
-                                                     GarminHistoryFileType::dailyWellness, GarminHistoryFileType::heartRateZones,
-                                                     GarminHistoryFileType::powerZones};
+                                                     GarminHistoryFileType::dailyWellness, GarminHistoryFileType::dailyActivity,
+                                                     GarminHistoryFileType::heartRateZones, GarminHistoryFileType::powerZones};
       return integrations::garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(services, kinds, progress, false,
                                                                                            path, options);
     };

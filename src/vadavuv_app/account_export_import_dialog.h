@@ -30,7 +30,7 @@ struct AccountExportImportServices {
   std::function<void(AccountExportProvider)> startSync;
   std::function<void(AccountExportProvider, bool succeeded)> finishSync;
   // The providers offered, in order.
-  std::vector<AccountExportProvider> providers{AccountExportProvider::garmin};
+  std::vector<AccountExportProvider> providers{AccountExportProvider::garmin, AccountExportProvider::polar};
 };
 
 // File › Import Account Export…: choose Garmin or Polar and a zip or folder; shows files done /

@@ -16,34 +16,19 @@
 #include <QPushButton>
 
 #include "data/table/sql_value.h"
+#include "data/database/damage_reports.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/sync_loading_controller.h"
-#include "l10n/locale_provider.h"
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
-#include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/app_content.h"
-#include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
-#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::app {
 namespace {
 
 using namespace vadavuv::app::testing;
-
-AppInitializationData accountExportShellData() {
-  AppInitializationData data;
-  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
-  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
-  data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
-  data.authNotifier = std::make_shared<QObject>();
-  return data;
-}
 
 void writeExportFile(const QString& path, const char* text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -55,12 +40,12 @@ void writeExportFile(const QString& path, const char* text) {
 class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt,
-                                        [](const std::optional<QString>&) { return accountExportShellData(); });
+    // The real start-up: the stores, the sync status and the menu bar as the user gets them.
+    root = std::make_unique<VadavuvApp>();
     root->resize(GetParam(), 900);
     root->show();
     root->start();
-    ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
+    ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }, 20000));
     QApplication::processEvents();
   }
   void TearDown() override {
@@ -69,6 +54,7 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     }
     root.reset();
     QApplication::processEvents();
+    db::resetReportedDamage();
   }
   AccountExportImportDialog* openFromMenu() {
     auto* bar = root->findChild<navigation::MacOSPlatformMenuBar*>();

@@ -11,6 +11,7 @@
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
+#include "integrations/garmin/history_file_parsing/garmin_fit_wellness_converters.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_json_parsers.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_savers.h"
 #include "integrations/garmin/history_file_parsing/garmin_path_discovery.h"
@@ -41,6 +42,8 @@ struct ParsedGarminFile {
   std::vector<Json> records;
   std::optional<GarminHeartRateZonesResult> heartRateZones;
   std::optional<GarminPowerZonesResult> powerZones;
+  std::optional<Json> fitSleep;
+  std::optional<Json> fitDaily;
   QString noResultReason;
 };
 
@@ -165,6 +168,13 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
         else parsed.noResultReason = QStringLiteral("no daily summaries");
         break;
       case GarminHistoryFileType::dailyActivity:
+        parsed.fitSleep = parseSleepDataFromFit(file);
+        if (!parsed.fitSleep) parsed.fitDaily = parseDailyActivityFromFit(file);
+        if (!parsed.fitSleep && !parsed.fitDaily) {
+          LogManager::logger().debug(QStringLiteral("FIT file %1 did not contain monitoring data.").arg(listed.path));
+          parsed.noResultReason = QStringLiteral("no sleep or monitoring data");
+        }
+        break;
       case GarminHistoryFileType::unknown:
         break;
     }
@@ -223,6 +233,10 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           for (const Json& record : parsed->records) dailySummaries.put(record);
           break;
         case GarminHistoryFileType::dailyActivity:
+          if (parsed->fitSleep) fitSleep.put(*parsed->fitSleep);
+          else if (parsed->fitDaily) fitDaily.put(*parsed->fitDaily);
+          else kindReport.refused.push_back({name, parsed->noResultReason});
+          break;
         case GarminHistoryFileType::unknown:
           break;
       }
@@ -265,7 +279,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
                                                          b ? std::optional<Json>(*b) : std::nullopt);
       if (!merged) continue;
       try {
-        const RowSaveOutcome outcome = sleep ? saveGarminSleepRecord(*services.database, deviceService, *merged)
+        const RowSaveOutcome outcome = sleep ? saveGarminSleepRecord(*services.database, deviceService, *merged, services.analytical)
                                              : saveGarminDailyActivityRecord(*services.database, deviceService, *merged);
         report.count(countKey);
         if (outcome == RowSaveOutcome::saved) ++kindReport.imported;

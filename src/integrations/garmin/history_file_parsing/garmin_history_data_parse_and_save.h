@@ -14,12 +14,16 @@
 namespace vadavuv::db {
 class Database;
 }
+namespace vadavuv::duck {
+class DuckDBService;
+}
 
 namespace vadavuv::integrations::garmin {
 
 // What the Garmin export run stores through.
 struct GarminHistoryImportServices {
   db::Database* database = nullptr;
+  duck::DuckDBService* analytical = nullptr;  // sleep series; null stores none
   training::SaveTrainingSessionFunction saveSession;
   std::function<void(const athlete::UpdateHeartRateZonesParams&)> updateHeartRateZones;
   std::function<void(const athlete::UpdatePowerZonesParams&)> updatePowerZones;

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "data/duckdb/sleep/sleep_samples.h"
 #include "data/table/database.h"
 #include "features/activity/data/garmin_daily_activity_table.h"
 #include "features/devices/device_service.h"
@@ -67,9 +68,34 @@ std::optional<QString> optionalSeriesText(const Json& record, const char* key) {
   return QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
 }
 
+// {"60": v} after a start in seconds as {"<epoch ms>": v}; names of phases as their positions.
+// Negative readings (no measurement) are left out: the store holds none and one would fail the
+// whole night's write.
+std::optional<QString> trueTimeSeries(const Json& record, const char* key, std::int64_t startSeconds, bool phases) {
+  const auto it = record.find(key);
+  if (it == record.end() || !it->is_object() || it->empty()) return std::nullopt;
+  Json out = Json::object();
+  for (auto e = it->begin(); e != it->end(); ++e) {
+    bool ok = false;
+    const qint64 offset = QString::fromStdString(e.key()).toLongLong(&ok);
+    if (!ok) continue;
+    const std::string at = std::to_string((startSeconds + offset) * 1000);
+    if (phases) {
+      if (!e->is_string()) continue;
+      const std::string name = e->get<std::string>();
+      out[at] = name == "rem" ? 0 : name == "deep" ? 1 : name == "light" ? 2 : 3;
+    } else {
+      if (!e->is_number() || e->get<double>() < 0) continue;
+      out[at] = *e;
+    }
+  }
+  return QString::fromStdString(out.dump());
+}
+
 }  // namespace
 
-RowSaveOutcome saveGarminSleepRecord(db::Database& database, devices::DeviceService& devices, const Json& record) {
+RowSaveOutcome saveGarminSleepRecord(db::Database& database, devices::DeviceService& devices, const Json& record,
+                                     duck::DuckDBService* analytical) {
   sleep::GarminSleep row;
   row.summaryId = requiredText(record, "summaryId");
   row.calendarDate = requiredText(record, "calendarDate");
@@ -118,6 +144,13 @@ RowSaveOutcome saveGarminSleepRecord(db::Database& database, devices::DeviceServ
     const auto stored = database.from<sleep::GarminSleep>().where(QStringLiteral("summary_id"), row.summaryId).getSingleOrNull();
     if (stored && *stored == row) return RowSaveOutcome::unchanged;
     database.upsert(row, {QStringLiteral("summary_id")});
+    const auto hrv = trueTimeSeries(record, "hrvSamples", start, false);
+    const auto stress = trueTimeSeries(record, "stressSamples", start, false);
+    const auto heartRate = trueTimeSeries(record, "heartRateSamples", start, false);
+    const auto levels = trueTimeSeries(record, "sleepLevelsMap", start, true);
+    if (analytical && (hrv || stress || heartRate || levels)) {
+      duck::saveGarminSleepSamples(analytical, row.summaryId, hrv, stress, heartRate, levels);
+    }
     return RowSaveOutcome::saved;
   });
 }

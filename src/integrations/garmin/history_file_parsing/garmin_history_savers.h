@@ -8,6 +8,9 @@ class Database;
 namespace vadavuv::devices {
 class DeviceService;
 }
+namespace vadavuv::duck {
+class DuckDBService;
+}
 
 namespace vadavuv::integrations::garmin {
 
@@ -16,7 +19,10 @@ enum class RowSaveOutcome { saved, unchanged };
 // The merged Garmin records as rows of the provider tables, keyed by "summaryId": a record equal
 // to the stored row changes nothing. Throws std::invalid_argument for a record that lacks a
 // required key or holds another type.
-RowSaveOutcome saveGarminSleepRecord(db::Database& database, devices::DeviceService& devices, const Json& record);
+// The sleep's series (keyed by seconds after its start) reach the sample store at their true
+// times; the row keeps the offset form.
+RowSaveOutcome saveGarminSleepRecord(db::Database& database, devices::DeviceService& devices, const Json& record,
+                                     duck::DuckDBService* analytical = nullptr);
 RowSaveOutcome saveGarminDailyActivityRecord(db::Database& database, devices::DeviceService& devices, const Json& record);
 
 }  // namespace vadavuv::integrations::garmin
