@@ -119,7 +119,7 @@ double duckMemoryMb(duck::DuckDBService& duckdb) {
 
 class BenchSettings : public athlete::AbstractAthleteSettingsRepository {
  public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings(); }
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
   athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
 };
 

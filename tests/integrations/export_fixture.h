@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "data/table/sql_value.h"
+
+#include <initializer_list>
 #include <stdexcept>
 #include <vector>
 
@@ -80,6 +83,20 @@ inline QStringList filesBelow(const QString& folder) {
     }
   }
   out.sort();
+  return out;
+}
+
+// Every row of the queries as text, to compare the stores before and after a run.
+template <class Database>
+QStringList rowsOf(Database& database, std::initializer_list<const char*> queries) {
+  QStringList out;
+  for (const char* sql : queries) {
+    for (const auto& row : database.select(QString::fromLatin1(sql))) {
+      QStringList cells;
+      for (const auto& v : row.values()) cells << db::sqlValueToString(v);
+      out << cells.join(QLatin1Char('|'));
+    }
+  }
   return out;
 }
 

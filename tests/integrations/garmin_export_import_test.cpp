@@ -87,17 +87,10 @@ class GarminExportImportTest : public fixtures::TrainingStorageTest {
   }
   QStringList scratchLeft() const { return QDir(options.limits.scratchParent).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
   QString rowsText() {
-    QStringList out;
-    for (const char* sql : {"SELECT id, start_time FROM training_sessions ORDER BY id",
-                            "SELECT * FROM garmin_sleeps ORDER BY summary_id",
-                            "SELECT * FROM garmin_daily_activity_entities ORDER BY summary_id", "SELECT * FROM devices"}) {
-      for (const auto& row : db_->select(QString::fromLatin1(sql))) {
-        QStringList cells;
-        for (const auto& v : row.values()) cells << db::sqlValueToString(v);
-        out << cells.join(QLatin1Char('|'));
-      }
-    }
-    return out.join(QLatin1Char('\n'));
+    return testing::rowsOf(*db_, {"SELECT id, start_time FROM training_sessions ORDER BY id",
+                                  "SELECT * FROM garmin_sleeps ORDER BY summary_id",
+                                  "SELECT * FROM garmin_daily_activity_entities ORDER BY summary_id", "SELECT * FROM devices"})
+        .join(QLatin1Char('\n'));
   }
 
   GarminHistoryImportServices services;

@@ -163,15 +163,7 @@ TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASec
   EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
 
   const auto rows = [this] {
-    QStringList out;
-    for (const char* sql : {"SELECT * FROM polar_activity_summary", "SELECT id, start_time, end_time FROM training_sessions"}) {
-      for (const auto& row : db_->select(QString::fromLatin1(sql))) {
-        QStringList cells;
-        for (const auto& v : row.values()) cells << db::sqlValueToString(v);
-        out << cells.join(QLatin1Char('|'));
-      }
-    }
-    return out;
+    return testing::rowsOf(*db_, {"SELECT * FROM polar_activity_summary", "SELECT id, start_time, end_time FROM training_sessions"});
   };
   const QStringList before = rows();
   const ExportImportReport second = run(zip);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -96,26 +97,21 @@ std::optional<Json> parseGarminUdsRecord(const Json& record) {
       log.warning(QStringLiteral("Failed to parse stress data"), QString::fromUtf8(e.what()));
     }
   }
-  double respiration[3] = {0, 0, 0};
-  if (const Json* r = udsObject(record, "respiration")) {
-    try {
-      respiration[0] = udsReal(*r, "avgWakingRespirationValue");
-      respiration[1] = udsReal(*r, "highestRespirationValue");
-      respiration[2] = udsReal(*r, "lowestRespirationValue");
-    } catch (const std::exception& e) {
-      log.warning(QStringLiteral("Failed to parse respiration data"), QString::fromUtf8(e.what()));
+  // Three reals of a nested object; a fault keeps the values read before it.
+  auto threeReals = [&](const char* object, std::array<const char*, 3> keys, const char* failure) {
+    std::array<double, 3> values{0.0, 0.0, 0.0};
+    if (const Json* o = udsObject(record, object)) {
+      try {
+        for (std::size_t k = 0; k < 3; ++k) values[k] = udsReal(*o, keys[k]);
+      } catch (const std::exception& e) {
+        log.warning(QString::fromLatin1(failure), QString::fromUtf8(e.what()));
+      }
     }
-  }
-  double hydration[3] = {0, 0, 0};
-  if (const Json* h = udsObject(record, "hydration")) {
-    try {
-      hydration[0] = udsReal(*h, "valueInML");
-      hydration[1] = udsReal(*h, "goalInML");
-      hydration[2] = udsReal(*h, "sweatLossInML");
-    } catch (const std::exception& e) {
-      log.warning(QStringLiteral("Failed to parse hydration data"), QString::fromUtf8(e.what()));
-    }
-  }
+    return values;
+  };
+  const auto respiration = threeReals("respiration", {"avgWakingRespirationValue", "highestRespirationValue", "lowestRespirationValue"},
+                                      "Failed to parse respiration data");
+  const auto hydration = threeReals("hydration", {"valueInML", "goalInML", "sweatLossInML"}, "Failed to parse hydration data");
   Json battery = Json::object();
   battery["chargedValue"] = 0;
   battery["drainedValue"] = 0;

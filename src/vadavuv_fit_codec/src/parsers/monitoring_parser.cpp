@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "vadavuv_fit_codec/src/field.h"
 #include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/monitoring_message.h"
@@ -12,6 +13,15 @@
 namespace vadavuv::fit {
 
 namespace {
+
+// Fields by number through the public read: null for missing, empty or invalid values.
+std::optional<std::int64_t> monitoringInt(const DataMessage& m, int id) { return toInt64(m.getFieldValue(id)); }
+std::optional<double> monitoringReal(const DataMessage& m, int id) { return toDouble(m.getFieldValue(id)); }
+std::vector<Value> monitoringList(const DataMessage& m, int id) {
+  const Field* field = m.getField(id);
+  if (!field || field->size() == 0) return {};
+  return field->getValues();
+}
 
 constexpr std::int64_t kFitEpochMs = 631065600000;
 
@@ -40,7 +50,7 @@ std::optional<ParsedDailyActivity> parseMonitoring(std::span<const std::uint8_t>
       std::optional<std::int64_t> time = m->timestamp();
       if (time) {
         lastFull = time;
-      } else if (const auto t16 = m->intValue(26); t16 && lastFull) {
+      } else if (const auto t16 = monitoringInt(*m, 26); t16 && lastFull) {
         time = monitoringTimeFrom16(*lastFull, *t16);
       }
       if (!time) continue;
@@ -61,19 +71,19 @@ std::optional<ParsedDailyActivity> parseMonitoring(std::span<const std::uint8_t>
     for (const auto& [time, m] : timed) {
       const QDateTime at = QDateTime::fromMSecsSinceEpoch(time);
       if (const auto v = m->steps(); v && *v > steps) steps = *v;
-      if (const auto v = m->intValue(1); v && *v > calories) calories = *v;
-      if (const auto v = m->intValue(19); v && *v > active) active = *v;
-      if (const auto v = m->realValue(2); v && std::isfinite(*v) && *v > distance) distance = *v;
-      if (const auto v = m->realValue(4); v && *v > double(activeTime)) activeTime = static_cast<std::int64_t>(std::trunc(*v));
-      if (const auto v = m->intValue(33); v && *v > moderate) moderate = *v;
-      if (const auto v = m->intValue(34); v && *v > vigorous) vigorous = *v;
-      if (const auto v = m->intValue(27); v && *v >= 1) {
+      if (const auto v = monitoringInt(*m, 1); v && *v > calories) calories = *v;
+      if (const auto v = monitoringInt(*m, 19); v && *v > active) active = *v;
+      if (const auto v = monitoringReal(*m, 2); v && std::isfinite(*v) && *v > distance) distance = *v;
+      if (const auto v = monitoringReal(*m, 4); v && *v > double(activeTime)) activeTime = static_cast<std::int64_t>(std::trunc(*v));
+      if (const auto v = monitoringInt(*m, 33); v && *v > moderate) moderate = *v;
+      if (const auto v = monitoringInt(*m, 34); v && *v > vigorous) vigorous = *v;
+      if (const auto v = monitoringInt(*m, 27); v && *v >= 1) {
         heartRates.push_back(*v);
         day.hrSamples.put(at, *v);
         lowest = lowest ? std::min(*lowest, *v) : *v;
         highest = highest ? std::max(*highest, *v) : *v;
       }
-      if (const auto v = m->intValue(7)) day.activityClassSamples.put(at, *v);
+      if (const auto v = monitoringInt(*m, 7)) day.activityClassSamples.put(at, *v);
     }
     double sum = 0;
     for (std::int64_t v : heartRates) sum += double(v);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "vadavuv_fit_codec/src/field.h"
 #include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/profile/messages/device_info_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
@@ -14,6 +15,15 @@
 namespace vadavuv::fit {
 
 namespace {
+
+// Fields by number through the public read: null for missing, empty or invalid values.
+std::optional<std::int64_t> sleepFieldInt(const DataMessage& m, int id) { return toInt64(m.getFieldValue(id)); }
+std::optional<double> sleepFieldReal(const DataMessage& m, int id) { return toDouble(m.getFieldValue(id)); }
+std::vector<Value> sleepFieldList(const DataMessage& m, int id) {
+  const Field* field = m.getField(id);
+  if (!field || field->size() == 0) return {};
+  return field->getValues();
+}
 
 constexpr std::uint16_t kMonitoringGlobal = 55, kRecordGlobal = 20, kHrvValueGlobal = 371, kHrvGlobal = 78,
                         kSpo2Global = 269, kHsaSpo2Global = 305, kStressGlobal = 227;
@@ -87,7 +97,7 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     std::vector<std::pair<std::int64_t, const DataMessage*>> levels;
     for (const DataMessage* m : messages) {
       if (globalOf(*m) != SleepLevelMessage::kGlobalId) continue;
-      if (const auto t = m->intValue(253)) levels.emplace_back(*t, m);
+      if (const auto t = sleepFieldInt(*m, 253)) levels.emplace_back(*t, m);
     }
     if (levels.empty()) return std::nullopt;
     std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -99,7 +109,7 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     sleep.duration = std::chrono::milliseconds(endMs - startMs);
     std::int64_t totals[4] = {0, 0, 0, 0};
     for (std::size_t i = 0; i < levels.size(); ++i) {
-      const auto level = levels[i].second->intValue(0);
+      const auto level = sleepFieldInt(*levels[i].second, 0);
       if (!level) continue;
       const ParsedSleepPhase phase = sleepPhaseOf(*level);
       sleep.hypnogram.put(sleepLocal(levels[i].first), phase);
@@ -119,8 +129,8 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     try {
       for (const DataMessage* m : messages) {
         if (globalOf(*m) != kMonitoringGlobal) continue;
-        const auto t = m->intValue(253);
-        const auto v = m->intValue(27);
+        const auto t = sleepFieldInt(*m, 253);
+        const auto v = sleepFieldInt(*m, 27);
         if (!t || !v || !inWindow(*t)) continue;
         hr.samples.put(sleepLocal(*t), *v);
         hr.count_(*v);
@@ -128,8 +138,8 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
       if (hr.samples.empty()) {
         for (const DataMessage* m : messages) {
           if (globalOf(*m) != kRecordGlobal) continue;
-          const auto t = m->intValue(253);
-          const auto v = m->intValue(3);
+          const auto t = sleepFieldInt(*m, 253);
+          const auto v = sleepFieldInt(*m, 3);
           if (!t || !v || !inWindow(*t)) continue;
           hr.samples.put(sleepLocal(*t), *v);
           hr.count_(*v);
@@ -140,8 +150,8 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     try {
       for (const DataMessage* m : messages) {
         if (globalOf(*m) != kHrvValueGlobal) continue;
-        const auto t = m->intValue(253);
-        const auto v = m->realValue(0);
+        const auto t = sleepFieldInt(*m, 253);
+        const auto v = sleepFieldReal(*m, 0);
         if (!t || !v || !inWindow(*t)) continue;
         const auto ms = static_cast<std::int64_t>(std::trunc(*v));
         hrv.samples.put(sleepLocal(*t), ms);
@@ -150,7 +160,7 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
       if (hrv.count == 0) {
         for (const DataMessage* m : messages) {
           if (globalOf(*m) != kHrvGlobal) continue;
-          for (const Value& interval : m->values(0)) {
+          for (const Value& interval : sleepFieldList(*m, 0)) {
             const auto seconds = toDouble(interval);
             if (seconds) hrv.count_(static_cast<std::int64_t>(std::trunc(*seconds * 1000.0)));
           }
@@ -161,18 +171,18 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     try {
       for (const DataMessage* m : messages) {
         if (globalOf(*m) != kSpo2Global) continue;
-        const auto t = m->intValue(253);
-        const auto v = m->intValue(0);
+        const auto t = sleepFieldInt(*m, 253);
+        const auto v = sleepFieldInt(*m, 0);
         if (!t || !v || !inWindow(*t)) continue;
         spo2.samples.put(sleepLocal(*t), *v);
         spo2.count_(*v);
       }
       for (const DataMessage* m : messages) {
         if (globalOf(*m) != kHsaSpo2Global) continue;
-        const auto t = m->intValue(253);
-        const std::vector<Value> readings = m->values(1);
+        const auto t = sleepFieldInt(*m, 253);
+        const std::vector<Value> readings = sleepFieldList(*m, 1);
         if (!t || readings.empty()) continue;
-        const std::int64_t spacing = std::max<std::int64_t>(1, m->intValue(0).value_or(1));
+        const std::int64_t spacing = std::max<std::int64_t>(1, sleepFieldInt(*m, 0).value_or(1));
         for (std::size_t j = 0; j < readings.size(); ++j) {
           const auto v = toInt64(readings[j]);
           const std::int64_t at = *t + static_cast<std::int64_t>(j) * spacing * 1000;
@@ -186,8 +196,8 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
     try {
       for (const DataMessage* m : messages) {
         if (globalOf(*m) != kStressGlobal) continue;
-        const auto t = m->intValue(1);
-        const auto v = m->intValue(0);
+        const auto t = sleepFieldInt(*m, 1);
+        const auto v = sleepFieldInt(*m, 0);
         if (!t || !v || !inWindow(*t)) continue;
         stress.samples.put(sleepLocal(*t), *v);
         stress.count_(*v);
