@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/use_cases/update_athlete_settings_use_case.h"
@@ -256,6 +258,8 @@ AccountExportImportServices accountExportImportServicesFrom(ServiceRegistry& reg
 AccountExportImportDialog* openAccountExportImportDialog(ServiceRegistry& registry, QWidget* parent) {
   auto* dialog = new AccountExportImportDialog(accountExportImportServicesFrom(registry), parent);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  // On a phone-wide window the dialog takes the window's width.
+  if (parent && parent->window()->width() < 600) dialog->resize(std::max(320, parent->window()->width()), dialog->height());
   dialog->show();
   dialog->raise();
   return dialog;

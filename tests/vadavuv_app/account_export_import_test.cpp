@@ -94,6 +94,7 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
   AccountExportImportDialog* dialog = openFromMenu();
   ASSERT_NE(dialog, nullptr) << "File › Import Account Export… opened no dialog";
   EXPECT_LE(dialog->minimumSizeHint().width(), 500) << "the dialog must fit a phone-wide window";
+  if (GetParam() < 600) EXPECT_LE(dialog->width(), GetParam());
   EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("exportProvider"))->currentText(), QStringLiteral("Garmin"));
 
   const QString root = env.dir.filePath(QStringLiteral("garmin_export"));

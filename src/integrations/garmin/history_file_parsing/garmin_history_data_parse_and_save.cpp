@@ -185,7 +185,9 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     const ListedGarminFile& listed = files[index];
     const QString label = kindLabel(listed.kind);
     const QString name = QFileInfo(listed.path).fileName();
-    history::KindReport& kindReport = report.kind(label);
+    // Daily summaries are reported with the days they are merged into.
+    history::KindReport& kindReport =
+        report.kind(listed.kind == GarminHistoryFileType::dailyWellness ? QStringLiteral("dailyActivity") : label);
     try {
       if (error) std::rethrow_exception(error);
       switch (listed.kind) {
