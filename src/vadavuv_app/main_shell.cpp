@@ -1,5 +1,6 @@
 #include "vadavuv_app/main_shell.h"
 
+#include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
@@ -213,6 +214,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
         registry, [] { training::manualImportTrainingSession(); }, navigatorContext));
   }
+  coordinator->setAccountExportImporter([&registry] { openAccountExportImportDialog(registry, navigatorContext()); });
 
   auto controller = registry.tryFind<MainNavigationController>();
   if (!controller) {

@@ -24,6 +24,11 @@ void GlobalMenuActionCoordinator::importTrainingFile() {
   QTimer::singleShot(0, this, [importer = importer_] { importer(); });
 }
 
+void GlobalMenuActionCoordinator::importAccountExport() {
+  if (!accountExportImporter_) return;
+  QTimer::singleShot(0, this, [importer = accountExportImporter_] { importer(); });
+}
+
 void GlobalMenuActionCoordinator::openSettings() {
   if (auto controller = registry_.tryFind<MainNavigationController>()) controller->handleScreenChanged(kGeneralSettingsPage);
 }

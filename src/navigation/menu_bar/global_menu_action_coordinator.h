@@ -38,6 +38,9 @@ class GlobalMenuActionCoordinator : public QObject, public ServiceLifecycle {
 
   // Starts the import on the next event-loop turn and returns at once.
   void importTrainingFile();
+  // Opens the account-export import (Garmin or Polar) on the next event-loop turn.
+  void importAccountExport();
+  void setAccountExportImporter(Importer importer) { accountExportImporter_ = std::move(importer); }
   void openSettings();
   void openCommandPalette();
   void refreshDashboard();
@@ -46,6 +49,7 @@ class GlobalMenuActionCoordinator : public QObject, public ServiceLifecycle {
  private:
   ServiceRegistry& registry_;
   Importer importer_;
+  Importer accountExportImporter_;
   ContextProvider context_;
 };
 

@@ -86,6 +86,9 @@ void MacOSPlatformMenuBar::buildMenus() {
   import->setObjectName(QStringLiteral("menuImportTrainingFile"));
   import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
   connect(import, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::importTrainingFile));
+  QAction* accountExport = file->addAction(QStringLiteral("Import Account Export…"));
+  accountExport->setObjectName(QStringLiteral("menuImportAccountExport"));
+  connect(accountExport, &QAction::triggered, this, bind(&GlobalMenuActionCoordinator::importAccountExport));
   QAction* settings = file->addAction(QStringLiteral("Open Settings"));
   settings->setObjectName(QStringLiteral("menuOpenSettings"));
   settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));

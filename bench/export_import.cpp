@@ -1,0 +1,330 @@
+// Generates a Garmin account export (activities at 1 Hz as FIT in nested archives, a year of
+// daily sleep and daily-summary JSON per export year) and a Polar export of the same span
+// (training sessions, daily activity and 24/7 heart rate as JSON, zipped), imports each into a
+// temporary app folder through the same runs the dialog starts, then imports each again, and
+// prints phase times, records/s, the importer's peak memory (resident above the start, and less
+// DuckDB's own memory) per export year, and whether the second import changed a row.
+//
+// The issue's figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
+// so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it.
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/duckdb_value.h"
+#include "data/table/sql_value.h"
+#include "data/vadavuv_database.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/training/data/save_session.h"
+#include "features/training/fit/fit_codec/src/field_encoder.h"
+#include "features/training/fit/fit_codec/src/fit_file_builder.h"
+#include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+#include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+#include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/record_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/session_message.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace vadavuv;
+
+namespace {
+
+constexpr std::int64_t kFirstDayMs = 1420099200000;  // 2015-01-01 08:00 UTC
+
+void setField(fit::DataMessage& m, int id, fit::Value v) { fit::codec::setFieldValue(m, id, std::move(v)); }
+
+QByteArray activityFit(std::int64_t startMs, int seconds) {
+  fit::codec::FitFileBuilder builder;
+  auto id = std::make_shared<fit::codec::FileIdMessage>();
+  id->setType(4);
+  id->setManufacturer(1);
+  id->setProduct(3113);
+  id->setTimeCreated(startMs);
+  builder.add(id);
+  for (int i = 0; i < seconds; ++i) {
+    auto r = std::make_shared<fit::RecordMessage>();
+    setField(*r, 253, std::int64_t{startMs + i * 1000LL});
+    setField(*r, 0, 60.17 + i * 1e-6);
+    setField(*r, 1, 24.94 + i * 1e-6);
+    setField(*r, 3, std::int64_t{120 + i % 40});
+    setField(*r, 5, double(i) * 8.0);
+    setField(*r, 6, 8.0);
+    builder.add(r);
+  }
+  auto lap = std::make_shared<fit::LapMessage>();
+  setField(*lap, 2, std::int64_t{startMs});
+  setField(*lap, 7, double(seconds));
+  builder.add(lap);
+  auto session = std::make_shared<fit::SessionMessage>();
+  setField(*session, 2, std::int64_t{startMs});
+  setField(*session, 7, double(seconds));
+  setField(*session, 5, std::int64_t{2});
+  builder.add(session);
+  const auto bytes = builder.build().toBytes();
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// Writes the archive from (name, bytes) pairs held in memory until it is closed.
+void writeArchive(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries) {
+  int error = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (const auto& [name, bytes] : entries) {
+    zip_source_t* s = zip_source_buffer(z, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+    zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_OVERWRITE);
+  }
+  zip_close(z);
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+void writeText(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(text);
+}
+
+long statusKb(const char* key) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.startsWith(key)) return line.mid(static_cast<int>(std::strlen(key))).trimmed().split(' ').front().toLong();
+  }
+  return 0;
+}
+
+double duckMemoryMb(duck::DuckDBService& duckdb) {
+  return duckdb.executeWithConnection([](duck::DuckDBConnection& c) {
+    const auto r = c.query(QStringLiteral("SELECT CAST(SUM(memory_usage_bytes) AS VARCHAR) FROM duckdb_memory()"));
+    return duck::toText(r.rows.at(0).at(0)).value_or(QStringLiteral("0")).toDouble() / (1024.0 * 1024.0);
+  });
+}
+
+class BenchSettings : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
+};
+
+QString rowsDigest(db::Database& database) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const char* sql : {"SELECT id, start_time, end_time FROM training_sessions ORDER BY id",
+                          "SELECT * FROM garmin_sleeps ORDER BY summary_id",
+                          "SELECT * FROM garmin_daily_activity_entities ORDER BY summary_id",
+                          "SELECT * FROM polar_activity_summary ORDER BY date", "SELECT * FROM devices ORDER BY id"}) {
+    for (const auto& row : database.select(QString::fromLatin1(sql))) {
+      for (const auto& v : row.values()) hash.addData(db::sqlValueToString(v).toUtf8());
+    }
+  }
+  return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+struct Store {
+  QTemporaryDir dir;
+  std::shared_ptr<db::VadavuvDatabase> database;
+  std::shared_ptr<duck::DuckDBService> duckdb;
+  training::TrainingServices services;
+  Store() {
+    database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
+    duckdb = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
+    duckdb->initialize();
+    services.analytical = duckdb;
+    services.athleteSettings = std::make_shared<BenchSettings>();
+  }
+};
+
+void printReport(const char* name, const integrations::history::ExportImportReport& report, double seconds) {
+  int records = 0;
+  for (const auto& [kind, r] : report.kinds) {
+    records += r.imported + r.alreadyStored;
+    std::printf("    %-16s imported %6d  already stored %6d  refused %4zu\n", kind.toUtf8().constData(), r.imported,
+                r.alreadyStored, r.refused.size());
+  }
+  std::printf("  %s: %.2f s, %d files, %d records, %.0f records/s\n", name, seconds, report.filesTotal, records,
+              seconds > 0 ? records / seconds : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  int activities = 300, years = 10;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (!std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
+  }
+  QTemporaryDir work;
+  QElapsedTimer t;
+  t.start();
+  // Garmin: uploaded archives of 100 activities, each archive holding a nested archive per 50.
+  const QString garmin = work.filePath(QStringLiteral("garmin"));
+  const QString uploaded = garmin + QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files");
+  QDir().mkpath(uploaded);
+  const int days = years * 365;
+  const int spacing = std::max(1, days / std::max(1, activities));
+  std::vector<std::pair<QString, QByteArray>> part, nested;
+  long long sampleCount = 0;
+  int partIndex = 0;
+  for (int a = 0; a < activities; ++a) {
+    const int seconds = 1800 + (a * 397) % 5400;  // 30 min to 2 h
+    sampleCount += seconds;
+    nested.emplace_back(QStringLiteral("user_%1.fit").arg(100000 + a), activityFit(kFirstDayMs + std::int64_t(a) * spacing * 86400000LL, seconds));
+    if (nested.size() == 50 || a + 1 == activities) {
+      const QString inner = work.filePath(QStringLiteral("inner.zip"));
+      writeArchive(inner, nested);
+      part.emplace_back(QStringLiteral("nested_%1.zip").arg(a), fileBytes(inner));
+      nested.clear();
+    }
+    if (part.size() == 2 || a + 1 == activities) {
+      writeArchive(uploaded + QStringLiteral("/UploadedFiles_0-_Part%1.zip").arg(++partIndex), part);
+      part.clear();
+    }
+  }
+  for (int y = 0; y < years; ++y) {
+    QByteArray sleep = "[", uds = "[";
+    for (int d = 0; d < 365; ++d) {
+      const QDate day = QDate(2015 + y, 1, 1).addDays(d);
+      const QByteArray date = day.toString(Qt::ISODate).toUtf8();
+      const QByteArray prev = day.addDays(-1).toString(Qt::ISODate).toUtf8();
+      if (d) sleep += ",", uds += ",";
+      sleep += "{\"calendarDate\":\"" + date + "\",\"sleepStartTimestampGMT\":\"" + prev +
+               "T21:30:00.0\",\"sleepEndTimestampGMT\":\"" + date +
+               "T05:30:00.0\",\"deepSleepSeconds\":5400,\"lightSleepSeconds\":16200,\"remSleepSeconds\":5400,"
+               "\"awakeSleepSeconds\":1800,\"sleepScores\":{\"overallScore\":78,\"durationScore\":80}}";
+      uds += "{\"calendarDate\":\"" + date + "\",\"totalSteps\":" + QByteArray::number(6000 + d * 7) +
+             ",\"minHeartRate\":48,\"maxHeartRate\":151,\"floorsAscendedInMeters\":30.5,"
+             "\"allDayStress\":{\"aggregatorList\":[{\"type\":\"TOTAL\",\"averageStressLevel\":30}]}}";
+    }
+    writeText(garmin + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/%1_sleepData.json").arg(y), sleep + "]");
+    writeText(garmin + QStringLiteral("/DI_CONNECT/DI-Connect-Aggregator/UDSFile_%1.json").arg(y), uds + "]");
+  }
+  // Polar: the same span as JSON, zipped.
+  std::vector<std::pair<QString, QByteArray>> polarEntries;
+  for (int a = 0; a < activities; ++a) {
+    const int seconds = 1800 + (a * 397) % 5400;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(kFirstDayMs + std::int64_t(a) * spacing * 86400000LL, Qt::UTC);
+    const QByteArray s = start.toString(Qt::ISODate).toUtf8();
+    const QByteArray e = start.addSecs(seconds).toString(Qt::ISODate).toUtf8();
+    QByteArray hr;
+    for (int i = 0; i < seconds; ++i) hr += (i ? "," : "") + QByteArray::number(120 + i % 40);
+    const QByteArray id = QStringLiteral("%1-0000-4000-8000-000000000000").arg(a, 8, 16, QLatin1Char('0')).toUtf8();
+    polarEntries.emplace_back(QStringLiteral("polar/training-session-%1-%2.json").arg(QString::fromUtf8(s.left(10)), QString::fromUtf8(id)),
+                              "{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"exercises\":[{\"startTime\":\"" + s +
+                                  "\",\"stopTime\":\"" + e + "\",\"sport\":\"ROAD_BIKING\",\"samples\":{\"samples\":[{\"type\":\"HEART_RATE\","
+                                  "\"intervalMillis\":1000,\"values\":[" + hr + "]}]}}]}");
+  }
+  for (int m = 0; m < years * 12; ++m) {
+    QByteArray daysJson;
+    const QDate first = QDate(2015, 1, 1).addMonths(m);
+    for (int d = 0; d < first.daysInMonth(); ++d) {
+      QByteArray samples;
+      for (int k = 0; k < 288; ++k) samples += QByteArray(k ? "," : "") + "{\"heartRate\":" + QByteArray::number(55 + k % 30) + ",\"secondsFromDayStart\":" + QByteArray::number(k * 300) + "}";
+      daysJson += QByteArray(d ? "," : "") + "{\"date\":\"" + first.addDays(d).toString(Qt::ISODate).toUtf8() + "\",\"samples\":[" + samples + "]}";
+      const QByteArray date = first.addDays(d).toString(Qt::ISODate).toUtf8();
+      polarEntries.emplace_back(QStringLiteral("polar/activity-%1-x.json").arg(QString::fromUtf8(date)),
+                                "{\"date\":\"" + date + "\",\"summary\":{\"stepCount\":" + QByteArray::number(5000 + d * 11) +
+                                    ",\"calories\":2300,\"activityLevels\":[{\"level\":\"LIGHT\",\"duration\":\"PT2H\"}]}}");
+    }
+    polarEntries.emplace_back(QStringLiteral("polar/247ohr_%1.json").arg(m), "{\"deviceDays\":[" + daysJson + "]}");
+  }
+  const QString polarZip = work.filePath(QStringLiteral("polar-export.zip"));
+  writeArchive(polarZip, polarEntries);
+  polarEntries.clear();
+  std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
+              sampleCount, years, t.elapsed() / 1000.0);
+
+  const long startKb = statusKb("VmRSS:");
+  using integrations::garmin::GarminHistoryFileType;
+  auto runGarmin = [&](Store& store, const char* label) {
+    integrations::garmin::GarminHistoryImportServices services;
+    services.database = store.database.get();
+    services.saveSession = training::saveTrainingSession(*store.database, store.services);
+    integrations::history::ExportImportOptions options;
+    options.limits.scratchParent = work.path();
+    QElapsedTimer phase;
+    phase.start();
+    double filesAt = 0, mergeAt = 0;
+    int lastYear = -1;
+    const auto report = integrations::garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services,
+        {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness},
+        [&](const integrations::history::ExportImportProgress& p) {
+          if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
+          if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
+          if (p.total > 0 && p.kind == QLatin1String("trainingSession")) {
+            const int year = p.done * years / std::max(1, p.total);
+            if (year != lastYear && year > 0 && year % 3 == 0) {
+              lastYear = year;
+              std::printf("    year %2d of sessions: resident +%.0f MB (peak +%.0f MB), DuckDB %.0f MB\n", year,
+                          (statusKb("VmRSS:") - startKb) / 1024.0, (statusKb("VmHWM:") - startKb) / 1024.0,
+                          duckMemoryMb(*store.duckdb));
+            }
+          }
+        },
+        false, garmin, options);
+    const double total = phase.elapsed() / 1000.0;
+    std::printf("  phases: discovery and unpacking %.2f s, files %.2f s, merge and save %.2f s\n", filesAt,
+                mergeAt - filesAt, total - mergeAt);
+    printReport(label, report, total);
+  };
+  auto runPolar = [&](Store& store, const char* label) {
+    integrations::polar::PolarHistoryImportServices services;
+    services.database = store.database.get();
+    services.analytical = store.duckdb.get();
+    services.saveSession = training::saveTrainingSession(*store.database, store.services);
+    integrations::history::ExportImportOptions options;
+    options.limits.scratchParent = work.path();
+    QElapsedTimer phase;
+    phase.start();
+    using integrations::polar::PolarHistoryFileType;
+    const auto report = integrations::polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, polarZip, {PolarHistoryFileType::trainingSession, PolarHistoryFileType::activity, PolarHistoryFileType::hr247},
+        std::nullopt, std::nullopt, false, {}, options);
+    printReport(label, report, phase.elapsed() / 1000.0);
+  };
+
+  {
+    Store store;
+    std::printf("Garmin export\n");
+    runGarmin(store, "import");
+    const QString before = rowsDigest(*store.database);
+    runGarmin(store, "re-import");
+    std::printf("  rows after re-import %s (digest %s)\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED",
+                before.toLatin1().constData());
+    std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB\n",
+                (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+    store.duckdb->close();
+    store.database->close();
+  }
+  {
+    Store store;
+    std::printf("Polar export\n");
+    runPolar(store, "import");
+    const QString before = rowsDigest(*store.database);
+    runPolar(store, "re-import");
+    std::printf("  rows after re-import %s\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED");
+    std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB\n",
+                (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+    store.duckdb->close();
+    store.database->close();
+  }
+  std::printf("UI thread: the runs never touch it (they run on the import job's own thread)\n");
+  return 0;
+}

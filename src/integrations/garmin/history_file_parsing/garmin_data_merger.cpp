@@ -1,0 +1,117 @@
+#include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
+
+namespace vadavuv::integrations::garmin {
+
+namespace {
+
+const Json* mergeField(const Json& record, const char* key) {
+  const auto it = record.find(key);
+  return it == record.end() ? nullptr : &*it;
+}
+
+bool present(const Json* v) { return v && !v->is_null(); }
+
+Json preferNumber(const Json* a, const Json* b) {
+  if (!present(a)) return b ? *b : Json();
+  if (a->is_number() && present(b) && b->is_number() && a->get<double>() == 0.0 && b->get<double>() > 0.0) return *b;
+  return *a;
+}
+
+Json preferString(const Json* a, const Json* b) {
+  if (present(a) && a->is_string() && !a->get<std::string>().empty()) return *a;
+  if (present(b) && b->is_string() && !b->get<std::string>().empty()) return *b;
+  return Json();
+}
+
+std::optional<std::string> asSeriesText(const Json* v) {
+  if (!present(v)) return std::nullopt;
+  return v->is_string() ? v->get<std::string>() : v->dump();
+}
+
+Json preferTimeSeriesString(const Json* a, const Json* b) {
+  const auto ta = asSeriesText(a);
+  const auto tb = asSeriesText(b);
+  auto empty = [](const std::optional<std::string>& t) { return !t || t->empty() || *t == "{}" || *t == "[]"; };
+  if (empty(ta) && !empty(tb)) return *tb;
+  if (ta) return *ta;
+  if (tb) return *tb;
+  return "{}";
+}
+
+// x's entries, then y's, y winning on a shared key.
+Json mergeStringKeyedMap(const Json* x, const Json* y) {
+  const bool xm = x && x->is_object();
+  const bool ym = y && y->is_object();
+  if (!xm && !ym) return Json();
+  Json out = xm ? *x : Json::object();
+  if (ym) {
+    for (auto it = y->begin(); it != y->end(); ++it) out[it.key()] = it.value();
+  }
+  return out;
+}
+
+Json preferMap(const Json* a, const Json* b) {
+  if (a && a->is_object() && !a->empty()) return *a;
+  if (b && b->is_object() && !b->empty()) return *b;
+  if (a) return *a;
+  return b ? *b : Json();
+}
+
+void addMissing(Json& out, const Json& secondary) {
+  for (auto it = secondary.begin(); it != secondary.end(); ++it) {
+    if (!out.contains(it.key())) out[it.key()] = it.value();
+  }
+}
+
+}  // namespace
+
+std::optional<Json> mergeDailyActivityData(const std::optional<Json>& primary, const std::optional<Json>& secondary) {
+  if (!primary && !secondary) return std::nullopt;
+  if (!primary) return secondary;
+  if (!secondary) return primary;
+  static const char* numbers[] = {
+      "activeKilocalories", "bmrKilocalories", "steps", "stepsGoal", "distanceInMeters", "durationInSeconds",
+      "activeTimeInSeconds", "startTimeInSeconds", "startTimeOffsetInSeconds", "moderateIntensityDurationInSeconds",
+      "vigorousIntensityDurationInSeconds", "floorsClimbed", "floorsClimbedGoal", "minHeartRateInBeatsPerMinute",
+      "maxHeartRateInBeatsPerMinute", "averageHeartRateInBeatsPerMinute", "restingHeartRateInBeatsPerMinute",
+      "intensityDurationGoalInSeconds", "averageStressLevel", "maxStressLevel", "stressDurationInSeconds",
+      "restStressDurationInSeconds", "activityStressDurationInSeconds", "lowStressDurationInSeconds",
+      "mediumStressDurationInSeconds"};
+  const Json& p = *primary;
+  const Json& s = *secondary;
+  Json out = p;
+  for (const char* key : {"summaryId", "calendarDate"}) out[key] = preferString(mergeField(p, key), mergeField(s, key));
+  for (const char* key : numbers) out[key] = preferNumber(mergeField(p, key), mergeField(s, key));
+  for (const char* key : {"activityType", "stressQualifier"}) out[key] = preferString(mergeField(p, key), mergeField(s, key));
+  out["timeOffsetHeartRateSamples"] =
+      preferTimeSeriesString(mergeField(p, "timeOffsetHeartRateSamples"), mergeField(s, "timeOffsetHeartRateSamples"));
+  out["fitMetadata"] = mergeStringKeyedMap(mergeField(s, "fitMetadata"), mergeField(p, "fitMetadata"));
+  addMissing(out, s);
+  return out;
+}
+
+std::optional<Json> mergeSleepData(const std::optional<Json>& primary, const std::optional<Json>& secondary) {
+  if (!primary && !secondary) return std::nullopt;
+  if (!primary) return secondary;
+  if (!secondary) return primary;
+  static const char* numbers[] = {
+      "startTimeInSeconds", "startTimeOffsetInSeconds", "durationInSeconds", "totalNapDurationInSeconds",
+      "unmeasurableSleepInSeconds", "deepSleepDurationInSeconds", "lightSleepDurationInSeconds", "remSleepInSeconds",
+      "awakeDurationInSeconds", "hrvAverage", "hrvMin", "hrvMax", "stressAverage", "stressMin", "stressMax"};
+  const Json& p = *primary;
+  const Json& s = *secondary;
+  Json out = p;
+  for (const char* key : {"summaryId", "calendarDate"}) out[key] = preferString(mergeField(p, key), mergeField(s, key));
+  for (const char* key : numbers) out[key] = preferNumber(mergeField(p, key), mergeField(s, key));
+  out["validation"] = preferString(mergeField(p, "validation"), mergeField(s, "validation"));
+  for (const char* key : {"sleepLevelsMap", "heartRateSamples", "hrvSamples", "stressSamples", "timeOffsetSleepSpo2",
+                          "timeOffsetSleepRespiration"}) {
+    out[key] = mergeStringKeyedMap(mergeField(s, key), mergeField(p, key));
+  }
+  out["overallSleepScore"] = preferMap(mergeField(p, "overallSleepScore"), mergeField(s, "overallSleepScore"));
+  out["sleepScores"] = mergeStringKeyedMap(mergeField(s, "sleepScores"), mergeField(p, "sleepScores"));
+  addMissing(out, s);
+  return out;
+}
+
+}  // namespace vadavuv::integrations::garmin

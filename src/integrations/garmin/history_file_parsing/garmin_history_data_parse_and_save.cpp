@@ -1,0 +1,318 @@
+#include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <map>
+
+#include "data/table/database.h"
+#include "data/table/sql_value.h"
+#include "features/devices/device_service.h"
+#include "features/training/fit/fit_parser/fit_parser.h"
+#include "features/training/model/session_model.h"
+#include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
+#include "integrations/garmin/history_file_parsing/garmin_fit_wellness_converters.h"
+#include "integrations/garmin/history_file_parsing/garmin_history_json_parsers.h"
+#include "integrations/garmin/history_file_parsing/garmin_history_savers.h"
+#include "integrations/garmin/history_file_parsing/garmin_path_discovery.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations::garmin {
+
+using history::ExportImportProgress;
+using history::ExportImportReport;
+
+QString garminSessionIdFromFileName(const QString& baseName) {
+  QString last = baseName.split(QLatin1Char('_')).last();
+  last.remove(QStringLiteral(".fit"));
+  return last;
+}
+
+namespace {
+
+struct ListedGarminFile {
+  QString path;
+  GarminHistoryFileType kind;
+};
+
+// What a worker made of one file.
+struct ParsedGarminFile {
+  bool skippedStored = false;
+  std::optional<training::TrainingSession> session;
+  std::vector<Json> records;
+  std::optional<GarminHeartRateZonesResult> heartRateZones;
+  std::optional<GarminPowerZonesResult> powerZones;
+  std::optional<Json> fitSleep;
+  std::optional<Json> fitDaily;
+  QString noResultReason;
+};
+
+// Per-date records in order of first insertion; a later record replaces the earlier in place.
+class DatedRecords {
+ public:
+  void put(const Json& record) {
+    const auto date = record.find("calendarDate");
+    if (date == record.end() || !date->is_string()) return;
+    const QString key = QString::fromStdString(date->get<std::string>());
+    auto it = index_.find(key);
+    if (it == index_.end()) {
+      index_[key] = order_.size();
+      order_.push_back({key, record});
+    } else {
+      order_[it->second].second = record;
+    }
+  }
+  const Json* get(const QString& date) const {
+    auto it = index_.find(date);
+    return it == index_.end() ? nullptr : &order_[it->second].second;
+  }
+  const std::vector<std::pair<QString, Json>>& entries() const { return order_; }
+
+ private:
+  std::map<QString, std::size_t> index_;
+  std::vector<std::pair<QString, Json>> order_;
+};
+
+QString kindLabel(GarminHistoryFileType kind) { return garminHistoryFileTypeName(kind); }
+
+int percent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
+
+}  // namespace
+
+ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
+    const GarminHistoryImportServices& services, const std::vector<GarminHistoryFileType>& fileTypes,
+    const history::ExportImportProgressCallback& onProgress, bool shouldOverride, const QString& path,
+    const history::ExportImportOptions& options) {
+  auto& log = LogManager::logger();
+  ExportImportReport report;
+  auto progress = [&](double fraction, const QString& text, int done, int total, const QString& kind) {
+    if (onProgress) onProgress(ExportImportProgress{fraction, text, done, total, kind});
+  };
+  auto chosen = [&](GarminHistoryFileType kind) {
+    return kind != GarminHistoryFileType::unknown &&
+           std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end();
+  };
+
+  // Everything unpacked lives here and goes on every way out.
+  history::ScratchFolder scratch(QStringLiteral("garmin_extract_"), options.limits.scratchParent);
+  log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
+  progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
+  GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel);
+  const GarminPathDiscoveryResult found = discovery.discoverFitFilePaths(path, [&](double v) {
+    progress(0.3 * v, QStringLiteral("Extracting archive... %1%").arg(percent(v)), 0, 0, QString());
+  });
+  log.info(QStringLiteral("Found %1 directories with FIT files, %2 directories with JSON files")
+               .arg(found.fitDirectories.size())
+               .arg(found.jsonDirectories.size()));
+
+  std::vector<ListedGarminFile> files;
+  auto listFolder = [&](const QString& folder, const QString& ending) {
+    for (const QString& file : history::listFiles(folder)) {
+      if (!file.endsWith(ending)) continue;
+      const auto kind = getFileType(QFileInfo(file).fileName());
+      if (chosen(kind)) files.push_back({file, kind});
+    }
+  };
+  for (const QString& folder : found.fitDirectories) listFolder(folder, QStringLiteral(".fit"));
+  for (const QString& folder : found.jsonDirectories) listFolder(folder, QStringLiteral(".json"));
+  report.filesTotal = static_cast<int>(files.size());
+
+  // Stored ids are read once; a stored session is not parsed again unless overriding.
+  QSet<QString> storedIds;
+  if (!shouldOverride && chosen(GarminHistoryFileType::trainingSession)) {
+    for (const auto& row : services.database->select(QStringLiteral("SELECT id FROM training_sessions"))) {
+      storedIds.insert(db::sqlValueToString(row.value(u"id")));
+    }
+  }
+
+  DatedRecords jsonSleep, fitSleep, dailySummaries, fitDaily;
+  devices::DeviceService deviceService(*services.database);
+  const int n = static_cast<int>(files.size());
+
+  auto parseOne = [&](std::size_t index) -> ParsedGarminFile {
+    const ListedGarminFile& listed = files[index];
+    const GarminFile file{listed.path, &options.limits};
+    ParsedGarminFile parsed;
+    switch (listed.kind) {
+      case GarminHistoryFileType::trainingSession: {
+        const QString id = garminSessionIdFromFileName(QFileInfo(listed.path).fileName());
+        if (storedIds.contains(id)) {
+          parsed.skippedStored = true;
+          break;
+        }
+        const QByteArray bytes = file.readAsBytes();
+        training::fitparser::FitParseOptions fitOptions;
+        fitOptions.idFromIntegration = id;
+        fitOptions.integration = QStringLiteral("garmin");
+        parsed.session = training::fitparser::parseFit(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                          static_cast<std::size_t>(bytes.size())),
+            fitOptions);
+        if (!parsed.session) parsed.noResultReason = QStringLiteral("not an activity FIT file");
+        break;
+      }
+      case GarminHistoryFileType::heartRateZones:
+        parsed.heartRateZones = parseGarminHeartRateZones(file);
+        if (!parsed.heartRateZones) parsed.noResultReason = QStringLiteral("no complete heart-rate zones");
+        break;
+      case GarminHistoryFileType::powerZones:
+        parsed.powerZones = parseGarminPowerZones(file);
+        if (!parsed.powerZones) parsed.noResultReason = QStringLiteral("no complete power zones");
+        break;
+      case GarminHistoryFileType::sleepData:
+        if (auto records = parseGarminSleepData(file)) parsed.records = std::move(*records);
+        else parsed.noResultReason = QStringLiteral("no sleep records");
+        break;
+      case GarminHistoryFileType::dailyWellness:
+        if (auto records = parseGarminUdsJsonData(file)) parsed.records = std::move(*records);
+        else parsed.noResultReason = QStringLiteral("no daily summaries");
+        break;
+      case GarminHistoryFileType::dailyActivity:
+        parsed.fitSleep = parseSleepDataFromFit(file);
+        if (!parsed.fitSleep) parsed.fitDaily = parseDailyActivityFromFit(file);
+        if (!parsed.fitSleep && !parsed.fitDaily) {
+          LogManager::logger().debug(QStringLiteral("FIT file %1 did not contain monitoring data.").arg(listed.path));
+          parsed.noResultReason = QStringLiteral("no sleep or monitoring data");
+        }
+        break;
+      case GarminHistoryFileType::unknown:
+        break;
+    }
+    return parsed;
+  };
+
+  auto consumeOne = [&](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {
+    const ListedGarminFile& listed = files[index];
+    const QString label = kindLabel(listed.kind);
+    const QString name = QFileInfo(listed.path).fileName();
+    // Daily summaries are reported with the days they are merged into.
+    history::KindReport& kindReport =
+        report.kind(listed.kind == GarminHistoryFileType::dailyWellness ? QStringLiteral("dailyActivity") : label);
+    try {
+      if (error) std::rethrow_exception(error);
+      switch (listed.kind) {
+        case GarminHistoryFileType::trainingSession:
+          if (parsed->skippedStored) {
+            ++kindReport.alreadyStored;
+          } else if (parsed->session) {
+            services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
+            report.count(QStringLiteral("trainingSession"));
+            ++kindReport.imported;
+            log.info(QStringLiteral("Saved training session: %1").arg(parsed->session->id));
+          } else {
+            kindReport.refused.push_back({name, parsed->noResultReason});
+          }
+          break;
+        case GarminHistoryFileType::heartRateZones:
+          if (parsed->heartRateZones) {
+            if (services.updateHeartRateZones) {
+              services.updateHeartRateZones({parsed->heartRateZones->zones, parsed->heartRateZones->maxHeartRateUsed});
+            }
+            report.count(QStringLiteral("heartRateZones"));
+            ++kindReport.imported;
+            log.info(QStringLiteral("Updated heart rate zones: Max HR %1").arg(parsed->heartRateZones->maxHeartRateUsed));
+          } else {
+            kindReport.refused.push_back({name, parsed->noResultReason});
+          }
+          break;
+        case GarminHistoryFileType::powerZones:
+          if (parsed->powerZones) {
+            if (services.updatePowerZones) services.updatePowerZones({parsed->powerZones->zonesBySport, parsed->powerZones->ftp});
+            report.count(QStringLiteral("powerZones"));
+            ++kindReport.imported;
+            log.info(QStringLiteral("Updated power zones: FTP %1").arg(parsed->powerZones->ftp));
+          } else {
+            kindReport.refused.push_back({name, parsed->noResultReason});
+          }
+          break;
+        case GarminHistoryFileType::sleepData:
+          if (parsed->records.empty()) kindReport.refused.push_back({name, parsed->noResultReason});
+          for (const Json& record : parsed->records) jsonSleep.put(record);
+          break;
+        case GarminHistoryFileType::dailyWellness:
+          if (parsed->records.empty()) kindReport.refused.push_back({name, parsed->noResultReason});
+          else report.count(QStringLiteral("dailyWellness"), static_cast<int>(parsed->records.size()));
+          for (const Json& record : parsed->records) dailySummaries.put(record);
+          break;
+        case GarminHistoryFileType::dailyActivity:
+          if (parsed->fitSleep) fitSleep.put(*parsed->fitSleep);
+          else if (parsed->fitDaily) fitDaily.put(*parsed->fitDaily);
+          else kindReport.refused.push_back({name, parsed->noResultReason});
+          break;
+        case GarminHistoryFileType::unknown:
+          break;
+      }
+    } catch (const std::exception& e) {
+      log.warning(QStringLiteral("Failed to process file: %1").arg(listed.path), QString::fromUtf8(e.what()));
+      kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
+    }
+    const int k = static_cast<int>(index) + 1;
+    report.filesDone = k;
+    const double p = 0.3 + 0.4 * double(k) / double(n);
+    progress(p, QStringLiteral("Processing files... %1%").arg(percent(p)), k, n, label);
+  };
+
+  history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel);
+  if (options.cancelled()) {
+    report.cancelled = true;
+    return report;
+  }
+
+  progress(0.7, QStringLiteral("Merging data..."), 0, 0, QString());
+  auto mergeAndSave = [&](const DatedRecords& primary, const DatedRecords& secondary, const QString& kind,
+                          const QString& countKey, double base, const QString& text, bool sleep) {
+    std::vector<QString> dates;
+    for (const auto& [date, record] : primary.entries()) dates.push_back(date);
+    for (const auto& [date, record] : secondary.entries()) {
+      if (!primary.get(date)) dates.push_back(date);
+    }
+    const int m = static_cast<int>(dates.size());
+    int c = 0;
+    history::KindReport& kindReport = report.kind(kind);
+    for (const QString& date : dates) {
+      if (options.cancelled()) {
+        report.cancelled = true;
+        return;
+      }
+      const Json* a = primary.get(date);
+      const Json* b = secondary.get(date);
+      const auto merged = sleep ? mergeSleepData(a ? std::optional<Json>(*a) : std::nullopt, b ? std::optional<Json>(*b) : std::nullopt)
+                                : mergeDailyActivityData(a ? std::optional<Json>(*a) : std::nullopt,
+                                                         b ? std::optional<Json>(*b) : std::nullopt);
+      if (!merged) continue;
+      try {
+        const RowSaveOutcome outcome = sleep ? saveGarminSleepRecord(*services.database, deviceService, *merged, services.analytical)
+                                             : saveGarminDailyActivityRecord(*services.database, deviceService, *merged);
+        report.count(countKey);
+        if (outcome == RowSaveOutcome::saved) ++kindReport.imported;
+        else ++kindReport.alreadyStored;
+        if (sleep) {
+          QStringList sources;
+          if (a) sources << QStringLiteral("json");
+          if (b) sources << QStringLiteral("fit");
+          log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(date, sources.join(QLatin1Char('+'))));
+        }
+        ++c;
+        if (c % 5 == 0 || c == m) {
+          progress(base + 0.15 * double(c) / double(m), QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, kind);
+        }
+      } catch (const std::exception& e) {
+        log.warning(QStringLiteral("Failed to save merged %1 record for %2").arg(sleep ? QStringLiteral("sleep") : QStringLiteral("daily activity"), date),
+                    QString::fromUtf8(e.what()));
+        kindReport.refused.push_back({date, QString::fromUtf8(e.what())});
+      }
+    }
+  };
+  if (!jsonSleep.entries().empty() || !fitSleep.entries().empty()) {
+    mergeAndSave(jsonSleep, fitSleep, QStringLiteral("sleepData"), QStringLiteral("sleepData"), 0.7,
+                 QStringLiteral("Merging sleep data..."), true);
+  }
+  if (report.cancelled) return report;
+  if (!dailySummaries.entries().empty() || !fitDaily.entries().empty()) {
+    mergeAndSave(dailySummaries, fitDaily, QStringLiteral("dailyActivity"), QStringLiteral("dailyActivity"), 0.85,
+                 QStringLiteral("Merging activity data..."), false);
+  }
+  return report;
+}
+
+}  // namespace vadavuv::integrations::garmin

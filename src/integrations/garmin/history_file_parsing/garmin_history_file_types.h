@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace vadavuv::integrations::garmin {
+
+// The kinds of file in a Garmin account export, told from the file name alone. dailyActivity is
+// a wellness FIT file, dailyWellness a daily-summary (UDS) JSON file, sleepData a sleep JSON file.
+enum class GarminHistoryFileType { trainingSession, dailyActivity, heartRateZones, powerZones, sleepData, dailyWellness, unknown };
+
+// "GarminHistoryFileType.sleepData" and so on; the bare name is garminHistoryFileTypeName.
+QString garminHistoryFileTypeText(GarminHistoryFileType type);
+QString garminHistoryFileTypeName(GarminHistoryFileType type);
+
+GarminHistoryFileType getFileType(const QString& fileName);
+
+}  // namespace vadavuv::integrations::garmin

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "features/settings/model/zones.h"
+#include "integrations/history_archives/export_archive.h"
+#include "utils/json.h"
+
+namespace vadavuv::integrations::garmin {
+
+// A readable file of the export: its path, read within the import's limits.
+struct GarminFile {
+  QString path;
+  const history::ExportImportLimits* limits = nullptr;
+
+  QByteArray readAsBytes() const;  // throws std::runtime_error with the reason
+  Json readAsJson() const;         // throws std::runtime_error with the reason
+};
+
+// Daily summaries (UDS): one record map per accepted record, or nothing.
+std::optional<std::vector<Json>> parseGarminUdsJsonData(const GarminFile& file);
+std::optional<Json> parseGarminUdsRecord(const Json& record);
+
+// Sleep summaries: one record map per accepted night, or nothing.
+std::optional<std::vector<Json>> parseGarminSleepData(const GarminFile& file);
+
+struct GarminHeartRateZonesResult {
+  std::vector<athlete::HeartRateZone> zones;
+  std::int64_t maxHeartRateUsed = 0;
+};
+struct GarminPowerZonesResult {
+  std::vector<std::pair<QString, std::vector<athlete::PowerZone>>> zonesBySport;  // first insertion order
+  std::int64_t ftp = 0;
+};
+std::optional<GarminHeartRateZonesResult> parseGarminHeartRateZones(const GarminFile& file);
+std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& file);
+
+// "EXCELLENT" (80 or more), "GOOD" (60-79), "FAIR" (40-59), "POOR".
+QString garminScoreQualifier(std::int64_t score);
+
+}  // namespace vadavuv::integrations::garmin

@@ -1,0 +1,307 @@
+#include "integrations/history_archives/export_archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QUuid>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations::history {
+
+ExportImportError::ExportImportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+QString ExportImportError::message() const { return QString::fromStdString(what()); }
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+void makeOwnerOnlyFolder(const QString& path) {
+  if (!QDir().mkpath(path)) throw ExportImportError(QStringLiteral("Could not create the folder %1").arg(path));
+  QFile::setPermissions(path, kOwnerOnlyFolder);
+}
+
+QString sizeText(std::uint64_t bytes) {
+  if (bytes >= 1024ull * 1024 * 1024) return QStringLiteral("%1 GiB").arg(double(bytes) / (1024.0 * 1024 * 1024), 0, 'f', 1);
+  if (bytes >= 1024ull * 1024) return QStringLiteral("%1 MiB").arg(double(bytes) / (1024.0 * 1024), 0, 'f', 1);
+  return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+std::optional<std::uint64_t> systemFreeBytes(const QString& folder) {
+  QStorageInfo info(folder);
+  if (!info.isValid()) return std::nullopt;
+  return static_cast<std::uint64_t>(std::max<qint64>(0, info.bytesAvailable()));
+}
+
+struct ZipArchiveCloser {
+  void operator()(zip_t* archive) const {
+    if (archive) zip_discard(archive);
+  }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const {
+    if (file) zip_fclose(file);
+  }
+};
+
+bool isLinkEntry(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
+  if (opsys != ZIP_OPSYS_UNIX) return false;
+  const mode_t mode = static_cast<mode_t>(attributes >> 16);
+  return S_ISLNK(mode);
+}
+
+void refuse(const ExtractOptions& options, const QString& archiveName, const QString& entry, const QString& reason) {
+  LogManager::logger().warning(QStringLiteral("Refused archive entry %1 of %2: %3").arg(entry, archiveName, reason));
+  if (options.refusals) options.refusals->push_back({archiveName + QStringLiteral(" › ") + entry, reason});
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder(const QString& prefix, const QString& parent) {
+  const QString base = parent.isEmpty() ? QDir::tempPath() : parent;
+  path_ = QDir(base).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128));
+  makeOwnerOnlyFolder(path_);
+}
+
+ScratchFolder::~ScratchFolder() { remove(); }
+
+QString ScratchFolder::newArchiveFolder() {
+  const QString folder = QDir(path_).filePath(QStringLiteral("archive_%1").arg(++next_));
+  makeOwnerOnlyFolder(folder);
+  return folder;
+}
+
+void ScratchFolder::remove() {
+  if (path_.isEmpty()) return;
+  if (QFileInfo::exists(path_) && !QDir(path_).removeRecursively()) {
+    LogManager::logger().warning(QStringLiteral("Failed to clean up temporary directory: %1").arg(path_));
+  } else {
+    LogManager::logger().debug(QStringLiteral("Cleaned up temporary directory: %1").arg(path_));
+  }
+  path_.clear();
+}
+
+std::optional<QString> unsafeEntryNameReason(const QString& rawName) {
+  if (rawName.isEmpty()) return QStringLiteral("the entry has no name");
+  for (QChar c : rawName) {
+    if (c.unicode() == 0) return QStringLiteral("the name holds a NUL character");
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return QStringLiteral("the name holds a control character");
+  }
+  QString name = rawName;
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (name.startsWith(QLatin1Char('/'))) return QStringLiteral("the name is an absolute path");
+  if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()) {
+    return QStringLiteral("the name starts with a drive letter");
+  }
+  for (const QString& piece : name.split(QLatin1Char('/'))) {
+    if (piece == QLatin1String("..")) return QStringLiteral("the name climbs out with \"..\"");
+  }
+  return std::nullopt;
+}
+
+void extractZip(const QString& zipPath, const QString& target, const ExtractOptions& options) {
+  static const ExportImportLimits defaults;
+  const ExportImportLimits& limits = options.limits ? *options.limits : defaults;
+  ExtractionBudget localBudget;
+  ExtractionBudget& budget = options.budget ? *options.budget : localBudget;
+  const QString archiveName = QFileInfo(zipPath).fileName();
+
+  if (!QFileInfo(zipPath).isFile()) throw ExportImportError(QStringLiteral("Zip file does not exist: %1").arg(zipPath));
+  int error = 0;
+  std::unique_ptr<zip_t, ZipArchiveCloser> archive(
+      zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  if (!archive) {
+    zip_error_t zipError;
+    zip_error_init_with_code(&zipError, error);
+    const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+    zip_error_fini(&zipError);
+    throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (%2)").arg(archiveName, reason));
+  }
+  LogManager::logger().debug(QStringLiteral("Extracting %1 to %2").arg(zipPath, target));
+
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  if (count < 0) throw ExportImportError(QStringLiteral("%1 is not a readable zip archive").arg(archiveName));
+  if (budget.entries + static_cast<std::uint64_t>(count) > limits.maxEntries) {
+    throw ExportImportError(QStringLiteral("The export holds more than %1 archive entries").arg(limits.maxEntries));
+  }
+
+  // Free disk first: what the archive says it unpacks to, within what the import may still write.
+  std::uint64_t claimed = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+      claimed += std::min<std::uint64_t>(st.size, limits.maxEntryBytes);
+    }
+  }
+  claimed = std::min(claimed, limits.maxTotalBytes - std::min(limits.maxTotalBytes, budget.bytesWritten));
+  const auto free = limits.freeBytes ? limits.freeBytes(target) : systemFreeBytes(target);
+  if (free && *free < claimed) {
+    throw ExportImportError(QStringLiteral("Not enough free disk space to unpack %1: it needs %2, %3 are free")
+                                .arg(archiveName, sizeText(claimed), sizeText(*free)));
+  }
+
+  const QString root = QDir::cleanPath(QDir(target).absolutePath());
+  std::vector<char> buffer(static_cast<std::size_t>(std::max<std::uint64_t>(4096, limits.copyChunkBytes)));
+  for (zip_int64_t i = 0; i < count; ++i) {
+    if (options.cancel && options.cancel->load()) return;
+    const auto index = static_cast<zip_uint64_t>(i);
+    ++budget.entries;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+      refuse(options, archiveName, QStringLiteral("#%1").arg(i), QStringLiteral("the entry cannot be read"));
+      continue;
+    }
+    const QString name = QString::fromUtf8(st.name);
+    if (auto reason = unsafeEntryNameReason(name)) {
+      refuse(options, archiveName, name, *reason);
+      continue;
+    }
+    QString relative = name;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
+    if (!destination.startsWith(root + QLatin1Char('/'))) {
+      refuse(options, archiveName, name, QStringLiteral("the entry would land outside the unpacking folder"));
+      continue;
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+      refuse(options, archiveName, name, QStringLiteral("the entry is encrypted"));
+      continue;
+    }
+    if (isLinkEntry(archive.get(), index)) {
+      refuse(options, archiveName, name, QStringLiteral("the entry is a link"));
+      continue;
+    }
+    if (relative.endsWith(QLatin1Char('/'))) {
+      makeOwnerOnlyFolder(destination);
+      continue;
+    }
+    const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    const std::uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    auto tooTight = [&](std::uint64_t unpacked) {
+      return unpacked > limits.ratioCheckAbove &&
+             (packed == 0 || double(unpacked) / double(packed) > limits.maxCompressionRatio);
+    };
+    if (size > limits.maxEntryBytes) {
+      refuse(options, archiveName, name, QStringLiteral("the entry unpacks to more than %1").arg(sizeText(limits.maxEntryBytes)));
+      continue;
+    }
+    if (tooTight(size)) {
+      refuse(options, archiveName, name, QStringLiteral("the entry is packed tighter than %1:1").arg(limits.maxCompressionRatio));
+      continue;
+    }
+    const QString parent = QFileInfo(destination).absolutePath();
+    if (!QFileInfo(parent).isDir()) makeOwnerOnlyFolder(parent);
+    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), index, 0));
+    if (!in) {
+      refuse(options, archiveName, name,
+             QStringLiteral("the entry cannot be unpacked (%1)").arg(QString::fromUtf8(zip_strerror(archive.get()))));
+      continue;
+    }
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      refuse(options, archiveName, name, QStringLiteral("the entry cannot be written (%1)").arg(out.errorString()));
+      continue;
+    }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    std::uint64_t written = 0;
+    std::optional<QString> failure;
+    for (;;) {
+      const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
+      if (n < 0) {
+        failure = QStringLiteral("the entry is damaged (%1)").arg(QString::fromUtf8(zip_file_strerror(in.get())));
+        break;
+      }
+      if (n == 0) break;
+      written += static_cast<std::uint64_t>(n);
+      if (written > limits.maxEntryBytes) {
+        failure = QStringLiteral("the entry unpacks to more than %1").arg(sizeText(limits.maxEntryBytes));
+        break;
+      }
+      if (tooTight(written)) {
+        failure = QStringLiteral("the entry is packed tighter than %1:1").arg(limits.maxCompressionRatio);
+        break;
+      }
+      if (budget.bytesWritten + static_cast<std::uint64_t>(n) > limits.maxTotalBytes) {
+        out.close();
+        QFile::remove(destination);
+        throw ExportImportError(
+            QStringLiteral("The export unpacks to more than %1; the import stopped at %2")
+                .arg(sizeText(limits.maxTotalBytes), name));
+      }
+      budget.bytesWritten += static_cast<std::uint64_t>(n);
+      if (out.write(buffer.data(), n) != n) {
+        failure = QStringLiteral("the entry cannot be written (%1)").arg(out.errorString());
+        break;
+      }
+    }
+    out.close();
+    if (failure) {
+      QFile::remove(destination);
+      refuse(options, archiveName, name, *failure);
+      continue;
+    }
+    if (options.onProgress && count > 0) options.onProgress(double(i + 1) / double(count));
+  }
+  LogManager::logger().info(QStringLiteral("Successfully extracted %1 files to %2").arg(count).arg(target));
+  if (options.onProgress) options.onProgress(1.0);
+}
+
+namespace {
+QStringList sortedEntries(const QString& folder, QDir::Filters filters) {
+  QDir dir(folder);
+  QStringList out;
+  for (const QFileInfo& info : dir.entryInfoList(filters | QDir::NoDotAndDotDot, QDir::Name)) out << info.filePath();
+  return out;
+}
+}  // namespace
+
+QStringList listFiles(const QString& folder) { return sortedEntries(folder, QDir::Files); }
+QStringList listFolders(const QString& folder) { return sortedEntries(folder, QDir::Dirs); }
+
+bool FolderWalkGuard::enter(const QString& folder, int depth) {
+  if (depth > maxDepth_) {
+    LogManager::logger().warning(QStringLiteral("Folder %1 lies deeper than %2 levels; not searched").arg(folder).arg(maxDepth_));
+    return false;
+  }
+  const QString real = QFileInfo(folder).canonicalFilePath();
+  if (real.isEmpty() || seen_.contains(real)) return false;
+  seen_ << real;
+  return true;
+}
+
+std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxBytes, QString* reason) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (reason) *reason = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(file.size()) > maxBytes) {
+    if (reason) *reason = QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes));
+    return std::nullopt;
+  }
+  return file.readAll();
+}
+
+Json readExportJson(const QString& path, const ExportImportLimits& limits) {
+  QString reason;
+  const auto bytes = readExportFile(path, limits.json.maxBytes, &reason);
+  if (!bytes) throw std::runtime_error(reason.toStdString());
+  auto parsed = readJson(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), limits.json);
+  if (parsed.isFailure()) throw std::runtime_error(parsed.error().message);
+  return std::move(parsed.value());
+}
+
+}  // namespace vadavuv::integrations::history

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "integrations/history_archives/export_import_run.h"
+
+namespace vadavuv::integrations::history {
+
+// Runs one account-export import off the UI thread. Progress, the report and a failure reach the
+// job's own thread as queued signals. Only one import runs in the process at a time.
+class ExportImportJob : public QObject {
+  Q_OBJECT
+
+ public:
+  using Run = std::function<ExportImportReport(const std::atomic<bool>& cancel, const ExportImportProgressCallback& progress)>;
+
+  explicit ExportImportJob(QObject* parent = nullptr);
+  ~ExportImportJob() override;  // cancels and waits for the run
+
+  static bool anyRunning();
+  // False (and nothing started) while another import runs.
+  bool start(Run run);
+  // Lets the current save finish and starts nothing more.
+  void cancel() { cancel_ = true; }
+  bool isRunning() const { return running_; }
+
+ Q_SIGNALS:
+  void progressed(const vadavuv::integrations::history::ExportImportProgress& progress);
+  void finished(const vadavuv::integrations::history::ExportImportReport& report);
+  void failed(const QString& message);
+
+ private:
+  std::atomic<bool> cancel_{false};
+  bool running_ = false;
+  std::thread thread_;
+};
+
+}  // namespace vadavuv::integrations::history

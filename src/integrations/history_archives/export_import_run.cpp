@@ -1,0 +1,54 @@
+#include "integrations/history_archives/export_import_run.h"
+
+#include <QStringList>
+
+namespace vadavuv::integrations::history {
+
+KindReport& ExportImportReport::kind(const QString& name) {
+  for (auto& [k, report] : kinds) {
+    if (k == name) return report;
+  }
+  kinds.emplace_back(name, KindReport{});
+  return kinds.back().second;
+}
+
+const KindReport* ExportImportReport::find(const QString& name) const {
+  for (const auto& [k, report] : kinds) {
+    if (k == name) return &report;
+  }
+  return nullptr;
+}
+
+QString ExportImportReport::summaryText() const {
+  QStringList lines;
+  lines << (cancelled ? QStringLiteral("Cancelled after %1 of %2 files.").arg(filesDone).arg(filesTotal)
+                      : QStringLiteral("Import finished: %1 of %2 files.").arg(filesDone).arg(filesTotal));
+  for (const auto& [name, report] : kinds) {
+    lines << QStringLiteral("%1: %2 imported, %3 already stored, %4 refused")
+                 .arg(name)
+                 .arg(report.imported)
+                 .arg(report.alreadyStored)
+                 .arg(report.refused.size());
+    for (const Refusal& r : report.refused) lines << QStringLiteral("  %1: %2").arg(r.file, r.reason);
+  }
+  if (!archiveRefusals.empty()) {
+    lines << QStringLiteral("Archive entries refused: %1").arg(archiveRefusals.size());
+    for (const Refusal& r : archiveRefusals) lines << QStringLiteral("  %1: %2").arg(r.file, r.reason);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+QString exceptionText(std::exception_ptr error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const ExportImportError& e) {
+    return e.message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+}  // namespace vadavuv::integrations::history

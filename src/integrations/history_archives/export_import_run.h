@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "integrations/history_archives/export_archive.h"
+
+namespace vadavuv::integrations::history {
+
+// What a run tells the screen: the Part's fraction and text, and files (then dates) done / total
+// with the kind being worked on.
+struct ExportImportProgress {
+  double fraction = 0.0;
+  QString statusText;
+  int done = 0;
+  int total = 0;
+  QString kind;
+};
+using ExportImportProgressCallback = std::function<void(const ExportImportProgress&)>;
+
+struct KindReport {
+  int imported = 0;
+  int alreadyStored = 0;
+  std::vector<Refusal> refused;
+};
+
+// The outcome of one import: per kind what was imported, found stored already, or refused.
+struct ExportImportReport {
+  std::vector<std::pair<QString, KindReport>> kinds;  // in order of first mention
+  std::vector<Refusal> archiveRefusals;
+  std::map<QString, int> counts;  // the run's counts by key, present once raised
+  bool cancelled = false;
+  int filesDone = 0;
+  int filesTotal = 0;
+
+  KindReport& kind(const QString& name);
+  const KindReport* find(const QString& name) const;
+  void count(const QString& key, int by = 1) { counts[key] += by; }
+  // "Cancelled after 3 of 10 files." or "Import finished.", then one line per kind.
+  QString summaryText() const;
+};
+
+struct ExportImportOptions {
+  ExportImportLimits limits;
+  const std::atomic<bool>* cancel = nullptr;
+  int workers = 4;
+  bool cancelled() const { return cancel && cancel->load(); }
+};
+
+// Parses items 0..count-1 on up to `workers` threads, at most 2 × workers ahead, and hands each
+// result to `consume` in index order on the calling thread. A parse that throws hands the
+// exception instead. Stops starting work once `cancel` is set; returns how many were consumed.
+template <class R>
+std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(std::size_t)>& parse,
+                         const std::function<void(std::size_t, R*, std::exception_ptr)>& consume,
+                         const std::atomic<bool>* cancel = nullptr) {
+  if (count == 0) return 0;
+  const int threads = std::max(1, std::min<int>(workers, static_cast<int>(count)));
+  const std::size_t window = static_cast<std::size_t>(threads) * 2;
+  struct Slot {
+    std::optional<R> value;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  std::vector<Slot> slots(count);
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0, consumed = 0;
+  bool stop = false;
+  auto stopped = [&] { return stop || (cancel && cancel->load()); };
+  auto worker = [&] {
+    for (;;) {
+      std::size_t index;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stopped() || next >= count || next < consumed + window; });
+        if (stopped() || next >= count) return;
+        index = next++;
+      }
+      std::optional<R> value;
+      std::exception_ptr error;
+      try {
+        value.emplace(parse(index));
+      } catch (...) {
+        error = std::current_exception();
+      }
+      {
+        std::lock_guard lock(mutex);
+        slots[index].value = std::move(value);
+        slots[index].error = error;
+        slots[index].done = true;
+      }
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+  std::size_t handed = 0;
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      std::optional<R> value;
+      std::exception_ptr error;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return slots[i].done || (cancel && cancel->load()); });
+        if (!slots[i].done) break;
+        value = std::move(slots[i].value);
+        error = slots[i].error;
+        slots[i].value.reset();
+      }
+      if (cancel && cancel->load()) break;
+      consume(i, value ? &*value : nullptr, error);
+      ++handed;
+      {
+        std::lock_guard lock(mutex);
+        consumed = i + 1;
+      }
+      changed.notify_all();
+    }
+  } catch (...) {
+    {
+      std::lock_guard lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    for (auto& t : pool) t.join();
+    throw;
+  }
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  changed.notify_all();
+  for (auto& t : pool) t.join();
+  return handed;
+}
+
+QString exceptionText(std::exception_ptr error);
+
+}  // namespace vadavuv::integrations::history

@@ -1,0 +1,257 @@
+#include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+#include <map>
+
+#include "data/duckdb/generic_period/generic_period_save.h"
+#include "data/table/database.h"
+#include "data/table/sql_value.h"
+#include "features/activity/data/polar_activity_table.h"
+#include "features/training/model/session_model.h"
+#include "integrations/history_archives/export_json.h"
+#include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
+#include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations::polar {
+
+using history::ExportImportProgress;
+using history::ExportImportReport;
+
+namespace {
+
+constexpr int kPolarIntegrationCode = 0;
+
+struct ListedPolarFile {
+  QString path;
+  PolarHistoryFileType kind;
+};
+
+struct DayHeartRate {
+  qint64 average = 0, max = 0, min = 0;
+};
+
+struct ParsedPolarFile {
+  bool skippedStored = false;
+  bool outOfRange = false;
+  std::vector<ContinuousHrData> heartRateDays;
+  std::optional<PolarDailyActivity> activity;
+  std::optional<training::TrainingSession> session;
+};
+
+int polarPercent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
+
+QString samplesText(const std::vector<std::pair<QDateTime, qint64>>& samples) {
+  Json map = Json::object();
+  for (const auto& [t, v] : samples) map[t.toString(Qt::ISODate).toStdString()] = v;
+  return QString::fromStdString(map.dump());
+}
+
+// The day's row keyed by its date: equal content changes nothing.
+bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day, const std::optional<DayHeartRate>& hr) {
+  activity::PolarActivity row;
+  row.date = day.date;
+  row.created = day.date;
+  row.calories = day.caloriesTotal;
+  row.activeCalories = 0;
+  row.duration = QStringLiteral("PT%1S").arg(day.activeTimeMinutes);
+  row.activeSteps = day.steps;
+  row.inactivityAlertCount = day.inactivityAlerts;
+  row.sedentaryTimeSeconds = day.sedentaryTime;
+  row.nonWearTimeSeconds = day.nonWearTime;
+  row.lightActivityTimeSeconds = day.lowActivityTime;
+  row.moderateActivityTimeSeconds = day.mediumActivityTime;
+  row.highActivityTimeSeconds = day.highActivityTime;
+  row.averageMetMinutes = history::roundHalfAway(day.averageMetMinutes);
+  row.equivalentWalkingDistanceMeters = day.equivalentWalkingDistanceMeters;
+  if (hr) {
+    row.averageHeartRate = hr->average;
+    row.maxHeartRate = hr->max;
+    row.minHeartRate = hr->min;
+  }
+  row.stepSamples = samplesText(day.stepSamples);
+  row.zoneSamples = QStringLiteral("[]");
+  return database.transaction([&] {
+    auto stored = database.from<activity::PolarActivity>().where(QStringLiteral("date"), db::DateTime::toSql(day.date)).get();
+    if (stored.size() == 1) {
+      row.id = stored.front().id;
+      row.created = stored.front().created;
+      if (stored.front() == row) return false;
+    }
+    database.from<activity::PolarActivity>().where(QStringLiteral("date"), db::DateTime::toSql(day.date)).remove();
+    if (stored.empty()) row.id = 0;
+    auto columns = row.toColumns();
+    if (stored.empty()) {
+      columns.erase(std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return c.column == QLatin1String("id"); }),
+                    columns.end());
+    }
+    database.insert(activity::PolarActivity::table(), columns);
+    return true;
+  });
+}
+
+}  // namespace
+
+ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
+    const PolarHistoryImportServices& services, const QString& path, const std::vector<PolarHistoryFileType>& fileTypes,
+    const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate, bool shouldOverride,
+    const history::ExportImportProgressCallback& onProgress, const history::ExportImportOptions& options) {
+  auto& log = LogManager::logger();
+  ExportImportReport report;
+  auto chosen = [&](PolarHistoryFileType kind) {
+    return kind != PolarHistoryFileType::unknown && std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end();
+  };
+  history::ScratchFolder scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent);
+  if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
+  const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
+
+  std::vector<ListedPolarFile> heartRateFiles, otherFiles;
+  for (const QString& folder : found.jsonDirectories) {
+    for (const QString& file : history::listFiles(folder)) {
+      if (!file.endsWith(QLatin1String(".json"))) continue;
+      const auto kind = getFileType(QFileInfo(file).fileName());
+      if (!chosen(kind)) continue;
+      if (kind == PolarHistoryFileType::hr247) heartRateFiles.push_back({file, kind});
+      else if (kind == PolarHistoryFileType::activity || kind == PolarHistoryFileType::trainingSession) otherFiles.push_back({file, kind});
+    }
+  }
+  const int total = static_cast<int>(heartRateFiles.size() + otherFiles.size());
+  report.filesTotal = total;
+  if (onProgress) onProgress({0.1, QStringLiteral("Processing files..."), 0, total, QString()});
+
+  QSet<QString> storedIds;
+  if (!shouldOverride && chosen(PolarHistoryFileType::trainingSession)) {
+    for (const auto& row : services.database->select(QStringLiteral("SELECT id FROM training_sessions"))) {
+      storedIds.insert(db::sqlValueToString(row.value(u"id")));
+    }
+  }
+
+  int processed = 0;
+  auto step = [&](const QString& kind) {
+    ++processed;
+    report.filesDone = processed;
+    const double p = total > 0 ? double(processed) / double(total) : 1.0;
+    if (onProgress) onProgress({p, QStringLiteral("Processing files... %1%").arg(polarPercent(p)), processed, total, kind});
+  };
+  auto readJson = [&](const QString& file) { return history::readExportJson(file, options.limits); };
+
+  // Phase 1: continuous heart rate; each day's figures are kept for the daily activity.
+  std::map<QDate, DayHeartRate> dailyHr;
+  history::parseInOrder<ParsedPolarFile>(
+      heartRateFiles.size(), options.workers,
+      [&](std::size_t i) {
+        ParsedPolarFile parsed;
+        parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate);
+        return parsed;
+      },
+      [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
+        const QString name = QFileInfo(heartRateFiles[i].path).fileName();
+        history::KindReport& kindReport = report.kind(QStringLiteral("hr247"));
+        try {
+          if (error) std::rethrow_exception(error);
+          for (const ContinuousHrData& day : parsed->heartRateDays) {
+            std::vector<generic_period::GenericPeriodEntity> entities;
+            entities.reserve(day.data.size());
+            qint64 sum = 0, count = 0, max = 0, min = 0;
+            for (const auto& [ms, hr] : day.data) {
+              entities.push_back({QDateTime::fromMSecsSinceEpoch(ms), double(hr), generic_period::GenericPeriodType::heartRate,
+                                  kPolarIntegrationCode});
+              if (hr >= 1) {
+                sum += hr;
+                ++count;
+                max = std::max<qint64>(max, hr);
+                min = min == 0 ? hr : std::min<qint64>(min, hr);
+              }
+            }
+            if (count > 0) dailyHr[day.date.date()] = {history::roundHalfAway(double(sum) / double(count)), max, min};
+            generic_period::saveGenericPeriod(services.analytical, entities);
+            report.count(QStringLiteral("hr247"));
+            ++kindReport.imported;
+          }
+        } catch (const std::exception& e) {
+          log.warning(QStringLiteral("Failed to process HR 24/7 file"), QString::fromUtf8(e.what()));
+          kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
+        }
+        step(QStringLiteral("hr247"));
+      },
+      options.cancel);
+  if (options.cancelled()) {
+    report.cancelled = true;
+    return report;
+  }
+
+  // Phase 3: daily activity and training sessions in listing order.
+  history::parseInOrder<ParsedPolarFile>(
+      otherFiles.size(), options.workers,
+      [&](std::size_t i) {
+        const ListedPolarFile& listed = otherFiles[i];
+        ParsedPolarFile parsed;
+        if (listed.kind == PolarHistoryFileType::activity) {
+          const QStringList pieces = QFileInfo(listed.path).fileName().split(QLatin1Char('-'));
+          if (pieces.size() >= 4) {
+            const QDate day(pieces[1].toInt(), pieces[2].toInt(), pieces[3].left(2).toInt());
+            if (day.isValid() && ((startDate && day < startDate->date()) || (endDate && day > endDate->date()))) {
+              parsed.outOfRange = true;
+              return parsed;
+            }
+          }
+          parsed.activity = parseActivity(readJson(listed.path));
+        } else {
+          if (storedIds.contains(extractIdFromFilePath(listed.path))) {
+            parsed.skippedStored = true;
+            return parsed;
+          }
+          parsed.session = PolarHistoryTrainingDataParser::parseTrainingSessionFile(readJson(listed.path), listed.path,
+                                                                                   startDate, endDate);
+          if (!parsed.session) parsed.outOfRange = true;
+        }
+        return parsed;
+      },
+      [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
+        const ListedPolarFile& listed = otherFiles[i];
+        const QString label = polarHistoryFileTypeName(listed.kind);
+        const QString name = QFileInfo(listed.path).fileName();
+        history::KindReport& kindReport = report.kind(label);
+        try {
+          if (error) std::rethrow_exception(error);
+          if (parsed->skippedStored) {
+            ++kindReport.alreadyStored;
+          } else if (parsed->outOfRange) {
+            // Outside the chosen dates: nothing to save.
+          } else if (listed.kind == PolarHistoryFileType::activity) {
+            if (parsed->activity) {
+              const auto hr = dailyHr.find(parsed->activity->date.date());
+              const bool saved = savePolarActivityDay(*services.database, *parsed->activity,
+                                                      hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second));
+              std::vector<generic_period::GenericPeriodEntity> samples;
+              for (const auto& [t, v] : parsed->activity->stepSamples) {
+                samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
+              }
+              for (const auto& [t, v] : parsed->activity->metSamples) {
+                samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
+              }
+              if (!samples.empty()) generic_period::saveGenericPeriod(services.analytical, samples);
+              report.count(QStringLiteral("activity"));
+              if (saved) ++kindReport.imported;
+              else ++kindReport.alreadyStored;
+            }
+          } else if (parsed->session) {
+            services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
+            report.count(QStringLiteral("trainingSession"));
+            ++kindReport.imported;
+          }
+        } catch (const std::exception& e) {
+          log.warning(QStringLiteral("Failed to process file"), QString::fromUtf8(e.what()));
+          kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
+        }
+        step(label);
+      },
+      options.cancel);
+  if (options.cancelled()) report.cancelled = true;
+  return report;
+}
+
+}  // namespace vadavuv::integrations::polar

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <vector>
+
+#include "integrations/history_archives/export_archive.h"
+#include "utils/json.h"
+
+namespace vadavuv::integrations::polar {
+
+// The kinds of file in a Polar account export, told from the file name (case-sensitive).
+enum class PolarHistoryFileType { activity, trainingSession, hr247, sleepResult, sleepScore, ppiSamples, nightlyRecovery, unknown };
+
+QString polarHistoryFileTypeName(PolarHistoryFileType type);
+QString polarHistoryFileTypeText(PolarHistoryFileType type);  // "PolarHistoryFileType.activity"
+PolarHistoryFileType getFileType(const QString& fileName);
+
+struct PolarPathDiscoveryResult {
+  QStringList jsonDirectories;  // each once, sorted
+};
+
+// The folders of a Polar export (zip or folder) that directly hold JSON files; a chosen zip is
+// unpacked into the run's scratch folder first. Throws history::ExportImportError for a path
+// that is neither ("Unsupported path type: file for <path>").
+PolarPathDiscoveryResult discoverJsonFilePaths(const QString& path, history::ScratchFolder& scratch,
+                                               const history::ExportImportLimits& limits,
+                                               std::vector<history::Refusal>& refusals,
+                                               const std::atomic<bool>* cancel = nullptr);
+
+// The 36-character lower-case identifier before ".json" at the end of the name, else the name up
+// to its first ".".
+QString extractIdFromFilePath(const QString& path);
+// A JSON number or numeric text as a real; 0 for anything else, NaN and infinities.
+double parseNumeric(const Json* value);
+
+}  // namespace vadavuv::integrations::polar

@@ -1,0 +1,437 @@
+#include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "integrations/polar/history_file_parsing/polar_history_files.h"
+#include "integrations/polar/polar_sport_tables.h"
+#include "utils/time_utils.h"
+#include "utils/util.h"
+
+namespace vadavuv::integrations::polar {
+
+using training::Lap;
+using training::TrainingSession;
+using training::TrainingSubSession;
+
+namespace {
+
+std::invalid_argument tsFault(const std::string& what) { return std::invalid_argument("Polar training session: " + what); }
+
+const Json* tsEntry(const Json& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(key);
+  return (it == object.end() || it->is_null()) ? nullptr : &*it;
+}
+const Json* tsFirstOf(const Json& object, const char* a, const char* b) {
+  const Json* v = tsEntry(object, a);
+  return v ? v : tsEntry(object, b);
+}
+double tsNumber(const Json& object, const char* a, const char* b = nullptr) {
+  return parseNumeric(b ? tsFirstOf(object, a, b) : tsEntry(object, a));
+}
+
+DateTime tsRequiredTime(const Json& object, const char* key) {
+  const Json* v = tsEntry(object, key);
+  if (!v || !v->is_string()) throw tsFault(std::string("\"") + key + "\" is missing or not a text");
+  const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
+  if (!parsed) throw tsFault(std::string("\"") + key + "\" is not a date-time");
+  return DateTime::fromQDateTime(*parsed);
+}
+std::optional<DateTime> tsOptionalTime(const Json* v) {
+  if (!v || !v->is_string()) return std::nullopt;
+  const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
+  if (!parsed) return std::nullopt;
+  return DateTime::fromQDateTime(*parsed);
+}
+std::optional<QString> tsText(const Json& object, const char* key) {
+  const Json* v = tsEntry(object, key);
+  if (!v) return std::nullopt;
+  if (!v->is_string()) throw tsFault(std::string("\"") + key + "\" is not a text");
+  return QString::fromStdString(v->get<std::string>());
+}
+
+Duration tsDuration(const Json* v) {
+  if (!v) return Duration(0);
+  if (v->is_number_integer()) return std::chrono::milliseconds(v->get<qint64>());
+  if (v->is_number()) return std::chrono::milliseconds(static_cast<qint64>(std::trunc(v->get<double>())));
+  if (v->is_string()) return parseDuration(QString::fromStdString(v->get<std::string>()));
+  return Duration(0);
+}
+
+// {"heartRate": {"avg": 1}}, {"statistics": [...]} or {"statistics": {"statistics": [...]}}.
+double tsStat(const Json& object, const char* key, const char* sub, const char* type) {
+  if (const Json* direct = tsEntry(object, key); direct && direct->is_object()) {
+    if (const Json* v = tsEntry(*direct, sub)) return parseNumeric(v);
+  }
+  const Json* stats = tsEntry(object, "statistics");
+  const Json* list = nullptr;
+  if (stats && stats->is_object()) {
+    const Json* inner = tsEntry(*stats, "statistics");
+    if (inner && inner->is_array()) list = inner;
+  } else if (stats && stats->is_array()) {
+    list = stats;
+  }
+  if (!list) return 0.0;
+  for (const Json& element : *list) {
+    if (!element.is_object()) continue;
+    const Json* t = tsEntry(element, "type");
+    if (!t || *t != Json(type)) continue;
+    if (const Json* v = tsEntry(element, sub)) return parseNumeric(v);
+  }
+  return 0.0;
+}
+
+QString tsSportName(const Json& exercise, const std::optional<QString>& sessionName) {
+  static const std::map<QString, QString> bySportId = {
+      {"1", "running"}, {"2", "cycling"}, {"3", "walking"}, {"4", "mountain_biking"}, {"5", "swimming"},
+      {"9", "indoor_cycling"}, {"10", "hiking"}, {"11", "cross-country_skiing"}, {"12", "downhill_skiing"},
+      {"13", "ice_skating"}, {"14", "nordic_walking"}, {"15", "rowing"}, {"18", "yoga"}, {"19", "pilates"},
+      {"20", "other_indoor"}, {"21", "other_outdoor"}, {"22", "strength_training"}, {"23", "pool_swimming"},
+      {"24", "open_water_swimming"}, {"26", "road_running"}, {"27", "road_biking"}, {"28", "trail_running"}};
+  if (const Json* d = tsEntry(exercise, "detailedSportInfo"); d && d->is_string() && !d->get<std::string>().empty()) {
+    return QString::fromStdString(d->get<std::string>());
+  }
+  if (const Json* s = tsEntry(exercise, "sport")) {
+    if (s->is_string()) return QString::fromStdString(s->get<std::string>());
+    if (s->is_object()) {
+      if (const Json* n = tsEntry(*s, "name"); n && n->is_string() && !n->get<std::string>().empty()) {
+        return QString::fromStdString(n->get<std::string>());
+      }
+      if (const Json* id = tsEntry(*s, "id")) {
+        const QString key = id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString::fromStdString(id->dump());
+        if (auto it = bySportId.find(key); it != bySportId.end()) return it->second;
+      }
+    }
+  }
+  if (sessionName && !sessionName->isEmpty()) return *sessionName;
+  return QStringLiteral("Unknown");
+}
+
+struct ExerciseSeries {
+  training::IntSeries hr;
+  training::RealSeries cadence, power, speed, distance, altitude, pace;
+  training::PositionSeries position;
+};
+
+void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s) {
+  if (const Json* list = tsEntry(samples, "samples"); list && list->is_array()) {
+    for (const Json& series : *list) {
+      if (!series.is_object()) continue;
+      const Json* type = tsEntry(series, "type");
+      const Json* interval = tsEntry(series, "intervalMillis");
+      const Json* values = tsEntry(series, "values");
+      if (!type || !interval || !values) continue;
+      if (!type->is_string()) throw tsFault("a series type is not a text");
+      if (!interval->is_number_integer()) throw tsFault("\"intervalMillis\" is not a whole number");
+      if (!values->is_array()) throw tsFault("\"values\" is not a list");
+      const qint64 step = interval->get<qint64>();
+      if (step < 1) continue;
+      const DateTime base = tsOptionalTime(tsEntry(series, "startTime")).value_or(start);
+      const std::string t = type->get<std::string>();
+      for (std::size_t k = 0; k < values->size(); ++k) {
+        const Json& v = (*values)[k];
+        if (v.is_null()) continue;
+        const DateTime time = base.plus(std::chrono::milliseconds(static_cast<qint64>(k) * step));
+        if (t == "HEART_RATE") s.hr.insert(time, static_cast<qint64>(std::trunc(parseNumeric(&v))));
+        else if (t == "CADENCE") s.cadence.insert(time, parseNumeric(&v));
+        else if (t == "POWER") s.power.insert(time, parseNumeric(&v));
+        else if (t == "ALTITUDE") s.altitude.insert(time, parseNumeric(&v));
+        else if (t == "DISTANCE" || t == "DISTANCE_FROM_START") s.distance.insert(time, parseNumeric(&v));
+        else if (t == "SPEED") {
+          const double speed = parseNumeric(&v);
+          s.speed.insert(time, speed);
+          if (speed > 0) s.pace.insert(time, 60.0 / speed);
+        } else if (t == "RECORDED_ROUTE" || t == "LOCATION") {
+          if (v.is_object()) {
+            s.position.insert(time, training::Position{parseNumeric(tsEntry(v, "latitude")), parseNumeric(tsEntry(v, "longitude"))});
+          } else if (v.is_number() && k + 1 < values->size() && (*values)[k + 1].is_number()) {
+            s.position.insert(time, training::Position{v.get<double>(), (*values)[k + 1].get<double>()});
+          }
+        }
+      }
+    }
+    return;
+  }
+  for (auto it = samples.begin(); it != samples.end(); ++it) {
+    const std::string key = it.key();
+    if (key == "rr" || key == "swimming" || key == "samples" || !it->is_array()) continue;
+    for (const Json& sample : *it) {
+      if (sample.is_null() || !sample.is_object()) continue;
+      const auto time = tsOptionalTime(tsEntry(sample, "dateTime"));
+      if (!time) continue;
+      if (key == "altitude") s.altitude.insert(*time, tsNumber(sample, "value"));
+      else if (key == "cadence") s.cadence.insert(*time, tsNumber(sample, "value"));
+      else if (key == "distance") s.distance.insert(*time, tsNumber(sample, "value"));
+      else if (key == "speed") {
+        const double speed = tsNumber(sample, "value");
+        s.speed.insert(*time, speed);
+        if (speed > 0) s.pace.insert(*time, 60.0 / speed);
+      } else if (key == "heartRate") s.hr.insert(*time, static_cast<qint64>(std::trunc(tsNumber(sample, "value"))));
+      else if (key == "leftPedalCrankBasedPower") s.power.insert(*time, tsNumber(sample, "currentPower"));
+      else if (key == "recordedRoute") s.position.insert(*time, training::Position{tsNumber(sample, "latitude"), tsNumber(sample, "longitude")});
+    }
+  }
+}
+
+template <class Series>
+Series tsDuring(const Series& series, const Lap& lap) {
+  Series out;
+  for (const auto& e : series) {
+    const DateTime t = series.timeOf(e);
+    if (PolarHistoryTrainingDataParser::isSampleDuringLap(t, lap)) out.insert(t, e.value);
+  }
+  return out;
+}
+
+void recalculateLastLap(Lap& lap) {
+  qint64 hrSum = 0, hrCount = 0, hrMax = 0;
+  for (const auto& e : lap.hrSamples) {
+    if (e.value > 0) {
+      hrSum += e.value;
+      ++hrCount;
+      hrMax = std::max(hrMax, e.value);
+    }
+  }
+  if (hrCount > 0) {
+    lap.hrAverage = hrSum / hrCount;
+    lap.hrMax = hrMax;
+  }
+  auto meanMax = [](const training::RealSeries& s, double& mean, double& max) {
+    if (s.isEmpty()) return false;
+    double sum = 0;
+    max = -std::numeric_limits<double>::infinity();
+    for (const auto& e : s) {
+      sum += e.value;
+      max = std::max(max, e.value);
+    }
+    mean = sum / double(s.size());
+    return true;
+  };
+  double mean = 0, max = 0;
+  if (meanMax(lap.cadenceSamples, mean, max)) {
+    lap.cadenceAverage = mean;
+    lap.cadenceMax = max;
+  }
+  if (meanMax(lap.powerSamples, mean, max)) {
+    lap.powerAverage = mean;
+    lap.powerMax = max;
+  }
+  if (meanMax(lap.speedSamples, mean, max)) {
+    if (mean > 0) lap.speedAvg = mean;
+    lap.speedMax = max;
+    lap.paceAverage = mean > 0 ? 60.0 / mean : 0.0;
+    lap.paceMax = max > 0 ? 60.0 / max : 0.0;
+  } else {
+    lap.paceAverage = 0.0;
+    lap.paceMax = 0.0;
+  }
+}
+
+Lap lapFigures(const Json& source, Lap lap) {
+  lap.hrAverage = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "avg", "HEART_RATE")));
+  lap.hrMax = static_cast<qint64>(std::trunc(tsStat(source, "heartRate", "max", "HEART_RATE")));
+  lap.cadenceAverage = tsStat(source, "cadence", "avg", "CADENCE");
+  lap.cadenceMax = tsStat(source, "cadence", "max", "CADENCE");
+  lap.powerAverage = tsStat(source, "power", "avg", "POWER");
+  lap.powerMax = tsStat(source, "power", "max", "POWER");
+  lap.speedAvg = tsStat(source, "speed", "avg", "SPEED");
+  lap.speedMax = tsStat(source, "speed", "max", "SPEED");
+  return lap;
+}
+
+}  // namespace
+
+bool PolarHistoryTrainingDataParser::isSampleDuringLap(const DateTime& time, const Lap& lap) {
+  return !time.isBefore(lap.startTime) && time.isBefore(lap.endTime);
+}
+
+std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSessionFile(
+    const Json& session, const QString& filePath, const std::optional<QDateTime>& startDate,
+    const std::optional<QDateTime>& endDate) {
+  if (!session.is_object()) throw tsFault("the file is not an object");
+  const DateTime start = tsRequiredTime(session, "startTime");
+  const DateTime stop = tsRequiredTime(session, "stopTime");
+  if (startDate && start.isBefore(DateTime::fromQDateTime(*startDate))) return std::nullopt;
+  if (endDate && DateTime::fromQDateTime(*endDate).isBefore(stop)) return std::nullopt;
+
+  const QString id = extractIdFromFilePath(filePath);
+  TrainingSession out;
+  out.id = id;
+  out.integration = QStringLiteral("polar");
+  out.startTime = start;
+  out.endTime = stop;
+  out.date = start.toLocal().dateOnly();
+  out.totalDistance = tsNumber(session, "distanceMeters", "distance");
+  out.duration = tsDuration(tsFirstOf(session, "durationMillis", "duration"));
+  out.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(session, "calories", "kiloCalories")));
+  out.hrAverage = static_cast<qint64>(std::trunc(tsNumber(session, "hrAvg", "averageHeartRate")));
+  out.hrMax = static_cast<qint64>(std::trunc(tsNumber(session, "hrMax", "maximumHeartRate")));
+  if (const Json* offset = tsFirstOf(session, "timezoneOffsetMinutes", "timeZoneOffset")) {
+    if (!offset->is_number_integer()) throw tsFault("the time-zone offset is not a whole number");
+    out.startTimeUtcOffset = offset->get<qint64>();
+  }
+  const QString device = tsText(session, "deviceId").value_or(QStringLiteral("unknown"));
+  training::Device d;
+  d.serialNumber = device;
+  d.product = device;
+  d.deviceType = device;
+  d.manufacturer = QStringLiteral("polar");
+  out.device = d;
+  if (const Json* load = tsFirstOf(session, "trainingLoadReport", "loadInformation")) {
+    if (!load->is_object()) throw tsFault("the load report is not an object");
+    out.polarCardioLoad = parseNumeric(tsEntry(*load, "cardioLoad"));
+    out.polarPerceivedLoad = parseNumeric(tsEntry(*load, "perceivedLoad"));
+    const double muscle = parseNumeric(tsEntry(*load, "muscleLoad"));
+    if (muscle >= 0) out.polarMuscleLoad = muscle;
+    out.polarCardioLoadInterpretation = tsText(*load, "cardioLoadInterpretation");
+    out.polarMuscleLoadInterpretation = tsText(*load, "muscleLoadInterpretation");
+    out.polarPerceivedLoadInterpretation = tsText(*load, "perceivedLoadInterpretation");
+    if (const Json* rpe = tsEntry(*load, "sessionRpe")) {
+      out.userRpe = rpe->is_string() ? QString::fromStdString(rpe->get<std::string>()) : QString::fromStdString(rpe->dump());
+    }
+  }
+  out.exerciseLoad = 0.0;
+  const std::optional<QString> sessionName = tsText(session, "name");
+  const Json* exercises = tsEntry(session, "exercises");
+  if (!exercises || !exercises->is_array() || exercises->empty()) throw tsFault("\"exercises\" is missing or empty");
+
+  for (std::size_t i = 0; i < exercises->size(); ++i) {
+    const Json& exercise = (*exercises)[i];
+    if (!exercise.is_object()) throw tsFault("an exercise is not an object");
+    TrainingSubSession sub;
+    sub.id = id + QStringLiteral("_%1").arg(i);
+    sub.sessionId = id;
+    sub.startTime = tsRequiredTime(exercise, "startTime");
+    sub.endTime = tsRequiredTime(exercise, "stopTime");
+    if (i + 1 == exercises->size()) {
+      const qint64 gap = stop.difference(sub.endTime).count() / 1'000'000;
+      if (std::llabs(gap) > 60) sub.endTime = stop;
+    }
+    sub.duration = sub.endTime.difference(sub.startTime);
+    sub.type = polarExerciseFitSport(tsSportName(exercise, sessionName));
+    sub.totalDistance = tsNumber(exercise, "distanceMeters", "distance");
+    sub.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(exercise, "calories")));
+    sub.altitudeMax = tsStat(exercise, "altitude", "max", "ALTITUDE");
+    sub.altitudeMin = tsStat(exercise, "altitude", "min", "ALTITUDE");
+    sub.altitudeAverage = tsStat(exercise, "altitude", "avg", "ALTITUDE");
+    sub.cadenceMax = tsStat(exercise, "cadence", "max", "CADENCE");
+    sub.cadenceAverage = tsStat(exercise, "cadence", "avg", "CADENCE");
+    sub.hrMax = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "max", "HEART_RATE")));
+    sub.hrAverage = static_cast<qint64>(std::trunc(tsStat(exercise, "heartRate", "avg", "HEART_RATE")));
+    sub.powerMax = tsStat(exercise, "power", "max", "POWER");
+    sub.powerAverage = tsStat(exercise, "power", "avg", "POWER");
+    sub.speedMax = tsStat(exercise, "speed", "max", "SPEED");
+    sub.speedAvg = tsStat(exercise, "speed", "avg", "SPEED");
+
+    // Laps: the recorded ones, a closing lap for what follows them, or one for the whole.
+    const Json* recorded = tsEntry(exercise, "autoLaps");
+    if (!recorded) {
+      if (const Json* laps = tsEntry(exercise, "laps"); laps && laps->is_object()) recorded = tsEntry(*laps, "autoLaps");
+    }
+    if (recorded && !recorded->is_array()) throw tsFault("the recorded laps are not a list");
+    std::vector<Lap> laps;
+    DateTime cursor = sub.startTime;
+    double recordedDistance = 0;
+    if (recorded) {
+      for (std::size_t j = 0; j < recorded->size(); ++j) {
+        const Json& source = (*recorded)[j];
+        if (!source.is_object()) throw tsFault("a recorded lap is not an object");
+        Lap lap;
+        lap.id = sub.id + QStringLiteral("_%1").arg(j);
+        lap.subSessionId = sub.id;
+        lap.sessionId = id;
+        lap.duration = tsDuration(tsFirstOf(source, "durationMillis", "duration"));
+        lap.startTime = cursor;
+        lap.endTime = cursor.plus(lap.duration);
+        lap.totalDistance = tsNumber(source, "distanceMeters", "distance");
+        lap = lapFigures(source, lap);
+        lap.paceAverage = lap.speedAvg != 0 ? 60.0 / lap.speedAvg : 0.0;
+        lap.paceMax = lap.speedMax != 0 ? 60.0 / lap.speedMax : 0.0;
+        recordedDistance += lap.totalDistance;
+        cursor = lap.endTime;
+        laps.push_back(std::move(lap));
+      }
+    }
+    auto wholeLap = [&](const QString& lapId, const DateTime& from) {
+      Lap lap;
+      lap.id = lapId;
+      lap.subSessionId = sub.id;
+      lap.sessionId = id;
+      lap.startTime = from;
+      lap.endTime = sub.endTime;
+      lap.duration = sub.endTime.difference(from);
+      lap.cadenceAverage = sub.cadenceAverage;
+      lap.cadenceMax = sub.cadenceMax;
+      lap.speedAvg = sub.speedAvg;
+      lap.speedMax = sub.speedMax;
+      lap.powerAverage = sub.powerAverage;
+      lap.powerMax = sub.powerMax;
+      lap.hrAverage = sub.hrAverage;
+      lap.hrMax = sub.hrMax;
+      return lap;
+    };
+    if (!laps.empty()) {
+      if (sub.endTime.difference(cursor).count() / 1'000'000 >= 2) {
+        Lap closing = wholeLap(sub.id + QStringLiteral("_%1").arg(laps.size()), cursor);
+        closing.totalDistance = std::max(0.0, sub.totalDistance - recordedDistance);
+        laps.push_back(std::move(closing));
+      }
+    } else {
+      Lap single = wholeLap(sub.id + QStringLiteral("_%1").arg(i), sub.startTime);
+      single.totalDistance = sub.totalDistance;
+      laps.push_back(std::move(single));
+    }
+
+    if (const Json* samples = tsEntry(exercise, "samples")) {
+      if (!samples->is_object()) throw tsFault("\"samples\" is not an object");
+      ExerciseSeries series;
+      tsReadSamples(*samples, sub.startTime, series);
+      for (Lap& lap : laps) {
+        lap.hrSamples = tsDuring(series.hr, lap);
+        lap.cadenceSamples = tsDuring(series.cadence, lap);
+        lap.powerSamples = tsDuring(series.power, lap);
+        lap.speedSamples = tsDuring(series.speed, lap);
+        lap.distanceSamples = tsDuring(series.distance, lap);
+        lap.positionSamples = tsDuring(series.position, lap);
+        lap.altitudeSamples = tsDuring(series.altitude, lap);
+        lap.paceSamples = tsDuring(series.pace, lap);
+      }
+    }
+    if (const Json* routes = tsEntry(exercise, "routes")) {
+      const Json* holder = routes->is_array() ? (routes->empty() ? nullptr : &(*routes)[0]) : routes;
+      const Json* route = holder && holder->is_object() ? tsEntry(*holder, "route") : nullptr;
+      const Json* points = route && route->is_object() ? tsEntry(*route, "wayPoints") : nullptr;
+      if (points) {
+        if (!points->is_array()) throw tsFault("\"wayPoints\" is not a list");
+        training::PositionSeries track;
+        for (const Json& point : *points) {
+          if (!point.is_object()) continue;
+          const Json* elapsed = tsEntry(point, "elapsedMillis");
+          if (!elapsed) continue;
+          if (!elapsed->is_number_integer()) throw tsFault("\"elapsedMillis\" is not a whole number");
+          const double lat = tsNumber(point, "latitude");
+          const double lng = tsNumber(point, "longitude");
+          if (lat == 0.0 && lng == 0.0) continue;
+          track.insert(sub.startTime.plus(std::chrono::milliseconds(elapsed->get<qint64>())), training::Position{lat, lng});
+        }
+        if (!track.isEmpty()) {
+          for (Lap& lap : laps) {
+            for (const auto& e : track) {
+              const DateTime t = track.timeOf(e);
+              if (isSampleDuringLap(t, lap)) lap.positionSamples.insert(t, e.value);
+            }
+          }
+        }
+      }
+    }
+    if (!laps.empty()) recalculateLastLap(laps.back());
+    sub.laps = std::move(laps);
+    out.sessions.push_back(std::move(sub));
+  }
+  out.type = out.sessions.size() == 1 ? out.sessions.front().type : QStringLiteral("multisport");
+  return out;
+}
+
+}  // namespace vadavuv::integrations::polar

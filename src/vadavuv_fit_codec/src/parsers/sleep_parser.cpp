@@ -1,0 +1,252 @@
+#include "vadavuv_fit_codec/src/parsers/sleep_parser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "vadavuv_fit_codec/src/field.h"
+#include "vadavuv_fit_codec/src/fit_file.h"
+#include "vadavuv_fit_codec/src/profile/messages/device_info_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/file_id_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/sleep_assessment_message.h"
+#include "vadavuv_fit_codec/src/profile/messages/sleep_level_message.h"
+
+namespace vadavuv::fit {
+
+namespace {
+
+// Fields by number through the public read: null for missing, empty or invalid values.
+std::optional<std::int64_t> sleepFieldInt(const DataMessage& m, int id) { return toInt64(m.getFieldValue(id)); }
+std::optional<double> sleepFieldReal(const DataMessage& m, int id) { return toDouble(m.getFieldValue(id)); }
+std::vector<Value> sleepFieldList(const DataMessage& m, int id) {
+  const Field* field = m.getField(id);
+  if (!field || field->size() == 0) return {};
+  return field->getValues();
+}
+
+constexpr std::uint16_t kMonitoringGlobal = 55, kRecordGlobal = 20, kHrvValueGlobal = 371, kHrvGlobal = 78,
+                        kSpo2Global = 269, kHsaSpo2Global = 305, kStressGlobal = 227;
+
+struct SleepExtraction {
+  OrderedSamples<std::int64_t> samples;
+  std::optional<std::int64_t> min, max;
+  std::int64_t sum = 0, count = 0;
+  void count_(std::int64_t v) {
+    min = min ? std::min(*min, v) : v;
+    max = max ? std::max(*max, v) : v;
+    sum += v;
+    ++count;
+  }
+  std::optional<std::int64_t> average() const { return count ? std::optional<std::int64_t>(sum / count) : std::nullopt; }
+};
+
+QDateTime sleepLocal(std::int64_t ms) { return QDateTime::fromMSecsSinceEpoch(ms); }
+
+std::int64_t globalOf(const DataMessage& m) { return m.descriptor().globalId; }
+
+ParsedSleepPhase sleepPhaseOf(std::int64_t level) {
+  switch (level) {
+    case 2: return ParsedSleepPhase::light;
+    case 3: return ParsedSleepPhase::deep;
+    case 4: return ParsedSleepPhase::rem;
+    default: return ParsedSleepPhase::awake;
+  }
+}
+
+ParsedDevice sleepDevice(const std::vector<const DataMessage*>& messages) {
+  ParsedDevice device;
+  try {
+    for (const DataMessage* m : messages) {
+      const auto* info = dynamic_cast<const DeviceInfoMessage*>(m);
+      if (!info) continue;
+      static const char* kinds[] = {"watch", "bike_computer", "cycling_speed_sensor", "cycling_cadence_sensor",
+                                    "cycling_power_sensor", "speed_sensor", "cadence_sensor", "power_meter"};
+      const std::int64_t type = info->deviceType().value_or(0);
+      device.deviceType = (type >= 0 && type < 8) ? QString::fromLatin1(kinds[type]) : QStringLiteral("unknown");
+      auto text = [](const std::optional<std::int64_t>& v) { return v ? QString::number(*v) : QStringLiteral("Unknown"); };
+      device.manufacturer = text(info->manufacturer());
+      device.product = text(info->product());
+      device.serialNumber = text(info->serialNumber());
+      return device;
+    }
+  } catch (...) {
+    return ParsedDevice{};
+  }
+  return device;
+}
+
+}  // namespace
+
+std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
+  try {
+    const FitFile file = FitFile::fromBytes(bytes);
+    // The list builds each record's message when asked; the kept records own them.
+    std::vector<FitRecord> kept;
+    for (const FitRecord& record : file.records()) {
+      if (record.dataMessage()) kept.push_back(record);
+    }
+    std::vector<const DataMessage*> messages;
+    messages.reserve(kept.size());
+    for (const FitRecord& record : kept) messages.push_back(record.dataMessage());
+    const bool hasFileId = std::any_of(messages.begin(), messages.end(),
+                                       [](const DataMessage* m) { return dynamic_cast<const FileIdMessage*>(m) != nullptr; });
+    if (!hasFileId) throw std::runtime_error("No FileIdMessage found");
+    ParsedSleep sleep;
+    sleep.device = sleepDevice(messages);
+    std::vector<std::pair<std::int64_t, const DataMessage*>> levels;
+    for (const DataMessage* m : messages) {
+      if (globalOf(*m) != SleepLevelMessage::kGlobalId) continue;
+      if (const auto t = sleepFieldInt(*m, 253)) levels.emplace_back(*t, m);
+    }
+    if (levels.empty()) return std::nullopt;
+    std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::int64_t startMs = levels.front().first;
+    const std::int64_t endMs = levels.back().first;
+    sleep.startTime = sleepLocal(startMs);
+    sleep.endTime = sleepLocal(endMs);
+    sleep.date = sleep.startTime.date().startOfDay();
+    sleep.duration = std::chrono::milliseconds(endMs - startMs);
+    std::int64_t totals[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      const auto level = sleepFieldInt(*levels[i].second, 0);
+      if (!level) continue;
+      const ParsedSleepPhase phase = sleepPhaseOf(*level);
+      sleep.hypnogram.put(sleepLocal(levels[i].first), phase);
+      if (i + 1 < levels.size()) totals[static_cast<int>(phase)] += (levels[i + 1].first - levels[i].first) / 1000;
+    }
+    auto total = [&](ParsedSleepPhase p) {
+      const std::int64_t v = totals[static_cast<int>(p)];
+      return v < 1 ? std::nullopt : std::optional<std::int64_t>(v);
+    };
+    sleep.remSleepDuration = total(ParsedSleepPhase::rem);
+    sleep.deepSleepDuration = total(ParsedSleepPhase::deep);
+    sleep.lightSleepDuration = total(ParsedSleepPhase::light);
+    sleep.awakeDuration = total(ParsedSleepPhase::awake);
+    auto inWindow = [&](std::int64_t t) { return t >= startMs && t <= endMs; };
+
+    SleepExtraction hr, hrv, spo2, stress;
+    try {
+      for (const DataMessage* m : messages) {
+        if (globalOf(*m) != kMonitoringGlobal) continue;
+        const auto t = sleepFieldInt(*m, 253);
+        const auto v = sleepFieldInt(*m, 27);
+        if (!t || !v || !inWindow(*t)) continue;
+        hr.samples.put(sleepLocal(*t), *v);
+        hr.count_(*v);
+      }
+      if (hr.samples.empty()) {
+        for (const DataMessage* m : messages) {
+          if (globalOf(*m) != kRecordGlobal) continue;
+          const auto t = sleepFieldInt(*m, 253);
+          const auto v = sleepFieldInt(*m, 3);
+          if (!t || !v || !inWindow(*t)) continue;
+          hr.samples.put(sleepLocal(*t), *v);
+          hr.count_(*v);
+        }
+      }
+    } catch (...) {
+    }
+    try {
+      for (const DataMessage* m : messages) {
+        if (globalOf(*m) != kHrvValueGlobal) continue;
+        const auto t = sleepFieldInt(*m, 253);
+        const auto v = sleepFieldReal(*m, 0);
+        if (!t || !v || !inWindow(*t)) continue;
+        const auto ms = static_cast<std::int64_t>(std::trunc(*v));
+        hrv.samples.put(sleepLocal(*t), ms);
+        hrv.count_(ms);
+      }
+      if (hrv.count == 0) {
+        for (const DataMessage* m : messages) {
+          if (globalOf(*m) != kHrvGlobal) continue;
+          for (const Value& interval : sleepFieldList(*m, 0)) {
+            const auto seconds = toDouble(interval);
+            if (seconds) hrv.count_(static_cast<std::int64_t>(std::trunc(*seconds * 1000.0)));
+          }
+        }
+      }
+    } catch (...) {
+    }
+    try {
+      for (const DataMessage* m : messages) {
+        if (globalOf(*m) != kSpo2Global) continue;
+        const auto t = sleepFieldInt(*m, 253);
+        const auto v = sleepFieldInt(*m, 0);
+        if (!t || !v || !inWindow(*t)) continue;
+        spo2.samples.put(sleepLocal(*t), *v);
+        spo2.count_(*v);
+      }
+      for (const DataMessage* m : messages) {
+        if (globalOf(*m) != kHsaSpo2Global) continue;
+        const auto t = sleepFieldInt(*m, 253);
+        const std::vector<Value> readings = sleepFieldList(*m, 1);
+        if (!t || readings.empty()) continue;
+        const std::int64_t spacing = std::max<std::int64_t>(1, sleepFieldInt(*m, 0).value_or(1));
+        for (std::size_t j = 0; j < readings.size(); ++j) {
+          const auto v = toInt64(readings[j]);
+          const std::int64_t at = *t + static_cast<std::int64_t>(j) * spacing * 1000;
+          if (!v || !inWindow(at)) continue;
+          spo2.samples.put(sleepLocal(at), *v);
+          spo2.count_(*v);
+        }
+      }
+    } catch (...) {
+    }
+    try {
+      for (const DataMessage* m : messages) {
+        if (globalOf(*m) != kStressGlobal) continue;
+        const auto t = sleepFieldInt(*m, 1);
+        const auto v = sleepFieldInt(*m, 0);
+        if (!t || !v || !inWindow(*t)) continue;
+        stress.samples.put(sleepLocal(*t), *v);
+        stress.count_(*v);
+      }
+    } catch (...) {
+    }
+    // Hour and minute are zero-padded so 23:05 and 02:35 give different ids.
+    sleep.id = QStringLiteral("garmin_sleep_%1_%2").arg(sleep.date.toString(QStringLiteral("yyyy-MM-dd")),
+                                                        sleep.startTime.toString(QStringLiteral("HHmm")));
+    sleep.hrAverage = hr.average().value_or(0);
+    sleep.hrMax = hr.max.value_or(0);
+    sleep.hrMin = hr.min;
+    sleep.hrvAverage = hrv.average().value_or(0);
+    sleep.hrvMax = hrv.max.value_or(0);
+    sleep.hrvMin = hrv.min;
+    sleep.spo2Max = spo2.max;
+    sleep.spo2Min = spo2.min;
+    sleep.spo2Average = spo2.average();
+    sleep.stressMax = stress.max;
+    sleep.stressMin = stress.min;
+    sleep.stressAverage = stress.average();
+    sleep.hrSamples = hr.samples;
+    sleep.hrvSamples = hrv.samples;
+    sleep.spo2Samples = spo2.samples;
+    sleep.stressSamples = stress.samples;
+    const SleepAssessmentMessage* assessment = nullptr;
+    for (const DataMessage* m : messages) {
+      if (const auto* a = dynamic_cast<const SleepAssessmentMessage*>(m)) assessment = a;
+    }
+    if (assessment) {
+      sleep.overallSleepScore = assessment->overallSleepScore();
+      sleep.sleepQualityScore = assessment->sleepQualityScore();
+      sleep.sleepRecoveryScore = assessment->sleepRecoveryScore();
+      sleep.sleepDurationScore = assessment->sleepDurationScore();
+      sleep.deepSleepScore = assessment->deepSleepScore();
+      sleep.lightSleepScore = assessment->lightSleepScore();
+      sleep.remSleepScore = assessment->remSleepScore();
+      sleep.combinedAwakeScore = assessment->combinedAwakeScore();
+      sleep.awakeTimeScore = assessment->awakeTimeScore();
+      sleep.awakeningsCountScore = assessment->awakeningsCountScore();
+      sleep.sleepRestlessnessScore = assessment->sleepRestlessnessScore();
+      sleep.interruptionsScore = assessment->interruptionsScore();
+      sleep.awakeningsCount = assessment->awakeningsCount();
+      sleep.averageStressDuringSleep = assessment->averageStressDuringSleep();
+    }
+    return sleep;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace vadavuv::fit

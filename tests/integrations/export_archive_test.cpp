@@ -1,0 +1,175 @@
+#include "integrations/history_archives/export_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "export_fixture.h"
+
+namespace vadavuv::integrations::history {
+namespace {
+
+using testing::ZipEntry;
+
+class ExportArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    limits.scratchParent = dir.filePath(QStringLiteral("scratch"));
+    QDir().mkpath(limits.scratchParent);
+  }
+  // Unpacks the archive; the refusals by entry name.
+  std::vector<Refusal> unpack(const std::vector<ZipEntry>& entries, QString* target = nullptr) {
+    const QString zip = dir.filePath(QStringLiteral("export.zip"));
+    testing::writeZip(zip, entries);
+    scratch = std::make_unique<ScratchFolder>(QStringLiteral("test_"), limits.scratchParent);
+    const QString folder = scratch->newArchiveFolder();
+    if (target) *target = folder;
+    std::vector<Refusal> refusals;
+    ExtractOptions options;
+    options.limits = &limits;
+    options.budget = &budget;
+    options.refusals = &refusals;
+    extractZip(zip, folder, options);
+    return refusals;
+  }
+
+  QTemporaryDir dir;
+  ExportImportLimits limits;
+  ExtractionBudget budget;
+  std::unique_ptr<ScratchFolder> scratch;
+};
+
+TEST(ExportEntryNames, HostileNamesAreRefusedAndPlainOnesPass) {
+  struct Case {
+    const char* name;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"DI_CONNECT/a.fit", false}, {"a..b/c.json", false},  {"../evil.fit", true},   {"a/../../evil.fit", true},
+      {"/etc/passwd", true},       {"\\Windows\\x.fit", true}, {"C:/x.fit", true},   {"c:x.fit", true},
+      {"a\\..\\..\\x.fit", true},  {"a/\x01.fit", true},     {"", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unsafeEntryNameReason(QString::fromUtf8(c.name)).has_value(), c.refused) << c.name;
+  }
+  EXPECT_TRUE(unsafeEntryNameReason(QString(QChar(0)) + QStringLiteral("x.fit")).has_value());
+}
+
+TEST_F(ExportArchiveTest, HostileEntriesAreRefusedByNameAndNothingLandsOutside) {
+  QString target;
+  const auto refusals = unpack({{"good/a.fit", "fit"},
+                                {"../escape.fit", "x"},
+                                {"/abs.fit", "x"},
+                                {"sub\\..\\..\\win.fit", "x"},
+                                {"link.fit", "/etc/passwd", true},
+                                {"secret.fit", "hidden", false, true}},
+                               &target);
+  EXPECT_EQ(testing::filesBelow(target), QStringList({QStringLiteral("good/a.fit")}));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.fit"))));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).absolutePath() + QStringLiteral("/escape.fit")));
+  std::map<QString, QString> byName;
+  for (const Refusal& r : refusals) byName[r.file.section(QStringLiteral(" › "), 1)] = r.reason;
+  ASSERT_EQ(byName.size(), 5u);
+  EXPECT_TRUE(byName[QStringLiteral("../escape.fit")].contains(QStringLiteral("..")));
+  EXPECT_TRUE(byName[QStringLiteral("/abs.fit")].contains(QStringLiteral("absolute")));
+  EXPECT_TRUE(byName[QStringLiteral("sub\\..\\..\\win.fit")].contains(QStringLiteral("..")));
+  EXPECT_TRUE(byName[QStringLiteral("link.fit")].contains(QStringLiteral("link")));
+  EXPECT_TRUE(byName[QStringLiteral("secret.fit")].contains(QStringLiteral("encrypted")));
+}
+
+TEST_F(ExportArchiveTest, SizeAndRatioLimitsRefuseTheEntryAndTotalsStopTheImport) {
+  limits.ratioCheckAbove = 64 * 1024;
+  limits.maxEntryBytes = 512 * 1024;
+  const QByteArray zeros(256 * 1024, '\0');  // packs far tighter than 200:1
+  QByteArray noise(300 * 1024, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  const QByteArray big = noise + noise;  // 600 KiB, over the entry limit
+  QString target;
+  const auto refusals = unpack({{"bomb.fit", zeros}, {"big.fit", big, false, false, true}, {"ok.fit", noise}}, &target);
+  EXPECT_EQ(testing::filesBelow(target), QStringList({QStringLiteral("ok.fit")}));
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_TRUE(refusals[0].file.endsWith(QStringLiteral("bomb.fit")));
+  EXPECT_TRUE(refusals[0].reason.contains(QStringLiteral("200:1")));
+  EXPECT_TRUE(refusals[1].file.endsWith(QStringLiteral("big.fit")));
+  EXPECT_TRUE(refusals[1].reason.contains(QStringLiteral("more than")));
+
+  limits.maxTotalBytes = 400 * 1024;
+  budget = {};
+  EXPECT_THROW(unpack({{"one.fit", noise}, {"two.fit", noise}}), ExportImportError);
+
+  limits.maxTotalBytes = 20ull << 30;
+  limits.maxEntries = 1;
+  budget = {};
+  EXPECT_THROW(unpack({{"one.fit", "a"}, {"two.fit", "b"}}), ExportImportError);
+}
+
+TEST_F(ExportArchiveTest, FreeDiskIsCheckedBeforeAnythingIsWritten) {
+  limits.freeBytes = [](const QString&) { return std::optional<std::uint64_t>(10); };
+  QString target;
+  try {
+    unpack({{"a.fit", QByteArray(1000, 'a')}}, &target);
+    FAIL() << "expected the free-disk check to refuse the archive";
+  } catch (const ExportImportError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("free disk space"))) << e.message().toStdString();
+  }
+  EXPECT_TRUE(testing::filesBelow(target).isEmpty());
+}
+
+TEST_F(ExportArchiveTest, ScratchFolderIsOwnerOnlyAndGoesWithEverythingInIt) {
+  QString target;
+  unpack({{"deep/down/a.fit", "x"}}, &target);
+  const QString root = scratch->path();
+  EXPECT_EQ(QFileInfo(root).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+  EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/deep/down/a.fit")));
+  scratch.reset();
+  EXPECT_FALSE(QFileInfo::exists(root));
+}
+
+TEST_F(ExportArchiveTest, ADamagedArchiveIsAnErrorNamingIt) {
+  const QString zip = dir.filePath(QStringLiteral("broken.zip"));
+  testing::writeFile(zip, "PK\x03\x04 not really");
+  ScratchFolder folder(QStringLiteral("t_"), limits.scratchParent);
+  ExtractOptions options;
+  options.limits = &limits;
+  try {
+    extractZip(zip, folder.newArchiveFolder(), options);
+    FAIL();
+  } catch (const ExportImportError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("broken.zip")));
+  }
+}
+
+TEST(ExportFolderWalk, EachRealFolderOnceAndNotBelowTheDepth) {
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath(QStringLiteral("a/b")));
+  QFile::link(dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("a/b/loop")));
+  FolderWalkGuard walk(1);
+  EXPECT_TRUE(walk.enter(dir.filePath(QStringLiteral("a")), 0));
+  EXPECT_TRUE(walk.enter(dir.filePath(QStringLiteral("a/b")), 1));
+  EXPECT_FALSE(walk.enter(dir.filePath(QStringLiteral("a/b/loop")), 1));  // the same real folder as a
+  QDir().mkpath(dir.filePath(QStringLiteral("a/b/c")));
+  EXPECT_FALSE(walk.enter(dir.filePath(QStringLiteral("a/b/c")), 2));
+}
+
+TEST(ExportJsonFiles, SizeAndDepthLimitsAreReasonsNotCrashes) {
+  QTemporaryDir dir;
+  ExportImportLimits limits;
+  limits.json.maxBytes = 100;
+  limits.json.maxDepth = 4;
+  const QString big = dir.filePath(QStringLiteral("big.json"));
+  testing::writeFile(big, "[" + QByteArray(200, ' ') + "]");
+  EXPECT_THROW(readExportJson(big, limits), std::runtime_error);
+  const QString deep = dir.filePath(QStringLiteral("deep.json"));
+  testing::writeFile(deep, "[[[[[[1]]]]]]");
+  EXPECT_THROW(readExportJson(deep, limits), std::runtime_error);
+  const QString fine = dir.filePath(QStringLiteral("fine.json"));
+  testing::writeFile(fine, "[[1]]");
+  EXPECT_EQ(readExportJson(fine, limits).dump(), "[[1]]");
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations::history

@@ -1,0 +1,217 @@
+#include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "export_fixture.h"
+#include "features/training/data/save_session.h"
+#include "features/training/fit_parser/fit_fixture.h"
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::integrations::garmin {
+namespace {
+
+namespace fitfix = training::testing;
+using history::ExportImportReport;
+using testing::ZipEntry;
+
+QByteArray activityFit(std::int64_t startMs) {
+  fitfix::FitFixture fit;
+  fit.fileId({{fitfix::fid::type, fitfix::i(4)}, {fitfix::fid::manufacturer, fitfix::i(1)},
+              {fitfix::fid::product, fitfix::i(3113)}, {fitfix::fid::timeCreated, fitfix::i(startMs)}});
+  for (int s = 0; s < 60; s += 10) {
+    fit.record({{fitfix::rec::timestamp, fitfix::i(startMs + s * 1000)}, {fitfix::rec::heartRate, fitfix::i(120 + s)}});
+  }
+  fit.lap({{fitfix::lapf::startTime, fitfix::i(startMs)}, {fitfix::lapf::totalElapsedTime, fitfix::r(60)}});
+  fit.session({{fitfix::ses::startTime, fitfix::i(startMs)}, {fitfix::ses::totalElapsedTime, fitfix::r(60)},
+               {fitfix::ses::sport, fitfix::i(1)}});
+  const auto bytes = fit.bytes();
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+const char* kSleepJson = R"([
+  {"calendarDate": "2024-05-01", "sleepStartTimestampGMT": "2024-04-30T21:00:00.0",
+   "sleepEndTimestampGMT": "2024-05-01T05:00:00.0", "deepSleepSeconds": 3600, "lightSleepSeconds": 18000,
+   "remSleepSeconds": 5400, "awakeSleepSeconds": 1800, "sleepWindowConfirmationType": "ENHANCED_CONFIRMED",
+   "sleepScores": {"overallScore": 81, "feedback": "POSITIVE", "durationScore": 85.0, "remScore": 55}},
+  {"calendarDate": "2024-05-02", "sleepStartTimestampGMT": "2024-05-01T22:00:00.0Z",
+   "sleepEndTimestampGMT": "2024-05-02T06:00:00.0Z"}
+])";
+const char* kUdsJson = R"([
+  {"calendarDate": "2024-05-01", "totalSteps": 9000, "minHeartRate": 48, "maxHeartRate": 151,
+   "floorsAscendedInMeters": 35.9, "allDayStress": {"aggregatorList": [{"type": "AWAKE", "averageStressLevel": 50},
+   {"type": "TOTAL", "averageStressLevel": 31, "maxStressLevel": 90}]}},
+  {"calendarDate": "2024-05-02", "totalSteps": 4000}
+])";
+const char* kHrZones = R"([{"zone1Floor": 100, "zone2Floor": 120.0, "zone3Floor": 140, "zone4Floor": 160,
+                           "zone5Floor": 175, "maxHeartRateUsed": 190}])";
+
+class GarminExportImportTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    TrainingStorageTest::SetUp();
+    options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
+    QDir().mkpath(options.limits.scratchParent);
+    services.database = db_.get();
+    services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+    services.updateHeartRateZones = [this](const athlete::UpdateHeartRateZonesParams& p) { heartRateZones.push_back(p); };
+    services.updatePowerZones = [](const athlete::UpdatePowerZonesParams&) {};
+  }
+
+  // An unpacked export: the uploaded archive holds two activities, a broken one and a nested
+  // archive with a third.
+  QString writeExportFolder() {
+    const QString root = dir_.filePath(QStringLiteral("export"));
+    const QString scratchZip = dir_.filePath(QStringLiteral("tmp.zip"));
+    const QByteArray inner = testing::zipBytes({{"u_1004.fit", activityFit(fitfix::utcMs("2024-05-04T06:00:00Z"))}}, scratchZip);
+    testing::writeZip(root + QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip"),
+                      {{"u_1001.fit", activityFit(fitfix::utcMs("2024-05-01T06:00:00Z"))},
+                       {"u_1002.fit", activityFit(fitfix::utcMs("2024-05-02T06:00:00Z"))},
+                       {"u_1003.fit", QByteArray("not a fit file")},
+                       {"more/inner.zip", inner}});
+    testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_sleepData.json"), kSleepJson);
+    testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_heartRateZones.json"), kHrZones);
+    testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Aggregator/UDSFile_2024-05-01.json"), kUdsJson);
+    return root;
+  }
+
+  ExportImportReport run(const QString& path, std::vector<GarminHistoryFileType> kinds = allKinds(),
+                         history::ExportImportProgressCallback progress = {}) {
+    return GarminHistoryDataParseAndSave().parseAndSaveHistoryData(services, kinds, progress, false, path, options);
+  }
+  static std::vector<GarminHistoryFileType> allKinds() {
+    return {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness,
+            GarminHistoryFileType::dailyActivity, GarminHistoryFileType::heartRateZones, GarminHistoryFileType::powerZones};
+  }
+  QStringList scratchLeft() const { return QDir(options.limits.scratchParent).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+  QString rowsText() {
+    return testing::rowsOf(*db_, {"SELECT id, start_time FROM training_sessions ORDER BY id",
+                                  "SELECT * FROM garmin_sleeps ORDER BY summary_id",
+                                  "SELECT * FROM garmin_daily_activity_entities ORDER BY summary_id", "SELECT * FROM devices"})
+        .join(QLatin1Char('\n'));
+  }
+
+  GarminHistoryImportServices services;
+  history::ExportImportOptions options;
+  std::vector<athlete::UpdateHeartRateZonesParams> heartRateZones;
+};
+
+TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChangesNoRow) {
+  const QString root = writeExportFolder();
+  std::vector<history::ExportImportProgress> reports;
+  const ExportImportReport first = run(root, allKinds(), [&](const history::ExportImportProgress& p) { reports.push_back(p); });
+
+  const auto* sessions = first.find(QStringLiteral("trainingSession"));
+  ASSERT_NE(sessions, nullptr);
+  EXPECT_EQ(sessions->imported, 3);  // 1001, 1002 and 1004 from the nested archive
+  ASSERT_EQ(sessions->refused.size(), 1u);
+  EXPECT_EQ(sessions->refused[0].file, QStringLiteral("u_1003.fit"));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id IN ('1001','1002','1004')")), 3);
+  EXPECT_EQ(first.counts.at(QStringLiteral("dailyWellness")), 2);
+  EXPECT_EQ(first.counts.at(QStringLiteral("sleepData")), 2);
+  EXPECT_EQ(first.counts.at(QStringLiteral("dailyActivity")), 2);
+  EXPECT_EQ(first.counts.at(QStringLiteral("heartRateZones")), 1);
+  ASSERT_EQ(heartRateZones.size(), 1u);
+  EXPECT_EQ(heartRateZones[0].zones[0].upperBound, 119);
+  EXPECT_EQ(heartRateZones[0].zones[4].upperBound, 190);
+
+  // The sleep start without a zone is UTC; the daily floors are 35.9 m / 3.048 m.
+  EXPECT_EQ(count(QStringLiteral("SELECT start_time FROM garmin_sleeps WHERE summary_id = 'garmin_sleep_2024-05-01'")),
+            fitfix::utcMs("2024-04-30T21:00:00Z") / 1000);
+  EXPECT_EQ(count(QStringLiteral("SELECT floors_climbed FROM garmin_daily_activity_entities WHERE summary_id = 'garmin_uds_2024-05-01'")), 11);
+  EXPECT_EQ(count(QStringLiteral("SELECT average_heart_rate_in_beats_per_minute FROM garmin_daily_activity_entities WHERE summary_id = 'garmin_uds_2024-05-01'")), 100);
+  EXPECT_EQ(count(QStringLiteral("SELECT average_stress_level FROM garmin_daily_activity_entities WHERE summary_id = 'garmin_uds_2024-05-01'")), 31);
+  EXPECT_TRUE(scratchLeft().isEmpty());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front().statusText, QStringLiteral("Discovering files..."));
+
+  const QString before = rowsText();
+  const ExportImportReport second = run(root);
+  EXPECT_EQ(rowsText(), before);
+  EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->alreadyStored, 3);
+  EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->imported, 0);
+  EXPECT_EQ(second.find(QStringLiteral("sleepData"))->alreadyStored, 2);
+  EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->alreadyStored, 2);
+  EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->imported, 0);
+}
+
+TEST_F(GarminExportImportTest, AZippedExportImportsLikeTheFolderAndRefusesHostileEntriesByName) {
+  const QString root = writeExportFolder();
+  std::vector<ZipEntry> entries;
+  const QDir base(root);
+  for (const QString& rel : testing::filesBelow(root)) {
+    QFile f(base.filePath(rel));
+    f.open(QIODevice::ReadOnly);
+    entries.push_back({rel, f.readAll()});
+  }
+  entries.push_back({"../../outside_sleepData.json", kSleepJson});
+  entries.push_back({"DI_CONNECT/DI-Connect-Wellness/link_sleepData.json", "/etc/passwd", true});
+  const QString zip = dir_.filePath(QStringLiteral("garmin_export.ZIP"));
+  testing::writeZip(zip, entries);
+
+  const ExportImportReport report = run(zip, {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData});
+  EXPECT_EQ(report.find(QStringLiteral("trainingSession"))->imported, 3);
+  EXPECT_EQ(report.counts.at(QStringLiteral("sleepData")), 2);
+  EXPECT_EQ(report.counts.count(QStringLiteral("dailyActivity")), 0u);
+  QStringList refused;
+  for (const auto& r : report.archiveRefusals) refused << r.file.section(QStringLiteral(" › "), 1);
+  EXPECT_EQ(refused, QStringList({QStringLiteral("../../outside_sleepData.json"),
+                                  QStringLiteral("DI_CONNECT/DI-Connect-Wellness/link_sleepData.json")}));
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("outside_sleepData.json"))));
+  EXPECT_TRUE(scratchLeft().isEmpty());
+}
+
+TEST_F(GarminExportImportTest, FailuresOfDiscoveryAreErrorsAndLeaveNoScratchFolder) {
+  struct Case {
+    QString path;
+    const char* message;
+  };
+  testing::writeFile(dir_.filePath(QStringLiteral("export.tar")), "x");
+  testing::writeZip(dir_.filePath(QStringLiteral("empty.zip")), {{"readme.txt", "nothing here"}});
+  testing::writeFile(dir_.filePath(QStringLiteral("damaged.zip")), "PK not a zip");
+  const Case cases[] = {
+      {dir_.filePath(QStringLiteral("export.tar")), "Selected file is not a zip file"},
+      {dir_.filePath(QStringLiteral("missing")), "Invalid path type"},
+      {dir_.filePath(QStringLiteral("empty.zip")), "No .fit or .json files found"},
+      {dir_.filePath(QStringLiteral("damaged.zip")), "damaged.zip"},
+  };
+  for (const Case& c : cases) {
+    try {
+      run(c.path);
+      ADD_FAILURE() << "no error for " << c.path.toStdString();
+    } catch (const history::ExportImportError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(scratchLeft().isEmpty()) << c.path.toStdString();
+  }
+}
+
+TEST_F(GarminExportImportTest, CancelStopsBetweenFilesAndSaysHowFarItGot) {
+  const QString root = writeExportFolder();
+  std::atomic<bool> cancel{false};
+  options.cancel = &cancel;
+  options.workers = 1;
+  const ExportImportReport report = run(root, allKinds(), [&](const history::ExportImportProgress& p) {
+    if (p.done == 1 && p.total > 0) cancel = true;
+  });
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_EQ(report.filesDone, 1);
+  EXPECT_TRUE(report.summaryText().startsWith(QStringLiteral("Cancelled after 1 of %1 files.").arg(report.filesTotal)));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps")), 0);
+  EXPECT_TRUE(scratchLeft().isEmpty());
+}
+
+TEST_F(GarminExportImportTest, NestingDeeperThanTheLimitIsRefusedByArchiveName) {
+  options.limits.maxArchiveDepth = 1;
+  writeExportFolder();
+  const ExportImportReport report = run(dir_.filePath(QStringLiteral("export")), {GarminHistoryFileType::trainingSession});
+  EXPECT_EQ(report.find(QStringLiteral("trainingSession"))->imported, 2);  // not 1004 from inner.zip
+  ASSERT_EQ(report.archiveRefusals.size(), 1u);
+  EXPECT_EQ(report.archiveRefusals[0].file, QStringLiteral("inner.zip"));
+  EXPECT_TRUE(report.archiveRefusals[0].reason.contains(QStringLiteral("nested")));
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations::garmin

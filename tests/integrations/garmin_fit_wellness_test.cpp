@@ -1,0 +1,160 @@
+// The wellness FIT parsers of the decode-only codec and the Garmin converters, on files from our
+// encoder, and their road through the Garmin export run.
+#include "integrations/garmin/history_file_parsing/garmin_fit_wellness_converters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "export_fixture.h"
+#include "features/training/data/save_session.h"
+#include "features/training/fit_parser/fit_fixture.h"
+#include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
+#include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+#include "support/training_storage_fixture.h"
+#include "vadavuv_fit_codec/src/parsers/monitoring_parser.h"
+#include "vadavuv_fit_codec/src/parsers/sleep_parser.h"
+
+namespace vadavuv::integrations::garmin {
+namespace {
+
+namespace fitfix = training::testing;
+using fitfix::i;
+using fitfix::r;
+
+std::int64_t localMs(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)).toMSecsSinceEpoch();
+}
+
+constexpr std::uint16_t kSleepLevel = 275, kSleepAssessment = 346, kMonitoring = 55, kStress = 227, kDeviceInfo = 23,
+                        kRecord = 20;
+
+std::vector<std::uint8_t> sleepFile(int startHour, int startMinute) {
+  fitfix::FitFixture fit;
+  fit.fileId({{fitfix::fid::type, i(49)}, {fitfix::fid::manufacturer, i(1)}});
+  fit.message(kDeviceInfo, {{1, i(9)}, {2, i(1)}, {3, i(3990001)}, {4, i(4315)}});
+  const std::int64_t start = localMs(2024, 3, 9, startHour, startMinute);
+  const int levels[] = {2, 3, 4, 1, 2};  // light, deep, rem, awake, light
+  const int offsets[] = {0, 1800, 3600, 5400, 6000};
+  for (int k = 0; k < 5; ++k) fit.message(kSleepLevel, {{253, i(start + offsets[k] * 1000LL)}, {0, i(levels[k])}});
+  fit.message(kSleepLevel, {{0, i(3)}});  // no time: left out
+  fit.message(kMonitoring, {{253, i(start + 1499)}, {27, i(50)}});
+  fit.message(kMonitoring, {{253, i(start + 600'000)}, {27, i(60)}});
+  fit.message(kMonitoring, {{253, i(start - 60'000)}, {27, i(90)}});  // before the window
+  fit.message(kRecord, {{253, i(start + 900'000)}, {3, i(120)}});     // monitoring wins
+  for (int k = 0; k < 4; ++k) {
+    const int values[] = {-1, -2, -4, -5};
+    fit.message(kStress, {{0, i(values[k])}, {1, i(start + (k + 1) * 60'000LL)}});
+  }
+  fit.message(kSleepAssessment, {{6, i(80)}, {9, i(72)}, {15, r(24.5)}});
+  return fit.bytes();
+}
+
+TEST(GarminWellnessFit, ASleepFileGivesItsNightStagesSeriesScoresAndDevice) {
+  const auto sleep = fit::parseSleep(sleepFile(23, 5));
+  ASSERT_TRUE(sleep);
+  EXPECT_EQ(sleep->id, QStringLiteral("garmin_sleep_2024-03-09_2305"));
+  EXPECT_EQ(sleep->duration.count(), 6000'000);
+  EXPECT_EQ(*sleep->lightSleepDuration, 1800);  // the last level adds nothing
+  EXPECT_EQ(*sleep->deepSleepDuration, 1800);
+  EXPECT_EQ(*sleep->remSleepDuration, 1800);
+  EXPECT_EQ(*sleep->awakeDuration, 600);
+  EXPECT_EQ(sleep->hrSamples.size(), 2u);
+  EXPECT_EQ(sleep->hrAverage, 55);
+  EXPECT_EQ(*sleep->hrMin, 50);
+  EXPECT_EQ(*sleep->stressAverage, -3);
+  EXPECT_EQ(*sleep->stressMin, -5);
+  EXPECT_EQ(sleep->device.deviceType, QStringLiteral("unknown"));
+  EXPECT_EQ(sleep->device.serialNumber, QStringLiteral("3990001"));
+  EXPECT_EQ(*sleep->overallSleepScore, 80);
+  // 02:35 no longer shares 23:05's id.
+  EXPECT_EQ(fit::parseSleep(sleepFile(2, 35))->id, QStringLiteral("garmin_sleep_2024-03-09_0235"));
+
+  const Json map = convertParsedSleepToMap(*sleep);
+  QStringList levelKeys;
+  for (auto it = map["sleepLevelsMap"].begin(); it != map["sleepLevelsMap"].end(); ++it) levelKeys << QString::fromStdString(it.key());
+  EXPECT_EQ(levelKeys, QStringList({"0", "1800", "3600", "5400", "6000"}));
+  EXPECT_EQ(map["sleepLevelsMap"]["3600"], "rem");
+  EXPECT_EQ(map["heartRateSamples"]["1"], 50);  // 1,499 ms after the start
+  EXPECT_EQ(map["overallSleepScore"]["qualifierKey"], "EXCELLENT");
+  EXPECT_EQ(map["sleepScores"].dump(), R"({"remPercentage":{"qualifierKey":"GOOD"}})");
+  EXPECT_EQ(map["stressAverage"], -3);
+  EXPECT_TRUE(map["hrvSamples"].is_null());
+  EXPECT_EQ(map["validation"], "FIT");
+  EXPECT_EQ(map["startTimeOffsetInSeconds"], 7200);  // Helsinki in March
+}
+
+TEST(GarminWellnessFit, NotASleepFileGivesNothing) {
+  fitfix::FitFixture noLevels;
+  noLevels.fileId({{fitfix::fid::type, i(32)}});
+  noLevels.message(kMonitoring, {{253, i(localMs(2024, 3, 9, 10, 0))}, {27, i(60)}});
+  fitfix::FitFixture noFileId;
+  noFileId.message(kSleepLevel, {{253, i(localMs(2024, 3, 9, 10, 0))}, {0, i(2)}});
+  const std::vector<std::uint8_t> garbage{1, 2, 3};
+  EXPECT_FALSE(fit::parseSleep(noLevels.bytes()));
+  EXPECT_FALSE(fit::parseSleep(noFileId.bytes()));
+  EXPECT_FALSE(fit::parseSleep(garbage));
+  EXPECT_FALSE(fit::parseDailyActivity(garbage));
+}
+
+TEST(GarminWellnessFit, AMonitoringFileGivesOneDayOfLargestCountersAndHeartRate) {
+  fitfix::FitFixture fit;
+  fit.fileId({{fitfix::fid::type, i(32)}});
+  const std::int64_t evening = localMs(2024, 3, 9, 22, 0);
+  fit.message(kMonitoring, {{253, i(evening)}, {5, i(6)}, {3, i(4000)}, {27, i(60)}, {19, i(300)}, {7, i(1)}});
+  fit.message(kMonitoring, {{253, i(evening + 60'000)}, {5, i(1)}, {3, i(1500)}, {27, i(0)}, {33, i(25)}});
+  fit.message(kMonitoring, {{253, i(evening + 120'000)}, {5, i(2)}, {3, i(9999)}, {27, i(61)}, {2, r(1234.5)}});
+  // Only a 16-bit timestamp: 30 s after the last full one.
+  const std::int64_t fitSeconds = (evening + 120'000 - 631065600000LL) / 1000;
+  fit.message(kMonitoring, {{26, i((fitSeconds + 30) & 0xFFFF)}, {27, i(70)}});
+  const auto day = fit::parseDailyActivity(fit.bytes());
+  ASSERT_TRUE(day);
+  EXPECT_EQ(day->summaryId, QStringLiteral("garmin_activity_2024-03-09"));
+  EXPECT_EQ(day->steps, 4000);  // the largest counter, cycling adds none
+  EXPECT_EQ(day->activeKilocalories, 300);
+  EXPECT_EQ(day->bmrKilocalories, 0);  // no calories field: not -300
+  EXPECT_EQ(day->moderateIntensityDurationInSeconds, 1500);
+  EXPECT_DOUBLE_EQ(day->distanceInMeters, 1234.5);
+  ASSERT_EQ(day->hrSamples.size(), 3u);
+  EXPECT_EQ(day->hrSamples.entries().back().first.toMSecsSinceEpoch(), evening + 150'000);
+  EXPECT_EQ(day->averageHeartRateInBeatsPerMinute, 64);  // (60 + 61 + 70) / 3 = 63.67
+  const Json map = convertParsedDailyActivityToMap(*day);
+  EXPECT_EQ(map["timeOffsetHeartRateSamples"], "[[79200,60],[79320,61],[79350,70]]");
+  EXPECT_EQ(map["fitMetadata"]["activityClassSamples"].dump(), R"({"79200":1})");
+  EXPECT_EQ(map["activityType"], "DAILY_FIT");
+}
+
+class GarminWellnessImportTest : public fixtures::TrainingStorageTest {};
+
+TEST_F(GarminWellnessImportTest, FitSleepSamplesReachTheStoreOnTheirNightAndJsonWinsTheSummary) {
+  const QString root = dir_.filePath(QStringLiteral("export/DI_CONNECT"));
+  const auto bytes = sleepFile(23, 5);
+  testing::writeZip(root + QStringLiteral("/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip"),
+                    {{"2024-03-09_sleep.fit", QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))}});
+  testing::writeFile(root + QStringLiteral("/DI-Connect-Wellness/1_sleepData.json"),
+                     R"([{"calendarDate": "2024-03-09", "sleepStartTimestampGMT": "2024-03-09T21:05:00.0",
+                          "sleepEndTimestampGMT": "2024-03-09T22:45:00.0", "deepSleepSeconds": 0, "lightSleepSeconds": 999}])");
+  GarminHistoryImportServices services;
+  services.database = db_.get();
+  services.analytical = duck_.get();
+  services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+  history::ExportImportOptions options;
+  options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
+  QDir().mkpath(options.limits.scratchParent);
+  const auto report = GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
+      services, {GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyActivity}, {}, false,
+      dir_.filePath(QStringLiteral("export")), options);
+  EXPECT_EQ(report.counts.at(QStringLiteral("sleepData")), 1);  // one night: the JSON summary and the FIT file merged
+  EXPECT_EQ(count(QStringLiteral("SELECT light_sleep_duration_in_seconds FROM garmin_sleeps WHERE summary_id = 'garmin_sleep_2024-03-09'")), 999);
+  // The JSON summary's zero deep sleep is filled from the FIT night.
+  EXPECT_EQ(count(QStringLiteral("SELECT deep_sleep_duration_in_seconds FROM garmin_sleeps WHERE summary_id = 'garmin_sleep_2024-03-09'")), 1800);
+  const qint64 firstSample = duck_->executeWithConnection([](duck::DuckDBConnection& c) {
+    const auto rows = c.query(QStringLiteral("SELECT CAST(epoch_ms(MIN(timestamp)) AS BIGINT) FROM sleep_samples"));
+    return duck::toInt(rows.rows.at(0).at(0)).value_or(0);
+  });
+  EXPECT_GT(firstSample, localMs(2024, 3, 9, 0, 0)) << "the samples must lie on their night, not in 1970";
+  EXPECT_LT(firstSample, localMs(2024, 3, 11, 0, 0));
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations::garmin

@@ -1,0 +1,190 @@
+#include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "export_fixture.h"
+#include "features/training/data/save_session.h"
+#include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
+#include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::integrations::polar {
+namespace {
+
+using history::ExportImportReport;
+
+const char* kSessionId = "0a1b2c3d-0000-4000-8000-00000000abcd";
+
+QByteArray sessionJson(const char* start = "2024-05-01T10:00:00", const char* stop = "2024-05-01T11:00:00") {
+  return QStringLiteral(R"({"startTime": "%1", "stopTime": "%2", "durationMillis": 3600000, "distanceMeters": 10000,
+    "calories": 650.7, "hrAvg": 141.9, "deviceId": "A1B2", "timezoneOffsetMinutes": 180,
+    "loadInformation": {"cardioLoad": 80.5, "muscleLoad": -1, "perceivedLoad": 12},
+    "exercises": [{"startTime": "%1", "stopTime": "%2", "distanceMeters": 10000, "sport": {"id": 27},
+      "autoLaps": [{"durationMillis": 1800000, "distanceMeters": 5100}],
+      "samples": {"samples": [{"type": "HEART_RATE", "intervalMillis": 900000, "values": [120, 130, 0, 150, 160]},
+                             {"type": "SPEED", "intervalMillis": 1800000, "values": [20.0, 30.0]}]}}]})")
+      .arg(QLatin1String(start), QLatin1String(stop))
+      .toUtf8();
+}
+
+const char* kHeartRate = R"({"deviceDays": [{"date": "2024-05-01", "samples": [
+  {"heartRate": 50, "secondsFromDayStart": 3600}, {"heartRate": 0, "secondsFromDayStart": 3660},
+  {"heartRate": 70, "secondsFromDayStart": 7200}, {"heartRate": 61, "secondsFromDayStart": -1}]}]})";
+
+const char* kActivity = R"({"date": "2024-05-01", "summary": {"stepCount": 8000, "calories": 2400,
+  "stepsDistance": 5.4321, "dailyMetMinutes": 0, "activityLevels": [
+    {"level": "LIGHT", "duration": "PT10M"}, {"level": "LIGHT", "duration": "PT20M"},
+    {"level": "CONTINUOS_MODERATE", "duration": "PT10M"}, {"level": "INTERMITTENT_MODERATE", "duration": "PT5M"},
+    {"level": "SEDENTARY", "duration": "PT59.9S"}]},
+  "samples": {"mets": [{"localTime": "08:15:30.500", "value": 1.0}, {"localTime": "08:16:00", "value": 3.0},
+                       {"localTime": "08:17:00", "value": 0.875}],
+              "steps": [{"localTime": "08:15:00", "value": 12}, {"localTime": "08:16:00", "value": 0}]}})";
+
+TEST(PolarExportFiles, KindsIdsAndNumbersFollowTheNames) {
+  struct Case {
+    const char* name;
+    PolarHistoryFileType kind;
+  };
+  const Case cases[] = {{"activity-2023-05-17-abc.json", PolarHistoryFileType::activity},
+                        {"Activity-2023-05-17.json", PolarHistoryFileType::unknown},
+                        {"ppi-samples-1.json", PolarHistoryFileType::ppiSamples},
+                        {"x_sleep_result_sleep_score.json", PolarHistoryFileType::sleepResult},
+                        {"247ohr_2024.json", PolarHistoryFileType::hr247},
+                        {"training-session-2024-01-01-x.json", PolarHistoryFileType::trainingSession}};
+  for (const Case& c : cases) EXPECT_EQ(getFileType(QString::fromLatin1(c.name)), c.kind) << c.name;
+  EXPECT_EQ(extractIdFromFilePath(QStringLiteral("/x/training-session-2023-05-17-%1.json").arg(QLatin1String(kSessionId))),
+            QLatin1String(kSessionId));
+  EXPECT_EQ(extractIdFromFilePath(QStringLiteral("training-session-2023-05-17-0A1B2C3D-0000-4000-8000-00000000ABCD.json")),
+            QStringLiteral("training-session-2023-05-17-0A1B2C3D-0000-4000-8000-00000000ABCD"));
+  EXPECT_EQ(extractIdFromFilePath(QStringLiteral("training-session-2023-05-17.json")), QStringLiteral("training-session-2023-05-17"));
+  const Json values[] = {Json("12.5"), Json("12,5"), Json(7), Json::object(), Json("NaN")};
+  const double expected[] = {12.5, 0.0, 7.0, 0.0, 0.0};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(parseNumeric(&values[k]), expected[k]) << values[k].dump();
+}
+
+TEST(PolarExportParsers, DailyActivityLevelsSamplesAndEmptyDays) {
+  const auto day = parseActivity(Json::parse(kActivity));
+  ASSERT_TRUE(day);
+  EXPECT_EQ(day->lowActivityTime, 1200);
+  EXPECT_EQ(day->mediumActivityTime, 900);
+  EXPECT_EQ(day->sedentaryTime, 59);
+  EXPECT_EQ(day->activeTimeMinutes, 2100);
+  EXPECT_EQ(day->equivalentWalkingDistanceMeters, 5432);
+  EXPECT_DOUBLE_EQ(day->averageMetMinutes, 2.0);
+  ASSERT_EQ(day->metSamples.size(), 2u);
+  EXPECT_EQ(day->metSamples[0].first, QDateTime(QDate(2024, 5, 1), QTime(8, 15, 30)));
+  ASSERT_EQ(day->stepSamples.size(), 1u);
+  EXPECT_FALSE(parseActivity(Json::parse(
+      R"({"date": "2024-05-02", "summary": {"activityLevels": [{"level": "NON_WEAR", "duration": "PT8H"}, {"level": "SLEEP", "duration": "PT16H"}]}})")));
+  EXPECT_THROW(parseActivity(Json::parse(R"({"date": "2024-05-02", "summary": {"stepCount": 1234.0}})")), std::invalid_argument);
+}
+
+TEST(PolarExportParsers, HeartRateDaysKeepValidSamplesAtElapsedSeconds) {
+  const auto days = parseHrData(Json::parse(kHeartRate));
+  ASSERT_EQ(days.size(), 1u);
+  ASSERT_EQ(days[0].data.size(), 2u);
+  EXPECT_EQ(days[0].data[0].first, QDateTime(QDate(2024, 5, 1), QTime(1, 0)).toMSecsSinceEpoch());
+  EXPECT_TRUE(parseHrData(Json::parse("{}")).empty());
+  EXPECT_THROW(parseHrData(Json::parse(R"({"deviceDays": [{"date": "2024-05-01", "samples": [{"heartRate": 72.0, "secondsFromDayStart": 1}]}]})")),
+               std::invalid_argument);
+  // Clocks move forward at 03:00 in Helsinki on 2024-03-31: 10800 s after midnight is 04:00.
+  const auto dst = parseHrData(Json::parse(R"({"deviceDays": [{"date": "2024-03-31", "samples": [{"heartRate": 60, "secondsFromDayStart": 10800}]}]})"));
+  EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(dst[0].data[0].first).time(), QTime(4, 0));
+}
+
+TEST(PolarExportParsers, TrainingSessionLapsSamplesAndLoads) {
+  const auto session = PolarHistoryTrainingDataParser::parseTrainingSessionFile(
+      Json::parse(sessionJson()), QStringLiteral("training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId)));
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->id, QLatin1String(kSessionId));
+  EXPECT_EQ(session->type, QStringLiteral("cycling"));  // sport id 27: road_biking
+  EXPECT_EQ(session->caloriesTotal, 650);
+  EXPECT_EQ(session->hrAverage, 141);
+  EXPECT_FALSE(session->polarMuscleLoad.has_value());
+  EXPECT_DOUBLE_EQ(*session->polarCardioLoad, 80.5);
+  ASSERT_EQ(session->sessions.size(), 1u);
+  const auto& laps = session->sessions[0].laps;
+  ASSERT_EQ(laps.size(), 2u);  // the recorded half and a closing lap
+  EXPECT_EQ(laps[1].id, QStringLiteral("%1_0_1").arg(QLatin1String(kSessionId)));
+  EXPECT_DOUBLE_EQ(laps[1].totalDistance, 4900.0);
+  EXPECT_EQ(laps[0].hrSamples.size(), 2u);  // 10:00 and 10:15; 10:30 begins lap 1
+  EXPECT_EQ(laps[1].hrSamples.size(), 2u);  // 10:30 (0) and 10:45; 11:00 is the stop
+  EXPECT_EQ(laps[1].hrAverage, 150);        // recalculated over the values above 0
+  EXPECT_DOUBLE_EQ(laps[1].paceAverage, 2.0);
+  // Outside the chosen range: nothing.
+  EXPECT_FALSE(PolarHistoryTrainingDataParser::parseTrainingSessionFile(
+      Json::parse(sessionJson()), QStringLiteral("a.json"), QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0, 1))));
+  EXPECT_THROW(PolarHistoryTrainingDataParser::parseTrainingSessionFile(Json::parse(R"({"startTime": "2024-05-01T10:00:00", "stopTime": "2024-05-01T11:00:00", "exercises": []})"),
+                                                                         QStringLiteral("a.json")),
+               std::invalid_argument);
+}
+
+class PolarExportImportTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    TrainingStorageTest::SetUp();
+    options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
+    QDir().mkpath(options.limits.scratchParent);
+    services.database = db_.get();
+    services.analytical = duck_.get();
+    services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+  }
+  ExportImportReport run(const QString& path) {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, path, {PolarHistoryFileType::trainingSession, PolarHistoryFileType::activity, PolarHistoryFileType::hr247},
+        std::nullopt, std::nullopt, false, {}, options);
+  }
+  PolarHistoryImportServices services;
+  history::ExportImportOptions options;
+};
+
+TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASecondRunChangesNoRow) {
+  const QString zip = dir_.filePath(QStringLiteral("polar-user-data-export.zip"));
+  testing::writeZip(zip, {{QStringLiteral("polar/training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId)), sessionJson()},
+                          {"polar/training-session-2024-05-02-broken.json", "{\"startTime\": 5}"},
+                          {"polar/activity-2024-05-01-1.json", kActivity},
+                          {"polar/247ohr_2024_05.json", kHeartRate},
+                          {"../polar/evil.json", "{}"}});
+  const ExportImportReport first = run(zip);
+  EXPECT_EQ(first.counts.at(QStringLiteral("trainingSession")), 1);
+  EXPECT_EQ(first.counts.at(QStringLiteral("activity")), 1);
+  EXPECT_EQ(first.counts.at(QStringLiteral("hr247")), 1);
+  ASSERT_EQ(first.find(QStringLiteral("trainingSession"))->refused.size(), 1u);
+  EXPECT_EQ(first.find(QStringLiteral("trainingSession"))->refused[0].file, QStringLiteral("training-session-2024-05-02-broken.json"));
+  ASSERT_EQ(first.archiveRefusals.size(), 1u);
+  EXPECT_TRUE(first.archiveRefusals[0].file.endsWith(QStringLiteral("../polar/evil.json")));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {QString::fromLatin1(kSessionId)}), 1);
+  // The day's heart-rate figures come from the 24/7 file of the same run.
+  EXPECT_EQ(count(QStringLiteral("SELECT average_heart_rate FROM polar_activity_summary")), 60);
+  EXPECT_EQ(count(QStringLiteral("SELECT min_heart_rate FROM polar_activity_summary")), 50);
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
+
+  const auto rows = [this] {
+    return testing::rowsOf(*db_, {"SELECT * FROM polar_activity_summary", "SELECT id, start_time, end_time FROM training_sessions"});
+  };
+  const QStringList before = rows();
+  const ExportImportReport second = run(zip);
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->alreadyStored, 1);
+  EXPECT_EQ(second.find(QStringLiteral("activity"))->alreadyStored, 1);
+}
+
+TEST_F(PolarExportImportTest, APathThatIsNeitherZipNorFolderIsRefusedWithItsType) {
+  testing::writeFile(dir_.filePath(QStringLiteral("one.json")), "{}");
+  for (const auto& [path, type] : {std::pair{dir_.filePath(QStringLiteral("one.json")), "file"},
+                                   std::pair{dir_.filePath(QStringLiteral("missing")), "notFound"}}) {
+    try {
+      run(path);
+      ADD_FAILURE() << path.toStdString();
+    } catch (const history::ExportImportError& e) {
+      EXPECT_EQ(e.message(), QStringLiteral("Unsupported path type: %1 for %2").arg(QLatin1String(type), path));
+    }
+  }
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations::polar
