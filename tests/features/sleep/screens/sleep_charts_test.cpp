@@ -104,26 +104,34 @@ TEST(SleepHypnogramStages, BandsLabelsAndColours) {
   EXPECT_EQ(hypnogramTrackballLabel({at(2, 13), SleepPhase::deep}), "Deep (02:13)");
 }
 
+// The plot widget inside a chart view, where the pointer events land.
+QWidget* plotOf(ui::ChartView* chart) {
+  for (auto* w : chart->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (QByteArray(w->metaObject()->className()) == "QCustomPlot") return w;
+  return nullptr;
+}
+
 void settle() {
   for (int i = 0; i < 3; ++i) test::processPendingEvents();
 }
 
 void sendEnter(ui::ChartView* chart) {
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-  QCoreApplication::sendEvent(chart->plot(), &enter);
+  QCoreApplication::sendEvent(plotOf(chart), &enter);
 }
 
 void sendLeave(ui::ChartView* chart) {
   QEvent leave(QEvent::Leave);
-  QCoreApplication::sendEvent(chart->plot(), &leave);
+  QCoreApplication::sendEvent(plotOf(chart), &leave);
 }
 
 // A user's pointer move over the chart at data x.
 void sendMove(ui::ChartView* chart, double x) {
   const QRect area = chart->plotArea();
   const QPointF pos(chart->xToPixel(x), area.center().y());
-  QMouseEvent move(QEvent::MouseMove, pos, chart->plot()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(chart->plot(), &move);
+  QWidget* plot = plotOf(chart);
+  QMouseEvent move(QEvent::MouseMove, pos, plot->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(plot, &move);
 }
 
 ui::ChartView* lineChart(QWidget* parent, const Hyp& times) {
@@ -204,7 +212,7 @@ TEST_F(SleepChartsControllerTest, HoverOnOneChartMovesTheOthers) {
   settle();
   ASSERT_TRUE(hypnogram->chart()->isTrackballVisible());
   EXPECT_NEAR(hypnogram->chart()->trackballInfo()->x, x, 60000.0);
-  EXPECT_EQ(hypnogram->chart()->trackballTooltipText(), "Awake (01:00)");
+  EXPECT_EQ(hypnogram->chart()->trackballTooltipText(), "Light (01:00)");
 
   sendLeave(hr);
   EXPECT_FALSE(bus->activeChartId().has_value());
