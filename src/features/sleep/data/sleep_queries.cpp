@@ -1,0 +1,327 @@
+#include "features/sleep/data/sleep_queries.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/table/database.h"
+#include "features/sleep/model/sleep_mappers.h"
+#include "utils/time_utils.h"
+#include "utils/util.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vadavuv::sleep {
+
+namespace {
+
+constexpr qint64 kSleepRangeEndReachSeconds = 86'400;
+
+db::SqlValue storedInstant(const QDateTime& t) { return db::DateTime::toSql(t); }
+
+// The ISO date part of a date-time (its text up to the "T").
+QString isoDatePart(const QDateTime& t) { return t.toString(Qt::ISODate).section(QLatin1Char('T'), 0, 0); }
+
+void sortByEndLatestFirst(std::vector<Sleep>& sleeps) {
+  std::stable_sort(sleeps.begin(), sleeps.end(), [](const Sleep& a, const Sleep& b) { return a.endTime > b.endTime; });
+}
+
+std::optional<QString> lowerProvider(const std::optional<QString>& integration) {
+  if (!integration) return std::nullopt;
+  return integration->toLower();
+}
+
+std::vector<Sleep> mapGarminRows(const std::vector<GarminSleep>& rows) {
+  std::vector<Sleep> out;
+  out.reserve(rows.size());
+  for (const GarminSleep& row : rows) out.push_back(sleepFromGarmin(row));
+  return out;
+}
+
+template <class Row, class Mapper>
+std::vector<Sleep> mapSleepRows(const std::vector<Row>& rows, Mapper mapper) {
+  std::vector<Sleep> out;
+  out.reserve(rows.size());
+  for (const Row& row : rows) out.push_back(mapper(row));
+  return out;
+}
+
+void appendSleeps(std::vector<Sleep>& out, std::vector<Sleep>&& more) {
+  out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// One provider's nights of one calendar day.
+std::vector<Sleep> providerSleepsOfDay(db::Database& database, const QString& provider, const QString& day) {
+  if (provider == QLatin1String("oura"))
+    return mapSleepRows(database.from<OuraSleep>().where(QStringLiteral("day"), day).get(),
+                        [](const OuraSleep& r) { return sleepFromOura(r); });
+  if (provider == QLatin1String("polar"))
+    return mapSleepRows(database.from<PolarSleep>().where(QStringLiteral("date"), day).get(),
+                        [](const PolarSleep& r) { return sleepFromPolar(r); });
+  if (provider == QLatin1String("apple_health"))
+    return mapSleepRows(database.from<AppleHealthSleep>().where(QStringLiteral("day"), day).get(),
+                        [](const AppleHealthSleep& r) { return sleepFromAppleHealth(r); });
+  if (provider == QLatin1String("garmin"))
+    return mapGarminRows(database.from<GarminSleep>().where(QStringLiteral("calendar_date"), day).get());
+  return {};
+}
+
+std::optional<Sleep> sleepOfProviderById(db::Database& database, const QString& provider, const QString& id) {
+  if (provider == QLatin1String("polar")) {
+    const QString date = id.endsWith(QLatin1String("-polar")) ? id.chopped(6) : id;
+    if (auto row = getPolarSleepById(database, date)) return sleepFromPolar(*row);
+    return std::nullopt;
+  }
+  if (provider == QLatin1String("oura")) {
+    if (auto row = getOuraSleepById(database, id)) return sleepFromOura(*row);
+    return std::nullopt;
+  }
+  if (provider == QLatin1String("garmin")) {
+    if (auto row = getGarminSleepById(database, id)) return sleepFromGarmin(*row);
+    return std::nullopt;
+  }
+  if (provider == QLatin1String("apple_health")) {
+    if (auto row = getAppleHealthSleepById(database, id))
+      return enrichAppleHealthSleepWithVitals(database, sleepFromAppleHealth(*row));
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Running figures of one kind of vital sign.
+struct VitalFigures {
+  double min = 0, max = 0, sum = 0;
+  qint64 count = 0;
+  void add(double v) {
+    min = count == 0 ? v : std::min(min, v);
+    max = count == 0 ? v : std::max(max, v);
+    sum += v;
+    ++count;
+  }
+  qint64 roundedMean() const { return static_cast<qint64>(std::round(sum / static_cast<double>(count))); }
+};
+
+struct SleepVital {
+  QDateTime timestamp;
+  QString kind;
+  double value;
+};
+
+Sleep withVitals(Sleep sleep, const std::vector<SleepVital>& vitals) {
+  IntSleepSeries hr, hrv, spo2;
+  RealSleepSeries breathing;
+  VitalFigures hrF, hrvF, brF;
+  for (const SleepVital& v : vitals) {
+    if (v.kind == QLatin1String("heart_rate")) {
+      const int rounded = static_cast<int>(std::round(v.value));
+      hr[v.timestamp] = rounded;
+      hrF.add(rounded);
+    } else if (v.kind == QLatin1String("hrv_sdnn") || v.kind == QLatin1String("heart_rate_variability_sdnn")) {
+      const int rounded = static_cast<int>(std::round(v.value));
+      hrv[v.timestamp] = rounded;
+      hrvF.add(rounded);
+    } else if (v.kind == QLatin1String("respiratory_rate")) {
+      breathing[v.timestamp] = v.value;
+      brF.add(v.value);
+    } else if (v.kind == QLatin1String("blood_oxygen")) {
+      spo2[v.timestamp] = static_cast<int>(std::round(v.value));
+    }
+  }
+  if (hrF.count > 0) {
+    sleep.hrSamples = std::move(hr);
+    sleep.hrMin = static_cast<qint64>(hrF.min);
+    sleep.hrMax = static_cast<qint64>(hrF.max);
+    sleep.hrAvg = hrF.roundedMean();
+  }
+  if (hrvF.count > 0) {
+    sleep.hrvSamples = std::move(hrv);
+    sleep.hrvMin = static_cast<qint64>(hrvF.min);
+    sleep.hrvMax = static_cast<qint64>(hrvF.max);
+    sleep.hrvAvg = hrvF.roundedMean();
+  }
+  if (brF.count > 0) {
+    sleep.breathingSamples = std::move(breathing);
+    sleep.breathingMin = brF.min;
+    sleep.breathingMax = brF.max;
+    sleep.breathingAvg = brF.sum / static_cast<double>(brF.count);
+  }
+  if (!spo2.empty()) sleep.spo2Samples = std::move(spo2);
+  return sleep;
+}
+
+}  // namespace
+
+std::vector<Sleep> getOuraSleepForRange(db::Database& database, const QDateTime& start, const QDateTime& end,
+                                        bool longSleepOnly) {
+  return database.transaction([&] {
+    auto query = database.from<OuraSleep>()
+                     .whereOp(QStringLiteral("bedtime_end"), QStringLiteral(">="), storedInstant(start))
+                     .whereOp(QStringLiteral("bedtime_end"), QStringLiteral("<="),
+                              storedInstant(end.addSecs(kSleepRangeEndReachSeconds)));
+    if (longSleepOnly) query.where(QStringLiteral("type"), QStringLiteral("long_sleep"));
+    const auto rows = query.orderBy(QStringLiteral("bedtime_start"), db::SortOrder::descending).get();
+    return mapSleepRows(rows, [](const OuraSleep& r) { return sleepFromOura(r); });
+  });
+}
+
+std::vector<Sleep> getPolarSleepForRange(db::Database& database, const QDateTime& start, const QDateTime& end) {
+  const auto rows = database.from<PolarSleep>()
+                        .whereOp(QStringLiteral("start_time"), QStringLiteral(">="), storedInstant(start))
+                        .whereOp(QStringLiteral("start_time"), QStringLiteral("<="), storedInstant(end))
+                        .orderBy(QStringLiteral("start_time"), db::SortOrder::descending)
+                        .get();
+  return mapSleepRows(rows, [](const PolarSleep& r) { return sleepFromPolar(r); });
+}
+
+std::vector<GarminSleep> getGarminSleepForRange(db::Database& database, const QDateTime& start, const QDateTime& end) {
+  return database.from<GarminSleep>()
+      .whereOp(QStringLiteral("calendar_date"), QStringLiteral(">="), isoDatePart(start))
+      .whereOp(QStringLiteral("calendar_date"), QStringLiteral("<="), isoDatePart(end))
+      .orderBy(QStringLiteral("start_time"), db::SortOrder::descending)
+      .get();
+}
+
+std::vector<Sleep> getAppleHealthSleepForRange(db::Database& database, const QDateTime& start, const QDateTime& end) {
+  const auto rows = database.transaction([&] {
+    return database.from<AppleHealthSleep>()
+        .whereOp(QStringLiteral("bedtime_end"), QStringLiteral(">="), storedInstant(start))
+        .whereOp(QStringLiteral("bedtime_end"), QStringLiteral("<="), storedInstant(end.addSecs(kSleepRangeEndReachSeconds)))
+        .orderBy(QStringLiteral("bedtime_start"), db::SortOrder::descending)
+        .get();
+  });
+  return mapSleepRows(rows, [](const AppleHealthSleep& r) { return sleepFromAppleHealth(r); });
+}
+
+std::optional<PolarSleep> getPolarSleepById(db::Database& database, const QString& date) {
+  return database.from<PolarSleep>().where(QStringLiteral("date"), date).getSingleOrNull();
+}
+
+std::optional<OuraSleep> getOuraSleepById(db::Database& database, const QString& id) {
+  return database.from<OuraSleep>().where(QStringLiteral("id"), id).getSingleOrNull();
+}
+
+std::optional<GarminSleep> getGarminSleepById(db::Database& database, const QString& summaryId) {
+  return database.from<GarminSleep>().where(QStringLiteral("summary_id"), summaryId).getSingleOrNull();
+}
+
+std::optional<AppleHealthSleep> getAppleHealthSleepById(db::Database& database, const QString& id) {
+  return database.from<AppleHealthSleep>().where(QStringLiteral("id"), id).getSingleOrNull();
+}
+
+std::vector<Sleep> getSleepForRange(db::Database& database, const QDateTime& start, const QDateTime& end,
+                                    const std::optional<QString>& integration, bool longSleepOnly) {
+  std::vector<Sleep> out;
+  const auto provider = lowerProvider(integration);
+  if (!provider || *provider == QLatin1String("oura")) appendSleeps(out, getOuraSleepForRange(database, start, end, longSleepOnly));
+  if (!provider || *provider == QLatin1String("polar")) appendSleeps(out, getPolarSleepForRange(database, start, end));
+  if (!provider || *provider == QLatin1String("apple_health"))
+    appendSleeps(out, getAppleHealthSleepForRange(database, start, end));
+  if (!provider || *provider == QLatin1String("garmin"))
+    appendSleeps(out, mapGarminRows(getGarminSleepForRange(database, start, end)));
+  sortByEndLatestFirst(out);
+  return out;
+}
+
+std::vector<Sleep> getSleepForDate(db::Database& database, const QDateTime& date,
+                                   const std::optional<QString>& integration) {
+  const QString day = sleepDateFormat(date);
+  std::vector<Sleep> out;
+  const auto provider = lowerProvider(integration);
+  for (const char* name : {"oura", "polar", "apple_health", "garmin"}) {
+    if (provider && *provider != QLatin1String(name)) continue;
+    appendSleeps(out, providerSleepsOfDay(database, QString::fromLatin1(name), day));
+  }
+  sortByEndLatestFirst(out);
+  return out;
+}
+
+std::optional<Sleep> getSleepById(db::Database& database, const QString& id, const std::optional<QString>& integration) {
+  if (const auto provider = lowerProvider(integration)) return sleepOfProviderById(database, *provider, id);
+  for (const char* name : {"polar", "oura", "garmin", "apple_health"}) {
+    const QString provider = QString::fromLatin1(name);
+    // A Polar night is keyed by its date: only an id of that form can name one.
+    if (provider == QLatin1String("polar") && !id.endsWith(QLatin1String("-polar")) &&
+        !tryParseIsoDateTime(id).has_value())
+      continue;
+    if (auto found = sleepOfProviderById(database, provider, id)) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<Sleep> getSleepByIdWithSamples(db::Database& database, duck::DuckDBService* analytical,
+                                             const QString& id, const std::optional<QString>& integration) {
+  std::optional<Sleep> sleep = getSleepById(database, id, integration);
+  if (!sleep || !analytical || !analytical->isInitialized()) return sleep;
+  const QString key = sleepSampleStoreKey(sleep->integration, sleep->id);
+  const auto samples = duck::getMultipleSleepSamplesFromDuckDB(*analytical, {key});
+  const auto it = samples.constFind(key);
+  if (it == samples.cend() || !it->isNotEmpty()) return sleep;
+  const duck::SleepSamplesData* stored = &*it;
+  return std::visit(
+      [&](const auto& row) -> std::optional<Sleep> {
+        using R = std::decay_t<decltype(row)>;
+        if constexpr (std::is_same_v<R, OuraSleep>) {
+          return sleepFromOura(row, stored);
+        } else if constexpr (std::is_same_v<R, PolarSleep>) {
+          return sleepFromPolar(row, stored);
+        } else if constexpr (std::is_same_v<R, GarminSleep>) {
+          return sleepFromGarmin(row, stored);
+        } else {
+          if (sleep->integration != QLatin1String("apple_health")) return sleep;
+          auto row2 = getAppleHealthSleepById(database, sleep->id);
+          if (!row2) return sleep;
+          return sleepFromAppleHealth(*row2, stored, false);
+        }
+      },
+      sleep->data);
+}
+
+std::vector<Sleep> enrichSleepWithVitalsBatch(db::Database& database, std::vector<Sleep> sleeps) {
+  if (sleeps.empty()) return sleeps;
+  std::vector<std::vector<SleepVital>> assigned(sleeps.size());
+  bool any = false;
+  for (std::size_t first = 0; first < sleeps.size(); first += kVitalsSleepsPerStatement) {
+    const std::size_t last = std::min(sleeps.size(), first + kVitalsSleepsPerStatement);
+    QStringList conditions;
+    db::SqlArgs args;
+    for (std::size_t i = first; i < last; ++i) {
+      conditions << QStringLiteral("(timestamp BETWEEN ? AND ?)");
+      args.push_back(storedInstant(sleeps[i].startTime));
+      args.push_back(storedInstant(sleeps[i].endTime));
+    }
+    const auto rows = database.select(QStringLiteral("SELECT timestamp, data_type, value FROM apple_health_vitals WHERE ") +
+                                          conditions.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY timestamp ASC"),
+                                      args);
+    for (const db::Row& row : rows) {
+      const db::SqlValue* ts = row.find(u"timestamp");
+      const db::SqlValue* kind = row.find(u"data_type");
+      const db::SqlValue* value = row.find(u"value");
+      if (!ts || !kind || !value || db::isNull(*ts) || db::isNull(*value)) continue;
+      const QDateTime when = db::DateTime::fromSql(*ts);
+      // The first sleep of the whole list that holds the reading takes it; a reading whose
+      // first sleep lies in an earlier statement came with that one already.
+      for (std::size_t i = 0; i < last; ++i) {
+        if (sleeps[i].startTime <= when && when <= sleeps[i].endTime) {
+          if (i < first) break;
+          assigned[i].push_back({when, db::Text::fromSql(*kind).toLower(), db::Real::fromSql(*value)});
+          any = true;
+          break;
+        }
+      }
+    }
+  }
+  if (!any) return sleeps;
+  for (std::size_t i = 0; i < sleeps.size(); ++i) {
+    if (assigned[i].empty()) continue;
+    auto& v = assigned[i];
+    std::stable_sort(v.begin(), v.end(), [](const SleepVital& a, const SleepVital& b) { return a.timestamp < b.timestamp; });
+    sleeps[i] = withVitals(std::move(sleeps[i]), v);
+  }
+  return sleeps;
+}
+
+Sleep enrichAppleHealthSleepWithVitals(db::Database& database, Sleep sleep) {
+  std::vector<Sleep> one;
+  one.push_back(std::move(sleep));
+  return std::move(enrichSleepWithVitalsBatch(database, std::move(one)).front());
+}
+
+}  // namespace vadavuv::sleep
