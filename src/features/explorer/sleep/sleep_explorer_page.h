@@ -12,6 +12,12 @@ class QStackedLayout;
 namespace vadavuv {
 class ServiceRegistry;
 }
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::duck {
+class DuckDBService;
+}
 namespace vadavuv::ui {
 class VadavuvButtonDestructive;
 class VadavuvIconButton;
@@ -100,6 +106,10 @@ class SleepExplorerPageWithDrawer : public QWidget {
   QBoxLayout* layout_ = nullptr;
   bool stacked_ = false;
 };
+
+// The loads on the given stores (none without a database), run off the UI thread.
+SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDatabase> database,
+                                               std::shared_ptr<duck::DuckDBService> analytical);
 
 // The page with its services from the registry: the database and analytical store for the nights,
 // the navigator for "Open Details".

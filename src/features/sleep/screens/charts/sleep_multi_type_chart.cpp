@@ -84,6 +84,13 @@ QColor sleepChartVariableColor(const QString& variable, bool dark) {
   return QColor::fromRgba(dark ? 0xFF2196F3 : 0xFF1976D2);
 }
 
+QString sleepChartTimeLabel(const QDateTime& time, int firstDayOfMonth, const QString& datePattern) {
+  const QDateTime t = time.toLocalTime();
+  if (t.date().day() == firstDayOfMonth) return t.toString(QStringLiteral("HH:mm"));
+  return ui::DateFormatter(datePattern.isEmpty() ? QStringLiteral("yyyy-MM-dd") : datePattern).format(t) +
+         t.toString(QStringLiteral(" HH:mm"));
+}
+
 SleepMultiTypeChart::SleepMultiTypeChart(const Sleep& sleep, QString chartId, SleepChartsController* controller,
                                          QStringList variables, QWidget* parent)
     : QWidget(parent), chartId_(std::move(chartId)), controller_(controller), variables_(std::move(variables)) {
@@ -135,10 +142,7 @@ SleepMultiTypeChart::SleepMultiTypeChart(const Sleep& sleep, QString chartId, Sl
   const int day = firstDay_;
   const QString datePattern = ui::DateFormatHelper::getDateFormatterWithoutListening(this).pattern();
   chart_->setXLabelFormatter([day, datePattern](double ms) {
-    const QDateTime t = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms));
-    if (t.date().day() == day) return t.toString(QStringLiteral("HH:mm"));
-    return ui::DateFormatter(datePattern.isEmpty() ? QStringLiteral("yyyy-MM-dd") : datePattern).format(t) +
-           t.toString(QStringLiteral(" HH:mm"));
+    return sleepChartTimeLabel(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)), day, datePattern);
   });
   chart_->setPlotMargins(QMargins(10, 10, 10, 10));
   chart_->setLegendVisible(true);

@@ -35,6 +35,8 @@ std::optional<double> sleepChartAverage(const std::vector<SleepChartSample>& sam
 QString sleepChartAverageText(const QString& variable, double average);
 QString sleepChartVariableName(const QString& variable);  // "Heart Rate", "HRV", "Breathing"
 QColor sleepChartVariableColor(const QString& variable, bool dark);
+// An x label: "HH:mm" on the night's first day of the month, else the date pattern and " HH:mm".
+QString sleepChartTimeLabel(const QDateTime& time, int firstDayOfMonth, const QString& datePattern);
 
 inline constexpr const char* kSleepChartNoDataText = "No data available";
 
