@@ -436,13 +436,20 @@ std::vector<ui::VadavuvMenuItem> SleepExplorerSideList::contextMenuItems(int row
     if (!other.header && other.month == r.month) monthIds << state_->allSleeps()[other.sleep].id;
   QPointer<SleepExplorerState> state = state_;
   const QString title = QStringLiteral("Sleep ") + itemDate(sleep);
-  items.push_back({ui::LucideIcon::externalLink, QStringLiteral("Open Details"), [this, sleep, title] {
-                     if (openDetails_) openDetails_(sleep.id, sleep.integration, title);
-                   }});
-  items.push_back({ui::LucideIcon::plus, QStringLiteral("Add to Workbench"), [state, id = sleep.id] {
-                     if (state) state->addToWorkbench(id);
-                   }});
-  items.push_back({ui::LucideIcon::plus, QStringLiteral("Add all from month"), [state, monthIds] {
+  const auto item = [](ui::LucideIcon icon, const QString& label, std::function<void()> onTap) {
+    ui::VadavuvMenuItem i;
+    i.icon = icon;
+    i.label = label;
+    i.onTap = std::move(onTap);
+    return i;
+  };
+  items.push_back(item(ui::LucideIcon::externalLink, QStringLiteral("Open Details"), [this, sleep, title] {
+    if (openDetails_) openDetails_(sleep.id, sleep.integration, title);
+  }));
+  items.push_back(item(ui::LucideIcon::plus, QStringLiteral("Add to Workbench"), [state, id = sleep.id] {
+    if (state) state->addToWorkbench(id);
+  }));
+  items.push_back(item(ui::LucideIcon::plus, QStringLiteral("Add all from month"), [state, monthIds] {
                      // One after another, each awaited, so the workbench keeps the month's order.
                      auto next = std::make_shared<std::function<void(int)>>();
                      *next = [state, monthIds, weak = std::weak_ptr<std::function<void(int)>>(next)](int i) {
@@ -451,7 +458,7 @@ std::vector<ui::VadavuvMenuItem> SleepExplorerSideList::contextMenuItems(int row
                        state->addToWorkbench(monthIds[i], [self, i] { (*self)(i + 1); });
                      };
                      (*next)(0);
-                   }});
+  }));
   return items;
 }
 

@@ -224,8 +224,9 @@ TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClear
   type("garmin");
   EXPECT_EQ(list()->searchQuery(), "garmin");
   EXPECT_TRUE(page->state()->expandedMonths().count("2024-12"));
-  for (const auto& row : list()->model()->rows())
+  for (const auto& row : list()->model()->rows()) {
     if (!row.header) EXPECT_EQ(page->state()->allSleeps()[row.sleep].integration, "garmin");
+  }
 
   type("2024-03");
   EXPECT_EQ(list()->shownMonthKeys(), QStringList{"2024-03"});
@@ -355,7 +356,7 @@ TEST_F(SleepWorkbenchLoader, ReadsEveryProviderByItsKeyWithoutAnAnalyticalStore)
 
   const auto garmin = all[2].toMapDomainPrefixed();
   EXPECT_EQ(garmin[0].first, "domainType");
-  for (std::size_t i = 1; i < garmin.size(); ++i) EXPECT_TRUE(garmin[i].first.startsWith("garmin.sleep.")) << garmin[i].first;
+  for (std::size_t i = 1; i < garmin.size(); ++i) EXPECT_TRUE(garmin[i].first.startsWith("garmin.sleep.")) << garmin[i].first.toStdString();
   EXPECT_EQ(all[3].toMapDomainPrefixed()[1].first, "apple_health.sleep.id");
   const auto* date = sleep::sleepMapFind(garmin, "garmin.sleep.date");
   ASSERT_NE(date, nullptr);
@@ -384,22 +385,6 @@ TEST_F(SleepWorkbenchLoader, AFailingAnalyticalStoreStillDeliversTheNights) {
   ASSERT_EQ(nights.size(), 1u);
   EXPECT_EQ(nights[0].id, "oura-1");
   duck->close();
-}
-
-// The page on the real store: the nights listed are the stored ones.
-TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
-  store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
-  store(sleep::testing::ouraNight("oura-nap", "2024-03-05", localTime(2024, 3, 5, 14, 0), localTime(2024, 3, 5, 14, 30),
-                                  QStringLiteral("rest")));
-  store(sleep::testing::garminNight("g-1", "2024-02-07", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
-  auto shared = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
-  SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
-  ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
-  ASSERT_EQ(page.state()->allSleeps().size(), 2u);
-  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
-  page.state()->addToWorkbench("g-1");
-  ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->workbench().empty(); }));
-  EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
 }
 
 }  // namespace

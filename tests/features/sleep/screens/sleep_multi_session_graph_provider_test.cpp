@@ -257,3 +257,107 @@ TEST(SleepGraphProvider, ReadsTheIntegrationAndIdByItsRules) {
 
 }  // namespace
 }  // namespace vadavuv::sleep
+
+// The graph view over the provider.
+#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+
+#include <QFrame>
+
+#include <limits>
+
+namespace vadavuv::sleep {
+namespace {
+
+SleepGraphSeries seriesWith(std::vector<double> values, QString name = QStringLiteral("s")) {
+  SleepGraphSeries s;
+  s.name = std::move(name);
+  for (std::size_t i = 0; i < values.size(); ++i) s.points.push_back({static_cast<double>(i), values[i], std::nullopt});
+  return s;
+}
+
+TEST(SleepGraphView, CommonRangeElapsedTextsAndStageNames) {
+  struct Case {
+    std::vector<double> values;
+    std::pair<double, double> range;
+  };
+  for (const Case& c : {Case{{40, 90}, {35, 95}}, Case{{2, 12}, {1, 13}}, Case{{0.5, 10.5}, {0, 11.5}}, Case{{}, {0, 100}}}) {
+    const auto r = sleepGraphValueRange({seriesWith(c.values)});
+    EXPECT_DOUBLE_EQ(r.first, c.range.first);
+    EXPECT_DOUBLE_EQ(r.second, c.range.second);
+  }
+  EXPECT_EQ(sleepGraphElapsedText(3725), "01:02:05");
+  EXPECT_EQ(sleepGraphElapsedText(90000), "25:00:00");
+  EXPECT_EQ(sleepGraphStageText(3), "REM");
+  EXPECT_EQ(sleepGraphStageText(5), "Unknown");
+}
+
+TEST(SleepGraphView, TooltipShowsElapsedAndClockTimesAndStageNames) {
+  SleepGraphSeries hr = seriesWith({});
+  hr.name = "01.03.2024 oura - Hr";
+  hr.points = {{3725, 55.04, localTime(2024, 3, 1, 23, 7).addSecs(5)}};
+  SleepGraphSeries hyp = seriesWith({});
+  hyp.name = "01.03.2024 oura - Hypnogram";
+  const std::vector<SleepGraphSeries> series{hr, hyp};
+  const QString text = sleepGraphTooltip(series, SleepXAxisDisplayMode::timeFromStart, 3725,
+                                         {{0, 55.04}, {1, 3}, {1, std::numeric_limits<double>::quiet_NaN()}});
+  EXPECT_TRUE(text.contains("<b>01:02:05</b>"));
+  EXPECT_TRUE(text.contains("(23:07:05)"));
+  EXPECT_TRUE(text.contains("01.03.2024 oura - Hr: 55.0"));
+  EXPECT_TRUE(text.contains("01.03.2024 oura - Hypnogram: REM"));
+  EXPECT_TRUE(text.contains("Hypnogram: N/A"));
+  // An average line's points carry no sample time: the title alone, or the x's clock time.
+  const std::vector<SleepGraphSeries> avg{seriesWith({58}, "Hr avg")};
+  EXPECT_FALSE(sleepGraphTooltip(avg, SleepXAxisDisplayMode::timeFromStart, 0, {{0, 58}}).contains("<i"));
+  const double at = static_cast<double>(localTime(2024, 1, 1, 23, 15).toMSecsSinceEpoch());
+  EXPECT_TRUE(sleepGraphTooltip(avg, SleepXAxisDisplayMode::timeOfDay, at, {{0, 58}}).contains("<b>23:15:00</b>"));
+  EXPECT_TRUE(sleepGraphTooltip(avg, SleepXAxisDisplayMode::timeOfDay, at, {}).isEmpty());
+}
+
+TEST(SleepGraphView, StatesFollowTheProvider) {
+  SleepMultiSessionGraphProvider provider;
+  SleepMultiSessionGraph graph(&provider);
+  EXPECT_EQ(graph.messageText(), kSleepGraphNoSessionsText);
+
+  Night empty;
+  empty.id = "e";
+  provider.initialize({mapOf(empty)}, {});
+  EXPECT_TRUE(graph.chips().empty());
+  ASSERT_NE(graph.chart(), nullptr);
+  EXPECT_EQ(graph.chart()->seriesCount(), 0);
+
+  provider.initialize({mapOf(hrNight("a", {{0, 50}, {60, 55}}))}, {});
+  ASSERT_EQ(graph.chips().size(), 1u);
+  EXPECT_EQ(graph.chart()->seriesCount(), 1);
+  provider.toggleVariable("hr");
+  EXPECT_EQ(graph.messageText(), kSleepGraphSelectVariablesText);
+
+  // One night: no combined average in the options.
+  graph.toggleVisualizationPopover();
+  EXPECT_EQ(graph.visualizationPopover()->findChildren<ui::VadavuvCheckbox*>().size(), 2);
+  graph.toggleVisualizationPopover();
+  EXPECT_FALSE(graph.isVisualizationPopoverOpen());
+  provider.initialize({mapOf(hrNight("a", {{0, 50}})), mapOf(hrNight("b", {{0, 52}}))}, {});
+  graph.toggleVisualizationPopover();
+  EXPECT_EQ(graph.visualizationPopover()->findChildren<ui::VadavuvCheckbox*>().size(), 3);
+  graph.toggleVisualizationPopover();
+}
+
+TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {
+  Night n = hrNight("a", {{0, 50}, {60, 55}});
+  n.hrv = {{kStart, 40}, {kStart.addSecs(60), 45}};
+  n.hypnogram = {{kStart, SleepPhase::deep}, {kStart.addSecs(60), SleepPhase::rem}};
+  SleepMultiSessionGraphProvider provider;
+  SleepMultiSessionGraph graph(&provider);
+  provider.initialize({mapOf(n)}, {});
+  provider.toggleVariable("hrv");
+  provider.setVariableAxisSide("hrv", SleepGraphYAxisSide::right);
+  ASSERT_GE(graph.chart()->valueAxisCount(), 2);
+  EXPECT_EQ(graph.chart()->valueAxisSide(1), ui::ChartAxisSide::right);
+  provider.toggleVariable("hypnogram");
+  EXPECT_EQ(graph.chart()->valueRange(ui::kPrimaryValueAxis), std::make_pair(0.0, 5.0));
+}
+
+}  // namespace
+}  // namespace vadavuv::sleep

@@ -280,7 +280,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   chart_->setXAxisTitle(timeOfDay ? QStringLiteral("Time of Day") : QStringLiteral("Time from Start (HH:mm:ss)"));
   if (timeOfDay) {
     chart_->setXLabelFormatter([](double ms) {
-      return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("H:mm"));
+      return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("HH:mm"));
     });
   } else {
     chart_->setXLabelFormatter([](double s) { return sleepGraphElapsedText(s); });
