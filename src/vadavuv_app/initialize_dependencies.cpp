@@ -22,6 +22,7 @@
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/tags/query_tag_source.h"
+#include "features/sleep/data/sleep_domain_reader.h"
 #include "features/training/data/training_domain_reader.h"
 #include "features/training/screens/details_view/session_route_services.h"
 #include "features/training/analytics/analytics_save_hooks.h"
@@ -218,7 +219,9 @@ void registerMetricQuery(ServiceRegistry& registry) {
     std::shared_ptr<core::DomainReader> training(
         new training::TrainingDomainReader(*database, training::trainingServicesFrom(registry)),
         [database](core::DomainReader* r) { delete r; });
-    return std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{training},
+    std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
+                                              [database](core::DomainReader* r) { delete r; });
+    return std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{training, sleep},
                                                       registry.find<core::TagSource>());
   });
   registry.lazyPut<core::QueryableMetricsProvider>([&registry] {

@@ -65,12 +65,27 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
 
   auto engine = registry.find<core::VadavuvMetricQuery>();
   EXPECT_TRUE(engine->hasReader(QStringLiteral("training")));
-  EXPECT_FALSE(engine->hasReader(QStringLiteral("sleep")));
+  EXPECT_TRUE(engine->hasReader(QStringLiteral("sleep")));
   const QDateTime now = QDateTime::currentDateTime();
   const auto result = engine->query({QStringLiteral("training.distance"), QStringLiteral("sleep.duration")},
                                     DateTimeRange{now.addDays(-7), now});
   EXPECT_TRUE(result.errors.empty());
   EXPECT_TRUE(result.rows.empty());
+
+  // A stored night reaches "sleep." charts through the registered engine.
+  const QDateTime bedtime = QDateTime(now.date().addDays(-3), QTime(23, 0));
+  database->execute(QStringLiteral("INSERT INTO polar_sleeps (date, start_time, end_time, device_id, continuity, "
+                                   "continuity_class, light_sleep, deep_sleep, rem_sleep, unrecognized_sleep, sleep_score, "
+                                   "total_interruption_duration, short_interruption_duration, long_interruption_duration, "
+                                   "sleep_charde, sleep_goal) VALUES (?, ?, ?, 'd', 3, 3, 1, 1, 1, 0, 81, 0, 0, 0, 3, 28800)"),
+                    {bedtime.date().addDays(1).toString(Qt::ISODate), qint64(bedtime.toSecsSinceEpoch()),
+                     qint64(bedtime.addSecs(8 * 3600).toSecsSinceEpoch())});
+  const auto withNight = engine->query({QStringLiteral("sleep.duration"), QStringLiteral("sleep.sleep_score")},
+                                       DateTimeRange{now.addDays(-7), now});
+  EXPECT_TRUE(withNight.errors.empty());
+  ASSERT_EQ(withNight.rows.size(), 1u);
+  EXPECT_EQ(withNight.rows[0]["sleep.duration"], 8 * 3600);
+  EXPECT_EQ(withNight.rows[0]["sleep.sleep_score"], 81);
 
   auto catalogue = registry.find<core::QueryableMetricsProvider>();
   catalogue->initialize();

@@ -338,7 +338,9 @@ Sleep sleepFromMap(const Json& map) {
   if (const Json* phases = r.value("sleep_phase"); phases && phases->is_string()) {
     const QString text = QString::fromStdString(phases->get<std::string>());
     if (s.integration == QLatin1String("oura")) s.hypnogram = parseOuraHypnogram(text, s.startTime);
-    if (s.integration == QLatin1String("polar")) s.hypnogram = parsePolarHypnogram(text, s.startTime);
+    // Clock times are dated from the night's morning: the start of a night begun before midnight
+    // lies on the day before the one its early hours belong to.
+    if (s.integration == QLatin1String("polar")) s.hypnogram = parsePolarHypnogram(text, s.endTime);
     if (s.integration == QLatin1String("garmin")) s.hypnogram = parseGarminHypnogram(text, s.startTime);
   }
   s.deviceId = r.text("device_id");
