@@ -24,6 +24,7 @@
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -152,6 +153,19 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
+  // "--store DIR": write the generated store as the application's files in DIR and stop, for
+  // looking at the screens over it (VADAVUV_DOCUMENTS_DIR=DIR's parent layout).
+  if (argc > 2 && QByteArray(argv[1]) == "--store") {
+    const QString appDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(appDir);
+    db::VadavuvDatabase database(appDir + QStringLiteral("/beta-vadavuv.sqlite"));
+    duck::DuckDBService duck(appDir, QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+    duck.initialize();
+    generate(database, duck);
+    duck.close();
+    std::printf("store written to %s\n", argv[2]);
+    return 0;
+  }
   auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("bench.sqlite")));
   auto duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
   duck->initialize();

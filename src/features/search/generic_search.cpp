@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <map>
 
 namespace vadavuv::search {
@@ -61,6 +62,51 @@ std::map<QString, Json> tagsBySession(db::Database& database, const QStringList&
     list.push_back(std::move(tag));
   }
   return out;
+}
+
+// The Oura and Polar nights whose id, type or day (Oura) or date or device (Polar) match, or that
+// fall on a typed day; newest first, each kind at most kMaxRows.
+void appendSleepResults(db::Database& database, const QString& pattern, const std::optional<QDate>& day,
+                        std::vector<Json>& out) {
+  const QString dayText = day ? day->toString(Qt::ISODate) : QString();
+  const auto oura = database.select(
+      QStringLiteral("SELECT id, type, day, total_sleep_duration AS duration, sleep_score FROM oura_sleeps "
+                     "WHERE id LIKE ?1 ESCAPE '\\' OR type LIKE ?1 ESCAPE '\\' OR day LIKE ?1 ESCAPE '\\' OR day = ?2 "
+                     "ORDER BY day DESC LIMIT %1")
+          .arg(kMaxRows),
+      {pattern, dayText});
+  for (const auto& row : oura) {
+    Json r = Json::object();
+    r["resultType"] = "sleep";
+    r["id"] = utf8(textOf(row, "id"));
+    r["type"] = utf8(textOf(row, "type"));
+    r["date"] = utf8(textOf(row, "day"));
+    r["duration"] = integerOf(row, "duration").value_or(0);
+    r["sleepScore"] = integerOf(row, "sleep_score").value_or(0);
+    r["integration"] = "oura";
+    r["tags"] = Json::array();
+    out.push_back(std::move(r));
+  }
+  const auto polar = database.select(
+      QStringLiteral("SELECT date, deep_sleep, light_sleep, rem_sleep, sleep_score FROM polar_sleeps "
+                     "WHERE date LIKE ?1 ESCAPE '\\' OR device_id LIKE ?1 ESCAPE '\\' OR date = ?2 "
+                     "ORDER BY date DESC LIMIT %1")
+          .arg(kMaxRows),
+      {pattern, dayText});
+  for (const auto& row : polar) {
+    Json r = Json::object();
+    r["resultType"] = "sleep";
+    // A Polar night is known by its date.
+    r["id"] = utf8(textOf(row, "date"));
+    r["type"] = "long_sleep";
+    r["date"] = utf8(textOf(row, "date"));
+    r["duration"] = integerOf(row, "deep_sleep").value_or(0) + integerOf(row, "light_sleep").value_or(0) +
+                    integerOf(row, "rem_sleep").value_or(0);
+    if (auto score = integerOf(row, "sleep_score")) r["sleepScore"] = *score;
+    r["integration"] = "polar";
+    r["tags"] = Json::array();
+    out.push_back(std::move(r));
+  }
 }
 
 }  // namespace
@@ -134,6 +180,16 @@ std::vector<Json> performGenericSearch(db::Database& database, const QString& te
     r["tags"] = it != tags.end() ? it->second : Json::array();
     out.push_back(std::move(r));
   }
+  appendSleepResults(database, pattern, parseSearchDate(text), out);
+  // Newest first across kinds: a session by its start, a night by its day.
+  std::stable_sort(out.begin(), out.end(), [](const Json& a, const Json& b) {
+    const auto when = [](const Json& r) -> std::string {
+      const char* key = r.value("resultType", std::string()) == "training" ? "startTime" : "date";
+      auto it = r.find(key);
+      return it != r.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    return when(a) > when(b);
+  });
   return out;
 }
 

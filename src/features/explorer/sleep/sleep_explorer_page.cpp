@@ -88,7 +88,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
   areaLayout->addWidget(graph_);
   toggle_ = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, graphArea_);
   toggle_->setObjectName(QStringLiteral("sleepGraphViewToggle"));
-  toggle_->setToolTip(QStringLiteral("Maximize"));
+  toggle_->setTooltipText(QStringLiteral("Maximize"));
   // A darkened, rounded backdrop stands in for the frosted glass behind the toggle.
   toggle_->setStyleSheet(QStringLiteral("background: rgba(0,0,0,77); border-radius: 8px;"));
   toggle_->setOnPressed([this] { setGraphMaximized(!maximized_); });
@@ -107,7 +107,7 @@ bool SleepExplorerWorkbenchWidget::isShowingEmptyState() const { return regionSt
 
 void SleepExplorerWorkbenchWidget::setGraphMaximized(bool on) {
   maximized_ = on;
-  toggle_->setToolTip(on ? QStringLiteral("Minimize") : QStringLiteral("Maximize"));
+  toggle_->setTooltipText(on ? QStringLiteral("Minimize") : QStringLiteral("Maximize"));
   toggle_->setIcon(on ? ui::LucideIcon::minimize2 : ui::LucideIcon::maximize2);
   graphArea_->setObjectName(on ? QStringLiteral("true") : QStringLiteral("false"));
   applyRegionHeight();

@@ -230,11 +230,11 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
   refresh_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, this);
-  refresh_->setToolTip(QStringLiteral("Refresh Sleep Data"));
+  refresh_->setTooltipText(QStringLiteral("Refresh Sleep Data"));
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUpDown, 18, true, this);
-  expand_->setToolTip(QStringLiteral("Expand/Collapse All"));
+  expand_->setTooltipText(QStringLiteral("Expand/Collapse All"));
   sort_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowDown, 18, true, this);
-  sort_->setToolTip(QStringLiteral("Sort"));
+  sort_->setTooltipText(QStringLiteral("Sort"));
   buttons->addWidget(refresh_);
   buttons->addWidget(expand_);
   buttons->addWidget(sort_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/explorer/sleep/sleep_workbench_data.h"
+#include "features/sleep/model/sleep_session_search_result.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -16,17 +17,7 @@
 
 namespace vadavuv::explorer {
 
-// The light record of one stored night that the explorer lists.
-struct SleepSessionSearchResult {
-  QString id;
-  QString type;
-  QDateTime date;
-  qint64 duration = 0;
-  std::optional<qint64> sleepScore;
-  std::optional<qint64> hrAvg;
-  QString integration;
-  std::optional<QString> providerLabel;
-};
+using SleepSessionSearchResult = sleep::SleepSessionSearchResult;
 
 struct SleepSearchLoad {
   std::vector<SleepSessionSearchResult> records;

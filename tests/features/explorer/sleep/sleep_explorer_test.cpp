@@ -11,7 +11,14 @@
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/sleep/sleep_explorer_state.h"
 #include "features/explorer/sleep/sleep_workbench_data.h"
+#include "dependency_injection/service_registry.h"
+#include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
+#include "features/sleep/screens/details/sleep_details_view_with_query.h"
 #include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/vadavuv_navigator.h"
+#include "navigation/page_navigator.h"
 #include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "navigation/tabs/vadavuv_explorer_tab.h"
@@ -225,7 +232,9 @@ TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClear
   EXPECT_EQ(list()->searchQuery(), "garmin");
   EXPECT_TRUE(page->state()->expandedMonths().count("2024-12"));
   for (const auto& row : list()->model()->rows()) {
-    if (!row.header) EXPECT_EQ(page->state()->allSleeps()[row.sleep].integration, "garmin");
+    if (!row.header) {
+      EXPECT_EQ(page->state()->allSleeps()[row.sleep].integration, "garmin");
+    }
   }
 
   type("2024-03");
@@ -254,7 +263,9 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   EXPECT_TRUE(page->state()->expandedMonths().empty());
 
   // While a filter hides months, a press after all were opened opens them again.
+  list()->expandCollapseButton()->click();
   type("2024-03");
+  ASSERT_EQ(list()->shownMonthKeys().size(), 1);
   list()->expandCollapseButton()->click();
   EXPECT_EQ(page->state()->expandedMonths().size(), 12u);
 
@@ -329,11 +340,13 @@ TEST_F(SleepExplorerPageTest, TheMenuOpensDetailsAndAddsAWholeMonth) {
   // Half the month already there: each night ends up once.
   items[1].onTap();
   settleExplorer();
-  items[2].onTap();
-  settleExplorer();
   int ouraInMonth = 0;
   for (const auto& r : list()->model()->rows())
     if (!r.header && r.month == night0.date.toString("yyyy-MM")) ++ouraInMonth;
+  items[2].onTap();
+  // One night after another, each once.
+  EXPECT_TRUE(test::pumpUntil([&] { return static_cast<int>(page->state()->workbench().size()) == ouraInMonth; }));
+  settleExplorer();
   EXPECT_EQ(static_cast<int>(page->state()->workbench().size()), ouraInMonth);
 }
 
@@ -385,6 +398,77 @@ TEST_F(SleepWorkbenchLoader, AFailingAnalyticalStoreStillDeliversTheNights) {
   ASSERT_EQ(nights.size(), 1u);
   EXPECT_EQ(nights[0].id, "oura-1");
   duck->close();
+}
+
+// The page on the real store: the nights listed are the stored ones.
+TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
+  store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(sleep::testing::ouraNight("oura-nap", "2024-03-05", localTime(2024, 3, 5, 14, 0), localTime(2024, 3, 5, 14, 30),
+                                  QStringLiteral("rest")));
+  store(sleep::testing::garminNight("g-1", "2024-02-07", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+  SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
+  ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
+  ASSERT_EQ(page.state()->allSleeps().size(), 2u);
+  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
+  page.state()->addToWorkbench("g-1");
+  ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->workbench().empty(); }));
+  EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
+}
+
+
+// "Open Details" from the page the shell builds: a pushed page below 850 px, a detail window from
+// 850 px, each loading the night by id and provider.
+class RecordingSleepDetailOpener : public navigation::DetailViewOpener {
+ public:
+  void openInDetailView(QWidget* content, const QString& title) override {
+    titles.push_back(title);
+    views.push_back(qobject_cast<sleep::SleepDetailsViewWithQuery*>(content));
+    content->setParent(&host);
+  }
+  QWidget host;
+  std::vector<QString> titles;
+  std::vector<sleep::SleepDetailsViewWithQuery*> views;
+};
+
+TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop) {
+  store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
+  auto& registry = ServiceRegistry::instance();
+  registry.put<db::VadavuvDatabase>(std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
+  auto opener = std::make_shared<RecordingSleepDetailOpener>();
+  registry.put<navigation::DetailViewOpener>(opener);
+  navigation::PageNavigator navigator(new QWidget);
+  navigator.show();
+  std::unique_ptr<QWidget> built(buildSleepExplorerPage(registry));
+  auto* page = qobject_cast<SleepExplorerPageWithDrawer*>(built.get());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(test::pumpUntil([&] { return !page->state()->isLoading(); }));
+  page->sideList()->activateRow(0);
+  settleExplorer();
+  const auto menu = page->sideList()->contextMenuItems(1);
+  ASSERT_EQ(menu.size(), 3u);
+
+  navigator.resize(500, 900);
+  menu[0].onTap();
+  ASSERT_EQ(navigator.depth(), 1);
+  auto* pushed = navigator.topPage()->findChild<sleep::SleepDetailsViewWithQuery*>();
+  ASSERT_NE(pushed, nullptr);
+  ASSERT_TRUE(test::pumpUntil([&] { return pushed->state() != sleep::SleepDetailsViewWithQuery::State::loading; }));
+  EXPECT_EQ(pushed->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
+  EXPECT_EQ(pushed->details()->sleep().id, "2024-03-06-polar");
+
+  navigator.resize(1600, 900);
+  menu[0].onTap();
+  ASSERT_EQ(opener->titles.size(), 1u);
+  EXPECT_EQ(opener->titles[0], "Sleep 2024-03-06");
+  ASSERT_NE(opener->views[0], nullptr);
+  EXPECT_EQ(opener->views[0]->integration(), QStringLiteral("polar"));
+  ASSERT_TRUE(test::pumpUntil([&] { return opener->views[0]->state() != sleep::SleepDetailsViewWithQuery::State::loading; }));
+  EXPECT_EQ(opener->views[0]->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
+  built.reset();
+  registry.remove<navigation::DetailViewOpener>();
+  registry.remove<db::VadavuvDatabase>();
+  registry.remove<sleep::SleepChartsController>(QString::fromLatin1(sleep::kSleepChartsTag));
 }
 
 }  // namespace

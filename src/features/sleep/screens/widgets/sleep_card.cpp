@@ -48,7 +48,7 @@ SleepCard::SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSl
   }
   open_ = new ui::VadavuvIconButton(ui::LucideIcon::externalLink, 16, true, top);
   open_->setObjectName(QStringLiteral("sleepCardOpenFullScreen"));
-  open_->setToolTip(QStringLiteral("Open"));
+  open_->setTooltipText(QStringLiteral("Open"));
   open_->setOnPressed([this, openFullScreen] {
     if (openFullScreen) openFullScreen(sleep_);
   });
