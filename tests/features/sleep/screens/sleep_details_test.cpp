@@ -287,6 +287,44 @@ TEST_F(SleepDetailsById, AMissingNightOrAnUnknownProviderIsNotFound) {
   }
 }
 
+
+// A dashboard row opens its night by id and provider, though it holds only a few figures; a
+// Polar row's id is its night's date.
+TEST_F(SleepDetailsById, ADashboardRowOpensItsNightByIdAndProvider) {
+  store(testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
+  struct Case {
+    const char* name;
+    Json row;
+    QString id;
+    std::optional<QString> integration;
+  };
+  const std::vector<Case> cases{
+      {"polar row keyed by date",
+       Json{{"polar.sleep.id", "2024-03-06"}, {"polar.sleep.integration", "polar"}, {"polar.sleep.duration", 25000}},
+       "2024-03-06", QStringLiteral("polar")},
+      {"plain keys", Json{{"sleep.id", "2024-03-06-polar"}, {"integration", "polar"}}, "2024-03-06-polar",
+       QStringLiteral("polar")},
+  };
+  navigation::PageNavigator navigator(new QWidget);
+  navigator.resize(500, 900);
+  navigator.show();
+  for (const auto& c : cases) {
+    const auto identity = sleepRowIdentity(c.row);
+    ASSERT_TRUE(identity.has_value()) << c.name;
+    EXPECT_EQ(identity->id, c.id) << c.name;
+    EXPECT_EQ(identity->integration, c.integration) << c.name;
+    openSleepDetailsForRow(ServiceRegistry::instance(), c.row);
+    ASSERT_NE(navigator.topPage(), nullptr);
+    auto* view = navigator.topPage()->findChild<SleepDetailsViewWithQuery*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(test::pumpUntil([view] { return view->state() != SleepDetailsViewWithQuery::State::loading; }));
+    EXPECT_EQ(view->state(), SleepDetailsViewWithQuery::State::loaded) << c.name;
+    navigator.pop();
+    for (int i = 0; i < 2; ++i) test::processPendingEvents();
+  }
+  EXPECT_FALSE(sleepRowIdentity(Json{{"sleep.duration", 5}}).has_value());
+}
+
 TEST(SleepDetailsViewWithQuery, AFailedLoadShowsItsErrorAndRetryLoadsAgain) {
   int calls = 0;
   SleepLookupLoader loader = [&calls] {
