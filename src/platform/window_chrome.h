@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -19,6 +20,9 @@ class WindowChrome {
   // Applies what was asked so far to the top-level window.
   virtual void applyTo(QWidget& window) = 0;
 };
+
+// The asked minimum, no larger than the screen's available area.
+QSize minimumSizeOnScreen(QSize minimum, QRect available);
 
 // Qt's own decoration: the title bar stays (the desktop draws it); minimum size and centring
 // are applied to the window.
