@@ -67,7 +67,7 @@ void SleepDetailsViewWithQuery::load() {
   box->addStretch(1);
   layout_->addWidget(content_);
   if (!loader_) {
-    show(SleepLookup{std::nullopt, std::nullopt});
+    present(SleepLookup{std::nullopt, std::nullopt});
     return;
   }
   auto* watcher = new QFutureWatcher<SleepLookup>(this);
@@ -83,12 +83,12 @@ void SleepDetailsViewWithQuery::load() {
     } catch (...) {
       result.error = QStringLiteral("unknown error");
     }
-    self->show(result);
+    self->present(result);
   });
   watcher->setFuture(loader_());
 }
 
-void SleepDetailsViewWithQuery::show(const SleepLookup& result) {
+void SleepDetailsViewWithQuery::present(const SleepLookup& result) {
   clear();
   if (result.sleep && !result.error) {
     state_ = State::loaded;

@@ -53,7 +53,7 @@ class SleepDetailsViewWithQuery : public QWidget {
 
  private:
   void load();
-  void show(const SleepLookup& result);
+  void present(const SleepLookup& result);
   void clear();
 
   QString sleepId_;
