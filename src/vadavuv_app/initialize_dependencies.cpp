@@ -26,6 +26,8 @@
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/stress/data/stress_reads.h"
 #include "features/settings/athlete_settings_registrations.h"
+#include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/tags/query_tag_source.h"
 #include "features/sleep/data/sleep_domain_reader.h"
 #include "features/training/data/training_domain_reader.h"
@@ -105,7 +107,18 @@ void registerGlobalCommands(ServiceRegistry& registry) {
 void registerCommandSearch(ServiceRegistry& registry) {
   registry.put<ui::components::CommandSearchProvider>(std::make_shared<search::DatabaseCommandSearch>(
       [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
-      [](const QString& id) { training::openTrainingSessionDetailsById(id); }));
+      [](const QString& id) { training::openTrainingSessionDetailsById(id); },
+      [&registry](const QString& id, const QString& integration, const QString& title) {
+        sleep::openSleepDetailsById(registry, id,
+                                    integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
+      }));
+}
+
+// The one controller every sleep chart shares, on the application's hover bus.
+void registerSleepCharts(ServiceRegistry& registry) {
+  registry.lazyPut<sleep::SleepChartsController>(
+      [&registry] { return std::make_shared<sleep::SleepChartsController>(registry.tryFind<ui::ChartHoverBus>()); },
+      QString::fromLatin1(sleep::kSleepChartsTag));
 }
 
 // The analyses every save runs, route matching last; built on first save, when the athlete
@@ -269,6 +282,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerIdentifierGenerator(registry);
   registerNotificationController(registry);
   registerChartHoverBus(registry);
+  registerSleepCharts(registry);
   registerSettingsRepository(registry);
   const QString settingsDirectory = resolveDirectories();
   dashboard::registerDashboardServices(registry, settingsDirectory);

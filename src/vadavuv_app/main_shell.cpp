@@ -21,6 +21,7 @@
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/filter/screens/saved_filter_services.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
@@ -71,6 +72,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
         return routes::buildMyRoutesListPage(registry, std::move(goToSessions));
       });
     });
+  }
+  if (!pages->hasPage(navigation::kSleepExplorerPage)) {
+    pages->setPage(navigation::kSleepExplorerPage, [&registry] { return explorer::buildSleepExplorerPage(registry); });
   }
   if (!pages->hasPage(navigation::kMetricsExplorerPage)) {
     pages->setPage(navigation::kMetricsExplorerPage, [&registry]() -> QWidget* {

@@ -72,6 +72,8 @@ struct ChartValueAxisSpec {
   std::function<QString(double)> labelFormatter;
   // Room added at both ends of the automatic range, as a fraction of the data span.
   double rangePadding = 0.05;
+  // Fixed distance between labelled ticks (0: automatic), such as 1 for a label per stage.
+  double tickStep = 0.0;
 };
 
 struct ChartLineSeriesSpec {
@@ -101,6 +103,27 @@ struct ChartBarSeriesSpec {
   ChartXAxisSide xAxis = ChartXAxisSide::bottom;
   bool inLegend = true;
   bool tracked = true;
+};
+
+// Vertical bars from a low to a high value at each x, each bar in a colour of its own (the
+// stages of a hypnogram, the activity classes of a day). Neighbouring bars of one colour and
+// extent that touch are drawn as one rectangle, so a night of minute bars draws a few dozen.
+struct ChartRangeBarSeriesSpec {
+  QString name;
+  QColor color = Qt::black;  // a bar without a colour of its own
+  double width = 1.0;        // in x units
+  ChartAxisId axis = kPrimaryValueAxis;
+  ChartXAxisSide xAxis = ChartXAxisSide::bottom;
+  bool inLegend = true;
+  bool tracked = true;  // the trackball reads the middle of the bar
+};
+
+// One bar per x (ascending); a NaN low or high draws no bar there.
+struct ChartRangeBarData {
+  std::shared_ptr<const std::vector<double>> x;
+  std::vector<double> low;
+  std::vector<double> high;
+  std::vector<QColor> colors;  // by index; missing or invalid: the series colour
 };
 
 // X values ascending; a NaN y leaves a gap in the line. Several series of one chart usually

@@ -127,6 +127,7 @@ void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
   a->setLabel(spec.title);
   styleAxis(a, spec.grid);
   valueTickers[static_cast<std::size_t>(id)]->formatter = spec.labelFormatter;
+  valueTickers[static_cast<std::size_t>(id)]->step = spec.tickStep;
 }
 
 std::pair<double, double> ChartView::Impl::dataExtent() const {
@@ -143,7 +144,7 @@ std::pair<double, double> ChartView::Impl::sideExtent(ChartXAxisSide side) const
   for (const auto& s : series) {
     if (!s.data.x || s.data.x->empty()) continue;
     if (!everySeries && s.spec.xAxis != side) continue;
-    const double half = s.isBar ? s.barWidth / 2.0 : 0.0;
+    const double half = (s.isBar || s.rangeBars) ? s.barWidth / 2.0 : 0.0;
     lo = std::min(lo, s.data.x->front() - half);
     hi = std::max(hi, s.data.x->back() + half);
   }
@@ -216,7 +217,7 @@ void ChartView::Impl::decimate() {
   // Before the first layout pass the axis rect has no width; the widget's is close enough.
   const int buckets = std::max({plot->axisRect()->width(), plot->width() - 60, 100});
   for (auto& s : series) {
-    if (s.isBar) continue;  // bars are few and drawn as given
+    if (s.isBar || s.rangeBars) continue;  // bars are drawn as given
     if (!s.data.x) {
       s.graph->data()->clear();
       s.drawn = 0;
@@ -607,7 +608,7 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   if (spec.markerSize > 0.0)
     s.graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, line, line, spec.markerSize));
   const bool fillsToSeries = spec.fillToSeries >= 0 && spec.fillToSeries < static_cast<int>(d_->series.size()) &&
-                             !d_->series[static_cast<std::size_t>(spec.fillToSeries)].isBar;
+                             d_->series[static_cast<std::size_t>(spec.fillToSeries)].graph != nullptr;
   if (spec.fillArea || fillsToSeries) {
     QColor fill = line;
     fill.setAlphaF(line.alphaF() * std::clamp(spec.fillOpacity, 0.0, 1.0));
@@ -663,6 +664,7 @@ QColor ChartView::barColor(int series, std::size_t index) const {
 void ChartView::setSeriesData(int series, ChartSeriesData data) {
   if (series < 0 || series >= seriesCount()) return;
   auto& s = d_->series[static_cast<std::size_t>(series)];
+  if (s.rangeBars) return;  // their data comes through setRangeBarData
   s.data = std::move(data);
   s.hasValues = false;
   s.minY = std::numeric_limits<double>::infinity();
@@ -692,6 +694,7 @@ void ChartView::clearSeries() {
   for (auto& s : d_->series) {
     if (s.graph) d_->plot->removeGraph(s.graph);
     for (QCPBars* b : s.bars) d_->plot->removePlottable(b);
+    if (s.rangeBars) d_->plot->removePlottable(s.rangeBars);
   }
   d_->series.clear();
   d_->plot->xAxis2->setVisible(false);

@@ -76,6 +76,14 @@ class ChartView : public QWidget {
   // The colour bar `index` is drawn in (invalid when there is no such bar).
   QColor barColor(int series, std::size_t index) const;
   void setSeriesData(int series, ChartSeriesData data);
+  // Range bars take their data through setRangeBarData; the trackball reads a bar's middle.
+  int addRangeBarSeries(const ChartRangeBarSeriesSpec& spec);
+  void setRangeBarData(int series, ChartRangeBarData data);
+  bool isRangeBarSeries(int series) const;
+  // The colour range bar `index` is drawn in (invalid when there is no such bar).
+  QColor rangeBarColor(int series, std::size_t index) const;
+  // The rectangles a range-bar series drew in its last paint, after merging neighbours.
+  std::size_t rangeBarRectCount(int series) const;
   int seriesCount() const;
   // A bar series answers with its name, colour, axis, legend and tracking.
   const ChartLineSeriesSpec& seriesSpec(int series) const;

@@ -42,6 +42,29 @@ class ChartTrackballOverlay : public QWidget {
   ChartView::Impl* chart_;
 };
 
+// Range bars as one plottable: rectangles from low to high, neighbours of one colour and
+// extent merged while painting.
+class ChartRangeBars : public QCPAbstractPlottable {
+ public:
+  ChartRangeBars(QCPAxis* keyAxis, QCPAxis* valueAxis);
+
+  ChartRangeBarData data;
+  double barWidth = 1.0;
+  QColor defaultColor;
+  std::size_t paintedRects = 0;
+
+  QColor colorAt(std::size_t index) const;
+
+  double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+  QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+  QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
+                         const QCPRange& inKeyRange = QCPRange()) const override;
+
+ protected:
+  void draw(QCPPainter* painter) override;
+  void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+};
+
 struct ChartView::Impl {
   struct Series {
     ChartLineSeriesSpec spec;
@@ -52,6 +75,7 @@ struct ChartView::Impl {
     std::vector<QCPBars*> bars;
     std::vector<std::size_t> barIndex;  // data index of each plottable
     std::vector<QColor> barColors;
+    ChartRangeBars* rangeBars = nullptr;  // a range-bar series
     ChartSeriesData data;
     double minY = 0.0, maxY = 0.0;
     bool hasValues = false;

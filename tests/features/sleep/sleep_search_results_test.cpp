@@ -1,4 +1,5 @@
 #include "features/sleep/data/sleep_search_results.h"
+#include "features/sleep/model/sleep.h"
 
 #include "sleep_store_fixture.h"
 #include "support/local_time.h"

@@ -1,4 +1,5 @@
 #include "features/home/dashboard_widget/vadavuv_widget_content.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
 
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
@@ -45,7 +46,11 @@ void VadavuvWidgetContentV2::openWidgetSubDataPointInDetail(const ui::VadavuvWid
   const ui::WidgetView view = spec.view();
   const bool trainingTable =
       view == ui::WidgetView::table && listWidgetDomainTypeFromSpec(spec) == db::DomainType::training;
-  // Sleep rows open the sleep details once sleep records exist in this build.
+  // A sleep row opens its night by id and provider (the row need not hold the whole record).
+  if (view == ui::WidgetView::table && listWidgetDomainTypeFromSpec(spec) == db::DomainType::sleep) {
+    sleep::openSleepDetailsForRow(ServiceRegistry::instance(), dataPoint);
+    return;
+  }
   if (!trainingTable && view != ui::WidgetView::sessionMap && view != ui::WidgetView::trainingSessionSamples) return;
   const std::optional<QString> id = getIdFromDataPoint(dataPoint);
   if (!id) return;

@@ -1,4 +1,5 @@
 #include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/sleep/screens/widgets/sleep_clock_graph_reader.h"
 
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
@@ -91,8 +92,16 @@ WidgetControllerPtr forView(ServiceRegistry& registry, const ui::VadavuvWidgetSp
       return engineController<ui::components::ProgressBarController>(registry, spec, tag);
     case WidgetView::table:
       return engineController<ui::components::DataTableWithDataQueryController>(registry, spec, tag);
-    case WidgetView::clockGraph:
-      return engineController<ui::components::ClockGraphWithQueryController>(registry, spec, tag);
+    case WidgetView::clockGraph: {
+      // Rows become nights through the sleep model, so the phase modes draw each provider's
+      // hypnogram.
+      auto query = registry.tryFind<core::VadavuvMetricQuery>();
+      if (!query) return nullptr;
+      return provide<ui::components::ClockGraphWithQueryController>(registry, tag, [&spec, query] {
+        return std::make_shared<ui::components::ClockGraphWithQueryController>(
+            spec, query, ui::components::WidgetQueryOptions{}, sleep::sleepClockGraphRowReader());
+      });
+    }
     case WidgetView::note:
     case WidgetView::markdown:
       return provide<ui::components::NoteWidgetController>(registry, tag, [&spec] {

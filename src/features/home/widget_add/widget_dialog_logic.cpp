@@ -42,7 +42,6 @@ bool isWidgetViewAvailable(WidgetView view) {
     case WidgetView::progressCalendar:
     case WidgetView::basicCalendar:
     case WidgetView::trainingSessionTemplate:
-    case WidgetView::recentSleep:
       return false;
     default:
       return true;

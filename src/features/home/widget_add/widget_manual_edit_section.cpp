@@ -1,4 +1,5 @@
 #include "features/home/widget_add/widget_manual_edit_section.h"
+#include "features/sleep/screens/widgets/sleep_clock_graph_reader.h"
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
@@ -163,7 +164,8 @@ void WidgetManualEditSection::rebuild() {
       const ui::VadavuvWidgetSpecV2 spec = widget_;
       auto create = [registry, spec] {
         return std::make_shared<ui::components::ClockGraphWithQueryController>(
-            spec, registry->tryFind<core::VadavuvMetricQuery>());
+            spec, registry->tryFind<core::VadavuvMetricQuery>(), ui::components::WidgetQueryOptions{},
+            sleep::sleepClockGraphRowReader());
       };
       auto* e = new ui::components::ClockGraphEditor(widget_.id, widget_, onChanged, registry_, create, editor);
       column->addWidget(e);

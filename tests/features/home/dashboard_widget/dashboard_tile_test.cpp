@@ -273,12 +273,16 @@ TEST_F(DashboardTileTest, TheTitleIsElidedToTheWidthTheTileEndsUpWith) {
 }
 
 TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {
-  for (const WidgetView view : {WidgetView::recentSleep, WidgetView::trainingSessionTemplate}) {
+  for (const WidgetView view : {WidgetView::trainingSessionTemplate}) {
     VadavuvWidgetWidget tile(registry, specOf(view));
     auto* label = tile.findChild<QLabel*>(QStringLiteral("widgetUnavailable"));
     ASSERT_NE(label, nullptr) << static_cast<int>(view);
     EXPECT_EQ(label->text(), QString::fromLatin1(kWidgetUnavailableText));
   }
+  // Recent Sleep has its card.
+  VadavuvWidgetWidget sleepTile(registry, specOf(WidgetView::recentSleep));
+  EXPECT_EQ(sleepTile.findChild<QLabel*>(QStringLiteral("widgetUnavailable")), nullptr);
+  EXPECT_NE(sleepTile.findChild<QWidget*>(QStringLiteral("recentSleepWidgetContent")), nullptr);
 }
 
 TEST_F(DashboardTileTest, MarkdownShowsItsTextOrNoContent) {

@@ -498,13 +498,14 @@ TEST_F(WidgetDialogTest, HeaderAndViewEditorsKeepEachOthersEdits) {
 
 TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
   const std::vector<WidgetView> unavailable = {WidgetView::progressCalendar, WidgetView::basicCalendar,
-                                               WidgetView::trainingSessionTemplate, WidgetView::recentSleep};
+                                               WidgetView::trainingSessionTemplate};
   auto fresh = open(std::nullopt);
   const auto& offered = fresh->typeViews();
   EXPECT_EQ(offered.size(), allWidgetViews().size() - unavailable.size());
   for (const WidgetView view : unavailable)
     EXPECT_EQ(std::count(offered.begin(), offered.end(), view), 0) << widgetTypeDisplayName(view).toStdString();
   EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), WidgetView::recentSleep), 1);
 
   // A stored calendar keeps its type in the list until another one is chosen.
   auto stored = open(specForTypeChange(chartSpec(), WidgetView::basicCalendar));

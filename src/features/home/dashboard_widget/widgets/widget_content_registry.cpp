@@ -1,4 +1,5 @@
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
+#include "features/sleep/screens/widgets/recent_sleep_card.h"
 
 #include "common_components/clock_graph/clock_graph_with_query.h"
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
@@ -114,6 +115,11 @@ QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry, co
     case WidgetView::recentTraining: {
       auto* card = training::buildRecentTrainingCard(parent);
       card->setObjectName(QStringLiteral("recentTrainingWidgetContent"));
+      return card;
+    }
+    case WidgetView::recentSleep: {
+      auto* card = sleep::buildRecentSleepCard(registry, parent);
+      card->setObjectName(QStringLiteral("recentSleepWidgetContent"));
       return card;
     }
     case WidgetView::performanceManagement:

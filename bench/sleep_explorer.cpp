@@ -1,0 +1,296 @@
+// The sleep explorer and the night's details page over a generated store of ten years of nights
+// from two providers (Oura and Garmin), the latest 60 of each with minute samples in the
+// analytical store: (a) the explorer opened and its list painted, (b) a filter applied after its
+// pause, (c) a night added to the workbench, (d) the multi-night graph of 10 nights x 4 variables
+// built and painted, (e) the details page opened and painted, (f) a hover passed to the night's
+// four charts, (g) peak memory with ten years listed over the empty application. Prints the
+// median and worst of five runs where a step repeats.
+#include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/sleep/sleep_samples.h"
+#include "data/vadavuv_database.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "features/sleep/data/garmin_sleep_table.h"
+#include "features/sleep/data/oura_sleep_table.h"
+#include "features/sleep/data/sleep_queries.h"
+#include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/charts/sleep_hypnogram_chart.h"
+#include "features/sleep/screens/charts/sleep_multi_type_chart.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
+#include "features/sleep/screens/details/sleep_details_view_with_query.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using namespace vadavuv;
+
+namespace {
+
+constexpr int kNights = 3653;         // ten years
+constexpr int kNightsWithSamples = 60;  // per provider
+
+qint64 peakKb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLongLong();
+  return 0;
+}
+
+void pumpUntil(const std::function<bool()>& done) {
+  QElapsedTimer guard;
+  guard.start();
+  while (!done() && guard.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+void report(const char* name, const std::function<void()>& run, int runs = 5) {
+  std::vector<double> ms;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-48s median %8.2f ms   worst %8.2f ms\n", name, ms[ms.size() / 2], ms.back());
+}
+
+QDateTime nightStart(int n) { return QDateTime(QDate(2015, 1, 1).addDays(n), QTime(23, 0)); }
+
+void generate(db::VadavuvDatabase& database, duck::DuckDBService& duck) {
+  database.transaction([&] {
+    for (int n = 0; n < kNights; ++n) {
+      const QDateTime start = nightStart(n);
+      const QDateTime end = start.addSecs(8 * 3600);
+      const QString day = end.date().toString(Qt::ISODate);
+      sleep::OuraSleep o;
+      o.id = QStringLiteral("oura-%1").arg(n);
+      o.averageBreath = 14.2;
+      o.averageHeartRate = 55 + n % 7;
+      o.averageHrv = 40 + n % 11;
+      o.awakeTime = 1200;
+      o.bedtimeStart = start;
+      o.bedtimeEnd = end;
+      o.day = day;
+      o.deepSleepDuration = 4800;
+      o.efficiency = 90;
+      o.latency = 600;
+      o.lightSleepDuration = 12000;
+      o.lowBatteryAlert = false;
+      o.lowestHeartRate = 48;
+      o.readinessScore = 75;
+      o.sleepScore = 80 + n % 10;
+      o.remSleepDuration = 5400;
+      o.restlessPeriods = 100;
+      o.sleepPhase5Min = QString(96, QLatin1Char('2')).replace(10, 20, QString(20, QLatin1Char('4')));
+      o.timeInBed = 8 * 3600;
+      o.totalSleepDuration = 7 * 3600;
+      o.type = QStringLiteral("long_sleep");
+      database.insert(sleep::OuraSleepsCompanion::fromRow(o));
+      sleep::GarminSleep g;
+      g.summaryId = QStringLiteral("garmin-%1").arg(n);
+      g.calendarDate = day;
+      g.durationInSeconds = 8 * 3600;
+      g.totalNapDurationInSeconds = 0;
+      g.startTime = start;
+      g.endTime = end;
+      g.startTimeOffsetInSeconds = 7200;
+      g.unmeasurableSleepInSeconds = 0;
+      g.deepSleepDurationInSeconds = 5000;
+      g.lightSleepDurationInSeconds = 15000;
+      g.remSleepInSeconds = 6000;
+      g.awakeDurationInSeconds = 900;
+      g.sleepLevelsMap = QStringLiteral(R"({"0": "light", "5400": "deep", "10800": "rem", "16200": "light"})");
+      g.validation = QStringLiteral("DEVICE");
+      g.hrvAverage = 45;
+      g.sleepScore = 79;
+      database.insert(sleep::GarminSleepsCompanion::fromRow(g));
+    }
+  });
+  // Minute samples of the latest nights: heart rate, HRV, breathing (as JSON keyed by epoch ms).
+  for (int n = kNights - kNightsWithSamples; n < kNights; ++n) {
+    const QDateTime start = nightStart(n);
+    QString hr = QStringLiteral("{"), hrv = QStringLiteral("{");
+    for (int m = 0; m < 480; ++m) {
+      const qint64 ms = start.addSecs(60 * m).toMSecsSinceEpoch();
+      if (m) {
+        hr += QLatin1Char(',');
+        hrv += QLatin1Char(',');
+      }
+      hr += QStringLiteral("\"%1\":%2").arg(ms).arg(50 + (m * 7) % 20);
+      hrv += QStringLiteral("\"%1\":%2").arg(ms).arg(30 + (m * 11) % 40);
+    }
+    hr += QLatin1Char('}');
+    hrv += QLatin1Char('}');
+    const QString levels = QStringLiteral(R"({"0": "light", "5400": "deep", "10800": "rem", "16200": "light"})");
+    duck::saveGarminSleepSamples(&duck, QStringLiteral("garmin-%1").arg(n), hrv, std::nullopt, hr, levels);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  // "--store DIR": write the generated store as the application's files in DIR and stop, for
+  // looking at the screens over it (VADAVUV_DOCUMENTS_DIR=DIR's parent layout).
+  if (argc > 2 && QByteArray(argv[1]) == "--store") {
+    const QString appDir = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(appDir);
+    db::VadavuvDatabase database(appDir + QStringLiteral("/beta-vadavuv.sqlite"));
+    duck::DuckDBService duck(appDir, QStringLiteral("beta-vadavuv-duckdb.duckdb"));
+    duck.initialize();
+    generate(database, duck);
+    duck.close();
+    std::printf("store written to %s\n", argv[2]);
+    return 0;
+  }
+  auto database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("bench.sqlite")));
+  auto duck = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
+  duck->initialize();
+  QElapsedTimer gen;
+  gen.start();
+  generate(*database, *duck);
+  std::printf("generated %d nights x 2 providers (%d with minute samples) in %.0f ms\n", kNights, 2 * kNightsWithSamples,
+              gen.nsecsElapsed() / 1e6);
+  const qint64 emptyPeak = peakKb();
+
+  // (a) the explorer opened, its list painted.
+  std::unique_ptr<explorer::SleepExplorerPageWithDrawer> page;
+  report("explorer opened, list painted", [&] {
+    page.reset();
+    page = std::make_unique<explorer::SleepExplorerPageWithDrawer>(explorer::sleepExplorerServicesFor(database, duck),
+                                                                   explorer::OpenSleepDetails{});
+    page->resize(1600, 1000);
+    page->show();
+    pumpUntil([&] { return !page->state()->isLoading(); });
+    settle();
+    page->grab();
+  });
+  const qint64 listedPeak = peakKb();
+  std::printf("listed nights: %zu in %zu months\n", page->state()->allSleeps().size(),
+              page->state()->sessionsByMonth().size());
+
+  // (b) a filter after its pause (the timer fired by hand).
+  int round = 0;
+  report("a filter after its pause", [&] {
+    page->sideList()->filterField()->setText(round++ % 2 ? QStringLiteral("garmin") : QStringLiteral("2020-0"));
+    page->sideList()->debounceTimer()->stop();
+    QMetaObject::invokeMethod(page->sideList()->debounceTimer(), "timeout");
+    settle();
+    page->grab();
+  });
+  page->sideList()->filterField()->setText(QString());
+  QMetaObject::invokeMethod(page->sideList()->debounceTimer(), "timeout");
+  settle();
+
+  // (c) a night (with samples) added to the workbench.
+  int added = 0;
+  report("a night added to the workbench", [&] {
+    const QString id = QStringLiteral("garmin-%1").arg(kNights - 1 - added++);
+    const std::size_t before = page->state()->workbench().size();
+    page->state()->addToWorkbench(id);
+    pumpUntil([&] { return page->state()->workbench().size() > before; });
+    settle();
+    page->grab();
+  });
+
+  // (d) the multi-night graph: 10 nights x 4 variables, built and painted.
+  std::vector<sleep::SleepSessionMap> maps;
+  for (const auto& n : explorer::getSleepForWorkbench(*database, duck.get(), [] {
+         QStringList ids;
+         for (int i = 0; i < 10; ++i) ids << QStringLiteral("garmin-%1").arg(kNights - 1 - i);
+         return ids;
+       }())) {
+    auto data = n;
+    // Breathing from the heart rate's times, so all four variables have series.
+    auto it = data.sampleCache.find(QStringLiteral("hr"));
+    if (it != data.sampleCache.end()) {
+      auto breathing = std::make_shared<std::map<QDateTime, double>>();
+      for (const auto& [t, v] : *std::get<sleep::SleepIntSeriesPtr>(it->second)) (*breathing)[t] = 12.0 + v % 5;
+      data.cacheSamples(QStringLiteral("breathing"), sleep::SleepRealSeriesPtr(breathing));
+    }
+    maps.push_back(data.toMapDomainPrefixed());
+  }
+  report("multi-night graph 10 nights x 4 variables", [&] {
+    sleep::SleepMultiSessionGraphProvider provider;
+    provider.initialize(maps, {});
+    for (const char* v : {"hrv", "breathing", "hypnogram"}) provider.toggleVariable(QString::fromLatin1(v));
+    sleep::SleepMultiSessionGraph graph(&provider);
+    graph.resize(1200, 600);
+    graph.show();
+    settle();
+    graph.chart()->replotNow();
+    graph.grab();
+  });
+
+  // (e) the details page opened (loaded by id with samples) and painted.
+  auto bus = std::make_shared<ui::ChartHoverBus>();
+  auto charts = std::make_shared<sleep::SleepChartsController>(bus);
+  const QString nightId = QStringLiteral("garmin-%1").arg(kNights - 1);
+  std::unique_ptr<sleep::SleepDetailsViewWithQuery> details;
+  report("details page opened and painted", [&] {
+    details = std::make_unique<sleep::SleepDetailsViewWithQuery>(
+        nightId, QStringLiteral("garmin"),
+        [&] {
+          return QtConcurrent::run([&] {
+            sleep::SleepLookup r;
+            r.sleep = sleep::getSleepByIdWithSamples(*database, duck.get(), nightId, QStringLiteral("garmin"));
+            return r;
+          });
+        },
+        charts);
+    details->resize(1600, 1000);
+    details->show();
+    pumpUntil([&] { return details->state() != sleep::SleepDetailsViewWithQuery::State::loading; });
+    settle();
+    details->grab();
+  });
+
+  // (f) a hover passed from the heart-rate chart to the other three.
+  auto* page2 = details->details();
+  std::vector<ui::ChartView*> views;
+  if (page2 && page2->hypnogram()) views.push_back(page2->hypnogram()->chart());
+  if (page2)
+    for (auto* c : page2->sampleCharts()) views.push_back(c->chart());
+  std::printf("details charts: %zu\n", views.size());
+  if (views.size() >= 2) {
+    for (auto* v : views) v->replotNow();
+    const QString source = QStringLiteral("hr_chart") + nightId;
+    charts->handleChartTouchDown(source);
+    qint64 at = nightStart(kNights - 1).toMSecsSinceEpoch();
+    report("hover passed to the night's other charts", [&] {
+      at += 60000;
+      charts->handleTrackballPositionChanging(source, static_cast<double>(at), 55.0);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }, 21);
+  }
+  std::printf("peak memory: empty %lld MB, ten years listed %lld MB, over the empty app %lld MB\n", emptyPeak / 1024,
+              listedPeak / 1024, (listedPeak - emptyPeak) / 1024);
+  details.reset();
+  page.reset();
+  duck->close();
+  return 0;
+}

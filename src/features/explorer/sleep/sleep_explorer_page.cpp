@@ -1,0 +1,216 @@
+#include "features/explorer/sleep/sleep_explorer_page.h"
+
+#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
+#include "navigation/tabs/vadavuv_explorer_tab.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedLayout>
+
+namespace vadavuv::explorer {
+
+QString sleepTabLabel(const SleepWorkbenchData& night) {
+  if (night.date.isValid()) return night.date.toString(QStringLiteral("yyyy-MM-dd"));
+  return night.date.toString(Qt::ISODate).section(QLatin1Char('T'), 0, 0);
+}
+
+SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+  setObjectName(QStringLiteral("sleepExplorerWorkbench"));
+  provider_ = new sleep::SleepMultiSessionGraphProvider(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* panel = new QWidget(scroll);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(0);
+
+  auto* top = new QHBoxLayout;
+  top->addStretch(1);
+  clear_ = new ui::VadavuvButtonDestructive(QStringLiteral("Clear Workbench"), panel);
+  clear_->setObjectName(QStringLiteral("sleepClearWorkbench"));
+  clear_->setOnPressed([this] {
+    if (!state_) return;
+    state_->clearWorkbench();
+    provider_->clearHoverState();
+  });
+  top->addWidget(clear_);
+  column->addLayout(top);
+  column->addSpacing(8);
+  tabsRow_ = new QWidget(panel);
+  auto* flow = new ui::FlowLayout(tabsRow_, 8, 8);
+  flow->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(tabsRow_);
+  column->addSpacing(16);
+
+  region_ = new QWidget(panel);
+  region_->setObjectName(QStringLiteral("sleepGraphRegion"));
+  regionStack_ = new QStackedLayout(region_);
+  emptyState_ = new QWidget(region_);
+  emptyState_->setObjectName(QStringLiteral("empty_state"));
+  auto* empty = new QVBoxLayout(emptyState_);
+  empty->addStretch(1);
+  auto* icon = new QLabel(ui::lucideGlyph(ui::LucideIcon::moon), emptyState_);
+  icon->setFont(ui::lucideFont(64));
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setStyleSheet(QStringLiteral("color:%1;").arg(ui::currentTheme().colorScheme.outline.name()));
+  empty->addWidget(icon);
+  auto* title = new QLabel(QString::fromLatin1(kSleepWorkbenchEmptyTitle), emptyState_);
+  title->setAlignment(Qt::AlignCenter);
+  title->setStyleSheet(QStringLiteral("font-size:16px; font-weight:600;"));
+  empty->addWidget(title);
+  auto* hint = new QLabel(QString::fromLatin1(kSleepWorkbenchEmptyText), emptyState_);
+  hint->setAlignment(Qt::AlignCenter);
+  hint->setWordWrap(true);
+  hint->setStyleSheet(QStringLiteral("font-size:12px;"));
+  empty->addWidget(hint);
+  empty->addStretch(1);
+  regionStack_->addWidget(emptyState_);
+
+  graphArea_ = new QWidget(region_);
+  auto* areaLayout = new QVBoxLayout(graphArea_);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  graph_ = new sleep::SleepMultiSessionGraph(provider_, graphArea_);
+  areaLayout->addWidget(graph_);
+  toggle_ = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, graphArea_);
+  toggle_->setObjectName(QStringLiteral("sleepGraphViewToggle"));
+  toggle_->setTooltipText(QStringLiteral("Maximize"));
+  // A darkened, rounded backdrop stands in for the frosted glass behind the toggle.
+  toggle_->setStyleSheet(QStringLiteral("background: rgba(0,0,0,77); border-radius: 8px;"));
+  toggle_->setOnPressed([this] { setGraphMaximized(!maximized_); });
+  regionStack_->addWidget(graphArea_);
+  column->addWidget(region_);
+  column->addStretch(1);
+  scroll->setWidget(panel);
+
+  if (state_) connect(state_, &SleepExplorerState::changed, this, [this] { refresh(); });
+  refresh();
+}
+
+SleepExplorerWorkbenchWidget::~SleepExplorerWorkbenchWidget() = default;
+
+bool SleepExplorerWorkbenchWidget::isShowingEmptyState() const { return regionStack_->currentWidget() == emptyState_; }
+
+void SleepExplorerWorkbenchWidget::setGraphMaximized(bool on) {
+  maximized_ = on;
+  toggle_->setTooltipText(on ? QStringLiteral("Minimize") : QStringLiteral("Maximize"));
+  toggle_->setIcon(on ? ui::LucideIcon::minimize2 : ui::LucideIcon::maximize2);
+  graphArea_->setObjectName(on ? QStringLiteral("true") : QStringLiteral("false"));
+  applyRegionHeight();
+}
+
+void SleepExplorerWorkbenchWidget::applyRegionHeight() {
+  const int windowHeight = window() ? window()->height() : height();
+  // At least 200 px; at most 60 % of the window (the floor wins on a very low window).
+  const int most = std::max(200, static_cast<int>(windowHeight * 0.6));
+  region_->setMinimumHeight(200);
+  region_->setMaximumHeight(most);
+  region_->setFixedHeight(most);
+  toggle_->move(graphArea_->width() - toggle_->sizeHint().width() - 8, 8);
+  toggle_->raise();
+}
+
+void SleepExplorerWorkbenchWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyRegionHeight();
+}
+
+void SleepExplorerWorkbenchWidget::rebuildTabs() {
+  QStringList ids;
+  for (const auto& n : state_->workbench()) ids << n.id + QLatin1Char('|') + state_->getColorForSleep(n.id).value_or(QColor()).name();
+  if (ids == builtTabs_) return;
+  builtTabs_ = ids;
+  for (auto* t : tabs_) t->deleteLater();
+  tabs_.clear();
+  auto* flow = tabsRow_->layout();
+  for (const auto& night : state_->workbench()) {
+    const QString id = night.id;
+    QPointer<SleepExplorerWorkbenchWidget> self(this);
+    auto* tab = ui::components::makeExplorerTab<SleepWorkbenchData>(
+        night, [](const SleepWorkbenchData& n) { return sleepTabLabel(n); },
+        [self, id] {
+          if (!self || !self->state_) return;
+          // Deferred: the tab's own button is what asked.
+          QMetaObject::invokeMethod(self, [self, id] {
+            if (!self || !self->state_) return;
+            self->state_->removeFromWorkbench(id);
+            self->provider_->clearHoverState();
+          }, Qt::QueuedConnection);
+        },
+        state_->getColorForSleep(id),
+        [self, id](bool hovering) {
+          if (self) self->provider_->setHoveredSessionId(hovering ? std::optional<QString>(id) : std::nullopt);
+        },
+        tabsRow_);
+    tab->setObjectName(QStringLiteral("sleepTab_") + id);
+    flow->addWidget(tab);
+    tabs_.push_back(tab);
+  }
+  tabsRow_->setVisible(!tabs_.empty());
+}
+
+void SleepExplorerWorkbenchWidget::refresh() {
+  if (!state_) return;
+  std::vector<sleep::SleepSessionMap> maps;
+  maps.reserve(state_->workbench().size());
+  for (const auto& night : state_->workbench()) maps.push_back(night.toMapDomainPrefixed());
+  provider_->initialize(std::move(maps), state_->sleepColors());
+  rebuildTabs();
+  const bool empty = state_->workbench().empty();
+  QWidget* next = empty ? emptyState_ : graphArea_;
+  if (regionStack_->currentWidget() != next) regionStack_->setCurrentWidget(next);
+  applyRegionHeight();
+}
+
+SleepExplorerPageWithDrawer::SleepExplorerPageWithDrawer(SleepExplorerServices services, OpenSleepDetails openDetails,
+                                                         QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("sleepExplorerPage"));
+  state_ = new SleepExplorerState(std::move(services), this);
+  sideList_ = new SleepExplorerSideList(state_, std::move(openDetails), this);
+  workbench_ = new SleepExplorerWorkbenchWidget(state_, this);
+  layout_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+  layout_->setContentsMargins(0, 0, 0, 0);
+  layout_->setSpacing(0);
+  layout_->addWidget(sideList_);
+  layout_->addWidget(workbench_, 1);
+  applyLayout();
+  state_->loadSleepSessions();
+}
+
+SleepExplorerPageWithDrawer::~SleepExplorerPageWithDrawer() = default;
+
+void SleepExplorerPageWithDrawer::applyLayout() {
+  // Phone-sized: the list above the workbench, each taking part of the height.
+  stacked_ = width() > 0 && ui::isMobileSize(static_cast<double>(width()));
+  layout_->setDirection(stacked_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  if (stacked_) {
+    sideList_->setMinimumWidth(0);
+    sideList_->setMaximumWidth(QWIDGETSIZE_MAX);
+    sideList_->setMaximumHeight(std::max(240, height() * 2 / 5));
+  } else {
+    sideList_->setFixedWidth(280);
+    sideList_->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+}
+
+void SleepExplorerPageWithDrawer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyLayout();
+}
+
+}  // namespace vadavuv::explorer

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/sleep/sleep_explorer_state.h"
+
+#include <QWidget>
+
+class QBoxLayout;
+class QLabel;
+class QStackedLayout;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::duck {
+class DuckDBService;
+}
+namespace vadavuv::ui {
+class VadavuvButtonDestructive;
+class VadavuvIconButton;
+}  // namespace vadavuv::ui
+namespace vadavuv::ui::components {
+class VadavuvExplorerTab;
+}
+namespace vadavuv::sleep {
+class SleepMultiSessionGraph;
+class SleepMultiSessionGraphProvider;
+}  // namespace vadavuv::sleep
+
+namespace vadavuv::explorer {
+
+inline constexpr const char* kSleepWorkbenchEmptyTitle = "No sleep data selected";
+inline constexpr const char* kSleepWorkbenchEmptyText = "Click on sleep records in the sidebar to add them to the workbench";
+
+// A workbench tab's date: "2024-03-05".
+QString sleepTabLabel(const SleepWorkbenchData& night);
+
+// The sleep explorer's workbench: a tab per night, "Clear Workbench", and the comparison graph of
+// the nights fed by its provider.
+class SleepExplorerWorkbenchWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SleepExplorerWorkbenchWidget(SleepExplorerState* state, QWidget* parent = nullptr);
+  ~SleepExplorerWorkbenchWidget() override;
+
+  sleep::SleepMultiSessionGraphProvider* graphProvider() const { return provider_; }
+  sleep::SleepMultiSessionGraph* graph() const { return graph_; }
+  std::vector<ui::components::VadavuvExplorerTab*> tabs() const { return tabs_; }
+  ui::VadavuvButtonDestructive* clearButton() const { return clear_; }
+  ui::VadavuvIconButton* viewToggle() const { return toggle_; }
+  bool isGraphMaximized() const { return maximized_; }
+  bool isShowingEmptyState() const;
+  QWidget* graphRegion() const { return region_; }
+  void setGraphMaximized(bool on);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void refresh();
+  void rebuildTabs();
+  void applyRegionHeight();
+
+  QPointer<SleepExplorerState> state_;
+  sleep::SleepMultiSessionGraphProvider* provider_ = nullptr;
+  sleep::SleepMultiSessionGraph* graph_ = nullptr;
+  ui::VadavuvButtonDestructive* clear_ = nullptr;
+  QWidget* tabsRow_ = nullptr;
+  std::vector<ui::components::VadavuvExplorerTab*> tabs_;
+  QStringList builtTabs_;
+  QWidget* region_ = nullptr;
+  QStackedLayout* regionStack_ = nullptr;
+  QWidget* emptyState_ = nullptr;
+  QWidget* graphArea_ = nullptr;
+  ui::VadavuvIconButton* toggle_ = nullptr;
+  bool maximized_ = false;
+};
+
+// The sleep explorer page: the nights by month on the left (above, on phone-sized windows) and
+// the workbench. It owns the explorer's state and loads the nights when it opens.
+class SleepExplorerPageWithDrawer : public QWidget {
+  Q_OBJECT
+
+ public:
+  SleepExplorerPageWithDrawer(SleepExplorerServices services, OpenSleepDetails openDetails, QWidget* parent = nullptr);
+  ~SleepExplorerPageWithDrawer() override;
+
+  SleepExplorerState* state() const { return state_; }
+  SleepExplorerSideList* sideList() const { return sideList_; }
+  SleepExplorerWorkbenchWidget* workbench() const { return workbench_; }
+  bool isStacked() const { return stacked_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void applyLayout();
+
+  SleepExplorerState* state_ = nullptr;
+  SleepExplorerSideList* sideList_ = nullptr;
+  SleepExplorerWorkbenchWidget* workbench_ = nullptr;
+  QBoxLayout* layout_ = nullptr;
+  bool stacked_ = false;
+};
+
+// The loads on the given stores (none without a database), run off the UI thread.
+SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDatabase> database,
+                                               std::shared_ptr<duck::DuckDBService> analytical);
+
+// The page with its services from the registry: the database and analytical store for the nights,
+// the navigator for "Open Details".
+QWidget* buildSleepExplorerPage(ServiceRegistry& registry);
+
+}  // namespace vadavuv::explorer

@@ -1,0 +1,472 @@
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+
+#include "features/sleep/model/sleep.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vadavuv::explorer {
+namespace {
+
+constexpr int kSleepHeaderHeight = 44;
+constexpr int kSleepItemHeight = 88;
+
+QString providerLabelOf(const SleepSessionSearchResult& s) {
+  return s.providerLabel ? *s.providerLabel : sleep::buildSleepProviderLabel(s.integration);
+}
+
+// Paints the month headers and the night cards of the side list.
+class SleepSideListDelegate : public QStyledItemDelegate {
+ public:
+  SleepSideListDelegate(SleepExplorerSideList* list, SleepExplorerState* state)
+      : QStyledItemDelegate(list), list_(list), state_(state) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool header = index.data(SleepSideListModel::kIsHeaderRole).toBool();
+    return {option.rect.width(), header ? kSleepHeaderHeight : kSleepItemHeight};
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const auto& scheme = ui::currentTheme().colorScheme;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    if (index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
+      const bool open = index.data(SleepSideListModel::kOpenRole).toBool();
+      const bool lit = hovered || open;
+      const QRectF r = QRectF(option.rect).adjusted(0.5, 4.5, -0.5, -0.5);
+      QPainterPath path;
+      path.addRoundedRect(r, 8, 8);
+      p->fillPath(path, scheme.surface);
+      p->setPen(QPen(lit ? scheme.outlineVariant : ui::withOpacity(scheme.outline, 0.4), 1));
+      p->drawPath(path);
+      const QColor accent = lit ? scheme.primary : scheme.onSurfaceVariant;
+      ui::paintLucideIcon(*p, QRectF(r.left() + 10, r.center().y() - 8, 16, 16),
+                          open ? ui::LucideIcon::calendarDays : ui::LucideIcon::calendar, accent, 16);
+      QFont f = option.font;
+      f.setPixelSize(14);
+      f.setWeight(QFont::DemiBold);
+      p->setFont(f);
+      p->setPen(lit ? scheme.primary : scheme.onSurface);
+      const QString month = index.data(SleepSideListModel::kMonthKeyRole).toString();
+      p->drawText(r.adjusted(34, 0, -60, 0), Qt::AlignVCenter | Qt::AlignLeft, sleepMonthTitle(month));
+      f.setPixelSize(12);
+      f.setWeight(QFont::Medium);
+      p->setFont(f);
+      p->setPen(accent);
+      p->drawText(r.adjusted(0, 0, -34, 0), Qt::AlignVCenter | Qt::AlignRight,
+                  QString::number(index.data(SleepSideListModel::kCountRole).toInt()));
+      ui::paintLucideIcon(*p, QRectF(r.right() - 28, r.center().y() - 10, 20, 20),
+                          open ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronLeft, accent, 18);
+      p->restore();
+      return;
+    }
+    const std::size_t i = index.data(SleepSideListModel::kSleepIndexRole).toULongLong();
+    if (!state_ || i >= state_->allSleeps().size()) {
+      p->restore();
+      return;
+    }
+    const auto& sleep = state_->allSleeps()[i];
+    QRectF card = QRectF(option.rect).adjusted(4, 4, -4, -2);
+    if (hovered) card.adjust(-2, -1, 2, 1);  // a touch larger under the pointer
+    QPainterPath path;
+    path.addRoundedRect(card, 8, 8);
+    p->fillPath(path, hovered ? scheme.surfaceContainerHigh : scheme.surfaceContainerLow);
+    if (const auto color = state_->getColorForSleep(sleep.id); color && state_->isInWorkbench(sleep.id)) {
+      QPainterPath border;
+      border.addRoundedRect(card.adjusted(-2, -2, 2, 2), 9, 9);
+      p->setPen(QPen(*color, 2));
+      p->drawPath(border);
+    }
+    const QRectF inner = card.adjusted(12, 10, -12, -10);
+    QFont f = option.font;
+    f.setPixelSize(14);
+    f.setWeight(QFont::DemiBold);
+    p->setFont(f);
+    p->setPen(scheme.onSurface);
+    p->drawText(QRectF(inner.left(), inner.top(), inner.width() - 110, 20), Qt::AlignVCenter | Qt::AlignLeft,
+                list_->itemDate(sleep));
+    // The provider chip and the menu button.
+    QFont chipFont = option.font;
+    chipFont.setPixelSize(10);
+    chipFont.setWeight(QFont::DemiBold);
+    const QString chip = sleep.integration.toUpper();
+    const int chipWidth = QFontMetrics(chipFont).horizontalAdvance(chip) + 12;
+    const QRectF chipRect(inner.right() - 24 - chipWidth, inner.top() + 1, chipWidth, 18);
+    QPainterPath chipPath;
+    chipPath.addRoundedRect(chipRect, 9, 9);
+    p->fillPath(chipPath, scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary);
+    p->setFont(chipFont);
+    p->setPen(scheme.onPrimaryContainer.isValid() ? scheme.onPrimaryContainer : scheme.onPrimary);
+    p->drawText(chipRect, Qt::AlignCenter, chip);
+    ui::paintLucideIcon(*p, QRectF(inner.right() - 18, inner.top() + 1, 18, 18), ui::LucideIcon::ellipsis,
+                        scheme.onSurfaceVariant, 18);
+    ui::paintLucideIcon(*p, QRectF(inner.left(), inner.top() + 26, 12, 12), ui::LucideIcon::moon, scheme.onSurfaceVariant, 12);
+    f.setPixelSize(12);
+    f.setWeight(QFont::Normal);
+    p->setFont(f);
+    p->setPen(scheme.onSurface);
+    p->drawText(QRectF(inner.left() + 18, inner.top() + 22, inner.width() - 18, 20), Qt::AlignVCenter | Qt::AlignLeft,
+                QFontMetrics(f).elidedText(providerLabelOf(sleep), Qt::ElideRight, static_cast<int>(inner.width() - 18)));
+    f.setPixelSize(11);
+    p->setFont(f);
+    p->setPen(scheme.onSurfaceVariant);
+    p->drawText(QRectF(inner.left(), inner.top() + 44, inner.width(), 18), Qt::AlignVCenter | Qt::AlignLeft,
+                sleepMetricsLine(sleep));
+    p->restore();
+  }
+
+  // The menu button's area of a night row, in view coordinates.
+  static QRect menuButtonRect(const QRect& row) {
+    const QRect card = row.adjusted(4, 4, -4, -2);
+    return QRect(card.right() - 12 - 22, card.top() + 6, 26, 26);
+  }
+
+ private:
+  SleepExplorerSideList* list_;
+  QPointer<SleepExplorerState> state_;
+};
+
+}  // namespace
+
+QString sleepMonthTitle(const QString& monthKey) {
+  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+  const QDate d = QDate::fromString(monthKey + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+  if (!d.isValid()) return monthKey;
+  return QString::number(d.year()) + QLatin1Char(' ') + QString::fromLatin1(months[d.month() - 1]);
+}
+
+QString sleepListDuration(qint64 seconds) {
+  const qint64 h = seconds / 3600;
+  const qint64 m = (seconds % 3600) / 60;
+  if (h >= 1) return QStringLiteral("%1h %2m").arg(h).arg(m);
+  return QStringLiteral("%1m").arg(m);
+}
+
+QString sleepMetricsLine(const SleepSessionSearchResult& s) {
+  QStringList parts;
+  if (s.duration > 0) parts << sleepListDuration(s.duration);
+  if (s.sleepScore && *s.sleepScore > 0) parts << QStringLiteral("Score: ") + QString::number(*s.sleepScore);
+  if (s.hrAvg && *s.hrAvg > 0) parts << QString::number(*s.hrAvg) + QStringLiteral(" bpm");
+  return parts.join(QStringLiteral(" • "));
+}
+
+QString sleepItemDatePattern(const QString& themePattern) {
+  QString p = themePattern.isEmpty() ? QStringLiteral("yyyy-MM-dd") : themePattern;
+  static const QRegularExpression timePart(QStringLiteral("\\s*HH:mm.*$"));
+  p.remove(timePart);
+  return p;
+}
+
+bool sleepMatchesFilter(const SleepSessionSearchResult& s, const QString& lowered) {
+  if (s.integration.toLower().contains(lowered)) return true;
+  QString date = s.date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+  if (s.date.timeSpec() == Qt::UTC) date += QLatin1Char('Z');
+  return date.toLower().contains(lowered);
+}
+
+SleepSideListModel::SleepSideListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void SleepSideListModel::setRows(std::vector<Row> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+int SleepSideListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant SleepSideListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
+  const Row& r = rows_[static_cast<std::size_t>(index.row())];
+  switch (role) {
+    case kIsHeaderRole:
+      return r.header;
+    case kMonthKeyRole:
+      return r.month;
+    case kCountRole:
+      return r.count;
+    case kOpenRole:
+      return r.open;
+    case kSleepIndexRole:
+      return QVariant::fromValue<qulonglong>(r.sleep);
+    case Qt::DisplayRole:
+      return r.header ? sleepMonthTitle(r.month) : QString();
+    default:
+      return {};
+  }
+}
+
+SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSleepDetails openDetails, QWidget* parent)
+    : QWidget(parent), state_(state), openDetails_(std::move(openDetails)) {
+  setObjectName(QStringLiteral("sleepExplorerSideList"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(8);
+  ui::TextFieldOptions options;
+  options.label = QStringLiteral("Filter");
+  options.hint = QStringLiteral("Filter sleep data...");
+  filter_ = new ui::VadavuvDenseTextField(options, this);
+  column->addWidget(filter_);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  refresh_ = new ui::VadavuvIconButton(ui::LucideIcon::refreshCw, 18, true, this);
+  refresh_->setTooltipText(QStringLiteral("Refresh Sleep Data"));
+  expand_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUpDown, 18, true, this);
+  expand_->setTooltipText(QStringLiteral("Expand/Collapse All"));
+  sort_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowDown, 18, true, this);
+  sort_->setTooltipText(QStringLiteral("Sort"));
+  buttons->addWidget(refresh_);
+  buttons->addWidget(expand_);
+  buttons->addWidget(sort_);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
+
+  stack_ = new QStackedLayout;
+  empty_ = new QLabel(this);
+  empty_->setAlignment(Qt::AlignCenter);
+  empty_->setWordWrap(true);
+  list_ = new QListView(this);
+  list_->setObjectName(QStringLiteral("sleepSideListView"));
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setMouseTracking(true);
+  list_->setUniformItemSizes(false);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  list_->viewport()->setAttribute(Qt::WA_Hover);
+  model_ = new SleepSideListModel(this);
+  list_->setModel(model_);
+  list_->setItemDelegate(new SleepSideListDelegate(this, state));
+  stack_->addWidget(empty_);
+  stack_->addWidget(list_);
+  column->addLayout(stack_, 1);
+
+  debounce_ = new QTimer(this);
+  debounce_->setSingleShot(true);
+  debounce_->setInterval(300);
+  connect(debounce_, &QTimer::timeout, this, [this] {
+    searchQuery_ = filter_->text();
+    hasAutoExpanded_ = false;
+    applyFilter(searchQuery_);
+  });
+  connect(filter_, &ui::VadavuvDenseTextField::textChanged, this, [this] { onSearchChanged(); });
+  refresh_->setOnPressed([this] {
+    if (!state_) return;
+    // The filter follows the new list once it is in.
+    QMetaObject::Connection* once = new QMetaObject::Connection;
+    *once = connect(state_, &SleepExplorerState::sleepsLoaded, this, [this, once] {
+      disconnect(*once);
+      delete once;
+      applyFilter(filter_->text());
+    });
+    state_->loadSleepSessions();
+  });
+  expand_->setOnPressed([this] {
+    if (!state_) return;
+    const QStringList shown = shownMonthKeys();
+    if (static_cast<qsizetype>(state_->expandedMonths().size()) == shown.size()) {
+      state_->collapseAllMonths();
+    } else {
+      state_->expandAllMonths();
+    }
+  });
+  sort_->setOnPressed([this] {
+    if (state_) state_->toggleSortOrder();
+  });
+  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    const QPoint at = list_->viewport()->mapFromGlobal(QCursor::pos());
+    const QRect rowRect = list_->visualRect(index);
+    if (!index.data(SleepSideListModel::kIsHeaderRole).toBool() &&
+        SleepSideListDelegate::menuButtonRect(rowRect).contains(at)) {
+      showContextMenu(index.row(), list_->viewport()->mapToGlobal(SleepSideListDelegate::menuButtonRect(rowRect).topRight()));
+      return;
+    }
+    activateRow(index.row());
+  });
+  connect(list_, &QListView::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const QModelIndex index = list_->indexAt(pos);
+    if (!index.isValid() || index.data(SleepSideListModel::kIsHeaderRole).toBool()) return;
+    QPoint global = list_->viewport()->mapToGlobal(pos);
+    // Shifted up unless the pointer is near the window's bottom edge.
+    if (window() && window()->mapFromGlobal(global).y() < window()->height() - 160) global.ry() -= 16;
+    showContextMenu(index.row(), global);
+  });
+  if (state_) connect(state_, &SleepExplorerState::changed, this, [this] {
+      if (!filter_->text().isEmpty()) {
+        applyFilter(filter_->text());
+      } else {
+        filtered_ = false;
+        rebuildRows();
+      }
+    });
+  rebuildRows();
+}
+
+SleepExplorerSideList::~SleepExplorerSideList() { debounce_->stop(); }
+
+void SleepExplorerSideList::onSearchChanged() { debounce_->start(); }
+
+QStringList SleepExplorerSideList::sortedMonthKeys() const {
+  QStringList keys;
+  if (!state_) return keys;
+  for (const auto& [key, list] : state_->sessionsByMonth()) keys << key;  // ascending already
+  if (!state_->sortAscending()) std::reverse(keys.begin(), keys.end());
+  return keys;
+}
+
+QStringList SleepExplorerSideList::shownMonthKeys() const {
+  return !searchQuery_.isEmpty() && filtered_ ? filteredMonthKeys_ : sortedMonthKeys();
+}
+
+void SleepExplorerSideList::applyFilter(const QString& text) {
+  if (!state_) return;
+  filteredByMonth_.clear();
+  filteredMonthKeys_.clear();
+  if (text.isEmpty()) {
+    filtered_ = false;
+    rebuildRows();
+    return;
+  }
+  const QString lowered = text.toLower();
+  const auto& all = state_->allSleeps();
+  for (const auto& [key, list] : state_->sessionsByMonth()) {
+    std::vector<std::size_t> kept;
+    for (std::size_t i : list)
+      if (sleepMatchesFilter(all[i], lowered)) kept.push_back(i);
+    if (!kept.empty()) filteredByMonth_[key] = std::move(kept);
+  }
+  for (const QString& key : sortedMonthKeys())
+    if (filteredByMonth_.count(key)) filteredMonthKeys_ << key;
+  filtered_ = true;
+  rebuildRows();
+  if (!filteredMonthKeys_.isEmpty() && !hasAutoExpanded_) {
+    hasAutoExpanded_ = true;
+    if (!state_->expandedMonths().count(filteredMonthKeys_.front())) state_->toggleMonth(filteredMonthKeys_.front());
+  }
+}
+
+void SleepExplorerSideList::rebuildRows() {
+  if (!state_) return;
+  if (state_->isLoading()) {
+    empty_->setText(QStringLiteral("Loading..."));
+    stack_->setCurrentWidget(empty_);
+    return;
+  }
+  const bool useFilter = !searchQuery_.isEmpty() && filtered_;
+  const QStringList months = shownMonthKeys();
+  if (months.isEmpty()) {
+    empty_->setText(!searchQuery_.isEmpty() ? QStringLiteral("No sleep data matches your search") : QStringLiteral("No sleep data"));
+    stack_->setCurrentWidget(empty_);
+    model_->setRows({});
+    return;
+  }
+  std::vector<SleepSideListModel::Row> rows;
+  for (const QString& key : months) {
+    const std::vector<std::size_t>* nights = nullptr;
+    if (useFilter) {
+      auto it = filteredByMonth_.find(key);
+      if (it != filteredByMonth_.end()) nights = &it->second;
+    } else {
+      auto it = state_->sessionsByMonth().find(key);
+      if (it != state_->sessionsByMonth().end()) nights = &it->second;
+    }
+    const bool open = state_->expandedMonths().count(key) > 0;
+    rows.push_back({true, key, nights ? static_cast<int>(nights->size()) : 0, open, 0});
+    if (open && nights)
+      for (std::size_t i : *nights) rows.push_back({false, key, 0, false, i});
+  }
+  // Keep the scroll position across a rebuild (a month opened, a night added).
+  const int scroll = list_->verticalScrollBar() ? list_->verticalScrollBar()->value() : 0;
+  model_->setRows(std::move(rows));
+  if (list_->verticalScrollBar()) list_->verticalScrollBar()->setValue(scroll);
+  stack_->setCurrentWidget(list_);
+}
+
+QString SleepExplorerSideList::emptyText() const { return stack_->currentWidget() == empty_ ? empty_->text() : QString(); }
+
+QString SleepExplorerSideList::itemDate(const SleepSessionSearchResult& sleep) const {
+  const QString pattern = sleepItemDatePattern(ui::DateFormatHelper::activePattern(this));
+  return ui::DateFormatter(pattern).format(sleep.date);
+}
+
+void SleepExplorerSideList::activateRow(int row) {
+  if (!state_ || row < 0 || row >= static_cast<int>(model_->rows().size())) return;
+  const auto r = model_->rows()[static_cast<std::size_t>(row)];
+  if (r.header) {
+    state_->toggleMonth(r.month);
+    return;
+  }
+  const QString id = state_->allSleeps()[r.sleep].id;
+  if (state_->isInWorkbench(id)) {
+    state_->removeFromWorkbench(id);
+  } else {
+    state_->addToWorkbench(id);
+  }
+}
+
+std::vector<ui::VadavuvMenuItem> SleepExplorerSideList::contextMenuItems(int row) {
+  std::vector<ui::VadavuvMenuItem> items;
+  if (!state_ || row < 0 || row >= static_cast<int>(model_->rows().size())) return items;
+  const auto r = model_->rows()[static_cast<std::size_t>(row)];
+  if (r.header) return items;
+  const SleepSessionSearchResult sleep = state_->allSleeps()[r.sleep];
+  // The month's nights as the row shows them (the matching ones while a filter is in force).
+  QStringList monthIds;
+  for (const auto& other : model_->rows())
+    if (!other.header && other.month == r.month) monthIds << state_->allSleeps()[other.sleep].id;
+  QPointer<SleepExplorerState> state = state_;
+  const QString title = QStringLiteral("Sleep ") + itemDate(sleep);
+  const auto item = [](ui::LucideIcon icon, const QString& label, std::function<void()> onTap) {
+    ui::VadavuvMenuItem i;
+    i.icon = icon;
+    i.label = label;
+    i.onTap = std::move(onTap);
+    return i;
+  };
+  items.push_back(item(ui::LucideIcon::externalLink, QStringLiteral("Open Details"), [this, sleep, title] {
+    if (openDetails_) openDetails_(sleep.id, sleep.integration, title);
+  }));
+  items.push_back(item(ui::LucideIcon::plus, QStringLiteral("Add to Workbench"), [state, id = sleep.id] {
+    if (state) state->addToWorkbench(id);
+  }));
+  items.push_back(item(ui::LucideIcon::plus, QStringLiteral("Add all from month"), [state, monthIds] {
+                     // One after another, each awaited, so the workbench keeps the month's order.
+                     auto next = std::make_shared<std::function<void(int)>>();
+                     *next = [state, monthIds, weak = std::weak_ptr<std::function<void(int)>>(next)](int i) {
+                       auto self = weak.lock();
+                       if (!self || !state || i >= monthIds.size()) return;
+                       state->addToWorkbench(monthIds[i], [self, i] { (*self)(i + 1); });
+                     };
+                     (*next)(0);
+  }));
+  return items;
+}
+
+void SleepExplorerSideList::showContextMenu(int row, const QPoint& globalPosition) {
+  const auto items = contextMenuItems(row);
+  if (items.empty()) return;
+  const QPoint inWindow = window()->mapFromGlobal(globalPosition);
+  (void)ui::showVadavuvContextMenu(this, items, QRect(inWindow, QSize(1, 1)));
+}
+
+}  // namespace vadavuv::explorer

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "features/explorer/sleep/sleep_explorer_state.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QLabel;
+class QListView;
+class QStackedLayout;
+class QTimer;
+
+namespace vadavuv::ui {
+class VadavuvDenseTextField;
+class VadavuvIconButton;
+}  // namespace vadavuv::ui
+
+namespace vadavuv::explorer {
+
+// Opens a night's details page: id, integration, title.
+using OpenSleepDetails = std::function<void(const QString& id, const QString& integration, const QString& title)>;
+
+// "2024 March" of a month key.
+QString sleepMonthTitle(const QString& monthKey);
+// "7h 30m", "45m".
+QString sleepListDuration(qint64 seconds);
+// "7h 30m • Score: 85 • 52 bpm", leaving out what is absent or 0.
+QString sleepMetricsLine(const SleepSessionSearchResult& sleep);
+// The theme's date pattern without its time part ("dd.MM.yyyy HH:mm" -> "dd.MM.yyyy").
+QString sleepItemDatePattern(const QString& themePattern);
+// Does the night match a filter text (its integration, or its date written
+// "yyyy-MM-dd HH:mm:ss.zzz"), case-insensitively.
+bool sleepMatchesFilter(const SleepSessionSearchResult& sleep, const QString& loweredText);
+
+// The side list's rows: a header per month shown and, under an open month, one row per night.
+// Rows are plain data; the view paints them, so ten years of nights cost no widget per night.
+class SleepSideListModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  enum Role { kIsHeaderRole = Qt::UserRole + 1, kMonthKeyRole, kCountRole, kOpenRole, kSleepIndexRole };
+  struct Row {
+    bool header = true;
+    QString month;
+    int count = 0;
+    bool open = false;
+    std::size_t sleep = 0;  // index into the state's nights
+  };
+
+  explicit SleepSideListModel(QObject* parent = nullptr);
+  void setRows(std::vector<Row> rows);
+  const std::vector<Row>& rows() const { return rows_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  std::vector<Row> rows_;
+};
+
+// The sleep explorer's left column: a filter field, refresh, expand/collapse all and the month
+// order, and the nights by month. A tap on a night adds it to the workbench or takes it out; its
+// menu opens details, adds it, or adds its whole month. The filter applies 300 ms after the last
+// keystroke.
+class SleepExplorerSideList : public QWidget {
+  Q_OBJECT
+
+ public:
+  SleepExplorerSideList(SleepExplorerState* state, OpenSleepDetails openDetails, QWidget* parent = nullptr);
+  ~SleepExplorerSideList() override;
+
+  ui::VadavuvDenseTextField* filterField() const { return filter_; }
+  QTimer* debounceTimer() const { return debounce_; }
+  ui::VadavuvIconButton* refreshButton() const { return refresh_; }
+  ui::VadavuvIconButton* expandCollapseButton() const { return expand_; }
+  ui::VadavuvIconButton* sortButton() const { return sort_; }
+  QListView* listView() const { return list_; }
+  SleepSideListModel* model() const { return model_; }
+  const QString& searchQuery() const { return searchQuery_; }
+  QStringList shownMonthKeys() const;
+  // The text in place of the list ("No sleep data", ...), empty while the list shows.
+  QString emptyText() const;
+
+  // What a tap on a row does: a header opens or closes its month, a night joins or leaves the
+  // workbench.
+  void activateRow(int row);
+  std::vector<ui::VadavuvMenuItem> contextMenuItems(int row);
+  void showContextMenu(int row, const QPoint& globalPosition);
+
+  // The night's date as its row and its details title show it.
+  QString itemDate(const SleepSessionSearchResult& sleep) const;
+
+ private:
+  void onSearchChanged();
+  void applyFilter(const QString& text);
+  void rebuildRows();
+  QStringList sortedMonthKeys() const;
+
+  QPointer<SleepExplorerState> state_;
+  OpenSleepDetails openDetails_;
+  ui::VadavuvDenseTextField* filter_ = nullptr;
+  ui::VadavuvIconButton* refresh_ = nullptr;
+  ui::VadavuvIconButton* expand_ = nullptr;
+  ui::VadavuvIconButton* sort_ = nullptr;
+  QStackedLayout* stack_ = nullptr;
+  QLabel* empty_ = nullptr;
+  QListView* list_ = nullptr;
+  SleepSideListModel* model_ = nullptr;
+  QTimer* debounce_ = nullptr;
+  QString searchQuery_;
+  bool filtered_ = false;
+  std::map<QString, std::vector<std::size_t>> filteredByMonth_;
+  QStringList filteredMonthKeys_;
+  bool hasAutoExpanded_ = false;
+};
+
+}  // namespace vadavuv::explorer

@@ -1,0 +1,170 @@
+#include "features/sleep/screens/details/sleep_details_view.h"
+
+#include "common_components/data_display/labeled_data.h"
+#include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/charts/sleep_hypnogram_chart.h"
+#include "features/sleep/screens/charts/sleep_multi_type_chart.h"
+#include "features/sleep/screens/widgets/sleep_metric_statistics_table.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+namespace vadavuv::sleep {
+namespace {
+
+QString sleepSpan(std::optional<qint64> seconds) {
+  return ui::prettyFormat(std::chrono::seconds(seconds.value_or(0)));
+}
+
+QLabel* sleepSectionCaption(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setStyleSheet(QStringLiteral("font-size:14px; letter-spacing:0.5px; font-weight:400;"));
+  return l;
+}
+
+QFrame* sleepDivider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFixedHeight(1);
+  const bool dark = ui::currentTheme().isDark();
+  line->setStyleSheet(dark ? QStringLiteral("background: rgba(255,255,255,26);") : QStringLiteral("background: rgba(0,0,0,20);"));
+  return line;
+}
+
+}  // namespace
+
+QString mapSleepType(const QString& type) { return ui::cap(QString(type).replace(QLatin1Char('_'), QLatin1Char(' '))); }
+
+SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> controller, QWidget* parent)
+    : QWidget(parent),
+      sleep_(std::move(sleep)),
+      controller_(controller ? std::move(controller) : std::make_shared<SleepChartsController>(nullptr)) {
+  setObjectName(QStringLiteral("sleepDetails"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll_);
+  auto* page = new QWidget(scroll_);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  // The hypnogram heads the page and scrolls away with it.
+  if (!sleep_.hypnogram.empty()) {
+    hypnogram_ = new SleepHypnogramChart(sleep_.hypnogram, QString::fromLatin1(kSleepHypnogramChartPrefix) + sleep_.id,
+                                         controller_.get(), page);
+    hypnogram_->setFixedHeight(400);
+    column->addWidget(hypnogram_);
+  }
+
+  auto* centre = new QHBoxLayout;
+  centre->setContentsMargins(32, 32, 32, 32);
+  body_ = new QWidget(page);
+  body_->setObjectName(QStringLiteral("sleepDetailsBody"));
+  centre->addStretch(0);
+  centre->addWidget(body_, 1);
+  centre->addStretch(0);
+  column->addLayout(centre);
+  column->addStretch(1);
+  auto* b = new QVBoxLayout(body_);
+  b->setContentsMargins(0, 0, 0, 0);
+  b->setSpacing(0);
+
+  const auto addFigure = [this](QLayout* row, QWidget* parentWidget, const QString& label, const QString& value) {
+    row->addWidget(new ui::components::CompactLabeledData(label, value, std::nullopt, parentWidget));
+    figures_ << label + QStringLiteral(": ") + value;
+  };
+
+  auto* titleRow = new QWidget(body_);
+  auto* titleFlow = new ui::FlowLayout(titleRow, 24, 8);
+  titleFlow->setContentsMargins(0, 0, 0, 0);
+  auto* title = new QLabel(mapSleepType(sleep_.type), titleRow);
+  title->setObjectName(QStringLiteral("sleepDetailsTitle"));
+  title->setStyleSheet(QStringLiteral("font-size:24px; font-weight:700;"));
+  titleFlow->addWidget(title);
+  addFigure(titleFlow, titleRow, QStringLiteral("Date"), ui::DateFormatHelper::formatDate(this, sleep_.date));
+  if (sleep_.device) addFigure(titleFlow, titleRow, QStringLiteral("Device"), sleep_.device->product);
+  addFigure(titleFlow, titleRow, QStringLiteral("Provider"), sleep_.providerLabel());
+  addFigure(titleFlow, titleRow, QStringLiteral("Duration"), sleepSpan(sleep_.duration));
+  b->addWidget(titleRow);
+  b->addSpacing(12);
+
+  auto* stageRow = new QWidget(body_);
+  auto* stageFlow = new ui::FlowLayout(stageRow, 24, 24);
+  stageFlow->setContentsMargins(0, 0, 0, 0);
+  addFigure(stageFlow, stageRow, QStringLiteral("Deep Sleep"), sleepSpan(sleep_.deepSleepDuration));
+  addFigure(stageFlow, stageRow, QStringLiteral("REM Sleep"), sleepSpan(sleep_.remDuration));
+  addFigure(stageFlow, stageRow, QStringLiteral("Light Sleep"), sleepSpan(sleep_.lightSleepDuration));
+  if (sleep_.awakeDuration && *sleep_.awakeDuration > 0)
+    addFigure(stageFlow, stageRow, QStringLiteral("Awake Time"), sleepSpan(sleep_.awakeDuration));
+  if (sleep_.sleepScore) addFigure(stageFlow, stageRow, QStringLiteral("Sleep Score"), QString::number(*sleep_.sleepScore));
+  if (sleep_.readinessScore)
+    addFigure(stageFlow, stageRow, QStringLiteral("Readiness"), QString::number(*sleep_.readinessScore));
+  b->addWidget(stageRow);
+  b->addSpacing(32);
+
+  if (SleepMetricStatisticsTable::hasStatistics(sleep_)) {
+    b->addWidget(sleepSectionCaption(QStringLiteral("STATISTICS"), body_));
+    b->addSpacing(16);
+    b->addWidget(new SleepMetricStatisticsTable(sleep_, body_));
+    b->addSpacing(48);
+  }
+  b->addWidget(sleepDivider(body_));
+  b->addSpacing(48);
+
+  struct Block {
+    bool present;
+    const char* caption;
+    const char* prefix;
+    const char* variable;
+  };
+  const Block blocks[] = {
+      {!sleep_.hrSamples.empty(), "HEART RATE", kSleepHrChartPrefix, "hr"},
+      {!sleep_.hrvSamples.empty(), "HEART RATE VARIABILITY", kSleepHrvChartPrefix, "hrv"},
+      {!sleep_.breathingSamples.empty(), "BREATHING RATE", kSleepBreathingChartPrefix, "breathing"},
+  };
+  for (const auto& block : blocks) {
+    if (!block.present) continue;
+    b->addWidget(sleepSectionCaption(QString::fromLatin1(block.caption), body_));
+    b->addSpacing(16);
+    auto* chart = new SleepMultiTypeChart(sleep_, QString::fromLatin1(block.prefix) + sleep_.id, controller_.get(),
+                                          {QString::fromLatin1(block.variable)}, body_);
+    chart->setFixedHeight(360);
+    charts_.push_back(chart);
+    b->addWidget(chart);
+    b->addSpacing(48);
+    b->addWidget(sleepDivider(body_));
+    b->addSpacing(48);
+  }
+  scroll_->setWidget(page);
+  applyWidth();
+}
+
+SleepDetails::~SleepDetails() = default;
+
+QStringList SleepDetails::figureTexts() const { return figures_; }
+
+void SleepDetails::applyWidth() {
+  phone_ = ui::app_layout::isMobileSize(static_cast<const QWidget*>(this));
+  body_->setMaximumWidth(phone_ ? QWIDGETSIZE_MAX : 900);
+}
+
+void SleepDetails::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyWidth();
+}
+
+}  // namespace vadavuv::sleep

@@ -1,0 +1,360 @@
+#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/series_math.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_chips.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace vadavuv::sleep {
+namespace {
+
+QString capitalisedGraphVariable(const QString& v) { return v.isEmpty() ? v : v.left(1).toUpper() + v.mid(1).toLower(); }
+
+QLabel* centredGraphText(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  l->setAlignment(Qt::AlignCenter);
+  l->setWordWrap(true);
+  return l;
+}
+
+}  // namespace
+
+std::pair<double, double> sleepGraphValueRange(const std::vector<SleepGraphSeries>& series) {
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (const auto& s : series) {
+    for (const auto& p : s.points) {
+      if (!std::isfinite(p.value)) continue;
+      lo = std::min(lo, p.value);
+      hi = std::max(hi, p.value);
+    }
+  }
+  if (!(lo <= hi)) return {0.0, 100.0};
+  const double d = (hi - lo) / 10.0;
+  double bottom = lo - d;
+  if (bottom < 0 && lo >= 0) bottom = 0;
+  return {bottom, hi + d};
+}
+
+QString sleepGraphElapsedText(double seconds) {
+  const qint64 s = static_cast<qint64>(seconds);
+  return QStringLiteral("%1:%2:%3")
+      .arg(s / 3600, 2, 10, QLatin1Char('0'))
+      .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString sleepGraphStageText(int code) {
+  switch (code) {
+    case 1:
+      return QStringLiteral("Deep");
+    case 2:
+      return QStringLiteral("Light");
+    case 3:
+      return QStringLiteral("REM");
+    case 4:
+      return QStringLiteral("Awake");
+    default:
+      return QStringLiteral("Unknown");
+  }
+}
+
+QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxisDisplayMode mode, double x,
+                          const std::vector<SleepGraphTrackedValue>& values) {
+  if (values.empty()) return QString();
+  std::optional<QDateTime> sampleTime;
+  const int first = values.front().series;
+  if (first >= 0 && first < static_cast<int>(series.size())) {
+    for (const auto& p : series[static_cast<std::size_t>(first)].points) {
+      if (p.x == x) {
+        sampleTime = p.originalTimestamp;
+        break;
+      }
+    }
+  }
+  if (!sampleTime && mode == SleepXAxisDisplayMode::timeOfDay) sampleTime = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x));
+  QString html;
+  if (mode == SleepXAxisDisplayMode::timeFromStart) {
+    html = QStringLiteral("<b>%1</b>").arg(sleepGraphElapsedText(x));
+    if (sampleTime)
+      html += QStringLiteral("<br><i style=\"font-size:10px\">(%1)</i>").arg(sampleTime->toString(QStringLiteral("HH:mm:ss")));
+  } else {
+    html = QStringLiteral("<b>%1</b>").arg(sampleTime ? sampleTime->toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("Time N/A"));
+  }
+  html += QStringLiteral("<div style=\"margin-top:4px\">");
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto& v = values[i];
+    const bool known = v.series >= 0 && v.series < static_cast<int>(series.size());
+    const QString name = known && !series[static_cast<std::size_t>(v.series)].name.isEmpty()
+                             ? series[static_cast<std::size_t>(v.series)].name
+                             : QStringLiteral("Series ") + QString::number(i);
+    QString value;
+    if (std::isnan(v.value)) {
+      value = QStringLiteral("N/A");
+    } else if (name.contains(QLatin1String("hypnogram"), Qt::CaseInsensitive)) {
+      value = sleepGraphStageText(static_cast<int>(std::trunc(v.value)));
+    } else {
+      value = QString::number(v.value, 'f', 1);
+    }
+    if (i > 0) html += QStringLiteral("<br>");
+    html += name.toHtmlEscaped() + QStringLiteral(": ") + value;
+  }
+  return html + QStringLiteral("</div>");
+}
+
+SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* provider, QWidget* parent)
+    : QWidget(parent), provider_(provider) {
+  setObjectName(QStringLiteral("sleepMultiSessionGraph"));
+  stack_ = new QStackedLayout(this);
+  message_ = centredGraphText(QString(), this);
+  stack_->addWidget(message_);
+  content_ = new QWidget(this);
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  controls_ = new QWidget(content_);
+  auto* flow = new ui::FlowLayout(controls_, 16, 8);
+  flow->setContentsMargins(0, 0, 0, 0);
+  xAxis_ = new ui::VadavuvDropdownButton({QStringLiteral("Time from Start"), QStringLiteral("Time of Day")}, 0,
+                                         QStringLiteral("Select X-Axis Mode"), QStringLiteral("X-axis"), 200, controls_);
+  xAxis_->setOnChanged([this](int index) {
+    if (provider_)
+      provider_->setXAxisMode(index == 1 ? SleepXAxisDisplayMode::timeOfDay : SleepXAxisDisplayMode::timeFromStart);
+  });
+  flow->addWidget(xAxis_);
+  visualizations_ = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::settings2, QStringLiteral("Visualizations"), controls_);
+  visualizations_->setOnPressed([this] { toggleVisualizationPopover(); });
+  flow->addWidget(visualizations_);
+  chipsRow_ = new QWidget(controls_);
+  flow->addWidget(chipsRow_);
+  column->addWidget(controls_);
+  bodyMessage_ = centredGraphText(QString(), content_);
+  column->addWidget(bodyMessage_, 1);
+  chart_ = new ui::ChartView(content_);
+  chart_->setObjectName(QStringLiteral("sleepComparisonChart"));
+  chart_->setLegendVisible(true);
+  chart_->setPlotMargins(QMargins(10, 10, 10, 10));
+  chart_->setTrackballMode(ui::ChartTrackballMode::groupAllPoints);
+  chart_->setTrackballTooltip([this](const ui::ChartTrackballInfo& info) {
+    std::vector<SleepGraphTrackedValue> values;
+    for (const auto& v : info.values) values.push_back({v.series, v.y});
+    return sleepGraphTooltip(drawn_, provider_ ? provider_->xAxisMode() : SleepXAxisDisplayMode::timeFromStart, info.x,
+                             values);
+  });
+  column->addWidget(chart_, 1);
+  stack_->addWidget(content_);
+
+  popover_ = new QFrame(this, Qt::Popup);
+  popover_->setObjectName(QStringLiteral("sleepGraphVisualizations"));
+  popover_->setFixedWidth(288);
+  if (provider_) connect(provider_, &SleepMultiSessionGraphProvider::changed, this, [this] { rebuild(); });
+  rebuild();
+}
+
+SleepMultiSessionGraph::~SleepMultiSessionGraph() = default;
+
+QString SleepMultiSessionGraph::messageText() const {
+  if (stack_->currentWidget() == message_) return message_->text();
+  return bodyMessage_->isVisible() || !chart_->isVisibleTo(content_) ? bodyMessage_->text() : QString();
+}
+
+bool SleepMultiSessionGraph::isVisualizationPopoverOpen() const { return popover_->isVisible(); }
+
+void SleepMultiSessionGraph::toggleVisualizationPopover() {
+  if (popover_->isVisible()) {
+    popover_->hide();
+    return;
+  }
+  delete popover_->layout();
+  qDeleteAll(popover_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+  auto* layout = new QVBoxLayout(popover_);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(4);
+  auto* title = new QLabel(QStringLiteral("Visualizations"), popover_);
+  QFont f = title->font();
+  f.setBold(true);
+  title->setFont(f);
+  layout->addWidget(title);
+  auto* line = new QFrame(popover_);
+  line->setFrameShape(QFrame::HLine);
+  layout->addWidget(line);
+  if (!provider_) return;
+  const auto add = [&](const QString& text, bool value, void (SleepMultiSessionGraphProvider::*toggle)()) {
+    auto* box = new ui::VadavuvCheckbox(value, text, popover_);
+    box->setOnChanged([this, toggle](bool) {
+      if (provider_) (provider_.data()->*toggle)();
+    });
+    layout->addWidget(box);
+  };
+  if (provider_->sessions().size() >= 2)
+    add(QStringLiteral("Show combined average"), provider_->showAverages(), &SleepMultiSessionGraphProvider::toggleShowAverages);
+  add(QStringLiteral("Show individual averages"), provider_->showIndividualAverages(),
+      &SleepMultiSessionGraphProvider::toggleShowIndividualAverages);
+  add(QStringLiteral("Hide individual sessions"), provider_->hideIndividualSessions(),
+      &SleepMultiSessionGraphProvider::toggleHideIndividualSessions);
+  popover_->adjustSize();
+  popover_->move(visualizations_->mapToGlobal(QPoint(0, visualizations_->height() + 4)));
+  popover_->show();
+}
+
+void SleepMultiSessionGraph::rebuild() {
+  if (!provider_ || provider_->sessions().empty()) {
+    message_->setText(QString::fromLatin1(kSleepGraphNoSessionsText));
+    stack_->setCurrentWidget(message_);
+    return;
+  }
+  if (provider_->isLoading()) {
+    message_->setText(QStringLiteral("Loading..."));
+    stack_->setCurrentWidget(message_);
+    return;
+  }
+  stack_->setCurrentWidget(content_);
+  rebuildControls();
+  const bool chipsExist = !provider_->availableChipVariables().isEmpty();
+  if (chipsExist && provider_->selectedVariables().isEmpty()) {
+    bodyMessage_->setText(QString::fromLatin1(kSleepGraphSelectVariablesText));
+  } else if (!provider_->chartSeries().empty() || provider_->selectedVariables().isEmpty()) {
+    bodyMessage_->clear();
+  } else {
+    bodyMessage_->setText(QString::fromLatin1(kSleepGraphNoDataText));
+  }
+  const bool showChart = bodyMessage_->text().isEmpty();
+  bodyMessage_->setVisible(!showChart);
+  chart_->setVisible(showChart);
+  if (showChart) rebuildChart();
+}
+
+void SleepMultiSessionGraph::rebuildControls() {
+  xAxis_->setCurrentIndex(provider_->xAxisMode() == SleepXAxisDisplayMode::timeOfDay ? 1 : 0);
+  // Chips are remade only when what they show changes, so a click does not destroy its chip.
+  const QStringList chipsNow = provider_->availableChipVariables();
+  if (chipsNow == builtChips_ && provider_->selectedVariables() == builtSelection_ &&
+      provider_->variableAxisSides() == builtSides_)
+    return;
+  builtChips_ = chipsNow;
+  builtSelection_ = provider_->selectedVariables();
+  builtSides_ = provider_->variableAxisSides();
+  for (auto* chip : chips_) chip->deleteLater();
+  chips_.clear();
+  delete chipsRow_->layout();
+  chipsRow_->setVisible(!chipsNow.isEmpty());
+  auto* flow = new ui::FlowLayout(chipsRow_, 8, 4);
+  flow->setContentsMargins(0, 0, 0, 0);
+  for (const QString& v : chipsNow) {
+    const bool selected = provider_->selectedVariables().contains(v);
+    const int side = provider_->axisSideOf(v) == SleepGraphYAxisSide::right ? 1 : 0;
+    auto* chip = new ui::VadavuvChipWithDropdown(capitalisedGraphVariable(v), selected,
+                                                 {QStringLiteral("Left"), QStringLiteral("Right")}, side,
+                                                 QStringLiteral("Axis"), 80, chipsRow_);
+    chip->setObjectName(QStringLiteral("sleepGraphChip_") + v);
+    QPointer<SleepMultiSessionGraphProvider> provider = provider_;
+    chip->setOnCheckedChanged([provider, v](bool) {
+      if (provider) QMetaObject::invokeMethod(provider, [provider, v] { if (provider) provider->toggleVariable(v); }, Qt::QueuedConnection);
+    });
+    chip->setOnChanged([provider, v](int index) {
+      const auto s = index == 1 ? SleepGraphYAxisSide::right : SleepGraphYAxisSide::left;
+      if (provider) QMetaObject::invokeMethod(provider, [provider, v, s] { if (provider) provider->setVariableAxisSide(v, s); }, Qt::QueuedConnection);
+    });
+    flow->addWidget(chip);
+    chips_.push_back(chip);
+  }
+}
+
+void SleepMultiSessionGraph::rebuildChart() {
+  drawn_ = provider_->chartSeries();
+  const bool timeOfDay = provider_->xAxisMode() == SleepXAxisDisplayMode::timeOfDay;
+  chart_->clearSeries();
+  chart_->setXAxisKind(timeOfDay ? ui::ChartXAxisKind::dateTime : ui::ChartXAxisKind::numeric);
+  chart_->setXAxisTitle(timeOfDay ? QStringLiteral("Time of Day") : QStringLiteral("Time from Start (HH:mm:ss)"));
+  if (timeOfDay) {
+    chart_->setXLabelFormatter([](double ms) {
+      return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("HH:mm"));
+    });
+  } else {
+    chart_->setXLabelFormatter([](double s) { return sleepGraphElapsedText(s); });
+  }
+  const auto [lo, hi] = sleepGraphValueRange(drawn_);
+  const QStringList& selected = provider_->selectedVariables();
+  ui::ChartValueAxisSpec left;
+  if (selected.contains(QStringLiteral("hypnogram"))) {
+    left.title = QStringLiteral("Sleep Phase");
+    left.minimum = 0;
+    left.maximum = 5;
+    left.tickStep = 1;
+    left.labelFormatter = [](double v) {
+      const int code = static_cast<int>(std::lround(v));
+      return code >= 1 && code <= 4 ? sleepGraphStageText(code) : QString();
+    };
+  } else {
+    left.title = selected.isEmpty() ? QStringLiteral("Left Axis") : capitalisedGraphVariable(selected.front());
+    left.minimum = lo;
+    left.maximum = hi;
+  }
+  chart_->configureValueAxis(ui::kPrimaryValueAxis, left);
+  // A right axis only while a selected variable asks for it; the chart keeps axes it once
+  // added, so an unused one is hidden.
+  QString rightTitle;
+  for (const QString& v : selected)
+    if (provider_->axisSideOf(v) == SleepGraphYAxisSide::right) {
+      rightTitle = capitalisedGraphVariable(v);
+      break;
+    }
+  ui::ChartAxisId rightAxis = ui::kPrimaryValueAxis;
+  if (!rightTitle.isEmpty() || chart_->valueAxisCount() > 1) {
+    ui::ChartValueAxisSpec right;
+    right.side = ui::ChartAxisSide::right;
+    right.title = rightTitle;
+    right.minimum = lo;
+    right.maximum = hi;
+    right.grid = false;
+    right.visible = !rightTitle.isEmpty();
+    if (chart_->valueAxisCount() > 1) {
+      chart_->configureValueAxis(1, right);
+    } else {
+      chart_->addValueAxis(right);
+    }
+    rightAxis = 1;
+  }
+  for (const auto& s : drawn_) {
+    ui::ChartLineSeriesSpec spec;
+    spec.name = s.legendText;
+    spec.color = s.color;
+    spec.width = s.width;
+    spec.opacity = s.opacity;
+    for (qreal d : s.dashPattern) spec.dashPattern << d / std::max(0.5, s.width);
+    spec.axis = s.yAxisName == QLatin1String(kSleepSecondaryYAxis) ? rightAxis : ui::kPrimaryValueAxis;
+    const int index = chart_->addLineSeries(spec);
+    std::vector<double> xs, ys;
+    xs.reserve(s.points.size() * 2);
+    ys.reserve(s.points.size() * 2);
+    for (std::size_t i = 0; i < s.points.size(); ++i) {
+      // A step line holds each value until the next point.
+      if (s.kind == SleepGraphSeriesKind::stepLine && i > 0) {
+        xs.push_back(s.points[i].x);
+        ys.push_back(s.points[i - 1].value);
+      }
+      xs.push_back(s.points[i].x);
+      ys.push_back(s.points[i].value);
+    }
+    if (s.kind == SleepGraphSeriesKind::spline && xs.size() > 2) {
+      auto curve = ui::monotoneSpline(xs, ys, 4);
+      xs = std::move(curve.x);
+      ys = std::move(curve.y);
+    }
+    chart_->setSeriesData(index, {std::make_shared<const std::vector<double>>(std::move(xs)), std::move(ys)});
+  }
+}
+
+}  // namespace vadavuv::sleep

@@ -1,0 +1,78 @@
+#include "features/sleep/screens/widgets/recent_sleep_card.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/sleep/data/sleep_queries.h"
+#include "features/sleep/data/sleep_search_results.h"
+#include "features/sleep/screens/details/full_screen_sleep.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
+#include "features/sleep/screens/widgets/sleep_card.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "navigation/mobile_navigation_helper.h"
+
+#include <QtConcurrent>
+
+namespace vadavuv::sleep {
+
+QWidget* buildRecentSleepCard(ServiceRegistry& registry, QWidget* parent) {
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto analytical = registry.tryFind<duck::DuckDBService>();
+  if (analytical && !analytical->isInitialized()) analytical.reset();
+  SleepDayLoader today;
+  SleepAveragesLoader averages;
+  if (database) {
+    today = [database, analytical] {
+      return QtConcurrent::run([database, analytical] {
+        SleepDayLoad load;
+        try {
+          // The nights filed under today's calendar day: last night's, whatever the provider.
+          load.sleeps = getSleepForDate(*database, QDateTime::currentDateTime());
+          // The card shows the first in full, with its samples.
+          if (!load.sleeps.empty()) {
+            const Sleep& first = load.sleeps.front();
+            if (auto full = getSleepByIdWithSamples(*database, analytical.get(), first.id, first.integration))
+              load.sleeps.front() = *full;
+          }
+        } catch (const std::exception& e) {
+          load.error = QString::fromUtf8(e.what());
+        }
+        return load;
+      });
+    };
+    averages = [database] {
+      return QtConcurrent::run([database]() -> std::optional<std::map<QString, double>> {
+        try {
+          const Json avg = getAverageForSleepFields(
+              *database, {"hr_average", "hrv_average", "breathing_average", "sleep_score"}, QDateTime::currentDateTime());
+          std::map<QString, double> out;
+          for (auto it = avg.begin(); it != avg.end(); ++it)
+            if (it->is_number()) out[QString::fromStdString(it.key())] = it->get<double>();
+          return out;
+        } catch (const std::exception&) {
+          return std::nullopt;
+        }
+      });
+    };
+  }
+  ServiceRegistry* reg = &registry;
+  OpenFullScreenSleep open = [reg, database](const Sleep& sleep) {
+    TrainingRangeLoader sessions;
+    if (database) {
+      const training::TrainingServices services = training::trainingServicesFrom(*reg);
+      sessions = [database, services](const QDateTime& start, const QDateTime&) {
+        return QtConcurrent::run([database, services, start] {
+          // Sessions starting from a day before the night up to the night's date.
+          return training::getTrainingSessionsForRange(*database, services)(start, start, std::nullopt);
+        });
+      };
+    }
+    auto controller = std::make_shared<FullScreenSleepController>(std::move(sessions));
+    navigation::MobileNavigationHelper::to(new FullScreenSleep(sleep, controller, sleepChartsControllerFrom(*reg)),
+                                           QString());
+  };
+  return new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
+}
+
+}  // namespace vadavuv::sleep

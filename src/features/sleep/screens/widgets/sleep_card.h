@@ -1,0 +1,91 @@
+#pragma once
+
+#include "features/sleep/model/sleep.h"
+
+#include <QFuture>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QStackedLayout;
+
+namespace vadavuv::ui {
+class VadavuvIconButton;
+}
+
+namespace vadavuv::sleep {
+
+// The 28-day averages by field ("hr_average", ...), or none when they could not be read.
+using SleepAveragesLoader = std::function<QFuture<std::optional<std::map<QString, double>>>()>;
+// Today's nights, latest end first; an error text when the read failed.
+struct SleepDayLoad {
+  std::vector<Sleep> sleeps;
+  std::optional<QString> error;
+};
+using SleepDayLoader = std::function<QFuture<SleepDayLoad>()>;
+using OpenFullScreenSleep = std::function<void(const Sleep&)>;
+
+// "7h 35m" of whole seconds.
+QString sleepCardDuration(qint64 seconds);
+inline constexpr const char* kSleepCardNoSleepText = "No sleep data for last night";
+inline constexpr const char* kSleepCardFailedText = "Failed to load sleep data";
+
+// A night at a glance: date, duration and provider, its heart rate, HRV, breathing and score
+// against the 28-day averages, and a button to the full-screen view.
+class SleepCard : public QWidget {
+  Q_OBJECT
+
+ public:
+  SleepCard(Sleep sleep, SleepAveragesLoader averages, OpenFullScreenSleep openFullScreen, QWidget* parent = nullptr);
+
+  const Sleep& sleep() const { return sleep_; }
+  QStringList headerTexts() const { return header_; }
+  // "Loading...", "Error loading data", or empty once the figures show.
+  QString averagesText() const;
+  // (label, value, average text) of each figure shown.
+  std::vector<std::tuple<QString, QString, QString>> figures() const { return figures_; }
+  ui::VadavuvIconButton* openButton() const { return open_; }
+
+ Q_SIGNALS:
+  void averagesLoaded();
+
+ private:
+  void showAverages(const std::optional<std::map<QString, double>>& averages);
+
+  Sleep sleep_;
+  QStringList header_;
+  QStackedLayout* stack_ = nullptr;
+  QLabel* status_ = nullptr;
+  QWidget* figuresRow_ = nullptr;
+  std::vector<std::tuple<QString, QString, QString>> figures_;
+  ui::VadavuvIconButton* open_ = nullptr;
+};
+
+// The dashboard's Recent Sleep card: the latest night of today's calendar day, loaded once.
+class SleepCardWithFuture : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class State { loading, failed, empty, loaded };
+  SleepCardWithFuture(SleepDayLoader today, SleepAveragesLoader averages, OpenFullScreenSleep openFullScreen,
+                      QWidget* parent = nullptr);
+
+  State state() const { return state_; }
+  SleepCard* card() const { return card_; }
+  QString statusText() const;
+
+ Q_SIGNALS:
+  void loaded();
+
+ private:
+  State state_ = State::loading;
+  QStackedLayout* stack_;
+  QLabel* status_;
+  SleepCard* card_ = nullptr;
+};
+
+}  // namespace vadavuv::sleep

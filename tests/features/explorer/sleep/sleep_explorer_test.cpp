@@ -1,0 +1,475 @@
+// The sleep explorer: its state over search records, the side list's filter, order and month
+// rows, the workbench with its graph, and the workbench loader on the real stores.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QTimer>
+
+#include "data/duckdb/duckdb_service.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/sleep/sleep_explorer_state.h"
+#include "features/explorer/sleep/sleep_workbench_data.h"
+#include "dependency_injection/service_registry.h"
+#include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
+#include "features/sleep/screens/details/sleep_details_view_with_query.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/vadavuv_navigator.h"
+#include "navigation/page_navigator.h"
+#include "features/sleep/screens/graph/sleep_multi_session_graph_provider.h"
+#include "features/sleep/sleep_store_fixture.h"
+#include "navigation/tabs/vadavuv_explorer_tab.h"
+#include "support/duckdb_fixture.h"
+#include "support/event_driving.h"
+#include "support/local_time.h"
+#include "support/signal_count.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+namespace vadavuv::explorer {
+namespace {
+
+SleepSessionSearchResult record(const QString& id, const QString& integration, const QDateTime& date,
+                                const QString& type = QStringLiteral("sleep")) {
+  SleepSessionSearchResult r;
+  r.id = id;
+  r.integration = integration;
+  r.date = date;
+  r.type = type;
+  r.duration = 7 * 3600;
+  return r;
+}
+
+SleepWorkbenchData night(const QString& id, const QDateTime& date) {
+  SleepWorkbenchData d;
+  d.id = id;
+  d.integration = QStringLiteral("oura");
+  d.date = date;
+  auto hr = std::make_shared<std::map<QDateTime, int>>();
+  for (int m = 0; m < 60; m += 5) (*hr)[date.addSecs(22 * 3600 + 60 * m)] = 50 + m;
+  d.cacheSamples(QStringLiteral("hr"), sleep::SleepIntSeriesPtr(hr));
+  return d;
+}
+
+// Services answering at once from lists; a night is loadable while `stored` holds it.
+struct FakeSleepStore {
+  std::vector<SleepSessionSearchResult> records;
+  std::map<QString, SleepWorkbenchData> stored;
+  int searchLoads = 0;
+  SleepExplorerServices services() {
+    SleepExplorerServices s;
+    s.loadSearchResults = [this] {
+      ++searchLoads;
+      return QtFuture::makeReadyFuture(SleepSearchLoad{records, std::nullopt});
+    };
+    s.loadWorkbench = [this](const QStringList& ids) {
+      SleepWorkbenchLoad load;
+      for (const auto& id : ids)
+        if (stored.count(id)) load.records.push_back(stored.at(id));
+      return QtFuture::makeReadyFuture(load);
+    };
+    return s;
+  }
+};
+
+void settleExplorer() {
+  for (int i = 0; i < 4; ++i) test::processPendingEvents();
+}
+
+std::vector<SleepSessionSearchResult> aYearOfNights() {
+  std::vector<SleepSessionSearchResult> out;
+  // Providers arrive in their own order; the list must not depend on it.
+  for (const char* provider : {"garmin", "oura", "polar"}) {
+    for (int d = 0; d < 366; d += 3) {
+      const QDateTime date = localTime(2024, 1, 1).addDays(d);
+      const QString p = QString::fromLatin1(provider);
+      out.push_back(record(p + QString::number(d), p, date, p == "oura" ? "long_sleep" : "sleep"));
+    }
+  }
+  out.push_back(record("nap", "oura", localTime(2024, 5, 1), "rest"));
+  out.push_back(record("intervals-1", "intervals", localTime(2024, 5, 2)));
+  return out;
+}
+
+TEST(SleepExplorerState, KeepsMainNightsOfKnownProvidersNewestFirstByMonth) {
+  FakeSleepStore store;
+  store.records = aYearOfNights();
+  SleepExplorerState state(store.services());
+  state.loadSleepSessions();
+  settleExplorer();
+  EXPECT_FALSE(state.isLoading());
+  ASSERT_EQ(state.allSleeps().size(), 3u * 122u);
+  for (std::size_t i = 1; i < state.allSleeps().size(); ++i)
+    EXPECT_GE(state.allSleeps()[i - 1].date, state.allSleeps()[i].date);
+  for (const auto& r : state.allSleeps()) EXPECT_NE(r.id, "nap");
+  EXPECT_EQ(state.sessionsByMonth().size(), 12u);
+  for (const auto& [key, list] : state.sessionsByMonth())
+    for (std::size_t i : list) EXPECT_EQ(sleepMonthKey(state.allSleeps()[i].date), key);
+  EXPECT_EQ(sleepMonthKey(localTime(2024, 1, 31)), "2024-01");
+  EXPECT_EQ(sleepMonthKey(localTime(2024, 2, 1)), "2024-02");
+}
+
+TEST(SleepExplorerState, AnEmptyStoreAndAFailedLoad) {
+  FakeSleepStore store;
+  SleepExplorerState state(store.services());
+  state.loadSleepSessions();
+  settleExplorer();
+  EXPECT_TRUE(state.allSleeps().empty());
+  EXPECT_TRUE(state.sessionsByMonth().empty());
+  EXPECT_FALSE(state.isLoading());
+
+  store.records = {record("g1", "garmin", localTime(2024, 3, 5))};
+  state.loadSleepSessions();
+  settleExplorer();
+  SleepExplorerServices failing = store.services();
+  failing.loadSearchResults = [] { return QtFuture::makeReadyFuture(SleepSearchLoad{{}, QStringLiteral("disk I/O error")}); };
+  SleepExplorerState broken(failing);
+  broken.loadSleepSessions();
+  settleExplorer();
+  EXPECT_TRUE(broken.allSleeps().empty());
+  EXPECT_FALSE(broken.isLoading());
+  EXPECT_EQ(state.allSleeps().size(), 1u);
+}
+
+TEST(SleepExplorerState, WorkbenchHoldsANightOnceWithItsLastingColour) {
+  FakeSleepStore store;
+  store.stored.emplace("a", night("a", localTime(2024, 3, 5)));
+  SleepExplorerState state(store.services());
+  vadavuv::testing::SignalCount changes(&state, &SleepExplorerState::changed);
+  state.addToWorkbench("a");
+  state.addToWorkbench("a");
+  settleExplorer();
+  ASSERT_EQ(state.workbench().size(), 1u);
+  const QColor first = *state.getColorForSleep("a");
+  EXPECT_EQ(first, sleepSeededColor("a"));
+  EXPECT_EQ(first.alpha(), 255);
+  state.removeFromWorkbench("a");
+  EXPECT_FALSE(state.isInWorkbench("a"));
+  EXPECT_FALSE(state.getColorForSleep("a").has_value());
+  state.addToWorkbench("a");
+  settleExplorer();
+  EXPECT_EQ(*state.getColorForSleep("a"), first);
+
+  // A night whose rows have gone changes nothing and tells nobody.
+  const int before = changes.count();
+  state.addToWorkbench("gone");
+  settleExplorer();
+  EXPECT_EQ(changes.count(), before);
+  // Removing what is not there still tells.
+  state.removeFromWorkbench("gone");
+  EXPECT_EQ(changes.count(), before + 1);
+}
+
+TEST(SleepExplorerSideListTexts, DurationsMetricsAndDatePatterns) {
+  struct Case {
+    qint64 seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{27000, "7h 30m"}, Case{3600, "1h 0m"}, Case{3599, "59m"}, Case{2700, "45m"}, Case{59, "0m"}})
+    EXPECT_EQ(sleepListDuration(c.seconds), c.text);
+  auto r = record("x", "oura", localTime(2024, 3, 5));
+  r.sleepScore = 85;
+  r.hrAvg = 52;
+  EXPECT_EQ(sleepMetricsLine(r), QString::fromUtf8("7h 0m • Score: 85 • 52 bpm"));
+  r.duration = 0;
+  r.sleepScore = 0;
+  r.hrAvg.reset();
+  EXPECT_EQ(sleepMetricsLine(r), "");
+  EXPECT_EQ(sleepItemDatePattern("dd.MM.yyyy HH:mm"), "dd.MM.yyyy");
+  EXPECT_EQ(sleepItemDatePattern(""), "yyyy-MM-dd");
+  EXPECT_EQ(sleepMonthTitle("2024-03"), "2024 March");
+}
+
+class SleepExplorerPageTest : public ::testing::Test {
+ protected:
+  void open(int width) {
+    store.records = aYearOfNights();
+    for (const auto& r : store.records) store.stored.emplace(r.id, night(r.id, r.date));
+    page = std::make_unique<SleepExplorerPageWithDrawer>(store.services(), [this](const QString& id, const QString& integration,
+                                                                                  const QString& title) {
+      opened.push_back({id, integration, title});
+    });
+    page->resize(width, 1000);
+    page->show();
+    settleExplorer();
+  }
+  SleepExplorerSideList* list() { return page->sideList(); }
+  void type(const QString& text) {
+    list()->filterField()->setText(text);
+    test::fireTimers(list());
+    settleExplorer();
+  }
+  // The row of the first night shown.
+  int firstNightRow() {
+    const auto& rows = list()->model()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (!rows[i].header) return static_cast<int>(i);
+    return -1;
+  }
+
+  FakeSleepStore store;
+  std::unique_ptr<SleepExplorerPageWithDrawer> page;
+  std::vector<std::tuple<QString, QString, QString>> opened;
+};
+
+TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClearingRestores) {
+  open(1600);
+  EXPECT_FALSE(page->isStacked());
+  EXPECT_EQ(list()->width(), 280);
+  EXPECT_EQ(list()->shownMonthKeys().size(), 12);
+  EXPECT_EQ(list()->shownMonthKeys().front(), "2024-12");  // newest first
+
+  // Several keystrokes within the pause filter once, when the timer fires.
+  list()->filterField()->setText("g");
+  list()->filterField()->setText("gar");
+  EXPECT_TRUE(list()->debounceTimer()->isActive());
+  EXPECT_TRUE(list()->searchQuery().isEmpty());
+  type("garmin");
+  EXPECT_EQ(list()->searchQuery(), "garmin");
+  EXPECT_TRUE(page->state()->expandedMonths().count("2024-12"));
+  for (const auto& row : list()->model()->rows()) {
+    if (!row.header) {
+      EXPECT_EQ(page->state()->allSleeps()[row.sleep].integration, "garmin");
+    }
+  }
+
+  type("2024-03");
+  EXPECT_EQ(list()->shownMonthKeys(), QStringList{"2024-03"});
+  type("nothing like it");
+  EXPECT_EQ(list()->emptyText(), "No sleep data matches your search");
+  type("");
+  EXPECT_EQ(list()->shownMonthKeys().size(), 12);
+  EXPECT_TRUE(page->state()->expandedMonths().count("2024-12"));  // opened meanwhile, stays open
+}
+
+TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
+  open(1600);
+  list()->sortButton()->click();
+  settleExplorer();
+  EXPECT_EQ(list()->shownMonthKeys().front(), "2024-01");
+  list()->activateRow(0);  // open January
+  settleExplorer();
+  const auto& rows = list()->model()->rows();
+  ASSERT_FALSE(rows[1].header);
+  EXPECT_GE(page->state()->allSleeps()[rows[1].sleep].date, page->state()->allSleeps()[rows[2].sleep].date);
+
+  list()->expandCollapseButton()->click();
+  EXPECT_EQ(page->state()->expandedMonths().size(), 12u);
+  list()->expandCollapseButton()->click();
+  EXPECT_TRUE(page->state()->expandedMonths().empty());
+
+  // While a filter hides months, a press after all were opened opens them again.
+  list()->expandCollapseButton()->click();
+  type("2024-03");
+  ASSERT_EQ(list()->shownMonthKeys().size(), 1);
+  list()->expandCollapseButton()->click();
+  EXPECT_EQ(page->state()->expandedMonths().size(), 12u);
+
+  FakeSleepStore none;
+  SleepExplorerPageWithDrawer empty(none.services(), {});
+  settleExplorer();
+  EXPECT_EQ(empty.sideList()->emptyText(), "No sleep data");
+  EXPECT_TRUE(empty.workbench()->isShowingEmptyState());
+}
+
+TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
+  open(1600);
+  auto* bench = page->workbench();
+  EXPECT_TRUE(bench->isShowingEmptyState());
+  list()->activateRow(0);  // the newest month
+  settleExplorer();
+  const int row = firstNightRow();
+  ASSERT_GE(row, 0);
+  list()->activateRow(row);
+  list()->activateRow(row + 1);
+  settleExplorer();
+  ASSERT_EQ(page->state()->workbench().size(), 2u);
+  EXPECT_FALSE(bench->isShowingEmptyState());
+  ASSERT_EQ(bench->tabs().size(), 2u);
+  EXPECT_EQ(bench->tabs()[0]->title(), page->state()->workbench()[0].date.toString("yyyy-MM-dd"));
+  EXPECT_EQ(bench->graphProvider()->sessions().size(), 2u);
+  EXPECT_FALSE(bench->graphProvider()->chartSeries().empty());
+  EXPECT_EQ(bench->graphProvider()->sessionColors()[0], *page->state()->getColorForSleep(page->state()->workbench()[0].id));
+
+  // Hovering a tab marks its night; removing it clears the mark.
+  const QString firstId = page->state()->workbench()[0].id;
+  bench->graphProvider()->setHoveredSessionId(firstId);
+  EXPECT_EQ(bench->graphProvider()->hoveredSessionId(), firstId);
+  bench->tabs()[0]->closeButton()->click();
+  settleExplorer();
+  EXPECT_FALSE(bench->graphProvider()->hoveredSessionId().has_value());
+  EXPECT_EQ(page->state()->workbench().size(), 1u);
+
+  // A second tap on a night takes it out again.
+  list()->activateRow(row + 1);
+  settleExplorer();
+  EXPECT_TRUE(page->state()->workbench().empty());
+  EXPECT_TRUE(bench->isShowingEmptyState());
+
+  // The view toggle flips its tooltip and keeps the region within 60 % of the window.
+  bench->viewToggle()->click();
+  EXPECT_EQ(bench->viewToggle()->toolTip(), "Minimize");
+  bench->viewToggle()->click();
+  EXPECT_EQ(bench->viewToggle()->toolTip(), "Maximize");
+  EXPECT_LE(bench->graphRegion()->maximumHeight(), 600);
+  EXPECT_GE(bench->graphRegion()->minimumHeight(), 200);
+}
+
+TEST_F(SleepExplorerPageTest, TheMenuOpensDetailsAndAddsAWholeMonth) {
+  open(500);
+  EXPECT_TRUE(page->isStacked());
+  type("oura");
+  const int row = firstNightRow();
+  ASSERT_GE(row, 0);
+  auto items = list()->contextMenuItems(row);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].label, "Open Details");
+  EXPECT_EQ(items[1].label, "Add to Workbench");
+  EXPECT_EQ(items[2].label, "Add all from month");
+  items[0].onTap();
+  ASSERT_EQ(opened.size(), 1u);
+  const auto& night0 = page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep];
+  EXPECT_EQ(std::get<0>(opened[0]), night0.id);
+  EXPECT_EQ(std::get<1>(opened[0]), "oura");
+  EXPECT_EQ(std::get<2>(opened[0]), "Sleep " + night0.date.toString("yyyy-MM-dd"));
+
+  // Half the month already there: each night ends up once.
+  items[1].onTap();
+  settleExplorer();
+  int ouraInMonth = 0;
+  for (const auto& r : list()->model()->rows())
+    if (!r.header && r.month == night0.date.toString("yyyy-MM")) ++ouraInMonth;
+  items[2].onTap();
+  // One night after another, each once.
+  EXPECT_TRUE(test::pumpUntil([&] { return static_cast<int>(page->state()->workbench().size()) == ouraInMonth; }));
+  settleExplorer();
+  EXPECT_EQ(static_cast<int>(page->state()->workbench().size()), ouraInMonth);
+}
+
+// The loader on the real relational store, with and without the analytical one.
+class SleepWorkbenchLoader : public sleep::testing::SleepStoreTest {};
+
+TEST_F(SleepWorkbenchLoader, ReadsEveryProviderByItsKeyWithoutAnAnalyticalStore) {
+  store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
+  store(sleep::testing::garminNight("g-1", "2024-03-07", localTime(2024, 3, 6, 23, 0), localTime(2024, 3, 7, 7, 0)));
+  store(sleep::testing::appleNight("a-1", "2024-03-08", localTime(2024, 3, 7, 23, 0), localTime(2024, 3, 8, 7, 0)));
+  EXPECT_TRUE(getSleepForWorkbench(db(), nullptr, {}).empty());
+  const auto all = getSleepForWorkbench(db(), nullptr, {"a-1", "g-1", "2024-03-06-polar", "oura-1"});
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].id, "oura-1");
+  EXPECT_EQ(all[1].id, "2024-03-06-polar");
+  EXPECT_EQ(all[2].id, "g-1");
+  EXPECT_EQ(all[3].id, "a-1");
+  EXPECT_TRUE(getSleepForWorkbench(db(), nullptr, {"2024-03-06"}).empty());
+
+  const auto garmin = all[2].toMapDomainPrefixed();
+  EXPECT_EQ(garmin[0].first, "domainType");
+  for (std::size_t i = 1; i < garmin.size(); ++i) EXPECT_TRUE(garmin[i].first.startsWith("garmin.sleep.")) << garmin[i].first.toStdString();
+  EXPECT_EQ(all[3].toMapDomainPrefixed()[1].first, "apple_health.sleep.id");
+  const auto* date = sleep::sleepMapFind(garmin, "garmin.sleep.date");
+  ASSERT_NE(date, nullptr);
+  EXPECT_TRUE(std::holds_alternative<qint64>(*date));
+}
+
+TEST_F(SleepWorkbenchLoader, ANightWithoutSeriesHasNineteenEntries) {
+  SleepWorkbenchData bare;
+  bare.id = "x";
+  bare.integration = "polar";
+  const auto map = bare.toMapDomainPrefixed();
+  EXPECT_EQ(map.size(), 19u);
+  const auto* score = sleep::sleepMapFind(map, "polar.sleep.sleep_score");
+  ASSERT_NE(score, nullptr);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(*score));
+}
+
+TEST_F(SleepWorkbenchLoader, AFailingAnalyticalStoreStillDeliversTheNights) {
+  store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  QTemporaryDir duckDir;
+  auto duck = std::make_shared<duck::DuckDBService>(duckDir.path(), QStringLiteral("broken.duckdb"));
+  duck->initialize();
+  ASSERT_TRUE(duck->isInitialized());
+  duck->getConnection()->execute(QStringLiteral("DROP TABLE sleep_samples"));
+  const auto nights = getSleepForWorkbench(db(), duck.get(), {"oura-1"});
+  ASSERT_EQ(nights.size(), 1u);
+  EXPECT_EQ(nights[0].id, "oura-1");
+  duck->close();
+}
+
+// The page on the real store: the nights listed are the stored ones.
+TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
+  store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(sleep::testing::ouraNight("oura-nap", "2024-03-05", localTime(2024, 3, 5, 14, 0), localTime(2024, 3, 5, 14, 30),
+                                  QStringLiteral("rest")));
+  store(sleep::testing::garminNight("g-1", "2024-02-07", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+  SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
+  ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
+  ASSERT_EQ(page.state()->allSleeps().size(), 2u);
+  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03", "2024-02"}));
+  page.state()->addToWorkbench("g-1");
+  ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->workbench().empty(); }));
+  EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
+}
+
+
+// "Open Details" from the page the shell builds: a pushed page below 850 px, a detail window from
+// 850 px, each loading the night by id and provider.
+class RecordingSleepDetailOpener : public navigation::DetailViewOpener {
+ public:
+  void openInDetailView(QWidget* content, const QString& title) override {
+    titles.push_back(title);
+    views.push_back(qobject_cast<sleep::SleepDetailsViewWithQuery*>(content));
+    content->setParent(&host);
+  }
+  QWidget host;
+  std::vector<QString> titles;
+  std::vector<sleep::SleepDetailsViewWithQuery*> views;
+};
+
+TEST_F(SleepWorkbenchLoader, OpenDetailsGoesThroughTheNavigatorOnPhoneAndDesktop) {
+  store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
+  auto& registry = ServiceRegistry::instance();
+  registry.put<db::VadavuvDatabase>(std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
+  auto opener = std::make_shared<RecordingSleepDetailOpener>();
+  registry.put<navigation::DetailViewOpener>(opener);
+  navigation::PageNavigator navigator(new QWidget);
+  navigator.show();
+  std::unique_ptr<QWidget> built(buildSleepExplorerPage(registry));
+  auto* page = qobject_cast<SleepExplorerPageWithDrawer*>(built.get());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(test::pumpUntil([&] { return !page->state()->isLoading(); }));
+  page->sideList()->activateRow(0);
+  settleExplorer();
+  const auto menu = page->sideList()->contextMenuItems(1);
+  ASSERT_EQ(menu.size(), 3u);
+
+  navigator.resize(500, 900);
+  menu[0].onTap();
+  ASSERT_EQ(navigator.depth(), 1);
+  auto* pushed = navigator.topPage()->findChild<sleep::SleepDetailsViewWithQuery*>();
+  ASSERT_NE(pushed, nullptr);
+  ASSERT_TRUE(test::pumpUntil([&] { return pushed->state() != sleep::SleepDetailsViewWithQuery::State::loading; }));
+  EXPECT_EQ(pushed->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
+  EXPECT_EQ(pushed->details()->sleep().id, "2024-03-06-polar");
+
+  navigator.resize(1600, 900);
+  menu[0].onTap();
+  ASSERT_EQ(opener->titles.size(), 1u);
+  EXPECT_EQ(opener->titles[0], "Sleep 2024-03-06");
+  ASSERT_NE(opener->views[0], nullptr);
+  EXPECT_EQ(opener->views[0]->integration(), QStringLiteral("polar"));
+  ASSERT_TRUE(test::pumpUntil([&] { return opener->views[0]->state() != sleep::SleepDetailsViewWithQuery::State::loading; }));
+  EXPECT_EQ(opener->views[0]->state(), sleep::SleepDetailsViewWithQuery::State::loaded);
+  built.reset();
+  registry.remove<navigation::DetailViewOpener>();
+  registry.remove<db::VadavuvDatabase>();
+  registry.remove<sleep::SleepChartsController>(QString::fromLatin1(sleep::kSleepChartsTag));
+}
+
+}  // namespace
+}  // namespace vadavuv::explorer

@@ -1,0 +1,110 @@
+// The Recent Sleep card on the real store: today's latest night against the 28-day averages, and
+// its full-screen view beside the previous day.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "dependency_injection/service_registry.h"
+#include "features/sleep/screens/charts/sleep_charts_controller.h"
+#include "features/sleep/screens/details/full_screen_sleep.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
+#include "features/sleep/screens/widgets/recent_sleep_card.h"
+#include "features/sleep/screens/widgets/sleep_card.h"
+#include "features/sleep/sleep_store_fixture.h"
+#include "navigation/page_navigator.h"
+#include "support/event_driving.h"
+#include "support/local_time.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+
+namespace vadavuv::sleep {
+namespace {
+
+TEST(SleepCardTexts, DurationsInHoursAndMinutes) {
+  EXPECT_EQ(sleepCardDuration(59), "0h 0m");
+  EXPECT_EQ(sleepCardDuration(3600), "1h 0m");
+  EXPECT_EQ(sleepCardDuration(27300), "7h 35m");
+}
+
+TEST(SleepCard, ShowsOnlyTheFiguresTheNightHas) {
+  Sleep s;
+  s.hrAvg = 55;
+  s.hrvAvg = 42;
+  s.duration = 27300;
+  s.integration = QStringLiteral("garmin");
+  SleepAveragesLoader averages = [] {
+    return QtFuture::makeReadyFuture(std::optional<std::map<QString, double>>(
+        std::map<QString, double>{{"hr_average", 56.4}, {"hrv_average", 40.6}, {"breathing_average", 14}, {"sleep_score", 80}}));
+  };
+  SleepCard card(s, averages, {});
+  ASSERT_TRUE(test::pumpUntil([&] { return card.averagesText().isEmpty(); }));
+  ASSERT_EQ(card.figures().size(), 2u);
+  EXPECT_EQ(card.figures()[0], std::make_tuple(QString("hr"), QString("55"), QString("56")));
+  EXPECT_EQ(card.figures()[1], std::make_tuple(QString("hrv"), QString("42"), QString("41")));
+  EXPECT_EQ(card.headerTexts()[1], "7h 35m");
+  EXPECT_EQ(card.headerTexts()[2], "Garmin");
+
+  SleepCard failing(s, [] { return QtFuture::makeReadyFuture(std::optional<std::map<QString, double>>()); }, {});
+  ASSERT_TRUE(test::pumpUntil([&] { return failing.averagesText() != "Loading..."; }));
+  EXPECT_EQ(failing.averagesText(), "Error loading data");
+}
+
+class RecentSleepCard : public testing::SleepStoreTest {
+ protected:
+  void SetUp() override {
+    testing::SleepStoreTest::SetUp();
+    ServiceRegistry::instance().put<db::VadavuvDatabase>(
+        std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {}));
+  }
+  void TearDown() override {
+    ServiceRegistry::instance().remove<db::VadavuvDatabase>();
+    ServiceRegistry::instance().remove<SleepChartsController>(QString::fromLatin1(kSleepChartsTag));
+  }
+  SleepCardWithFuture* build(QWidget* parent) {
+    auto* card = qobject_cast<SleepCardWithFuture*>(buildRecentSleepCard(ServiceRegistry::instance(), parent));
+    EXPECT_NE(card, nullptr);
+    if (card) {
+      EXPECT_TRUE(test::pumpUntil([card] { return card->state() != SleepCardWithFuture::State::loading; }));
+    }
+    return card;
+  }
+};
+
+TEST_F(RecentSleepCard, ShowsTodaysLatestNightAndOpensItFullScreen) {
+  const QDate today = QDate::currentDate();
+  const QString day = today.toString(Qt::ISODate);
+  store(testing::ouraNight("early", day, QDateTime(today.addDays(-1), QTime(23, 0)), QDateTime(today, QTime(7, 10))));
+  store(testing::ouraNight("nap", day, QDateTime(today, QTime(12, 30)), QDateTime(today, QTime(13, 30)), "rest"));
+  navigation::PageNavigator navigator(new QWidget);
+  navigator.resize(1600, 900);
+  navigator.show();
+  SleepCardWithFuture* card = build(&navigator);
+  ASSERT_NE(card, nullptr);
+  ASSERT_EQ(card->state(), SleepCardWithFuture::State::loaded);
+  EXPECT_EQ(card->card()->sleep().id, "nap");
+  ASSERT_TRUE(test::pumpUntil([card] { return card->card()->averagesText().isEmpty(); }));
+
+  card->card()->openButton()->click();
+  for (int i = 0; i < 3; ++i) test::processPendingEvents();
+  auto* full = navigator.findChild<FullScreenSleep*>();
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->details()->sleep().id, "nap");
+  // No sessions the day before: the caption alone; the page loads once however often it draws.
+  ASSERT_TRUE(test::pumpUntil([full] { return full->controller()->loadCount() == 1; }));
+  full->controller()->setSleep(full->details()->sleep());
+  EXPECT_EQ(full->controller()->loadCount(), 1);
+  EXPECT_EQ(full->sessionCardCount(), 0);
+}
+
+TEST_F(RecentSleepCard, YesterdaysNightIsNotTodays) {
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  store(testing::ouraNight("old", yesterday.toString(Qt::ISODate), QDateTime(yesterday.addDays(-1), QTime(23, 0)),
+                           QDateTime(yesterday, QTime(7, 0))));
+  QWidget host;
+  SleepCardWithFuture* card = build(&host);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->state(), SleepCardWithFuture::State::empty);
+  EXPECT_EQ(card->statusText(), kSleepCardNoSleepText);
+}
+
+}  // namespace
+}  // namespace vadavuv::sleep
