@@ -154,7 +154,9 @@ QHash<QString, bool> evaluateMetricAvailability(const QStringList& names, Availa
       out.insert(name, true);
       continue;
     }
-    const QString domain = name.section(QLatin1Char('.'), 0, 0);
+    // Readiness is scored from the stored nights: it has data when sleep has.
+    const QString named = name.section(QLatin1Char('.'), 0, 0);
+    const QString domain = named == QLatin1String("wellness") ? QStringLiteral("sleep") : named;
     const auto spec = specs.find(domain);
     if (spec == specs.end()) {
       out.insert(name, true);

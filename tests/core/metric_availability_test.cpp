@@ -119,10 +119,8 @@ TEST(QueryableMetricsProviderTest, LoadsOnceTellsListenersAndRefreshesFromScratc
   provider.refresh();
   // Every integration check ran again; without data no conditional one is needed.
   EXPECT_EQ(probe->runs.size(), 23);
-  // Only the readiness names stay: they have no data check of their own.
-  for (const auto& m : provider.availableMetrics())
-    EXPECT_TRUE(m.variable.startsWith("wellness.readiness_")) << m.variable.toStdString();
-  EXPECT_EQ(provider.availableMetrics().size(), 6u);
+  // Readiness follows the nights: without them it is not offered either.
+  EXPECT_TRUE(provider.availableMetrics().empty());
   provider.dispose();
   EXPECT_TRUE(provider.allMetrics().empty());
 }
