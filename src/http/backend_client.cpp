@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QThreadStorage>
+#include <QTimer>
 #include <QUuid>
 
 #include <condition_variable>
@@ -241,10 +242,22 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   });
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   {
-    CancelSubscription subscription(request.cancel, &loop, [&] {
+    const auto cancelNow = [&] {
+      if (cancelled) return;
       cancelled = true;
       reply->abort();
-    });
+      loop.quit();  // an abort before the reply has started need not finish it
+    };
+    CancelSubscription subscription(request.cancel, &loop, cancelNow);
+    // The relayed cancel can miss a request that is just starting; the token is also looked at
+    // now and then, so a cancelled request never waits out its transfer time.
+    QTimer cancelCheck;
+    if (request.cancel) {
+      QObject::connect(&cancelCheck, &QTimer::timeout, &loop, [&] {
+        if (request.cancel->isCancelled()) cancelNow();
+      });
+      cancelCheck.start(100);
+    }
     if (!reply->isFinished()) loop.exec();
   }
   connectTimer.reset();
