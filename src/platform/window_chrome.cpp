@@ -13,18 +13,20 @@ QSize minimumSizeOnScreen(QSize minimum, QRect available) {
 
 void QtWindowChrome::applyTo(QWidget& window) {
   QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
   if (minimumSize_.isValid()) {
     // A minimum larger than the screen would put the window's edges out of reach; on a small
     // screen the window fits it and the narrow layouts take over.
-    const QSize minimum = screen ? minimumSizeOnScreen(minimumSize_, screen->availableGeometry()) : minimumSize_;
+    const QSize minimum = minimumSizeOnScreen(minimumSize_, available);
     window.setMinimumSize(minimum);
-    window.resize(window.size().expandedTo(minimum).boundedTo(screen ? screen->availableGeometry().size()
-                                                                     : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    QSize size = window.size().expandedTo(minimum);
+    if (available.isValid()) size = size.boundedTo(available.size());
+    window.resize(size);
   }
   if (!centerRequested_) return;
   if (!screen) return;
   QRect frame = window.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
+  frame.moveCenter(available.center());
   window.move(frame.topLeft());
 }
 
