@@ -8,9 +8,9 @@
 #include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QThreadStorage>
-#include <QTimer>
 #include <QUuid>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -54,28 +54,35 @@ QMap<QString, QString> joinedHeaders(const HttpHeaders& headers) {
   return out;
 }
 
-// Forwards a cancel from any thread to the request's own thread while the request runs.
+// Forwards a cancel from any thread to a request waiting on its own thread. The wait is ended
+// from the cancelling thread itself: once the application object is being destroyed no queued
+// call or timer reaches a pooled thread any more, and a wait that relied on them would hold up
+// the exit for its whole transfer time.
 struct CancelRelay {
   std::mutex mutex;
-  QObject* target = nullptr;
-  std::function<void()> onCancel;  // runs on the target's thread
+  QEventLoop* loop = nullptr;
+  std::function<void()> onCancel;  // runs on the loop's thread, when events still arrive
+  std::atomic_bool fired{false};
 
   void fire() {
     std::lock_guard lock(mutex);
-    if (target) QMetaObject::invokeMethod(target, onCancel, Qt::QueuedConnection);
+    fired = true;
+    if (!loop) return;
+    QMetaObject::invokeMethod(loop, onCancel, Qt::QueuedConnection);
+    loop->exit();  // thread-safe, as QThread::exit relies on
   }
   void detach() {
     std::lock_guard lock(mutex);
-    target = nullptr;
+    loop = nullptr;
   }
 };
 
 class CancelSubscription {
  public:
-  CancelSubscription(const std::shared_ptr<CancelToken>& token, QObject* target, std::function<void()> onCancel)
+  CancelSubscription(const std::shared_ptr<CancelToken>& token, QEventLoop* loop, std::function<void()> onCancel)
       : token_(token), relay_(std::make_shared<CancelRelay>()) {
     if (!token_) return;
-    relay_->target = target;
+    relay_->loop = loop;
     relay_->onCancel = std::move(onCancel);
     id_ = token_->subscribe([relay = relay_] { relay->fire(); });
   }
@@ -83,6 +90,7 @@ class CancelSubscription {
     relay_->detach();
     if (token_ && id_) token_->unsubscribe(id_);
   }
+  bool fired() const { return relay_->fired; }
 
  private:
   std::shared_ptr<CancelToken> token_;
@@ -249,16 +257,9 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
       loop.quit();  // an abort before the reply has started need not finish it
     };
     CancelSubscription subscription(request.cancel, &loop, cancelNow);
-    // The relayed cancel can miss a request that is just starting; the token is also looked at
-    // now and then, so a cancelled request never waits out its transfer time.
-    QTimer cancelCheck;
-    if (request.cancel) {
-      QObject::connect(&cancelCheck, &QTimer::timeout, &loop, [&] {
-        if (request.cancel->isCancelled()) cancelNow();
-      });
-      cancelCheck.start(100);
-    }
-    if (!reply->isFinished()) loop.exec();
+    if (!reply->isFinished() && !subscription.fired()) loop.exec();
+    // The relay may have ended the wait without its queued abort being delivered.
+    if (subscription.fired()) cancelNow();
   }
   connectTimer.reset();
   transferTimer.reset();
@@ -404,8 +405,8 @@ void BackendClient::State::waitBeforeRetry(std::chrono::milliseconds delay, cons
       cancelled = true;
       loop.quit();
     });
-    if (!cancel || !cancel->isCancelled()) loop.exec();
-    else cancelled = true;
+    if (!subscription.fired()) loop.exec();
+    if (subscription.fired()) cancelled = true;
   }
   timer.reset();
   if (cancelled) throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));

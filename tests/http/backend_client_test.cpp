@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QThreadPool>
 #include <QThread>
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "http/backend_client.h"
 #include "http/backend_reachability.h"
@@ -396,6 +399,45 @@ TEST_F(BackendClientTest, AnAnswerLargerThanItsCapIsRefused) {
   }
   request.maxBodyBytes = 4096;
   EXPECT_EQ(client->send(request).body.size(), 4096);
+}
+
+// Once the application object is being destroyed, no queued call or timer reaches a pooled thread:
+// a request cancelled then must still end, or the exit waits for the pool for ever. The child
+// below leaves such a request waiting and cancels it only when the destruction has begun.
+TEST(BackendClientExit, ARequestCancelledWhileTheApplicationClosesDoesNotHoldUpTheExit) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests", "--gtest_filter=BackendClientExit.DISABLED_Child"});
+  ASSERT_TRUE(child.waitForStarted());
+  // A guard only: the child ends at once when the cancel reaches it, or after 120 s if not.
+  const bool ended = child.waitForFinished(60000);
+  if (!ended) child.kill();
+  ASSERT_TRUE(ended) << "the child still waits for its cancelled request";
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0);
+  EXPECT_TRUE(child.readAllStandardOutput().contains("[  PASSED  ] 1 test"));
+}
+
+TEST(BackendClientExit, DISABLED_Child) {
+  // Kept for the rest of the process: its held connection must stay open while the app closes.
+  auto* server = new FakeHttpServer;
+  ASSERT_TRUE(server->start());
+  server->route("/hang", hangingAnswer());
+  auto client = std::make_shared<BackendClient>(optionsFor(server->baseUrl()), nullptr, nullptr);
+  HttpRequest request = HttpRequest::get("/hang");
+  request.cancel = std::make_shared<CancelToken>();
+  QThreadPool::globalInstance()->start([client, request] {
+    try {
+      client->send(request);
+    } catch (const HttpClientError&) {
+    }
+  });
+  ASSERT_TRUE(pumpUntil([&] { return server->requestsTo("/hang").size() == 1; }));
+  std::thread([cancel = request.cancel] {
+    while (!QCoreApplication::closingDown()) std::this_thread::yield();
+    cancel->cancel();
+  }).detach();
 }
 
 TEST(RequestLogProviderTest, KeepsTheNewest1000AndUpdatesById) {
