@@ -3,6 +3,7 @@
 #include "features/activity/data/activity_summary_rows.h"
 
 #include "activity_test_rows.h"
+#include "core/canonical_metrics.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/activity/activity_samples.h"
 #include "data/vadavuv_database.h"
@@ -138,6 +139,48 @@ TEST_F(ActivityRowsTest, EachNameAddsOnlyItsProvidersColumns) {
                                       undividedDays());
   ASSERT_EQ(earlier.rows.size(), 1u);
   EXPECT_EQ(earlier.rows[0]["activity.active_time_minutes"], 0);
+}
+
+// Every day-activity name the metric picker offers for Oura, Polar or Garmin charts that
+// provider's stored day under the picked name.
+TEST_F(ActivityRowsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
+  OuraActivity oura = ouraDay(may3());
+  oura.averageHeartRate = 61;
+  oura.maxHeartRate = 150;
+  oura.minHeartRate = 48;
+  store(*database_, oura);
+  PolarActivity polar = polarDay(may3());
+  polar.averageHeartRate = 62;
+  polar.maxHeartRate = 151;
+  polar.minHeartRate = 49;
+  polar.nonWearTimeSeconds = 60;
+  polar.averageMetMinutes = 2;
+  polar.equivalentWalkingDistanceMeters = 300;
+  polar.inactivityAlertCount = 2;
+  store(*database_, polar);
+  store(*database_, garminDay(may3()));
+
+  int checked = 0;
+  for (const auto& metric : core::canonicalMetrics()) {
+    if (!metric.variable.startsWith(QLatin1String("activity.")) || metric.kind == ui::MetricKind::sample) continue;
+    // A start time in seconds has no chartable meaning of its own.
+    if (metric.variable == QLatin1String("activity.start_time")) continue;
+    for (const QString& provider : metric.supportedIntegrations) {
+      if (provider != QLatin1String("oura") && provider != QLatin1String("polar") && provider != QLatin1String("garmin"))
+        continue;
+      const auto rows = query({metric.variable}, {provider});
+      ASSERT_EQ(rows.size(), 1u) << metric.variable.toStdString() << " " << provider.toStdString();
+      EXPECT_TRUE(rows[0].contains(metric.variable.toStdString()))
+          << metric.variable.toStdString() << " is empty for " << provider.toStdString();
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50);
+  const auto garmin = query({"activity.hr_resting", "activity.stress_qualifier"}, {"garmin"});
+  ASSERT_EQ(garmin.size(), 1u);
+  EXPECT_EQ(garmin[0]["activity.stress_qualifier"], "calm");
+  EXPECT_EQ(query({"activity.hr_average"}, {"polar"})[0]["activity.hr_average"], 62);
+  EXPECT_EQ(query({"activity.calories_total"}, {"garmin"})[0]["activity.calories_total"], 700 + 1700);
 }
 
 TEST_F(ActivityRowsTest, SamplesAreReadOnlyForSampleNamesAndReachTheChartAsRows) {

@@ -73,6 +73,54 @@ const ActivityColumnEntry* activityColumnEntry(const QString& metric) {
   return nullptr;
 }
 
+// Names the metric picker offers that the table above gives under another name or not at all:
+// each is read from its own column and written under the picked name, so a chart of it is not
+// empty. Order: Oura, Polar, Garmin.
+struct ActivityPickedNameEntry {
+  const char* metric;
+  std::array<const char*, 3> columns;
+};
+
+constexpr ActivityPickedNameEntry kActivityPickedNames[] = {
+    {"hr_average", {"average_heart_rate", "average_heart_rate", "average_heart_rate_in_beats_per_minute"}},
+    {"hr_max", {"max_heart_rate", "max_heart_rate", "max_heart_rate_in_beats_per_minute"}},
+    {"hr_min", {"min_heart_rate", "min_heart_rate", "min_heart_rate_in_beats_per_minute"}},
+    {"hr_resting", {nullptr, nullptr, "resting_heart_rate_in_beats_per_minute"}},
+    {"calories_bmr", {nullptr, nullptr, "bmr_kilocalories"}},
+    {"duration", {nullptr, nullptr, "duration_in_seconds"}},
+    {"active_time", {nullptr, nullptr, "active_time_in_seconds"}},
+    {"floors_goal", {nullptr, nullptr, "floors_climbed_goal"}},
+    {"moderate_intensity_duration", {nullptr, nullptr, "moderate_intensity_duration_in_seconds"}},
+    {"vigorous_intensity_duration", {nullptr, nullptr, "vigorous_intensity_duration_in_seconds"}},
+    {"intensity_goal_duration", {nullptr, nullptr, "intensity_duration_goal_in_seconds"}},
+    {"stress_average", {nullptr, nullptr, "average_stress_level"}},
+    {"stress_max", {nullptr, nullptr, "max_stress_level"}},
+    {"stress_duration", {nullptr, nullptr, "stress_duration_in_seconds"}},
+    {"rest_stress_duration", {nullptr, nullptr, "rest_stress_duration_in_seconds"}},
+    {"activity_stress_duration", {nullptr, nullptr, "activity_stress_duration_in_seconds"}},
+    {"low_stress_duration", {nullptr, nullptr, "low_stress_duration_in_seconds"}},
+    {"medium_stress_duration", {nullptr, nullptr, "medium_stress_duration_in_seconds"}},
+    {"stress_qualifier", {nullptr, nullptr, "stress_qualifier"}},
+    {"activity_type", {nullptr, nullptr, "activity_type"}},
+    {"target_meters", {"target_meters", nullptr, nullptr}},
+    {"meters_to_target", {"meters_to_target", nullptr, nullptr}},
+    {"low_activity_met_minutes", {"low_activity_met_minutes", nullptr, nullptr}},
+    {"medium_activity_met_minutes", {"medium_activity_met_minutes", nullptr, nullptr}},
+    {"high_activity_met_minutes", {"high_activity_met_minutes", nullptr, nullptr}},
+    {"contribution_meet_daily_targets", {"contribution_meet_daily_targets", nullptr, nullptr}},
+    {"contribution_move_every_hour", {"contribution_move_every_hour", nullptr, nullptr}},
+    {"contribution_recovery_time", {"contribution_recovery_time", nullptr, nullptr}},
+    {"contribution_stay_active", {"contribution_stay_active", nullptr, nullptr}},
+    {"contribution_training_frequency", {"contribution_training_frequency", nullptr, nullptr}},
+    {"contribution_training_volume", {"contribution_training_volume", nullptr, nullptr}},
+};
+
+const ActivityPickedNameEntry* activityPickedNameEntry(const QString& metric) {
+  for (const auto& e : kActivityPickedNames)
+    if (metric == QLatin1String(e.metric)) return &e;
+  return nullptr;
+}
+
 const std::array<QStringList, 3>& defaultSelections() {
   static const std::array<QStringList, 3> lists{
       QStringList{"id", "day", "steps", "active_calories", "total_calories", "sedentary_met_minutes", "resting_time",
@@ -134,7 +182,8 @@ ActivityValueKind activityColumnKind(int provider, const QString& column) {
     return ActivityValueKind::dateTime;
   if ((provider == kOura && column == QLatin1String("id")) || column == QLatin1String("summary_id") ||
       column == QLatin1String("class5min") || column == QLatin1String("met_samples") ||
-      column == QLatin1String("step_samples") || column == QLatin1String("zone_samples"))
+      column == QLatin1String("step_samples") || column == QLatin1String("zone_samples") ||
+      column == QLatin1String("stress_qualifier") || column == QLatin1String("activity_type"))
     return ActivityValueKind::text;
   if ((provider == kOura && column == QLatin1String("average_met_minutes")) ||
       column == QLatin1String("met_sample_interval") || column == QLatin1String("distance_in_meters"))
@@ -208,6 +257,9 @@ core::QueryRows readActivitySummaryRows(db::Database& database, duck::DuckDBServ
   for (int p = 0; p < 3; ++p) selections[p] = {QString::fromLatin1(kProviderKeys[p]), QString::fromLatin1(kProviderDates[p])};
   std::array<bool, 3> samples{false, false, false};
   bool ouraActiveTime = false;
+  bool garminTotalCalories = false;
+  // Picked names to write, per provider: the name and its column.
+  std::array<std::vector<std::pair<QString, QString>>, 3> pickedNames;
 
   if (!request.variables) {
     for (int p = 0; p < 3; ++p) {
@@ -233,6 +285,18 @@ core::QueryRows readActivitySummaryRows(db::Database& database, duck::DuckDBServ
           const bool inScope = QLatin1String(entry->scope) == QLatin1String("all") ||
                                QLatin1String(entry->scope) == QLatin1String(kProviderNames[p]);
           if (inScope && matches(p) && entry->columns[p]) addColumn(selections[p], QString::fromLatin1(entry->columns[p]));
+        }
+      }
+      if (metric == QLatin1String("calories_total") && matches(kGarmin)) {
+        addColumn(selections[kGarmin], QStringLiteral("active_kilocalories"));
+        garminTotalCalories = true;
+      }
+      if (const auto* picked = activityPickedNameEntry(metric)) {
+        for (int p = 0; p < 3; ++p) {
+          if (!matches(p) || !picked->columns[p]) continue;
+          const QString column = QString::fromLatin1(picked->columns[p]);
+          addColumn(selections[p], column);
+          pickedNames[p].emplace_back(QStringLiteral("activity.") + metric, column);
         }
       }
       if (metric.contains(QLatin1String("samples")) || request.getSamples)
@@ -288,6 +352,23 @@ core::QueryRows readActivitySummaryRows(db::Database& database, duck::DuckDBServ
             getLogger().warning(QStringLiteral("Error reading column '%1' from %2 data: %3")
                                     .arg(column, label, QString::fromUtf8(e.what())));
           }
+        }
+        for (const auto& [name, column] : pickedNames[p]) {
+          const db::SqlValue* v = r.find(column);
+          if (!v) continue;
+          try {
+            if (auto value = readActivityValue(activityColumnKind(p, column), *v)) row[name.toStdString()] = std::move(*value);
+          } catch (const std::exception& e) {
+            getLogger().warning(QStringLiteral("Error reading column '%1' from %2 data: %3")
+                                    .arg(column, label, QString::fromUtf8(e.what())));
+          }
+        }
+        // Garmin keeps no total of the day: it is the active and the resting (BMR) energy.
+        if (p == kGarmin && garminTotalCalories) {
+          const auto active = row.find("activity.calories_active");
+          const auto bmr = row.find("activity.calories_bmr");
+          if (active != row.end() && bmr != row.end() && active->is_number() && bmr->is_number())
+            row["activity.calories_total"] = active->get<qint64>() + bmr->get<qint64>();
         }
         if (p == kOura && ouraActiveTime && !row.contains("activity.active_time_minutes")) {
           const qint64 total = rowSeconds(row, "activity.low_activity_time") + rowSeconds(row, "activity.medium_activity_time") +
