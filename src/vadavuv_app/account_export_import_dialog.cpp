@@ -125,6 +125,14 @@ AccountExportImportDialog::~AccountExportImportDialog() {
 
 void AccountExportImportDialog::setPath(const QString& path) { pathField_->setText(path); }
 
+void AccountExportImportDialog::fixProvider(AccountExportProvider provider) {
+  const int index = providerBox_->findData(static_cast<int>(provider));
+  if (index >= 0) providerBox_->setCurrentIndex(index);
+  providerBox_->setEnabled(false);
+  fixedProvider_ = true;
+  setWindowTitle(QStringLiteral("Import %1 Account Export").arg(providerName(provider)));
+}
+
 AccountExportProvider AccountExportImportDialog::provider() const {
   return static_cast<AccountExportProvider>(providerBox_->currentData().toInt());
 }
@@ -152,7 +160,7 @@ bool AccountExportImportDialog::startImport() {
 }
 
 void AccountExportImportDialog::setImporting(bool importing) {
-  providerBox_->setEnabled(!importing);
+  providerBox_->setEnabled(!importing && !fixedProvider_);
   pathField_->setEnabled(!importing);
   zipButton_->setEnabled(!importing);
   folderButton_->setEnabled(!importing);
@@ -223,7 +231,9 @@ AccountExportImportServices accountExportImportServicesFrom(ServiceRegistry& reg
         services.saveSession = training::saveTrainingSession(*database, training);
         using integrations::polar::PolarHistoryFileType;
         return integrations::polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
-            services, path, {PolarHistoryFileType::trainingSession, PolarHistoryFileType::activity, PolarHistoryFileType::hr247},
+            services, path,
+            {PolarHistoryFileType::activity, PolarHistoryFileType::trainingSession, PolarHistoryFileType::hr247,
+             PolarHistoryFileType::sleepResult, PolarHistoryFileType::sleepScore},
             std::nullopt, std::nullopt, false, progress, options);
       }
       integrations::garmin::GarminHistoryImportServices services;
@@ -255,8 +265,10 @@ AccountExportImportServices accountExportImportServicesFrom(ServiceRegistry& reg
   return services;
 }
 
-AccountExportImportDialog* openAccountExportImportDialog(ServiceRegistry& registry, QWidget* parent) {
+AccountExportImportDialog* openAccountExportImportDialog(ServiceRegistry& registry, QWidget* parent,
+                                                         std::optional<AccountExportProvider> provider) {
   auto* dialog = new AccountExportImportDialog(accountExportImportServicesFrom(registry), parent);
+  if (provider) dialog->fixProvider(*provider);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   // On a phone-wide window the dialog takes the window's width.
   if (parent && parent->window()->width() < 600) dialog->resize(std::max(320, parent->window()->width()), dialog->height());

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "integrations/history_archives/export_import_job.h"
 
@@ -43,6 +44,8 @@ class AccountExportImportDialog : public QDialog {
   ~AccountExportImportDialog() override;
 
   void setPath(const QString& path);
+  // Opened from a provider's page: that provider only.
+  void fixProvider(AccountExportProvider provider);
   // Starts the import of the chosen path; false when none is chosen or another import runs.
   bool startImport();
   bool isImporting() const;
@@ -70,10 +73,12 @@ class AccountExportImportDialog : public QDialog {
   QLabel* statusLabel_;
   QPlainTextEdit* reportView_;
   AccountExportProvider running_ = AccountExportProvider::garmin;
+  bool fixedProvider_ = false;
 };
 
 AccountExportImportServices accountExportImportServicesFrom(ServiceRegistry& registry);
 // Opens the dialog over the given window (non-modal, deleted when closed); the dialog.
-AccountExportImportDialog* openAccountExportImportDialog(ServiceRegistry& registry, QWidget* parent);
+AccountExportImportDialog* openAccountExportImportDialog(ServiceRegistry& registry, QWidget* parent,
+                                                         std::optional<AccountExportProvider> provider = std::nullopt);
 
 }  // namespace vadavuv::app

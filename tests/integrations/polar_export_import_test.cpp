@@ -7,7 +7,10 @@
 
 #include "export_fixture.h"
 #include "features/training/data/save_session.h"
+#include "data/duckdb/sleep/sleep_samples.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
+#include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
+#include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
 #include "support/training_storage_fixture.h"
 
@@ -122,6 +125,93 @@ TEST(PolarExportParsers, TrainingSessionLapsSamplesAndLoads) {
                std::invalid_argument);
 }
 
+// A night from 23:00 to 07:00; the hypnogram's changes at 0 s, 95 s and 100 s.
+QByteArray sleepNight(const char* night, const char* start, const char* end, const char* extraEvaluation = "") {
+  return QStringLiteral(R"({"night": "%1", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H",
+      "asleepDuration": "PT7H30M", "analysis": {"continuityIndex": 3.5, "continuityClass": 3.0},
+      "interruptions": {"totalDuration": "PT30M"}%4},
+    "sleepResult": {"hypnogram": {"sleepStart": "%2", "sleepEnd": "%3", "rating": "SLEPT_NORMALLY",
+      "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM2"}, {"offsetFromStart": "PT95S", "state": "REM"},
+                            {"offsetFromStart": "PT100S", "state": "WAKE"}]},
+      "sleepCycles": {"cycles": {"sleepCycleModels": [1, 2, 3]}}}})")
+      .arg(QLatin1String(night), QLatin1String(start), QLatin1String(end), QLatin1String(extraEvaluation))
+      .toUtf8();
+}
+
+TEST(PolarExportParsers, NightlyRecoverySummariesSeriesAndTheirFigures) {
+  const auto maps = parseNightlyRecovery(Json::parse(R"([
+    {"night": "2024-03-04", "ansStatus": 3, "meanNightlyRecoveryRmssd": 0},
+    {"night": "2024-03-05", "recoveryIndicator": "high"},
+    {"hrvData": [{"startTime": "2024-03-04T23:50:00", "samples": [0, 20, 40]}]},
+    {"hrvData": [{"startTime": "2024-03-06T01:00:00", "samples": [20.5, 21]}],
+     "breathingRateData": [{"startTime": "2024-03-07T01:00:00", "samples": [14, 15]}]},
+    {"hrvData": [{"startTime": "2024-03-08T01:00:00", "samples": [20, "x"]}]},
+    {"hrvData": [{"startTime": "2024-03-09T01:00:00", "samples": []}]}])"),
+                                         QDateTime(QDate(2024, 3, 4), QTime(0, 0)));
+  ASSERT_EQ(maps.recoveryDataPoints.size(), 1u);
+  EXPECT_EQ(maps.recoveryDataPoints.at(QDate(2024, 3, 4)).ansStatus, 3.0);
+  ASSERT_EQ(maps.refused.size(), 2u);  // the text indicator and the text sample
+  EXPECT_EQ(maps.refused[0].file, QStringLiteral("2024-03-05"));
+  ASSERT_EQ(maps.recoverySamples.size(), 2u);
+  const auto& first = maps.recoverySamples.at(QDate(2024, 3, 4));
+  EXPECT_EQ(first.hrvSamples[1].first - first.hrvSamples[0].first, 301000);
+  EXPECT_EQ(first.hrvAvg(), 20);
+  EXPECT_EQ(first.hrvMin(), 20);
+  EXPECT_EQ(first.hrvMax(), 40);
+  const auto& both = maps.recoverySamples.at(QDate(2024, 3, 7));  // stored once, under the breathing day
+  EXPECT_EQ(both.hrvAvg(), 21);
+  EXPECT_EQ(both.breathingSamples[1].first - both.breathingSamples[0].first, 300000);
+  EXPECT_TRUE(parseNightlyRecovery(Json::object()).recoverySamples.empty());
+}
+
+TEST(PolarExportParsers, SleepNightsHypnogramHeartRatePastMidnightAndRefusedNights) {
+  PolarHeartRateByDay heartRate;
+  const auto at = [](int day, int h, int m) { return QDateTime(QDate(2024, 5, day), QTime(h, m)).toMSecsSinceEpoch(); };
+  heartRate[QDate(2024, 5, 1)] = {{at(1, 22, 58), 90}, {at(1, 22, 59) + 30000, 0}, {at(1, 23, 30), 55}};
+  heartRate[QDate(2024, 5, 2)] = {{at(2, 0, 30), 62}, {at(2, 3, 0), 310}, {at(2, 7, 0), 99}};
+  std::map<QDate, PolarNightlyRecoveryDataPoint> recovery{{QDate(2024, 5, 1), {QDate(2024, 5, 1).startOfDay(), 2.5, 4, 0}}};
+  std::map<QDate, PolarNightlyRecoverySampleDataPoint> samples;
+  samples[QDate(2024, 5, 1)].hrvSamples = {{at(1, 12, 0), 30.0}, {at(1, 13, 0), 50.0}};  // none inside: the start's day
+  PolarSleepScores scores{{QStringLiteral("2024-05-01"), Json::parse(R"({"night": "2024-05-01", "sleepScoreResult": {"sleepScore": 81.5, "remScore": 70}})")}};
+  const PolarSleepContext context{std::nullopt, QDateTime(QDate(2024, 5, 1), QTime(12, 0)), &heartRate, &recovery, &samples, &scores};
+  const QByteArray file = "[" + sleepNight("2024-05-01", "2024-05-01T23:00:00", "2024-05-02T07:00:00") + "," +
+                          sleepNight("2024-04-30", "2024-04-30T23:00:00", "2024-05-01T07:00:00", R"(, "phaseDurations": {"rem": "PT1H"})") +
+                          "," + sleepNight("2024-05-02", "2024-05-02T23:00:00", "2024-05-03T07:00:00") + "]";
+  const auto parsed = PolarHistorySleepDataParser::parseSleepEntries(Json::parse(file.toStdString()), context);
+  ASSERT_EQ(parsed.nights.size(), 1u);  // 2024-05-02 lies after the range
+  ASSERT_EQ(parsed.refused.size(), 1u);
+  EXPECT_EQ(parsed.refused[0].file, QStringLiteral("2024-04-30"));  // its phase durations lack "wake"
+  const sleep::Sleep& night = parsed.nights[0];
+  EXPECT_EQ(night.id, QStringLiteral("polar_2024-05-01"));
+  EXPECT_EQ(night.duration, 27000);
+  const QDateTime start(QDate(2024, 5, 1), QTime(23, 0));
+  ASSERT_EQ(night.hypnogram.size(), 6u);
+  EXPECT_EQ(night.hypnogram.at(start.addSecs(90)), sleep::SleepPhase::light);
+  EXPECT_EQ(night.hypnogram.at(start.addSecs(95)), sleep::SleepPhase::rem);
+  EXPECT_EQ(*night.lightSleepDuration, 95);
+  EXPECT_EQ(*night.remDuration, 5);
+  EXPECT_EQ(*night.awakeDuration, 30);
+  // 22:59:30 (0), 23:30, 00:30 and 03:00 overlap the sleep; 22:58 and 07:00 do not.
+  EXPECT_EQ(night.hrSamples.size(), 4u);
+  EXPECT_EQ(night.hrAvg, 142);
+  EXPECT_EQ(night.hrMax, 310);
+  EXPECT_EQ(*night.hrMin, 55);
+  EXPECT_EQ(night.hrvAvg, 40);  // the summary's 0 gives way to the samples' mean
+  EXPECT_EQ(night.hrvSamples.size(), 2u);
+  EXPECT_EQ(*night.sleepScore, 82);
+  const Json& extras = *night.integrationData;
+  EXPECT_EQ(extras["sleep_rating"], 3);
+  EXPECT_EQ(extras["sleep_cycles"], 3);
+  EXPECT_EQ(extras["continuity_class"], 3);
+  EXPECT_EQ(extras["total_interruption_duration"], 1800);
+  EXPECT_EQ(extras["rem_score"], 70.0);
+  EXPECT_EQ(extras["has_score_data"], true);
+  EXPECT_EQ(extras["ans_charge"], 2.5);
+  EXPECT_EQ(night.weekday, QStringLiteral("Wednesday"));
+  EXPECT_EQ(night.startTimeFromMidnightMinutes, 23 * 60);
+  EXPECT_THROW(PolarHistorySleepDataParser::parseSleepEntries(Json::object(), context), std::invalid_argument);
+}
+
 class PolarExportImportTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
@@ -170,6 +260,52 @@ TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASec
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->alreadyStored, 1);
   EXPECT_EQ(second.find(QStringLiteral("activity"))->alreadyStored, 1);
+}
+
+TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndScoresAndStoredOncePerNight) {
+  const QString zip = dir_.filePath(QStringLiteral("polar-sleep.zip"));
+  const QByteArray nights = "[" + sleepNight("2024-05-01", "2024-05-01T23:00:00", "2024-05-02T07:00:00") + "," +
+                            sleepNight("2024-04-30", "2024-04-30T23:00:00", "2024-05-01T07:00:00", R"(, "phaseDurations": {"rem": "PT1H"})") + "]";
+  testing::writeZip(zip, {{"polar/247ohr_2024_05.json", R"({"deviceDays": [
+                             {"date": "2024-05-01", "samples": [{"heartRate": 55, "secondsFromDayStart": 84600}]},
+                             {"date": "2024-05-02", "samples": [{"heartRate": 65, "secondsFromDayStart": 1800}]}]})"},
+                          {"polar/nightly_recovery_1.json", R"([{"night": "2024-05-01", "meanNightlyRecoveryRmssd": 45, "ansStatus": 1.5},
+                             {"hrvData": [{"startTime": "2024-05-01T23:10:00", "samples": [40, 50]}],
+                              "breathingRateData": [{"startTime": "2024-05-01T23:10:00", "samples": [14.0, 16.0]}]}])"},
+                          {"polar/sleep_score_1.json", R"([{"night": "2024-05-01", "sleepScoreResult": {"sleepScore": 77}}])"},
+                          {"polar/sleep_result_1.json", nights}});
+  const auto runSleep = [&] {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, zip, {PolarHistoryFileType::sleepResult, PolarHistoryFileType::sleepScore}, std::nullopt, std::nullopt, false, {},
+        options);
+  };
+  const ExportImportReport first = runSleep();
+  EXPECT_EQ(first.counts.at(QStringLiteral("sleepResult")), 1);
+  EXPECT_FALSE(first.counts.count(QStringLiteral("hr247")));  // taken in for the nights only
+  EXPECT_FALSE(first.counts.count(QStringLiteral("nightlyRecovery")));
+  const history::KindReport* sleepReport = first.find(QStringLiteral("sleepResult"));
+  ASSERT_TRUE(sleepReport);
+  ASSERT_EQ(sleepReport->refused.size(), 1u);  // the broken night alone; the file's other night is stored
+  EXPECT_EQ(sleepReport->refused[0].file, QStringLiteral("sleep_result_1.json (2024-04-30)"));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_sleeps")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT sleep_score FROM polar_sleeps WHERE date = '2024-05-01'")), 77);
+  EXPECT_EQ(count(QStringLiteral("SELECT heart_rate_avg FROM polar_sleeps")), 60);  // 23:30 and 00:30
+  EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps")), 45);
+  EXPECT_EQ(count(QStringLiteral("SELECT breathing_rate_max FROM polar_sleeps")), 16);
+  // The series are read back on their night, not at offsets from 1970.
+  const auto samples = duck::getMultipleSleepSamplesFromDuckDB(*duck_, {QStringLiteral("2024-05-01")})[QStringLiteral("2024-05-01")];
+  ASSERT_EQ(samples.hrSamples.size(), 2u);
+  EXPECT_EQ(samples.hrSamples.begin()->first, QDateTime(QDate(2024, 5, 1), QTime(23, 30)));
+  EXPECT_EQ(samples.hrvSamples.size(), 2u);
+  EXPECT_EQ(samples.sleepPhaseSamples.size(), 6u);
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
+
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_sleeps"}); };
+  const QStringList before = rows();
+  const ExportImportReport second = runSleep();
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(second.find(QStringLiteral("sleepResult"))->alreadyStored, 1);
+  EXPECT_FALSE(second.counts.count(QStringLiteral("sleepResult")));
 }
 
 TEST_F(PolarExportImportTest, APathThatIsNeitherZipNorFolderIsRefusedWithItsType) {

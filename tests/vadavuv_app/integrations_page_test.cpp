@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/base_sync.h"
@@ -16,6 +21,7 @@
 #include "navigation/page_table.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
+#include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_fakes.h"
@@ -155,6 +161,54 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
     EXPECT_EQ(list->shownView(), nullptr);
     EXPECT_EQ(list->listColumn()->width(), std::min(640, list->width()));
   }
+}
+
+// Import History on the Garmin and Polar pages opens the export import for that provider; a Polar
+// export's nights are stored through it.
+TEST_P(IntegrationsPageShellTest, ImportHistoryOpensTheExportImportOfThePagesProvider) {
+  start(GetParam());
+  integrations::IntegrationsPage* list = page();
+  ASSERT_NE(list, nullptr);
+  const auto openFrom = [&](int row, const char* key) -> AccountExportImportDialog* {
+    tap(list->rows()[row]);
+    auto* info = root->findChild<integrations::BaseIntegrationInfoPage*>(QStringLiteral("integrationInfoPage_") + key);
+    if (!info) return nullptr;
+    auto* button = info->findChild<ui::VadavuvButton*>(QStringLiteral("importHistoryButton"));
+    if (!button) return nullptr;
+    button->click();
+    settleIntegrationsShell();
+    for (auto* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<AccountExportImportDialog*>(w); d && d->isVisible()) return d;
+    }
+    return nullptr;
+  };
+  AccountExportImportDialog* garmin = openFrom(2, "garmin");
+  ASSERT_NE(garmin, nullptr) << "Import History opened no export import";
+  auto* provider = garmin->findChild<QComboBox*>(QStringLiteral("exportProvider"));
+  EXPECT_EQ(provider->currentText(), QStringLiteral("Garmin"));
+  EXPECT_FALSE(provider->isEnabled());
+  if (GetParam() < 600) EXPECT_LE(garmin->width(), GetParam());
+  garmin->close();
+  settleIntegrationsShell();
+
+  AccountExportImportDialog* polar = openFrom(1, "polar");
+  ASSERT_NE(polar, nullptr);
+  EXPECT_EQ(polar->findChild<QComboBox*>(QStringLiteral("exportProvider"))->currentText(), QStringLiteral("Polar"));
+  const QString folder = env.dir.filePath(QStringLiteral("polar_export"));
+  QDir().mkpath(folder);
+  QFile night(folder + QStringLiteral("/sleep_result_1.json"));
+  ASSERT_TRUE(night.open(QIODevice::WriteOnly));
+  night.write(R"([{"night": "2024-05-01", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H"},
+    "sleepResult": {"hypnogram": {"sleepStart": "2024-05-01T23:00:00", "sleepEnd": "2024-05-02T07:00:00",
+      "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM3"}]}}}])");
+  night.close();
+  polar->setPath(folder);
+  polar->findChild<QPushButton*>(QStringLiteral("exportImportStart"))->click();
+  ASSERT_TRUE(waitUntil([&] { return !polar->isImporting(); }, 60000));
+  QApplication::processEvents();
+  const QString report = polar->findChild<QPlainTextEdit*>(QStringLiteral("exportImportReport"))->toPlainText();
+  EXPECT_TRUE(report.contains(QStringLiteral("sleepResult: 1 imported"))) << report.toStdString();
+  delete polar;
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, IntegrationsPageShellTest, ::testing::Values(1600, 500));

@@ -439,8 +439,7 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
 }
 
 void BaseIntegrationInfoPage::showHistoricalDataImportDialog() {
-  ui::components::showVadavuvInfoSnackbar(this, QStringLiteral("Import History"),
-                                          QStringLiteral("Importing a %1 data export is not available yet.").arg(config_.title));
+  if (controller_ && controller_->services().openHistoryImport) controller_->services().openHistoryImport(config_.integrationKey, this);
 }
 
 QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {

@@ -13,6 +13,8 @@
 #include "integrations/available_integrations.h"
 #include "utils/date_time_range.h"
 
+class QWidget;
+
 namespace vadavuv::http {
 class BackendClient;
 }
@@ -43,6 +45,8 @@ struct IntegrationScreenServices {
   std::shared_ptr<IntervalsClientOptions> intervalsClientOptions;
   // The Intervals.icu settings page on its site.
   QUrl intervalsSettingsUrl;
+  // Opens the account-export import for "garmin" or "polar" over the given page.
+  std::function<void(const QString& integrationKey, QWidget* parent)> openHistoryImport;
 };
 
 // The state behind one integration's information page; one per integration for the process.

@@ -125,6 +125,32 @@ TEST_F(GarminSleepSyncTest, TheSyncSaverReplacesTheImportSaverUpdatesInPlace) {
   }
 }
 
+TEST_F(GarminSleepSyncTest, BothRoadsKeepOneRowPerNightAndTheExportSeriesLandAtTheirTrueTimes) {
+  Json exported = garminSummary("garmin_sleep_2024-05-04");
+  exported["sleepLevelsMap"] = {{"0", "deep"}, {"60", "rem"}};
+  exported["heartRateSamples"] = {{"0", 50}, {"60", -1}, {"120", 52}};
+  const auto save = [&](const Json& summary) {
+    return saveGarminSleepEntityFromJsonSimple(stores(), summary, *devices_, GarminSleepSeriesKeys::secondsAfterStart);
+  };
+  EXPECT_EQ(save(exported), GarminSleepSaveOutcome::saved);
+  EXPECT_EQ(save(exported), GarminSleepSaveOutcome::unchanged);
+  EXPECT_EQ(row("garmin_sleep_2024-05-04")->sleepLevelsMap, R"({"0":"deep","60":"rem"})");  // the row keeps the offsets
+  auto samples = samplesOf("garmin_sleep_2024-05-04");
+  ASSERT_EQ(samples.hrSamples.size(), 2u);  // the negative reading is no measurement
+  EXPECT_EQ(samples.hrSamples.begin()->first.toSecsSinceEpoch(), kGarminStart);
+  EXPECT_EQ(samples.sleepPhaseSamples.rbegin()->first.toSecsSinceEpoch(), kGarminStart + 60);
+  EXPECT_EQ(samples.sleepPhaseSamples.rbegin()->second, duck::SleepPhase::rem);
+
+  // The sync's night replaces the export's row of its date; a later export updates the sync's row.
+  saveGarminSleepEntityFromJson(stores(), garminSummary("s7"), *devices_);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_sleeps"), 1);
+  EXPECT_TRUE(row("s7"));
+  exported["deepSleepDurationInSeconds"] = 5100;
+  EXPECT_EQ(save(exported), GarminSleepSaveOutcome::saved);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_sleeps"), 1);
+  EXPECT_EQ(row("s7")->deepSleepDurationInSeconds, 5100);
+}
+
 TEST_F(GarminSleepSyncTest, AFailedSeriesStepRestoresTheNightItReplaced) {
   const GarminSleep stored = saveGarminSleepEntityFromJson(stores(), garminSummary("s6"), *devices_);
   Json broken = garminSummary("s6");

@@ -43,8 +43,40 @@ std::optional<QString> garminJsonText(const Json& summary, const char* key) {
 
 enum class GarminWrite { replace, upsert };
 
-GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
-                              GarminWrite write) {
+// {"60": v} after a start in seconds as {"<epoch ms>": v}; phase names as their ordinals.
+// Negative readings (no measurement) are left out: the store holds none.
+std::optional<QString> garminSeriesAtTrueTimes(const Json& summary, const char* key, qint64 startSeconds, bool phases) {
+  const Json& series = sleepRecordValue(summary, key);
+  if (!series.is_object() || series.empty()) return std::nullopt;
+  Json out = Json::object();
+  for (auto e = series.begin(); e != series.end(); ++e) {
+    bool ok = false;
+    const qint64 offset = QString::fromStdString(e.key()).toLongLong(&ok);
+    if (!ok) continue;
+    const std::string at = std::to_string((startSeconds + offset) * 1000);
+    if (phases && e->is_string()) {
+      const std::string name = e->get<std::string>();
+      out[at] = name == "rem" ? 0 : name == "deep" ? 1 : name == "light" ? 2 : 3;
+    } else if (e->is_number() && e->get<double>() >= 0) {
+      out[at] = *e;
+    }
+  }
+  return QString::fromStdString(out.dump());
+}
+
+std::optional<GarminSleep> garminOnlyNightOf(const SleepStores& stores, const QString& calendarDate) {
+  auto rows = stores.database.from<GarminSleep>().where("calendar_date", calendarDate).get();
+  if (rows.size() != 1) return std::nullopt;
+  return rows.front();
+}
+
+struct GarminSaved {
+  GarminSleep row;
+  GarminSleepSaveOutcome outcome = GarminSleepSaveOutcome::saved;
+};
+
+GarminSaved garminSaveSummary(const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
+                              GarminWrite write, GarminSleepSeriesKeys keys = GarminSleepSeriesKeys::epochMilliseconds) {
   if (!summary.is_object()) throw JsonValueError("summary", "not a JSON object");
   const qint64 startSeconds = requiredJsonInt(summary, "startTimeInSeconds");
   const qint64 duration = requiredJsonInt(summary, "durationInSeconds");
@@ -66,8 +98,13 @@ GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, de
   c.awakeDurationInSeconds = requiredJsonInt(summary, "awakeDurationInSeconds");
   c.sleepLevelsMap = garminJsonText(summary, "sleepLevelsMap").value_or(QStringLiteral("null"));
   c.validation = requiredJsonText(summary, "validation");
-  c.timeOffsetSleepSpo2 = std::optional<QString>();
-  c.timeOffsetSleepRespiration = std::optional<QString>();
+  if (keys == GarminSleepSeriesKeys::secondsAfterStart) {
+    c.timeOffsetSleepSpo2 = garminJsonText(summary, "timeOffsetSleepSpo2");
+    c.timeOffsetSleepRespiration = garminJsonText(summary, "timeOffsetSleepRespiration");
+  } else {
+    c.timeOffsetSleepSpo2 = std::optional<QString>();
+    c.timeOffsetSleepRespiration = std::optional<QString>();
+  }
   c.hrvAverage = optionalJsonInt(summary, "hrvAverage");
   c.hrvMin = optionalJsonInt(summary, "hrvMin");
   c.hrvMax = optionalJsonInt(summary, "hrvMax");
@@ -86,10 +123,15 @@ GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, de
   c.sleepScoreRestlessness = garminQualifier(summary, "restlessness");
   c.sleepScoreLightPercentage = garminQualifier(summary, "lightPercentage");
   c.sleepScoreDeepPercentage = garminQualifier(summary, "deepPercentage");
-  const auto hrvSamples = garminJsonText(summary, "hrvSamples");
-  const auto stressSamples = garminJsonText(summary, "stressSamples");
-  const auto heartRateSamples = garminJsonText(summary, "heartRateSamples");
-  const auto sleepLevels = garminJsonText(summary, "sleepLevelsMap");
+  const bool offsets = keys == GarminSleepSeriesKeys::secondsAfterStart;
+  const auto hrvSamples = offsets ? garminSeriesAtTrueTimes(summary, "hrvSamples", startSeconds, false)
+                                  : garminJsonText(summary, "hrvSamples");
+  const auto stressSamples = offsets ? garminSeriesAtTrueTimes(summary, "stressSamples", startSeconds, false)
+                                     : garminJsonText(summary, "stressSamples");
+  const auto heartRateSamples = offsets ? garminSeriesAtTrueTimes(summary, "heartRateSamples", startSeconds, false)
+                                        : garminJsonText(summary, "heartRateSamples");
+  const auto sleepLevels = offsets ? garminSeriesAtTrueTimes(summary, "sleepLevelsMap", startSeconds, true)
+                                   : garminJsonText(summary, "sleepLevelsMap");
 
   const auto manufacturer = optionalJsonText(summary, "deviceManufacturer");
   qint64 deviceId = 0;
@@ -103,8 +145,24 @@ GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, de
   }
   c.deviceId = deviceId;
 
-  const QString id = c.summaryId.value();
+  QString id = c.summaryId.value();
   auto previous = stores.database.from<GarminSleep>().where("summary_id", id).getSingleOrNull();
+  // One row per night whichever road stored it first.
+  std::optional<GarminSleep> exportNight;
+  if (!previous) {
+    if (auto night = garminOnlyNightOf(stores, c.calendarDate.value())) {
+      if (write == GarminWrite::upsert) {
+        id = night->summaryId;
+        c.summaryId = id;
+        previous = night;
+      } else if (night->summaryId.startsWith(garminExportSleepId(c.calendarDate.value()))) {
+        exportNight = night;
+      }
+    }
+  }
+  if (write == GarminWrite::upsert && previous && GarminSleepsCompanion::fromRow(*previous) == c) {
+    return {*previous, GarminSleepSaveOutcome::unchanged};
+  }
   if (write == GarminWrite::replace) {
     stores.database.insert(c, db::InsertMode::orReplace);
   } else {
@@ -129,9 +187,10 @@ GarminSleep garminSaveSummary(const SleepStores& stores, const Json& summary, de
       }
     });
   }
+  if (exportNight) SleepMetadataRepository(stores.database).deleteGarminSleep(exportNight->summaryId);
   auto stored = stores.database.from<GarminSleep>().where("summary_id", id).getSingleOrNull();
   if (!stored) throw std::runtime_error("The Garmin sleep row was not stored: " + id.toStdString());
-  return *stored;
+  return {*stored, GarminSleepSaveOutcome::saved};
 }
 
 QString garminFailureText(const std::exception_ptr& error) {
@@ -179,13 +238,15 @@ void mergeGarminHrv(Json& summary, const Json& hrvFile) {
 
 GarminSleep saveGarminSleepEntityFromJson(const SleepStores& stores, const Json& summary,
                                           devices::DeviceService& devices) {
-  return garminSaveSummary(stores, summary, devices, GarminWrite::replace);
+  return garminSaveSummary(stores, summary, devices, GarminWrite::replace).row;
 }
 
-void saveGarminSleepEntityFromJsonSimple(const SleepStores& stores, const Json& summary,
-                                         devices::DeviceService& devices) {
-  garminSaveSummary(stores, summary, devices, GarminWrite::upsert);
+GarminSleepSaveOutcome saveGarminSleepEntityFromJsonSimple(const SleepStores& stores, const Json& summary,
+                                                           devices::DeviceService& devices, GarminSleepSeriesKeys keys) {
+  return garminSaveSummary(stores, summary, devices, GarminWrite::upsert, keys).outcome;
 }
+
+QString garminExportSleepId(const QString& calendarDate) { return QStringLiteral("garmin_sleep_") + calendarDate; }
 
 GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, const SleepStores& stores,
                                           devices::DeviceService& devices, const std::vector<QString>& sleepFiles,

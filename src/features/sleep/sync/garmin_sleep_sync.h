@@ -39,8 +39,22 @@ void mergeGarminHrv(Json& summary, const Json& hrvFile);
 // Replaces a stored row of the same summary id and gives the row as stored.
 GarminSleep saveGarminSleepEntityFromJson(const SleepStores& stores, const Json& summary,
                                           devices::DeviceService& devices);
-// Inserts, or updates the row of the same summary id in place (the data-export import).
-void saveGarminSleepEntityFromJsonSimple(const SleepStores& stores, const Json& summary,
-                                         devices::DeviceService& devices);
+// How a summary's series are keyed: the backend's epoch milliseconds, or the data export's
+// seconds after "startTimeInSeconds" (with phase names in "sleepLevelsMap").
+enum class GarminSleepSeriesKeys { epochMilliseconds, secondsAfterStart };
+enum class GarminSleepSaveOutcome { saved, unchanged };
+
+// The data-export import: inserts, or updates the row of the same summary id in place; a night
+// the sync stored under the provider's own id (the only row of its calendar date) is updated
+// under that id, so both roads keep one row per night. Series keyed by seconds after the start
+// reach the sample store at their true times; the row keeps them as given. A row equal to the
+// stored one changes nothing.
+GarminSleepSaveOutcome saveGarminSleepEntityFromJsonSimple(
+    const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
+    GarminSleepSeriesKeys keys = GarminSleepSeriesKeys::epochMilliseconds);
+
+// The summary id the data export gives a night without one (the start of the id it gives a FIT
+// night); the sync's own night replaces such a row of its date.
+QString garminExportSleepId(const QString& calendarDate);
 
 }  // namespace vadavuv::sleep

@@ -8,6 +8,7 @@
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
 #include "features/devices/device_service.h"
+#include "features/sleep/sync/garmin_sleep_sync.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
@@ -29,6 +30,16 @@ QString garminSessionIdFromFileName(const QString& baseName) {
 }
 
 namespace {
+
+// Through the sleep domain's saver, as the sync stores its nights.
+RowSaveOutcome saveGarminExportSleep(const GarminHistoryImportServices& services, devices::DeviceService& devices,
+                                     const Json& record) {
+  const auto outcome = vadavuv::sleep::saveGarminSleepEntityFromJsonSimple(
+      vadavuv::sleep::SleepStores{*services.database, services.analytical}, record, devices,
+      vadavuv::sleep::GarminSleepSeriesKeys::secondsAfterStart);
+  return outcome == vadavuv::sleep::GarminSleepSaveOutcome::saved ? RowSaveOutcome::saved : RowSaveOutcome::unchanged;
+}
+
 
 struct ListedGarminFile {
   QString path;
@@ -281,7 +292,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
                                                          b ? std::optional<Json>(*b) : std::nullopt);
       if (!merged) continue;
       try {
-        const RowSaveOutcome outcome = sleep ? saveGarminSleepRecord(*services.database, deviceService, *merged, services.analytical)
+        const RowSaveOutcome outcome = sleep ? saveGarminExportSleep(services, deviceService, *merged)
                                              : saveGarminDailyActivityRecord(*services.database, deviceService, *merged);
         report.count(countKey);
         if (outcome == RowSaveOutcome::saved) ++kindReport.imported;

@@ -10,10 +10,15 @@
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
 #include "features/activity/data/polar_activity_table.h"
+#include "features/sleep/data/polar_sleep_table.h"
+#include "features/sleep/sync/sleep_write_back.h"
 #include "features/training/model/session_model.h"
 #include "integrations/history_archives/export_json.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
+#include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
+#include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
+#include "utils/time_utils.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations::polar {
@@ -40,6 +45,7 @@ struct ParsedPolarFile {
   std::vector<ContinuousHrData> heartRateDays;
   std::optional<PolarDailyActivity> activity;
   std::optional<training::TrainingSession> session;
+  std::optional<PolarSleepParseResult> nights;
 };
 
 int polarPercent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
@@ -101,24 +107,34 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
     const history::ExportImportProgressCallback& onProgress, const history::ExportImportOptions& options) {
   auto& log = LogManager::logger();
   ExportImportReport report;
+  auto asked = [&](PolarHistoryFileType kind) { return std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end(); };
+  // Sleep nights are completed from the 24/7 heart rate and the nightly recovery.
+  const bool sleepChosen = asked(PolarHistoryFileType::sleepResult);
   auto chosen = [&](PolarHistoryFileType kind) {
-    return kind != PolarHistoryFileType::unknown && std::find(fileTypes.begin(), fileTypes.end(), kind) != fileTypes.end();
+    if (kind == PolarHistoryFileType::unknown) return false;
+    if (sleepChosen && (kind == PolarHistoryFileType::hr247 || kind == PolarHistoryFileType::nightlyRecovery)) return true;
+    return asked(kind);
   };
   history::ScratchFolder scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent);
   if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
   const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
 
-  std::vector<ListedPolarFile> heartRateFiles, otherFiles;
+  std::vector<ListedPolarFile> heartRateFiles, recoveryFiles, scoreFiles, otherFiles;
   for (const QString& folder : found.jsonDirectories) {
     for (const QString& file : history::listFiles(folder)) {
       if (!file.endsWith(QLatin1String(".json"))) continue;
       const auto kind = getFileType(QFileInfo(file).fileName());
       if (!chosen(kind)) continue;
       if (kind == PolarHistoryFileType::hr247) heartRateFiles.push_back({file, kind});
-      else if (kind == PolarHistoryFileType::activity || kind == PolarHistoryFileType::trainingSession) otherFiles.push_back({file, kind});
+      else if (kind == PolarHistoryFileType::nightlyRecovery) recoveryFiles.push_back({file, kind});
+      else if (kind == PolarHistoryFileType::sleepScore) scoreFiles.push_back({file, kind});
+      else if (kind == PolarHistoryFileType::activity || kind == PolarHistoryFileType::trainingSession ||
+               kind == PolarHistoryFileType::sleepResult) {
+        otherFiles.push_back({file, kind});
+      }
     }
   }
-  const int total = static_cast<int>(heartRateFiles.size() + otherFiles.size());
+  const int total = static_cast<int>(heartRateFiles.size() + recoveryFiles.size() + scoreFiles.size() + otherFiles.size());
   report.filesTotal = total;
   if (onProgress) onProgress({0.1, QStringLiteral("Processing files..."), 0, total, QString()});
 
@@ -138,8 +154,17 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   };
   auto readJson = [&](const QString& file) { return history::readExportJson(file, options.limits); };
 
-  // Phase 1: continuous heart rate; each day's figures are kept for the daily activity.
+  QSet<QString> storedNights;
+  if (!shouldOverride && sleepChosen) {
+    for (const auto& row : services.database->select(QStringLiteral("SELECT date FROM polar_sleeps"))) {
+      storedNights.insert(db::sqlValueToString(row.value(u"date")));
+    }
+  }
+
+  // Phase 1: continuous heart rate; each day's figures are kept for the daily activity, and the
+  // samples by day for the sleep nights.
   std::map<QDate, DayHeartRate> dailyHr;
+  PolarHeartRateByDay heartRateByDay;
   history::parseInOrder<ParsedPolarFile>(
       heartRateFiles.size(), options.workers,
       [&](std::size_t i) {
@@ -167,6 +192,9 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               }
             }
             if (count > 0) dailyHr[day.date.date()] = {history::roundHalfAway(double(sum) / double(count)), max, min};
+            if (sleepChosen) {
+              for (const auto& [ms, hr] : day.data) heartRateByDay[QDateTime::fromMSecsSinceEpoch(ms).date()].emplace_back(ms, hr);
+            }
             generic_period::saveGenericPeriod(services.analytical, entities);
             report.count(QStringLiteral("hr247"));
             ++kindReport.imported;
@@ -182,6 +210,69 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
     report.cancelled = true;
     return report;
   }
+
+  // Nightly recovery by night; a later file replaces the same night.
+  std::map<QDate, PolarNightlyRecoveryDataPoint> recoveryData;
+  std::map<QDate, PolarNightlyRecoverySampleDataPoint> recoverySamples;
+  history::parseInOrder<PolarNightlyRecoveryMaps>(
+      recoveryFiles.size(), options.workers,
+      [&](std::size_t i) { return parseNightlyRecovery(readJson(recoveryFiles[i].path), startDate, endDate); },
+      [&](std::size_t i, PolarNightlyRecoveryMaps* parsed, std::exception_ptr error) {
+        const QString name = QFileInfo(recoveryFiles[i].path).fileName();
+        history::KindReport& kindReport = report.kind(QStringLiteral("nightlyRecovery"));
+        if (error) {
+          log.warning(QStringLiteral("Failed to process Nightly Recovery file"), history::exceptionText(error));
+          kindReport.refused.push_back({name, history::exceptionText(error)});
+        } else {
+          for (auto& [night, point] : parsed->recoveryDataPoints) recoveryData[night] = std::move(point);
+          for (auto& [night, set] : parsed->recoverySamples) recoverySamples[night] = std::move(set);
+          for (const history::Refusal& r : parsed->refused) {
+            kindReport.refused.push_back({r.file.isEmpty() ? name : name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
+          }
+          report.count(QStringLiteral("nightlyRecovery"));
+          ++kindReport.imported;
+        }
+        step(QStringLiteral("nightlyRecovery"));
+      },
+      options.cancel);
+  if (options.cancelled()) {
+    report.cancelled = true;
+    return report;
+  }
+
+  // Phase 2: sleep scores by night text; a later entry replaces the same night.
+  PolarSleepScores scores;
+  const bool readScores = sleepChosen && asked(PolarHistoryFileType::sleepScore);
+  history::parseInOrder<PolarSleepScores>(
+      scoreFiles.size(), options.workers,
+      [&](std::size_t i) {
+        PolarSleepScores parsed;
+        if (!readScores) return parsed;
+        const Json document = readJson(scoreFiles[i].path);
+        if (!document.is_array()) throw std::invalid_argument("the sleep-score file is not a list");
+        for (const Json& entry : document) {
+          if (!entry.is_object() || !entry.contains("night") || !entry.contains("sleepScoreResult")) continue;
+          const Json& night = entry.at("night");
+          if (night.is_string()) parsed[QString::fromStdString(night.get<std::string>())] = entry;
+        }
+        return parsed;
+      },
+      [&](std::size_t i, PolarSleepScores* parsed, std::exception_ptr error) {
+        if (error) {
+          log.warning(QStringLiteral("Failed to process sleep score file"), history::exceptionText(error));
+          report.kind(QStringLiteral("sleepScore")).refused.push_back({QFileInfo(scoreFiles[i].path).fileName(), history::exceptionText(error)});
+        } else {
+          for (auto& [night, entry] : *parsed) scores[night] = std::move(entry);
+        }
+        step(QStringLiteral("sleepScore"));
+      },
+      options.cancel);
+  if (options.cancelled()) {
+    report.cancelled = true;
+    return report;
+  }
+  PolarSleepContext sleepContext{startDate, endDate, &heartRateByDay, &recoveryData, &recoverySamples,
+                                 scores.empty() ? nullptr : &scores};
 
   // Phase 3: daily activity and training sessions in listing order.
   history::parseInOrder<ParsedPolarFile>(
@@ -199,6 +290,8 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             }
           }
           parsed.activity = parseActivity(readJson(listed.path));
+        } else if (listed.kind == PolarHistoryFileType::sleepResult) {
+          parsed.nights = PolarHistorySleepDataParser::parseSleepEntries(readJson(listed.path), sleepContext);
         } else {
           if (storedIds.contains(extractIdFromFilePath(listed.path))) {
             parsed.skippedStored = true;
@@ -238,6 +331,28 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               if (saved) ++kindReport.imported;
               else ++kindReport.alreadyStored;
             }
+          } else if (parsed->nights) {
+            for (const history::Refusal& r : parsed->nights->refused) {
+              log.warning(QStringLiteral("Failed to process sleep night"), r.file + QStringLiteral(": ") + r.reason);
+              kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
+            }
+            for (const sleep::Sleep& night : parsed->nights->nights) {
+              const QString date = sleepDateFormat(night.date);
+              if (storedNights.contains(date)) {
+                ++kindReport.alreadyStored;
+                continue;
+              }
+              try {
+                sleep::saveSleep(sleep::SleepStores{*services.database, services.analytical}, night, shouldOverride);
+              } catch (const std::exception&) {
+                kindReport.refused.push_back({name + QStringLiteral(" (") + date + QLatin1Char(')'),
+                                              history::exceptionText(std::current_exception())});
+                continue;
+              }
+              storedNights.insert(date);
+              report.count(QStringLiteral("sleepResult"));
+              ++kindReport.imported;
+            }
           } else if (parsed->session) {
             services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
             report.count(QStringLiteral("trainingSession"));
@@ -251,6 +366,9 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       },
       options.cancel);
   if (options.cancelled()) report.cancelled = true;
+  // Kinds taken in only to complete the nights are not reported as counts.
+  if (!asked(PolarHistoryFileType::hr247)) report.counts.erase(QStringLiteral("hr247"));
+  if (!asked(PolarHistoryFileType::nightlyRecovery)) report.counts.erase(QStringLiteral("nightlyRecovery"));
   return report;
 }
 

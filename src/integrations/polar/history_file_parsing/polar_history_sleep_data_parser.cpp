@@ -1,0 +1,342 @@
+#include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
+
+#include <QTime>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "integrations/history_archives/export_json.h"
+#include "utils/time_utils.h"
+#include "utils/util.h"
+
+namespace vadavuv::integrations::polar {
+
+namespace {
+
+using sleep::SleepPhase;
+
+std::invalid_argument nightFault(const std::string& what) { return std::invalid_argument(what); }
+
+const Json& nightRequired(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) throw nightFault(std::string("missing \"") + key + "\"");
+  return *it;
+}
+
+const Json& nightObject(const Json& object, const char* key) {
+  const Json& v = nightRequired(object, key);
+  if (!v.is_object()) throw nightFault(std::string("\"") + key + "\" is not an object");
+  return v;
+}
+
+QString nightText(const Json& object, const char* key) {
+  const Json& v = nightRequired(object, key);
+  if (!v.is_string()) throw nightFault(std::string("\"") + key + "\" is not a text");
+  return QString::fromStdString(v.get<std::string>());
+}
+
+QDateTime nightInstant(const Json& object, const char* key) {
+  const auto parsed = tryParseIsoDateTime(nightText(object, key));
+  if (!parsed) throw nightFault(std::string("\"") + key + "\" is not a date-time");
+  return *parsed;
+}
+
+qint64 durationSeconds(const QString& text) { return parseDuration(text).count() / 1000; }
+
+std::optional<qint64> optionalDurationSeconds(const Json& object, const char* key) {
+  const auto text = history::jsonText(object, key);
+  if (!text) return std::nullopt;
+  return durationSeconds(*text);
+}
+
+double nightNumber(const Json* object, const char* key) {
+  if (!object || !object->is_object()) return 0.0;
+  const auto it = object->find(key);
+  if (it == object->end() || it->is_null()) return 0.0;
+  const auto v = history::jsonRealValue(*it);
+  if (!v) throw nightFault(std::string("\"") + key + "\" is not a number");
+  return *v;
+}
+
+SleepPhase polarSleepPhase(const QString& state) {
+  if (state == QLatin1String("REM")) return SleepPhase::rem;
+  if (state == QLatin1String("NONREM1") || state == QLatin1String("NONREM2")) return SleepPhase::light;
+  if (state == QLatin1String("NONREM3") || state == QLatin1String("NONREM4")) return SleepPhase::deep;
+  return SleepPhase::awake;
+}
+
+qint64 polarRatingScore(const std::optional<QString>& rating) {
+  if (!rating) return 0;
+  if (*rating == QLatin1String("SLEPT_VERY_WELL")) return 5;
+  if (*rating == QLatin1String("SLEPT_QUITE_WELL")) return 4;
+  if (*rating == QLatin1String("SLEPT_NORMALLY")) return 3;
+  if (*rating == QLatin1String("SLEPT_QUITE_BAD")) return 2;
+  if (*rating == QLatin1String("SLEPT_VERY_BAD")) return 1;
+  return 0;
+}
+
+// Each change, then every further 30 s until the next change, in the change's phase.
+sleep::Hypnogram polarHypnogram(const Json& changes, const QDateTime& start) {
+  if (!changes.is_array()) throw nightFault("\"sleepStateChanges\" is not a list");
+  std::vector<std::pair<qint64, SleepPhase>> points;
+  for (const Json& change : changes) {
+    if (!change.is_object()) throw nightFault("a sleep state change is not an object");
+    points.emplace_back(durationSeconds(nightText(change, "offsetFromStart")), polarSleepPhase(nightText(change, "state")));
+  }
+  sleep::Hypnogram out;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const QDateTime at = start.addSecs(points[i].first);
+    out[at] = points[i].second;
+    if (i + 1 < points.size()) {
+      const qint64 gap = points[i + 1].first - points[i].first;
+      for (qint64 s = 30; s < gap; s += 30) out[at.addSecs(s)] = points[i].second;
+    }
+  }
+  return out;
+}
+
+void phaseDurationsFromHypnogram(const sleep::Hypnogram& hypnogram, sleep::Sleep& out) {
+  qint64 awake = 0, rem = 0, light = 0, deep = 0;
+  auto add = [&](SleepPhase phase, qint64 seconds) {
+    switch (phase) {
+      case SleepPhase::awake: awake += seconds; break;
+      case SleepPhase::rem: rem += seconds; break;
+      case SleepPhase::light: light += seconds; break;
+      case SleepPhase::deep: deep += seconds; break;
+    }
+  };
+  for (auto it = hypnogram.begin(); it != hypnogram.end(); ++it) {
+    const auto next = std::next(it);
+    add(it->second, next == hypnogram.end() ? 30 : it->first.secsTo(next->first));
+  }
+  out.awakeDuration = awake;
+  out.remDuration = rem;
+  out.lightSleepDuration = light;
+  out.deepSleepDuration = deep;
+}
+
+qint64 secondsFromMidnight(const QDateTime& t) {
+  const QDateTime local = t.toLocalTime();
+  return local.date().startOfDay().secsTo(local);
+}
+
+template <class Keep>
+std::vector<std::pair<qint64, double>> samplesWhere(const std::vector<std::pair<qint64, double>>& samples, Keep keep) {
+  std::vector<std::pair<qint64, double>> out;
+  for (const auto& s : samples) {
+    if (keep(s.first)) out.push_back(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScoreAndHr(const Json& night, const Json* score,
+                                                                                       const PolarSleepContext& context) {
+  if (!night.is_object()) throw nightFault("a night is not an object");
+  const QString nightName = nightText(night, "night");
+  const auto nightTime = tryParseIsoDateTime(nightName);
+  if (!nightTime) throw nightFault("\"night\" is not a date");
+  const QDate nightDate = nightTime->toLocalTime().date();
+  if (context.startDate && nightDate < context.startDate->toLocalTime().date()) return std::nullopt;
+  if (context.endDate && nightDate > context.endDate->toLocalTime().date()) return std::nullopt;
+
+  const Json& evaluation = nightObject(night, "evaluation");
+  const QString sleepType = nightText(evaluation, "sleepType");
+  const qint64 sleepSpan = durationSeconds(nightText(evaluation, "sleepSpan"));
+  const auto asleep = optionalDurationSeconds(evaluation, "asleepDuration");
+  const Json& result = nightObject(night, "sleepResult");
+  const Json& hypnogramObject = nightObject(result, "hypnogram");
+  const QDateTime start = nightInstant(hypnogramObject, "sleepStart");
+  const QDateTime end = nightInstant(hypnogramObject, "sleepEnd");
+  history::jsonText(hypnogramObject, "deviceId");
+  const qint64 sleepGoal = optionalDurationSeconds(hypnogramObject, "sleepGoal").value_or(28800);
+  const qint64 rating = polarRatingScore(history::jsonText(hypnogramObject, "rating"));
+
+  sleep::Sleep out;
+  out.data = night;
+  out.integration = QStringLiteral("polar");
+  out.id = QStringLiteral("polar_") + nightDate.toString(QLatin1String(dateFormatForId));
+  out.type = sleepType;
+  out.date = nightDate.startOfDay();
+  out.startTime = start;
+  out.endTime = end;
+  out.duration = asleep.value_or(sleepSpan);
+  out.hypnogram = polarHypnogram(nightRequired(hypnogramObject, "sleepStateChanges"), start);
+  if (const auto phases = evaluation.find("phaseDurations"); phases != evaluation.end() && !phases->is_null()) {
+    if (!phases->is_object()) throw nightFault("\"phaseDurations\" is not an object");
+    out.remDuration = durationSeconds(nightText(*phases, "rem"));
+    out.deepSleepDuration = durationSeconds(nightText(*phases, "deep"));
+    out.lightSleepDuration = durationSeconds(nightText(*phases, "light"));
+    out.awakeDuration = durationSeconds(nightText(*phases, "wake"));
+  } else {
+    phaseDurationsFromHypnogram(out.hypnogram, out);
+  }
+  out.unrecognizedSleepDuration = 0;
+
+  qint64 cycles = 0;
+  if (const auto c = result.find("sleepCycles"); c != result.end() && c->is_object()) {
+    if (const auto k = c->find("cycles"); k != c->end() && k->is_object()) {
+      if (const auto m = k->find("sleepCycleModels"); m != k->end() && m->is_array()) cycles = static_cast<qint64>(m->size());
+    }
+  }
+  double continuity = 0.0;
+  qint64 continuityClass = 0;
+  if (const auto a = evaluation.find("analysis"); a != evaluation.end() && a->is_object()) {
+    continuity = nightNumber(&*a, "continuityIndex");
+    if (const auto k = a->find("continuityClass"); k != a->end() && !k->is_null()) {
+      const auto whole = history::jsonWholeValue(*k);
+      if (!whole) throw nightFault("\"continuityClass\" is not a whole number");
+      continuityClass = *whole;
+    }
+  }
+  qint64 totalInterruption = 0, shortInterruption = 0, longInterruption = 0;
+  if (const auto i = evaluation.find("interruptions"); i != evaluation.end() && i->is_object()) {
+    totalInterruption = optionalDurationSeconds(*i, "totalDuration").value_or(0);
+    shortInterruption = optionalDurationSeconds(*i, "shortDuration").value_or(0);
+    longInterruption = optionalDurationSeconds(*i, "longDuration").value_or(0);
+  }
+  const Json* scoreResult = nullptr;
+  if (score && score->is_object()) {
+    const auto r = score->find("sleepScoreResult");
+    if (r != score->end() && r->is_object()) scoreResult = &*r;
+  }
+  out.sleepScore = history::roundHalfAway(nightNumber(scoreResult, "sleepScore"));
+
+  // Heart rate: every 24/7 sample whose minute overlaps the sleep, past midnight too.
+  out.hrMin = 0;
+  if (context.heartRate && !context.heartRate->empty()) {
+    const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
+    const QDate first = start.toLocalTime().date().addDays(-1), last = end.toLocalTime().date();
+    qint64 sum = 0, count = 0, max = 0, min = 0;
+    for (auto day = context.heartRate->lower_bound(first); day != context.heartRate->end() && day->first <= last; ++day) {
+      for (const auto& [t, bpm] : day->second) {
+        if (t >= endMs || t + 60000 <= startMs) continue;
+        out.hrSamples[QDateTime::fromMSecsSinceEpoch(t)] = bpm;
+      }
+    }
+    for (const auto& [t, bpm] : out.hrSamples) {
+      if (bpm > 0) {
+        sum += bpm;
+        ++count;
+      }
+      max = std::max<qint64>(max, bpm);
+      if (bpm > 0 && bpm < 300 && (min == 0 || bpm < min)) min = bpm;
+    }
+    out.hrAvg = count > 0 ? history::roundHalfAway(double(sum) / double(count)) : 0;
+    out.hrMax = max;
+    out.hrMin = min;
+  }
+
+  // Recovery: the night's summary and sample set.
+  out.hrvMin = 0;
+  std::optional<double> ansStatus;
+  std::optional<qint64> ansRate;
+  Json hrvText = nullptr;
+  if (context.recoveryData) {
+    if (const auto s = context.recoveryData->find(nightDate); s != context.recoveryData->end()) {
+      out.hrvAvg = s->second.meanNightlyRecoveryRmssd.value_or(0);
+      ansStatus = s->second.ansStatus;
+      ansRate = s->second.ansRate;
+    }
+  }
+  if (context.recoverySamples) {
+    if (const auto s = context.recoverySamples->find(nightDate); s != context.recoverySamples->end()) {
+      const PolarNightlyRecoverySampleDataPoint& set = s->second;
+      out.hrvMax = set.hrvMax();
+      out.hrvMin = set.hrvMin();
+      if (out.hrvAvg == 0) out.hrvAvg = set.hrvAvg();
+      const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
+      const QDate startDay = start.toLocalTime().date(), endDay = end.toLocalTime().date();
+      auto dayOf = [](qint64 t) { return QDateTime::fromMSecsSinceEpoch(t).date(); };
+      auto inside = [&](qint64 t) { return t > startMs && t < endMs; };
+      auto hrv = samplesWhere(set.hrvSamples, inside);
+      if (hrv.empty()) hrv = samplesWhere(set.hrvSamples, [&](qint64 t) { return dayOf(t) == startDay; });
+      if (!hrv.empty()) hrvText = Json::object();
+      for (const auto& [t, v] : hrv) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(t);
+        out.hrvSamples[at] = static_cast<int>(history::roundHalfAway(v));
+        hrvText[at.toString(Qt::ISODateWithMs).toStdString()] = history::roundHalfAway(v);
+      }
+      auto breathing = samplesWhere(set.breathingSamples, inside);
+      if (breathing.empty()) {
+        breathing = samplesWhere(set.breathingSamples, [&](qint64 t) { return dayOf(t) == startDay || dayOf(t) == endDay; });
+      }
+      if (!breathing.empty()) {
+        double sum = 0, lo = breathing.front().second, hi = lo;
+        for (const auto& [t, v] : breathing) {
+          sum += v;
+          lo = std::min(lo, v);
+          hi = std::max(hi, v);
+          out.breathingSamples[QDateTime::fromMSecsSinceEpoch(t)] = v;
+        }
+        out.breathingMax = hi;
+        out.breathingMin = lo;
+        out.breathingAvg = sum / double(breathing.size());
+      }
+    }
+  }
+
+  const QDateTime localStart = start.toLocalTime(), localEnd = end.toLocalTime();
+  out.weekday = getWeekDayString(localStart);
+  out.weekdayNumber = localStart.date().dayOfWeek();
+  out.startTimeFromMidnightSeconds = secondsFromMidnight(start);
+  out.startTimeFromMidnightMinutes = out.startTimeFromMidnightSeconds / 60;
+  out.endTimeFromMidnightSeconds = secondsFromMidnight(end);
+  out.endTimeFromMidnightMinutes = out.endTimeFromMidnightSeconds / 60;
+  (void)localEnd;
+
+  Json extras = Json::object();
+  extras["continuity"] = continuity;
+  extras["continuity_class"] = continuityClass;
+  extras["total_interruption_duration"] = totalInterruption;
+  extras["short_interruption_duration"] = shortInterruption;
+  extras["long_interruption_duration"] = longInterruption;
+  extras["sleep_charge"] = 0;
+  extras["sleep_goal"] = sleepGoal;
+  extras["sleep_rating"] = rating;
+  extras["sleep_cycles"] = cycles;
+  extras["group_duration_score"] = nightNumber(scoreResult, "groupDurationScore");
+  extras["group_solidity_score"] = nightNumber(scoreResult, "groupSolidityScore");
+  extras["group_efficiency_score"] = nightNumber(scoreResult, "efficiencyScore");
+  extras["group_regeneration_score"] = nightNumber(scoreResult, "groupRefreshScore");
+  extras["sleep_type"] = sleepType.toStdString();
+  extras["rem_score"] = nightNumber(scoreResult, "remScore");
+  extras["deep_score"] = nightNumber(scoreResult, "n3Score");
+  extras["continuity_score"] = nightNumber(scoreResult, "continuityScore");
+  extras["long_interruptions_score"] = nightNumber(scoreResult, "longInterruptionsScore");
+  extras["has_score_data"] = score != nullptr;
+  extras["hr_min"] = *out.hrMin;
+  extras["hrv_samples"] = hrvText;
+  if (ansStatus) extras["ans_charge"] = *ansStatus;
+  if (ansRate) extras["ans_charge_status"] = *ansRate;
+  out.integrationData = std::move(extras);
+  return out;
+}
+
+PolarSleepParseResult PolarHistorySleepDataParser::parseSleepEntries(const Json& document, const PolarSleepContext& context) {
+  if (!document.is_array()) throw nightFault("the sleep-result file is not a list");
+  PolarSleepParseResult out;
+  for (std::size_t i = 0; i < document.size(); ++i) {
+    const Json& night = document[i];
+    if (!night.is_object() || !night.contains("night")) continue;
+    const Json* score = nullptr;
+    if (context.scores) {
+      const Json& name = night.at("night");
+      if (name.is_string()) {
+        const auto found = context.scores->find(QString::fromStdString(name.get<std::string>()));
+        if (found != context.scores->end()) score = &found->second;
+      }
+    }
+    try {
+      if (auto record = parseSleepEntryWithScoreAndHr(night, score, context)) out.nights.push_back(std::move(*record));
+    } catch (const std::exception& e) {
+      const Json& name = night.at("night");
+      out.refused.push_back({name.is_string() ? QString::fromStdString(name.get<std::string>()) : QStringLiteral("night %1").arg(i + 1),
+                             QString::fromUtf8(e.what())});
+    }
+  }
+  return out;
+}
+
+}  // namespace vadavuv::integrations::polar
