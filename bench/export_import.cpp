@@ -1,6 +1,7 @@
 // Generates a Garmin account export (activities at 1 Hz as FIT in nested archives, a year of
 // daily sleep and daily-summary JSON per export year) and a Polar export of the same span
-// (training sessions, daily activity and 24/7 heart rate as JSON, zipped), imports each into a
+// (training sessions, daily activity, 24/7 heart rate, sleep results and scores and nightly
+// recovery as JSON, zipped), imports each into a
 // temporary app folder through the same runs the dialog starts, then imports each again, and
 // prints phase times, records/s, the importer's peak memory (resident above the start, and less
 // DuckDB's own memory) per export year, and whether the second import changed a row.
@@ -128,7 +129,8 @@ QString rowsDigest(db::Database& database) {
   for (const char* sql : {"SELECT id, start_time, end_time FROM training_sessions ORDER BY id",
                           "SELECT * FROM garmin_sleeps ORDER BY summary_id",
                           "SELECT * FROM garmin_daily_activity_entities ORDER BY summary_id",
-                          "SELECT * FROM polar_activity_summary ORDER BY date", "SELECT * FROM devices ORDER BY id"}) {
+                          "SELECT * FROM polar_activity_summary ORDER BY date",
+                          "SELECT * FROM polar_sleeps ORDER BY date", "SELECT * FROM devices ORDER BY id"}) {
     for (const auto& row : database.select(QString::fromLatin1(sql))) {
       for (const auto& v : row.values()) hash.addData(db::sqlValueToString(v).toUtf8());
     }
@@ -244,6 +246,30 @@ int main(int argc, char** argv) {
     }
     polarEntries.emplace_back(QStringLiteral("polar/247ohr_%1.json").arg(m), "{\"deviceDays\":[" + daysJson + "]}");
   }
+  // A year of nights per sleep-result, sleep-score and nightly-recovery file.
+  for (int y = 0; y < years; ++y) {
+    QByteArray nights = "[", scores = "[", recovery = "[";
+    for (int d = 0; d < 365; ++d) {
+      const QDate day = QDate(2015 + y, 1, 1).addDays(d);
+      const QByteArray date = day.toString(Qt::ISODate).toUtf8();
+      const QByteArray next = day.addDays(1).toString(Qt::ISODate).toUtf8();
+      const QByteArray sep = d ? "," : "";
+      nights += sep + "{\"night\":\"" + date + "\",\"evaluation\":{\"sleepType\":\"SLEEP\",\"sleepSpan\":\"PT8H\","
+                "\"asleepDuration\":\"PT7H30M\",\"phaseDurations\":{\"rem\":\"PT1H30M\",\"deep\":\"PT1H30M\","
+                "\"light\":\"PT4H\",\"wake\":\"PT30M\"}},\"sleepResult\":{\"hypnogram\":{\"sleepStart\":\"" + date +
+                "T23:00:00\",\"sleepEnd\":\"" + next + "T07:00:00\",\"sleepStateChanges\":[{\"offsetFromStart\":\"PT0S\","
+                "\"state\":\"NONREM2\"},{\"offsetFromStart\":\"PT2H\",\"state\":\"NONREM3\"},{\"offsetFromStart\":\"PT4H\","
+                "\"state\":\"REM\"},{\"offsetFromStart\":\"PT7H30M\",\"state\":\"WAKE\"}]}}}";
+      scores += sep + "{\"night\":\"" + date + "\",\"sleepScoreResult\":{\"sleepScore\":" + QByteArray::number(60 + d % 30) + "}}";
+      QByteArray hrv;
+      for (int k = 0; k < 90; ++k) hrv += QByteArray(k ? "," : "") + QByteArray::number(40 + k % 20);
+      recovery += sep + "{\"night\":\"" + date + "\",\"meanNightlyRecoveryRmssd\":45,\"ansStatus\":2.5}," +
+                  "{\"hrvData\":[{\"startTime\":\"" + date + "T23:10:00\",\"samples\":[" + hrv + "]}]}";
+    }
+    polarEntries.emplace_back(QStringLiteral("polar/sleep_result_%1.json").arg(y), nights + "]");
+    polarEntries.emplace_back(QStringLiteral("polar/sleep_score_%1.json").arg(y), scores + "]");
+    polarEntries.emplace_back(QStringLiteral("polar/nightly_recovery_%1.json").arg(y), recovery + "]");
+  }
   const QString polarZip = work.filePath(QStringLiteral("polar-export.zip"));
   writeArchive(polarZip, polarEntries);
   polarEntries.clear();
@@ -293,10 +319,21 @@ int main(int argc, char** argv) {
     options.limits.scratchParent = work.path();
     QElapsedTimer phase;
     phase.start();
+    QString lastKind;
     using integrations::polar::PolarHistoryFileType;
     const auto report = integrations::polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
-        services, polarZip, {PolarHistoryFileType::trainingSession, PolarHistoryFileType::activity, PolarHistoryFileType::hr247},
-        std::nullopt, std::nullopt, false, {}, options);
+        services, polarZip,
+        {PolarHistoryFileType::activity, PolarHistoryFileType::trainingSession, PolarHistoryFileType::hr247,
+         PolarHistoryFileType::sleepResult, PolarHistoryFileType::sleepScore},
+        std::nullopt, std::nullopt, false,
+        [&](const integrations::history::ExportImportProgress& p) {
+          if (p.kind != lastKind && !p.kind.isEmpty()) {
+            if (!lastKind.isEmpty()) std::printf("    %s until %.2f s\n", lastKind.toLatin1().constData(), phase.elapsed() / 1000.0);
+            lastKind = p.kind;
+          }
+        },
+        options);
+    if (!lastKind.isEmpty()) std::printf("    %s until %.2f s\n", lastKind.toLatin1().constData(), phase.elapsed() / 1000.0);
     printReport(label, report, phase.elapsed() / 1000.0);
   };
 

@@ -291,7 +291,7 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   EXPECT_EQ(count(QStringLiteral("SELECT sleep_score FROM polar_sleeps WHERE date = '2024-05-01'")), 77);
   EXPECT_EQ(count(QStringLiteral("SELECT heart_rate_avg FROM polar_sleeps")), 60);  // 23:30 and 00:30
   EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps")), 45);
-  EXPECT_EQ(count(QStringLiteral("SELECT breathing_rate_max FROM polar_sleeps")), 16);
+  EXPECT_EQ(count(QStringLiteral("SELECT CAST(breathing_rate_max AS INTEGER) FROM polar_sleeps")), 16);
   // The series are read back on their night, not at offsets from 1970.
   const auto samples = duck::getMultipleSleepSamplesFromDuckDB(*duck_, {QStringLiteral("2024-05-01")})[QStringLiteral("2024-05-01")];
   ASSERT_EQ(samples.hrSamples.size(), 2u);

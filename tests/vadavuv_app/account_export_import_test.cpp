@@ -156,6 +156,28 @@ TEST_P(AccountExportImportShellTest, AnExportThatCannotBeUsedShowsTheReasonAndEn
   EXPECT_FALSE(ServiceRegistry::instance().find<integrations::SyncLoadingController>()->isSyncing());
 }
 
+TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsAlreadyStoredAfter) {
+  AccountExportImportDialog* dialog = openFromMenu();
+  ASSERT_NE(dialog, nullptr);
+  auto* provider = dialog->findChild<QComboBox*>(QStringLiteral("exportProvider"));
+  provider->setCurrentIndex(provider->findText(QStringLiteral("Polar")));
+  const QString root = env.dir.filePath(QStringLiteral("polar_export"));
+  writeExportFile(root + QStringLiteral("/2024/sleep_result_1.json"),
+                  R"([{"night": "2024-05-01", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H"},
+                      "sleepResult": {"hypnogram": {"sleepStart": "2024-05-01T23:00:00", "sleepEnd": "2024-05-02T07:00:00",
+                        "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM3"}]}}}])");
+  writeExportFile(root + QStringLiteral("/2024/sleep_score_1.json"),
+                  R"([{"night": "2024-05-01", "sleepScoreResult": {"sleepScore": 74}}])");
+  const QString report = importAndWait(dialog, root);
+  EXPECT_TRUE(report.contains(QStringLiteral("sleepResult: 1 imported, 0 already stored, 0 refused"))) << report.toStdString();
+  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  const auto rows = database->select(QStringLiteral("SELECT date, sleep_score FROM polar_sleeps"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(db::sqlValueToString(rows[0].value(u"sleep_score")), QStringLiteral("74"));
+  const QString again = importAndWait(dialog, root);
+  EXPECT_TRUE(again.contains(QStringLiteral("sleepResult: 0 imported, 1 already stored"))) << again.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportImportShellTest, ::testing::Values(1600, 500));
 
 }  // namespace

@@ -4,11 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/base_sync.h"
@@ -163,8 +159,7 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   }
 }
 
-// Import History on the Garmin and Polar pages opens the export import for that provider; a Polar
-// export's nights are stored through it.
+// Import History on the Garmin and Polar pages opens the export import for that provider only.
 TEST_P(IntegrationsPageShellTest, ImportHistoryOpensTheExportImportOfThePagesProvider) {
   start(GetParam());
   integrations::IntegrationsPage* list = page();
@@ -194,20 +189,7 @@ TEST_P(IntegrationsPageShellTest, ImportHistoryOpensTheExportImportOfThePagesPro
   AccountExportImportDialog* polar = openFrom(1, "polar");
   ASSERT_NE(polar, nullptr);
   EXPECT_EQ(polar->findChild<QComboBox*>(QStringLiteral("exportProvider"))->currentText(), QStringLiteral("Polar"));
-  const QString folder = env.dir.filePath(QStringLiteral("polar_export"));
-  QDir().mkpath(folder);
-  QFile night(folder + QStringLiteral("/sleep_result_1.json"));
-  ASSERT_TRUE(night.open(QIODevice::WriteOnly));
-  night.write(R"([{"night": "2024-05-01", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H"},
-    "sleepResult": {"hypnogram": {"sleepStart": "2024-05-01T23:00:00", "sleepEnd": "2024-05-02T07:00:00",
-      "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM3"}]}}}])");
-  night.close();
-  polar->setPath(folder);
-  polar->findChild<QPushButton*>(QStringLiteral("exportImportStart"))->click();
-  ASSERT_TRUE(waitUntil([&] { return !polar->isImporting(); }, 60000));
-  QApplication::processEvents();
-  const QString report = polar->findChild<QPlainTextEdit*>(QStringLiteral("exportImportReport"))->toPlainText();
-  EXPECT_TRUE(report.contains(QStringLiteral("sleepResult: 1 imported"))) << report.toStdString();
+  EXPECT_FALSE(polar->findChild<QComboBox*>(QStringLiteral("exportProvider"))->isEnabled());
   delete polar;
 }
 

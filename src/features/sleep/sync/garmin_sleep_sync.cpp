@@ -43,7 +43,8 @@ std::optional<QString> garminJsonText(const Json& summary, const char* key) {
 
 enum class GarminWrite { replace, upsert };
 
-// {"60": v} after a start in seconds as {"<epoch ms>": v}; phase names as their ordinals.
+// {"60": v} after a start in seconds as {"<epoch ms>": v}; phase names as the store's Garmin codes
+// (awake 0, light 1, deep 2, rem 3).
 // Negative readings (no measurement) are left out: the store holds none.
 std::optional<QString> garminSeriesAtTrueTimes(const Json& summary, const char* key, qint64 startSeconds, bool phases) {
   const Json& series = sleepRecordValue(summary, key);
@@ -56,7 +57,7 @@ std::optional<QString> garminSeriesAtTrueTimes(const Json& summary, const char* 
     const std::string at = std::to_string((startSeconds + offset) * 1000);
     if (phases && e->is_string()) {
       const std::string name = e->get<std::string>();
-      out[at] = name == "rem" ? 0 : name == "deep" ? 1 : name == "light" ? 2 : 3;
+      out[at] = name == "light" ? 1 : name == "deep" ? 2 : name == "rem" ? 3 : 0;  // the store's Garmin codes
     } else if (e->is_number() && e->get<double>() >= 0) {
       out[at] = *e;
     }

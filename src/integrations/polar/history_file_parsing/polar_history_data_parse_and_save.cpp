@@ -4,9 +4,13 @@
 #include <QSet>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <unordered_map>
 
+#include "data/duckdb/duckdb_value.h"
 #include "data/duckdb/generic_period/generic_period_save.h"
+#include "data/duckdb/hr/hr_samples.h"
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
 #include "features/activity/data/polar_activity_table.h"
@@ -48,6 +52,23 @@ struct ParsedPolarFile {
   std::optional<PolarSleepParseResult> nights;
 };
 
+// Whether the heart-rate store holds every one of the samples with its value.
+bool polarSamplesStored(duck::DuckDBService* analytical, const std::vector<generic_period::GenericPeriodEntity>& entities,
+                        qint64 firstMs, qint64 lastMs) {
+  if (!analytical) return false;
+  const auto rows = duck::getHrSamplesForRange(analytical, QDateTime::fromMSecsSinceEpoch(firstMs),
+                                               QDateTime::fromMSecsSinceEpoch(lastMs + 1), QStringLiteral("polar"));
+  if (rows.size() < entities.size()) return false;
+  std::unordered_map<qint64, qint64> stored;
+  stored.reserve(rows.size());
+  for (const auto& row : rows) stored[row.timestamp.toMSecsSinceEpoch()] = duck::toInt(row.value).value_or(-1);
+  for (const auto& e : entities) {
+    const auto it = stored.find(e.timestamp.toMSecsSinceEpoch());
+    if (it == stored.end() || it->second != static_cast<qint64>(std::trunc(e.value))) return false;
+  }
+  return true;
+}
+
 int polarPercent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
 
 QString samplesText(const std::vector<std::pair<QDateTime, qint64>>& samples) {
@@ -57,7 +78,9 @@ QString samplesText(const std::vector<std::pair<QDateTime, qint64>>& samples) {
 }
 
 // The day's row keyed by its date: equal content changes nothing.
-bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day, const std::optional<DayHeartRate>& hr) {
+// `samples` runs inside the row's transaction, so a day whose samples fail keeps no row either.
+bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day, const std::optional<DayHeartRate>& hr,
+                          const std::function<void()>& samples) {
   activity::PolarActivity row;
   row.date = day.date;
   row.created = day.date;
@@ -95,6 +118,7 @@ bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day,
                     columns.end());
     }
     database.insert(activity::PolarActivity::table(), columns);
+    samples();
     return true;
   });
 }
@@ -177,13 +201,16 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
         history::KindReport& kindReport = report.kind(QStringLiteral("hr247"));
         try {
           if (error) std::rethrow_exception(error);
+          // One write per file, and none when the store holds every sample already (a re-import).
+          std::vector<generic_period::GenericPeriodEntity> entities;
+          qint64 firstMs = 0, lastMs = 0;
           for (const ContinuousHrData& day : parsed->heartRateDays) {
-            std::vector<generic_period::GenericPeriodEntity> entities;
-            entities.reserve(day.data.size());
             qint64 sum = 0, count = 0, max = 0, min = 0;
             for (const auto& [ms, hr] : day.data) {
               entities.push_back({QDateTime::fromMSecsSinceEpoch(ms), double(hr), generic_period::GenericPeriodType::heartRate,
                                   kPolarIntegrationCode});
+              firstMs = entities.size() == 1 ? ms : std::min(firstMs, ms);
+              lastMs = std::max(lastMs, ms);
               if (hr >= 1) {
                 sum += hr;
                 ++count;
@@ -195,9 +222,14 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             if (sleepChosen) {
               for (const auto& [ms, hr] : day.data) heartRateByDay[QDateTime::fromMSecsSinceEpoch(ms).date()].emplace_back(ms, hr);
             }
+          }
+          const int dayCount = static_cast<int>(parsed->heartRateDays.size());
+          if (!entities.empty() && polarSamplesStored(services.analytical, entities, firstMs, lastMs)) {
+            kindReport.alreadyStored += dayCount;
+          } else {
             generic_period::saveGenericPeriod(services.analytical, entities);
-            report.count(QStringLiteral("hr247"));
-            ++kindReport.imported;
+            if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
+            kindReport.imported += dayCount;
           }
         } catch (const std::exception& e) {
           log.warning(QStringLiteral("Failed to process HR 24/7 file"), QString::fromUtf8(e.what()));
@@ -317,8 +349,6 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           } else if (listed.kind == PolarHistoryFileType::activity) {
             if (parsed->activity) {
               const auto hr = dailyHr.find(parsed->activity->date.date());
-              const bool saved = savePolarActivityDay(*services.database, *parsed->activity,
-                                                      hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second));
               std::vector<generic_period::GenericPeriodEntity> samples;
               for (const auto& [t, v] : parsed->activity->stepSamples) {
                 samples.push_back({t, double(v), generic_period::GenericPeriodType::steps, kPolarIntegrationCode});
@@ -326,7 +356,12 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               for (const auto& [t, v] : parsed->activity->metSamples) {
                 samples.push_back({t, v, generic_period::GenericPeriodType::met, kPolarIntegrationCode});
               }
-              if (!samples.empty()) generic_period::saveGenericPeriod(services.analytical, samples);
+              // An unchanged day (a re-import) stored its samples with it already.
+              const bool saved = savePolarActivityDay(
+                  *services.database, *parsed->activity,
+                  hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second), [&] {
+                    if (!samples.empty()) generic_period::saveGenericPeriod(services.analytical, samples);
+                  });
               report.count(QStringLiteral("activity"));
               if (saved) ++kindReport.imported;
               else ++kindReport.alreadyStored;

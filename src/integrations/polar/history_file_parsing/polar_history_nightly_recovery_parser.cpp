@@ -34,7 +34,9 @@ std::optional<qint64> recoveryWhole(const Json& object, const char* key) {
 
 PolarNightlyRecoveryDataPoint recoverySummary(const Json& entry) {
   PolarNightlyRecoveryDataPoint point;
-  point.night = recoveryInstant(*recoveryMember(entry, "night"), "night").toLocalTime().date().startOfDay();
+  const Json* night = recoveryMember(entry, "night");
+  if (!night) throw recoveryFault("\"night\" is missing");
+  point.night = recoveryInstant(*night, "night").toLocalTime().date().startOfDay();
   for (const char* key : {"recoveryIndicator", "recoveryIndicatorSubLevel", "meanNightlyRecoveryRri",
                           "meanNightlyRecoveryRespirationInterval", "meanBaselineRri", "sdBaselineRri", "meanBaselineRmssd",
                           "sdBaselineRmssd", "meanBaselineRespirationInterval", "sdBaselineRespirationInterval"}) {

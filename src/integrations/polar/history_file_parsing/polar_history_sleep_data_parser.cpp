@@ -154,7 +154,7 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
   const qint64 rating = polarRatingScore(history::jsonText(hypnogramObject, "rating"));
 
   sleep::Sleep out;
-  out.data = night;
+  out.data.emplace<Json>(night);
   out.integration = QStringLiteral("polar");
   out.id = QStringLiteral("polar_") + nightDate.toString(QLatin1String(dateFormatForId));
   out.type = sleepType;
@@ -277,14 +277,13 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
     }
   }
 
-  const QDateTime localStart = start.toLocalTime(), localEnd = end.toLocalTime();
+  const QDateTime localStart = start.toLocalTime();
   out.weekday = getWeekDayString(localStart);
   out.weekdayNumber = localStart.date().dayOfWeek();
   out.startTimeFromMidnightSeconds = secondsFromMidnight(start);
   out.startTimeFromMidnightMinutes = out.startTimeFromMidnightSeconds / 60;
   out.endTimeFromMidnightSeconds = secondsFromMidnight(end);
   out.endTimeFromMidnightMinutes = out.endTimeFromMidnightSeconds / 60;
-  (void)localEnd;
 
   Json extras = Json::object();
   extras["continuity"] = continuity;
