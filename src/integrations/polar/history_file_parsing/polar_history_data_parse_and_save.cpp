@@ -6,11 +6,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <unordered_map>
 
-#include "data/duckdb/duckdb_value.h"
 #include "data/duckdb/generic_period/generic_period_save.h"
-#include "data/duckdb/hr/hr_samples.h"
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
 #include "features/activity/data/polar_activity_table.h"
@@ -51,23 +48,6 @@ struct ParsedPolarFile {
   std::optional<training::TrainingSession> session;
   std::optional<PolarSleepParseResult> nights;
 };
-
-// Whether the heart-rate store holds every one of the samples with its value.
-bool polarSamplesStored(duck::DuckDBService* analytical, const std::vector<generic_period::GenericPeriodEntity>& entities,
-                        qint64 firstMs, qint64 lastMs) {
-  if (!analytical) return false;
-  const auto rows = duck::getHrSamplesForRange(analytical, QDateTime::fromMSecsSinceEpoch(firstMs),
-                                               QDateTime::fromMSecsSinceEpoch(lastMs + 1), QStringLiteral("polar"));
-  if (rows.size() < entities.size()) return false;
-  std::unordered_map<qint64, qint64> stored;
-  stored.reserve(rows.size());
-  for (const auto& row : rows) stored[row.timestamp.toMSecsSinceEpoch()] = duck::toInt(row.value).value_or(-1);
-  for (const auto& e : entities) {
-    const auto it = stored.find(e.timestamp.toMSecsSinceEpoch());
-    if (it == stored.end() || it->second != static_cast<qint64>(std::trunc(e.value))) return false;
-  }
-  return true;
-}
 
 int polarPercent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
 
@@ -201,16 +181,13 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
         history::KindReport& kindReport = report.kind(QStringLiteral("hr247"));
         try {
           if (error) std::rethrow_exception(error);
-          // One write per file, and none when the store holds every sample already (a re-import).
+          // One write per file: the store's cost is per write far more than per sample.
           std::vector<generic_period::GenericPeriodEntity> entities;
-          qint64 firstMs = 0, lastMs = 0;
           for (const ContinuousHrData& day : parsed->heartRateDays) {
             qint64 sum = 0, count = 0, max = 0, min = 0;
             for (const auto& [ms, hr] : day.data) {
               entities.push_back({QDateTime::fromMSecsSinceEpoch(ms), double(hr), generic_period::GenericPeriodType::heartRate,
                                   kPolarIntegrationCode});
-              firstMs = entities.size() == 1 ? ms : std::min(firstMs, ms);
-              lastMs = std::max(lastMs, ms);
               if (hr >= 1) {
                 sum += hr;
                 ++count;
@@ -223,14 +200,11 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               for (const auto& [ms, hr] : day.data) heartRateByDay[QDateTime::fromMSecsSinceEpoch(ms).date()].emplace_back(ms, hr);
             }
           }
+          // The store upserts on (integration, time): writing a stored day again changes nothing.
           const int dayCount = static_cast<int>(parsed->heartRateDays.size());
-          if (!entities.empty() && polarSamplesStored(services.analytical, entities, firstMs, lastMs)) {
-            kindReport.alreadyStored += dayCount;
-          } else {
-            generic_period::saveGenericPeriod(services.analytical, entities);
-            if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
-            kindReport.imported += dayCount;
-          }
+          generic_period::saveGenericPeriod(services.analytical, entities);
+          if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
+          kindReport.imported += dayCount;
         } catch (const std::exception& e) {
           log.warning(QStringLiteral("Failed to process HR 24/7 file"), QString::fromUtf8(e.what()));
           kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
