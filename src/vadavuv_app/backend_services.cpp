@@ -6,6 +6,7 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
+#include "authentication/repository/demo_auth_repository.h"
 #include "authentication/repository/hosted_auth_repository.h"
 #include "common_components/notifications/notification_controller.h"
 #include "dependency_injection/service_registry.h"
@@ -128,9 +129,16 @@ QString integrationDisplayName(const QString& name) {
 
 void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config) {
   auto log = registry.put<http::RequestLogProvider>(std::make_shared<http::RequestLogProvider>());
-  auto repository = std::make_shared<authentication::HostedAuthRepository>(
-      authentication::HostedAuthClient::fromConfig(config), registerCredentialStore(registry));
-  repository->restoreSession();
+  std::shared_ptr<authentication::AuthRepository> repository;
+  if (config.demoMode) {
+    repository = std::make_shared<authentication::DemoAuthRepository>();
+    getLogger().info(QStringLiteral("Demo mode: the account is disabled"));
+  } else {
+    auto hosted = std::make_shared<authentication::HostedAuthRepository>(
+        authentication::HostedAuthClient::fromConfig(config), registerCredentialStore(registry));
+    hosted->restoreSession();
+    repository = hosted;
+  }
   registry.put<authentication::AuthRepository>(repository);
   registry.put<http::BackendClient>(http::createVadavuvDioClient(log, repository, config));
   registry.put<AuthenticationStartup>(std::make_shared<HostedAuthenticationStartup>(registry, config.webBaseUrl));

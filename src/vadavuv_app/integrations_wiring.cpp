@@ -38,6 +38,7 @@
 #include "integrations/oura/oura_sync.h"
 #include "integrations/polar/polar_sync.h"
 #include "integrations/screens/integrations_page.h"
+#include "integrations/stored_sessions.h"
 #include "integrations/sync_loading_controller.h"
 #include "navigation/page_navigator.h"
 #include "platform/preferences_store.h"
@@ -66,19 +67,6 @@ std::shared_ptr<http::BackendClient> ensureBackendClient(ServiceRegistry& regist
   auto tokens = registry.tryFind<http::SessionTokenSource>();
   if (!tokens) tokens = std::make_shared<SignedOutTokens>();
   return registry.put(http::createVadavuvDioClient(log, tokens, VadavuvConfig::beta()));
-}
-
-QSet<QString> storedSessionIds(db::Database& database, const QString& integration) {
-  QSet<QString> ids;
-  for (const auto& row : database.select(QStringLiteral("SELECT id FROM training_sessions WHERE integration = ?"),
-                                         {integration})) {
-    ids.insert(db::sqlValueToString(row.value(u"id")));
-  }
-  return ids;
-}
-
-bool storedSessionExists(db::Database& database, const QString& id) {
-  return !database.select(QStringLiteral("SELECT 1 FROM training_sessions WHERE id = ? LIMIT 1"), {id}).empty();
 }
 
 std::function<void(const training::TrainingSession&)> registeredTrainingSave(ServiceRegistry* registry) {
@@ -218,7 +206,9 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   polar.save = registeredTrainingSave(reg);
   polar.storedIds = [reg]() -> QSet<QString> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
-    return database ? storedSessionIds(*database, QStringLiteral("polar")) : QSet<QString>();
+    return database ? integrations::sessionIdsStoredWithSamples(*database, reg->tryFind<duck::DuckDBService>().get(),
+                                                                QStringLiteral("polar"))
+                    : QSet<QString>();
   };
   polar.stores = registeredProviderStores(reg);
   dispatcher->setProvider(integrations::IntegrationKind::polar, integrations::polarBaseSync(polar));
@@ -241,7 +231,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   garmin.save = registeredTrainingSave(reg);
   garmin.isStored = [reg](const QString& id) {
     auto database = reg->tryFind<db::VadavuvDatabase>();
-    return database && storedSessionExists(*database, id);
+    return database && integrations::sessionStoredWithSamples(*database, reg->tryFind<duck::DuckDBService>().get(), id);
   };
   garmin.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
   garmin.stores = registeredProviderStores(reg);

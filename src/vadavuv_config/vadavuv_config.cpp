@@ -21,6 +21,17 @@ void overrideFromJson(QString& field, const Json& object, const char* key) {
   if (it != object.end() && it->is_string()) field = QString::fromStdString(it->get<std::string>());
 }
 
+void overrideSwitchFromEnvironment(bool& field, const char* variable) {
+  if (!qEnvironmentVariableIsSet(variable)) return;
+  const QString value = qEnvironmentVariable(variable).trimmed().toLower();
+  field = value == QLatin1String("1") || value == QLatin1String("true");
+}
+
+void overrideSwitchFromJson(bool& field, const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it != object.end() && it->is_boolean()) field = it->get<bool>();
+}
+
 }  // namespace
 
 VadavuvConfig VadavuvConfig::defaults() {
@@ -31,6 +42,7 @@ VadavuvConfig VadavuvConfig::defaults() {
       QStringLiteral("https://auth.vadavuv.invalid"),
       QString(),
       QStringLiteral("https://intervals.icu"),
+      false,
   };
 }
 
@@ -64,6 +76,7 @@ VadavuvConfig VadavuvConfig::load(const QString& configFilePath) {
         overrideFromJson(config.authServiceUrl, object, "authServiceUrl");
         overrideFromJson(config.authServiceAnonKey, object, "authServiceAnonKey");
         overrideFromJson(config.intervalsBaseUrl, object, "intervalsBaseUrl");
+        overrideSwitchFromJson(config.demoMode, object, "demoMode");
       }
     }
   }
@@ -72,6 +85,7 @@ VadavuvConfig VadavuvConfig::load(const QString& configFilePath) {
   overrideFromEnvironment(config.authServiceUrl, "VADAVUV_AUTH_SERVICE_URL");
   overrideFromEnvironment(config.authServiceAnonKey, "VADAVUV_AUTH_SERVICE_ANON_KEY");
   overrideFromEnvironment(config.intervalsBaseUrl, "VADAVUV_INTERVALS_BASE_URL");
+  overrideSwitchFromEnvironment(config.demoMode, "VADAVUV_DEMO_MODE");
   return config;
 }
 

@@ -13,13 +13,16 @@ struct VadavuvConfig {
   QString authServiceAnonKey;
   // The Intervals.icu site; its REST interface lies under "/api/v1".
   QString intervalsBaseUrl;
+  // A demo build: the account is off (every sign-in refused). Off unless the file's "demoMode"
+  // is true or VADAVUV_DEMO_MODE is "1" or "true".
+  bool demoMode = false;
 
   // The build's configuration, read once on first use.
   static const VadavuvConfig& beta();
 
   // Defaults, then the JSON file (keys as the field names), then the environment variables
   // VADAVUV_API_BASE_URL, VADAVUV_WEB_BASE_URL, VADAVUV_AUTH_SERVICE_URL,
-  // VADAVUV_AUTH_SERVICE_ANON_KEY and VADAVUV_INTERVALS_BASE_URL. An empty `configFilePath` skips the file; a missing or
+  // VADAVUV_AUTH_SERVICE_ANON_KEY, VADAVUV_INTERVALS_BASE_URL and VADAVUV_DEMO_MODE. An empty `configFilePath` skips the file; a missing or
   // unreadable file is ignored with a warning.
   static VadavuvConfig load(const QString& configFilePath);
 

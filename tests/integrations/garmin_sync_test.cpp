@@ -10,6 +10,8 @@
 #include "features/training/model/session_model.h"
 #include "http/backend_client.h"
 #include "integration_test_helpers.h"
+#include "data/duckdb/duckdb_connection.h"
+#include "integrations/stored_sessions.h"
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
 #include "support/training_storage_fixture.h"
@@ -64,9 +66,7 @@ class GarminSyncTest : public fixtures::TrainingStorageTest {
     services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
     auto save = training::saveTrainingSession(*db_, fixtures::TrainingStorageTest::services());
     services.save = [save](const training::TrainingSession& s) { save(s, {}); };
-    services.isStored = [this](const QString& id) {
-      return count("SELECT COUNT(*) FROM training_sessions WHERE id = ?", {id}) > 0;
-    };
+    services.isStored = [this](const QString& id) { return sessionStoredWithSamples(*db_, duck_.get(), id); };
     services.appDirectory = [this] { return dir_.path(); };
     services.stores.database = [this] { return db_.get(); };
     services.stores.samples = [this] { return duck_.get(); };
@@ -165,6 +165,46 @@ TEST_F(GarminSyncTest, AFitFileBecomesASessionIsKeptAndDeletedAndARerunChangesNo
   ASSERT_FALSE(run());
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
   EXPECT_EQ(deletes, 2);
+}
+
+qint64 garminSampleRows(duck::DuckDBService& duck) {
+  const duck::DuckResult rows = duck.executeWithConnection([](duck::DuckDBConnection& c) {
+    return c.query(QStringLiteral("SELECT COUNT(*) FROM training_samples"));
+  });
+  return rows.rows.empty() ? -1 : std::get<std::int64_t>(rows.rows[0][0]);
+}
+
+// A stored session keeps the athlete's notes unless it was stored without samples: then the file
+// is imported again and brings them back.
+TEST_F(GarminSyncTest, AStoredSessionIsImportedAgainOnlyWhenStoredWithoutSamples) {
+  listFiles({{"u-1-file.fit", true}});
+  int deletes = 0;
+  const QByteArray fit = garminActivityFit("2024-05-01T06:00:00Z");
+  server.route("/api/garmin/data/u-1-file.fit", [&deletes, fit](const test::FakeHttpRequest& request) {
+    if (request.method == "DELETE") {
+      ++deletes;
+      return FakeHttpResponse{200, "{}"};
+    }
+    return FakeHttpResponse{200, fit, "application/octet-stream"};
+  });
+  ASSERT_FALSE(run());
+  const qint64 samples = garminSampleRows(*duck_);
+  ASSERT_GT(samples, 0);
+  db_->execute(QStringLiteral("UPDATE training_sessions SET notes = 'kept' WHERE integration = 'garmin'"));
+
+  ASSERT_FALSE(run());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE notes = 'kept'"), 1);
+  EXPECT_EQ(deletes, 2);
+
+  duck_->executeWithConnection([](duck::DuckDBConnection& c) {
+    c.execute(QStringLiteral("DELETE FROM training_samples"));
+    return 0;
+  });
+  ASSERT_EQ(garminSampleRows(*duck_), 0);
+  ASSERT_FALSE(run());
+  EXPECT_EQ(garminSampleRows(*duck_), samples);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
+  EXPECT_EQ(deletes, 3);
 }
 
 TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {

@@ -6,7 +6,9 @@
 #include "features/training/data/save_session.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "data/duckdb/duckdb_connection.h"
 #include "integration_test_helpers.h"
+#include "integrations/stored_sessions.h"
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
 #include "support/training_storage_fixture.h"
@@ -121,11 +123,7 @@ TEST_F(PolarImportTest, TheRunChunksTheRangeImportsOnceAndReportsOtherDomainsSki
   PolarSyncServices services;
   services.backend = client;
   services.save = save();
-  services.storedIds = [this] {
-    QSet<QString> ids;
-    if (count("SELECT COUNT(*) FROM training_sessions WHERE id = 'e1'") > 0) ids.insert("e1");
-    return ids;
-  };
+  services.storedIds = [this] { return sessionIdsStoredWithSamples(*db_, duck_.get(), "polar"); };
   services.now = [now] { return now; };
   services.stores.database = [this] { return db_.get(); };
   services.stores.samples = [this] { return duck_.get(); };
@@ -142,8 +140,28 @@ TEST_F(PolarImportTest, TheRunChunksTheRangeImportsOnceAndReportsOtherDomainsSki
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'polar'"), 1);
   EXPECT_TRUE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
 
-  // A second run changes no row.
+  // A second run changes no row: the athlete's notes stay.
+  db_->execute(QStringLiteral("UPDATE training_sessions SET notes = 'kept' WHERE id = 'e1'"));
   polarBaseSync(services)(DateTimeRange{now.addDays(-3), now}, context);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'polar'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE notes = 'kept'"), 1);
+
+  // Stored without samples: imported again, the samples back.
+  auto sampleRows = [this] {
+    const duck::DuckResult rows = duck_->executeWithConnection([](duck::DuckDBConnection& c) {
+      return c.query(QStringLiteral("SELECT COUNT(*) FROM training_samples"));
+    });
+    return std::get<std::int64_t>(rows.rows.at(0).at(0));
+  };
+  const std::int64_t samples = sampleRows();
+  ASSERT_GT(samples, 0);
+  duck_->executeWithConnection([](duck::DuckDBConnection& c) {
+    c.execute(QStringLiteral("DELETE FROM training_samples"));
+    return 0;
+  });
+  EXPECT_TRUE(sessionIdsStoredWithSamples(*db_, duck_.get(), "polar").isEmpty());
+  polarBaseSync(services)(DateTimeRange{now.addDays(-3), now}, context);
+  EXPECT_EQ(sampleRows(), samples);
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'polar'"), 1);
 }
 

@@ -53,6 +53,31 @@ TEST(VadavuvConfig, DefaultsReachNothingAndCarryNoKey) {
     EXPECT_TRUE(url.endsWith(".invalid")) << url.toStdString();
   }
   EXPECT_TRUE(config.authServiceAnonKey.isEmpty());
+  EXPECT_FALSE(config.demoMode);
+}
+
+TEST(VadavuvConfig, TheDemoSwitchIsOnOnlyWhenSaidSo) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/config.json";
+  auto writeFile = [&](const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+  };
+  writeFile(R"({"demoMode": true})");
+  EXPECT_TRUE(VadavuvConfig::load(path).demoMode);
+  writeFile(R"({"demoMode": "yes"})");
+  EXPECT_FALSE(VadavuvConfig::load(path).demoMode);
+  struct Case {
+    const char* value;
+    bool on;
+  };
+  const Case cases[] = {{"1", true}, {"TRUE", true}, {"0", false}, {"false", false}, {"", false}, {"on", false}};
+  writeFile(R"({"demoMode": true})");
+  for (const Case& c : cases) {
+    ScopedEnv demo("VADAVUV_DEMO_MODE", c.value);
+    EXPECT_EQ(VadavuvConfig::load(path).demoMode, c.on) << c.value;
+  }
 }
 
 TEST(VadavuvConfig, FileOverridesDefaultsAndEnvironmentOverridesFile) {

@@ -46,7 +46,8 @@ bool isSafeGarminFileName(const QString& filename);
 // What the Garmin run needs besides the backend client.
 struct GarminSyncServices {
   std::shared_ptr<http::BackendClient> backend;
-  // Whether a session with this id is stored already (it is then not saved again).
+  // Whether a session with this id is stored with its samples (it is then not saved again; one
+  // stored without samples is imported again).
   std::function<bool(const QString& sessionId)> isStored;
   std::function<void(const training::TrainingSession&)> save;
   // The application data folder; FIT copies go to files/yyyy-MM-dd/ below it.

@@ -10,6 +10,7 @@
 #include "integrations/intervals/intervals_streams_parser.h"
 #include "integrations/intervals/intervals_wellness_sync.h"
 #include "integrations/intervals/models/intervals_activity.h"
+#include "integrations/stored_sessions.h"
 #include "integrations/intervals/usecases/sync_intervals_zones_use_case.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -71,28 +72,7 @@ void checkIntervalsKey(const IntervalsApiClient& client) {
 }  // namespace
 
 QHash<QString, bool> storedIntervalsSessions(db::Database& database, duck::DuckDBService* samples) {
-  QHash<QString, bool> stored;
-  for (const auto& row :
-       database.select(QStringLiteral("SELECT id FROM training_sessions WHERE integration = 'intervals'"))) {
-    stored.insert(db::sqlValueToString(row.value(u"id")), false);
-  }
-  if (stored.isEmpty() || !duck::isInitialized(samples)) return stored;
-  try {
-    const duck::DuckResult withSamples = samples->executeWithConnection([](duck::DuckDBConnection& c) {
-      return c.query(QStringLiteral("SELECT m.sqlite_session_id FROM session_mapping m WHERE m.sqlite_session_id LIKE "
-                                    "'intervals\\_%' ESCAPE '\\' AND EXISTS (SELECT 1 FROM training_samples s "
-                                    "WHERE s.duckdb_session_id = m.duckdb_session_id)"));
-    });
-    for (const duck::DuckRow& row : withSamples.rows) {
-      if (row.empty()) continue;
-      if (const auto* id = std::get_if<QString>(&row[0]); id && stored.contains(*id)) stored[*id] = true;
-    }
-  } catch (const std::exception& error) {
-    // Read as stored without samples: they are imported again rather than left empty.
-    getLogger().warning(QStringLiteral("Could not read which Intervals.icu sessions have samples"),
-                        QString::fromUtf8(error.what()));
-  }
-  return stored;
+  return storedSessionsWithSampleFlags(database, samples, kIntervalsName);
 }
 
 QString intervalsRejectedKeyText() { return QStringLiteral("Intervals.icu rejected the API key"); }

@@ -23,7 +23,8 @@ namespace vadavuv::integrations {
 
 struct PolarSyncServices {
   std::shared_ptr<http::BackendClient> backend;
-  // Ids of the stored Polar sessions (they are not imported again).
+  // Ids of the Polar sessions stored with their samples (they are not imported again; one stored
+  // without samples is).
   std::function<QSet<QString>()> storedIds;
   std::function<void(const training::TrainingSession&)> save;
   std::function<QDateTime()> now;
