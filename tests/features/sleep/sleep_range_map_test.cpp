@@ -137,8 +137,21 @@ TEST_F(SleepRangeMap, NightsEndingUpToADayAfterTheRangeAreReadAndThoseBeforeItNo
 }
 
 TEST_F(SleepRangeMap, TheEngineChartsEveryProvidersNightsOnTheirDays) {
+  // Read by the day's reach, yet the next day's nights are not the range's.
+  store(ouraNight("oura-after", "2024-03-09", localTime(2024, 3, 8, 23, 0), localTime(2024, 3, 9, 7, 0)));
+  store(polarNight("2024-03-09", localTime(2024, 3, 8, 23, 30), localTime(2024, 3, 9, 6, 45)));
+  store(garminNight("garmin-after", "2024-03-09", localTime(2024, 3, 8, 22, 45), localTime(2024, 3, 9, 6, 15)));
+  store(appleNight("apple-after", "2024-03-09", localTime(2024, 3, 8, 23, 15), localTime(2024, 3, 9, 7, 15)));
   auto reader = std::make_shared<SleepDomainReader>(db());
   const core::VadavuvMetricQuery engine({reader}, nullptr);
+  core::DomainReadRequest request;
+  request.start = start;
+  request.end = end;
+  request.variables = {QStringLiteral("sleep.duration")};
+  QStringList readDays;
+  for (const Json& r : reader->read(request)) readDays << QString::fromStdString(r.value("sleep.calendar_date", std::string()));
+  EXPECT_FALSE(readDays.contains("2024-03-09")) << readDays.join(", ").toStdString();
+  EXPECT_EQ(readDays.size(), 5);
   const auto result = engine.query({QStringLiteral("sleep.duration"), QStringLiteral("sleep.sleep_score")},
                                    DateTimeRange{start, end});
   EXPECT_TRUE(result.errors.empty());
