@@ -20,7 +20,7 @@ core::QueryRows SleepDomainReader::read(const core::DomainReadRequest& request) 
   // The read reaches a day past the end for the night that ends the morning after it; a night
   // of a later day is not the range's.
   if (!request.end.isValid()) return rows;
-  const std::string lastDay = request.end.date().toString(Qt::ISODate).toStdString();
+  const std::string lastDay = request.end.toLocalTime().date().toString(Qt::ISODate).toStdString();
   rows.erase(std::remove_if(rows.begin(), rows.end(),
                             [&lastDay](const Json& row) {
                               const auto day = row.find("sleep.calendar_date");
