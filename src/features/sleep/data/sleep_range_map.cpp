@@ -7,6 +7,7 @@
 #include "utils/time_utils.h"
 #include "utils/util.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vadavuv::sleep {
@@ -371,6 +372,13 @@ void addCommonComputedSleepFields(Json& row, const QSet<QString>& requestedField
 }
 
 Json convertToDomainPrefixed(Json row) {
+  const auto rewritten = [](const std::string& key) {
+    const std::size_t dot = key.find('.');
+    return dot != std::string::npos && key.compare(dot + 1, 6, "sleep.") == 0 && key.size() > dot + 7;
+  };
+  // Most rows need no rewrite; copying them key by key costs a search per key.
+  if (!std::any_of(row.items().begin(), row.items().end(), [&](const auto& item) { return rewritten(item.key()); }))
+    return row;
   Json out = Json::object();
   for (auto it = row.begin(); it != row.end(); ++it) {
     const std::string& key = it.key();
