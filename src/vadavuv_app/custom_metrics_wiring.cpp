@@ -1,5 +1,6 @@
 #include "vadavuv_app/custom_metrics_wiring.h"
 
+#include "common_components/graph/day_context_menu.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
 #include "data/vadavuv_database.h"
@@ -9,6 +10,9 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
+#include "features/sleep/data/sleep_queries.h"
+#include "features/sleep/model/sleep.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_app/startup_services.h"
@@ -98,6 +102,36 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       return std::vector<ui::components::Command>{c};
     });
   }
+}
+
+void registerDayContextMenu(ServiceRegistry& registry) {
+  ServiceRegistry* reg = &registry;
+  ui::components::DayContextMenuSources sources;
+  sources.sleeps = [reg](const QDate& date) {
+    std::vector<ui::components::DayMenuRecord> out;
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return out;
+    const QDateTime start(date, QTime(0, 0));
+    const QDateTime end(date, QTime(23, 59, 59));
+    for (const auto& night : sleep::getSleepForRange(*database, start, end, std::nullopt, true)) {
+      ui::components::DayMenuRecord r;
+      r.name = night.providerLabel();
+      r.date = night.date.date();
+      const QString id = night.id;
+      const QString integration = night.integration;
+      r.open = [reg, id, integration](QWidget*, const QString& title) {
+        sleep::openSleepDetailsById(*reg, id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
+                                    title);
+      };
+      out.push_back(std::move(r));
+    }
+    return out;
+  };
+  sources.manualInput = [reg](QWidget* context, const QDate& date) {
+    QWidget* where = context ? context : navigation::PageNavigator::current();
+    metrics::showCustomMetricInputDialog(where, customMetricScreenServices(*reg), date);
+  };
+  ui::components::setDayContextMenuSources(std::move(sources));
 }
 
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry) {

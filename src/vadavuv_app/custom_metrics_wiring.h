@@ -15,6 +15,9 @@ namespace vadavuv::app {
 // placeholders, the metric picker's custom entries and the palette's "Custom metrics".
 void registerCustomMetricServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
+// The day menu of the charts: the day's nights and the manual-input form for the day.
+void registerDayContextMenu(ServiceRegistry& registry);
+
 // Settings › Custom Metrics: the list, editor and manual values in one scrolling page.
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry);
 

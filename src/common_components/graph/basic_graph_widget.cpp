@@ -1,6 +1,7 @@
 #include "common_components/graph/basic_graph_widget.h"
 
 #include "common_components/graph/data_processors/series_data_processor.h"
+#include "common_components/graph/day_context_menu.h"
 #include "common_components/graph/tag_markers.h"
 #include "utils/numbers.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -72,14 +73,10 @@ double numberAt(const Json& row, const std::string& key) {
 
 }  // namespace
 
-std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data) {
+std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data, QWidget* context) {
   const auto date = ui::graph::coerceToDateTime(data.xValue);
   if (!date) return {};
-  ui::VadavuvMenuItem header;
-  header.icon = ui::LucideIcon::calendar;
-  header.label = QLocale::c().toString(*date, QStringLiteral("ddd, MMM d, yyyy"));
-  header.enabled = false;
-  return {header};
+  return getVadavuvContextMenuItemsDefault(date->date(), context);
 }
 
 BasicGraphWidget::BasicGraphWidget(QWidget* parent) : QWidget(parent) {

@@ -1,5 +1,9 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 
+#include <QPointer>
+
+#include <QDialog>
+
 #include "data/table/database.h"
 #include "features/metrics/custom_metrics/evaluator/custom_metric_evaluator.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
@@ -635,6 +639,28 @@ void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServic
   options.maxWidth = 600;
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, content, options);
+}
+
+void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServices& services, const QDate& date) {
+  // The day's noon unless it is today: a value typed for a past day belongs to that day.
+  const QDateTime now = services.now ? services.now() : QDateTime::currentDateTime();
+  const QDateTime at = date == now.date() ? now : QDateTime(date, QTime(12, 0));
+  auto* holder = new QWidget;
+  holder->setObjectName(QStringLiteral("customMetricInputDialog"));
+  holder->setMinimumWidth(420);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> guard = holder;
+  auto* view = new AddManualInputView(services, at, std::nullopt, [guard] {
+    if (!guard) return;
+    if (auto* dialog = qobject_cast<QDialog*>(guard->window())) dialog->accept();
+  }, holder);
+  column->addWidget(view);
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Add Manual Input");
+  options.maxWidth = 600;
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
+  ui::VadavuvDialog::show<bool>(context, holder, options);
 }
 
 }  // namespace vadavuv::metrics

@@ -217,5 +217,7 @@ class CustommetricListDialog : public QWidget {
 
 // The list dialog as a modal dialog over the context.
 void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServices& services);
+// The manual-input form for `date` in a dialog of its own, closed once the values are stored.
+void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServices& services, const QDate& date);
 
 }  // namespace vadavuv::metrics
