@@ -111,9 +111,10 @@ void registerDayContextMenu(ServiceRegistry& registry) {
     std::vector<ui::components::DayMenuRecord> out;
     auto database = reg->tryFind<db::VadavuvDatabase>();
     if (!database) return out;
-    const QDateTime start(date, QTime(0, 0));
-    const QDateTime end(date, QTime(23, 59, 59));
-    for (const auto& night : sleep::getSleepForRange(*database, start, end, std::nullopt, true)) {
+    // The nights filed under this day (a night that began the evening before belongs to the
+    // morning it ended on); Oura's naps are left out.
+    for (const auto& night : sleep::getSleepForDate(*database, QDateTime(date, QTime(0, 0)))) {
+      if (night.integration == QLatin1String("oura") && night.type != QLatin1String("long_sleep")) continue;
       ui::components::DayMenuRecord r;
       r.name = night.providerLabel();
       r.date = night.date.date();
