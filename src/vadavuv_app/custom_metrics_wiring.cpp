@@ -11,6 +11,8 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 #include "features/sleep/data/sleep_queries.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/use_cases/training_services_lookup.h"
 #include "features/sleep/model/sleep.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "navigation/commands/global_command_service.h"
@@ -42,6 +44,16 @@ metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& 
   s.useCases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
   s.database = registry.tryFind<db::VadavuvDatabase>();
   s.catalogue = core::kAllQueryableVariables();
+  ServiceRegistry* reg = &registry;
+  s.readSessions = [reg] {
+    std::vector<metrics::ManualInputSessionChoice> out;
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return out;
+    for (const auto& session : training::readSessions(*database, training::trainingServicesFrom(*reg))()) {
+      out.push_back({session.id, session.type, session.startTime.toQDateTime()});
+    }
+    return out;
+  };
   return s;
 }
 
