@@ -17,6 +17,8 @@
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/startup_services.h"
 
 #include <QPointer>
@@ -114,6 +116,25 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       return std::vector<ui::components::Command>{c};
     });
   }
+}
+
+std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry) {
+  auto store = registry.tryFind<metrics::AbstractCustomMetricRepository>();
+  if (!store) {
+    const QString key = namespacedStorageName(QStringLiteral("custom_metrics"));
+    auto preferences = platform::preferencesStore();
+    auto prefs = std::make_shared<metrics::SharedPrefsCustomMetricRepository>(
+        [preferences, key] { return preferences ? preferences->getString(key).value_or(QString()) : QString(); },
+        [preferences, key](const QString& text) {
+          if (preferences) preferences->setString(key, text);
+        });
+    registry.put<metrics::AbstractCustomMetricRepository>(prefs);
+    registry.put<metrics::AbstractCustomMetricRepository>(prefs, QStringLiteral("local-only"));
+    store = prefs;
+  }
+  if (auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>()) return notifier;
+  // No use cases are registered on this road: the notifier writes to the store itself.
+  return registry.put(std::make_shared<metrics::CustomMetricsNotifier>(store));
 }
 
 void registerDayContextMenu(ServiceRegistry& registry) {
