@@ -354,8 +354,8 @@ void MetricsExplorerPage::showChat(bool open) {
   }
   const int target = open && chat_ ? kChatPanelWidth : 0;
   if (chatAnimation_->state() == QAbstractAnimation::Running) chatAnimation_->stop();
-  if (chatPanel_->width() == target && chatPanel_->isVisible() == (target > 0)) return;
-  chatAnimation_->setStartValue(chatPanel_->isVisible() ? chatPanel_->width() : 0);
+  if (chatPanel_->width() == target && chatPanel_->isHidden() == (target == 0)) return;
+  chatAnimation_->setStartValue(chatPanel_->isHidden() ? 0 : chatPanel_->width());
   chatAnimation_->setEndValue(target);
   chatAnimation_->start();
 }
