@@ -203,12 +203,10 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   EXPECT_NE(page.deleteViewButton(), nullptr);
 
   if (!phone) {
+    // The list's still fades out over the grid, then goes (driven here, before any event can
+    // run the animation on).
     static_cast<QAbstractButton*>(page.layoutSwitch())->click();
-    test::processPendingEvents();
-    EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::grid);
-    EXPECT_TRUE(page.showsGrid());
-    EXPECT_EQ(page.frames().size(), 2u);
-    // The list's still fades out over the grid, then goes.
+    page.syncFrames();
     auto* fade = page.layoutFadeAnimation();
     ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
     EXPECT_EQ(fade->duration(), 300);
@@ -221,13 +219,15 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
     fade->setCurrentTime(300);
     test::processPendingEvents();
     EXPECT_EQ(page.layoutFadeStill(), nullptr);
+    EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::grid);
+    EXPECT_TRUE(page.showsGrid());
+    EXPECT_EQ(page.frames().size(), 2u);
   }
 
   // The panel runs open to 720 px with the chat laid out at full width, and shut again.
   ASSERT_NE(page.chatButton(), nullptr);
   auto* slide = page.chatAnimation();
   static_cast<QAbstractButton*>(page.chatButton())->click();
-  test::processPendingEvents();
   ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
   EXPECT_EQ(slide->duration(), 300);
   slide->setCurrentTime(150);
@@ -241,7 +241,7 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   EXPECT_EQ(page.chatPanel()->width(), 720);
   EXPECT_EQ(chat->width(), 684);
   static_cast<QAbstractButton*>(page.chatButton())->click();
-  test::processPendingEvents();
+  ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
   slide->setCurrentTime(150);
   EXPECT_TRUE(page.chatPanel()->isVisible());
   slide->setCurrentTime(300);
@@ -252,6 +252,7 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   EXPECT_EQ(page.chatPanel()->findChild<assistant::AgentChatApp*>(), chat);
   static_cast<QAbstractButton*>(page.chatButton())->click();
   slide->setCurrentTime(300);
+  test::processPendingEvents();
 
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* d) { qobject_cast<ui::VadavuvDialog*>(d)->chooseAction(1); });
   page.showDeleteViewDialog(*controller->selectedSavedView());
