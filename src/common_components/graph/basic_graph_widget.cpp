@@ -143,20 +143,20 @@ std::vector<ui::VadavuvMenuItem> getVadavuvContextMenuItemsDefault(const QDate& 
                    : QStringLiteral("Open ") + s.name + QStringLiteral(" sleep"),
                 fi ? QStringLiteral("Uni ") : QStringLiteral("Sleep "));
   }
-  if (sources.assignTag) {
+  // The day's own actions, each only where the application provides it.
+  const std::pair<const std::function<void(QWidget*, const QDate&)>*, std::pair<ui::LucideIcon, QString>> actions[] = {
+      {&sources.assignTag, {ui::LucideIcon::tag, fi ? QStringLiteral("Määritä tunniste") : QStringLiteral("Assign Tag")}},
+      {&sources.manualInput,
+       {ui::LucideIcon::plus, fi ? QStringLiteral("Mukautetun mittarin manuaalinen syöttö")
+                                 : QStringLiteral("Custom Metric Manual Input")}},
+  };
+  for (const auto& [action, look] : actions) {
+    if (!*action) continue;
     ui::VadavuvMenuItem item;
-    item.icon = ui::LucideIcon::tag;
-    item.label = fi ? QStringLiteral("Määritä tunniste") : QStringLiteral("Assign Tag");
-    auto assign = sources.assignTag;
-    item.onTap = [assign, at, date] { assign(at, date); };
-    items.push_back(std::move(item));
-  }
-  if (sources.manualInput) {
-    ui::VadavuvMenuItem item;
-    item.icon = ui::LucideIcon::plus;
-    item.label = fi ? QStringLiteral("Mukautetun mittarin manuaalinen syöttö") : QStringLiteral("Custom Metric Manual Input");
-    auto input = sources.manualInput;
-    item.onTap = [input, at, date] { input(at, date); };
+    item.icon = look.first;
+    item.label = look.second;
+    auto run = *action;
+    item.onTap = [run, at, date] { run(at, date); };
     items.push_back(std::move(item));
   }
   return items;
