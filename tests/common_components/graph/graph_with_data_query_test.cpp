@@ -245,7 +245,9 @@ TEST_F(GraphWithDataQueryTest, TheDayMenuListsTheDaysRecordsAndActionsInTheUsers
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QApplication::sendEvent(target, &event);
     test::processPendingEvents();
-    if (!c.labels.isEmpty()) EXPECT_EQ(shown, c.labels) << c.locale;
+    if (!c.labels.isEmpty()) {
+      EXPECT_EQ(shown, c.labels) << c.locale;
+    }
   }
   ui::setContextMenuOpenHookForTesting(nullptr);
   l10n::AppLocalizations::clearCurrent();
