@@ -222,6 +222,7 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));
+    for (auto& part : session.sessions) part.laps.clear();  // rows only: this start has no analytical store
     training::saveTrainingSession(*database, training::trainingServicesFrom(registry))(session, {.shouldOverride = true});
   }
   CustomMetric feel;

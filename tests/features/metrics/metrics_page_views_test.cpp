@@ -206,6 +206,7 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
     // The list's still fades out over the grid, then goes (driven here, before any event can
     // run the animation on).
     static_cast<QAbstractButton*>(page.layoutSwitch())->click();
+    test::processPendingEvents();  // the switch's queued toggle
     page.syncFrames();
     auto* fade = page.layoutFadeAnimation();
     ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
