@@ -222,7 +222,11 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));
-    for (auto& part : session.sessions) part.laps.clear();  // rows only: this start has no analytical store
+    // Rows only: this start has no analytical store, and no device is stored.
+    for (auto& part : session.sessions) part.laps.clear();
+    session.deviceId.reset();
+    session.device.reset();
+    session.sessionDevices.reset();
     training::saveTrainingSession(*database, training::trainingServicesFrom(registry))(session, {.shouldOverride = true});
   }
   CustomMetric feel;

@@ -203,8 +203,7 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   EXPECT_NE(page.deleteViewButton(), nullptr);
 
   if (!phone) {
-    // The list's still fades out over the grid, then goes (driven here, before any event can
-    // run the animation on).
+    // The list's still fades out over the grid, then goes (driven here to its end).
     static_cast<QAbstractButton*>(page.layoutSwitch())->click();
     test::processPendingEvents();  // the switch's queued toggle
     page.syncFrames();
