@@ -16,6 +16,7 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/training/data/save_session.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/use_cases/training_services_lookup.h"
 #include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
 #include "support/training_session_fixtures.h"
@@ -219,11 +220,25 @@ TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosen
   start(GetParam());
   auto& registry = ServiceRegistry::instance();
   auto database = registry.find<db::VadavuvDatabase>();
+  // The sessions are read as the application reads them, with the athlete's settings.
+  if (!registry.isRegistered<athlete::AbstractAthleteSettingsRepository>())
+    registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDir_));
   for (const char* id : {"ride-a", "ride-b"}) {
     auto session = fixtures::multiSportSession();
     fixtures::giveSessionId(session, QString::fromLatin1(id));
     // Rows only: this start has no analytical store, and no device is stored.
-    for (auto& part : session.sessions) part.laps.clear();
+    for (auto& part : session.sessions) {
+      for (auto& lap : part.laps) {
+        lap.hrSamples = {};
+        lap.speedSamples = {};
+        lap.powerSamples = {};
+        lap.cadenceSamples = {};
+        lap.altitudeSamples = {};
+        lap.positionSamples = {};
+        lap.distanceSamples = {};
+        lap.timeSamples = {};
+      }
+    }
     session.deviceId.reset();
     session.device.reset();
     session.sessionDevices.reset();
