@@ -19,6 +19,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/worker_pool.h"
@@ -292,6 +293,7 @@ AppInitializationData defaultInitializationData(ServiceRegistry& registry) {
       settings::SettingsModel(), repository, settings::settingsNotifierServicesFrom(registry));
   data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
   if (auto metrics = registry.tryFind<CustomMetricsStartup>()) data.customMetricsNotifier = metrics->createNotifier();
+  else data.customMetricsNotifier = fallbackCustomMetricsNotifier(registry);
   data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(
       registry.tryFind<athlete::AbstractAthleteSettingsRepository>());
   if (auto tags = registry.tryFind<TagsStartup>()) data.tagController = tags->createController();

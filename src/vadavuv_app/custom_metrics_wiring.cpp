@@ -1,5 +1,6 @@
 #include "vadavuv_app/custom_metrics_wiring.h"
 
+#include "common_components/graph/day_context_menu.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
 #include "data/vadavuv_database.h"
@@ -9,8 +10,15 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
+#include "features/sleep/data/sleep_queries.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "features/sleep/model/sleep.h"
+#include "features/sleep/screens/details/open_sleep_details.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/page_navigator.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/startup_services.h"
 
 #include <QPointer>
@@ -38,6 +46,16 @@ metrics::CustomMetricScreenServices customMetricScreenServices(ServiceRegistry& 
   s.useCases.sync = registry.tryFind<metrics::SyncCustomMetricsUseCase>();
   s.database = registry.tryFind<db::VadavuvDatabase>();
   s.catalogue = core::kAllQueryableVariables();
+  ServiceRegistry* reg = &registry;
+  s.readSessions = [reg] {
+    std::vector<metrics::ManualInputSessionChoice> out;
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return out;
+    for (const auto& session : training::readSessions(*database, training::trainingServicesFrom(*reg))()) {
+      out.push_back({session.id, session.type, session.startTime.toQDateTime()});
+    }
+    return out;
+  };
   return s;
 }
 
@@ -98,6 +116,56 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
       return std::vector<ui::components::Command>{c};
     });
   }
+}
+
+std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry) {
+  auto store = registry.tryFind<metrics::AbstractCustomMetricRepository>();
+  if (!store) {
+    const QString key = namespacedStorageName(QStringLiteral("custom_metrics"));
+    auto preferences = platform::preferencesStore();
+    auto prefs = std::make_shared<metrics::SharedPrefsCustomMetricRepository>(
+        [preferences, key] { return preferences ? preferences->getString(key).value_or(QString()) : QString(); },
+        [preferences, key](const QString& text) {
+          if (preferences) preferences->setString(key, text);
+        });
+    registry.put<metrics::AbstractCustomMetricRepository>(prefs);
+    registry.put<metrics::AbstractCustomMetricRepository>(prefs, QStringLiteral("local-only"));
+    store = prefs;
+  }
+  if (auto notifier = registry.tryFind<metrics::CustomMetricsNotifier>()) return notifier;
+  // No use cases are registered on this road: the notifier writes to the store itself.
+  return registry.put(std::make_shared<metrics::CustomMetricsNotifier>(store));
+}
+
+void registerDayContextMenu(ServiceRegistry& registry) {
+  ServiceRegistry* reg = &registry;
+  ui::components::DayContextMenuSources sources;
+  sources.sleeps = [reg](const QDate& date) {
+    std::vector<ui::components::DayMenuRecord> out;
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return out;
+    // The nights filed under this day (a night that began the evening before belongs to the
+    // morning it ended on); Oura's naps are left out.
+    for (const auto& night : sleep::getSleepForDate(*database, QDateTime(date, QTime(0, 0)))) {
+      if (night.integration == QLatin1String("oura") && night.type != QLatin1String("long_sleep")) continue;
+      ui::components::DayMenuRecord r;
+      r.name = night.providerLabel();
+      r.date = night.date.date();
+      const QString id = night.id;
+      const QString integration = night.integration;
+      r.open = [reg, id, integration](QWidget*, const QString& title) {
+        sleep::openSleepDetailsById(*reg, id, integration.isEmpty() ? std::nullopt : std::optional<QString>(integration),
+                                    title);
+      };
+      out.push_back(std::move(r));
+    }
+    return out;
+  };
+  sources.manualInput = [reg](QWidget* context, const QDate& date) {
+    QWidget* where = context ? context : navigation::PageNavigator::current();
+    metrics::showCustomMetricInputDialog(where, customMetricScreenServices(*reg), date);
+  };
+  ui::components::setDayContextMenuSources(std::move(sources));
 }
 
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry) {

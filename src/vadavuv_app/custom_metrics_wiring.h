@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QObject;
 class QWidget;
 
 namespace vadavuv {
@@ -14,6 +17,13 @@ namespace vadavuv::app {
 // "cloud" one instance, "local-only" a second), their use cases and notifier, the script
 // placeholders, the metric picker's custom entries and the palette's "Custom metrics".
 void registerCustomMetricServices(ServiceRegistry& registry, const QString& settingsDirectory);
+
+// Start-up failed before the registrations: the custom metrics live in the preferences
+// ("beta-custom_metrics", untagged and "local-only") and the notifier is built on that store.
+std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry);
+
+// The day menu of the charts: the day's nights and the manual-input form for the day.
+void registerDayContextMenu(ServiceRegistry& registry);
 
 // Settings › Custom Metrics: the list, editor and manual values in one scrolling page.
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry);

@@ -298,6 +298,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSharedDataFrame(registry);
   registerGlobalCommands(registry);
   registerCustomMetricServices(registry, settingsDirectory);
+  registerDayContextMenu(registry);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);

@@ -4,6 +4,10 @@
 
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
+#include "platform/preferences_store.h"
+#include "platform/settings_preferences_store.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "settings/settings_provider/settings_notifier.h"
@@ -146,11 +150,36 @@ TEST_F(AppInitializationTest, FailingStoreFallsBackToDefaultsAndKeepsEarlierRegi
 }
 
 TEST_F(AppInitializationTest, FallbackRegistersASettingsStoreWhenNoneIs) {
+  auto preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+  platform::setPreferencesStore(preferences);
   ServiceRegistry::instance().reset();
-  const AppInitializationData data = defaultInitializationData(ServiceRegistry::instance());
-  EXPECT_TRUE(ServiceRegistry::instance().isRegistered<settings::AbstractSettingsRepository>());
+  auto& registry = ServiceRegistry::instance();
+  const AppInitializationData data = defaultInitializationData(registry);
+  EXPECT_TRUE(registry.isRegistered<settings::AbstractSettingsRepository>());
   EXPECT_TRUE(data.settingsNotifier);
-  EXPECT_FALSE(data.customMetricsNotifier);  // no custom-metric service in this registry
+  // Without the registrations the custom metrics live in the preferences, one store untagged
+  // and "local-only", and the notifier is built on it.
+  auto notifier = std::dynamic_pointer_cast<metrics::CustomMetricsNotifier>(data.customMetricsNotifier);
+  ASSERT_TRUE(notifier);
+  auto store = registry.find<metrics::AbstractCustomMetricRepository>();
+  EXPECT_EQ(registry.find<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only")), store);
+  metrics::CustomMetric pace;
+  pace.name = QStringLiteral("custom.pace");
+  pace.expression = QStringLiteral("training.distance / training.duration");
+  store->saveCustomMetric(pace);
+  auto saved = store->getCustomMetrics();
+  ASSERT_EQ(saved.size(), 1u);
+  store->saveCustomMetric(saved[0]);  // the same metric again replaces itself
+  ASSERT_EQ(store->getCustomMetrics().size(), 1u);
+  EXPECT_EQ(store->getCustomMetrics()[0].name, QStringLiteral("custom.pace"));
+  const auto text = preferences->getString(QStringLiteral("beta-custom_metrics"));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(text->contains(QStringLiteral("\"name\":\"pace\"")));
+  store->deleteCustomMetric(saved[0]);
+  EXPECT_TRUE(store->getCustomMetrics().empty());
+  preferences->setString(QStringLiteral("beta-custom_metrics"), QStringLiteral("not json"));
+  EXPECT_TRUE(store->getCustomMetrics().empty());
+  platform::setPreferencesStore(nullptr);
 }
 
 TEST_F(AppInitializationTest, AnalyticalDatabaseOutcomes) {

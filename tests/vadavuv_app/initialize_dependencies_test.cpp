@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common_components/graph/day_context_menu.h"
 #include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
@@ -20,6 +21,9 @@
 
 namespace vadavuv {
 namespace {
+
+// The day a night is filed under: the morning after the bedtime.
+QDate morningAfter(const QDateTime& bedtime) { return bedtime.date().addDays(1); }
 
 class RegistryRulesTest : public ::testing::Test {
  protected:
@@ -86,6 +90,12 @@ TEST_F(RegistryRulesTest, TheMetricQueryReadsTrainingAndTheCatalogueProbesTheDat
   ASSERT_EQ(withNight.rows.size(), 1u);
   EXPECT_EQ(withNight.rows[0]["sleep.duration"], 8 * 3600);
   EXPECT_EQ(withNight.rows[0]["sleep.sleep_score"], 81);
+
+  // A chart's day menu offers that night, and manual input for the day.
+  QStringList dayMenu;
+  for (const auto& item : ui::components::getVadavuvContextMenuItemsDefault(morningAfter(bedtime), nullptr)) dayMenu << item.label;
+  EXPECT_EQ(dayMenu, (QStringList{morningAfter(bedtime).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("Open Polar sleep"),
+                                  QStringLiteral("Custom Metric Manual Input")}));
 
   // The same night scores that day's readiness, and the daily domains have their readers.
   for (const char* domain : {"activity", "stress", "sensing", "wellness"}) EXPECT_TRUE(engine->hasReader(domain)) << domain;

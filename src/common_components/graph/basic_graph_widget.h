@@ -31,8 +31,10 @@ struct GraphFeatureConfig {
   std::function<std::vector<ui::VadavuvMenuItem>(const GraphContextMenuData&)> contextMenuItemsBuilder;
 };
 
-// The menu of a dashboard chart: the day under the pointer as its heading.
-std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data);
+// The menu of a dashboard chart: the standard entries of the day under the pointer (none for an
+// x value that is not a date). `context` is the chart, for the language and the date pattern.
+std::vector<ui::VadavuvMenuItem> defaultGraphContextMenuItems(const GraphContextMenuData& data,
+                                                              QWidget* context = nullptr);
 
 // One cartesian chart of a configuration and its series on the chart layer: a series per
 // variable (a composite's children each as their own line), average lines, limit lines, a

@@ -1,5 +1,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 
+#include <QPointer>
+
 #include "common_components/query/metric_query_runner.h"
 #include "common_components/widget_state/graph_widget_state_notifier.h"
 #include "common_components/data_display/widget_state_view.h"
@@ -69,7 +71,10 @@ GraphWithDataQuery::GraphWithDataQuery(ServiceRegistry& registry, const ui::Vada
   graph_ = new BasicGraphWidget(pages);
   GraphFeatureConfig features;
   features.contextMenuEnabled = true;
-  features.contextMenuItemsBuilder = defaultGraphContextMenuItems;
+  QPointer<QWidget> menuContext = this;
+  features.contextMenuItemsBuilder = [menuContext](const GraphContextMenuData& data) {
+    return menuContext ? defaultGraphContextMenuItems(data, menuContext) : std::vector<ui::VadavuvMenuItem>{};
+  };
   graph_->setFeatures(std::move(features));
   stack_->addWidget(loading_);
   stack_->addWidget(message_);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/graph/day_context_menu.h"
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "core/domain_reader.h"
@@ -13,10 +14,13 @@
 #include "utils/date_time.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "l10n/app_localizations.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace vadavuv::ui::components {
@@ -181,12 +185,83 @@ TEST_F(GraphWithDataQueryTest, TheContextMenuRefersToTheBucketUnderThePointer) {
   EXPECT_EQ(asked[0], Json(localTime(2024, 3, 3).toMSecsSinceEpoch()));
   EXPECT_EQ(asked[1], Json(localTime(2024, 3, 2).toMSecsSinceEpoch()));
 
-  // The dashboard's own menu heads with the day.
+  // The dashboard's own menu heads with the day (the theme's pattern, "yyyy-MM-dd" without one).
   const auto items = defaultGraphContextMenuItems(GraphContextMenuData{asked[1]});
-  ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].label, "Sat, Mar 2, 2024");
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0].label, "2024-03-02");
   EXPECT_FALSE(items[0].enabled);
   EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json("run")}).empty());
+}
+
+// A right click on a dashboard chart's day: the date, the day's records, then tagging and manual
+// input, in English or Finnish; each entry acts on the day under the pointer.
+TEST_F(GraphWithDataQueryTest, TheDayMenuListsTheDaysRecordsAndActionsInTheUsersLanguage) {
+  auto widget = chartFor(chartSpec("daymenu", "training.distance"));
+  std::vector<QDate> asked;
+  std::vector<QString> opened;
+  std::vector<QDate> typedFor;
+  DayContextMenuSources sources;
+  sources.activities = [&](const QDate& d) {
+    asked.push_back(d);
+    return std::vector<DayMenuRecord>{{"oura", d, [&](QWidget*, const QString& t) { opened.push_back(t); }},
+                                      {"polar", d, {}}};
+  };
+  sources.sleeps = [&](const QDate& d) {
+    return std::vector<DayMenuRecord>{{"Oura", d.addDays(-1), [&](QWidget*, const QString& t) { opened.push_back(t); }}};
+  };
+  sources.manualInput = [&](QWidget* context, const QDate& d) {
+    EXPECT_NE(context, nullptr);
+    typedFor.push_back(d);
+  };
+  setDayContextMenuSources(sources);
+  struct Case {
+    const char* locale;
+    QStringList labels;
+    QString chosen;
+  };
+  const std::vector<Case> cases = {
+      {"en",
+       {"2024-03-02", "Open oura activity", "Open polar activity", "Open Oura sleep", "Custom Metric Manual Input"},
+       "Open Oura sleep"},
+      {"fi",
+       {"2024-03-02", "Avaa oura -aktiivisuus", "Avaa polar -aktiivisuus", "Avaa Oura -uni",
+        "Mukautetun mittarin manuaalinen syöttö"},
+       "Avaa oura -aktiivisuus"},
+      {"fi", {}, "Mukautetun mittarin manuaalinen syöttö"},
+  };
+  for (const auto& c : cases) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
+    QStringList shown;
+    ui::setContextMenuOpenHookForTesting([&](QWidget* w) {
+      auto* menu = qobject_cast<QMenu*>(w);
+      ASSERT_NE(menu, nullptr);
+      for (QAction* a : menu->actions()) shown << a->text();
+      for (QAction* a : menu->actions())
+        if (a->text() == c.chosen) a->trigger();
+      menu->close();
+    });
+    QWidget* target = surface(*widget);
+    const QPoint at = target->mapFrom(widget->graph()->chart(), pointAt(*widget, localTime(2024, 3, 2)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    test::processPendingEvents();
+    if (!c.labels.isEmpty()) {
+      EXPECT_EQ(shown, c.labels) << c.locale;
+    }
+  }
+  ui::setContextMenuOpenHookForTesting(nullptr);
+  l10n::AppLocalizations::clearCurrent();
+  EXPECT_EQ(opened, (std::vector<QString>{"Sleep 2024-03-01", "Aktiivisuus 2024-03-02"}));
+  EXPECT_EQ(typedFor, std::vector<QDate>{QDate(2024, 3, 2)});
+  EXPECT_EQ(asked.size(), 3u);
+
+  // Records that cannot be read leave no menu at all rather than a partial one.
+  sources.sleeps = [](const QDate&) -> std::vector<DayMenuRecord> { throw std::runtime_error("locked"); };
+  setDayContextMenuSources(sources);
+  EXPECT_TRUE(defaultGraphContextMenuItems(GraphContextMenuData{Json(localTime(2024, 3, 2).toMSecsSinceEpoch())}).empty());
+  setDayContextMenuSources({});
+  const auto plain = defaultGraphContextMenuItems(GraphContextMenuData{Json(localTime(2024, 3, 2).toMSecsSinceEpoch())});
+  ASSERT_EQ(plain.size(), 1u);  // nothing registered: the date alone
 }
 
 // Gap filling is bounded: a range that would fill more than 100,000 empty buckets (here four

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
 #include <QPlainTextEdit>
 
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
@@ -13,6 +15,11 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/training/data/save_session.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
+#include "support/training_session_fixtures.h"
 #include "l10n/locale_provider.h"
 #include "navigation/commands/global_command_service.h"
 #include "navigation/main_navigation_controller.h"
@@ -204,6 +211,90 @@ TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow)
   EXPECT_EQ(values->values()[0].datetime, QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
   values->deleteAt(0);
   EXPECT_TRUE(values->values().empty());
+  });
+}
+
+// The form's "Training Session" tab lists the stored sessions; a value typed there is stored once
+// per chosen session, under the date and time of the "Date & Time" tab.
+TEST_P(CustomMetricsShellTest, AManualValueTypedForSessionsIsStoredOncePerChosenSession) {
+  start(GetParam());
+  auto& registry = ServiceRegistry::instance();
+  auto database = registry.find<db::VadavuvDatabase>();
+  // The sessions are read as the application reads them, with the athlete's settings.
+  if (!registry.isRegistered<athlete::AbstractAthleteSettingsRepository>())
+    registry.put<athlete::AbstractAthleteSettingsRepository>(std::make_shared<athlete::FileAthleteSettingsRepository>(settingsDir_));
+  for (const char* id : {"ride-a", "ride-b"}) {
+    auto session = fixtures::multiSportSession();
+    fixtures::giveSessionId(session, QString::fromLatin1(id));
+    // Rows only: this start has no analytical store, and no device is stored.
+    for (auto& part : session.sessions) {
+      for (auto& lap : part.laps) {
+        lap.hrSamples = {};
+        lap.speedSamples = {};
+        lap.powerSamples = {};
+        lap.cadenceSamples = {};
+        lap.altitudeSamples = {};
+        lap.positionSamples = {};
+        lap.distanceSamples = {};
+        lap.timeSamples = {};
+      }
+    }
+    session.deviceId.reset();
+    session.device.reset();
+    session.sessionDevices.reset();
+    training::saveTrainingSession(*database, training::trainingServicesFrom(registry))(session, {.shouldOverride = true});
+  }
+  CustomMetric feel;
+  feel.name = QStringLiteral("custom.feel");
+  feel.type = CustomMetricType::manualInput;
+  feel.valueType = QStringLiteral("number");
+  registry.find<CustomMetricsNotifier>()->addCustomMetric(feel);
+  settleCustomMetricsShell();
+  withScreen([&](CustommetricListDialog* list) {
+  ASSERT_NE(list, nullptr);
+  const auto metric = store()->getCustomMetrics().at(0);
+  list->showView(CustomMetricView::manualInput, metric);
+  settleCustomMetricsShell();
+  auto* form = list->findChild<AddManualInputView*>();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->tabs(), nullptr);
+  EXPECT_EQ(form->tabs()->tabText(0), QStringLiteral("Date & Time"));
+  EXPECT_EQ(form->tabs()->tabText(1), QStringLiteral("Training Session"));
+  form->dateField()->setDate(QDate(2026, 3, 4));
+  form->tabs()->setCurrentIndex(1);
+  ASSERT_EQ(form->sessionList()->count(), 2);
+  form->fieldFor(QStringLiteral("custom.feel"))->setText(QStringLiteral("7"));
+  // No session chosen: said in the form, nothing stored, the form stays.
+  form->save();
+  settleCustomMetricsShell();
+  EXPECT_EQ(list->view(), CustomMetricView::manualInput);
+  EXPECT_EQ(form->errorText(), QStringLiteral("Please select a session"));
+  // Choosing and unchoosing marks the row; both chosen, one row each.
+  auto* sessions = form->sessionList();
+  sessions->itemClicked(sessions->item(0));
+  EXPECT_TRUE(sessions->item(0)->text().contains(QChar(0x2713)));
+  sessions->itemClicked(sessions->item(1));
+  sessions->itemClicked(sessions->item(0));
+  EXPECT_FALSE(sessions->item(0)->text().contains(QChar(0x2713)));
+  sessions->itemClicked(sessions->item(0));
+  QStringList chosen;
+  for (const auto& c : form->controller()->selectedSessions) chosen << c.id;
+  EXPECT_EQ(chosen.size(), 2);
+  form->save();
+  settleCustomMetricsShell();
+  EXPECT_EQ(list->view(), CustomMetricView::list);
+
+  const auto stored = getCustomMetricManualInputValues(*database)({metric.name});
+  ASSERT_EQ(stored.size(), 2u);
+  QStringList storedFor;
+  for (const auto& v : stored) {
+    EXPECT_EQ(v.value, QStringLiteral("7"));
+    EXPECT_EQ(v.datetime, QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
+    storedFor << v.trainingSessionId.value_or(QString());
+  }
+  storedFor.sort();
+  chosen.sort();
+  EXPECT_EQ(storedFor, chosen);
   });
 }
 

@@ -2,6 +2,11 @@
 // views file and preferences, with the page offscreen at desktop and phone widths.
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QVariantAnimation>
+
 #include "core/domain_reader.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
@@ -198,21 +203,56 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   EXPECT_NE(page.deleteViewButton(), nullptr);
 
   if (!phone) {
+    // The list's still fades out over the grid, then goes (driven here to its end).
     static_cast<QAbstractButton*>(page.layoutSwitch())->click();
+    test::processPendingEvents();  // the switch's queued toggle
+    page.syncFrames();
+    auto* fade = page.layoutFadeAnimation();
+    ASSERT_EQ(fade->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(fade->duration(), 300);
+    ASSERT_NE(page.layoutFadeStill(), nullptr);
+    fade->setCurrentTime(150);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page.layoutFadeStill()->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_GT(effect->opacity(), 0.0);
+    EXPECT_LT(effect->opacity(), 1.0);
+    fade->setCurrentTime(300);
     test::processPendingEvents();
+    EXPECT_EQ(page.layoutFadeStill(), nullptr);
     EXPECT_EQ(controller->layoutMode(), GraphLayoutMode::grid);
     EXPECT_TRUE(page.showsGrid());
     EXPECT_EQ(page.frames().size(), 2u);
   }
 
+  // The panel runs open to 720 px with the chat laid out at full width, and shut again.
   ASSERT_NE(page.chatButton(), nullptr);
+  auto* slide = page.chatAnimation();
   static_cast<QAbstractButton*>(page.chatButton())->click();
-  test::processPendingEvents();
+  ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(slide->duration(), 300);
+  slide->setCurrentTime(150);
   EXPECT_TRUE(page.chatPanel()->isVisible());
-  EXPECT_NE(page.chatPanel()->findChild<assistant::AgentChatApp*>(), nullptr);
-  static_cast<QAbstractButton*>(page.chatButton())->click();
+  EXPECT_GT(page.chatPanel()->width(), 0);
+  EXPECT_LT(page.chatPanel()->width(), 720);
+  auto* chat = page.chatPanel()->findChild<assistant::AgentChatApp*>();
+  ASSERT_NE(chat, nullptr);
+  slide->setCurrentTime(300);
   test::processPendingEvents();
+  EXPECT_EQ(page.chatPanel()->width(), 720);
+  EXPECT_EQ(chat->width(), 684);
+  static_cast<QAbstractButton*>(page.chatButton())->click();
+  ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
+  slide->setCurrentTime(150);
+  EXPECT_TRUE(page.chatPanel()->isVisible());
+  slide->setCurrentTime(300);
   EXPECT_FALSE(page.chatPanel()->isVisible());
+  // Opened again, the same chat comes back.
+  static_cast<QAbstractButton*>(page.chatButton())->click();
+  slide->setCurrentTime(300);
+  EXPECT_EQ(page.chatPanel()->findChild<assistant::AgentChatApp*>(), chat);
+  static_cast<QAbstractButton*>(page.chatButton())->click();
+  slide->setCurrentTime(300);
+  test::processPendingEvents();
 
   ui::VadavuvDialog::setOpenHookForTesting([](QDialog* d) { qobject_cast<ui::VadavuvDialog*>(d)->chooseAction(1); });
   page.showDeleteViewDialog(*controller->selectedSavedView());

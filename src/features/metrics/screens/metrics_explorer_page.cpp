@@ -24,6 +24,9 @@
 
 #include <functional>
 #include <QDialog>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -40,6 +43,22 @@ namespace {
 constexpr int kListGraphHeight = 440;
 constexpr int kGridGraphHeight = 220;
 constexpr int kChatPanelWidth = 720;
+constexpr int kChatWidth = 684;
+constexpr int kMetricsPageAnimationMs = 300;
+
+// Keeps its content laid out at the full panel width while its own width runs open or shut,
+// so the chat is clipped rather than squeezed.
+class MetricsChatClip : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QWidget* content = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (content) content->setGeometry(0, 0, kChatPanelWidth, height());
+  }
+};
 constexpr int kPickerMaxWidth = 380;
 
 GraphConfiguration dailyGraph(const char* id, qint64 position, const char* metric, const char* name, ui::GraphType type,
@@ -104,13 +123,26 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  chatPanel_ = new QWidget(this);
+  auto* clip = new MetricsChatClip(this);
+  chatPanel_ = clip;
   chatPanel_->setObjectName(QStringLiteral("metricsChatPanel"));
-  chatPanel_->setFixedWidth(kChatPanelWidth);
-  auto* chatRow = new QHBoxLayout(chatPanel_);
-  chatRow->setContentsMargins(8, 8, 16, 8);
+  chatPanel_->setFixedWidth(0);
+  chatContent_ = new QWidget(chatPanel_);
+  chatContent_->setObjectName(QStringLiteral("metricsChatContent"));
+  clip->content = chatContent_;
+  auto* chatRow = new QHBoxLayout(chatContent_);
+  chatRow->setContentsMargins(0, 8, 0, 8);
+  chatRow->setSpacing(0);
   chatPanel_->hide();
   outer->addWidget(chatPanel_);
+  chatAnimation_ = new QVariantAnimation(this);
+  chatAnimation_->setDuration(kMetricsPageAnimationMs);
+  chatAnimation_->setEasingCurve(QEasingCurve::InOutCubic);
+  connect(chatAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    const int width = v.toInt();
+    chatPanel_->setFixedWidth(width);
+    chatPanel_->setVisible(width > 0);
+  });
   auto* scroll = new QScrollArea(this);
   scroll_ = scroll;
   scroll->setWidgetResizable(true);
@@ -130,9 +162,25 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   column->addWidget(actions_);
   rebuildActions();
 
-  framesLayout_ = new QVBoxLayout;
+  framesHost_ = new QWidget(content);
+  framesHost_->setObjectName(QStringLiteral("metricsGraphs"));
+  framesLayout_ = new QVBoxLayout(framesHost_);
+  framesLayout_->setContentsMargins(0, 0, 0, 0);
   framesLayout_->setSpacing(16);
-  column->addLayout(framesLayout_);
+  column->addWidget(framesHost_);
+  layoutFade_ = new QVariantAnimation(this);
+  layoutFade_->setDuration(kMetricsPageAnimationMs);
+  layoutFade_->setEasingCurve(QEasingCurve::InOutCubic);
+  layoutFade_->setStartValue(1.0);
+  layoutFade_->setEndValue(0.0);
+  connect(layoutFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    if (!fadeStill_) return;
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(fadeStill_->graphicsEffect())) effect->setOpacity(v.toDouble());
+  });
+  connect(layoutFade_, &QVariantAnimation::finished, this, [this] {
+    if (fadeStill_) fadeStill_->deleteLater();
+    fadeStill_ = nullptr;
+  });
   column->addStretch(1);
   scroll->setWidget(content);
 
@@ -147,6 +195,10 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   subscriptions_.push_back(controller_->selectedSavedView.listen([this](const auto&) { rebuildActions(); }));
   subscriptions_.push_back(controller_->isChatOpen.listen([this](bool open) { showChat(open); }));
   showChat(controller_->isChatOpen());
+  // The page opens as it was left, without running the panel open again.
+  chatAnimation_->stop();
+  chatPanel_->setFixedWidth(controller_->isChatOpen() && chat_ ? kChatPanelWidth : 0);
+  chatPanel_->setVisible(controller_->isChatOpen() && chat_);
   syncFrames();
 }
 
@@ -287,13 +339,43 @@ void MetricsExplorerPage::showChat(bool open) {
           });
         }});
       }
-      auto* chat = new assistant::AgentChatApp(chats, std::move(options), chatPanel_);
+      auto* chat = new assistant::AgentChatApp(chats, std::move(options), chatContent_);
       chat->setObjectName(QStringLiteral("metricsChat"));
-      chatPanel_->layout()->addWidget(chat);
+      chat->setFixedWidth(kChatWidth);
+      auto* row = static_cast<QHBoxLayout*>(chatContent_->layout());
+      row->addWidget(chat);
+      row->addSpacing(16);
+      auto* divider = new QFrame(chatContent_);
+      divider->setFrameShape(QFrame::VLine);
+      divider->setObjectName(QStringLiteral("metricsChatDivider"));
+      row->addWidget(divider);
       chat_ = chat;
     }
   }
-  chatPanel_->setVisible(open && chat_);
+  const int target = open && chat_ ? kChatPanelWidth : 0;
+  if (chatAnimation_->state() == QAbstractAnimation::Running) chatAnimation_->stop();
+  if (chatPanel_->width() == target && chatPanel_->isHidden() == (target == 0)) return;
+  chatAnimation_->setStartValue(chatPanel_->isHidden() ? 0 : chatPanel_->width());
+  chatAnimation_->setEndValue(target);
+  chatAnimation_->start();
+}
+
+void MetricsExplorerPage::fadeOutArrangement() {
+  if (!framesHost_->isVisible() || framesHost_->width() <= 0 || framesHost_->height() <= 0) return;
+  if (layoutFade_->state() == QAbstractAnimation::Running) layoutFade_->stop();
+  if (fadeStill_) fadeStill_->deleteLater();
+  auto* still = new QLabel(framesHost_);
+  still->setObjectName(QStringLiteral("metricsLayoutFadeStill"));
+  still->setPixmap(framesHost_->grab());
+  still->setGeometry(0, 0, framesHost_->width(), framesHost_->height());
+  still->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* effect = new QGraphicsOpacityEffect(still);
+  effect->setOpacity(1.0);
+  still->setGraphicsEffect(effect);
+  still->show();
+  still->raise();
+  fadeStill_ = still;
+  layoutFade_->start();
 }
 
 void MetricsExplorerPage::pressUpdateView() {
@@ -384,8 +466,11 @@ void MetricsExplorerPage::syncFrames() {
       delete item;
     }
   };
+  const bool grid = controller_->layoutMode() == GraphLayoutMode::grid;
+  if (everSynced_ && grid != shownGrid_) fadeOutArrangement();
+  everSynced_ = true;
   empty(framesLayout_);
-  shownGrid_ = controller_->layoutMode() == GraphLayoutMode::grid;
+  shownGrid_ = grid;
   QHBoxLayout* gridRow = nullptr;
   for (const auto& g : graphs) {
     const QString id = g.id;
@@ -422,7 +507,7 @@ void MetricsExplorerPage::syncFrames() {
                         before.shownRange == in.shownRange;
       if (!same) shown.frame->setInputs(std::move(in));
     } else {
-      shown.frame = new DataGraphWithControlButtons(std::move(in), this);
+      shown.frame = new DataGraphWithControlButtons(std::move(in), framesHost_);
       shown.frame->setObjectName(QStringLiteral("metricsGraph_") + id);
     }
     shown.dataVersion = controller_->dataVersion(id);
@@ -443,6 +528,7 @@ void MetricsExplorerPage::syncFrames() {
     if (!kept.count(id) && shown.frame) ui::components::retireWidget(shown.frame);
   }
   shown_ = std::move(kept);
+  if (fadeStill_) fadeStill_->raise();
   if (picker_ && controller_->globalTimeRange()) picker_->setTimeRange(*controller_->globalTimeRange());
   QPointer<QScrollArea> scroll = scroll_;
   QMetaObject::invokeMethod(this, [scroll, scrolled] {

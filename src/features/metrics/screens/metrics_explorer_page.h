@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QScrollArea;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace vadavuv {
@@ -59,7 +61,13 @@ class MetricsExplorerPage : public QWidget {
 
   // The action row's controls (none when not shown).
   QWidget* chatButton() const { return chatButton_; }
+  // The panel's width runs to 720 (open) or 0 (closed) over 300 ms; its content stays 720 wide
+  // and is clipped meanwhile.
   QWidget* chatPanel() const { return chatPanel_; }
+  QVariantAnimation* chatAnimation() const { return chatAnimation_; }
+  // A change of layout fades the old arrangement (a still of it over the new one) out over 300 ms.
+  QVariantAnimation* layoutFadeAnimation() const { return layoutFade_; }
+  QLabel* layoutFadeStill() const { return fadeStill_; }
   ui::VadavuvDropdownButton* viewPicker() const { return viewPicker_; }
   QWidget* deleteViewButton() const { return deleteView_; }
   QWidget* saveViewButton() const { return saveView_; }
@@ -78,6 +86,8 @@ class MetricsExplorerPage : public QWidget {
  private:
   void queueSync();
   void showChat(bool open);
+  void placeChatContent();
+  void fadeOutArrangement();
   void showAddToDashboardDialog(const QString& graphId);
 
   struct Shown {
@@ -94,7 +104,13 @@ class MetricsExplorerPage : public QWidget {
   ui::FlowLayout* flow_ = nullptr;
   QWidget* chatButton_ = nullptr;
   QWidget* chatPanel_ = nullptr;
+  QWidget* chatContent_ = nullptr;
   QWidget* chat_ = nullptr;
+  QVariantAnimation* chatAnimation_ = nullptr;
+  QWidget* framesHost_ = nullptr;
+  QVariantAnimation* layoutFade_ = nullptr;
+  QPointer<QLabel> fadeStill_;
+  bool everSynced_ = false;
   ui::VadavuvDropdownButton* viewPicker_ = nullptr;
   QWidget* deleteView_ = nullptr;
   QWidget* saveView_ = nullptr;

@@ -176,4 +176,81 @@ void LocalCustomMetricRepository::replaceCustomMetrics(const std::vector<CustomM
   publish(list);
 }
 
+SharedPrefsCustomMetricRepository::SharedPrefsCustomMetricRepository(ReadText read, WriteText write)
+    : read_(std::move(read)), write_(std::move(write)) {}
+
+std::vector<CustomMetric> SharedPrefsCustomMetricRepository::getCustomMetrics() {
+  std::vector<CustomMetric> out;
+  try {
+    const QString text = read_ ? read_() : QString();
+    if (text.trimmed().isEmpty()) return out;
+    const Json array = Json::parse(text.toStdString());
+    if (!array.is_array()) return out;
+    for (const Json& entry : array) {
+      CustomMetric m = CustomMetric::fromMap(entry);
+      m.name = addCustomPrefix(m.name);
+      out.push_back(std::move(m));
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return out;
+}
+
+void SharedPrefsCustomMetricRepository::writeAndPublish(const std::vector<CustomMetric>& metrics) {
+  Json array = Json::array();
+  for (CustomMetric m : metrics) {
+    m.name = stripCustomPrefix(m.name);
+    array.push_back(m.toMap());
+  }
+  try {
+    if (write_) write_(QString::fromStdString(array.dump()));
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Failed to store the custom metrics in the preferences"), QString::fromUtf8(e.what()));
+  }
+  publish(getCustomMetrics());
+}
+
+void SharedPrefsCustomMetricRepository::saveCustomMetric(const CustomMetric& given) {
+  CustomMetric metric = given;
+  if (metric.id.isEmpty()) metric.id = Uuid().v4();
+  validateCustomMetricName(metric.name);
+  metric.name = addCustomPrefix(metric.name);
+  auto list = getCustomMetrics();
+  std::erase_if(list, [&](const CustomMetric& m) { return m.id == metric.id; });
+  list.push_back(metric);
+  writeAndPublish(list);
+}
+
+void SharedPrefsCustomMetricRepository::updateCustomMetric(const CustomMetric& oldMetric, const CustomMetric& given) {
+  CustomMetric metric = given;
+  if (metric.id.isEmpty()) metric.id = Uuid().v4();
+  validateCustomMetricName(metric.name);
+  metric.name = addCustomPrefix(metric.name);
+  auto list = getCustomMetrics();
+  std::erase_if(list, [&](const CustomMetric& m) {
+    return oldMetric.id.isEmpty() ? m.name == addCustomPrefix(oldMetric.name) : m.id == oldMetric.id;
+  });
+  list.push_back(metric);
+  writeAndPublish(list);
+}
+
+void SharedPrefsCustomMetricRepository::deleteCustomMetric(const CustomMetric& metric) {
+  auto list = getCustomMetrics();
+  std::erase_if(list, [&](const CustomMetric& m) {
+    return metric.id.isEmpty() ? m.name == addCustomPrefix(metric.name) : m.id == metric.id;
+  });
+  writeAndPublish(list);
+}
+
+void SharedPrefsCustomMetricRepository::replaceCustomMetrics(const std::vector<CustomMetric>& metrics) {
+  std::vector<CustomMetric> list;
+  for (CustomMetric m : metrics) {
+    if (m.id.isEmpty()) m.id = Uuid().v4();
+    m.name = addCustomPrefix(m.name);
+    list.push_back(std::move(m));
+  }
+  writeAndPublish(list);
+}
+
 }  // namespace vadavuv::metrics

@@ -76,6 +76,29 @@ class LocalCustomMetricRepository : public AbstractCustomMetricRepository {
   QString problem_;
 };
 
+// The store of last resort, used only when start-up failed before the registrations: the same
+// JSON array as one text value of the key-value preferences ("beta-custom_metrics"), read and
+// written through the two functions given. A text that cannot be read lists as empty; a failed
+// write leaves the old text. Ids work as in the file store, so a save never doubles an entry.
+class SharedPrefsCustomMetricRepository : public AbstractCustomMetricRepository {
+ public:
+  using ReadText = std::function<QString()>;
+  using WriteText = std::function<void(const QString&)>;
+  SharedPrefsCustomMetricRepository(ReadText read, WriteText write);
+
+  std::vector<CustomMetric> getCustomMetrics() override;
+  void saveCustomMetric(const CustomMetric& metric) override;
+  void updateCustomMetric(const CustomMetric& oldMetric, const CustomMetric& newMetric) override;
+  void deleteCustomMetric(const CustomMetric& metric) override;
+  void replaceCustomMetrics(const std::vector<CustomMetric>& metrics) override;
+
+ private:
+  void writeAndPublish(const std::vector<CustomMetric>& metrics);
+
+  ReadText read_;
+  WriteText write_;
+};
+
 // The checked name of a metric about to be stored: the name without one leading "custom."
 // must be URL-safe; throws std::invalid_argument ("Metric name must contain only ...").
 void validateCustomMetricName(const QString& name);

@@ -1,4 +1,13 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+#include <algorithm>
+#include <QStackedLayout>
+#include <QTabBar>
+#include <QListWidget>
+
+#include <QPointer>
+
+#include <QDialog>
 
 #include "data/table/database.h"
 #include "features/metrics/custom_metrics/evaluator/custom_metric_evaluator.h"
@@ -255,6 +264,46 @@ QDateTime CustomMetricAddManualInputController::selectedDateTime() const {
   return QDateTime(selectedDate, t, Qt::LocalTime);
 }
 
+void CustomMetricAddManualInputController::loadSessions(const std::function<std::vector<ManualInputSessionChoice>()>& read) {
+  isLoadingSessions = true;
+  Q_EMIT stateChanged();
+  try {
+    sessions = read ? read() : std::vector<ManualInputSessionChoice>{};
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to load training sessions"), customMetricErrorText(e));
+    sessions.clear();
+  }
+  isLoadingSessions = false;
+  Q_EMIT stateChanged();
+}
+
+void CustomMetricAddManualInputController::selectSession(const QString& id) {
+  if (isSessionSelected(id)) return;
+  for (const auto& s : sessions) {
+    if (s.id == id) {
+      selectedSessions.push_back(s);
+      break;
+    }
+  }
+  Q_EMIT stateChanged();
+}
+
+void CustomMetricAddManualInputController::unselectSession(const QString& id) {
+  std::erase_if(selectedSessions, [&](const ManualInputSessionChoice& s) { return s.id == id; });
+  Q_EMIT stateChanged();
+}
+
+bool CustomMetricAddManualInputController::isSessionSelected(const QString& id) const {
+  return std::any_of(selectedSessions.begin(), selectedSessions.end(),
+                     [&](const ManualInputSessionChoice& s) { return s.id == id; });
+}
+
+void CustomMetricAddManualInputController::setActiveTab(int index) {
+  activeTab = index;
+  inputMode = index == 1 ? InputMode::session : InputMode::datetime;
+  Q_EMIT stateChanged();
+}
+
 std::optional<QString> CustomMetricAddManualInputController::errorFor(const CustomMetric& metric) const {
   const auto it = errors_.find(metric.name);
   if (it == errors_.end()) return std::nullopt;
@@ -278,12 +327,24 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
       return false;
     }
   }
+  if (inputMode == InputMode::session && selectedSessions.empty()) {
+    // Nothing would be stored; the form says so rather than closing.
+    errorMessage = QStringLiteral("Please select a session");
+    errors_[metric.name] = *errorMessage;
+    return false;
+  }
   isSaving = true;
   errorMessage.reset();
   Q_EMIT stateChanged();
   bool saved = false;
   try {
-    saveCustomMetricManualInputValue(*database_, selectedDateTime(), metric.name, type, text, std::nullopt);
+    // Every row of one save has the date and time of the "Date & Time" tab, also per session.
+    if (inputMode == InputMode::session) {
+      for (const auto& session : selectedSessions)
+        saveCustomMetricManualInputValue(*database_, selectedDateTime(), metric.name, type, text, session.id);
+    } else {
+      saveCustomMetricManualInputValue(*database_, selectedDateTime(), metric.name, type, text, std::nullopt);
+    }
     saved = true;
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to save value: "), customMetricErrorText(e));
@@ -341,7 +402,39 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
       layout->addWidget(box);
     }
   }
-  auto* when = new QHBoxLayout();
+  tabs_ = new QTabBar(this);
+  tabs_->setObjectName(QStringLiteral("manualInputTabs"));
+  tabs_->addTab(QStringLiteral("Date & Time"));
+  tabs_->addTab(QStringLiteral("Training Session"));
+  layout->addWidget(tabs_);
+  tabPages_ = new QStackedLayout();
+  layout->addLayout(tabPages_);
+  auto* datePage = new QWidget(this);
+  auto* when = new QHBoxLayout(datePage);
+  when->setContentsMargins(0, 0, 0, 0);
+  tabPages_->addWidget(datePage);
+  auto* sessionPage = new QWidget(this);
+  auto* sessionColumn = new QVBoxLayout(sessionPage);
+  sessionColumn->setContentsMargins(0, 0, 0, 0);
+  noSessions_ = new QLabel(sessionPage);
+  noSessions_->setObjectName(QStringLiteral("manualInputNoSessions"));
+  sessionColumn->addWidget(noSessions_);
+  sessionList_ = new QListWidget(sessionPage);
+  sessionList_->setObjectName(QStringLiteral("manualInputSessions"));
+  sessionList_->setFixedHeight(200);
+  sessionList_->setSelectionMode(QAbstractItemView::NoSelection);
+  sessionColumn->addWidget(sessionList_);
+  tabPages_->addWidget(sessionPage);
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    controller_->setActiveTab(index);
+    tabPages_->setCurrentIndex(index);
+  });
+  connect(sessionList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const QString id = item->data(Qt::UserRole).toString();
+    if (controller_->isSessionSelected(id)) controller_->unselectSession(id);
+    else controller_->selectSession(id);
+    rebuildSessions();
+  });
   when->addWidget(new QLabel(QStringLiteral("Date: "), this));
   date_ = new QDateEdit(controller_->selectedDate, this);
   date_->setCalendarPopup(true);
@@ -353,7 +446,6 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   connect(time_, &QTimeEdit::timeChanged, this, [this](const QTime& t) { controller_->selectedTime = t; });
   when->addWidget(time_);
   when->addStretch(1);
-  layout->addLayout(when);
   fieldsLayout_ = new QVBoxLayout();
   layout->addLayout(fieldsLayout_);
   error_ = new QLabel(this);
@@ -373,6 +465,24 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   buttons->addWidget(save);
   layout->addLayout(buttons);
   rebuildFields();
+  controller_->loadSessions(services_.readSessions);
+  rebuildSessions();
+}
+
+void AddManualInputView::rebuildSessions() {
+  const auto& c = *controller_;
+  sessionList_->clear();
+  noSessions_->setText(c.isLoadingSessions ? QStringLiteral("Loading…") : QStringLiteral("No training sessions found"));
+  noSessions_->setVisible(c.isLoadingSessions || c.sessions.empty());
+  sessionList_->setVisible(!c.isLoadingSessions && !c.sessions.empty());
+  for (const auto& s : c.sessions) {
+    const bool chosen = c.isSessionSelected(s.id);
+    const QString mark = chosen ? QStringLiteral("  \u2713") : QString();
+    auto* item = new QListWidgetItem(s.type + mark + QStringLiteral("\n") +
+                                         ui::DateFormatHelper::formatDateTime(this, s.startTime),
+                                     sessionList_);
+    item->setData(Qt::UserRole, s.id);
+  }
 }
 
 void AddManualInputView::rebuildFields() {
@@ -635,6 +745,28 @@ void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServic
   options.maxWidth = 600;
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, content, options);
+}
+
+void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServices& services, const QDate& date) {
+  // The day's noon unless it is today: a value typed for a past day belongs to that day.
+  const QDateTime now = services.now ? services.now() : QDateTime::currentDateTime();
+  const QDateTime at = date == now.date() ? now : QDateTime(date, QTime(12, 0));
+  auto* holder = new QWidget;
+  holder->setObjectName(QStringLiteral("customMetricInputDialog"));
+  holder->setMinimumWidth(420);
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> guard = holder;
+  auto* view = new AddManualInputView(services, at, std::nullopt, [guard] {
+    if (!guard) return;
+    if (auto* dialog = qobject_cast<QDialog*>(guard->window())) dialog->accept();
+  }, holder);
+  column->addWidget(view);
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Add Manual Input");
+  options.maxWidth = 600;
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
+  ui::VadavuvDialog::show<bool>(context, holder, options);
 }
 
 }  // namespace vadavuv::metrics

@@ -21,6 +21,8 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QTabBar;
 class QStackedLayout;
 class QTimeEdit;
 class QVBoxLayout;
@@ -33,6 +35,13 @@ namespace vadavuv::metrics {
 
 class CustomMetricTextInput;
 
+// A stored training session a manual value can belong to.
+struct ManualInputSessionChoice {
+  QString id;
+  QString type;
+  QDateTime startTime;
+};
+
 // What the custom-metric screens work with.
 struct CustomMetricScreenServices {
   std::shared_ptr<CustomMetricsNotifier> notifier;
@@ -41,6 +50,8 @@ struct CustomMetricScreenServices {
   // The catalogue's metric names (suggested and drawn in formulas).
   QStringList catalogue;
   std::function<QDateTime()> now;
+  // Every stored training session, newest first; none: the session tab lists none.
+  std::function<std::vector<ManualInputSessionChoice>()> readSessions;
 };
 
 // One row per metric: the name, what it is, and its actions. Every action goes to a callback.
@@ -106,15 +117,30 @@ class CustomMetricAddManualInputController : public QObject {
   Q_OBJECT
 
  public:
+  // Where the next save writes: a plain date and time, or one row per chosen session.
+  enum class InputMode { datetime, session };
+
   CustomMetricAddManualInputController(std::shared_ptr<db::Database> database, QDateTime now, QObject* parent = nullptr);
 
   std::vector<CustomMetric> selectedMetrics;
+  InputMode inputMode = InputMode::datetime;
+  // 0 "Date & Time", 1 "Training Session".
+  int activeTab = 0;
+  std::vector<ManualInputSessionChoice> sessions;
+  bool isLoadingSessions = false;
+  std::vector<ManualInputSessionChoice> selectedSessions;
   QDate selectedDate;
   std::optional<QTime> selectedTime;
   std::optional<QString> errorMessage;
   bool isSaving = false;
 
   QDateTime selectedDateTime() const;
+  // A failed read leaves the list empty.
+  void loadSessions(const std::function<std::vector<ManualInputSessionChoice>()>& read);
+  void selectSession(const QString& id);
+  void unselectSession(const QString& id);
+  bool isSessionSelected(const QString& id) const;
+  void setActiveTab(int index);
   QString& textFor(const CustomMetric& metric) { return texts_[metric.name]; }
   std::optional<QString> errorFor(const CustomMetric& metric) const;
   void clearErrorFor(const CustomMetric& metric) { errors_.erase(metric.name); }
@@ -145,11 +171,16 @@ class AddManualInputView : public QWidget {
   QCheckBox* checkboxFor(const QString& metricName) const;
   QDateEdit* dateField() const { return date_; }
   QTimeEdit* timeField() const { return time_; }
+  QTabBar* tabs() const { return tabs_; }
+  // The session tab's list (none while loading or without sessions) and its empty text.
+  QListWidget* sessionList() const { return sessionList_; }
+  QLabel* noSessionsLabel() const { return noSessions_; }
   QString errorText() const;
   void save();
 
  private:
   void rebuildFields();
+  void rebuildSessions();
 
   CustomMetricScreenServices services_;
   CustomMetricAddManualInputController* controller_ = nullptr;
@@ -161,6 +192,10 @@ class AddManualInputView : public QWidget {
   QVBoxLayout* fieldsLayout_ = nullptr;
   QDateEdit* date_ = nullptr;
   QTimeEdit* time_ = nullptr;
+  QTabBar* tabs_ = nullptr;
+  QStackedLayout* tabPages_ = nullptr;
+  QListWidget* sessionList_ = nullptr;
+  QLabel* noSessions_ = nullptr;
   QLabel* error_ = nullptr;
 };
 
@@ -217,5 +252,7 @@ class CustommetricListDialog : public QWidget {
 
 // The list dialog as a modal dialog over the context.
 void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServices& services);
+// The manual-input form for `date` in a dialog of its own, closed once the values are stored.
+void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServices& services, const QDate& date);
 
 }  // namespace vadavuv::metrics
