@@ -1,6 +1,7 @@
 // The minute-by-minute class series, its labels, colours and tooltip, and the card of a day.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 

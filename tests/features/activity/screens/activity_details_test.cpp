@@ -70,7 +70,9 @@ class ActivityDetailsStore : public ::testing::Test {
                         activityDetailsTitle(may3().date()));
     if (!navigator.topPage()) return nullptr;
     auto* view = navigator.topPage()->findChild<ActivityDetailsWithQuery*>();
-    if (view) EXPECT_TRUE(test::pumpUntil([view] { return view->state() != ActivityDetailsWithQuery::State::loading; }));
+    if (view) {
+      EXPECT_TRUE(test::pumpUntil([view] { return view->state() != ActivityDetailsWithQuery::State::loading; }));
+    }
     return view;
   }
   QTemporaryDir dir_;
