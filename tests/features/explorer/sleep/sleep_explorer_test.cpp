@@ -2,6 +2,7 @@
 // rows, the workbench with its graph, and the workbench loader on the real stores.
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -321,16 +322,27 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   EXPECT_GE(bench->graphRegion()->minimumHeight(), 200);
 }
 
+// Animations stand still until a test drives them to their end.
+class StillAnimationClock : public QAnimationDriver {
+ public:
+  StillAnimationClock() { install(); }
+  ~StillAnimationClock() override { uninstall(); }
+  qint64 elapsed() const override { return 0; }
+};
+
 // The first night replaces the empty state with the graph, which fades in while sliding up from
 // 5 % of the region's height; the view toggle brings a new graph area the same way. Driven to
 // their end, the animations leave the content in place and fully opaque.
 TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFrostedGlass) {
+  StillAnimationClock clock;
   open(1600);
   auto* bench = page->workbench();
   EXPECT_EQ(bench->enteringChild(), nullptr);
   list()->activateRow(0);
+  test::finishAnimations(list());
   settleExplorer();
   list()->activateRow(firstNightRow());
+  ASSERT_TRUE(test::pumpUntil([bench] { return !bench->isShowingEmptyState(); }));
   QWidget* entering = bench->enteringChild();
   ASSERT_NE(entering, nullptr);
   EXPECT_FALSE(bench->isShowingEmptyState());
@@ -355,6 +367,7 @@ TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFr
 // A month opens over 200 ms, its nights' rows growing from nothing while they fade in, and
 // closes the same way back, its rows kept until the animation ends.
 TEST_F(SleepExplorerPageTest, AMonthOpensAndClosesAnimated) {
+  StillAnimationClock clock;
   open(1600);
   const QString month = list()->shownMonthKeys().front();
   const auto nightsOf = [this, &month] {
