@@ -1,6 +1,7 @@
 #include "features/activity/screens/widgets/activity_class_graph.h"
 
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/minute_steps.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -19,20 +20,7 @@ constexpr qint64 kActivityMinuteMs = 60000;
 
 std::vector<ActivityClassMinute> activityClassMinutes(const std::map<QDateTime, int>& classes) {
   std::vector<ActivityClassMinute> out;
-  if (classes.empty()) return out;
-  const qint64 first = classes.begin()->first.toMSecsSinceEpoch();
-  const qint64 last = classes.rbegin()->first.toMSecsSinceEpoch();
-  out.reserve(static_cast<std::size_t>((last - first) / kActivityMinuteMs + 1));
-  // One walk over the entries: the entry in force advances while the next one is due.
-  auto current = classes.begin();
-  for (qint64 minute = first; minute <= last; minute += kActivityMinuteMs) {
-    auto next = std::next(current);
-    while (next != classes.end() && next->first.toMSecsSinceEpoch() <= minute) {
-      current = next;
-      next = std::next(current);
-    }
-    out.push_back({QDateTime::fromMSecsSinceEpoch(minute), current->second});
-  }
+  for (auto& [time, cls] : ui::minuteStepsInForce(classes)) out.push_back({std::move(time), cls});
   return out;
 }
 
