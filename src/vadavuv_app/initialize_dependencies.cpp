@@ -19,6 +19,8 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/activity/data/activity_summary_rows.h"
+#include "features/activity/screens/details/activity_details_with_query.h"
+#include "features/activity/screens/details/open_activity_details.h"
 #include "features/dashboard/dashboard_registrations.h"
 #include "features/filter/screens/saved_filter_services.h"
 #include "features/search/screens/database_command_search.h"
@@ -37,6 +39,7 @@
 #include "features/training/analytics/analytics_save_hooks.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "features/training/screens/details_view/training_session_details_with_query.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "features/training/use_cases/training_services_lookup.h"
 #include "platform/preferences_store.h"
@@ -50,6 +53,7 @@
 #include "features/routes/use_cases/my_routes_controller.h"
 #include "features/routes/use_cases/save_route.h"
 #include "utils/uuid.h"
+#include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/routes/route_matching_save_hooks.h"
 #include "vadavuv_app/routes/session_track_adapter.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
@@ -57,6 +61,7 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_tile_settings.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -111,7 +116,37 @@ void registerCommandSearch(ServiceRegistry& registry) {
       [&registry](const QString& id, const QString& integration, const QString& title) {
         sleep::openSleepDetailsById(registry, id,
                                     integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
+      },
+      [&registry](const QDate& day, const QString& integration, const QString& title) {
+        activity::openActivityDetails(registry, day,
+                                      integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
       }));
+}
+
+// What a secondary operating-system window shows for one record.
+class RecordSubWindowPages : public SubWindowPages {
+ public:
+  explicit RecordSubWindowPages(ServiceRegistry& registry) : registry_(registry) {}
+  QWidget* trainingSessionDetails(const Json& data) override {
+    const auto id = data.is_object() ? data.find("id") : data.end();
+    if (!data.is_object() || id == data.end() || !id->is_string()) {
+      auto* label = new QLabel(QStringLiteral("Training session data is required"));
+      label->setAlignment(Qt::AlignCenter);
+      return label;
+    }
+    return training::buildTrainingSessionDetailsWithQuery(QString::fromStdString(id->get<std::string>()));
+  }
+  // Every provider's summary of the day.
+  QWidget* dailyActivityDetails(const QDate& day) override {
+    return activity::buildActivityDetailsWithQuery(registry_, day, std::nullopt);
+  }
+
+ private:
+  ServiceRegistry& registry_;
+};
+
+void registerSubWindowPages(ServiceRegistry& registry) {
+  registry.put<SubWindowPages>(std::make_shared<RecordSubWindowPages>(registry));
 }
 
 // The one controller every sleep chart shares, on the application's hover bus.
@@ -306,6 +341,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerMapTiles(registry);
   training::registerTrainingSessionOpening(registry);
   registerCommandSearch(registry);
+  registerSubWindowPages(registry);
   registerMetricQuery(registry);
   registerIntegrationServices(registry);
 }

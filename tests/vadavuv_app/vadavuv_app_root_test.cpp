@@ -14,6 +14,9 @@
 
 #include "common_components/notifications/notification_controller.h"
 #include "data/vadavuv_database.h"
+#include "features/activity/activity_test_rows.h"
+#include "features/activity/screens/details/activity_details_view.h"
+#include "features/activity/screens/details/activity_details_with_query.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "features/settings/athlete_settings_registrations.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
@@ -167,6 +170,30 @@ TEST(VadavuvAppRoot, SecondaryWindowShowsThePageItsArgumentsName) {
   EXPECT_TRUE(showsText(&root, "Sleep details not implemented"));
   EXPECT_FALSE(root.content()->findChild<navigation::BaseNavigation*>());
   EXPECT_FALSE(root.content()->findChild<navigation::MacOSPlatformMenuBar*>());
+}
+
+// A secondary window for a day's activity: every provider's summary of the day its data names.
+TEST(VadavuvAppRoot, SecondaryWindowShowsTheDaysActivityDetails) {
+  StartupEnvironment env;
+  auto database = ServiceRegistry::instance().put(app::createDefaultDatabase());
+  activity::testing::store(*database, activity::testing::ouraDay(activity::testing::may3()));
+  // The start-up registrations, the secondary window's pages among them.
+  initializeDependencies(ServiceRegistry::instance());
+  const Json arguments = Json::parse(
+      R"({"id": "w-3", "header": "Activity", "domainType": "DomainType.activity", "data": {"date": "2024-05-03"}})");
+  VadavuvApp root(QString("w-3"), arguments, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(500, 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  ASSERT_TRUE(waitUntil([&] { return root.content()->findChild<activity::ActivityDetailsWithQuery*>() != nullptr; }));
+  auto* details = root.content()->findChild<activity::ActivityDetailsWithQuery*>();
+  EXPECT_EQ(details->day(), QDate(2024, 5, 3));
+  EXPECT_FALSE(details->integration().has_value());
+  ASSERT_TRUE(waitUntil([&] { return details->state() != activity::ActivityDetailsWithQuery::State::loading; }));
+  ASSERT_EQ(details->state(), activity::ActivityDetailsWithQuery::State::single);
+  EXPECT_EQ(details->details()->activity().steps, 8000);
+  EXPECT_EQ(details->details()->contentMaximumWidth(), QWIDGETSIZE_MAX);
 }
 
 TEST(VadavuvAppRoot, FailedSignInCheckShowsTheLocalOnlySnackBar) {

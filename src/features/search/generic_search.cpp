@@ -134,6 +134,46 @@ std::vector<sleep::SleepSessionSearchResult> searchSleeps(db::Database& database
   return out;
 }
 
+// The Oura days whose id contains the text, and the Oura and Polar days on the typed day or
+// inside the day span of a tag whose type matches the text (a Polar day found by a tag only
+// when its id contains the text too). `dayStart`..`dayEnd` is the typed day in stored seconds.
+std::vector<Json> searchActivityDays(db::Database& database, const QString& pattern, qint64 dayStart, qint64 dayEnd) {
+  std::vector<Json> out;
+  const auto add = [&out](const db::Row& row, const QString& id, const char* dayColumn, const char* steps,
+                          const char* integration) {
+    Json r = Json::object();
+    r["id"] = utf8(id);
+    const auto day = integerOf(row, dayColumn);
+    r["date"] = day ? Json(utf8(QDateTime::fromSecsSinceEpoch(*day).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))))
+                    : Json();
+    r["calories"] = integerOf(row, "calories").value_or(0);
+    r["steps"] = integerOf(row, steps).value_or(0);
+    r["integration"] = integration;
+    r["resultType"] = "activity";
+    out.push_back(std::move(r));
+  };
+  const QString taggedDay = QStringLiteral(
+      "EXISTS (SELECT 1 FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id "
+      "WHERE (a.tag_type_code LIKE ?1 ESCAPE '\\' OR a.custom_name LIKE ?1 ESCAPE '\\') "
+      "AND %1 BETWEEN t.start_day AND t.end_day)");
+  for (const auto& row : database.select(
+           QStringLiteral("SELECT id, day, total_calories AS calories, steps FROM oura_activity_summary "
+                          "WHERE id LIKE ?1 ESCAPE '\\' OR (day BETWEEN ?2 AND ?3) OR %1 ORDER BY day DESC LIMIT %2")
+               .arg(taggedDay.arg(QStringLiteral("day")))
+               .arg(kMaxRows),
+           {pattern, dayStart, dayEnd}))
+    add(row, textOf(row, "id"), "day", "steps", "oura");
+  for (const auto& row : database.select(
+           QStringLiteral("SELECT id, date, calories, active_steps FROM polar_activity_summary "
+                          "WHERE (date BETWEEN ?2 AND ?3) OR (%1 AND CAST(id AS TEXT) LIKE ?1 ESCAPE '\\') "
+                          "ORDER BY date DESC LIMIT %2")
+               .arg(taggedDay.arg(QStringLiteral("date")))
+               .arg(kMaxRows),
+           {pattern, dayStart, dayEnd}))
+    add(row, QString::number(integerOf(row, "id").value_or(0)), "date", "active_steps", "polar");
+  return out;
+}
+
 // The instant a result sorts by: a session's start, a night's day; none sorts last.
 std::optional<qint64> resultSortKey(const Json& row) {
   const char* key = row.value("resultType", std::string()) == "training" ? "startTime" : "date";
@@ -221,10 +261,26 @@ std::vector<Json> performGenericSearch(db::Database& database, const QString& te
   std::vector<qint64> days;
   for (const auto& s : sleeps)
     if (s.date.isValid()) days.push_back(s.date.toSecsSinceEpoch());
+  auto activityDays = searchActivityDays(database, pattern, dayStart, dayEnd);
+  const auto activityDay = [](const Json& r) -> std::optional<qint64> {
+    const auto it = r.find("date");
+    if (it == r.end() || !it->is_string()) return std::nullopt;
+    const auto parsed = tryParseIsoDateTime(QString::fromStdString(it->get<std::string>()));
+    if (!parsed) return std::nullopt;
+    return parsed->toSecsSinceEpoch();
+  };
+  for (const auto& r : activityDays)
+    if (auto day = activityDay(r)) days.push_back(*day);
   const auto dayTags = tagsByStartDay(database, days);
   for (const auto& s : sleeps) {
     Json r = s.toMap();
     const auto tag = s.date.isValid() ? dayTags.find(s.date.toSecsSinceEpoch()) : dayTags.end();
+    r["tags"] = tag != dayTags.end() ? tag->second : Json::array();
+    out.push_back(std::move(r));
+  }
+  for (auto& r : activityDays) {
+    const auto day = activityDay(r);
+    const auto tag = day ? dayTags.find(*day) : dayTags.end();
     r["tags"] = tag != dayTags.end() ? tag->second : Json::array();
     out.push_back(std::move(r));
   }

@@ -20,8 +20,12 @@ namespace vadavuv::search {
 // "avgHeartRate", "startTime" (ISO-8601, UTC) and "tags" ({"color", "customName",
 // "tagTypeCode"}). Then the Oura and Polar nights whose id, type or day (Oura) or day or device
 // (Polar) contain the text, or whose provider day is the one named: sleep search result maps
-// ("resultType" "sleep") with the tags that start on their day. Every row newest first (a
-// session by its start, a night by its day). Throws on database errors.
+// ("resultType" "sleep") with the tags that start on their day. Then the Oura days whose id
+// contains the text, and the Oura and Polar days on the named day or inside the day span of a tag
+// whose type matches (a Polar day found by a tag only when its id contains the text):
+// "resultType" "activity", "id", "date" (local ISO-8601), "calories", "steps", "integration" and
+// the tags of their day. Every row newest first (a session by its start, a night or a day by its
+// day). Throws on database errors.
 std::vector<Json> performGenericSearch(db::Database& database, const QString& text);
 
 // The day a search text names: 2024-05-01, 1.5.2024, 01.05.2024, 1/5/2024 (day first).

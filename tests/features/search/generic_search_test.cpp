@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "features/activity/activity_test_rows.h"
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/session_links/session_link_table.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_palette.h"
+#include "navigation/commands/search_result_commands.h"
 #include "features/search/screens/database_command_search.h"
 #include "features/search/generic_search.h"
 #include "features/sleep/data/oura_sleep_table.h"
@@ -168,6 +170,45 @@ TEST_F(GenericSearchTest, OuraAndPolarNightsAreFoundByTheirDayTypeAndDevice) {
   EXPECT_TRUE(rows[1]["tags"].is_array());
 
   EXPECT_EQ(paletteCommandsFor(QStringLiteral("h10")), QStringList{"Sleep Session"});
+}
+
+// Oura and Polar days join the results: Oura's by its id or day, Polar's by its day; the palette
+// shows them as activity and choosing one opens the day's details with its provider.
+TEST_F(GenericSearchTest, OuraAndPolarActivityDaysAreFoundAndOpenTheirDay) {
+  const auto midnight = [](int day) { return QDateTime(QDate(2024, 5, day), QTime(0, 0)); };
+  activity::testing::store(*db_, activity::testing::ouraDay(midnight(4), QStringLiteral("oura-a1")));
+  activity::testing::store(*db_, activity::testing::polarDay(midnight(5), 7));
+  activity::testing::store(*db_, activity::testing::polarDay(midnight(4), 8));
+
+  EXPECT_EQ(idsFor(QStringLiteral("2024-05-04")), (QStringList{stored.id, "oura-a1", "8"}));
+  EXPECT_EQ(idsFor(QStringLiteral("5.5.2024")), QStringList{"7"});
+  EXPECT_EQ(idsFor(QStringLiteral("OURA-a")), QStringList{"oura-a1"});
+  EXPECT_EQ(idsFor(QStringLiteral("oura_a1")), QStringList{});
+  EXPECT_EQ(idsFor(QStringLiteral("'; DROP TABLE polar_activity_summary; --")), QStringList{});
+
+  const auto rows = performGenericSearch(*db_, QStringLiteral("5.5.2024"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["resultType"], "activity");
+  EXPECT_EQ(rows[0]["integration"], "polar");
+  EXPECT_EQ(rows[0]["date"], "2024-05-05T00:00:00.000");
+  EXPECT_EQ(rows[0]["calories"], 2600);
+  EXPECT_EQ(rows[0]["steps"], 9000);
+  EXPECT_TRUE(rows[0]["tags"].is_array());
+
+  std::vector<std::pair<QDate, QString>> opened;
+  DatabaseCommandSearch search([this] { return &*db_; }, [](const QString&) {}, {},
+                               [&](const QDate& day, const QString& integration, const QString&) {
+                                 opened.emplace_back(day, integration);
+                               });
+  const auto found = search.search(QStringLiteral("oura-a1"));
+  ASSERT_EQ(found.size(), 1u);
+  QWidget context;
+  const auto command = ui::components::createCommandFromSearchResult(found[0], &context, &search);
+  EXPECT_EQ(command.name, "Activity");
+  command.action();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::make_pair(QDate(2024, 5, 4), QString("oura")));
+  EXPECT_EQ(paletteCommandsFor(QStringLiteral("oura-a1")), QStringList{"Activity"});
 }
 
 TEST(SearchDateTest, DayForms) {

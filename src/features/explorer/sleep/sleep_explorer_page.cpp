@@ -11,8 +11,16 @@
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
+#include <cmath>
+
 #include <QBoxLayout>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -22,6 +30,83 @@ namespace vadavuv::explorer {
 QString sleepTabLabel(const SleepWorkbenchData& night) {
   if (night.date.isValid()) return night.date.toString(QStringLiteral("yyyy-MM-dd"));
   return night.date.toString(Qt::ISODate).section(QLatin1Char('T'), 0, 0);
+}
+
+namespace {
+
+// One box pass along rows (horizontal) or columns, radius r, edges clamped.
+void frostBoxPass(QImage& img, int r, bool horizontal) {
+  const int w = img.width(), h = img.height();
+  const int lines = horizontal ? h : w, length = horizontal ? w : h;
+  std::vector<int> sums(static_cast<std::size_t>(length + 1) * 4);
+  const auto px = [&](int line, int i) -> QRgb* {
+    return horizontal ? reinterpret_cast<QRgb*>(img.scanLine(line)) + i : reinterpret_cast<QRgb*>(img.scanLine(i)) + line;
+  };
+  for (int line = 0; line < lines; ++line) {
+    // Prefix sums of the four channels.
+    for (int i = 0; i < length; ++i) {
+      const QRgb c = *px(line, i);
+      const std::size_t k = static_cast<std::size_t>(i + 1) * 4;
+      sums[k] = sums[k - 4] + qRed(c);
+      sums[k + 1] = sums[k - 3] + qGreen(c);
+      sums[k + 2] = sums[k - 2] + qBlue(c);
+      sums[k + 3] = sums[k - 1] + qAlpha(c);
+    }
+    for (int i = 0; i < length; ++i) {
+      const int lo = std::max(0, i - r), hi = std::min(length - 1, i + r);
+      const int n = hi - lo + 1;
+      const std::size_t a = static_cast<std::size_t>(lo) * 4, b = static_cast<std::size_t>(hi + 1) * 4;
+      *px(line, i) = qRgba((sums[b] - sums[a]) / n, (sums[b + 1] - sums[a + 1]) / n, (sums[b + 2] - sums[a + 2]) / n,
+                           (sums[b + 3] - sums[a + 3]) / n);
+    }
+  }
+}
+
+// Paints the graph behind the toggle blurred and darkened, in a rounded box.
+class FrostedToggleBackdrop : public QWidget {
+ public:
+  FrostedToggleBackdrop(QWidget* behind, QWidget* parent) : QWidget(parent), behind_(behind) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setObjectName(QStringLiteral("sleepGraphToggleBackdrop"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 8, 8);
+    p.setClipPath(clip);
+    if (behind_) {
+      // A margin around the box so the blur reads colours from beyond its edges.
+      const int margin = 10;
+      const QRect area = geometry().adjusted(-margin, -margin, margin, margin);
+      const QRect inBehind(behind_->mapFrom(parentWidget(), area.topLeft()), area.size());
+      const QImage frosted = frostedBackdropImage(behind_->grab(inBehind).toImage());
+      p.drawImage(QPoint(-margin, -margin), frosted);
+    } else {
+      p.fillRect(rect(), QColor(0, 0, 0, 77));
+    }
+  }
+
+ private:
+  QPointer<QWidget> behind_;
+};
+
+}  // namespace
+
+QImage frostedBackdropImage(const QImage& behind, double sigma) {
+  QImage img = behind.convertToFormat(QImage::Format_ARGB32);
+  if (img.isNull()) return img;
+  // Three box passes of this radius approximate a Gaussian of the deviation.
+  const int r = std::max(1, static_cast<int>(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+  for (int pass = 0; pass < 3; ++pass) {
+    frostBoxPass(img, r, true);
+    frostBoxPass(img, r, false);
+  }
+  QPainter p(&img);
+  p.fillRect(img.rect(), QColor(0, 0, 0, 77));
+  return img;
 }
 
 SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* state, QWidget* parent)
@@ -89,9 +174,25 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
   toggle_ = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, graphArea_);
   toggle_->setObjectName(QStringLiteral("sleepGraphViewToggle"));
   toggle_->setTooltipText(QStringLiteral("Maximize"));
-  // A darkened, rounded backdrop stands in for the frosted glass behind the toggle.
-  toggle_->setStyleSheet(QStringLiteral("background: rgba(0,0,0,77); border-radius: 8px;"));
+  backdrop_ = new FrostedToggleBackdrop(graph_, graphArea_);
   toggle_->setOnPressed([this] { setGraphMaximized(!maximized_); });
+  entrance_ = new QVariantAnimation(this);
+  entrance_->setDuration(150);
+  entrance_->setEasingCurve(QEasingCurve::OutCubic);
+  entrance_->setStartValue(0.0);
+  entrance_->setEndValue(1.0);
+  connect(entrance_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    if (!entering_) return;
+    const double t = v.toDouble();
+    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering_->graphicsEffect())) fade->setOpacity(t);
+    entering_->move(0, static_cast<int>(std::lround((1.0 - t) * 0.05 * region_->height())));
+  });
+  connect(entrance_, &QVariantAnimation::finished, this, [this] {
+    if (!entering_) return;
+    entering_->setGraphicsEffect(nullptr);
+    entering_->move(0, 0);
+    entering_ = nullptr;
+  });
   regionStack_->addWidget(graphArea_);
   column->addWidget(region_);
   column->addStretch(1);
@@ -106,11 +207,29 @@ SleepExplorerWorkbenchWidget::~SleepExplorerWorkbenchWidget() = default;
 bool SleepExplorerWorkbenchWidget::isShowingEmptyState() const { return regionStack_->currentWidget() == emptyState_; }
 
 void SleepExplorerWorkbenchWidget::setGraphMaximized(bool on) {
+  const bool changed = on != maximized_;
   maximized_ = on;
   toggle_->setTooltipText(on ? QStringLiteral("Minimize") : QStringLiteral("Maximize"));
   toggle_->setIcon(on ? ui::LucideIcon::minimize2 : ui::LucideIcon::maximize2);
   graphArea_->setObjectName(on ? QStringLiteral("true") : QStringLiteral("false"));
   applyRegionHeight();
+  if (changed && regionStack_->currentWidget() == graphArea_) animateIn(graphArea_);
+}
+
+QWidget* SleepExplorerWorkbenchWidget::enteringChild() const { return entering_; }
+
+void SleepExplorerWorkbenchWidget::animateIn(QWidget* child) {
+  entrance_->stop();
+  if (entering_ && entering_ != child) {
+    entering_->setGraphicsEffect(nullptr);
+    entering_->move(0, 0);
+  }
+  entering_ = child;
+  auto* fade = new QGraphicsOpacityEffect(child);
+  fade->setOpacity(0.0);
+  child->setGraphicsEffect(fade);
+  child->move(0, static_cast<int>(std::lround(0.05 * region_->height())));
+  entrance_->start();
 }
 
 void SleepExplorerWorkbenchWidget::applyRegionHeight() {
@@ -121,6 +240,8 @@ void SleepExplorerWorkbenchWidget::applyRegionHeight() {
   region_->setMaximumHeight(most);
   region_->setFixedHeight(most);
   toggle_->move(graphArea_->width() - toggle_->sizeHint().width() - 8, 8);
+  backdrop_->setGeometry(toggle_->geometry());
+  backdrop_->raise();
   toggle_->raise();
 }
 
@@ -172,8 +293,10 @@ void SleepExplorerWorkbenchWidget::refresh() {
   rebuildTabs();
   const bool empty = state_->workbench().empty();
   QWidget* next = empty ? emptyState_ : graphArea_;
-  if (regionStack_->currentWidget() != next) regionStack_->setCurrentWidget(next);
+  const bool switched = regionStack_->currentWidget() != next;
+  if (switched) regionStack_->setCurrentWidget(next);
   applyRegionHeight();
+  if (switched) animateIn(next);
 }
 
 SleepExplorerPageWithDrawer::SleepExplorerPageWithDrawer(SleepExplorerServices services, OpenSleepDetails openDetails,

@@ -8,6 +8,8 @@
 class QBoxLayout;
 class QLabel;
 class QStackedLayout;
+class QVariantAnimation;
+class QImage;
 
 namespace vadavuv {
 class ServiceRegistry;
@@ -38,6 +40,10 @@ inline constexpr const char* kSleepWorkbenchEmptyText = "Click on sleep records 
 // A workbench tab's date: "2024-03-05".
 QString sleepTabLabel(const SleepWorkbenchData& night);
 
+// The frosted glass behind a control: the picture blurred (a Gaussian of the given deviation,
+// three box passes) and darkened by black at 30 % opacity.
+QImage frostedBackdropImage(const QImage& behind, double sigma = 5.0);
+
 // The sleep explorer's workbench: a tab per night, "Clear Workbench", and the comparison graph of
 // the nights fed by its provider.
 class SleepExplorerWorkbenchWidget : public QWidget {
@@ -56,6 +62,10 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   bool isShowingEmptyState() const;
   QWidget* graphRegion() const { return region_; }
   void setGraphMaximized(bool on);
+  // The frosted backdrop under the view toggle.
+  QWidget* toggleBackdrop() const { return backdrop_; }
+  // The child fading and sliding in (150 ms), null once it stands in place.
+  QWidget* enteringChild() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -64,6 +74,8 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   void refresh();
   void rebuildTabs();
   void applyRegionHeight();
+  // The new content of the graph region fades in while sliding up from 5 % of its height below.
+  void animateIn(QWidget* child);
 
   QPointer<SleepExplorerState> state_;
   sleep::SleepMultiSessionGraphProvider* provider_ = nullptr;
@@ -77,6 +89,9 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   QWidget* emptyState_ = nullptr;
   QWidget* graphArea_ = nullptr;
   ui::VadavuvIconButton* toggle_ = nullptr;
+  QWidget* backdrop_ = nullptr;
+  QVariantAnimation* entrance_ = nullptr;
+  QPointer<QWidget> entering_;
   bool maximized_ = false;
 };
 

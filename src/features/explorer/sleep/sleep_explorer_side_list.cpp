@@ -9,6 +9,8 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
+#include <cmath>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -20,6 +22,7 @@
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace vadavuv::explorer {
@@ -40,12 +43,24 @@ class SleepSideListDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool header = index.data(SleepSideListModel::kIsHeaderRole).toBool();
-    return {option.rect.width(), header ? kSleepHeaderHeight : kSleepItemHeight};
+    if (header) return {option.rect.width(), kSleepHeaderHeight};
+    const double reveal = list_->monthReveal(index.data(SleepSideListModel::kMonthKeyRole).toString());
+    return {option.rect.width(), static_cast<int>(std::lround(kSleepItemHeight * reveal))};
   }
 
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+  void paint(QPainter* p, const QStyleOptionViewItem& shown, const QModelIndex& index) const override {
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
+    QStyleOptionViewItem option(shown);
+    if (!index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
+      // An opening or closing month: the card fades and unfolds from the top of its row.
+      const double reveal = list_->monthReveal(index.data(SleepSideListModel::kMonthKeyRole).toString());
+      if (reveal < 1.0) {
+        p->setClipRect(shown.rect);
+        p->setOpacity(reveal);
+        option.rect.setHeight(kSleepItemHeight);
+      }
+    }
     const auto& scheme = ui::currentTheme().colorScheme;
     const bool hovered = option.state & QStyle::State_MouseOver;
     if (index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
@@ -391,15 +406,72 @@ void SleepExplorerSideList::rebuildRows() {
       if (it != state_->sessionsByMonth().end()) nights = &it->second;
     }
     const bool open = state_->expandedMonths().count(key) > 0;
+    if (rowsShownOnce_) {
+      const bool wasOpen = openShownMonths_.count(key) > 0;
+      if (open && !wasOpen) animateMonth(key, true);
+      if (!open && wasOpen) animateMonth(key, false);
+    }
+    if (open) {
+      openShownMonths_.insert(key);
+    } else {
+      openShownMonths_.erase(key);
+    }
     rows.push_back({true, key, nights ? static_cast<int>(nights->size()) : 0, open, 0});
-    if (open && nights)
+    if ((open || closingMonths_.count(key)) && nights)
       for (std::size_t i : *nights) rows.push_back({false, key, 0, false, i});
   }
+  rowsShownOnce_ = true;
   // Keep the scroll position across a rebuild (a month opened, a night added).
   const int scroll = list_->verticalScrollBar() ? list_->verticalScrollBar()->value() : 0;
   model_->setRows(std::move(rows));
   if (list_->verticalScrollBar()) list_->verticalScrollBar()->setValue(scroll);
   stack_->setCurrentWidget(list_);
+}
+
+double SleepExplorerSideList::monthReveal(const QString& month) const {
+  const auto it = monthReveal_.find(month);
+  return it == monthReveal_.end() ? 1.0 : it->second;
+}
+
+void SleepExplorerSideList::animateMonth(const QString& month, bool opening) {
+  double from = opening ? 0.0 : 1.0;
+  if (auto running = monthAnimations_.find(month); running != monthAnimations_.end()) {
+    // Reversed halfway: go on from where it stands.
+    from = monthReveal(month);
+    running->second->stop();
+    running->second->deleteLater();
+    monthAnimations_.erase(running);
+  }
+  if (opening) {
+    closingMonths_.erase(month);
+  } else {
+    closingMonths_.insert(month);
+  }
+  monthReveal_[month] = from;
+  auto* animation = new QVariantAnimation(this);
+  animation->setDuration(200);
+  animation->setEasingCurve(QEasingCurve::InOutCubic);
+  animation->setStartValue(from);
+  animation->setEndValue(opening ? 1.0 : 0.0);
+  monthAnimations_[month] = animation;
+  connect(animation, &QVariantAnimation::valueChanged, this, [this, month](const QVariant& v) {
+    monthReveal_[month] = v.toDouble();
+    list_->doItemsLayout();
+    list_->viewport()->update();
+  });
+  connect(animation, &QVariantAnimation::finished, this, [this, month, animation, opening] {
+    animation->deleteLater();
+    monthAnimations_.erase(month);
+    monthReveal_.erase(month);
+    if (!opening) {
+      // Closed: its rows go now.
+      closingMonths_.erase(month);
+      rebuildRows();
+      return;
+    }
+    list_->doItemsLayout();
+  });
+  animation->start();
 }
 
 QString SleepExplorerSideList::emptyText() const { return stack_->currentWidget() == empty_ ? empty_->text() : QString(); }

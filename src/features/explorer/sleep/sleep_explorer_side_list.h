@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class QLabel;
 class QListView;
 class QStackedLayout;
 class QTimer;
+class QVariantAnimation;
 
 namespace vadavuv::ui {
 class VadavuvDenseTextField;
@@ -96,6 +98,11 @@ class SleepExplorerSideList : public QWidget {
   // The night's date as its row and its details title show it.
   QString itemDate(const SleepSessionSearchResult& sleep) const;
 
+  // How much of a month's nights shows while it opens or closes (200 ms): 0 to 1 opening, 1 to 0
+  // closing, 1 otherwise. A closing month keeps its rows until its animation ends.
+  double monthReveal(const QString& month) const;
+  bool isMonthAnimating(const QString& month) const { return monthAnimations_.count(month) > 0; }
+
  private:
   void onSearchChanged();
   void applyFilter(const QString& text);
@@ -118,6 +125,12 @@ class SleepExplorerSideList : public QWidget {
   std::map<QString, std::vector<std::size_t>> filteredByMonth_;
   QStringList filteredMonthKeys_;
   bool hasAutoExpanded_ = false;
+  void animateMonth(const QString& month, bool opening);
+  std::map<QString, QVariantAnimation*> monthAnimations_;
+  std::map<QString, double> monthReveal_;
+  std::set<QString> closingMonths_;
+  std::set<QString> openShownMonths_;
+  bool rowsShownOnce_ = false;
 };
 
 }  // namespace vadavuv::explorer

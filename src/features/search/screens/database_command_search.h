@@ -11,26 +11,33 @@ class Database;
 namespace vadavuv::search {
 
 // The palette's search over the local database; its training results open the session's page,
-// its sleep results the night's details page. Activity has no screens yet, so its rows open nothing.
+// its sleep results the night's details page, its activity results the day's activity details.
 class DatabaseCommandSearch : public ui::components::CommandSearchProvider {
  public:
   // `database` gives the open database, or null when there is none (the search finds nothing).
   using OpenSleep = std::function<void(const QString& id, const QString& integration, const QString& title)>;
+  using OpenActivity = std::function<void(const QDate& day, const QString& integration, const QString& title)>;
   DatabaseCommandSearch(std::function<db::Database*()> database, std::function<void(const QString&)> openTraining,
-                        OpenSleep openSleep = {})
-      : database_(std::move(database)), openTraining_(std::move(openTraining)), openSleep_(std::move(openSleep)) {}
+                        OpenSleep openSleep = {}, OpenActivity openActivity = {})
+      : database_(std::move(database)),
+        openTraining_(std::move(openTraining)),
+        openSleep_(std::move(openSleep)),
+        openActivity_(std::move(openActivity)) {}
 
   std::vector<Json> search(const QString& text) override;
   void openTrainingSession(const QString& id) override;
   void openSleep(const QString& id, const QString& integration, const QString& title) override {
     if (openSleep_) openSleep_(id, integration, title);
   }
-  void openActivity(const QDate&, const QString&, const QString&) override {}
+  void openActivity(const QDate& day, const QString& integration, const QString& title) override {
+    if (openActivity_) openActivity_(day, integration, title);
+  }
 
  private:
   std::function<db::Database*()> database_;
   std::function<void(const QString&)> openTraining_;
   OpenSleep openSleep_;
+  OpenActivity openActivity_;
 };
 
 }  // namespace vadavuv::search

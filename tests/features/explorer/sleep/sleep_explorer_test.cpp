@@ -2,7 +2,10 @@
 // rows, the workbench with its graph, and the workbench loader on the real stores.
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QListView>
 #include <QTimer>
 
@@ -317,6 +320,110 @@ TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
   EXPECT_EQ(bench->viewToggle()->toolTip(), "Maximize");
   EXPECT_LE(bench->graphRegion()->maximumHeight(), 600);
   EXPECT_GE(bench->graphRegion()->minimumHeight(), 200);
+}
+
+// Animations stand still until a test drives them to their end.
+class StillAnimationClock : public QAnimationDriver {
+ public:
+  StillAnimationClock() { install(); }
+  ~StillAnimationClock() override { uninstall(); }
+  qint64 elapsed() const override { return 0; }
+};
+
+// The first night replaces the empty state with the graph, which fades in while sliding up from
+// 5 % of the region's height; the view toggle brings a new graph area the same way. Driven to
+// their end, the animations leave the content in place and fully opaque.
+TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFrostedGlass) {
+  StillAnimationClock clock;
+  open(1600);
+  auto* bench = page->workbench();
+  EXPECT_EQ(bench->enteringChild(), nullptr);
+  list()->activateRow(0);
+  test::finishAnimations(list());
+  settleExplorer();
+  list()->activateRow(firstNightRow());
+  ASSERT_TRUE(test::pumpUntil([bench] { return !bench->isShowingEmptyState(); }));
+  QWidget* entering = bench->enteringChild();
+  ASSERT_NE(entering, nullptr);
+  EXPECT_FALSE(bench->isShowingEmptyState());
+  auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering->graphicsEffect());
+  ASSERT_NE(fade, nullptr);
+  EXPECT_LT(fade->opacity(), 0.5);
+  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->graphRegion()->height())));
+  test::finishAnimations(bench);
+  EXPECT_EQ(bench->enteringChild(), nullptr);
+  EXPECT_EQ(entering->graphicsEffect(), nullptr);
+  EXPECT_EQ(entering->y(), 0);
+
+  bench->viewToggle()->click();
+  EXPECT_EQ(bench->enteringChild(), entering);
+  test::finishAnimations(bench);
+  EXPECT_EQ(bench->enteringChild(), nullptr);
+  settleExplorer();
+  ASSERT_NE(bench->toggleBackdrop(), nullptr);
+  EXPECT_EQ(bench->toggleBackdrop()->geometry(), bench->viewToggle()->geometry());
+}
+
+// A month opens over 200 ms, its nights' rows growing from nothing while they fade in, and
+// closes the same way back, its rows kept until the animation ends.
+TEST_F(SleepExplorerPageTest, AMonthOpensAndClosesAnimated) {
+  StillAnimationClock clock;
+  open(1600);
+  const QString month = list()->shownMonthKeys().front();
+  const auto nightsOf = [this, &month] {
+    int n = 0;
+    for (const auto& row : list()->model()->rows()) n += !row.header && row.month == month;
+    return n;
+  };
+  const auto rowHeight = [this] {
+    const int row = firstNightRow();
+    list()->listView()->doItemsLayout();
+    return list()->listView()->visualRect(list()->model()->index(row)).height();
+  };
+  EXPECT_DOUBLE_EQ(list()->monthReveal(month), 1.0);
+  list()->activateRow(0);
+  EXPECT_TRUE(list()->isMonthAnimating(month));
+  EXPECT_DOUBLE_EQ(list()->monthReveal(month), 0.0);
+  const int nights = nightsOf();
+  ASSERT_GT(nights, 0);
+  EXPECT_EQ(rowHeight(), 0);
+  test::finishAnimations(list());
+  EXPECT_FALSE(list()->isMonthAnimating(month));
+  EXPECT_DOUBLE_EQ(list()->monthReveal(month), 1.0);
+  EXPECT_EQ(rowHeight(), 88);
+
+  list()->activateRow(0);
+  EXPECT_TRUE(list()->isMonthAnimating(month));
+  EXPECT_EQ(nightsOf(), nights);  // still there while closing
+  test::finishAnimations(list());
+  EXPECT_FALSE(list()->isMonthAnimating(month));
+  EXPECT_EQ(nightsOf(), 0);
+}
+
+TEST(SleepExplorerFrost, BlursAndDarkensWhatIsBehind) {
+  QImage flat(30, 30, QImage::Format_ARGB32);
+  flat.fill(QColor(200, 100, 50));
+  const QImage frostedFlat = frostedBackdropImage(flat);
+  // Black at 30 % over a uniform picture: each channel at 70 %.
+  EXPECT_NEAR(qRed(frostedFlat.pixel(15, 15)), 140, 1);
+  EXPECT_NEAR(qGreen(frostedFlat.pixel(0, 0)), 70, 1);
+  EXPECT_NEAR(qBlue(frostedFlat.pixel(29, 29)), 35, 1);
+
+  QImage edge(40, 10, QImage::Format_ARGB32);
+  edge.fill(Qt::black);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 20; x < 40; ++x) edge.setPixel(x, y, qRgb(255, 255, 255));
+  const QImage frostedEdge = frostedBackdropImage(edge);
+  // The edge is spread over several pixels, evenly on both sides.
+  const int dark = qRed(frostedEdge.pixel(17, 5)), mid = qRed(frostedEdge.pixel(20, 5)),
+            light = qRed(frostedEdge.pixel(23, 5));
+  EXPECT_GT(dark, 0);
+  EXPECT_LT(dark, mid);
+  EXPECT_LT(mid, light);
+  EXPECT_LT(light, 178);
+  EXPECT_NEAR(qRed(frostedEdge.pixel(0, 5)), 0, 1);
+  EXPECT_NEAR(qRed(frostedEdge.pixel(39, 5)), 178, 1);
+  EXPECT_TRUE(frostedBackdropImage(QImage()).isNull());
 }
 
 TEST_F(SleepExplorerPageTest, TheMenuOpensDetailsAndAddsAWholeMonth) {

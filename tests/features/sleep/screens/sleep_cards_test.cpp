@@ -5,6 +5,10 @@
 #include <QApplication>
 
 #include "dependency_injection/service_registry.h"
+#include "features/activity/activity_test_rows.h"
+#include "features/activity/screens/details/activity_details_view.h"
+#include "features/activity/screens/details/activity_details_with_query.h"
+#include "features/activity/screens/widgets/activity_card.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/full_screen_sleep.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
@@ -93,6 +97,41 @@ TEST_F(RecentSleepCard, ShowsTodaysLatestNightAndOpensItFullScreen) {
   full->controller()->setSleep(full->details()->sleep());
   EXPECT_EQ(full->controller()->loadCount(), 1);
   EXPECT_EQ(full->sessionCardCount(), 0);
+}
+
+// The day before the night has an Oura summary: its card stands under the caption before the
+// sessions, and a click opens that day's details by date and provider.
+TEST_F(RecentSleepCard, ThePreviousDaysActivityCardOpensItsDetails) {
+  const QDate today = QDate::currentDate();
+  store(testing::ouraNight("night", today.toString(Qt::ISODate), QDateTime(today.addDays(-1), QTime(23, 0)),
+                           QDateTime(today, QTime(7, 0))));
+  activity::OuraActivity day = activity::testing::ouraDay(QDateTime(today.addDays(-1), QTime(0, 0)));
+  day.steps = 10123;
+  activity::testing::store(*db_, day);
+  navigation::PageNavigator navigator(new QWidget);
+  navigator.resize(500, 900);
+  navigator.show();
+  SleepCardWithFuture* card = build(&navigator);
+  ASSERT_EQ(card->state(), SleepCardWithFuture::State::loaded);
+  card->card()->openButton()->click();
+  for (int i = 0; i < 3; ++i) test::processPendingEvents();
+  auto* full = navigator.findChild<FullScreenSleep*>();
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(test::pumpUntil([full] { return full->activityCard() != nullptr; }));
+  activity::ActivityCard* activityCard = full->activityCard();
+  EXPECT_EQ(activityCard->activity().integration, "oura");
+  EXPECT_TRUE(activityCard->texts().contains("steps: 10123"));
+  const int depth = navigator.depth();
+  activityCard->activate();
+  for (int i = 0; i < 3; ++i) test::processPendingEvents();
+  ASSERT_EQ(navigator.depth(), depth + 1);
+  auto* details = navigator.topPage()->findChild<activity::ActivityDetailsWithQuery*>();
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(details->day(), today.addDays(-1));
+  EXPECT_EQ(details->integration(), QStringLiteral("oura"));
+  ASSERT_TRUE(test::pumpUntil([details] { return details->state() != activity::ActivityDetailsWithQuery::State::loading; }));
+  ASSERT_EQ(details->state(), activity::ActivityDetailsWithQuery::State::single);
+  EXPECT_EQ(details->details()->activity().steps, 10123);
 }
 
 TEST_F(RecentSleepCard, YesterdaysNightIsNotTodays) {

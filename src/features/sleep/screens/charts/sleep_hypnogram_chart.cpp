@@ -2,6 +2,7 @@
 
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/minute_steps.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -17,20 +18,7 @@ using duck::SleepPhase;
 
 std::vector<SleepStageMinute> hypnogramMinutes(const std::map<QDateTime, SleepPhase>& hypnogram) {
   std::vector<SleepStageMinute> out;
-  if (hypnogram.empty()) return out;
-  const qint64 first = hypnogram.begin()->first.toMSecsSinceEpoch();
-  const qint64 last = hypnogram.rbegin()->first.toMSecsSinceEpoch();
-  out.reserve(static_cast<std::size_t>((last - first) / 60000 + 1));
-  // One walk over the entries: the entry in force advances while the next one is due.
-  auto current = hypnogram.begin();
-  for (qint64 minute = first; minute <= last; minute += 60000) {
-    auto next = std::next(current);
-    while (next != hypnogram.end() && next->first.toMSecsSinceEpoch() <= minute) {
-      current = next;
-      next = std::next(current);
-    }
-    out.push_back({QDateTime::fromMSecsSinceEpoch(minute), current->second});
-  }
+  for (auto& [time, phase] : ui::minuteStepsInForce(hypnogram)) out.push_back({std::move(time), phase});
   return out;
 }
 

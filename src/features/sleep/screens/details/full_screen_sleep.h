@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/activity/model/daily_activity.h"
 #include "features/sleep/model/sleep.h"
 #include "features/training/model/session_model.h"
 
@@ -13,6 +14,10 @@
 
 class QVBoxLayout;
 
+namespace vadavuv::activity {
+class ActivityCard;
+}
+
 namespace vadavuv::sleep {
 
 class SleepChartsController;
@@ -22,16 +27,23 @@ class SleepDetails;
 using TrainingRangeLoader = std::function<QFuture<std::vector<training::TrainingSession>>(const QDateTime& start,
                                                                                         const QDateTime& end)>;
 
-// The day before a night: its training sessions, loaded once per night.
+// The daily activity summaries of a range, Oura's first, then Polar's and Garmin's.
+using ActivityRangeLoader = std::function<QFuture<std::vector<activity::DailyActivity>>(const QDateTime& start,
+                                                                                       const QDateTime& end)>;
+
+// The day before a night: its training sessions and its daily activity, loaded once per night.
 class FullScreenSleepController : public QObject {
   Q_OBJECT
 
  public:
-  explicit FullScreenSleepController(TrainingRangeLoader sessions, QObject* parent = nullptr);
+  explicit FullScreenSleepController(TrainingRangeLoader sessions, ActivityRangeLoader activities = {},
+                                     QObject* parent = nullptr);
 
   // Starts the loads of the 24 hours up to the night's date; the same night again loads nothing.
   void setSleep(const Sleep& sleep);
   const std::vector<training::TrainingSession>& sessions() const { return sessions_; }
+  // The first summary of the range, when it has any.
+  const std::optional<activity::DailyActivity>& dailyActivity() const { return activity_; }
   int loadCount() const { return loads_; }
 
  Q_SIGNALS:
@@ -39,31 +51,40 @@ class FullScreenSleepController : public QObject {
 
  private:
   TrainingRangeLoader load_;
+  ActivityRangeLoader loadActivities_;
   std::vector<training::TrainingSession> sessions_;
+  std::optional<activity::DailyActivity> activity_;
   std::optional<QString> loadedFor_;
   int loads_ = 0;
 };
 
 inline constexpr const char* kPreviousDayActivityCaption = "Previous day activity";
 
+// A click on the day's activity card.
+using OpenDailyActivity = std::function<void(const activity::DailyActivity&)>;
+
 // A night's details beside the day before it: the details page on the left, the previous day's
-// training sessions on the right.
+// activity card and training sessions on the right.
 class FullScreenSleep : public QWidget {
   Q_OBJECT
 
  public:
   FullScreenSleep(Sleep sleep, std::shared_ptr<FullScreenSleepController> controller,
-                  std::shared_ptr<SleepChartsController> charts, QWidget* parent = nullptr);
+                  std::shared_ptr<SleepChartsController> charts, OpenDailyActivity openActivity = {},
+                  QWidget* parent = nullptr);
 
   SleepDetails* details() const { return details_; }
   FullScreenSleepController* controller() const { return controller_.get(); }
   int sessionCardCount() const;
+  // The previous day's activity card; null while there is none.
+  activity::ActivityCard* activityCard() const;
 
  private:
   void refresh();
 
   Sleep sleep_;
   std::shared_ptr<FullScreenSleepController> controller_;
+  OpenDailyActivity openActivity_;
   SleepDetails* details_ = nullptr;
   QWidget* column_ = nullptr;
   QVBoxLayout* columnLayout_ = nullptr;

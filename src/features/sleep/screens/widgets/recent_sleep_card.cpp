@@ -3,6 +3,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/activity/screens/details/open_activity_details.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/data/sleep_search_results.h"
 #include "features/sleep/screens/details/full_screen_sleep.h"
@@ -68,9 +69,14 @@ QWidget* buildRecentSleepCard(ServiceRegistry& registry, QWidget* parent) {
         });
       };
     }
-    auto controller = std::make_shared<FullScreenSleepController>(std::move(sessions));
-    navigation::MobileNavigationHelper::to(new FullScreenSleep(sleep, controller, sleepChartsControllerFrom(*reg)),
-                                           QString());
+    auto controller =
+        std::make_shared<FullScreenSleepController>(std::move(sessions), activity::activityRangeLoaderFrom(*reg));
+    OpenDailyActivity openActivity = [reg](const activity::DailyActivity& day) {
+      const QDate date = day.date.toLocalTime().date();
+      activity::openActivityDetails(*reg, date, day.integration, activity::activityDetailsTitle(date));
+    };
+    navigation::MobileNavigationHelper::to(
+        new FullScreenSleep(sleep, controller, sleepChartsControllerFrom(*reg), std::move(openActivity)), QString());
   };
   return new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);
 }

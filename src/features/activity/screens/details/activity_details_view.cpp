@@ -1,0 +1,243 @@
+#include "features/activity/screens/details/activity_details_view.h"
+
+#include "dependency_injection/service_registry.h"
+#include "features/activity/screens/widgets/activity_class_graph.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vadavuv::activity {
+
+namespace {
+
+constexpr int kActivityDetailsMaxWidth = 500;
+
+QLabel* activitySectionLabel(const QString& text, QWidget* parent) {
+  auto* l = new QLabel(text, parent);
+  QFont f = ui::currentTheme().titleSmall.font();
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+  l->setFont(f);
+  return l;
+}
+
+}  // namespace
+
+QString activityMinutesText(qint64 seconds) {
+  return QString::number(std::llround(static_cast<double>(seconds) / 60.0)) + QStringLiteral(" min");
+}
+
+QString activityKilometresText(qint64 metres) { return QString::number(static_cast<double>(metres) / 1000.0, 'f', 2); }
+
+QString activityProviderName(const QString& integration) {
+  if (integration.trimmed().isEmpty()) return integration;
+  return integration.left(1).toUpper() + integration.mid(1).toLower();
+}
+
+QString activityDetailsControllerTag(const DailyActivity& activity) {
+  return QString::number(activity.date.toMSecsSinceEpoch()) + QLatin1Char('-') + activity.integration;
+}
+
+ActivityDetailsView::ActivityDetailsView(const DailyActivity& activity, ServiceRegistry* registry, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("activityDetailsView"));
+  auto fresh = std::make_shared<ActivityDetailsController>(activity);
+  // The registry keeps the first controller of a day and provider.
+  controller_ = registry ? registry->put(fresh, activityDetailsControllerTag(activity)) : fresh;
+  if (controller_ != fresh) controller_->setActivity(activity);
+  build();
+  new ui::WindowWidthWatcher(this, [this] { applyWidth(); });
+  applyWidth();
+}
+
+int ActivityDetailsView::contentMaximumWidth() const { return content_->maximumWidth(); }
+
+void ActivityDetailsView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  applyWidth();
+}
+
+void ActivityDetailsView::applyWidth() {
+  content_->setMaximumWidth(ui::app_layout::isMobileSize(static_cast<const QWidget*>(this)) ? QWIDGETSIZE_MAX
+                                                                                             : kActivityDetailsMaxWidth);
+}
+
+void ActivityDetailsView::build() {
+  const DailyActivity& a = controller_->activity();
+  const auto& theme = ui::currentTheme();
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* page = new QWidget(scroll);
+  auto* centre = new QHBoxLayout(page);
+  centre->setContentsMargins(16, 16, 16, 16);
+  content_ = new QWidget(page);
+  content_->setObjectName(QStringLiteral("activityDetailsContent"));
+  centre->addWidget(content_, 1, Qt::AlignTop | Qt::AlignHCenter);
+  content_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  column_ = new QVBoxLayout(content_);
+  column_->setContentsMargins(0, 0, 0, 0);
+  scroll->setWidget(page);
+
+  // 1. The day and the provider.
+  header_ << ui::DateFormatHelper::formatDate(nullptr, QDateTime(a.date.date(), QTime(0, 0)))
+          << activityProviderName(a.integration);
+  auto* day = new QLabel(header_[0], content_);
+  day->setFont(theme.titleLarge.font());
+  column_->addWidget(day);
+  auto* provider = new QLabel(header_[1], content_);
+  provider->setFont(theme.bodyMedium.font());
+  column_->addWidget(provider);
+  column_->addSpacing(16);
+
+  // 2. The four figures, wrapping when narrow.
+  auto* figures = new QWidget(content_);
+  new ui::FlowLayout(figures, 24, 12);
+  addMetricItem(figures, QStringLiteral("Activity Score"), QString::number(a.score));
+  addMetricItem(figures, QStringLiteral("Steps"), QString::number(a.steps));
+  addMetricItem(figures, QStringLiteral("Calories"), QString::number(a.caloriesTotal));
+  addMetricItem(figures, QStringLiteral("Distance"),
+                activityKilometresText(a.equivalentWalkingDistanceMeters) + QStringLiteral(" km"));
+  column_->addWidget(figures);
+
+  // 3. Steps.
+  addSectionDivider();
+  addSectionTitle(QStringLiteral("STEPS SUMMARY"));
+  addDataRow(QStringLiteral("Daily Steps"), QString::number(a.steps) + QStringLiteral(" / ") + QString::number(a.stepsTarget));
+  addDataRow(QStringLiteral("Distance"), activityKilometresText(a.equivalentWalkingDistanceMeters) +
+                                             QStringLiteral(" / ") + activityKilometresText(a.targetMeters) +
+                                             QStringLiteral(" km"));
+  // 4. Calories.
+  addSectionDivider();
+  addSectionTitle(QStringLiteral("CALORIES SUMMARY"));
+  addDataRow(QStringLiteral("Total Calories"),
+             QString::number(a.caloriesTotal) + QStringLiteral(" / ") + QString::number(a.caloriesTarget));
+  addDataRow(QStringLiteral("Active Calories"), QString::number(a.caloriesActive));
+  addDataRow(QStringLiteral("Average MET"), QString::number(a.averageMetMinutes, 'f', 1));
+  // 5. Time at each intensity.
+  addSectionDivider();
+  addSectionTitle(QStringLiteral("ACTIVITY TIME DISTRIBUTION"));
+  addActivityTimeDistributionRows();
+  // 6. The classes, when the provider sent them.
+  if (controller_->hasActivityClasses()) {
+    addSectionDivider();
+    fullScreen_ = new ui::VadavuvIconButton(ui::LucideIcon::maximize2, 16, true, content_);
+    fullScreen_->setObjectName(QStringLiteral("activityClassesFullScreen"));
+    fullScreen_->setTooltipText(QStringLiteral("Full Screen"));
+    QPointer<ActivityDetailsView> self(this);
+    fullScreen_->setOnPressed([self] {
+      if (self) self->showClassesFullScreen();
+    });
+    addSectionTitle(QStringLiteral("ACTIVITY CLASSES"), fullScreen_);
+    graph_ = new ActivityClassGraph(a.activityClasses, content_);
+    graph_->setFixedHeight(300);
+    column_->addWidget(graph_);
+  }
+  // 7. A closing gap.
+  column_->addSpacing(40);
+  column_->addStretch(1);
+}
+
+void ActivityDetailsView::addMetricItem(QWidget* row, const QString& label, const QString& value) {
+  auto* item = new QWidget(row);
+  auto* box = new QVBoxLayout(item);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(2);
+  const auto& theme = ui::currentTheme();
+  auto* caption = new QLabel(label.toUpper(), item);
+  caption->setFont(theme.labelSmall.font());
+  auto* figure = new QLabel(value, item);
+  figure->setObjectName(QStringLiteral("activityMetricValue"));
+  figure->setFont(theme.titleLarge.withSize(28).withWeight(300).font());
+  box->addWidget(caption);
+  box->addWidget(figure);
+  row->layout()->addWidget(item);
+  metrics_.emplace_back(caption->text(), value);
+}
+
+void ActivityDetailsView::addDataRow(const QString& label, const QString& value) {
+  auto* row = new QHBoxLayout;
+  auto* l = new QLabel(label, content_);
+  auto* v = new QLabel(value, content_);
+  v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(l, 1, Qt::AlignBaseline);
+  row->addWidget(v, 0, Qt::AlignBaseline);
+  column_->addLayout(row);
+  rows_.emplace_back(label, value);
+}
+
+void ActivityDetailsView::addSectionDivider() {
+  column_->addSpacing(40);
+  auto* line = new QFrame(content_);
+  line->setObjectName(QStringLiteral("activitySectionDivider"));
+  line->setFixedHeight(1);
+  const QColor color = ui::currentTheme().isDark() ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 20);
+  line->setStyleSheet(QStringLiteral("background:%1; border:none;").arg(color.name(QColor::HexArgb)));
+  column_->addWidget(line);
+  column_->addSpacing(40);
+}
+
+void ActivityDetailsView::addSectionTitle(const QString& title, QWidget* trailing) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(activitySectionLabel(title, content_), 1);
+  if (trailing) row->addWidget(trailing);
+  column_->addLayout(row);
+  column_->addSpacing(8);
+  sections_ << title;
+}
+
+void ActivityDetailsView::addActivityTimeDistributionRows() {
+  const DailyActivity& a = controller_->activity();
+  const std::pair<const char*, qint64> times[] = {
+      {"High Activity", a.highActivityTime}, {"Medium Activity", a.mediumActivityTime},
+      {"Low Activity", a.lowActivityTime},   {"Sedentary", a.sedentaryTime},
+      {"Resting", a.restingTime},            {"Non-wear", a.nonWearTime}};
+  for (const auto& [label, seconds] : times) addDataRow(QString::fromLatin1(label), activityMinutesText(seconds));
+  column_->addSpacing(12);
+  addDataRow(QStringLiteral("Inactivity Alerts"), QString::number(a.inactivityAlerts));
+}
+
+void ActivityDetailsView::showClassesFullScreen() {
+  QWidget* top = window();
+  const QSize area = top ? top->size() : QSize(1000, 800);
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("activityClassesDialog"));
+  body->setFixedSize(area.width() * 8 / 10, area.height() * 8 / 10);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(16, 12, 16, 16);
+  auto* head = new QHBoxLayout;
+  auto* title = new QLabel(QString::fromLatin1(kActivityClassesDialogTitle), body);
+  title->setFont(ui::currentTheme().titleMedium.font());
+  head->addWidget(title, 1);
+  auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, body);
+  close->setObjectName(QStringLiteral("activityClassesDialogClose"));
+  head->addWidget(close);
+  column->addLayout(head);
+  auto* line = new QFrame(body);
+  line->setFrameShape(QFrame::HLine);
+  column->addWidget(line);
+  column->addWidget(new ActivityClassGraph(controller_->activity().activityClasses, body), 1);
+  ui::VadavuvDialogConfig config;
+  config.forcedForm = ui::VadavuvDialogForm::desktopPlain;
+  config.useStyledDialog = false;
+  ui::VadavuvDialog dialog(this, body, std::move(config));
+  close->setOnPressed([&dialog] { dialog.reject(); });
+  dialog.run();
+}
+
+}  // namespace vadavuv::activity

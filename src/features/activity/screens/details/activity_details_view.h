@@ -1,0 +1,99 @@
+#pragma once
+
+#include "features/activity/model/daily_activity.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::ui {
+class VadavuvIconButton;
+}
+
+namespace vadavuv::activity {
+
+class ActivityClassGraph;
+
+// The seconds as whole minutes (halves away from zero) and " min": 89 s "1 min", 90 s "2 min".
+QString activityMinutesText(qint64 seconds);
+// Metres as kilometres with two decimals: 12340 "12.34".
+QString activityKilometresText(qint64 metres);
+// "oura" "Oura"; an empty or blank name unchanged.
+QString activityProviderName(const QString& integration);
+
+// The day's record behind one details page, kept in the registry for the rest of the process.
+class ActivityDetailsController {
+ public:
+  explicit ActivityDetailsController(DailyActivity activity) : activity_(std::move(activity)) {}
+  const DailyActivity& activity() const { return activity_; }
+  // A day opened again after a sync changed it shows the new record.
+  void setActivity(DailyActivity activity) { activity_ = std::move(activity); }
+  bool hasActivityClasses() const { return !activity_.activityClasses.empty(); }
+
+ private:
+  DailyActivity activity_;
+};
+
+// The registry tag of a day's controller: the date in milliseconds, "-" and the provider.
+QString activityDetailsControllerTag(const DailyActivity& activity);
+
+inline constexpr const char* kActivityClassesDialogTitle = "Activity Classes";
+
+// One provider's day: score, steps, calories and distance, the steps and calories summaries,
+// the time at each intensity and, when the provider sent them, the activity classes.
+class ActivityDetailsView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Registers the day's controller in `registry`: an earlier one of the same day and provider is
+  // kept and used, holding this record from now on. Without a registry the view keeps its own.
+  ActivityDetailsView(const DailyActivity& activity, ServiceRegistry* registry, QWidget* parent = nullptr);
+
+  const std::shared_ptr<ActivityDetailsController>& controller() const { return controller_; }
+  const DailyActivity& activity() const { return controller_->activity(); }
+  // Header texts: the formatted day, the provider.
+  QStringList headerTexts() const { return header_; }
+  // (label as shown, value) of the four figures, then of every data row, in page order.
+  const std::vector<std::pair<QString, QString>>& metricItems() const { return metrics_; }
+  const std::vector<std::pair<QString, QString>>& dataRows() const { return rows_; }
+  QStringList sectionTitles() const { return sections_; }
+  ActivityClassGraph* classGraph() const { return graph_; }
+  ui::VadavuvIconButton* fullScreenButton() const { return fullScreen_; }
+  // The content's width limit: 500 on wide windows, none below 850 px.
+  int contentMaximumWidth() const;
+  // "Full Screen": the classes in a modal dialog of 80 % of the window.
+  void showClassesFullScreen();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void build();
+  void applyWidth();
+  void addMetricItem(QWidget* row, const QString& label, const QString& value);
+  void addDataRow(const QString& label, const QString& value);
+  void addSectionDivider();
+  void addSectionTitle(const QString& title, QWidget* trailing = nullptr);
+  void addActivityTimeDistributionRows();
+
+  std::shared_ptr<ActivityDetailsController> controller_;
+  QWidget* content_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QStringList header_;
+  QStringList sections_;
+  std::vector<std::pair<QString, QString>> metrics_;
+  std::vector<std::pair<QString, QString>> rows_;
+  ActivityClassGraph* graph_ = nullptr;
+  ui::VadavuvIconButton* fullScreen_ = nullptr;
+};
+
+}  // namespace vadavuv::activity

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "features/activity/model/daily_activity.h"
+
+#include <QDate>
+#include <QFuture>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+
+namespace vadavuv::activity {
+
+class ActivityDetailsView;
+
+// A day's summaries (one provider's, or Oura's, Polar's and Garmin's), or the failure's text.
+struct ActivityDayLoad {
+  std::vector<DailyActivity> activities;
+  std::optional<QString> error;
+};
+using ActivityDayLoader = std::function<QFuture<ActivityDayLoad>()>;
+
+inline constexpr const char* kActivityLoadErrorTitle = "Error loading activity data";
+inline constexpr const char* kActivityNotFoundTitle = "No activity data found";
+inline constexpr const char* kActivityMultipleTitle = "Multiple activity data sources found for this date";
+
+// "No activity data found for 2024-05-03", and " in oura" when a provider was asked for.
+QString activityNotFoundText(const QDate& day, const std::optional<QString>& integration);
+
+// A day's activity looked up by date (and provider): the loading artwork, the error with
+// "Retry", a not-found notice, the one summary's details, or a card per provider that opens
+// its details on a page of its own.
+class ActivityDetailsWithQuery : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `registry` keeps the details' controllers (may be null).
+  ActivityDetailsWithQuery(QDate day, std::optional<QString> integration, ActivityDayLoader loader,
+                           ServiceRegistry* registry, QWidget* parent = nullptr);
+
+  enum class State { loading, failed, empty, single, multiple };
+  State state() const { return state_; }
+  const QDate& day() const { return day_; }
+  const std::optional<QString>& integration() const { return integration_; }
+  // The texts of the error, not-found or choice state, top to bottom.
+  QStringList messageTexts() const { return messages_; }
+  // The details of the one summary, or of the provider chosen from the list.
+  ActivityDetailsView* details() const;
+  // (title, subtitle) of each provider's card.
+  std::vector<std::pair<QString, QString>> cardTexts() const { return cards_; }
+  // A card's tap: its provider's details on a page titled "<provider> Activity Details".
+  void openCard(int index);
+  // The pushed page's title, empty while none is pushed; back returns to the list.
+  QString pushedTitle() const { return pushedTitle_; }
+  void back();
+  // "Retry" of the error state: loads again.
+  void retry();
+  int loadCount() const { return loads_; }
+
+ Q_SIGNALS:
+  void finished();
+
+ private:
+  void load();
+  void present(ActivityDayLoad result);
+  void setContent(QWidget* content);
+
+  QDate day_;
+  std::optional<QString> integration_;
+  ActivityDayLoader loader_;
+  ServiceRegistry* registry_;
+  QStackedLayout* stack_;
+  QWidget* content_ = nullptr;
+  QWidget* pushed_ = nullptr;
+  ActivityDetailsView* details_ = nullptr;
+  ActivityDetailsView* pushedDetails_ = nullptr;
+  std::vector<DailyActivity> activities_;
+  State state_ = State::loading;
+  QStringList messages_;
+  std::vector<std::pair<QString, QString>> cards_;
+  QString pushedTitle_;
+  int loads_ = 0;
+  int generation_ = 0;
+};
+
+}  // namespace vadavuv::activity

@@ -1,0 +1,70 @@
+#include "features/activity/screens/details/open_activity_details.h"
+
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/activity/data/daily_activity_reads.h"
+#include "features/activity/screens/details/activity_details_with_query.h"
+#include "navigation/vadavuv_navigator.h"
+#include "vadavuv_ui_library/theme/date_format_helper.h"
+
+#include <QtConcurrent>
+
+namespace vadavuv::activity {
+
+namespace {
+
+std::shared_ptr<duck::DuckDBService> upAnalyticalStore(ServiceRegistry& registry) {
+  auto analytical = registry.tryFind<duck::DuckDBService>();
+  if (analytical && !analytical->isInitialized()) analytical.reset();
+  return analytical;
+}
+
+}  // namespace
+
+ActivityDetailsWithQuery* buildActivityDetailsWithQuery(ServiceRegistry& registry, const QDate& day,
+                                                        const std::optional<QString>& integration) {
+  const std::optional<QString> provider =
+      integration && !integration->trimmed().isEmpty() ? integration : std::nullopt;
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto analytical = upAnalyticalStore(registry);
+  ActivityDayLoader loader;
+  // A day that does not parse finds nothing.
+  if (database && day.isValid()) {
+    loader = [database, analytical, day, provider] {
+      return QtConcurrent::run([database, analytical, day, provider] {
+        ActivityDayLoad result;
+        try {
+          result.activities =
+              getDailyActivitySummaryForDate(*database, analytical.get(), QDateTime(day, QTime(0, 0)), provider);
+        } catch (const std::exception& e) {
+          result.error = QString::fromUtf8(e.what());
+        }
+        return result;
+      });
+    };
+  }
+  return new ActivityDetailsWithQuery(day, provider, std::move(loader), &registry);
+}
+
+void openActivityDetails(ServiceRegistry& registry, const QDate& day, const std::optional<QString>& integration,
+                         const QString& title) {
+  navigation::VadavuvNavigator::to(buildActivityDetailsWithQuery(registry, day, integration), title);
+}
+
+QString activityDetailsTitle(const QDate& day) {
+  return QStringLiteral("Activity ") + ui::DateFormatHelper::formatDate(nullptr, QDateTime(day, QTime(0, 0)));
+}
+
+ActivityRangeLoader activityRangeLoaderFrom(ServiceRegistry& registry) {
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  if (!database) return {};
+  auto analytical = upAnalyticalStore(registry);
+  return [database, analytical](const QDateTime& start, const QDateTime& end) {
+    return QtConcurrent::run([database, analytical, start, end] {
+      return getDailyActivitySummariesForRange(*database, analytical.get(), start, end);
+    });
+  };
+}
+
+}  // namespace vadavuv::activity
