@@ -13,6 +13,8 @@
 #include "navigation/top_bar/sync_progress_source.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/planning/repositories/planning_settings_repository.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_model.h"
 #include "features/training/use_cases/training_services_lookup.h"
@@ -156,6 +158,12 @@ integrations::IntervalsSyncServices intervalsSyncServices(
     return integrations::storedIntervalsSessions(*database, reg->tryFind<duck::DuckDBService>().get());
   };
   intervals.athleteSettings = [reg] { return reg->tryFind<athlete::AbstractAthleteSettingsRepository>(); };
+  intervals.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
+  intervals.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
+  intervals.plannedSessionSyncEnabled = [reg] {
+    auto settings = reg->tryFind<planning::PlanningSettingsRepository>();
+    return settings && settings->loadPlanningSettings().intervalsPlannedSessionSyncEnabled;
+  };
   intervals.refreshMetrics = [reg] {
     // The provider lives on the UI thread.
     auto* app = QCoreApplication::instance();

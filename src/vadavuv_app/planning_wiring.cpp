@@ -7,6 +7,7 @@
 #include "features/planning/model/planning_settings.h"
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/screens/manual_session_linking_dialog.h"
 #include "features/planning/usecases/planning_link_actions.h"
 #include "features/planning/usecases/planning_use_cases.h"
@@ -130,6 +131,8 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
   if (!registry.tryFind<AbstractPlannedTrainingSessionRepository>())
     registry.put<AbstractPlannedTrainingSessionRepository>(
         std::make_shared<planning::FilePlannedTrainingSessionRepository>(settingsDirectory));
+  if (!registry.tryFind<planning::PlanningSettingsRepository>())
+    registry.put(std::make_shared<planning::PlanningSettingsRepository>(settingsDirectory));
   ServiceRegistry* reg = &registry;
   registry.lazyPut<AbstractSessionLinkRepository>([reg] {
     auto database = reg->find<db::VadavuvDatabase>();

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "data/duckdb/duckdb_connection.h"
+#include "features/planning/model/planned_training_session.h"
+#include "features/planning/model/training_session_template.h"
+#include "features/planning/repositories/file_planning_repositories.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/training/data/save_session.h"
@@ -189,7 +192,8 @@ TEST_F(IntervalsSyncTest, FiveAtATimeWithPausesBetweenBatchesAndFailedSavesCount
   EXPECT_FALSE(run());
   EXPECT_EQ(pauses, (std::vector<int>{2000, 2000}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'intervals'"), 11);
-  EXPECT_EQ(reports, (std::vector<int>{0, 5, 10, 12, 11}));
+  // The planned-workout step reports on the same bar (0 of 4, then 0 done while it is off).
+  EXPECT_EQ(reports, (std::vector<int>{0, 5, 10, 12, 0, 11}));
   std::lock_guard lock(toastMutex);
   EXPECT_EQ(toasts.back(), "Sync Finished With Errors: Imported 11 activities from Intervals.icu; 1 could not be saved");
   EXPECT_FALSE(status->getLastSyncTimestamp(IntervalsIntegration()).has_value()) << "a failed save is no clean sync";
@@ -200,6 +204,57 @@ TEST_F(IntervalsSyncTest, AnEmptyListStillSyncsZonesAndWellness) {
   EXPECT_FALSE(run());
   EXPECT_EQ(athleteStore->loadAthleteSettings().ftp, 301);
   EXPECT_EQ(count("SELECT COUNT(*) FROM intervals_sleeps"), 1);
+}
+
+TEST_F(IntervalsSyncTest, PlannedWorkoutsGoBothWaysWhenThePlanningSettingsAskForIt) {
+  auto templates = std::make_shared<planning::FileTrainingSessionTemplateRepository>(dir_.path());
+  auto planned = std::make_shared<planning::FilePlannedTrainingSessionRepository>(dir_.path());
+  bool enabled = false;
+  services.templates = [templates] { return templates; };
+  services.plannedSessions = [planned] { return planned; };
+  services.plannedSessionSyncEnabled = [&enabled] { return enabled; };
+  dispatcher->setProvider(IntegrationKind::intervals, intervalsBaseSync(services));
+  listActivities(Json::array());
+  server.route("/api/v1/athlete/i9/workouts", [](const FakeHttpRequest& r) {
+    if (r.method == "POST") return FakeHttpResponse{200, R"({"id":77})"};
+    return FakeHttpResponse{200, R"([{"id":11,"name":"Sweet Spot","type":"Ride","updated":"2024-04-01T10:00:00Z",
+        "workout_doc":{"steps":[{"duration":1200,"power":{"units":"%ftp","value":90}}]}}])"};
+  });
+  server.route("/api/v1/athlete/i9/events", [](const FakeHttpRequest& r) {
+    if (r.method == "POST") return FakeHttpResponse{200, R"({"id":900})"};
+    return FakeHttpResponse{200, R"([{"id":501,"plan_workout_id":11,"start_date_local":"2024-05-04T18:00:00"}])"};
+  });
+  planning::TrainingSessionTemplate local(QStringLiteral("tl"), QStringLiteral("Long Run"), planning::WorkoutType::run,
+                                          QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+  templates->saveTemplate(local);
+  planned->savePlannedSession(planning::PlannedTrainingSession(QStringLiteral("p1"), QStringLiteral("tl"),
+                                                               QDateTime(QDate(2024, 5, 12), QTime(9, 0))));
+
+  ASSERT_FALSE(run());
+  EXPECT_TRUE(server.requestsTo("/api/v1/athlete/i9/workouts").empty()) << "off by default";
+  enabled = true;
+  ASSERT_FALSE(run());
+  {
+    std::lock_guard lock(toastMutex);
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(),
+                        "Planned Workouts Synced: Successfully synced planned workouts with Intervals.icu"),
+              toasts.end());
+  }
+  const auto pulled = templates->getTemplateByIntegrationId("11", "intervals");
+  ASSERT_TRUE(pulled);
+  ASSERT_EQ(pulled->structure.size(), 1u);
+  ASSERT_TRUE(pulled->structure[0].intensityTarget);
+  EXPECT_EQ(pulled->structure[0].intensityTarget->unit, planning::IntensityUnit::power);
+  EXPECT_DOUBLE_EQ(pulled->structure[0].intensityTarget->value, 0.9 * 301) << "a share of the synced FTP, in watts";
+  EXPECT_EQ(planned->getSessionByIntegrationId("501", "intervals")->templateId, pulled->id);
+  EXPECT_EQ(templates->getTemplateByIntegrationId("77", "intervals")->id, "tl");
+  EXPECT_EQ(planned->getSessionByIntegrationId("900", "intervals")->id, "p1");
+
+  server.route("/api/v1/athlete/i9/workouts", FakeHttpResponse{404, "{}"});
+  ASSERT_FALSE(run());
+  std::lock_guard lock(toastMutex);
+  EXPECT_NE(std::find(toasts.begin(), toasts.end(), "Partial Sync: Partial sync completed: 3/4 phases succeeded"),
+            toasts.end());
 }
 
 TEST_F(IntervalsSyncTest, ARefusedKeyStopsTheRunAndLaterRunsUntilANewKeyIsSaved) {

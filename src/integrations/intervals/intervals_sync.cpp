@@ -10,7 +10,9 @@
 #include "integrations/intervals/intervals_streams_parser.h"
 #include "integrations/intervals/intervals_wellness_sync.h"
 #include "integrations/intervals/models/intervals_activity.h"
+#include "integrations/intervals/planning/intervals_planned_session_sync.h"
 #include "integrations/stored_sessions.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "integrations/intervals/usecases/sync_intervals_zones_use_case.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -67,6 +69,60 @@ QHash<QString, IntervalsStreamSeries> fetchBatchStreams(QThreadPool& pool, const
 
 void checkIntervalsKey(const IntervalsApiClient& client) {
   if (client.sawUnauthorized()) throw IntervalsKeyRejected();
+}
+
+// The athlete's FTP and pace unit, for targets relative to them.
+IntervalsWorkoutUnits intervalsPlanUnits(const IntervalsSyncServices& services) {
+  IntervalsWorkoutUnits units;
+  auto athlete = services.athleteSettings ? services.athleteSettings() : nullptr;
+  if (!athlete) return units;
+  const athlete::AthleteSettings settings = athlete->loadAthleteSettings();
+  if (settings.ftp > 0) units.ftp = static_cast<double>(settings.ftp);
+  if (settings.speedUnit == athlete::SpeedUnit::miles) units.metresPerPaceUnit = 1609.344;
+  return units;
+}
+
+// Templates and planned sessions both ways, when the planning settings ask for it; never fails the run.
+void syncIntervalsPlannedWorkouts(const IntervalsSyncServices& services, const IntervalsApiClient& client,
+                                  const DateTimeRange& range, const SyncReporter& reporter,
+                                  const std::function<void(const QString&, const QString&, IntervalsToastKind)>& toast) {
+  auto& log = getLogger();
+  reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing planned workouts..."));
+  reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, 4);
+  try {
+    auto planned = services.plannedSessions ? services.plannedSessions() : nullptr;
+    auto templates = services.templates ? services.templates() : nullptr;
+    const bool enabled = services.plannedSessionSyncEnabled && services.plannedSessionSyncEnabled();
+    if (!enabled || !planned || !templates) {
+      log.debug(QStringLiteral("Planned session sync disabled in settings"));
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, std::nullopt, SyncDataTypeStatus::completed);
+      return;
+    }
+    IntervalsPlannedSyncOptions options;
+    options.units = intervalsPlanUnits(services);
+    IntervalsPlannedSessionSyncService service(client, planned, templates, options);
+    const SyncResult result = service.syncPlannedSessions(range.start, range.end);
+    if (std::holds_alternative<SyncResultSuccess>(result)) {
+      log.info(QStringLiteral("Planned session sync completed successfully"));
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 4, 4, SyncDataTypeStatus::completed);
+      toast(QStringLiteral("Planned Workouts Synced"), QStringLiteral("Successfully synced planned workouts with Intervals.icu"),
+            IntervalsToastKind::success);
+    } else if (const auto* partial = std::get_if<SyncResultPartial>(&result)) {
+      log.warning(QStringLiteral("Planned session sync partially completed"));
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, partial->succeededPhases,
+                                  partial->succeededPhases + partial->failedPhases, SyncDataTypeStatus::completed);
+      toast(QStringLiteral("Partial Sync"), partial->message, IntervalsToastKind::error);
+    } else {
+      const QString message = std::get<SyncResultFailure>(result).message;
+      log.error(QStringLiteral("Planned session sync failed: ") + message);
+      reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, std::nullopt, SyncDataTypeStatus::failed);
+      toast(QStringLiteral("Sync Failed"), QStringLiteral("Failed to sync planned workouts: ") + message,
+            IntervalsToastKind::error);
+    }
+  } catch (const std::exception& error) {
+    log.warning(QStringLiteral("Planned session sync failed (non-critical)"), QString::fromUtf8(error.what()));
+    reporter.updateSyncProgress(kIntervalsName, SyncDomain::training, 0, std::nullopt, SyncDataTypeStatus::failed);
+  }
 }
 
 }  // namespace
@@ -209,8 +265,8 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
       }
       checkIntervalsKey(*client);
 
-      // Planned workouts wait for the planning store.
-      log.debug(QStringLiteral("Planned session sync disabled in settings"));
+      syncIntervalsPlannedWorkouts(services, *client, range, reporter, toast);
+      checkIntervalsKey(*client);
 
       reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing wellness data..."));
       db::Database* database = services.database ? services.database() : nullptr;

@@ -22,6 +22,10 @@ struct TrainingSession;
 namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
 }
+namespace vadavuv::planning {
+class AbstractPlannedTrainingSessionRepository;
+class AbstractTrainingSessionTemplateRepository;
+}  // namespace vadavuv::planning
 
 namespace vadavuv::integrations {
 
@@ -39,6 +43,11 @@ struct IntervalsSyncServices {
   // The stored Intervals.icu sessions by id, and whether each has samples.
   std::function<QHash<QString, bool>()> storedSessions;
   std::function<std::shared_ptr<athlete::AbstractAthleteSettingsRepository>()> athleteSettings;
+  // Planned workouts: the planning stores and the planning settings' switch (off: the step is
+  // skipped; so is it without the stores).
+  std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
+  std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
+  std::function<bool()> plannedSessionSyncEnabled;
   // After the import: the metric availability is looked at again.
   std::function<void()> refreshMetrics;
   // A toast on the UI thread.
@@ -60,7 +69,8 @@ QString intervalsRejectedKeyText();
 QHash<QString, bool> storedIntervalsSessions(db::Database& database, duck::DuckDBService* samples);
 
 // The Intervals.icu provider run over a range: the activities become sessions (five at a time:
-// streams, parsing and saving, with a 2-second pause between batches), then zones and wellness.
+// streams, parsing and saving, with a 2-second pause between batches), then zones, planned
+// workouts and wellness.
 // Sessions already stored with samples are left as they are and their streams are not fetched.
 ProviderSync intervalsBaseSync(IntervalsSyncServices services);
 

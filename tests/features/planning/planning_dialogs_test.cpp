@@ -117,6 +117,28 @@ TEST_F(LinkingDialogTest, ADayWithoutSessionsAndAMissingTemplateSayWhatIsThere) 
   EXPECT_EQ(dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton")), nullptr);
 }
 
+TEST_F(LinkingDialogTest, FitsAPhoneWindowAndKeepsItsSizeOnADesktop) {
+  storeBrick(QStringLiteral("a"));
+  struct Case {
+    QSize window;
+    QSize dialog;
+  };
+  for (const Case& c : {Case{{1600, 1000}, {548, 480}}, Case{{850, 900}, {548, 480}}, Case{{800, 440}, {548, 408}},
+                        Case{{500, 900}, {468, 480}}, Case{{360, 640}, {328, 480}}}) {
+    QWidget host;
+    host.resize(c.window);
+    ManualSessionLinkingDialog dialog(session, actions, *service, &host);
+    dialog.show();
+    EXPECT_EQ(dialog.size(), c.dialog) << c.window.width() << " x " << c.window.height();
+    // Still the whole road: a candidate is chosen and linked in the narrow form.
+    dialog.tapCandidate(0);
+    auto* link = dialog.findChild<QAbstractButton*>(QStringLiteral("linkSessionsButton"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_LE(link->mapTo(&dialog, QPoint(link->width(), 0)).x(), dialog.width()) << "the action stays inside";
+    EXPECT_EQ(dialog.size(), c.dialog) << "a rebuild keeps the form";
+  }
+}
+
 TEST(LinkingDialogFormatTest, DurationsAndSportColours) {
   EXPECT_EQ(ManualSessionLinkingDialog::formatLinkDuration(3599), "59m");
   EXPECT_EQ(ManualSessionLinkingDialog::formatLinkDuration(3900), "1h 5m");
@@ -155,6 +177,23 @@ TEST(GarminDialogsTest, DetailsShowTheirRowsAndDeleteAsksFirst) {
   GarminWorkoutDeleteConfirmationDialog confirmed(w, actions);
   confirmed.findChild<QAbstractButton*>(QStringLiteral("deleteButton"))->click();
   EXPECT_EQ(actions.deletedWorkouts, std::vector<std::int64_t>{42});
+
+  // A long name wraps inside a phone window instead of widening the dialog past it.
+  w.workoutName = QStringLiteral("Threshold intervals with long recoveries and a very long cool-down at the end");
+  for (const int width : {1600, 500}) {
+    QWidget host;
+    host.resize(width, 900);
+    GarminWorkoutDetailsDialog details(w, &host);
+    GarminWorkoutDeleteConfirmationDialog confirm(w, actions, &host);
+    details.show();
+    confirm.show();
+    if (width < 850) {
+      EXPECT_LE(details.width(), width - 32);
+      EXPECT_LE(confirm.width(), width - 32);
+    } else {
+      EXPECT_EQ(details.maximumWidth(), QWIDGETSIZE_MAX);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "features/planning/screens/garmin_workout_dialogs.h"
 
+#include "features/planning/screens/planning_dialog_size.h"
 #include "features/planning/usecases/planning_link_actions.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -15,8 +16,11 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
     : QDialog(parent), workout_(std::move(workout)) {
   setObjectName(QStringLiteral("garminWorkoutDetailsDialog"));
   setWindowTitle(workout_.workoutName);
+  setMaximumWidth(planningDialogMaxWidth(parent));
   auto* column = new QVBoxLayout(this);
   auto* title = new QLabel(workout_.workoutName, this);
+  title->setObjectName(QStringLiteral("garminWorkoutTitle"));
+  title->setWordWrap(true);
   title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;"));
   column->addWidget(title);
   if (workout_.description && !workout_.description->isEmpty()) {
@@ -38,7 +42,9 @@ GarminWorkoutDetailsDialog::GarminWorkoutDetailsDialog(GarminWorkout workout, QW
     auto* label = new QLabel(QStringLiteral("<b>%1:</b>").arg(rows_[static_cast<std::size_t>(i)].first), this);
     label->setFixedWidth(80);
     grid->addWidget(label, i, 0);
-    grid->addWidget(new QLabel(rows_[static_cast<std::size_t>(i)].second, this), i, 1);
+    auto* value = new QLabel(rows_[static_cast<std::size_t>(i)].second, this);
+    value->setWordWrap(true);
+    grid->addWidget(value, i, 1);
   }
   column->addLayout(grid);
   auto* actions = new QHBoxLayout;
@@ -56,6 +62,7 @@ GarminWorkoutDeleteConfirmationDialog::GarminWorkoutDeleteConfirmationDialog(Gar
     : QDialog(parent), workout_(std::move(workout)), actions_(actions) {
   setObjectName(QStringLiteral("garminWorkoutDeleteDialog"));
   setWindowTitle(QStringLiteral("Delete Garmin Workout"));
+  setMaximumWidth(planningDialogMaxWidth(parent));
   auto* column = new QVBoxLayout(this);
   auto* title = new QLabel(QStringLiteral("Delete Garmin Workout"), this);
   title->setStyleSheet(QStringLiteral("font-size:18px;font-weight:600;"));

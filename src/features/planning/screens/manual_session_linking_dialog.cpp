@@ -1,5 +1,6 @@
 #include "features/planning/screens/manual_session_linking_dialog.h"
 
+#include "features/planning/screens/planning_dialog_size.h"
 #include "features/planning/usecases/planning_link_actions.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -160,7 +161,8 @@ void ManualSessionLinkingDialog::rebuild() {
     delete item;
   }
   setWindowTitle(titleText());
-  setFixedSize(548, existing_ ? 680 : 480);  // a body of 500 x 400, 600 with a link, plus title and actions
+  // A body of 500 x 400, 600 with a link, plus title and actions; a phone window bounds it.
+  setFixedSize(planningDialogSize(parentWidget(), QSize(548, existing_ ? 680 : 480)));
   auto* title = linkingLabel(titleText(), content_, QStringLiteral("font-size:18px;font-weight:600;"));
   title->setObjectName(QStringLiteral("linkDialogTitle"));
   body_->addWidget(title);
