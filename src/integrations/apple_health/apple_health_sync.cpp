@@ -84,13 +84,17 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
   return [services](const DateTimeRange& range, ProviderRunContext& context) {
     const AppleHealthIntegration apple;
     const SyncReporter& reporter = context.reporter;
+    // Without Apple Health data on this machine there is nothing to run and nothing to tell.
+    std::shared_ptr<HealthDataSource> source = services.source ? services.source() : nullptr;
+    if (!source) {
+      getLogger().debug(QStringLiteral("Apple Health is not available here; nothing to sync"));
+      return;
+    }
     getLogger().debug(QStringLiteral("Starting Apple Health sync"));
     reporter.startSync(apple);
     try {
       db::Database* database = services.database ? services.database() : nullptr;
       if (!database) throw std::runtime_error("The database is not open");
-      std::shared_ptr<HealthDataSource> source = services.source ? services.source() : nullptr;
-      if (!source) throw std::runtime_error("Apple Health cannot be read on this device");
       devices::DeviceService deviceService(*database);
       reporter.setSyncStatus(kAhName, QStringLiteral("Initializing Apple Health sync..."));
       const QDateTime start = range.start;
