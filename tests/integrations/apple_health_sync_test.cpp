@@ -105,12 +105,13 @@ TEST_F(AppleHealthSyncTest, ARangeSavesVitalsActivityAndSleepAndASecondRunChange
   points.push_back(ahsPoint("old", "STEPS", 10, ahsAt(4, 20, 9), ahsAt(4, 20, 10)));   // the third chunk
   writePoints(points, R"({"uuid":"broken","type":"STEPS","dateFrom":"yesterday"})");
 
-  // 60 days: chunks 3 Jun - 1 Jul, 6 May - 3 Jun, 2 May - 6 May; "old" lies before the range.
+  // Whole days from 2 May to 1 Jul: chunks 5 Jun - 2 Jul, 8 May - 5 Jun, 2 May - 8 May; "old"
+  // lies before the range.
   ASSERT_FALSE(run(ahsAt(5, 2, 12), ahsAt(7, 1, 12)));
   EXPECT_EQ(statuses, (std::vector<QString>{QStringLiteral("Initializing Apple Health sync..."),
-                                            QStringLiteral("Syncing chunk 1/3 (3/6 - 1/7)"),
-                                            QStringLiteral("Syncing chunk 2/3 (6/5 - 3/6)"),
-                                            QStringLiteral("Syncing chunk 3/3 (2/5 - 6/5)")}));
+                                            QStringLiteral("Syncing chunk 1/3 (4/6 - 2/7)"),
+                                            QStringLiteral("Syncing chunk 2/3 (7/5 - 4/6)"),
+                                            QStringLiteral("Syncing chunk 3/3 (2/5 - 7/5)")}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_vitals WHERE data_type = 'heart_rate'"), 60);
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_vitals WHERE data_type = 'respiratory_rate'"), 2);
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_activities"), 1);
@@ -133,9 +134,11 @@ TEST_F(AppleHealthSyncTest, ARangeSavesVitalsActivityAndSleepAndASecondRunChange
 TEST_F(AppleHealthSyncTest, ANightCutByAChunkBoundaryEndsAsOneSession) {
   writePoints({ahsPoint("a", "SLEEP_LIGHT", 0, ahsAt(6, 1, 23), ahsAt(6, 2, 2)),
                ahsPoint("b", "SLEEP_DEEP", 0, ahsAt(6, 2, 2), ahsAt(6, 2, 5))});
-  // The boundary at 1:00: the older chunk holds the night's first point only.
-  ASSERT_FALSE(run(ahsAt(5, 1, 1), ahsAt(5, 29, 1)));
-  ASSERT_FALSE(run(ahsAt(5, 29, 1), ahsAt(6, 26, 1)));
+  // Chunks 2 Jun - 30 Jun and 5 May - 2 Jun: the boundary at midnight cuts the night.
+  ASSERT_FALSE(run(ahsAt(5, 5, 0), ahsAt(6, 30, 0)));
+  ASSERT_EQ(count("SELECT COUNT(*) FROM apple_health_sleeps"), 1);
+  // A later run whose range begins after the night's start still stores it whole.
+  ASSERT_FALSE(run(ahsAt(6, 2, 0), ahsAt(6, 3, 0)));
   ASSERT_EQ(count("SELECT COUNT(*) FROM apple_health_sleeps"), 1);
   EXPECT_EQ(count("SELECT total_sleep_duration FROM apple_health_sleeps"), 360);
 }

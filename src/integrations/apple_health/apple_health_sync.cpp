@@ -14,7 +14,7 @@ namespace vadavuv::integrations {
 
 namespace {
 const QString kAhName = QStringLiteral("apple_health");
-constexpr qint64 kAhChunkSeconds = 28LL * 86'400;
+constexpr int kAhChunkDays = 28;
 
 QString ahDayMonth(const QDateTime& t) {
   const QDate d = t.toLocalTime().date();
@@ -97,24 +97,30 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
       if (!database) throw std::runtime_error("The database is not open");
       devices::DeviceService deviceService(*database);
       reporter.setSyncStatus(kAhName, QStringLiteral("Initializing Apple Health sync..."));
-      const QDateTime start = range.start;
-      const QDateTime end = range.end;
+      // Whole local days, so that no day's activity is summed from a part of it.
+      const QDateTime localStart = range.start.toLocalTime();
+      const QDateTime localEnd = range.end.toLocalTime();
+      const QDateTime start(localStart.date(), QTime(0, 0));
+      const QDateTime end = localEnd.time() == QTime(0, 0) ? QDateTime(localEnd.date(), QTime(0, 0))
+                                                           : QDateTime(localEnd.date().addDays(1), QTime(0, 0));
       int chunks = 0;
-      for (QDateTime t = end; t > start; t = t.addSecs(-kAhChunkSeconds)) ++chunks;
+      if (localEnd > localStart) {
+        for (QDateTime t = end; t > start; t = t.addDays(-kAhChunkDays)) ++chunks;
+      }
       const QStringList types = getAppleHealthDataTypes(services.preferences);
       SyncAppleHealthSleepUseCase sleep(*database, services.samples ? services.samples() : nullptr);
       SyncAppleHealthActivityUseCase activity(*database);
       SyncAppleHealthVitalsUseCase vitals(*database);
       AppleHealthWorkoutStep workouts =
-          services.workouts ? services.workouts(*source, *database, deviceService) : AppleHealthWorkoutStep{};
+          services.workouts ? services.workouts(*source, deviceService) : AppleHealthWorkoutStep{};
       SyncAppleHealthOrchestratorUseCase orchestrator(*source, deviceService, sleep, activity, vitals, workouts,
                                                       services.now);
       std::map<QString, int> totals;
       int chunk = 0;
-      for (QDateTime chunkEnd = end; chunkEnd > start; chunkEnd = chunkEnd.addSecs(-kAhChunkSeconds)) {
+      for (QDateTime chunkEnd = end; chunk < chunks; chunkEnd = chunkEnd.addDays(-kAhChunkDays)) {
         context.checkStop();
         ++chunk;
-        const QDateTime chunkStart = std::max(start, chunkEnd.addSecs(-kAhChunkSeconds));
+        const QDateTime chunkStart = std::max(start, chunkEnd.addDays(-kAhChunkDays));
         reporter.setSyncStatus(kAhName, QStringLiteral("Syncing chunk %1/%2 (%3 - %4)")
                                             .arg(chunk)
                                             .arg(chunks)

@@ -29,8 +29,7 @@ struct AppleHealthSyncServices {
   // A fresh health-data source for one run; none where Apple Health cannot be read.
   std::function<std::shared_ptr<HealthDataSource>()> source;
   // The workout step of one run over its source (none: workouts are counted 0).
-  std::function<AppleHealthWorkoutStep(HealthDataSource& source, db::Database& database, devices::DeviceService& devices)>
-      workouts;
+  std::function<AppleHealthWorkoutStep(HealthDataSource& source, devices::DeviceService& devices)> workouts;
   platform::PreferencesStore* preferences = nullptr;
   std::function<QDateTime()> now;
 };

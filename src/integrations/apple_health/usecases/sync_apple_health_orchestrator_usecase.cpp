@@ -85,7 +85,15 @@ AppleHealthOrchestratorOutcome SyncAppleHealthOrchestratorUseCase::call(const Sy
                                            .arg(params.startDate.toString(Qt::ISODateWithMs),
                                                 params.endDate.toString(Qt::ISODateWithMs)));
     progress(0, QStringLiteral("Fetching health data..."));
-    auto points = source_.read(params.dataTypes, params.startDate, params.endDate);
+    // Sleep is read 12 hours past both ends, so that a night cut by a chunk boundary is formed
+    // whole in both chunks (it is then stored once, under one id).
+    QStringList sleepTypes, otherTypes;
+    for (const QString& type : params.dataTypes) (isSleepDataType(type) ? sleepTypes : otherTypes) << type;
+    auto points = source_.read(otherTypes, params.startDate, params.endDate);
+    if (!sleepTypes.isEmpty()) {
+      auto nights = source_.read(sleepTypes, params.startDate.addSecs(-12 * 3600), params.endDate.addSecs(12 * 3600));
+      points.insert(points.end(), std::make_move_iterator(nights.begin()), std::make_move_iterator(nights.end()));
+    }
     getLogger().info(kAhOrchestrator + QStringLiteral("Fetched %1 total data points").arg(points.size()));
     progress(1, QStringLiteral("Validating data..."));
     points = health::AppleHealthDataProcessor::removeDuplicates(
