@@ -17,8 +17,13 @@ namespace vadavuv::http {
 class BackendClient;
 }
 
+namespace vadavuv::core {
+class QueryableMetricsProvider;
+}
+
 namespace vadavuv::integrations {
 
+class AppleHealthIntegrationInfoController;
 class IntervalsCredentialsStorage;
 class OAuthCoordinator;
 class SyncDispatcher;
@@ -43,6 +48,10 @@ struct IntegrationScreenServices {
   std::shared_ptr<IntervalsClientOptions> intervalsClientOptions;
   // The Intervals.icu settings page on its site.
   QUrl intervalsSettingsUrl;
+  // Whether Apple Health data can be read on this machine (its exchange folder is there).
+  std::function<bool()> appleHealthAvailable;
+  // The catalogue, for the Apple Health page's metric types.
+  std::shared_ptr<core::QueryableMetricsProvider> metrics;
 };
 
 // The state behind one integration's information page; one per integration for the process.
@@ -127,6 +136,7 @@ struct IntegrationInfoControllers {
   std::shared_ptr<PolarIntegrationInfoController> polar;
   std::shared_ptr<GarminIntegrationInfoController> garmin;
   std::shared_ptr<IntervalsIntegrationInfoController> intervals;
+  std::shared_ptr<AppleHealthIntegrationInfoController> appleHealth;
 
   static IntegrationInfoControllers create(const std::shared_ptr<IntegrationScreenServices>& services);
   IntegrationInfoController* forKind(IntegrationKind kind) const;
