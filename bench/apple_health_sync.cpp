@@ -7,6 +7,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/health/health_data_point.h"
 #include "data/vadavuv_database.h"
+#include "features/devices/device_service.h"
 #include "features/training/data/save_session.h"
 #include "features/training/data/training_services.h"
 #include "features/training/model/session_model.h"
@@ -169,7 +170,8 @@ int main(int argc, char** argv) {
   training.analytical = duck;
   const auto save = training::saveTrainingSession(*database, training);
   timer.restart();
-  const auto session = integrations::trainingSessionFromAppleHealthWorkoutWithSamples(workout, samples, 1);
+  const qint64 deviceId = devices::DeviceService(*database).getOrCreateAppleHealthDevice(QStringLiteral("W1"), workout.sourceName);
+  const auto session = integrations::trainingSessionFromAppleHealthWorkoutWithSamples(workout, samples, deviceId);
   training::SaveTrainingSessionOptions options;
   options.requireDuckDbSamples = true;
   save(session, options);
