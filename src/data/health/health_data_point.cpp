@@ -1,5 +1,6 @@
 #include "data/health/health_data_point.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cmath>

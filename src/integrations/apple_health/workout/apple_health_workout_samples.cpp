@@ -1,5 +1,6 @@
 #include "integrations/apple_health/workout/apple_health_workout_samples.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "integrations/apple_health/health_kit_native_client.h"

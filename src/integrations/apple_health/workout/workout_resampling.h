@@ -3,6 +3,7 @@
 // A workout's series put on a grid of whole seconds from each series' first sample to its last:
 // linear interpolation or holding the last value. Inputs are never changed; nothing throws.
 #include <cmath>
+#include <iterator>
 #include <type_traits>
 
 #include "integrations/apple_health/workout/apple_health_workout_samples.h"
