@@ -108,7 +108,7 @@ TEST_F(AppleHealthSyncTest, ARangeSavesVitalsActivityAndSleepAndASecondRunChange
   // Whole days from 2 May to 1 Jul: chunks 5 Jun - 2 Jul, 8 May - 5 Jun, 2 May - 8 May; "old"
   // lies before the range.
   ASSERT_FALSE(run(ahsAt(5, 2, 12), ahsAt(7, 1, 12)));
-  EXPECT_EQ(statuses, (std::vector<QString>{QStringLiteral("Initializing Apple Health sync..."),
+  EXPECT_EQ(statuses, (std::vector<QString>{QStringLiteral("Starting sync..."), QStringLiteral("Initializing Apple Health sync..."),
                                             QStringLiteral("Syncing chunk 1/3 (4/6 - 2/7)"),
                                             QStringLiteral("Syncing chunk 2/3 (7/5 - 4/6)"),
                                             QStringLiteral("Syncing chunk 3/3 (2/5 - 7/5)")}));

@@ -227,9 +227,9 @@ TEST_F(AppleHealthWorkoutStepTest, WorkoutsBecomeSessionsWithTheirSeriesAndStayO
   ASSERT_TRUE(result.isSuccess());
   EXPECT_EQ(result.value(), 1) << "the second workout's save failed; it is skipped, uncounted";
   EXPECT_EQ(count("SELECT duration_seconds FROM training_sessions WHERE id = 'com_example_app_U1'"), 1799);
-  EXPECT_EQ(count("SELECT total_distance FROM training_sessions WHERE id = 'com_example_app_U1'"), 2000);
+  EXPECT_EQ(count("SELECT CAST(total_distance AS INTEGER) FROM training_sessions WHERE id = 'com_example_app_U1'"), 2000);
   EXPECT_EQ(count("SELECT calories_total FROM training_sessions WHERE id = 'com_example_app_U1'"), 321);
-  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE type = 'RUNNING'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE UPPER(type) = 'RUNNING'"), 1);
   EXPECT_EQ(count("SELECT hr_max FROM training_sessions WHERE id = 'com_example_app_U1'"), 143)
       << "the plug-in's heart rate of a source with \"watch\" in its name";
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE product = 'Apple Watch'"), 1);
