@@ -30,12 +30,12 @@ struct WorkoutTimeRange {
   QString sourceName;
 };
 
-struct AppleHealthWorkoutSamples {
+// The sixteen series a workout's samples share with their resampled form.
+struct WorkoutTimeSeries {
   WorkoutSeries<qint64> heartRateSamples;
   WorkoutSeries<double> distanceSamples;
   WorkoutSeries<qint64> stepSamples;
   WorkoutSeries<double> activeEnergySamples;
-  WorkoutSeries<std::pair<double, double>> positionSamples;  // latitude, longitude
   WorkoutSeries<double> altitudeSamples;
   WorkoutSeries<double> cyclingPowerSamples;
   WorkoutSeries<double> runningPowerSamples;
@@ -48,6 +48,10 @@ struct AppleHealthWorkoutSamples {
   WorkoutSeries<double> runningStrideLengthSamples;
   WorkoutSeries<double> runningGroundContactTimeSamples;
   WorkoutSeries<double> runningVerticalOscillationSamples;
+};
+
+struct AppleHealthWorkoutSamples : WorkoutTimeSeries {
+  WorkoutSeries<std::pair<double, double>> positionSamples;  // latitude, longitude
   std::optional<double> vo2Max;
 };
 

@@ -64,42 +64,28 @@ WorkoutSeries<T> resampleTimeSeries(const WorkoutSeries<T>& series) {
   return out;
 }
 
-struct ResampledWorkoutSamples {
-  WorkoutSeries<qint64> heartRateSamples;
-  WorkoutSeries<double> distanceSamples;
-  WorkoutSeries<qint64> stepSamples;
-  WorkoutSeries<double> activeEnergySamples;
-  WorkoutSeries<double> altitudeSamples;
-  WorkoutSeries<double> cyclingPowerSamples;
-  WorkoutSeries<double> runningPowerSamples;
-  WorkoutSeries<double> cyclingCadenceSamples;
-  WorkoutSeries<double> cyclingSpeedSamples;
-  WorkoutSeries<double> runningSpeedSamples;
-  WorkoutSeries<double> effortScoreSamples;
-  WorkoutSeries<double> estimatedEffortScoreSamples;
-  WorkoutSeries<double> physicalEffortSamples;
-  WorkoutSeries<double> runningStrideLengthSamples;
-  WorkoutSeries<double> runningGroundContactTimeSamples;
-  WorkoutSeries<double> runningVerticalOscillationSamples;
-};
+// Every series on its own grid of whole seconds; positions and VO2 max are not resampled.
+struct ResampledWorkoutSamples : WorkoutTimeSeries {};
 
 inline ResampledWorkoutSamples resampleAllWorkoutSamples(const AppleHealthWorkoutSamples& s) {
-  return {resampleTimeSeriesStep(s.heartRateSamples),
-          resampleTimeSeries(s.distanceSamples),
-          resampleTimeSeriesStep(s.stepSamples),
-          resampleTimeSeries(s.activeEnergySamples),
-          resampleTimeSeries(s.altitudeSamples),
-          resampleTimeSeriesStep(s.cyclingPowerSamples),
-          resampleTimeSeriesStep(s.runningPowerSamples),
-          resampleTimeSeriesStep(s.cyclingCadenceSamples),
-          resampleTimeSeries(s.cyclingSpeedSamples),
-          resampleTimeSeries(s.runningSpeedSamples),
-          resampleTimeSeriesStep(s.effortScoreSamples),
-          resampleTimeSeriesStep(s.estimatedEffortScoreSamples),
-          resampleTimeSeriesStep(s.physicalEffortSamples),
-          resampleTimeSeriesStep(s.runningStrideLengthSamples),
-          resampleTimeSeriesStep(s.runningGroundContactTimeSamples),
-          resampleTimeSeriesStep(s.runningVerticalOscillationSamples)};
+  ResampledWorkoutSamples r;
+  r.heartRateSamples = resampleTimeSeriesStep(s.heartRateSamples);
+  r.distanceSamples = resampleTimeSeries(s.distanceSamples);
+  r.stepSamples = resampleTimeSeriesStep(s.stepSamples);
+  r.activeEnergySamples = resampleTimeSeries(s.activeEnergySamples);
+  r.altitudeSamples = resampleTimeSeries(s.altitudeSamples);
+  r.cyclingPowerSamples = resampleTimeSeriesStep(s.cyclingPowerSamples);
+  r.runningPowerSamples = resampleTimeSeriesStep(s.runningPowerSamples);
+  r.cyclingCadenceSamples = resampleTimeSeriesStep(s.cyclingCadenceSamples);
+  r.cyclingSpeedSamples = resampleTimeSeries(s.cyclingSpeedSamples);
+  r.runningSpeedSamples = resampleTimeSeries(s.runningSpeedSamples);
+  r.effortScoreSamples = resampleTimeSeriesStep(s.effortScoreSamples);
+  r.estimatedEffortScoreSamples = resampleTimeSeriesStep(s.estimatedEffortScoreSamples);
+  r.physicalEffortSamples = resampleTimeSeriesStep(s.physicalEffortSamples);
+  r.runningStrideLengthSamples = resampleTimeSeriesStep(s.runningStrideLengthSamples);
+  r.runningGroundContactTimeSamples = resampleTimeSeriesStep(s.runningGroundContactTimeSamples);
+  r.runningVerticalOscillationSamples = resampleTimeSeriesStep(s.runningVerticalOscillationSamples);
+  return r;
 }
 
 }  // namespace vadavuv::integrations
