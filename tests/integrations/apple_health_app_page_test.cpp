@@ -57,6 +57,14 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
  protected:
   void SetUp() override {
     const auto [width, available] = GetParam();
+    root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt,
+                                        [](const std::optional<QString>&) { return appleShellData(); });
+    root->resize(width, 900);
+    root->show();
+    root->start();
+    ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
+    settleAppleShell();
+    // The folder arrives once the application runs; the Integrations page looks when it opens.
     if (available) {
       const QString folder = QDir(settings::getVadavuvAppDirectory()).filePath(QStringLiteral("apple_health"));
       ASSERT_TRUE(QDir().mkpath(folder));
@@ -73,13 +81,6 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
         file.write(QByteArray::fromStdString(integrations::healthDataPointToJson(p).dump()) + '\n');
       }
     }
-    root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt,
-                                        [](const std::optional<QString>&) { return appleShellData(); });
-    root->resize(width, 900);
-    root->show();
-    root->start();
-    ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
-    settleAppleShell();
     auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
     navigation->handleScreenChanged(
         navigation->isMobileLayout()

@@ -220,6 +220,8 @@ void IntegrationsPage::rebuild() {
   listLayout_ = new QVBoxLayout(list);
   listLayout_->setContentsMargins(16, 16, 16, 16);
   listLayout_->setSpacing(narrow_ ? 8 : 4);
+  // Whether Apple Health can be read is looked at again: its data may have arrived since.
+  if (controllers_.appleHealth) controllers_.appleHealth->checkPermissions();
   std::vector<AvailableIntegration> listed = getAvailableIntegrations();
   listed.push_back(AppleHealthIntegration());
   for (const AvailableIntegration& integration : listed) {
