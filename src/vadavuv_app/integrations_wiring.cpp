@@ -392,6 +392,7 @@ QWidget* buildIntegrationsPage(ServiceRegistry& registry) {
   controllers.polar = registry.find<integrations::PolarIntegrationInfoController>();
   controllers.garmin = registry.find<integrations::GarminIntegrationInfoController>();
   controllers.intervals = registry.find<integrations::IntervalsIntegrationInfoController>();
+  controllers.appleHealth = registry.tryFind<integrations::AppleHealthIntegrationInfoController>();
   auto page = registry.find<integrations::IntegrationsPageController>();
   page->loadConnectedIntegrations();
   return new integrations::IntegrationsPage(page, controllers);
