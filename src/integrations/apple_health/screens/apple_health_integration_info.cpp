@@ -130,7 +130,11 @@ void AppleHealthIntegrationInfo::rebuild() {
     auto* title = ahPageLabel(QStringLiteral("Apple Health"), theme.titleLarge);
     title->setObjectName(QStringLiteral("integrationInfoTitle"));
     QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
+    if (font.pointSizeF() > 0) {
+      font.setPointSizeF(font.pointSizeF() * 1.4);
+    } else if (font.pixelSize() > 0) {
+      font.setPixelSize(qRound(font.pixelSize() * 1.4));
+    }
     title->setFont(font);
     row->addWidget(title, 1);
     column->addWidget(header);
