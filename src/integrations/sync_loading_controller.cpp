@@ -24,7 +24,9 @@ QString SyncLoadingController::lastSyncKey(const QString& name) {
 
 void SyncLoadingController::onInit() {
   try {
-    for (const AvailableIntegration& integration : getAvailableIntegrations()) {
+    std::vector<AvailableIntegration> known = getAvailableIntegrations();
+    known.push_back(AppleHealthIntegration());
+    for (const AvailableIntegration& integration : known) {
       std::optional<QDateTime> value;
       try {
         const IntegrationKind kind = integration.kind();

@@ -1,5 +1,7 @@
 #include "vadavuv_app/initialize_dependencies.h"
 
+#include "integrations/apple_health/apple_health_metric_queries.h"
+
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
@@ -267,12 +269,16 @@ void registerMetricQuery(ServiceRegistry& registry) {
     std::shared_ptr<core::DomainReader> sleep(new sleep::SleepDomainReader(*database),
                                               [database](core::DomainReader* r) { delete r; });
     auto analytical = registry.tryFind<duck::DuckDBService>();
-    std::shared_ptr<core::DomainReader> activity(new activity::ActivityDomainReader(*database, analytical),
-                                                 [database](core::DomainReader* r) { delete r; });
+    // Apple Health's daily activity and vital rows join the activity and sensing domains.
+    std::shared_ptr<core::DomainReader> activity(
+        new integrations::AppleHealthAugmentedReader(std::make_shared<activity::ActivityDomainReader>(*database, analytical),
+                                                     *database),
+        [database](core::DomainReader* r) { delete r; });
     std::shared_ptr<core::DomainReader> stress(new stress::StressDomainReader(*database),
                                                [database](core::DomainReader* r) { delete r; });
-    std::shared_ptr<core::DomainReader> sensing(new sensing::SensingDomainReader(*database),
-                                                [database](core::DomainReader* r) { delete r; });
+    std::shared_ptr<core::DomainReader> sensing(
+        new integrations::AppleHealthAugmentedReader(std::make_shared<sensing::SensingDomainReader>(*database), *database),
+        [database](core::DomainReader* r) { delete r; });
     std::shared_ptr<core::DomainReader> wellness(
         new wellness::WellnessDomainReader(*registry.find<wellness::ReadinessDataSource>()),
         [database](core::DomainReader* r) { delete r; });

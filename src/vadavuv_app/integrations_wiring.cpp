@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QStringList>
 
 #include "authentication/auth_notifier.h"
@@ -15,6 +16,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
+#include "features/devices/device_service.h"
 #include "features/training/data/save_session.h"
 #include "features/training/model/session_model.h"
 #include "features/training/use_cases/training_services_lookup.h"
@@ -23,7 +25,17 @@
 #include "http/http_client_error.h"
 #include "http/request_log.h"
 #include "http/session_token_source.h"
+#include "integrations/apple_health/apple_health_sync.h"
+#include "integrations/apple_health/health_exchange_folder.h"
+#include "integrations/apple_health/screens/apple_health_integration_info.h"
+#include "integrations/apple_health/usecases/sync_apple_health_workout_usecase.h"
+#include "integrations/apple_workout_kit/apple_workout_kit_notifier.h"
+#include "integrations/apple_workout_kit/apple_workout_scheduler_client.h"
+#include "integrations/apple_workout_kit/domain/services/apple_workout_service.h"
+#include "integrations/apple_workout_kit/usecases/schedule_workout_for_apple_watch_usecase.h"
+#include "integrations/apple_workout_kit/usecases/sync_workout_to_apple_watch_usecase.h"
 #include "integrations/base_sync.h"
+#include "vadavuv_app/startup_services.h"
 #include "integrations/garmin/garmin_sync.h"
 #include "integrations/intervals/intervals_api_client.h"
 #include "integrations/intervals/intervals_sync.h"
@@ -195,6 +207,74 @@ integrations::IntervalsSyncServices intervalsSyncServices(
 
 }  // namespace
 
+// Apple Health is read from the exchange folder in the application folder (HealthKit is not on
+// this platform); without the folder there is nothing to read and the integration stays idle.
+QString appleHealthExchangeFolder() { return QDir(settings::getVadavuvAppDirectory()).filePath(QStringLiteral("apple_health")); }
+
+integrations::AppleHealthSyncServices appleHealthSyncServices(ServiceRegistry* reg) {
+  integrations::AppleHealthSyncServices apple;
+  apple.database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
+  apple.samples = [reg]() -> duck::DuckDBService* { return reg->tryFind<duck::DuckDBService>().get(); };
+  apple.source = []() -> std::shared_ptr<integrations::HealthDataSource> {
+    auto folder = std::make_shared<integrations::HealthExchangeFolder>(appleHealthExchangeFolder());
+    return folder->isAvailable() ? folder : nullptr;
+  };
+  apple.workouts = [reg](integrations::HealthDataSource& source, devices::DeviceService& deviceService) {
+    integrations::AppleHealthWorkoutServices services;
+    services.samplesStoreReady = [reg] {
+      auto duck = reg->tryFind<duck::DuckDBService>();
+      return duck && duck->isInitialized();
+    };
+    services.save = [reg](const training::TrainingSession& session) {
+      auto database = reg->tryFind<db::VadavuvDatabase>();
+      if (!database) throw std::runtime_error("The database is not open");
+      training::SaveTrainingSessionOptions options;
+      options.requireDuckDbSamples = true;
+      training::saveTrainingSession(*database, training::trainingServicesFrom(*reg))(session, options);
+    };
+    // Sessions are saved only with their samples, so every stored one has them.
+    services.storedWithSamples = [reg]() -> QSet<QString> {
+      auto database = reg->tryFind<db::VadavuvDatabase>();
+      return database ? storedSessionIds(*database, QStringLiteral("apple_health")) : QSet<QString>();
+    };
+    return integrations::makeAppleHealthWorkoutStep(source, dynamic_cast<integrations::HealthKitBridge*>(&source),
+                                                    deviceService, std::move(services));
+  };
+  apple.preferences = platform::preferencesStore().get();
+  return apple;
+}
+
+// The Apple Watch pieces: registered, sending nothing (the watch cannot be reached from here).
+class RegisteredAppleWorkoutKit : public AppleWorkoutKitStartup {
+ public:
+  explicit RegisteredAppleWorkoutKit(ServiceRegistry* registry) : registry_(registry) {}
+  std::shared_ptr<QObject> notifier() override { return registry_->find<integrations::AppleWorkoutKitNotifier>(); }
+
+ private:
+  ServiceRegistry* registry_;
+};
+
+void registerAppleWorkoutKit(ServiceRegistry& registry) {
+  if (registry.isRegistered<integrations::AppleWorkoutSchedulerClient>()) return;
+  ServiceRegistry* reg = &registry;
+  registry.put(std::make_shared<integrations::AppleWorkoutSchedulerClient>());
+  registry.lazyPut<integrations::AppleWorkoutService>([] { return std::make_shared<integrations::AppleWorkoutService>(); });
+  registry.lazyPut<integrations::SyncWorkoutToAppleWatchUseCase>([reg] {
+    return std::make_shared<integrations::SyncWorkoutToAppleWatchUseCase>(
+        reg->find<integrations::AppleWorkoutService>(), reg->find<integrations::AppleWorkoutSchedulerClient>());
+  });
+  registry.lazyPut<integrations::ScheduleWorkoutForAppleWatchUseCase>([reg] {
+    return std::make_shared<integrations::ScheduleWorkoutForAppleWatchUseCase>(
+        reg->find<integrations::AppleWorkoutService>(), reg->find<integrations::AppleWorkoutSchedulerClient>());
+  });
+  registry.lazyPut<integrations::AppleWorkoutKitNotifier>([reg] {
+    return std::make_shared<integrations::AppleWorkoutKitNotifier>(
+        reg->find<integrations::SyncWorkoutToAppleWatchUseCase>(),
+        reg->find<integrations::ScheduleWorkoutForAppleWatchUseCase>());
+  });
+  registry.put<AppleWorkoutKitStartup>(std::make_shared<RegisteredAppleWorkoutKit>(reg));
+}
+
 void registerIntegrationServices(ServiceRegistry& registry) {
   if (registry.isRegistered<integrations::SyncDispatcher>()) return;
   ServiceRegistry* reg = &registry;
@@ -250,8 +330,11 @@ void registerIntegrationServices(ServiceRegistry& registry) {
       integrations::IntervalsClientOptions::fromConfig(VadavuvConfig::beta()));
   dispatcher->setProvider(integrations::IntegrationKind::intervals,
                           integrations::intervalsBaseSync(intervalsSyncServices(reg, intervalsCredentials, *intervalsOptions)));
+  dispatcher->setProvider(integrations::IntegrationKind::appleHealth,
+                          integrations::appleHealthBaseSync(appleHealthSyncServices(reg)));
   registry.put(dispatcher);
   registry.put<ui::components::IntegrationCommands>(dispatcher);
+  registerAppleWorkoutKit(registry);
   // On quit running syncs end after their current item.
   if (auto* app = QCoreApplication::instance()) {
     std::weak_ptr<integrations::SyncDispatcher> weak = dispatcher;
@@ -268,6 +351,8 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsCredentials = intervalsCredentials;
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
+  screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
+  screens->metrics = registry.tryFind<core::QueryableMetricsProvider>();
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
@@ -302,6 +387,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   registry.put(controllers.polar);
   registry.put(controllers.garmin);
   registry.put(controllers.intervals);
+  registry.put(controllers.appleHealth);
 }
 
 QWidget* buildIntegrationsPage(ServiceRegistry& registry) {
@@ -311,6 +397,7 @@ QWidget* buildIntegrationsPage(ServiceRegistry& registry) {
   controllers.polar = registry.find<integrations::PolarIntegrationInfoController>();
   controllers.garmin = registry.find<integrations::GarminIntegrationInfoController>();
   controllers.intervals = registry.find<integrations::IntervalsIntegrationInfoController>();
+  controllers.appleHealth = registry.tryFind<integrations::AppleHealthIntegrationInfoController>();
   auto page = registry.find<integrations::IntegrationsPageController>();
   page->loadConnectedIntegrations();
   return new integrations::IntegrationsPage(page, controllers);

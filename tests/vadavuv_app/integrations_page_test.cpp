@@ -103,9 +103,10 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   integrations::IntegrationsPage* list = page();
   ASSERT_NE(list, nullptr) << "the Integrations entry shows no integrations page";
   EXPECT_EQ(list->isNarrowLayout(), list->width() < 900);
-  ASSERT_EQ(list->rows().size(), 4u);
+  ASSERT_EQ(list->rows().size(), 5u);
   EXPECT_EQ(list->rows()[0]->objectName(), "integrationRow_oura");
   EXPECT_EQ(list->rows()[3]->objectName(), "integrationRow_intervals");
+  EXPECT_EQ(list->rows()[4]->objectName(), "integrationRow_apple_health") << "inactive, under the four";
 
   tap(list->rows()[2]);  // Garmin Connect
   integrations::BaseIntegrationInfoPage* info = root->findChild<integrations::BaseIntegrationInfoPage*>(

@@ -1,5 +1,7 @@
 #include "integrations/screens/integration_info_controller.h"
 
+#include "integrations/apple_health/screens/apple_health_integration_info.h"
+
 #include <QPointer>
 
 #include "http/background_call.h"
@@ -101,6 +103,9 @@ IntegrationInfoControllers IntegrationInfoControllers::create(
     c->onInit();
   }
   controllers.intervals->onInit();
+  controllers.appleHealth = std::make_shared<AppleHealthIntegrationInfoController>(
+      services, services->appleHealthAvailable, services->metrics);
+  controllers.appleHealth->checkPermissions();
   return controllers;
 }
 
@@ -115,6 +120,7 @@ IntegrationInfoController* IntegrationInfoControllers::forKind(IntegrationKind k
     case IntegrationKind::intervals:
       return intervals.get();
     case IntegrationKind::appleHealth:
+      return appleHealth.get();
     case IntegrationKind::vadavuv:
       break;
   }

@@ -19,8 +19,13 @@ namespace vadavuv::http {
 class BackendClient;
 }
 
+namespace vadavuv::core {
+class QueryableMetricsProvider;
+}
+
 namespace vadavuv::integrations {
 
+class AppleHealthIntegrationInfoController;
 class IntervalsCredentialsStorage;
 class OAuthCoordinator;
 class SyncDispatcher;
@@ -47,6 +52,10 @@ struct IntegrationScreenServices {
   QUrl intervalsSettingsUrl;
   // Opens the account-export import for "garmin" or "polar" over the given page.
   std::function<void(const QString& integrationKey, QWidget* parent)> openHistoryImport;
+  // Whether Apple Health data can be read on this machine (its exchange folder is there).
+  std::function<bool()> appleHealthAvailable;
+  // The catalogue, for the Apple Health page's metric types.
+  std::shared_ptr<core::QueryableMetricsProvider> metrics;
 };
 
 // The state behind one integration's information page; one per integration for the process.
@@ -131,6 +140,7 @@ struct IntegrationInfoControllers {
   std::shared_ptr<PolarIntegrationInfoController> polar;
   std::shared_ptr<GarminIntegrationInfoController> garmin;
   std::shared_ptr<IntervalsIntegrationInfoController> intervals;
+  std::shared_ptr<AppleHealthIntegrationInfoController> appleHealth;
 
   static IntegrationInfoControllers create(const std::shared_ptr<IntegrationScreenServices>& services);
   IntegrationInfoController* forKind(IntegrationKind kind) const;

@@ -1,5 +1,7 @@
 #include "integrations/screens/integrations_page.h"
 
+#include "integrations/apple_health/screens/apple_health_integration_info.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,11 +98,13 @@ IntegrationView::IntegrationView(AvailableIntegration integration, const Integra
       page_ = page;
       break;
     }
-    case IntegrationKind::appleHealth: {
-      auto* text = integrationsPageLabel(QStringLiteral("Only available on iOS devices"), ui::currentTheme().bodyMedium);
-      page_ = text;
+    case IntegrationKind::appleHealth:
+      if (controllers.appleHealth) {
+        page_ = new AppleHealthIntegrationInfo(controllers.appleHealth.get(), std::move(onClose));
+      } else {
+        page_ = integrationsPageLabel(QStringLiteral("Only available on iOS devices"), ui::currentTheme().bodyMedium);
+      }
       break;
-    }
     case IntegrationKind::vadavuv:
       break;
   }
@@ -150,7 +154,9 @@ QWidget* IntegrationsPage::buildRow(const AvailableIntegration& integration, boo
   auto* column = new QVBoxLayout(subtitle);
   column->setContentsMargins(0, 4, 0, 0);
   column->setSpacing(6);
-  const bool apple = integration.kind() == IntegrationKind::appleHealth;
+  // Apple Health's row is inactive where its data cannot be read here.
+  const bool apple = integration.kind() == IntegrationKind::appleHealth &&
+                     !(controllers_.appleHealth && controllers_.appleHealth->hasPermission());
   column->addWidget(integrationsPageLabel(apple ? QStringLiteral("Only available on iOS devices")
                                                 : integration.description(),
                                           theme.bodyMedium));
@@ -214,7 +220,11 @@ void IntegrationsPage::rebuild() {
   listLayout_ = new QVBoxLayout(list);
   listLayout_->setContentsMargins(16, 16, 16, 16);
   listLayout_->setSpacing(narrow_ ? 8 : 4);
-  for (const AvailableIntegration& integration : getAvailableIntegrations()) {
+  // Whether Apple Health can be read is looked at again: its data may have arrived since.
+  if (controllers_.appleHealth) controllers_.appleHealth->checkPermissions();
+  std::vector<AvailableIntegration> listed = getAvailableIntegrations();
+  listed.push_back(AppleHealthIntegration());
+  for (const AvailableIntegration& integration : listed) {
     QWidget* row = buildRow(integration, !narrow_);
     rows_.push_back(row);
     listLayout_->addWidget(row);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/health/health_data_point.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::sleep {
@@ -70,27 +71,7 @@ std::optional<qint64> ahAtLeastOne(qint64 minutes) { return minutes >= 1 ? std::
 
 }  // namespace
 
-QString encodeAppleHealthJsonSafely(const Json& value) {
-  try {
-    const std::string text = value.dump();
-    if (text.size() > 102'400) {
-      getLogger().warning(QStringLiteral("AppleHealthDataProcessor: JSON payload too large (%1 chars), truncating")
-                              .arg(text.size()));
-      return QString::fromStdString(Json{{"error", "data_too_large"},
-                                         {"original_size", text.size()},
-                                         {"max_allowed_size", 102400},
-                                         {"truncated_at", ahIso(QDateTime::currentDateTime()).toStdString()}}
-                                        .dump());
-    }
-    return QString::fromStdString(text);
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("AppleHealthDataProcessor: Failed to encode JSON: ") + QString::fromUtf8(e.what()));
-    return QString::fromStdString(Json{{"error", "encoding_failed"},
-                                       {"message", e.what()},
-                                       {"timestamp", ahIso(QDateTime::currentDateTime()).toStdString()}}
-                                      .dump());
-  }
-}
+QString encodeAppleHealthJsonSafely(const Json& value) { return health::AppleHealthDataProcessor::encodeJsonSafely(value); }
 
 QString AppleHealthSleepProcessor::sleepSourceKey(const HealthDataPoint& point) {
   static const QRegularExpression disallowed(QStringLiteral("[^A-Za-z0-9_-]+"));

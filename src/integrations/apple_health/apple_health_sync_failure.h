@@ -1,0 +1,32 @@
+#pragma once
+
+// The failures the Apple Health steps report instead of throwing.
+#include <QString>
+
+#include "utils/result.h"
+
+namespace vadavuv::integrations {
+
+struct AppleHealthSyncFailure {
+  enum class Kind { dataFetch, databaseSave };
+  Kind kind = Kind::dataFetch;
+  QString message;
+
+  // "DataFetchFailure: <message>" or "DatabaseSaveFailure: <message>".
+  QString toString() const {
+    return (kind == Kind::dataFetch ? QStringLiteral("DataFetchFailure: ") : QStringLiteral("DatabaseSaveFailure: ")) +
+           message;
+  }
+};
+
+inline AppleHealthSyncFailure dataFetchFailure(QString message) {
+  return {AppleHealthSyncFailure::Kind::dataFetch, std::move(message)};
+}
+inline AppleHealthSyncFailure databaseSaveFailure(QString message) {
+  return {AppleHealthSyncFailure::Kind::databaseSave, std::move(message)};
+}
+
+// A save step: the number of rows written, or why it stopped.
+using AppleHealthSaveResult = Result<int, AppleHealthSyncFailure>;
+
+}  // namespace vadavuv::integrations

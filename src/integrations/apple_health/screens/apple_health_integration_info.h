@@ -1,0 +1,71 @@
+#pragma once
+
+// The Apple Health page: whether Apple Health data can be read on this machine, the last sync,
+// the progress of a running import and the metric types Apple Health data provides. Apple
+// Health is read on the machine itself, so the page has no connection section.
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "integrations/screens/integration_info_controller.h"
+
+namespace vadavuv::core {
+class QueryableMetricsProvider;
+}
+
+namespace vadavuv::integrations {
+
+class AppleHealthIntegrationInfoController : public IntegrationInfoController {
+  Q_OBJECT
+
+ public:
+  // `available` tells whether Apple Health data can be read here (a HealthKit device, or an
+  // exchange folder on this machine).
+  AppleHealthIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services,
+                                       std::function<bool()> available,
+                                       std::shared_ptr<core::QueryableMetricsProvider> metrics = nullptr);
+
+  ui::components::Observable<bool> hasPermission{false};
+  ui::components::Observable<QString> importError{QString()};
+
+  void checkPermissions();
+  // Reading a local source needs no grant: true exactly when the data can be read.
+  bool requestPermissionsAndCheck();
+  // Runs the import over the range; `done` gets the failure's text, none on success.
+  void startImport(const DateTimeRange& range, std::function<void(std::optional<QString> error)> done = {});
+
+  core::QueryableMetricsProvider* metrics() const { return metrics_.get(); }
+
+ private:
+  std::function<bool()> available_;
+  std::shared_ptr<core::QueryableMetricsProvider> metrics_;
+};
+
+class AppleHealthIntegrationInfo : public QWidget {
+  Q_OBJECT
+
+ public:
+  AppleHealthIntegrationInfo(AppleHealthIntegrationInfoController* controller, std::function<void()> onClose,
+                             QWidget* parent = nullptr);
+  ~AppleHealthIntegrationInfo() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void rebuild();
+  QWidget* buildStatusSection();
+  QWidget* buildProgressSection();
+  QWidget* buildMetricsSection();
+
+  AppleHealthIntegrationInfoController* controller_;
+  std::function<void()> onClose_;
+  bool mobile_ = false;
+  bool built_ = false;
+  std::vector<ui::components::Subscription> subscriptions_;
+  std::vector<QMetaObject::Connection> connections_;
+};
+
+}  // namespace vadavuv::integrations

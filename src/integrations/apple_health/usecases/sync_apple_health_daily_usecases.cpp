@@ -1,0 +1,302 @@
+#include "integrations/apple_health/usecases/sync_apple_health_daily_usecases.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "data/duckdb/sleep/sleep_samples.h"
+#include "data/table/database.h"
+#include "features/activity/integrations/apple_health/apple_health_activity_processor.h"
+#include "features/devices/device_service.h"
+#include "features/sensing/integrations/apple_health/apple_health_vitals_processor.h"
+#include "features/sleep/sync/apple_health_sleep_processor.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+QString ahUseCaseError(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Writes the rows `size` at a time in one transaction each; a failed batch is written again row
+// by row (an upsert on the id), skipping the rows that still fail. `saved` hears of each row
+// written. Returns the rows written.
+template <class Row, class WriteBatch, class OnSaved>
+int ahSaveInBatches(db::Database& database, const std::vector<Row>& rows, std::size_t size, WriteBatch writeBatch,
+                    const QString& batchFailure, const QString& rowFailure, OnSaved saved) {
+  int count = 0;
+  for (std::size_t at = 0; at < rows.size(); at += size) {
+    const std::vector<Row> batch(rows.begin() + static_cast<std::ptrdiff_t>(at),
+                                 rows.begin() + static_cast<std::ptrdiff_t>(std::min(rows.size(), at + size)));
+    try {
+      writeBatch(batch);
+      for (const Row& row : batch) saved(row);
+      count += static_cast<int>(batch.size());
+      continue;
+    } catch (const std::exception& e) {
+      getLogger().error(batchFailure, ahUseCaseError(e));
+    }
+    for (const Row& row : batch) {
+      try {
+        database.upsert(row, {QStringLiteral("id")});
+        saved(row);
+        ++count;
+      } catch (const std::exception& e) {
+        getLogger().error(rowFailure, ahUseCaseError(e));
+      }
+    }
+  }
+  return count;
+}
+
+// The first element of a JSON list text, else "unknown".
+QString ahFirstSourceDevice(const QString& sourceDevices) {
+  const Json list = Json::parse(sourceDevices.toStdString(), nullptr, false);
+  if (!list.is_array() || list.empty()) return QStringLiteral("unknown");
+  const Json& first = list.front();
+  return first.is_string() ? QString::fromStdString(first.get<std::string>()) : QString::fromStdString(first.dump());
+}
+
+// One look-up per (source device, source name) within one call.
+class AhDeviceCache {
+ public:
+  explicit AhDeviceCache(devices::DeviceService& service) : service_(service) {}
+  qint64 get(const QString& sourceDeviceId, const QString& sourceName) {
+    const QString key = sourceName + QLatin1Char('|') + sourceDeviceId;
+    auto it = ids_.constFind(key);
+    if (it == ids_.constEnd()) it = ids_.insert(key, service_.getOrCreateAppleHealthDevice(sourceDeviceId, sourceName));
+    return *it;
+  }
+
+ private:
+  devices::DeviceService& service_;
+  QHash<QString, qint64> ids_;
+};
+
+qint64 ahRound(double v) { return static_cast<qint64>(std::llround(v)); }
+
+}  // namespace
+
+AppleHealthSaveResult SyncAppleHealthActivityUseCase::call(const SyncAppleHealthActivityParams& params) {
+  try {
+    if (params.dataPoints.empty()) return Success{0};
+    auto rows = activity::AppleHealthActivityProcessor::processActivityData(params.dataPoints);
+    if (rows.empty()) return Success{0};
+    AhDeviceCache devices(params.deviceService);
+    for (auto& row : rows) {
+      if (!row.sourceName.hasValue()) continue;
+      row.deviceId = devices.get(ahFirstSourceDevice(row.sourceDevices.value()), row.sourceName.value());
+    }
+    const int count = ahSaveInBatches(
+        database_, rows, 25,
+        [this](const auto& batch) {
+          database_.transaction([&] {
+            for (const auto& row : batch) database_.insert(row, db::InsertMode::orReplace);
+          });
+        },
+        QStringLiteral("SyncAppleHealthActivityUseCase: Failed to save activities batch"),
+        QStringLiteral("SyncAppleHealthActivityUseCase: Failed to save individual activity record"), [](const auto&) {});
+    getLogger().info(QStringLiteral("SyncAppleHealthActivityUseCase: Successfully saved %1 activity records").arg(count));
+    return Success{count};
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("SyncAppleHealthActivityUseCase: Failed to process activity data"), ahUseCaseError(e));
+    return Failure{databaseSaveFailure(QStringLiteral("Failed to process activity data: ") + ahUseCaseError(e))};
+  }
+}
+
+AppleHealthSaveResult SyncAppleHealthVitalsUseCase::call(const SyncAppleHealthVitalsParams& params) {
+  try {
+    if (params.dataPoints.empty()) return Success{0};
+    auto rows = sensing::AppleHealthVitalsProcessor::processVitalsData(params.dataPoints);
+    if (rows.empty()) return Success{0};
+    AhDeviceCache devices(params.deviceService);
+    for (auto& row : rows) {
+      if (row.sourceName.value().isEmpty()) continue;
+      row.deviceId = devices.get(row.sourceDeviceId.value(), row.sourceName.value());
+    }
+    const int count = ahSaveInBatches(
+        database_, rows, 50, sensing::batchSaveAppleHealthVitalsToDb(database_),
+        QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save vitals batch"),
+        QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save individual vital record"), [](const auto&) {});
+    getLogger().info(QStringLiteral("SyncAppleHealthVitalsUseCase: Successfully saved %1 vitals records").arg(count));
+    return Success{count};
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to process vitals data"), ahUseCaseError(e));
+    return Failure{databaseSaveFailure(QStringLiteral("Failed to process vitals data: ") + ahUseCaseError(e))};
+  }
+}
+
+// ---- sleep ----
+
+namespace {
+
+struct AhSleepAggregates {
+  std::optional<qint64> hrAvg, hrMin, hrMax, hrvAvg, hrvMin, hrvMax;
+  std::optional<double> breathingAvg, breathingMin, breathingMax;
+};
+
+enum class AhVitalKind { none, heartRate, hrv, breathing };
+
+AhVitalKind ahVitalKind(const QString& dataType) {
+  if (dataType == QLatin1String("heart_rate")) return AhVitalKind::heartRate;
+  if (dataType == QLatin1String("hrv_sdnn") || dataType == QLatin1String("heart_rate_variability_sdnn")) {
+    return AhVitalKind::hrv;
+  }
+  if (dataType == QLatin1String("respiratory_rate")) return AhVitalKind::breathing;
+  return AhVitalKind::none;
+}
+
+bool ahInSleepWindow(const sleep::AppleHealthSleepsCompanion& row, const sensing::AppleHealthVital& v) {
+  const qint64 t = v.timestamp.toMSecsSinceEpoch();
+  return t > row.bedtimeStart.value().toMSecsSinceEpoch() - 300'000 &&
+         t < row.bedtimeEnd.value().toMSecsSinceEpoch() + 300'000;
+}
+
+AhSleepAggregates ahCalculateAggregatesForSleep(const sleep::AppleHealthSleepsCompanion& row,
+                                                const std::vector<sensing::AppleHealthVital>& vitals) {
+  std::vector<double> hr, hrv, breathing;
+  for (const auto& v : vitals) {
+    if (!ahInSleepWindow(row, v)) continue;
+    switch (ahVitalKind(v.dataType)) {
+      case AhVitalKind::heartRate: hr.push_back(v.value); break;
+      case AhVitalKind::hrv: hrv.push_back(v.value); break;
+      case AhVitalKind::breathing: breathing.push_back(v.value); break;
+      case AhVitalKind::none: break;
+    }
+  }
+  AhSleepAggregates a;
+  if (auto s = sensing::calculateDailyVitalStats(hr)) {
+    a.hrAvg = ahRound(s->average), a.hrMin = ahRound(s->min), a.hrMax = ahRound(s->max);
+  }
+  if (auto s = sensing::calculateDailyVitalStats(hrv)) {
+    a.hrvAvg = ahRound(s->average), a.hrvMin = ahRound(s->min), a.hrvMax = ahRound(s->max);
+  }
+  if (auto s = sensing::calculateDailyVitalStats(breathing)) {
+    a.breathingAvg = s->average, a.breathingMin = s->min, a.breathingMax = s->max;
+  }
+  return a;
+}
+
+std::vector<duck::PhaseSample> ahParseAppleHealthHypnogram(const std::optional<QString>& json) {
+  std::vector<duck::PhaseSample> samples;
+  if (!json || json->isEmpty()) return samples;
+  const Json map = Json::parse(json->toStdString(), nullptr, false);
+  if (!map.is_object()) {
+    getLogger().debug(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to parse hypnogram JSON: not an object"));
+    return samples;
+  }
+  static const std::pair<const char*, duck::SleepPhase> stages[] = {{"rem", duck::SleepPhase::rem},
+                                                                    {"deep", duck::SleepPhase::deep},
+                                                                    {"light", duck::SleepPhase::light},
+                                                                    {"awake", duck::SleepPhase::awake}};
+  for (const auto& [key, value] : map.items()) {
+    const QDateTime t = QDateTime::fromString(QString::fromStdString(key), Qt::ISODateWithMs);
+    if (!t.isValid()) {
+      getLogger().debug(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to parse hypnogram entry: ") +
+                        QString::fromStdString(key));
+      continue;
+    }
+    if (!value.is_string()) continue;
+    const QString stage = QString::fromStdString(value.get<std::string>()).toLower();
+    for (const auto& [name, phase] : stages) {
+      if (stage == QLatin1String(name)) samples.push_back({static_cast<int>(phase), t.toLocalTime()});
+    }
+  }
+  return samples;
+}
+
+// Removes the stored sessions of the row's source that overlap it under another id (a night
+// cut by a chunk boundary, or its first part synced earlier), samples included.
+void ahReplaceOverlappingSleeps(db::Database& database, duck::DuckDBService* samples,
+                                const sleep::AppleHealthSleepsCompanion& row) {
+  const auto overlapping = database.select(
+      QStringLiteral("SELECT id FROM apple_health_sleeps WHERE source_device_id = ? AND source_name = ? AND id <> ? "
+                     "AND bedtime_start < ? AND bedtime_end > ?"),
+      {row.sourceDeviceId.value(), row.sourceName.value(), row.id.value(), db::DateTime::toSql(row.bedtimeEnd.value()),
+       db::DateTime::toSql(row.bedtimeStart.value())});
+  for (const auto& r : overlapping) {
+    const QString id = std::get<QString>(r.values().at(0));
+    database.execute(QStringLiteral("DELETE FROM apple_health_sleeps WHERE id = ?"), {id}, {QStringLiteral("apple_health_sleeps")});
+    if (samples) duck::saveAppleHealthSleepSamples(samples, id, {}, {}, {}, {});
+  }
+}
+
+}  // namespace
+
+AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSleepParams& params) {
+  try {
+    if (params.dataPoints.empty()) return Success{0};
+    std::vector<sleep::HealthDataPoint> sleepPoints;
+    sleepPoints.reserve(params.dataPoints.size());
+    for (const auto& p : params.dataPoints) {
+      sleepPoints.push_back({p.type, p.dateFrom, p.dateTo, p.sourceDeviceId, p.sourceId, p.sourceName, p.recordingMethod});
+    }
+    auto rows = sleep::AppleHealthSleepProcessor::processSleepData(sleepPoints);
+    if (rows.empty()) return Success{0};
+    QDateTime spanStart = rows.front().bedtimeStart.value();
+    QDateTime spanEnd = rows.front().bedtimeEnd.value();
+    for (const auto& r : rows) {
+      spanStart = std::min(spanStart, r.bedtimeStart.value());
+      spanEnd = std::max(spanEnd, r.bedtimeEnd.value());
+    }
+    std::vector<sensing::AppleHealthVital> vitals;
+    try {
+      vitals = sensing::getAppleHealthVitalsForRange(database_)(spanStart, spanEnd, std::nullopt);
+      getLogger().debug(QStringLiteral("SyncAppleHealthSleepUseCase: Fetched %1 vitals for aggregate calculation")
+                            .arg(vitals.size()));
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to fetch vitals for aggregates"),
+                          ahUseCaseError(e));
+    }
+    AhDeviceCache devices(params.deviceService);
+    for (auto& row : rows) {
+      const AhSleepAggregates a = ahCalculateAggregatesForSleep(row, vitals);
+      if (a.hrAvg) row.heartRateAvg = *a.hrAvg, row.heartRateMin = *a.hrMin, row.heartRateMax = *a.hrMax;
+      if (a.hrvAvg) row.hrvAvg = *a.hrvAvg, row.hrvMin = *a.hrvMin, row.hrvMax = *a.hrvMax;
+      if (a.breathingAvg) {
+        row.breathingRateAvg = *a.breathingAvg, row.breathingRateMin = *a.breathingMin,
+        row.breathingRateMax = *a.breathingMax;
+      }
+      row.deviceId = devices.get(row.sourceDeviceId.value(), row.sourceName.value());
+    }
+    auto writeSamples = [this, &vitals](const sleep::AppleHealthSleepsCompanion& row) {
+      std::vector<duck::RealSample> breathing;
+      std::vector<duck::IntSample> hr, hrv;
+      for (const auto& v : vitals) {
+        if (!ahInSleepWindow(row, v)) continue;
+        switch (ahVitalKind(v.dataType)) {
+          case AhVitalKind::heartRate: hr.push_back({static_cast<int>(ahRound(v.value)), v.timestamp}); break;
+          case AhVitalKind::hrv: hrv.push_back({static_cast<int>(ahRound(v.value)), v.timestamp}); break;
+          case AhVitalKind::breathing: breathing.push_back({v.value, v.timestamp}); break;
+          case AhVitalKind::none: break;
+        }
+      }
+      if (!duck::saveAppleHealthSleepSamples(samples_, row.id.value(), ahParseAppleHealthHypnogram(row.hypnogramJson.optional()),
+                                             breathing, hr, hrv)) {
+        getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep samples to DuckDB"));
+      }
+    };
+    const int count = ahSaveInBatches(
+        database_, rows, 20,
+        [this](const auto& batch) {
+          database_.transaction([&] {
+            for (const auto& row : batch) {
+              ahReplaceOverlappingSleeps(database_, samples_, row);
+              database_.insert(row, db::InsertMode::orReplace);
+            }
+          });
+        },
+        QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep batch"),
+        QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save individual sleep record"), writeSamples);
+    getLogger().info(QStringLiteral("SyncAppleHealthSleepUseCase: Successfully saved %1 sleep sessions").arg(count));
+    return Success{count};
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to process sleep data"), ahUseCaseError(e));
+    return Failure{databaseSaveFailure(QStringLiteral("Failed to process sleep data: ") + ahUseCaseError(e))};
+  }
+}
+
+}  // namespace vadavuv::integrations

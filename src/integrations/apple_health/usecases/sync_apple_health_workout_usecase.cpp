@@ -1,0 +1,113 @@
+#include "integrations/apple_health/usecases/sync_apple_health_workout_usecase.h"
+
+#include "data/duckdb/duckdb_value.h"
+#include "features/devices/device_service.h"
+#include "features/training/model/session_model.h"
+#include "integrations/apple_health/health_kit_native_client.h"
+#include "integrations/apple_health/workout/apple_health_workout_samples.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+const QString kAhWorkoutUseCase = QStringLiteral("SyncAppleHealthWorkoutUseCase");
+
+// The analytical store is missing: the run stops instead of saving sessions without series.
+class AhSamplesStoreMissing : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+}  // namespace
+
+QString appleHealthWorkoutType(const QString& name) {
+  if (name == QLatin1String("RUNNING_TREADMILL")) return QStringLiteral("RUNNING");
+  if (name == QLatin1String("SWIMMING_OPEN_WATER") || name == QLatin1String("SWIMMING_POOL")) {
+    return QStringLiteral("SWIMMING");
+  }
+  return name;
+}
+
+std::vector<AppleHealthWorkoutData> AppleHealthWorkoutProcessor::processWorkoutData(
+    const std::vector<health::HealthDataPoint>& points, HealthKitNativeClient& channel) {
+  getLogger().debug(QStringLiteral("AppleHealthWorkoutProcessor: Processing %1 workout data points").arg(points.size()));
+  std::vector<AppleHealthWorkoutData> workouts;
+  for (const auto& p : points) {
+    if (p.type != QLatin1String("WORKOUT")) continue;
+    const health::WorkoutHealthValue* value = p.workout();
+    if (!value) throw std::invalid_argument("Workout point " + p.uuid.toStdString() + " has no workout value");
+    AppleHealthWorkoutData w;
+    w.uuid = p.uuid;
+    w.id = health::AppleHealthDataProcessor::sanitizeSourceId(p.sourceId) + QLatin1Char('_') + p.uuid;
+    w.startTime = p.dateFrom;
+    w.endTime = p.dateTo;
+    w.durationSeconds = (p.dateTo.toMSecsSinceEpoch() - p.dateFrom.toMSecsSinceEpoch()) / 1000;
+    w.type = appleHealthWorkoutType(value->activityTypeName);
+    if (value->summary) {
+      if (value->summary->totalEnergyBurned) w.totalEnergyBurned = static_cast<qint64>(*value->summary->totalEnergyBurned);
+      if (value->summary->totalDistance) w.totalDistance = static_cast<qint64>(*value->summary->totalDistance);
+    }
+    w.sourceDeviceId = p.sourceDeviceId;
+    w.sourceName = p.sourceName;
+    w.recordingMethod = p.recordingMethod;
+    w.deviceInfo = channel.fetchWorkoutDeviceInfo(p.uuid);
+    workouts.push_back(std::move(w));
+  }
+  return workouts;
+}
+
+AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthWorkoutParams& params) {
+  try {
+    if (params.dataPoints.empty()) return Success{0};
+    if (!services_.samplesStoreReady || !services_.samplesStoreReady()) {
+      getLogger().error(kAhWorkoutUseCase + QStringLiteral(": DuckDB is required for Apple Health workout samples"));
+      throw AhSamplesStoreMissing("DuckDB initialization skipped or failed");
+    }
+    const auto workouts = AppleHealthWorkoutProcessor::processWorkoutData(params.dataPoints, params.channel);
+    if (workouts.empty()) return Success{0};
+    const QSet<QString> stored = services_.storedWithSamples ? services_.storedWithSamples() : QSet<QString>();
+    int saved = 0;
+    for (const auto& w : workouts) {
+      if (stored.contains(w.id)) continue;
+      try {
+        const QString deviceName = w.deviceInfo && w.deviceInfo->sourceName ? *w.deviceInfo->sourceName : w.sourceName;
+        const qint64 deviceId = params.deviceService.getOrCreateAppleHealthDevice(w.sourceDeviceId, deviceName);
+        const WorkoutTimeRange range{w.id, w.uuid, w.startTime, w.endTime, w.sourceDeviceId, w.sourceName};
+        const auto samples = params.sampleFetcher.fetchSamplesForWorkouts({range});
+        const auto it = samples.constFind(w.id);
+        if (it == samples.constEnd()) {
+          getLogger().warning(kAhWorkoutUseCase + QStringLiteral(": The samples of workout %1 could not be read; it "
+                                                                 "waits for the next sync")
+                                                      .arg(w.id));
+          continue;
+        }
+        services_.save(trainingSessionFromAppleHealthWorkoutWithSamples(w, *it, deviceId));
+        ++saved;
+      } catch (const std::exception& e) {
+        getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Failed to save workout ") + w.id, QString::fromUtf8(e.what()));
+        const QString text = QString::fromUtf8(e.what());
+        if (dynamic_cast<const duck::DuckDBStateError*>(&e) || dynamic_cast<const AhSamplesStoreMissing*>(&e)) {
+          return Failure{databaseSaveFailure(
+              QStringLiteral("Apple Health workout samples require DuckDB but it was not available: ") + text)};
+        }
+      }
+    }
+    getLogger().info(kAhWorkoutUseCase + QStringLiteral(": Successfully saved %1 workouts to training_sessions").arg(saved));
+    return Success{saved};
+  } catch (const std::exception& e) {
+    getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Failed to process workout data"), QString::fromUtf8(e.what()));
+    return Failure{databaseSaveFailure(QStringLiteral("Failed to process workout data: ") + QString::fromUtf8(e.what()))};
+  }
+}
+
+std::function<AppleHealthSaveResult(const std::vector<health::HealthDataPoint>&)> makeAppleHealthWorkoutStep(
+    HealthDataSource& source, HealthKitBridge* bridge, devices::DeviceService& devices,
+    AppleHealthWorkoutServices services) {
+  auto channel = std::make_shared<HealthKitNativeClient>(bridge);
+  auto fetcher = std::make_shared<AppleHealthWorkoutSampleFetcher>(source, *channel);
+  auto useCase = std::make_shared<SyncAppleHealthWorkoutUseCase>(std::move(services));
+  return [channel, fetcher, useCase, &devices](const std::vector<health::HealthDataPoint>& points) {
+    return useCase->call({points, *fetcher, *channel, devices});
+  };
+}
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,264 @@
+// Apple Health workouts: the HealthKit bridge's replies read into records, the series put on a
+// one-second grid, the conversion to a training session, and the workout step end to end over an
+// exchange folder with the real training save (a second run leaves stored sessions alone).
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "data/health/health_data_point.h"
+#include "features/devices/device_service.h"
+#include "features/training/data/save_session.h"
+#include "features/training/model/session_model.h"
+#include "integrations/apple_health/health_exchange_folder.h"
+#include "integrations/apple_health/health_kit_native_client.h"
+#include "integrations/apple_health/usecases/sync_apple_health_workout_usecase.h"
+#include "integrations/apple_health/workout/apple_health_workout.h"
+#include "integrations/apple_health/workout/workout_resampling.h"
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+// Replies by method from a JSON object; "throw" as a reply makes the call fail.
+class AhwReplies : public HealthKitBridge {
+ public:
+  explicit AhwReplies(Json replies) : replies_(std::move(replies)) {}
+  Json call(const QString& method, const QString&) override {
+    const auto it = replies_.find(method.toStdString());
+    if (it == replies_.end()) return nullptr;
+    if (*it == "throw") throw HealthKitBridgeError("not implemented");
+    return *it;
+  }
+
+ private:
+  Json replies_;
+};
+
+const qint64 kAhwT0 = QDateTime(QDate(2024, 6, 2), QTime(7, 0)).toMSecsSinceEpoch();
+
+TEST(HealthKitNativeClientTest, RepliesAreReadLeniently) {
+  AhwReplies bridge(Json::parse(R"({
+    "getWorkoutHeartRate":[{"timestamp":"2024-06-02T07:00:00","bpm":72.5},{"timestamp":"2024-06-02T07:00:01","bpm":72.4},
+                           {"bpm":80},{"timestamp":"2024-06-02T04:00:02Z","bpm":90}],
+    "getRunningSpeed":[{"timestamp":"2024-06-02T07:00:00","speedMetersPerSecond":3}],
+    "getRunningStrideLength":"not a list",
+    "getCyclingPower":[{"timestamp":"2024-06-02T07:00:00","powerWatts":200,"cadenceRpm":"fast"}, 5],
+    "getWorkoutRoute":[{"timestamp":"2024-06-02T07:00:00","latitude":60,"longitude":24},
+                       {"timestamp":"2024-06-02T07:00:01","latitude":60,"longitude":24,"altitude":null},
+                       {"timestamp":"2024-06-02T07:00:02","latitude":60,"longitude":24,"altitude":"high"}],
+    "getVO2Max":"throw",
+    "getWorkoutDeviceInfo":{"productType":"Watch6,1","deviceName":7}
+  })"));
+  HealthKitNativeClient client(&bridge);
+  const auto hr = client.fetchWorkoutHeartRate(QStringLiteral("U"));
+  ASSERT_EQ(hr.size(), 3u) << "the element without a timestamp is skipped, the rest kept";
+  EXPECT_EQ(hr[0].bpm, 73);
+  EXPECT_EQ(hr[1].bpm, 72);
+  EXPECT_EQ(hr[2].timestamp, QDateTime(QDate(2024, 6, 2), QTime(7, 0, 2))) << "UTC 04:00 is 07:00 in Helsinki";
+  ASSERT_EQ(client.fetchRunningSpeed(QStringLiteral("U")).size(), 1u) << "a whole number where a real is expected";
+  EXPECT_DOUBLE_EQ(client.fetchRunningSpeed(QStringLiteral("U"))[0].speedMetersPerSecond, 3.0);
+  EXPECT_TRUE(client.fetchRunningStrideLength(QStringLiteral("U")).empty());
+  const auto power = client.fetchCyclingPower(QStringLiteral("U"));
+  ASSERT_EQ(power.size(), 1u);
+  EXPECT_FALSE(power[0].cadenceRpm);
+  const auto route = client.fetchRouteForWorkout(QStringLiteral("U"));
+  ASSERT_EQ(route.size(), 2u);
+  EXPECT_FALSE(route[1].altitude);
+  EXPECT_TRUE(client.fetchVO2Max(QStringLiteral("U")).empty());
+  EXPECT_TRUE(client.fetchCyclingCadence(QStringLiteral("U")).empty()) << "no reply";
+  EXPECT_FALSE(client.fetchWorkoutDeviceInfo(QStringLiteral("U"))) << "a device name that is no text";
+  HealthKitNativeClient none(nullptr);
+  EXPECT_TRUE(none.fetchWorkoutHeartRate(QStringLiteral("U")).empty());
+}
+
+TEST(WorkoutResamplingTest, GridsOfWholeSeconds) {
+  auto at = [](double seconds) { return kAhwT0 + static_cast<qint64>(seconds * 1000); };
+  const WorkoutSeries<double> rising{{at(0), 100}, {at(4), 140}};
+  EXPECT_EQ(resampleTimeSeries(rising),
+            (WorkoutSeries<double>{{at(0), 100}, {at(1), 110}, {at(2), 120}, {at(3), 130}, {at(4), 140}}));
+  EXPECT_EQ(resampleTimeSeriesStep(rising),
+            (WorkoutSeries<double>{{at(0), 100}, {at(1), 100}, {at(2), 100}, {at(3), 100}, {at(4), 140}}));
+  EXPECT_EQ(resampleTimeSeries(WorkoutSeries<qint64>{{at(0), 60}, {at(3), 61}}),
+            (WorkoutSeries<qint64>{{at(0), 60}, {at(1), 60}, {at(2), 61}, {at(3), 61}}));
+  const WorkoutSeries<double> short_{{at(0), 1.0}, {at(1.8), 2.0}};
+  EXPECT_EQ(resampleTimeSeries(short_), short_);
+  EXPECT_EQ(resampleTimeSeries(WorkoutSeries<double>{{at(0), 5.0}, {at(2.5), 7.5}}),
+            (WorkoutSeries<double>{{at(0), 5.0}, {at(1), 6.25}, {at(2), 7.5}}));
+  const auto close = resampleTimeSeries(WorkoutSeries<double>{{at(0), 1}, {at(3), 4}, {at(3.4), 9}, {at(6), 9}});
+  EXPECT_DOUBLE_EQ(close.at(at(4)), 9) << "past the samples 0.4 s apart";
+  EXPECT_TRUE(resampleTimeSeries(WorkoutSeries<double>{}).empty());
+}
+
+AppleHealthWorkoutData ahwWorkout() {
+  AppleHealthWorkoutData w;
+  w.id = QStringLiteral("com_example_app_U");
+  w.uuid = QStringLiteral("U");
+  w.startTime = QDateTime(QDate(2024, 5, 1), QTime(23, 30));
+  w.endTime = w.startTime.addSecs(600);
+  w.durationSeconds = 600;
+  w.type = QStringLiteral("RUNNING");
+  w.sourceName = QStringLiteral("Anna's iPhone");
+  w.sourceDeviceId = QStringLiteral("P1");
+  w.recordingMethod = QStringLiteral("active");
+  return w;
+}
+
+TEST(AppleHealthWorkoutConversionTest, SpeedPaceSummariesAndDevice) {
+  const qint64 t = ahwWorkout().startTime.toMSecsSinceEpoch();
+  AppleHealthWorkoutSamples s;
+  s.heartRateSamples = {{t, 140}, {t + 1000, 141}};
+  s.runningSpeedSamples = {{t, 3.0}, {t + 5000, 3.0}};
+  s.cyclingSpeedSamples = {{t, 9.0}, {t + 5000, 9.0}};
+  s.distanceSamples = {{t, 0.0}, {t + 1000, 40.0}};
+  s.positionSamples = {{t + 300, {60.0, 24.0}}};
+  auto session = trainingSessionFromAppleHealthWorkoutWithSamples(ahwWorkout(), s, 7);
+  const training::Lap& lap = session.sessions.at(0).laps.at(0);
+  EXPECT_EQ(lap.speedSamples.size(), 6u);
+  EXPECT_DOUBLE_EQ(lap.speedSamples.values().front(), 10.8) << "running speed wins over cycling";
+  EXPECT_NEAR(lap.paceSamples.values().front(), 60.0 / 10.8, 1e-9);
+  EXPECT_EQ(session.hrAverage, 140);
+  EXPECT_EQ(session.hrMax, 141);
+  EXPECT_EQ(lap.positionSamples.size(), 1u);
+  EXPECT_EQ(lap.positionSamples.begin()->us, (t + 300) * 1000) << "positions keep their own times";
+  EXPECT_EQ(session.date.toQDateTime(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+  EXPECT_DOUBLE_EQ(session.totalDistance, 0.0);
+  EXPECT_EQ(session.caloriesTotal, 0);
+  EXPECT_EQ(session.integration, "apple_health");
+  EXPECT_EQ(lap.id, "com_example_app_U_lap");
+  ASSERT_TRUE(session.device);
+  EXPECT_EQ(session.device->serialNumber, "Anna's iPhone_unknown");
+  EXPECT_EQ(session.device->manufacturer, "Apple");
+  EXPECT_EQ(session.device->deviceType, "phone");
+  EXPECT_EQ(session.device->id, 7);
+  EXPECT_EQ(session.sessionDevices->at(0).sourceDeviceSerial, "P1");
+
+  AppleHealthWorkoutSamples fromDistance;
+  fromDistance.distanceSamples = {{t, 0.0}, {t + 10'000, 30.0}};
+  const auto derived = trainingSessionFromAppleHealthWorkoutWithSamples(ahwWorkout(), fromDistance, 7);
+  EXPECT_EQ(derived.sessions[0].laps[0].speedSamples.values(), std::vector<double>{10.8});
+  EXPECT_TRUE(calculateSpeedSamplesFromDistance({{t, 0.0}, {t + 1000, 40.0}}).empty()) << "40 m/s";
+}
+
+TEST(AppleHealthWorkoutConversionTest, WorkoutTypesFold) {
+  EXPECT_EQ(appleHealthWorkoutType(QStringLiteral("RUNNING_TREADMILL")), "RUNNING");
+  EXPECT_EQ(appleHealthWorkoutType(QStringLiteral("SWIMMING_POOL")), "SWIMMING");
+  EXPECT_EQ(appleHealthWorkoutType(QStringLiteral("HIKING")), "HIKING");
+}
+
+class AppleHealthWorkoutStepTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    folder = dir_.filePath(QStringLiteral("exchange"));
+    QDir().mkpath(folder + QStringLiteral("/healthkit"));
+  }
+
+  Json workoutPoint(const char* uuid, const QDateTime& start, int seconds) {
+    health::HealthDataPoint p;
+    p.uuid = QString::fromLatin1(uuid);
+    p.type = QStringLiteral("WORKOUT");
+    p.value = health::WorkoutHealthValue{QStringLiteral("RUNNING_TREADMILL"), health::WorkoutSummary{321.9, 2000.7}};
+    p.dateFrom = start;
+    p.dateTo = start.addMSecs(seconds * 1000 - 800);
+    p.sourceId = QStringLiteral("com.example.app");
+    p.sourceDeviceId = QStringLiteral("W1");
+    p.sourceName = QStringLiteral("Anna's Apple Watch");
+    return healthDataPointToJson(p);
+  }
+
+  void write(const QString& name, const QByteArray& bytes) {
+    QFile f(QDir(folder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+
+  AppleHealthSaveResult runStep(const std::vector<health::HealthDataPoint>& points) {
+    HealthExchangeFolder exchange(folder);
+    devices::DeviceService devices(*db_);
+    AppleHealthWorkoutServices services;
+    services.samplesStoreReady = [this] { return duckReady; };
+    auto save = training::saveTrainingSession(*db_, fixtures::TrainingStorageTest::services());
+    services.save = [this, save](const training::TrainingSession& s) {
+      if (s.id == failingId) throw std::runtime_error("disk full");
+      training::SaveTrainingSessionOptions options;
+      options.requireDuckDbSamples = true;
+      save(s, options);
+      ++saves;
+    };
+    services.storedWithSamples = [this] {
+      QSet<QString> ids;
+      for (const auto& r : db_->select(QStringLiteral("SELECT id FROM training_sessions WHERE integration = 'apple_health'"))) {
+        ids.insert(std::get<QString>(r.values().at(0)));
+      }
+      return ids;
+    };
+    return makeAppleHealthWorkoutStep(exchange, &exchange, devices, services)(points);
+  }
+
+  QString folder;
+  QString failingId;
+  bool duckReady = true;
+  int saves = 0;
+};
+
+TEST_F(AppleHealthWorkoutStepTest, WorkoutsBecomeSessionsWithTheirSeriesAndStayOnASecondRun) {
+  const QDateTime start(QDate(2024, 6, 2), QTime(7, 0));
+  std::string lines;
+  for (int s = 0; s < 120; s += 5) {
+    health::HealthDataPoint hr;
+    hr.uuid = QStringLiteral("hr%1").arg(s);
+    hr.type = QStringLiteral("HEART_RATE");
+    hr.value = 120.0 + s / 5;
+    hr.dateFrom = hr.dateTo = start.addSecs(s);
+    hr.sourceName = QStringLiteral("Apple Watch (2)");
+    hr.sourceDeviceId = QStringLiteral("XYZ");
+    lines += healthDataPointToJson(hr).dump() + "\n";
+  }
+  write(QStringLiteral("health_points.jsonl"), QByteArray::fromStdString(lines));
+  write(QStringLiteral("healthkit/U1.json"),
+        R"({"getWorkoutDeviceInfo":{"productType":"Watch6,1","sourceName":"Apple Watch"},
+            "getWorkoutRoute":[{"timestamp":"2024-06-02T07:00:10","latitude":60.1,"longitude":24.9,"altitude":-3.2}],
+            "getVO2Max":[{"timestamp":"2024-05-01T00:00:00","vo2Max":50},{"timestamp":"2024-06-01T00:00:00","vo2Max":51.5}]})");
+  std::vector<health::HealthDataPoint> points{healthDataPointFromJson(workoutPoint("U1", start, 1800)),
+                                              healthDataPointFromJson(workoutPoint("U2", start.addSecs(3600), 600))};
+  failingId = QStringLiteral("com_example_app_U2");
+  auto result = runStep(points);
+  ASSERT_TRUE(result.isSuccess());
+  EXPECT_EQ(result.value(), 1) << "the second workout's save failed; it is skipped, uncounted";
+  EXPECT_EQ(count("SELECT duration_seconds FROM training_sessions WHERE id = 'com_example_app_U1'"), 1799);
+  EXPECT_EQ(count("SELECT CAST(total_distance AS INTEGER) FROM training_sessions WHERE id = 'com_example_app_U1'"), 2000);
+  EXPECT_EQ(count("SELECT calories_total FROM training_sessions WHERE id = 'com_example_app_U1'"), 321);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE UPPER(type) = 'RUNNING'"), 1);
+  EXPECT_EQ(count("SELECT hr_max FROM training_sessions WHERE id = 'com_example_app_U1'"), 143)
+      << "the plug-in's heart rate of a source with \"watch\" in its name";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE product = 'Apple Watch'"), 1);
+
+  failingId.clear();
+  saves = 0;
+  result = runStep(points);
+  ASSERT_TRUE(result.isSuccess());
+  EXPECT_EQ(result.value(), 1) << "only the workout not stored yet";
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'apple_health'"), 2);
+}
+
+TEST_F(AppleHealthWorkoutStepTest, WithoutTheAnalyticalStoreNothingIsSaved) {
+  write(QStringLiteral("health_points.jsonl"), "");
+  duckReady = false;
+  const auto result = runStep({healthDataPointFromJson(workoutPoint("U1", QDateTime(QDate(2024, 6, 2), QTime(7, 0)), 60))});
+  ASSERT_TRUE(result.isFailure());
+  EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("Failed to process workout data: ")));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions"), 0);
+}
+
+TEST_F(AppleHealthWorkoutStepTest, AWorkoutWhoseSamplesCannotBeReadWaits) {
+  // No points file: the source read fails, so the samples are unknown.
+  const auto result = runStep({healthDataPointFromJson(workoutPoint("U1", QDateTime(QDate(2024, 6, 2), QTime(7, 0)), 60))});
+  ASSERT_TRUE(result.isSuccess());
+  EXPECT_EQ(result.value(), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions"), 0);
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations
