@@ -36,6 +36,20 @@ TEST(DataUtils, RowAggregationsCountOnlyFiniteNumbersAndKeepTheirKind) {
     EXPECT_TRUE(result.is_number_integer());
     EXPECT_EQ(result, Json(0));
   }
+
+  // Rows given by address aggregate exactly as the rows themselves, number kind included.
+  for (const auto* rows : {&mixed, &integers, &negatives, &none}) {
+    std::vector<const Json*> refs;
+    for (const Json& row : *rows) refs.push_back(&row);
+    const auto same = [](const Json& a, const Json& b) {
+      EXPECT_EQ(a, b);
+      EXPECT_EQ(a.type(), b.type());
+    };
+    same(getSumForVariable("k", JsonRowRefs(refs)), getSumForVariable("k", *rows));
+    same(getMaxForVariable("k", JsonRowRefs(refs)), getMaxForVariable("k", *rows));
+    same(getMinForVariable("k", JsonRowRefs(refs)), getMinForVariable("k", *rows));
+    EXPECT_EQ(getAverageForVariable("k", JsonRowRefs(refs)), getAverageForVariable("k", *rows));
+  }
 }
 
 TEST(DataUtils, NumberListAggregations) {

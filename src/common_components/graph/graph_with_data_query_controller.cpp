@@ -107,7 +107,34 @@ struct QueryRequest {
   QStringList metrics;
   DateTimeRange range;
   std::vector<ui::VadavuvFilter> filters;
+  bool operator==(const QueryRequest&) const = default;
 };
+
+std::size_t queryRequestHash(const QueryRequest& r) {
+  std::size_t h = qHash(r.metrics);
+  const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(static_cast<std::size_t>(r.range.start.toMSecsSinceEpoch()));
+  mix(static_cast<std::size_t>(r.range.end.toMSecsSinceEpoch()));
+  for (const auto& f : r.filters) mix(f.hash());
+  return h;
+}
+
+// What the processing of a plain series (one metric, neither a composite nor a running total)
+// reads besides its rows: series that agree on it and on their rows' source come out the same
+// but for the variable itself.
+QString plainSeriesInputs(int source, const VadavuvVariable& v, const DateTimeRange& processingRange,
+                          const QDateTime& now) {
+  QString key = QString::number(source) + QChar(0x1f) + v.metric + QChar(0x1f) +
+                QString::number(static_cast<int>(v.calculationType)) + QChar(0x1f) +
+                QString::number(processingRange.start.toMSecsSinceEpoch()) + QChar(0x1f) +
+                QString::number(processingRange.end.toMSecsSinceEpoch());
+  if (v.timeRange) {
+    const DateTimeRange own = v.timeRange->toDateTimeRangeAt(now);
+    key += QChar(0x1f) + QString::number(own.start.toMSecsSinceEpoch()) + QChar(0x1f) +
+           QString::number(own.end.toMSecsSinceEpoch());
+  }
+  return key;
+}
 
 struct QueryAnswer {
   core::QueryRows rows;
@@ -334,13 +361,21 @@ void GraphWithDataQueryController::fetchData() {
     plan->requests.push_back({shared, baseRange, baseFilters});
   }
 
+  // Series with the same metric, range and filters of their own share one query.
+  QHash<std::size_t, std::vector<int>> requestsByHash;
   const auto separate = [&](const VadavuvVariable& v) {
     QStringList metrics;
     if (!v.metric.isEmpty()) metrics << v.metric;
     if (metrics.isEmpty()) return -1;
     if (config.showTags) metrics << QStringLiteral("tags");
-    plan->requests.push_back({metrics, resolve(timeRangeFor(v.key), current), filtersFor(v.key)});
-    return static_cast<int>(plan->requests.size()) - 1;
+    QueryRequest request{metrics, resolve(timeRangeFor(v.key), current), filtersFor(v.key)};
+    const std::size_t hash = queryRequestHash(request);
+    auto& sameHash = requestsByHash[hash];
+    for (int i : sameHash)
+      if (plan->requests[static_cast<std::size_t>(i)] == request) return i;
+    plan->requests.push_back(std::move(request));
+    sameHash.push_back(static_cast<int>(plan->requests.size()) - 1);
+    return sameHash.back();
   };
 
   for (const auto& top : config.metrics) {
@@ -407,7 +442,22 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     // Built apart and published once: a report per series would redraw the chart per series.
     std::vector<ui::VadavuvVariableWithData> built;
     built.reserve(plan.series.size());
+    QHash<QString, std::size_t> plainSeries;  // inputs -> the series in `built` processed from them
+    const QDateTime current = now();
     for (const auto& series : plan.series) {
+      QString plainKey;
+      if (series.pieces.size() == 1 && !series.pieces.front().alias && !series.variable.isComposite() &&
+          series.variable.calculationType != ui::CalculationType::cumulative) {
+        const auto& piece = series.pieces.front();
+        plainKey = plainSeriesInputs(piece.fromShared ? -1 : piece.query, series.variable, series.processingRange,
+                                     current);
+        if (const auto seen = plainSeries.constFind(plainKey); seen != plainSeries.cend()) {
+          ui::VadavuvVariableWithData same = built[*seen];
+          same.variable = series.variable;
+          built.push_back(std::move(same));
+          continue;
+        }
+      }
       std::vector<Json> raw;
       std::vector<std::size_t> sharedIndices;  // where a plain shared series' rows came from
       for (const auto& piece : series.pieces) {
@@ -428,17 +478,23 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
           }
         }
       }
+      // The rows become the series' data as they are (with their running totals).
       auto processed = SeriesDataProcessor::processVariableData(series.processingRange,
                                                                 plan.configuration.showMissingPoints,
-                                                                plan.configuration, raw, series.variable,
-                                                                SeriesDataProcessor::Clock{now()});
+                                                                plan.configuration, std::move(raw), series.variable,
+                                                                SeriesDataProcessor::Clock{current});
       // Running totals land in the shared rows too, where a later composite's children read them.
+      const auto& withTotals = processed.data;
       if (shared && !sharedIndices.empty() && series.variable.calculationType == ui::CalculationType::cumulative) {
         const std::string totalKey = (series.variable.metric + QStringLiteral(".cumulative")).toStdString();
-        for (std::size_t j = 0; j < sharedIndices.size(); ++j) {
-          if (raw[j].contains(totalKey)) (*shared)[sharedIndices[j]][totalKey] = raw[j][totalKey];
+        for (std::size_t j = 0; j < sharedIndices.size() && j < withTotals.size(); ++j) {
+          if (const auto total = withTotals[j].find(totalKey); total != withTotals[j].end())
+            (*shared)[sharedIndices[j]][totalKey] = *total;
         }
+        // Later series read the shared rows with these totals in them.
+        plainSeries.clear();
       }
+      if (!plainKey.isEmpty()) plainSeries.insert(plainKey, built.size());
       built.push_back(std::move(processed));
     }
     seriesWithData.set(std::move(built));

@@ -14,11 +14,15 @@ bool isFiniteNumber(const Json& v) {
   return !v.is_number_float() || std::isfinite(v.get<double>());
 }
 
+const Json& countedRowOf(const Json& row) { return row; }
+const Json& countedRowOf(const Json* row) { return *row; }
+
 // Calls `use` with every counted value under the key.
-template <class Use>
-void forEachCounted(const QString& key, const std::vector<Json>& rows, Use&& use) {
+template <class Rows, class Use>
+void forEachCounted(const QString& key, const Rows& rows, Use&& use) {
   const std::string k = key.toStdString();
-  for (const Json& row : rows) {
+  for (const auto& entry : rows) {
+    const Json& row = countedRowOf(entry);
     if (!row.is_object()) continue;
     const auto it = row.find(k);
     if (it == row.end()) continue;
@@ -47,8 +51,8 @@ struct Sum {
   Json value() const { return real ? Json(total) : Json(integer); }
 };
 
-template <class Better>
-Json extreme(const QString& key, const std::vector<Json>& rows, Better&& better) {
+template <class Rows, class Better>
+Json extreme(const QString& key, const Rows& rows, Better&& better) {
   std::optional<Json> best;
   forEachCounted(key, rows, [&](const Json& v) {
     if (!best || better(v.get<double>(), best->get<double>())) best = v;
@@ -71,18 +75,35 @@ constexpr unsigned int kBlue = 0xFF2196F3;
 
 }  // namespace
 
-Json getSumForVariable(const QString& key, const std::vector<Json>& rows) {
+namespace {
+
+template <class Rows>
+Json countedSumOfRows(const QString& key, const Rows& rows) {
   Sum sum;
   forEachCounted(key, rows, [&](const Json& v) { sum.add(v); });
   return sum.value();
 }
 
-Json getMaxForVariable(const QString& key, const std::vector<Json>& rows) {
-  return extreme(key, rows, [](double a, double b) { return a > b; });
-}
+constexpr auto kCountedLarger = [](double a, double b) { return a > b; };
+constexpr auto kCountedSmaller = [](double a, double b) { return a < b; };
 
-Json getMinForVariable(const QString& key, const std::vector<Json>& rows) {
-  return extreme(key, rows, [](double a, double b) { return a < b; });
+}  // namespace
+
+Json getSumForVariable(const QString& key, const std::vector<Json>& rows) { return countedSumOfRows(key, rows); }
+Json getMaxForVariable(const QString& key, const std::vector<Json>& rows) { return extreme(key, rows, kCountedLarger); }
+Json getMinForVariable(const QString& key, const std::vector<Json>& rows) { return extreme(key, rows, kCountedSmaller); }
+Json getSumForVariable(const QString& key, JsonRowRefs rows) { return countedSumOfRows(key, rows); }
+Json getMaxForVariable(const QString& key, JsonRowRefs rows) { return extreme(key, rows, kCountedLarger); }
+Json getMinForVariable(const QString& key, JsonRowRefs rows) { return extreme(key, rows, kCountedSmaller); }
+
+double getAverageForVariable(const QString& key, JsonRowRefs rows) {
+  double total = 0.0;
+  qint64 count = 0;
+  forEachCounted(key, rows, [&](const Json& v) {
+    total += v.get<double>();
+    ++count;
+  });
+  return count == 0 ? 0.0 : total / static_cast<double>(count);
 }
 
 double getSumForNumberList(const std::vector<double>& values) {

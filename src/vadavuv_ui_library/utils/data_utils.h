@@ -7,6 +7,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vadavuv::ui {
@@ -20,6 +21,13 @@ namespace vadavuv::ui {
 Json getSumForVariable(const QString& key, const std::vector<Json>& rows);
 Json getMaxForVariable(const QString& key, const std::vector<Json>& rows);
 Json getMinForVariable(const QString& key, const std::vector<Json>& rows);
+// The same over rows held elsewhere, by address: a bucket of a larger set aggregates without
+// copying its rows. The average is getAverageForVariable's.
+using JsonRowRefs = std::span<const Json* const>;
+Json getSumForVariable(const QString& key, JsonRowRefs rows);
+Json getMaxForVariable(const QString& key, JsonRowRefs rows);
+Json getMinForVariable(const QString& key, JsonRowRefs rows);
+double getAverageForVariable(const QString& key, JsonRowRefs rows);
 
 // The sum of the finite values; 0 for an empty list.
 double getSumForNumberList(const std::vector<double>& values);

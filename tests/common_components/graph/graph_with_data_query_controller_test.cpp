@@ -252,7 +252,7 @@ TEST_F(GraphControllerTest, ManySeriesFindTheirOwnScopeAndArePublishedOnce) {
   std::vector<Series> many;
   for (int i = 0; i < 300; ++i) {
     Series s{QStringLiteral("k%1").arg(i), i % 2 ? "training.distance" : "training.duration"};
-    if (i % 100 == 0) s.filters = {sportIs("cycling")};
+    if (i % 100 == 0) s.filters = {sportIs(i == 200 ? "running" : "cycling")};
     many.push_back(s);
   }
   auto c = controller(chartSpec(many, march));
@@ -260,14 +260,56 @@ TEST_F(GraphControllerTest, ManySeriesFindTheirOwnScopeAndArePublishedOnce) {
   const auto subscription = c->seriesWithData.listen([&](const auto&) { ++reports; });
   c->updateWidget(c->spec());
 
-  // One shared query and one for each series with filters of its own.
-  EXPECT_EQ(reader->requests.size(), 4u);
+  // One shared query and one for each scope of series with filters of their own (series 0 and
+  // 100 share theirs).
+  EXPECT_EQ(reader->requests.size(), 3u);
   const auto& series = c->seriesWithData();
   ASSERT_EQ(series.size(), 300u);
   EXPECT_EQ(series[1].seriesData[0]["training.distance.sum"].get<double>(), 35.0);   // March 2, both sessions
   EXPECT_EQ(series[100].seriesData[0]["training.duration.sum"].get<double>(), 3600.0);  // the ride alone
+  EXPECT_EQ(series[200].seriesData[0]["training.duration.sum"].get<double>(), 1800.0);  // the run alone
+  EXPECT_EQ(series[0].seriesData, series[100].seriesData);
+  EXPECT_EQ(series[100].variable.key, "k100");
   // Published as a whole, not once per series: a chart is drawn once per fetch.
   EXPECT_LE(reports, 3);
+}
+
+TEST_F(GraphControllerTest, SeriesOfTheSameInputsComeOutAsTheyWouldAlone) {
+  const auto january = custom(localTime(2024, 1, 1), localTime(2024, 3, 15, 23));
+  const std::vector<Series> series = {
+      {"a", "training.distance"},
+      {"max", "training.distance", CalculationType::max},
+      {"b", "training.distance"},
+      {"own", "training.distance", CalculationType::sum, {}, january},
+      {"total", "training.distance", CalculationType::cumulative},
+      {"c", "training.distance"},
+      {"own2", "training.distance", CalculationType::sum, {}, january},
+  };
+  auto c = controller(chartSpec(series, march));
+  c->updateWidget(c->spec());
+  const auto& out = c->seriesWithData();
+  ASSERT_EQ(out.size(), series.size());
+  for (std::size_t i = 0; i < series.size(); ++i) EXPECT_EQ(out[i].variable.key, series[i].key);
+
+  // Each as its own chart gives the same rows and figures.
+  for (std::size_t i : {0u, 1u, 3u, 4u}) {
+    auto alone = controller(chartSpec({series[i]}, march));
+    alone->updateWidget(alone->spec());
+    ASSERT_EQ(alone->seriesWithData().size(), 1u);
+    const auto& one = alone->seriesWithData()[0];
+    EXPECT_EQ(out[i].seriesData, one.seriesData) << series[i].key.toStdString();
+    EXPECT_EQ(out[i].data, one.data) << series[i].key.toStdString();
+    EXPECT_EQ(out[i].statistics, one.statistics) << series[i].key.toStdString();
+  }
+  EXPECT_EQ(out[2].seriesData, out[0].seriesData);
+  EXPECT_EQ(out[2].data, out[0].data);
+  EXPECT_EQ(out[6].data, out[3].data);
+  EXPECT_NE(out[3].seriesData, out[0].seriesData);  // its own range holds January
+  // The running total lands in the shared rows, so a series after it reads them with the totals.
+  ASSERT_FALSE(out[5].data.empty());
+  EXPECT_FALSE(out[0].data[0].contains("training.distance.cumulative"));
+  EXPECT_TRUE(out[5].data[0].contains("training.distance.cumulative"));
+  EXPECT_EQ(out[5].seriesData, out[0].seriesData);
 }
 
 TEST_F(GraphControllerTest, AFetchWhileOneRunsIsSkippedAndTheNotifierFollows) {

@@ -156,7 +156,8 @@ Json baseRow(const QString& bucketKey, Json bucket, const Json& value, const Vad
   return row;
 }
 
-Json valueRow(const QString& bucketKey, Json bucket, const std::vector<Json>& rows, const VadavuvVariable& v) {
+template <class Rows>
+Json valueRow(const QString& bucketKey, Json bucket, const Rows& rows, const VadavuvVariable& v) {
   Json row = baseRow(bucketKey, std::move(bucket), SeriesDataProcessor::calculatedValueForVariable(v, rows), v);
   if (v.isComposite()) {
     for (const auto& child : v.children) {
@@ -202,19 +203,23 @@ QDate normalizedBucket(const Period& period, const QDate& d, int year) {
 std::vector<Json> processCalendarAxis(const std::vector<Json>& rows, bool fillMissingPoints, bool normalizeYears,
                                       const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
                                       const VadavuvVariable& v, const Period& period, int currentYear) {
-  std::map<QDate, std::vector<Json>> groups;
+  // Members by address: the rows outlive the grouping, and a chart of many series groups the
+  // same rows once per series.
+  std::map<QDate, std::vector<const Json*>> groups;
   const bool preFilter = normalizeYears && (start || end);
   for (const Json& row : rows) {
     const auto date = rowDate(row);
     if (!date) continue;
     if (preFilter && !within(*date, start, end)) continue;
     const QDate bucket = normalizeYears ? normalizedBucket(period, date->date(), currentYear) : period.bucketOf(date->date());
-    groups[bucket].push_back(row);
+    groups[bucket].push_back(&row);
   }
 
   std::vector<Bucketed> out;
+  out.reserve(groups.size());
+  const QString bucketKey = period.key();
   for (const auto& [bucket, members] : groups) {
-    out.push_back({bucket, valueRow(period.key(), msValue(midnight(bucket)), members, v)});
+    out.push_back({bucket, valueRow(bucketKey, msValue(midnight(bucket)), std::span<const Json* const>(members), v)});
   }
   if (!normalizeYears && (start || end)) {
     std::erase_if(out, [&](const Bucketed& r) { return !period.keeps(r.bucket, start, end); });
@@ -416,8 +421,13 @@ QString seriesBucketKey(XAxisType type) {
   return QStringLiteral("date");
 }
 
-Json SeriesDataProcessor::calculatedValueForVariable(const VadavuvVariable& v, const std::vector<Json>& rows,
-                                                     bool preferKey) {
+namespace {
+
+const Json& seriesRowOf(const Json& row) { return row; }
+const Json& seriesRowOf(const Json* row) { return *row; }
+
+template <class Rows>
+Json calculatedValueOfRows(const VadavuvVariable& v, const Rows& rows, bool preferKey) {
   const QString key = ui::vadavuvVariableRawValueKey(v, preferKey);
   switch (v.calculationType) {
     case CalculationType::average:
@@ -431,7 +441,8 @@ Json SeriesDataProcessor::calculatedValueForVariable(const VadavuvVariable& v, c
     case CalculationType::cumulative: {
       const std::string totalKey = k(key + QStringLiteral(".cumulative"));
       Json best = 0;
-      for (const Json& row : rows) {
+      for (const auto& entry : rows) {
+        const Json& row = seriesRowOf(entry);
         if (!row.is_object()) continue;
         const auto it = row.find(totalKey);
         if (it != row.end() && isFiniteNumber(*it) && it->get<double>() > best.get<double>()) best = *it;
@@ -440,6 +451,18 @@ Json SeriesDataProcessor::calculatedValueForVariable(const VadavuvVariable& v, c
     }
   }
   return Json(0);
+}
+
+}  // namespace
+
+Json SeriesDataProcessor::calculatedValueForVariable(const VadavuvVariable& v, const std::vector<Json>& rows,
+                                                     bool preferKey) {
+  return calculatedValueOfRows(v, rows, preferKey);
+}
+
+Json SeriesDataProcessor::calculatedValueForVariable(const VadavuvVariable& v, std::span<const Json* const> rows,
+                                                     bool preferKey) {
+  return calculatedValueOfRows(v, rows, preferKey);
 }
 
 std::vector<Json> SeriesDataProcessor::fillEmptyDateRangeWithNullValues(const VadavuvVariable& v, XAxisType type,
@@ -475,11 +498,13 @@ std::vector<Json> SeriesDataProcessor::processRawDataToSeriesData(
   return {};
 }
 
-ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::optional<DateTimeRange>& callerRange,
-                                                                     bool fillMissingPoints,
-                                                                     const ui::GraphConfiguration& config,
-                                                                     std::vector<Json>& rawData,
-                                                                     const VadavuvVariable& v, const Clock& clock) {
+namespace {
+
+// `giveUp`: the caller's rows move into the result's data rather than being copied there.
+ui::VadavuvVariableWithData processSeriesRows(const std::optional<DateTimeRange>& callerRange, bool fillMissingPoints,
+                                              const ui::GraphConfiguration& config, std::vector<Json>& rawData,
+                                              bool giveUp, const VadavuvVariable& v,
+                                              const SeriesDataProcessor::Clock& clock) {
   const QDateTime now = clock.current();
   std::optional<QDateTime> start;
   std::optional<QDateTime> end;
@@ -508,7 +533,7 @@ ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::
   result.dataPointCount = 0;
   if (rawData.empty()) {
     if (fillMissingPoints && start && end) {
-      result.seriesData = fillEmptyDateRangeWithNullValues(v, config.xAxisType, *start, *end);
+      result.seriesData = SeriesDataProcessor::fillEmptyDateRangeWithNullValues(v, config.xAxisType, *start, *end);
     }
     result.statistics = ui::MetricStatistics::empty();
     return result;
@@ -520,12 +545,16 @@ ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::
     working.reserve(order.size());
     for (std::size_t i : order) working.push_back(rawData[i]);
   }
-  const std::vector<Json>& rows = v.calculationType == CalculationType::cumulative ? working : rawData;
-  result.data = rawData;
+  if (giveUp) {
+    result.data = std::move(rawData);
+  } else {
+    result.data = rawData;
+  }
+  const std::vector<Json>& rows = v.calculationType == CalculationType::cumulative ? working : result.data;
 
   try {
-    result.seriesData = processRawDataToSeriesData(rows, fillMissingPoints, config.periodOverPeriodComparison, start,
-                                                   end, v, config.xAxis, config.xAxisType, clock);
+    result.seriesData = SeriesDataProcessor::processRawDataToSeriesData(
+        rows, fillMissingPoints, config.periodOverPeriodComparison, start, end, v, config.xAxis, config.xAxisType, clock);
   } catch (const GapFillLimitError&) {
     throw;
   } catch (const std::exception& e) {
@@ -538,7 +567,7 @@ ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::
                               "SeriesDataProcessor: weekly processing produced no series data for %1. rawData=%2, "
                               "rangeStart=%3, rangeEnd=%4, fillMissingPoints=%5, normalizeYears=%6")
                               .arg(v.metric)
-                              .arg(rawData.size())
+                              .arg(result.data.size())
                               .arg(printable(start), printable(end),
                                    fillMissingPoints ? QStringLiteral("true") : QStringLiteral("false"),
                                    config.periodOverPeriodComparison ? QStringLiteral("true") : QStringLiteral("false"));
@@ -558,6 +587,24 @@ ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::
     result.childMetricStatistics = std::move(children);
   }
   return result;
+}
+
+}  // namespace
+
+ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::optional<DateTimeRange>& callerRange,
+                                                                     bool fillMissingPoints,
+                                                                     const ui::GraphConfiguration& config,
+                                                                     std::vector<Json>& rawData,
+                                                                     const VadavuvVariable& v, const Clock& clock) {
+  return processSeriesRows(callerRange, fillMissingPoints, config, rawData, false, v, clock);
+}
+
+ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::optional<DateTimeRange>& callerRange,
+                                                                     bool fillMissingPoints,
+                                                                     const ui::GraphConfiguration& config,
+                                                                     std::vector<Json>&& rawData,
+                                                                     const VadavuvVariable& v, const Clock& clock) {
+  return processSeriesRows(callerRange, fillMissingPoints, config, rawData, true, v, clock);
 }
 
 }  // namespace vadavuv::ui::components

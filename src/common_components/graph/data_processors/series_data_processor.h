@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -68,6 +69,12 @@ class SeriesDataProcessor {
                                                          bool fillMissingPoints, const ui::GraphConfiguration& config,
                                                          std::vector<Json>& rawData,
                                                          const ui::VadavuvVariable& variable, const Clock& clock = {});
+  // The same for rows the caller gives up: they become the result's `data` without a copy (with
+  // their running totals).
+  static ui::VadavuvVariableWithData processVariableData(const std::optional<DateTimeRange>& callerRange,
+                                                         bool fillMissingPoints, const ui::GraphConfiguration& config,
+                                                         std::vector<Json>&& rawData,
+                                                         const ui::VadavuvVariable& variable, const Clock& clock = {});
 
   // The bucketing step alone; throws on unreadable input.
   static std::vector<Json> processRawDataToSeriesData(const std::vector<Json>& rows, bool fillMissingPoints,
@@ -79,6 +86,9 @@ class SeriesDataProcessor {
 
   // The value of one bucket by the variable's calculation type (children use their key).
   static Json calculatedValueForVariable(const ui::VadavuvVariable& variable, const std::vector<Json>& rows,
+                                         bool preferKey = false);
+  // The same over rows held elsewhere, by address.
+  static Json calculatedValueForVariable(const ui::VadavuvVariable& variable, std::span<const Json* const> rows,
                                          bool preferKey = false);
 
   // Null-valued rows for every day, week or month bucket of the range; none on other axes.
