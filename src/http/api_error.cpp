@@ -98,6 +98,11 @@ ApiError parseApiError(const std::optional<HttpResponse>& answer) {
 
 ApiError parseApiError(const HttpClientError& error) { return parseApiError(error.response()); }
 
+QString proxyErrorCodeForStatus(int status) {
+  // Unlike a parsed answer, a conflict is no code of its own here.
+  return status == 409 ? QStringLiteral("proxyError") : QString::fromLatin1(apiErrorForStatus(status).code);
+}
+
 QString getUserFriendlyMessage(const QString& errorCode, const QString& serviceName) {
   struct Row {
     const char* code;
