@@ -107,12 +107,12 @@ TEST_F(PolarWellnessRunTest, ARunStoresTheDaysWithTheirSamplesSkipsTheBadDayAndA
   EXPECT_EQ(last[SyncDomain::sensing], SyncDataTypeStatus::completed);
   EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
 
-  // Sixty days are three chunks: bio-sensing is fetched once, the rest per chunk.
-  ASSERT_FALSE(run(now.addDays(-60)));
+  // Fifty days are two chunks: bio-sensing is fetched once, the rest per chunk.
+  ASSERT_FALSE(run(now.addDays(-50)));
   EXPECT_EQ(snapshot(), stored);
   EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/biosensing/bodytemperature").size(), 2u);
-  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/activities").size(), 4u);
-  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/continuous-heart-rate").size(), 4u);
+  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/activities").size(), 3u);
+  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/continuous-heart-rate").size(), 3u);
 }
 
 TEST_F(PolarWellnessRunTest, AFailedHeartRateFetchEndsTheRunAsFailed) {

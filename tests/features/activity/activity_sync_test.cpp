@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QUrlQuery>
+
 #include "data/duckdb/activity/activity_samples.h"
 #include "data/duckdb/hr/hr_samples.h"
 #include "features/activity/data/polar_activity_table.h"
@@ -8,6 +10,7 @@
 #include "features/activity/sync/polar_activity_sync.h"
 #include "http/api_error.h"
 #include "support/provider_sync_fixture.h"
+#include "utils/provider_json_values.h"
 
 namespace vadavuv::activity {
 namespace {
@@ -130,7 +133,8 @@ TEST_F(PolarActivitySyncTest, FetchFailuresAreReportedAndSaveNothing) {
   };
   for (const Case& c : {Case{{204, {}}, nullptr}, Case{{404, "{}"}, "Failed to fetch activities: 404"},
                         Case{{200, R"({"data": 1})"}, "Invalid API response structure"},
-                        Case{{503, "{}"}, "The Polar service is temporarily unavailable. Please try again."}}) {
+                        Case{{503, "not json"}, "The Polar service is temporarily unavailable. Please try again."},
+                        Case{{503, "{}"}, "An unexpected error occurred. Please try again later."}}) {
     server_.route(kActivitiesPath, c.answer);
     const SyncStepResult r = runChunk();
     EXPECT_EQ(r.fetchFailure.value_or(QString()), QString::fromLatin1(c.failure ? c.failure : "")) << c.answer.status;

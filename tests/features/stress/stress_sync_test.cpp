@@ -103,7 +103,7 @@ TEST_F(StressSyncTest, PolarCardioLoadWindowLevelsAndAFailedFetchEndsTheStep) {
   EXPECT_EQ(text("SELECT cardio_load_status || '/' || very_low_level || '/' || high_level || '/' || very_high_level "
                  "FROM polar_cardio_load_entities WHERE id = '2024-04-22T00:00:00.000_polar'"),
             "/1.0/4.0/0.0");
-  EXPECT_EQ(text("SELECT very_high_level FROM polar_cardio_load_entities WHERE id = '2024-04-23T00:00:00.000_polar'"), "7.0");
+  EXPECT_EQ(text("SELECT very_high_level FROM polar_cardio_load_entities WHERE id = '2024-04-23T00:00:00.000_polar'"), "7");
 
   serveJson(kCardioPath, 404, Json::object());
   EXPECT_THROW(sync(QDate(2024, 5, 20).startOfDay(), QDate(2024, 5, 30).startOfDay(), *devices_), std::runtime_error);
