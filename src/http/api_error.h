@@ -57,6 +57,10 @@ ApiError parseApiError(const HttpClientError& error);
 // "rateLimitExceeded", 500/502/503/504 "providerApiError", any other "proxyError".
 QString proxyErrorCodeForStatus(int status);
 
+// A failure's text for the log: a client error as its parsed ApiError's JSON, another exception
+// as its message.
+QString errorTextForLog(const std::exception_ptr& error);
+
 // The user's text for an error code; `serviceName` replaces <service>.
 QString getUserFriendlyMessage(const QString& errorCode, const QString& serviceName);
 

@@ -26,18 +26,6 @@ const QString kGarminName = QStringLiteral("garmin");
 
 QString garminFilePath(const QString& filename) { return http::garminDataPath(filename); }
 
-QString garminApiErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const http::HttpClientError& e) {
-    return QString::fromStdString(http::parseApiError(e).toJson().dump());
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 // The sleep step: true when every sleep file's night was stored.
 bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
                           ProviderRunContext& context) {
@@ -230,7 +218,7 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
       throw;
     } catch (const http::HttpClientError&) {
       getLogger().error(QStringLiteral("Failed to process Garmin FIT file ") + file.filename + QStringLiteral(": ") +
-                        garminApiErrorText(std::current_exception()));
+                        http::errorTextForLog(std::current_exception()));
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + file.filename,
                         QString::fromUtf8(error.what()));

@@ -19,16 +19,6 @@ namespace vadavuv::activity {
 
 namespace {
 
-QString continuousHrErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 QTime polarHr247ClockTime(const QString& text) {
   const QStringList parts = text.split(QLatin1Char(':'));
   if (parts.size() != 3) throw JsonValueError("sample_time", "not of the form H:M:S: " + text.toStdString());
@@ -52,7 +42,7 @@ ContinuousHrSaver saveContinuousHrData(duck::DuckDBService* samples) {
       duck::saveContinuousHrSamples(samples, records);
     } catch (const std::exception&) {
       getLogger().error(QStringLiteral("Failed to save continuous HR samples to DuckDB"),
-                        continuousHrErrorText(std::current_exception()));
+                        http::errorTextForLog(std::current_exception()));
       throw;
     }
   };
@@ -119,7 +109,7 @@ PolarHr247Sync syncPolarHr247ForRange(const http::BackendClient& backend, Contin
       for (const PolarHr247Day& day : figures) setAverages(day.average, day.max, day.min, day.record.date.startOfDay());
       result.saved = static_cast<int>(records.size());
     } catch (const std::exception&) {
-      getLogger().error(QStringLiteral("Error syncing polar hr247"), continuousHrErrorText(std::current_exception()));
+      getLogger().error(QStringLiteral("Error syncing polar hr247"), http::errorTextForLog(std::current_exception()));
       result.failed = 1;
     }
     return result;

@@ -18,18 +18,6 @@ namespace vadavuv::activity {
 
 namespace {
 
-QString dailyActivityErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const http::HttpClientError& e) {
-    return QString::fromStdString(http::parseApiError(e).toJson().dump());
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 QDateTime dailyActivityDate(const Json& object, const char* key) {
   const QString text = requiredJsonText(object, key);
   const auto parsed = tryParseIsoDateTime(text);
@@ -197,14 +185,14 @@ SyncStepResult syncOuraActivitySummaries(const http::BackendClient& backend, con
         duck::saveOuraActivitySamples(stores.samples, a.id, a.metText, a.classText, a.start, a.interval);
       } catch (const std::exception&) {
         getLogger().error(QStringLiteral("Failed to save Oura samples to DuckDB"),
-                          dailyActivityErrorText(std::current_exception()));
+                          http::errorTextForLog(std::current_exception()));
         throw;
       }
       ++result.saved;
     } catch (const std::exception&) {
       ++result.failed;
       getLogger().error(QStringLiteral("Failed to save activity summary: ") + QString::fromStdString(document.dump()),
-                        dailyActivityErrorText(std::current_exception()));
+                        http::errorTextForLog(std::current_exception()));
     }
   }
   return result;
@@ -229,7 +217,7 @@ GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backe
                                         row.startTimeInSeconds, row.startTimeOffsetInSeconds);
       } catch (const std::exception&) {
         getLogger().error(QStringLiteral("Failed to save Garmin samples to DuckDB"),
-                          dailyActivityErrorText(std::current_exception()));
+                          http::errorTextForLog(std::current_exception()));
         throw;
       }
       getLogger().debug(QStringLiteral("Saved Garmin activity samples to DuckDB: ") + row.summaryId);
@@ -239,7 +227,7 @@ GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backe
       // One bad file does not cost the others their days; the files stay on the backend.
       ++result.step.failed;
       getLogger().error(QStringLiteral("Failed to sync Garmin daily activities: ") + file + QStringLiteral(": ") +
-                        dailyActivityErrorText(std::current_exception()));
+                        http::errorTextForLog(std::current_exception()));
     }
   }
   return result;

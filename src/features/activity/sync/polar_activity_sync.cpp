@@ -21,16 +21,6 @@ namespace vadavuv::activity {
 
 namespace {
 
-QString polarActivityErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 bool polarActivityHas(const Json& o, const char* key) { return o.is_object() && o.contains(key) && !o.at(key).is_null(); }
 
 QDateTime polarActivityTime(const Json& value, const char* key) {
@@ -321,7 +311,7 @@ PolarActivitySync syncPolarActivityForRange(const http::BackendClient& backend, 
           duck::savePolarActivitySamples(samples, polarActivityDay(date), stepText, zoneText);
         } catch (const std::exception&) {
           getLogger().error(QStringLiteral("Failed to save Polar samples to DuckDB"),
-                            polarActivityErrorText(std::current_exception()));
+                            http::errorTextForLog(std::current_exception()));
           throw;
         }
         getLogger().debug(QStringLiteral("Saved Polar activity samples to DuckDB: ") + date);
@@ -330,7 +320,7 @@ PolarActivitySync syncPolarActivityForRange(const http::BackendClient& backend, 
         // One bad day does not cost the chunk its other days.
         ++result.failed;
         getLogger().error(QStringLiteral("Failed to save activity for date ") + date,
-                          polarActivityErrorText(std::current_exception()));
+                          http::errorTextForLog(std::current_exception()));
         getLogger().error(QStringLiteral("Activity data that failed: ") + QString::fromStdString(record.dump()));
       }
     }

@@ -19,18 +19,6 @@ namespace {
 const QString kSensingPolarProxy = QStringLiteral("/api/polar/proxy");
 const QString kSensingOuraProxy = QStringLiteral("/api/oura/proxy");
 
-QString sensingErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const http::HttpClientError& e) {
-    return QString::fromStdString(http::parseApiError(e).toJson().dump());
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 QDateTime sensingParsedDate(const Json& value, const char* key) {
   const QString text = jsonTextValue(value, key);
   const auto parsed = tryParseIsoDateTime(text);
@@ -71,7 +59,7 @@ void polarSensingSource(const char* warning, const std::function<void()>& read) 
   try {
     read();
   } catch (const std::exception&) {
-    getLogger().warning(QLatin1String(warning), sensingErrorText(std::current_exception()));
+    getLogger().warning(QLatin1String(warning), http::errorTextForLog(std::current_exception()));
   }
 }
 
@@ -229,36 +217,13 @@ SyncStepResult syncPolarSensing(const http::BackendClient& backend, const Sensin
       ++result.saved;
     } catch (const std::exception&) {
       ++result.failed;
-      getLogger().error(QStringLiteral("Failed to save Polar sensing data"), sensingErrorText(std::current_exception()));
+      getLogger().error(QStringLiteral("Failed to save Polar sensing data"), http::errorTextForLog(std::current_exception()));
     }
   }
   return result;
 }
 
-std::vector<Json> mergeOuraSensingDays(const std::vector<Json>& lists) {
-  std::vector<std::string> days;
-  std::map<std::string, Json> merged;
-  for (const Json& list : lists) {
-    if (!list.is_array()) continue;
-    std::map<std::string, bool> seen;
-    for (const Json& item : list) {
-      if (!item.is_object() || !item.contains("day") || !item.at("day").is_string()) continue;
-      const std::string day = item.at("day").get<std::string>();
-      if (seen.count(day)) continue;  // the first item of a day counts
-      seen[day] = true;
-      if (!merged.count(day)) {
-        days.push_back(day);
-        merged[day] = Json::object();
-      }
-      for (auto it = item.begin(); it != item.end(); ++it) merged[day][it.key()] = it.value();
-    }
-  }
-  std::vector<Json> out;
-  for (const std::string& day : days) {
-    if (!merged[day].empty()) out.push_back(std::move(merged[day]));
-  }
-  return out;
-}
+std::vector<Json> mergeOuraSensingDays(const std::vector<Json>& lists) { return mergeProviderItemsByDay(lists); }
 
 Result<std::vector<Json>, QString> fetchOuraSensingForRange(const http::BackendClient& backend, const QDateTime& start,
                                                             const QDateTime& end) {
@@ -289,7 +254,7 @@ Result<std::vector<Json>, QString> fetchOuraSensingForRange(const http::BackendC
       if (!body->at("data").is_array()) throw std::runtime_error("\"data\" is not a list");
       lists.push_back(body->at("data"));
     } catch (const std::exception&) {
-      getLogger().warning(QLatin1String(source.errorWarning), sensingErrorText(std::current_exception()));
+      getLogger().warning(QLatin1String(source.errorWarning), http::errorTextForLog(std::current_exception()));
     }
   }
   if (lists.empty()) return Failure<QString>{QStringLiteral("Failed to fetch any Oura sensing data")};
@@ -338,7 +303,7 @@ SensingRangeSync syncOuraSensingForRange(const http::BackendClient& backend, Sen
         getLogger().warning(QStringLiteral("Failed to sync sensing data for period ") +
                                 start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") +
                                 end.toString(QStringLiteral("yyyy-MM-dd")),
-                            sensingErrorText(std::current_exception()));
+                            http::errorTextForLog(std::current_exception()));
       }
     }
     return result;

@@ -18,18 +18,6 @@ namespace vadavuv::stress {
 
 namespace {
 
-QString stressErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const http::HttpClientError& e) {
-    return QString::fromStdString(http::parseApiError(e).toJson().dump());
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 QString stressDayText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd")); }
 
 double stressReal(const Json* object, const char* key) {
@@ -86,39 +74,18 @@ SyncStepResult syncGarminStressData(const http::BackendClient& backend, db::Data
     } catch (const http::HttpClientError&) {
       ++result.failed;
       getLogger().error(QStringLiteral("Error processing Garmin stress file ") + file + QStringLiteral(": ") +
-                        stressErrorText(std::current_exception()));
+                        http::errorTextForLog(std::current_exception()));
     } catch (const std::exception&) {
       ++result.failed;
       getLogger().error(QStringLiteral("Error processing Garmin stress file: ") + file,
-                        stressErrorText(std::current_exception()));
+                        http::errorTextForLog(std::current_exception()));
     }
   }
   return result;
 }
 
 std::vector<Json> mergeOuraStressDays(const Json& resilience, const Json& stress) {
-  std::vector<std::string> days;
-  std::map<std::string, Json> merged;
-  for (const Json* list : {&resilience, &stress}) {
-    if (!list->is_array()) continue;
-    std::map<std::string, bool> firstOfList;
-    for (const Json& item : *list) {
-      if (!item.is_object() || !item.contains("day") || !item.at("day").is_string()) continue;
-      const std::string day = item.at("day").get<std::string>();
-      if (firstOfList.count(day)) continue;  // the first item of a day counts
-      firstOfList[day] = true;
-      if (!merged.count(day)) {
-        days.push_back(day);
-        merged[day] = Json::object();
-      }
-      for (auto it = item.begin(); it != item.end(); ++it) merged[day][it.key()] = it.value();
-    }
-  }
-  std::vector<Json> out;
-  for (const std::string& day : days) {
-    if (!merged[day].empty()) out.push_back(std::move(merged[day]));
-  }
-  return out;
+  return mergeProviderItemsByDay({resilience, stress});
 }
 
 Result<std::vector<Json>, QString> fetchOuraStressForRange(const http::BackendClient& backend, const QDateTime& start,
@@ -201,7 +168,7 @@ StressRangeSync syncOuraStressForRange(const http::BackendClient& backend, OuraS
         ++result.saved;
       } catch (const std::exception&) {
         ++result.failed;
-        getLogger().warning(QStringLiteral("Failed to sync stress data"), stressErrorText(std::current_exception()));
+        getLogger().warning(QStringLiteral("Failed to sync stress data"), http::errorTextForLog(std::current_exception()));
       }
     }
     return result;
@@ -282,7 +249,7 @@ PolarCardioLoadSync syncPolarCardioLoadForRange(const http::BackendClient& backe
         ++result.saved;
       } catch (const std::exception&) {
         ++result.failed;
-        getLogger().error(QStringLiteral("Failed to sync cardio load data"), stressErrorText(std::current_exception()));
+        getLogger().error(QStringLiteral("Failed to sync cardio load data"), http::errorTextForLog(std::current_exception()));
       }
     }
     return result;
