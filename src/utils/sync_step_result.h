@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace vadavuv {
@@ -21,5 +22,20 @@ struct SyncStepResult {
     return *this;
   }
 };
+
+// Saves the records one by one: each stored one is counted as saved; a refused one is counted as
+// failed and handed to `onRefused` (which logs it), and the next one follows.
+template <class Records, class Save, class OnRefused>
+void saveEachRecord(const Records& records, SyncStepResult& result, Save&& save, OnRefused&& onRefused) {
+  for (const auto& record : records) {
+    try {
+      save(record);
+      ++result.saved;
+    } catch (const std::exception&) {
+      ++result.failed;
+      onRefused(std::current_exception());
+    }
+  }
+}
 
 }  // namespace vadavuv

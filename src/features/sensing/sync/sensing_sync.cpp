@@ -211,15 +211,9 @@ SyncStepResult syncPolarSensing(const http::BackendClient& backend, const Sensin
     result.fetchFailure = fetched.error();
     return result;
   }
-  for (const Json& day : fetched.value()) {
-    try {
-      save(day);
-      ++result.saved;
-    } catch (const std::exception&) {
-      ++result.failed;
-      getLogger().error(QStringLiteral("Failed to save Polar sensing data"), http::errorTextForLog(std::current_exception()));
-    }
-  }
+  saveEachRecord(fetched.value(), result, save, [](const std::exception_ptr& error) {
+    getLogger().error(QStringLiteral("Failed to save Polar sensing data"), http::errorTextForLog(error));
+  });
   return result;
 }
 
@@ -294,18 +288,12 @@ SensingRangeSync syncOuraSensingForRange(const http::BackendClient& backend, Sen
       result.fetchFailure = fetched.error();
       return result;
     }
-    for (const Json& day : fetched.value()) {
-      try {
-        save(day);
-        ++result.saved;
-      } catch (const std::exception&) {
-        ++result.failed;
-        getLogger().warning(QStringLiteral("Failed to sync sensing data for period ") +
-                                start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") +
-                                end.toString(QStringLiteral("yyyy-MM-dd")),
-                            http::errorTextForLog(std::current_exception()));
-      }
-    }
+    saveEachRecord(fetched.value(), result, save, [&](const std::exception_ptr& error) {
+      getLogger().warning(QStringLiteral("Failed to sync sensing data for period ") +
+                              start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") +
+                              end.toString(QStringLiteral("yyyy-MM-dd")),
+                          http::errorTextForLog(error));
+    });
     return result;
   };
 }

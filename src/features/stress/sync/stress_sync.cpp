@@ -162,15 +162,9 @@ StressRangeSync syncOuraStressForRange(const http::BackendClient& backend, OuraS
       result.fetchFailure = fetched.error();
       return result;
     }
-    for (const Json& day : fetched.value()) {
-      try {
-        save(day);
-        ++result.saved;
-      } catch (const std::exception&) {
-        ++result.failed;
-        getLogger().warning(QStringLiteral("Failed to sync stress data"), http::errorTextForLog(std::current_exception()));
-      }
-    }
+    saveEachRecord(fetched.value(), result, save, [](const std::exception_ptr& error) {
+      getLogger().warning(QStringLiteral("Failed to sync stress data"), http::errorTextForLog(error));
+    });
     return result;
   };
 }
@@ -243,15 +237,9 @@ PolarCardioLoadSync syncPolarCardioLoadForRange(const http::BackendClient& backe
       fetch(start, end);
     }
     SyncStepResult result;
-    for (const Json& day : days) {
-      try {
-        save(day, devices);
-        ++result.saved;
-      } catch (const std::exception&) {
-        ++result.failed;
-        getLogger().error(QStringLiteral("Failed to sync cardio load data"), http::errorTextForLog(std::current_exception()));
-      }
-    }
+    saveEachRecord(days, result, [&](const Json& day) { save(day, devices); }, [](const std::exception_ptr& error) {
+      getLogger().error(QStringLiteral("Failed to sync cardio load data"), http::errorTextForLog(error));
+    });
     return result;
   };
 }
