@@ -1,7 +1,8 @@
 // Daily activity, stress, vital-sign and readiness reads over a generated store and prints the
 // times: three years of Oura, Polar and Garmin days (minute samples for the last 30), their
 // stress and vital-sign rows, a training-load history in the analytical store and one Oura
-// night a day in the sleep tables.
+// night a day in the sleep tables. Then one Polar 28-day chunk (activity with minute steps and
+// zones, 24/7 heart rate, cardio load, bio-sensing) served by the loopback fake and saved.
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/activity/activity_samples.h"
 #include "data/duckdb/duckdb_connection.h"
@@ -10,6 +11,13 @@
 #include "data/vadavuv_database.h"
 #include "features/activity/data/activity_summary_rows.h"
 #include "features/activity/data/daily_activity_reads.h"
+#include "features/activity/sync/continuous_hr_sync.h"
+#include "features/activity/sync/polar_activity_sync.h"
+#include "features/devices/device_service.h"
+#include "features/sensing/sync/sensing_sync.h"
+#include "features/stress/sync/stress_sync.h"
+#include "http/backend_client.h"
+#include "support/fake_http_server.h"
 #include "features/sensing/data/sensing_reads.h"
 #include "features/stress/data/stress_reads.h"
 #include "features/sleep/data/oura_sleep_table.h"
@@ -183,6 +191,43 @@ void fillStore(db::VadavuvDatabase& database, duck::DuckDBService& duck, const Q
   });
 }
 
+// The Polar proxy's answers for the 28 days ending at `last`: minute steps and a zone change
+// every ten minutes per day, a 24/7 heart-rate sample a minute, cardio load and temperatures.
+void routePolarChunk(test::FakeHttpServer& server, const QDate& last) {
+  Json activities = Json::array();
+  Json heartRates = Json::array();
+  Json cardio = Json::array();
+  Json temperatures = Json::array();
+  static const char* zones[] = {"SEDENTARY", "LIGHT", "MODERATE", "VIGOROUS", "HIGH"};
+  for (int d = 0; d < 29; ++d) {
+    const QDate day = last.addDays(-28 + d);
+    const std::string date = day.toString(Qt::ISODate).toStdString();
+    Json steps = Json::array();
+    Json zoneSamples = Json::array();
+    Json hr = Json::array();
+    for (int m = 0; m < 1440; ++m) {
+      const std::string time = QTime(0, 0).addSecs(m * 60).toString(QStringLiteral("HH:mm:ss")).toStdString();
+      steps.push_back({{"timestamp", date + "T" + time}, {"steps", m % 90}});
+      if (m % 10 == 0) zoneSamples.push_back({{"timestamp", date + "T" + time}, {"zone", zones[(m / 10) % 5]}});
+      hr.push_back({{"sample_time", time}, {"heart_rate", 55 + m % 40}});
+    }
+    activities.push_back({{"start_time", date + "T00:00:00"}, {"end_time", date + "T23:59:59"}, {"calories", 2400},
+                          {"active_calories", 600}, {"steps", 9000 + d}, {"active_duration", "PT3H"},
+                          {"samples", {{"steps", {{"samples", steps}}}, {"activity_zones", {{"samples", zoneSamples}}}}}});
+    heartRates.push_back({{"date", date}, {"heart_rate_samples", hr}});
+    cardio.push_back({{"date", date}, {"cardio_load", 50 + d}, {"strain", 40}, {"tolerance", 45},
+                      {"cardio_load_level", {{"very_low", 1}, {"low", 2}, {"medium", 3}, {"high", 4}, {"very-high", 5}}}});
+    temperatures.push_back({{"date", date}, {"source_device_id", "BENCH"}, {"samples", Json::array({{{"temperature_celsius", 36.4}}})}});
+  }
+  const auto answer = [](const Json& body) { return test::FakeHttpResponse{200, QByteArray::fromStdString(body.dump())}; };
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/activities"), answer(activities));
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/continuous-heart-rate"), answer(Json{{"heart_rates", heartRates}}));
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/cardio-load/date"), answer(cardio));
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/biosensing/bodytemperature"), answer(temperatures));
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/biosensing/skintemperature"), answer(Json::array()));
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/biosensing/spo2"), answer(Json::array()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -235,6 +280,27 @@ int main(int argc, char** argv) {
   for (const auto& a : details) points += a.hrSamples.size() + a.activityClasses.size() + (a.metSamples.empty() ? 0 : a.metSamples[0].size()) +
                                           (a.stepSamples.empty() ? 0 : a.stepSamples[0].size());
   std::printf("  (%zu records, %zu sample points)\n", details.size(), points);
+
+  // One Polar chunk as the Polar run takes it: cardio load, bio-sensing, activity, 24/7 heart rate.
+  test::FakeHttpServer server;
+  if (!server.start()) return 1;
+  routePolarChunk(server, today);
+  http::BackendClientOptions options;
+  options.baseUrl = server.baseUrl();
+  const http::BackendClient backend(options, nullptr, nullptr);
+  devices::DeviceService devices(database);
+  const QDateTime chunkStart = today.addDays(-28).startOfDay();
+  const QDateTime chunkEnd = today.startOfDay();
+  timer.start();
+  SyncStepResult chunk = stress::syncPolarCardioLoadForRange(backend, stress::savePolarCardioLoadEntityJson(database),
+                                                             {})(chunkStart, chunkEnd, devices);
+  chunk += sensing::syncPolarSensing(backend, sensing::savePolarSensingJson(database));
+  chunk += activity::syncPolarActivityForRange(backend, activity::savePolarActivitySummaryJson(database), duck.get())(
+      chunkStart, chunkEnd, devices);
+  chunk += activity::syncPolarHr247ForRange(backend, activity::saveContinuousHrData(duck.get()),
+                                            activity::setPolarHrDataAverages(database))(chunkStart, chunkEnd);
+  printFigure("one Polar 28-day chunk from the loopback fake, saved (no pauses)", timer.elapsed(), 2000);
+  std::printf("  (%d saved, %d failed%s)\n", chunk.saved, chunk.failed, chunk.fetchFailure ? ", fetch failed" : "");
 
   std::printf("peak memory %ld MB\n", peakKilobytes() / 1024);
   duck->close();

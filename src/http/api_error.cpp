@@ -98,6 +98,23 @@ ApiError parseApiError(const std::optional<HttpResponse>& answer) {
 
 ApiError parseApiError(const HttpClientError& error) { return parseApiError(error.response()); }
 
+QString errorTextForLog(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpClientError& e) {
+    return QString::fromStdString(parseApiError(e).toJson().dump());
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+QString proxyErrorCodeForStatus(int status) {
+  // Unlike a parsed answer, a conflict is no code of its own here.
+  return status == 409 ? QStringLiteral("proxyError") : QString::fromLatin1(apiErrorForStatus(status).code);
+}
+
 QString getUserFriendlyMessage(const QString& errorCode, const QString& serviceName) {
   struct Row {
     const char* code;

@@ -52,6 +52,15 @@ ApiError parseApiError(const std::optional<HttpResponse>& answer);
 // The client's error (5xx answers carry their answer; transport failures none).
 ApiError parseApiError(const HttpClientError& error);
 
+// The code a provider proxy's failed status stands for in the provider syncs: 400 "badRequest",
+// 401 "integrationUnauthorized", 403 "integrationForbidden", 404 "resourceNotFound", 429
+// "rateLimitExceeded", 500/502/503/504 "providerApiError", any other "proxyError".
+QString proxyErrorCodeForStatus(int status);
+
+// A failure's text for the log: a client error as its parsed ApiError's JSON, another exception
+// as its message.
+QString errorTextForLog(const std::exception_ptr& error);
+
 // The user's text for an error code; `serviceName` replaces <service>.
 QString getUserFriendlyMessage(const QString& errorCode, const QString& serviceName);
 

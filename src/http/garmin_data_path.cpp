@@ -2,6 +2,11 @@
 
 #include <QUrl>
 
+#include <stdexcept>
+
+#include "http/api_error.h"
+#include "http/backend_client.h"
+
 namespace vadavuv::http {
 
 bool isSafeGarminFileName(const QString& filename) {
@@ -17,6 +22,22 @@ bool isSafeGarminFileName(const QString& filename) {
 
 QString garminDataPath(const QString& filename) {
   return QStringLiteral("/api/garmin/data/") + QString::fromLatin1(QUrl::toPercentEncoding(filename));
+}
+
+Json fetchGarminDataObject(const BackendClient& backend, const QString& filename) {
+  if (!isSafeGarminFileName(filename)) throw std::invalid_argument("refused Garmin file name");
+  HttpRequest request = HttpRequest::get(garminDataPath(filename));
+  request.headers.push_back({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
+  const HttpResponse answer = backend.send(request);
+  if (answer.status != 200) {
+    throw std::runtime_error(QStringLiteral("status %1: %2")
+                                 .arg(answer.status)
+                                 .arg(QString::fromStdString(parseApiError(answer).toJson().dump()))
+                                 .toStdString());
+  }
+  auto body = answer.jsonBody();
+  if (!body || !body->is_object()) throw std::runtime_error("the Garmin file is not a JSON object");
+  return std::move(*body);
 }
 
 }  // namespace vadavuv::http

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include "utils/json.h"
+
 namespace vadavuv::http {
+
+class BackendClient;
 
 // A backend Garmin file name that may be fetched and kept: not empty, no "/", "\", ".." or
 // control characters.
@@ -11,5 +15,10 @@ bool isSafeGarminFileName(const QString& filename);
 // "/api/garmin/data/" and the name percent-encoded; check the name with isSafeGarminFileName
 // first.
 QString garminDataPath(const QString& filename);
+
+// GET of one Garmin data file that must be a JSON object. Throws std::invalid_argument for an
+// unsafe name, std::runtime_error for another status than 200 or another body, and the client's
+// HttpClientError when the request fails.
+Json fetchGarminDataObject(const BackendClient& backend, const QString& filename);
 
 }  // namespace vadavuv::http

@@ -1,5 +1,8 @@
 #include "utils/provider_json_values.h"
 
+#include <map>
+#include <set>
+
 #include <cmath>
 #include <limits>
 
@@ -119,6 +122,28 @@ std::optional<QString> optionalJsonDump(const Json& object, std::string_view key
   const Json* v = jsonValueOrNull(object, key);
   if (!v) return std::nullopt;
   return QString::fromStdString(v->dump());
+}
+
+std::vector<Json> mergeProviderItemsByDay(const std::vector<Json>& lists) {
+  std::vector<std::string> days;
+  std::map<std::string, Json> merged;
+  for (const Json& list : lists) {
+    if (!list.is_array()) continue;
+    std::set<std::string> seen;
+    for (const Json& item : list) {
+      if (!item.is_object() || !item.contains("day") || !item.at("day").is_string()) continue;
+      const std::string day = item.at("day").get<std::string>();
+      if (!seen.insert(day).second) continue;  // the first item of a day counts
+      auto [it, added] = merged.try_emplace(day, Json::object());
+      if (added) days.push_back(day);
+      for (auto e = item.begin(); e != item.end(); ++e) it->second[e.key()] = e.value();
+    }
+  }
+  std::vector<Json> out;
+  for (const std::string& day : days) {
+    if (!merged[day].empty()) out.push_back(std::move(merged[day]));
+  }
+  return out;
 }
 
 }  // namespace vadavuv

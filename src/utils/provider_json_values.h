@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vadavuv {
 
@@ -55,5 +56,11 @@ bool requiredJsonBool(const Json& object, std::string_view key);
 
 // A nested object or list kept as compact JSON text (a hypnogram, a series); none when not sent.
 std::optional<QString> optionalJsonDump(const Json& object, std::string_view key);
+
+// The provider's daily collections merged into one object per "day": days in order of first
+// appearance (the lists in order), each the entries of the first item of that day of every list,
+// a later list's entries replacing an earlier one's. Items without a "day" text are left out;
+// a value that is no list counts as empty.
+std::vector<Json> mergeProviderItemsByDay(const std::vector<Json>& lists);
 
 }  // namespace vadavuv

@@ -235,7 +235,9 @@ integrations::AppleHealthSyncServices appleHealthSyncServices(ServiceRegistry* r
     // Sessions are saved only with their samples, so every stored one has them.
     services.storedWithSamples = [reg]() -> QSet<QString> {
       auto database = reg->tryFind<db::VadavuvDatabase>();
-      return database ? storedSessionIds(*database, QStringLiteral("apple_health")) : QSet<QString>();
+      auto duck = reg->tryFind<duck::DuckDBService>();
+      return database ? integrations::sessionIdsStoredWithSamples(*database, duck.get(), QStringLiteral("apple_health"))
+                      : QSet<QString>();
     };
     return integrations::makeAppleHealthWorkoutStep(source, dynamic_cast<integrations::HealthKitBridge*>(&source),
                                                     deviceService, std::move(services));

@@ -224,5 +224,34 @@ TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "No new FIT files to process"), texts.end());
 }
 
+TEST_F(GarminSyncTest, StressAndDailyFilesAreStoredAndKeptABadOneIsCountedARerunChangesNoRow) {
+  listFiles({{"u-stress-1.json", true}, {"u-stress-2.json", true}, {"u-dailies-1.json", true}});
+  server.route("/api/garmin/data/u-stress-1.json",
+               FakeHttpResponse{200, R"({"summaryId": "st1", "calendarDate": "2024-05-03", "startTimeInSeconds": 1714683600,
+                                         "startTimeOffsetInSeconds": 10800, "timeOffsetStressLevelValues": {"0": 75}})"});
+  server.route("/api/garmin/data/u-stress-2.json", FakeHttpResponse{200, R"({"calendarDate": "2024-05-02"})"});
+  server.route("/api/garmin/data/u-dailies-1.json",
+               FakeHttpResponse{200, R"({"summaryId": "d1", "calendarDate": "2024-05-03", "steps": 12000,
+                                         "startTimeInSeconds": 1714683600, "timeOffsetHeartRateSamples": {"60": 58}})"});
+  std::map<SyncDomain, std::pair<int, SyncDataTypeStatus>> last;
+  QObject::connect(&status, &SyncLoadingController::progressChanged, [&] {
+    const auto all = status.getAllSyncProgress();
+    if (!all.count("garmin")) return;
+    for (const auto& p : all.at("garmin")) last[p.dataType] = {p.count, p.status};
+  });
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_FALSE(run());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_stress_entities WHERE id = 'st1'"), 1);
+    EXPECT_EQ(count("SELECT steps FROM garmin_daily_activity_entities WHERE summary_id = 'd1'"), 12000);
+    EXPECT_EQ(last[SyncDomain::stress], std::make_pair(1, SyncDataTypeStatus::failed));  // the file without an id
+    EXPECT_EQ(last[SyncDomain::activity], std::make_pair(1, SyncDataTypeStatus::completed));
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_stress_entities"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_daily_activity_entities"), 1);
+  for (const char* name : {"u-stress-1.json", "u-dailies-1.json"}) {
+    for (const auto& r : server.requestsTo(QStringLiteral("/api/garmin/data/") + name)) EXPECT_EQ(r.method, "GET");
+  }
+}
+
 }  // namespace
 }  // namespace vadavuv::integrations

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "common_components/snackbar/oura_error_snackbar.h"
+#include "data/duckdb/hr/hr_samples.h"
 #include "features/sleep/data/oura_sleep_table.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
@@ -35,6 +36,7 @@ class OuraRunTest : public fixtures::TrainingStorageTest {
   void SetUp() override {
     fixtures::TrainingStorageTest::SetUp();
     ASSERT_TRUE(server.start());
+    testing::routeEmptyOuraWellness(server);
     http::BackendClientOptions options;
     options.baseUrl = server.baseUrl();
     services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
@@ -109,6 +111,43 @@ TEST_F(OuraRunTest, AFailedFetchShowsItsErrorOncePerChunkAndTheRunGoesOn) {
   EXPECT_EQ(shown.at(0), "Error: You need to grant additional permissions for Oura");
   EXPECT_EQ(ouraErrors, (std::vector<QString>{"integrationForbidden", "integrationForbidden"}));
   EXPECT_EQ(sleepProgress.back().second, SyncDataTypeStatus::failed);
+}
+
+TEST_F(OuraRunTest, TheChunksStoreHeartRateActivityVitalsAndStressAndARerunChangesNoRow) {
+  server.route("/api/oura/proxy/v2/usercollection/sleep", FakeHttpResponse{200, R"({"data": []})"});
+  server.route("/api/oura/proxy/v2/usercollection/daily_sleep", FakeHttpResponse{200, R"({"data": []})"});
+  server.route("/api/oura/proxy/v2/usercollection/heartrate",
+               FakeHttpResponse{200, R"({"data": [{"timestamp": "2024-05-29T08:00:00+00:00", "bpm": 61}]})"});
+  Json document{{"id", "act-1"}, {"day", "2024-05-29"}, {"average_met_minutes", 1.5}, {"contributors", Json::object()},
+                {"met", {{"interval", 60}, {"items", Json::array({1.1, 1.2})}}}};
+  for (const char* key : {"active_calories", "total_calories", "target_calories", "steps", "equivalent_walking_distance",
+                          "target_meters", "meters_to_target", "high_activity_met_minutes", "high_activity_time",
+                          "medium_activity_met_minutes", "medium_activity_time", "low_activity_met_minutes",
+                          "low_activity_time", "sedentary_met_minutes", "sedentary_time", "resting_time", "non_wear_time",
+                          "inactivity_alerts"}) {
+    document[key] = 10;
+  }
+  server.route("/api/oura/proxy/v2/usercollection/daily_activity",
+               FakeHttpResponse{200, QByteArray::fromStdString(Json{{"data", Json::array({document, {{"id", "bad"}}})}}.dump())});
+  server.route("/api/oura/proxy/v2/usercollection/daily_spo2",
+               FakeHttpResponse{200, R"({"data": [{"day": "2024-05-29", "spo2_percentage": {"average": 97.5}}]})"});
+  server.route("/api/oura/proxy/v2/usercollection/daily_stress",
+               FakeHttpResponse{200, R"({"data": [{"id": "s-1", "day": "2024-05-29", "stress_high": 5400}]})"});
+  const QDateTime end(QDate(2024, 5, 30), QTime(12, 0));
+  const auto rows = [this] {
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(count("SELECT COUNT(*) FROM oura_activity_summary"))
+        .arg(count("SELECT COUNT(*) FROM oura_sensing_entities WHERE spo2_percentage = 97.5"))
+        .arg(count("SELECT COUNT(*) FROM oura_stress_entities WHERE stress_high = 5400"))
+        .arg(count("SELECT COUNT(*) FROM devices"));
+  };
+  run(end.addDays(-30), end);
+  EXPECT_EQ(rows(), "1/1/1/1");
+  EXPECT_EQ(duck::getHrSamplesForRange(duck_.get(), end.addDays(-2), end, "oura").size(), 1u);
+  EXPECT_FALSE(status.getLastSyncTimestamp(OuraIntegration()).has_value());  // the refused document
+  EXPECT_EQ(server.requestsTo("/api/oura/proxy/v2/usercollection/daily_activity").size(), 2u);  // one per chunk
+  run(end.addDays(-3), end);
+  EXPECT_EQ(rows(), "1/1/1/1");
 }
 
 TEST(OuraErrorNotice, OnlyTheCodesTheUserMustActOnShowIt) {

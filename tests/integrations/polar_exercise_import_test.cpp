@@ -119,6 +119,7 @@ TEST_F(PolarImportTest, TheRunChunksTheRangeImportsOnceAndReportsOtherDomainsSki
 
   server.route("/api/polar/proxy/v3/exercises",
                FakeHttpResponse{200, QByteArray::fromStdString(Json::array({polarExercise("e1")}).dump())});
+  testing::routeEmptyPolarWellness(server);
   SyncLoadingController status(std::make_shared<platform::InMemoryPreferencesStore>(), [now] { return now; });
   PolarSyncServices services;
   services.backend = client;

@@ -6,7 +6,9 @@
 #include <QUrl>
 
 #include "data/table/database.h"
+#include "features/activity/sync/daily_activity_sync.h"
 #include "features/devices/device_service.h"
+#include "features/stress/sync/stress_sync.h"
 #include "features/sleep/sync/garmin_sleep_sync.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
@@ -23,18 +25,6 @@ namespace {
 const QString kGarminName = QStringLiteral("garmin");
 
 QString garminFilePath(const QString& filename) { return http::garminDataPath(filename); }
-
-QString garminApiErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const http::HttpClientError& e) {
-    return QString::fromStdString(http::parseApiError(e).toJson().dump());
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
 
 // The sleep step: true when every sleep file's night was stored.
 bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
@@ -62,6 +52,42 @@ bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, static_cast<int>(result.stored.size()), total,
                                       ok ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
   return ok;
+}
+
+// The stress files (every name holding "stress"), then the daily summaries; both stay on the
+// backend and are read again on the next run. A failing file is counted and the others go on.
+bool syncGarminWellnessFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
+                             ProviderRunContext& context) {
+  std::vector<QString> stressFiles;
+  std::vector<QString> dailyFiles;
+  for (const auto& file : files) {
+    if (file.filename.contains(QStringLiteral("stress"))) stressFiles.push_back(file.filename);
+    if (file.fileType == GarminFileType::dailies) dailyFiles.push_back(file.filename);
+  }
+  db::Database* database = services.stores.database ? services.stores.database() : nullptr;
+  if (!database) {
+    getLogger().error(QStringLiteral("Garmin stress and daily activity were not synced: the database is not open"));
+    for (SyncDomain domain : {SyncDomain::stress, SyncDomain::activity}) {
+      context.reporter.updateSyncProgress(kGarminName, domain, 0, std::nullopt, SyncDataTypeStatus::failed);
+    }
+    return false;
+  }
+  devices::DeviceService devices(*database);
+  context.checkStop();
+  const int stressTotal = static_cast<int>(stressFiles.size());
+  context.reporter.updateSyncProgress(kGarminName, SyncDomain::stress, 0, stressTotal);
+  const SyncStepResult stressed = stress::syncGarminStressData(*services.backend, *database, devices, stressFiles);
+  context.reporter.updateSyncProgress(kGarminName, SyncDomain::stress, stressed.saved, stressTotal,
+                                      stressed.ok() ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
+  context.checkStop();
+  const int dailyTotal = static_cast<int>(dailyFiles.size());
+  context.reporter.updateSyncProgress(kGarminName, SyncDomain::activity, 0, dailyTotal);
+  const activity::ActivityStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
+  const activity::GarminDailySyncResult daily =
+      activity::syncGarminDailyActivities(*services.backend, stores, devices, dailyFiles);
+  context.reporter.updateSyncProgress(kGarminName, SyncDomain::activity, daily.step.saved, dailyTotal,
+                                      daily.step.ok() ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
+  return stressed.ok() && daily.step.ok();
 }
 
 }  // namespace
@@ -192,7 +218,7 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
       throw;
     } catch (const http::HttpClientError&) {
       getLogger().error(QStringLiteral("Failed to process Garmin FIT file ") + file.filename + QStringLiteral(": ") +
-                        garminApiErrorText(std::current_exception()));
+                        http::errorTextForLog(std::current_exception()));
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + file.filename,
                         QString::fromUtf8(error.what()));
@@ -218,10 +244,7 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         std::rethrow_exception(list.error);
       }
       const bool sleepStored = syncGarminSleepFiles(list.files, services, context);
-      // Stress and daily files stay on the backend for their own syncs.
-      for (SyncDomain domain : {SyncDomain::stress, SyncDomain::activity}) {
-        context.reporter.updateSyncProgress(kGarminName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
-      }
+      const bool wellnessStored = syncGarminWellnessFiles(list.files, services, context);
       std::vector<GarminVadavuvFileInfo> fit;
       for (const auto& file : list.files) {
         if (file.fileType == GarminFileType::activityFit) fit.push_back(file);
@@ -238,7 +261,7 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
                                             total, SyncDataTypeStatus::completed);
       }
-      context.reporter.finishSync(garmin, sleepStored);
+      context.reporter.finishSync(garmin, sleepStored && wellnessStored);
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Garmin sync failed"), QString::fromUtf8(error.what()));
       context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, 0, std::nullopt,

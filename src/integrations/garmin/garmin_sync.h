@@ -75,7 +75,8 @@ void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const
 
 // The Garmin provider run: lists the files, stores the nights of the sleep files (with the HRV
 // files of their dates; both stay on the backend), imports the activity FIT files and deletes
-// them on the backend. Stress and daily files are reported as skipped until their syncs exist.
+// them on the backend. Stress and daily-summary files are stored after the nights (a failing
+// file is counted, the others go on) and stay on the backend.
 ProviderSync garminBaseSync(GarminSyncServices services);
 
 }  // namespace vadavuv::integrations

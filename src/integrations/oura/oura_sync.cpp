@@ -1,7 +1,11 @@
 #include "integrations/oura/oura_sync.h"
 
 #include "data/table/database.h"
+#include "features/activity/sync/continuous_hr_sync.h"
+#include "features/activity/sync/daily_activity_sync.h"
 #include "features/devices/device_service.h"
+#include "features/sensing/sync/sensing_sync.h"
+#include "features/stress/sync/stress_sync.h"
 #include "features/sleep/sync/oura_sleep_sync.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
@@ -16,6 +20,28 @@ const QString kOuraName = QStringLiteral("oura");
 
 QString ouraRunRecordJson(const Json& record) {
   return QString::fromStdString(record.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString ouraPeriodText(const OuraChunk& chunk) {
+  return chunk.start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" - ") +
+         chunk.end.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// One domain step of a chunk: a raised error is logged with the chunk's period and counted as a
+// failure; the other steps go on.
+void ouraRunStep(SyncStepResult& total, const QString& failureText, const std::function<SyncStepResult()>& step) {
+  try {
+    total += step();
+  } catch (const SyncStoppedError&) {
+    throw;
+  } catch (const std::exception& error) {
+    getLogger().warning(failureText, QString::fromUtf8(error.what()));
+    ++total.failed;
+  }
+}
+
+SyncDataTypeStatus ouraStepStatus(const SyncStepResult& result) {
+  return result.ok() ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed;
 }
 
 }  // namespace
@@ -47,6 +73,16 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
       int saved = 0;
       int failed = 0;
       bool fetchFailed = false;
+      const activity::ActivityStores activityStores{*database, stores.samples};
+      const activity::OuraContinuousHrSync heartRate = activity::syncOuraContinuousHrForRange(
+          *services.backend, activity::saveContinuousHrData(stores.samples), services.onOuraError);
+      const sensing::SensingRangeSync vitals =
+          sensing::syncOuraSensingForRange(*services.backend, sensing::saveOuraSensingEntityJson(*database));
+      const stress::StressRangeSync stressDays = stress::syncOuraStressForRange(
+          *services.backend, stress::saveOuraStressEntityJson(*database, devices), services.onOuraError);
+      SyncStepResult activityResult;
+      SyncStepResult sensingResult;
+      SyncStepResult stressResult;
       for (int n = 1; n <= total; ++n) {
         context.checkStop();
         const OuraChunk& chunk = chunks[static_cast<std::size_t>(n - 1)];
@@ -87,15 +123,35 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
                                               SyncDataTypeStatus::failed);
           if (services.showError) services.showError(QStringLiteral("Error"), fetched.error());
         }
+        // The chunk's heart rate, activity and vital signs, then its stress.
+        context.checkStop();
+        ouraRunStep(activityResult, QStringLiteral("Failed to sync continuous HR data for period ") + ouraPeriodText(chunk),
+                    [&] { return heartRate(chunk.start, chunk.end); });
+        ouraRunStep(activityResult, QStringLiteral("Failed to sync activity summaries for period ") + ouraPeriodText(chunk),
+                    [&] {
+                      return activity::syncOuraActivitySummaries(*services.backend, activityStores, chunk.start,
+                                                                 chunk.end, devices);
+                    });
+        context.reporter.updateSyncProgress(kOuraName, SyncDomain::activity, activityResult.saved);
+        ouraRunStep(sensingResult, QStringLiteral("Failed to sync sensing data for period ") + ouraPeriodText(chunk),
+                    [&] { return vitals(chunk.start, chunk.end); });
+        context.reporter.updateSyncProgress(kOuraName, SyncDomain::sensing, sensingResult.saved);
+        context.checkStop();
+        ouraRunStep(stressResult, QStringLiteral("Failed to sync stress data"),
+                    [&] { return stressDays(chunk.start, chunk.end); });
+        context.reporter.updateSyncProgress(kOuraName, SyncDomain::stress, stressResult.saved);
       }
-      for (SyncDomain domain : {SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
-        context.reporter.updateSyncProgress(kOuraName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
-      }
+      context.reporter.updateSyncProgress(kOuraName, SyncDomain::activity, activityResult.saved, std::nullopt,
+                                          ouraStepStatus(activityResult));
+      context.reporter.updateSyncProgress(kOuraName, SyncDomain::sensing, sensingResult.saved, std::nullopt,
+                                          ouraStepStatus(sensingResult));
+      context.reporter.updateSyncProgress(kOuraName, SyncDomain::stress, stressResult.saved, std::nullopt,
+                                          ouraStepStatus(stressResult));
       // A night that was not stored is no completed step.
       const bool sleepOk = !fetchFailed && failed == 0;
       context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved, std::nullopt,
                                           sleepOk ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
-      context.reporter.finishSync(oura, sleepOk);
+      context.reporter.finishSync(oura, sleepOk && activityResult.ok() && sensingResult.ok() && stressResult.ok());
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Error syncing Oura data: ") + QString::fromUtf8(error.what()));
       context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, 0, std::nullopt, SyncDataTypeStatus::failed);

@@ -33,9 +33,9 @@ struct OuraChunk {
 // 28-day chunks from the range's end backwards; the oldest may reach before the start.
 std::vector<OuraChunk> ouraChunks(const QDateTime& start, const QDateTime& end);
 
-// The Oura provider run: per chunk, newest first, the sleep records fetched and saved one by one.
-// The heart-rate, activity, tag, vital-sign and stress steps are reported as skipped until their
-// syncs exist.
+// The Oura provider run: per chunk, newest first, the sleep records fetched and saved one by one,
+// then the continuous heart rate, daily activity, vital signs and stress. A refused record is
+// logged and counted; a failed step is logged with its period and the other steps go on.
 ProviderSync ouraBaseSync(OuraSyncServices services);
 
 }  // namespace vadavuv::integrations

@@ -4,7 +4,11 @@
 #include <optional>
 
 #include "data/table/database.h"
+#include "features/activity/sync/continuous_hr_sync.h"
+#include "features/activity/sync/polar_activity_sync.h"
 #include "features/devices/device_service.h"
+#include "features/sensing/sync/sensing_sync.h"
+#include "features/stress/sync/stress_sync.h"
 #include "features/sleep/sync/polar_sleep_sync.h"
 #include "features/training/model/session_model.h"
 #include "integrations/polar/polar_exercise_import.h"
@@ -15,6 +19,24 @@ namespace vadavuv::integrations {
 namespace {
 
 const QString kPolarName = QStringLiteral("polar");
+
+SyncDataTypeStatus polarStepStatus(const SyncStepResult& result, int done, int total) {
+  if (!result.ok()) return SyncDataTypeStatus::failed;
+  return done == total ? SyncDataTypeStatus::completed : SyncDataTypeStatus::inProgress;
+}
+
+// The wellness steps of one chunk: cardio load, bio-sensing (once per run: its requests carry no
+// dates), daily activity, then the 24/7 heart rate whose figures go into the activity rows.
+struct PolarWellnessSteps {
+  stress::PolarCardioLoadSync cardioLoad;
+  sensing::SensingSaver sensingSaver;
+  activity::PolarActivitySync activity;
+  activity::PolarHr247Sync heartRate;
+  SyncStepResult stress;
+  SyncStepResult sensing;
+  SyncStepResult activityDays;
+  bool sensingDone = false;
+};
 
 int polarChunkStep(const QDateTime& first, const QDateTime& cursor) {
   const qint64 days = first.secsTo(cursor) / 86'400;
@@ -67,6 +89,19 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
                                                   sleep::savePolarSleepJson(stores));
       }
       bool sleepFailed = !sleepSync;
+      std::optional<PolarWellnessSteps> wellness;
+      if (database && services.backend) {
+        duck::DuckDBService* samples = services.stores.samples ? services.stores.samples() : nullptr;
+        wellness.emplace(PolarWellnessSteps{
+            stress::syncPolarCardioLoadForRange(*services.backend, stress::savePolarCardioLoadEntityJson(*database),
+                                                services.now),
+            sensing::savePolarSensingJson(*database),
+            activity::syncPolarActivityForRange(*services.backend, activity::savePolarActivitySummaryJson(*database),
+                                                samples),
+            activity::syncPolarHr247ForRange(*services.backend, activity::saveContinuousHrData(samples),
+                                             activity::setPolarHrDataAverages(*database)),
+            {}, {}, {}, false});
+      }
       for (int k = 0; k < total; ++k) {
         context.checkStop();
         const SyncChunk& chunk = chunks[static_cast<std::size_t>(k)];
@@ -97,17 +132,50 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
                                             : k + 1 == total ? SyncDataTypeStatus::completed
                                                                : SyncDataTypeStatus::inProgress);
         if (trainingFailure) break;
+        if (wellness) {
+          const QDateTime from = chunk.start.startOfDay();
+          const QDateTime to = chunk.end.startOfDay();
+          context.checkStop();
+          context.reporter.updateSyncProgress(kPolarName, SyncDomain::stress, k, total);
+          // A failed cardio-load or heart-rate fetch ends the run (raised); a refused day is counted.
+          wellness->stress += wellness->cardioLoad(from, to, *devices);
+          context.reporter.updateSyncProgress(kPolarName, SyncDomain::stress, k + 1, total,
+                                              polarStepStatus(wellness->stress, k + 1, total));
+          if (!wellness->sensingDone) {
+            context.checkStop();
+            wellness->sensing = sensing::syncPolarSensing(*services.backend, wellness->sensingSaver);
+            wellness->sensingDone = true;
+            context.reporter.updateSyncProgress(kPolarName, SyncDomain::sensing, wellness->sensing.saved, std::nullopt,
+                                                wellness->sensing.ok() ? SyncDataTypeStatus::completed
+                                                                       : SyncDataTypeStatus::failed);
+          }
+          context.checkStop();
+          context.reporter.updateSyncProgress(kPolarName, SyncDomain::activity, k, total);
+          wellness->activityDays += wellness->activity(from, to, *devices);
+          wellness->activityDays += wellness->heartRate(from, to);
+          context.reporter.updateSyncProgress(kPolarName, SyncDomain::activity, k + 1, total,
+                                              polarStepStatus(wellness->activityDays, k + 1, total));
+        }
       }
       if (total == 0) {
         context.reporter.updateSyncProgress(kPolarName, SyncDomain::sleep, 0, 0,
                                             sleepFailed ? SyncDataTypeStatus::failed : SyncDataTypeStatus::completed);
       }
-      for (SyncDomain domain : {SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
-        context.reporter.updateSyncProgress(kPolarName, domain, 0, std::nullopt, SyncDataTypeStatus::skipped);
+      if (!wellness) {
+        // Without the database nothing of these can be stored.
+        for (SyncDomain domain : {SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
+          context.reporter.updateSyncProgress(kPolarName, domain, 0, std::nullopt, SyncDataTypeStatus::failed);
+        }
+      } else if (total == 0) {
+        for (SyncDomain domain : {SyncDomain::sensing, SyncDomain::activity, SyncDomain::stress}) {
+          context.reporter.updateSyncProgress(kPolarName, domain, 0, 0, SyncDataTypeStatus::completed);
+        }
       }
       if (trainingFailure) std::rethrow_exception(trainingFailure);
-      // A night that was not stored is no successful sync.
-      context.reporter.finishSync(polar, !sleepFailed);
+      // A night or a day that was not stored is no successful sync.
+      const bool wellnessOk =
+          wellness && wellness->stress.ok() && wellness->sensing.ok() && wellness->activityDays.ok();
+      context.reporter.finishSync(polar, !sleepFailed && wellnessOk);
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Error syncing Polar data: ") + QString::fromUtf8(error.what()));
       context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, 0, std::nullopt,

@@ -42,8 +42,9 @@ std::vector<SyncChunk> syncChunks(const QDateTime& start, const QDateTime& end);
 QString syncChunkStatusText(int index, int total, const SyncChunk& chunk);
 
 // The Polar provider run: per chunk the nights (saved one by one; a failed night is logged and
-// the others go on) and, in the newest chunk, the recent exercises; the activity, sensing and
-// stress steps are reported as skipped until their syncs exist.
+// the others go on), in the newest chunk the recent exercises, then the cardio load, the
+// bio-sensing (first chunk only), the daily activity and the 24/7 heart rate. A refused day is
+// logged and counted and the run goes on; a failed cardio-load or heart-rate fetch ends it.
 ProviderSync polarBaseSync(PolarSyncServices services);
 
 }  // namespace vadavuv::integrations

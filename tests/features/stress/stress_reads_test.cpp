@@ -62,6 +62,13 @@ TEST(StressModelTest, GarminLevelsCountAMinuteAboveSeventyOrBelowThirty) {
       {"{}", 0, 0, "Balanced"},
       {"null", 0, 0, "Balanced"},
       {"not json", 0, 0, "Balanced"},
+      // Texts the quick count leaves to the full reader, and broken ones.
+      {R"( { "0" : 80 , "a\"b" : 81, "x": {"y": 99}, "z": [95] } )", 120, 0, "High stress day"},
+      {R"({"0":80,"0":10})", 0, 60, "Good recovery"},
+      {R"({"0":80,"180":true,"360":05})", 0, 0, "Balanced"},
+      {R"({"0":80,"180":10} trailing)", 0, 0, "Balanced"},
+      {R"({"0":80,)", 0, 0, "Balanced"},
+      {R"({"0":99999999999999999999})", 0, 0, "Balanced"},
   };
   for (const Case& c : cases) {
     const StressModel m = stressFromGarmin(garminStress(QString::fromLatin1(c.levels)));

@@ -3,6 +3,11 @@
 #include "data/table/database.h"
 #include "utils/json_reader.h"
 
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+
 namespace vadavuv::stress {
 
 namespace {
@@ -14,6 +19,96 @@ std::vector<Row> stressRowsBetween(db::Database& database, const QDateTime& star
       .whereOp(QStringLiteral("date"), QStringLiteral("<="), db::DateTime::toSql(end))
       .orderBy(QStringLiteral("date"), db::SortOrder::descending)
       .get();
+}
+
+struct GarminLevelSeconds {
+  double stress = 0;
+  double recovery = 0;
+
+  void count(qint64 level) {
+    if (level > 70) stress += 60;
+    else if (level < 30) recovery += 60;
+  }
+};
+
+// A year of days holds ~500 levels each: the usual flat {"offset": level, ...} text is counted
+// without building a document. Anything else (escapes, nested or text values, reals, a repeated
+// key, broken text) gives nothing and the full reader decides.
+std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
+  std::size_t i = 0;
+  const auto ws = [&] {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
+  };
+  GarminLevelSeconds out;
+  std::unordered_set<std::string_view> keys;
+  ws();
+  if (i >= t.size() || t[i] != '{') return std::nullopt;
+  ++i;
+  ws();
+  if (i < t.size() && t[i] == '}') {
+    ++i;
+  } else {
+    while (true) {
+      if (i >= t.size() || t[i] != '"') return std::nullopt;
+      const std::size_t keyStart = ++i;
+      while (i < t.size() && t[i] != '"' && t[i] != '\\' && static_cast<unsigned char>(t[i]) >= 0x20) ++i;
+      if (i >= t.size() || t[i] != '"') return std::nullopt;
+      if (!keys.insert(t.substr(keyStart, i - keyStart)).second) return std::nullopt;
+      ++i;
+      ws();
+      if (i >= t.size() || t[i] != ':') return std::nullopt;
+      ++i;
+      ws();
+      if (i >= t.size()) return std::nullopt;
+      if (t[i] == '-' || (t[i] >= '0' && t[i] <= '9')) {
+        const std::size_t numberStart = i;
+        if (t[i] == '-') ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i < t.size() && (t[i] == '.' || t[i] == 'e' || t[i] == 'E')) return std::nullopt;
+        const std::string_view digits = t.substr(numberStart, i - numberStart);
+        const std::string_view body = digits.substr(digits[0] == '-' ? 1 : 0);
+        // A lone minus or a leading zero is no JSON number.
+        if (body.empty() || (body.size() > 1 && body[0] == '0')) return std::nullopt;
+        qint64 level = 0;
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+        if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) return std::nullopt;
+        out.count(level);
+      } else if (t.substr(i, 4) == "null" || t.substr(i, 4) == "true") {
+        i += 4;
+      } else if (t.substr(i, 5) == "false") {
+        i += 5;
+      } else {
+        return std::nullopt;
+      }
+      ws();
+      if (i < t.size() && t[i] == ',') {
+        ++i;
+        ws();
+        continue;
+      }
+      if (i < t.size() && t[i] == '}') {
+        ++i;
+        break;
+      }
+      return std::nullopt;
+    }
+  }
+  ws();
+  if (i != t.size()) return std::nullopt;
+  return out;
+}
+
+GarminLevelSeconds garminLevelSeconds(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  if (const auto fast = scanFlatGarminLevels(utf8)) return *fast;
+  GarminLevelSeconds out;
+  auto read = readJson(utf8);
+  if (read.isSuccess() && read.value().is_object()) {
+    for (const Json& v : read.value()) {
+      if (v.is_number_integer()) out.count(v.get<qint64>());
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -62,16 +157,9 @@ StressModel stressFromPolar(const PolarCardioLoadEntity& row) {
 }
 
 StressModel stressFromGarmin(const GarminStressEntity& row) {
-  double stressSeconds = 0, recoverySeconds = 0;
-  auto read = readJson(row.timeOffsetStressLevelValues.toStdString());
-  if (read.isSuccess() && read.value().is_object()) {
-    for (const Json& v : read.value()) {
-      if (!v.is_number_integer()) continue;
-      const auto level = v.get<qint64>();
-      if (level > 70) stressSeconds += 60;
-      else if (level < 30) recoverySeconds += 60;
-    }
-  }
+  const GarminLevelSeconds levels = garminLevelSeconds(row.timeOffsetStressLevelValues);
+  const double stressSeconds = levels.stress;
+  const double recoverySeconds = levels.recovery;
   StressModel m;
   m.id = row.id;
   m.date = row.date;

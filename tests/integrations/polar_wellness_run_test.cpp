@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "data/duckdb/activity/activity_samples.h"
+#include "data/duckdb/hr/hr_samples.h"
+#include "http/backend_client.h"
+#include "integration_test_helpers.h"
+#include "integrations/polar/polar_sync.h"
+#include "platform/settings_preferences_store.h"
+#include "support/fake_http_server.h"
+#include "support/training_storage_fixture.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+using test::FakeHttpResponse;
+
+Json polarRunDay(const std::string& date, int steps) {
+  return Json{{"date", date},     {"created", date + "T23:00:00"}, {"duration", "PT2H"}, {"calories", 2300},
+              {"active-calories", 500}, {"active-steps", steps},
+              {"samples", {{"steps", {{"samples", Json::array({{{"timestamp", date + "T09:00:00"}, {"steps", 30}}})}}}}}};
+}
+
+class PolarWellnessRunTest : public fixtures::TrainingStorageTest {
+ protected:
+  void SetUp() override {
+    fixtures::TrainingStorageTest::SetUp();
+    ASSERT_TRUE(server.start());
+    http::BackendClientOptions options;
+    options.baseUrl = server.baseUrl();
+    services.backend = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
+    services.save = [](const training::TrainingSession&) {};
+    services.storedIds = [] { return QSet<QString>(); };
+    services.now = [this] { return now; };
+    services.stores.database = [this] { return db_.get(); };
+    services.stores.samples = [this] { return duck_.get(); };
+    context.reporter = SyncReporter(&status);
+    QObject::connect(&status, &SyncLoadingController::progressChanged, [this] {
+      const auto all = status.getAllSyncProgress();
+      if (!all.count("polar")) return;
+      for (const auto& p : all.at("polar")) last[p.dataType] = p.status;
+    });
+    server.route("/api/polar/proxy/v3/exercises", FakeHttpResponse{200, "[]"});
+    server.route("/api/polar/proxy/v3/users/sleep", FakeHttpResponse{200, R"({"nights": []})"});
+    server.route("/api/polar/proxy/v3/users/nightly-recharge", FakeHttpResponse{200, R"({"recharges": []})"});
+    Json broken = polarRunDay("2024-05-28", 1);
+    broken["calories"] = "many";
+    serve("/api/polar/proxy/v3/users/activities",
+          Json::array({polarRunDay("2024-05-29", 8000), broken, polarRunDay("2024-05-30", 4000)}));
+    serve("/api/polar/proxy/v3/users/continuous-heart-rate",
+          Json{{"heart_rates", Json::array({{{"date", "2024-05-29"},
+                                             {"heart_rate_samples", Json::array({{{"sample_time", "10:00:00"}, {"heart_rate", 60}},
+                                                                                 {{"sample_time", "10:01:00"}, {"heart_rate", 64}}})}}})}});
+    serve("/api/polar/proxy/v3/users/cardio-load/date",
+          Json::array({{{"date", "2024-05-29"}, {"cardio_load", 55.5}, {"cardio_load_status", "MAINTAINING"}}}));
+    serve("/api/polar/proxy/v3/users/biosensing/bodytemperature",
+          Json::array({{{"date", "2024-05-29"}, {"samples", Json::array({{{"temperature_celsius", 36.5}}})}}}));
+    serve("/api/polar/proxy/v3/users/biosensing/skintemperature", Json::array());
+    serve("/api/polar/proxy/v3/users/biosensing/spo2", Json::array());
+  }
+  void serve(const QString& path, const Json& body) {
+    server.route(path, FakeHttpResponse{200, QByteArray::fromStdString(body.dump())});
+  }
+  std::exception_ptr run(const QDateTime& start) {
+    std::exception_ptr error;
+    try {
+      polarBaseSync(services)(DateTimeRange{start, now}, context);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    testing::runEventsUntil([this] { return !status.isBusy(); });
+    return error;
+  }
+  QString snapshot() {
+    QStringList parts;
+    for (const char* sql : {"SELECT group_concat(id || ':' || active_steps || ':' || ifnull(average_heart_rate, '-')) FROM "
+                            "(SELECT * FROM polar_activity_summary ORDER BY id)",
+                            "SELECT group_concat(id || ':' || cardio_load) FROM polar_cardio_load_entities",
+                            "SELECT group_concat(id || ':' || temperature_celsius) FROM polar_sensing_entities",
+                            "SELECT COUNT(*) FROM devices"}) {
+      const auto rows = db_->select(QString::fromLatin1(sql));
+      const db::SqlValue& v = rows.front().values().front();
+      parts << (std::holds_alternative<QString>(v) ? std::get<QString>(v) : QString::number(std::get<qint64>(v)));
+    }
+    return parts.join(" | ");
+  }
+
+  QDateTime now{QDate(2024, 5, 30), QTime(12, 0)};
+  test::FakeHttpServer server;
+  PolarSyncServices services;
+  SyncLoadingController status{std::make_shared<platform::InMemoryPreferencesStore>(), [this] { return now; }};
+  ProviderRunContext context;
+  std::map<SyncDomain, SyncDataTypeStatus> last;
+};
+
+TEST_F(PolarWellnessRunTest, ARunStoresTheDaysWithTheirSamplesSkipsTheBadDayAndARerunChangesNoRow) {
+  ASSERT_FALSE(run(now.addDays(-3)));
+  const QString stored = snapshot();
+  EXPECT_EQ(stored,
+            "20240529:8000:62,20240530:4000:- | 2024-05-29T00:00:00.000_polar:55.5 | "
+            "2024-05-29T00:00:00.000_null_body_temp:36.5 | 1");
+  const QDate may29(2024, 5, 29);
+  EXPECT_EQ(duck::getMultipleActivitySamplesFromDuckDB(*duck_, {may29}, "polar")[may29].stepSamples.size(), 1u);
+  EXPECT_EQ(duck::getHrSamplesForRange(duck_.get(), may29.startOfDay(), may29.addDays(1).startOfDay(), "polar").size(), 2u);
+  // The refused day makes the activity step (and the run) fail; the other steps complete.
+  EXPECT_EQ(last[SyncDomain::activity], SyncDataTypeStatus::failed);
+  EXPECT_EQ(last[SyncDomain::stress], SyncDataTypeStatus::completed);
+  EXPECT_EQ(last[SyncDomain::sensing], SyncDataTypeStatus::completed);
+  EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
+
+  // Fifty days are two chunks: bio-sensing is fetched once, the rest per chunk.
+  ASSERT_FALSE(run(now.addDays(-50)));
+  EXPECT_EQ(snapshot(), stored);
+  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/biosensing/bodytemperature").size(), 2u);
+  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/activities").size(), 3u);
+  EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/continuous-heart-rate").size(), 3u);
+}
+
+TEST_F(PolarWellnessRunTest, AFailedHeartRateFetchEndsTheRunAsFailed) {
+  server.route("/api/polar/proxy/v3/users/continuous-heart-rate", FakeHttpResponse{404, "{}"});
+  EXPECT_TRUE(run(now.addDays(-3)));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM polar_activity_summary"), 2);  // the activity step came first
+  EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations
