@@ -354,7 +354,13 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->intervalsClientOptions = intervalsOptions;
   screens->intervalsSettingsUrl = QUrl(VadavuvConfig::beta().intervalsBaseUrl + QStringLiteral("/settings"));
   screens->appleHealthAvailable = [] { return integrations::HealthExchangeFolder(appleHealthExchangeFolder()).isAvailable(); };
-  screens->metrics = registry.tryFind<core::QueryableMetricsProvider>();
+  screens->metrics = [reg = &registry]() -> std::shared_ptr<core::QueryableMetricsProvider> {
+    try {
+      return reg->tryFind<core::QueryableMetricsProvider>();
+    } catch (const std::exception&) {
+      return nullptr;  // the database is not open (yet)
+    }
+  };
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {

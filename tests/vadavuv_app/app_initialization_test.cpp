@@ -141,7 +141,7 @@ TEST_F(AppInitializationTest, FailingStoreFallsBackToDefaultsAndKeepsEarlierRegi
   EXPECT_TRUE(data.themeNotifier->themes().empty());
   EXPECT_TRUE(data.athleteSettingsNotifier && data.localeProvider);
   EXPECT_FALSE(data.authNotifier);
-  EXPECT_FALSE(data.appleWorkoutKitNotifier);
+  EXPECT_TRUE(data.appleWorkoutKitNotifier);  // registered at start-up, needing no other service
   // Steps after the failure did not run; registrations before it stay.
   EXPECT_FALSE(calls.contains("auth.initialize"));
   EXPECT_FALSE(calls.contains("assistant.initialize"));
@@ -249,7 +249,7 @@ TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
   EXPECT_FALSE(data.authNotifier);
   EXPECT_TRUE(data.customMetricsNotifier);  // built at start-up, loaded on first read
   EXPECT_FALSE(data.tagController);
-  EXPECT_FALSE(data.appleWorkoutKitNotifier);
+  EXPECT_TRUE(data.appleWorkoutKitNotifier);  // registered at start-up, needing no other service
   EXPECT_TRUE(data.settingsNotifier && data.athleteSettingsNotifier && data.localeProvider);
   // Sign-in that is not built has not failed.
   EXPECT_FALSE(data.authenticationFailed);

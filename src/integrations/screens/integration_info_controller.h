@@ -54,8 +54,9 @@ struct IntegrationScreenServices {
   std::function<void(const QString& integrationKey, QWidget* parent)> openHistoryImport;
   // Whether Apple Health data can be read on this machine (its exchange folder is there).
   std::function<bool()> appleHealthAvailable;
-  // The catalogue, for the Apple Health page's metric types.
-  std::shared_ptr<core::QueryableMetricsProvider> metrics;
+  // The catalogue, for the Apple Health page's metric types; asked for when the page shows, as the
+  // stores it reads open after the registrations.
+  std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics;
 };
 
 // The state behind one integration's information page; one per integration for the process.

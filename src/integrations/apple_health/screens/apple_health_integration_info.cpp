@@ -37,10 +37,15 @@ QLabel* ahPageLabel(const QString& text, const ui::TextStyle& style) {
 
 AppleHealthIntegrationInfoController::AppleHealthIntegrationInfoController(
     std::shared_ptr<IntegrationScreenServices> services, std::function<bool()> available,
-    std::shared_ptr<core::QueryableMetricsProvider> metrics)
+    std::function<std::shared_ptr<core::QueryableMetricsProvider>()> metrics)
     : IntegrationInfoController(AppleHealthIntegration(), std::move(services)),
       available_(std::move(available)),
-      metrics_(std::move(metrics)) {}
+      metricsSource_(std::move(metrics)) {}
+
+core::QueryableMetricsProvider* AppleHealthIntegrationInfoController::metrics() {
+  if (!metrics_ && metricsSource_) metrics_ = metricsSource_();
+  return metrics_.get();
+}
 
 void AppleHealthIntegrationInfoController::checkPermissions() {
   isLoading.set(true);
