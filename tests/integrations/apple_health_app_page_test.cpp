@@ -24,6 +24,7 @@
 #include "support/event_driving.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
@@ -34,36 +35,17 @@ namespace {
 
 using namespace vadavuv::app::testing;
 
-AppInitializationData appleShellData() {
-  AppInitializationData data;
-  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
-  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
-  data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
-  data.authNotifier = std::make_shared<QObject>();
-  return data;
-}
-
-void settleAppleShell() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int, bool>> {
  protected:
   void SetUp() override {
     const auto [width, available] = GetParam();
     root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt,
-                                        [](const std::optional<QString>&) { return appleShellData(); });
+                                        [](const std::optional<QString>&) { return shellOnlyData(); });
     root->resize(width, 900);
     root->show();
     root->start();
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
-    settleAppleShell();
+    settleShell();
     // The folder arrives once the application runs; the Integrations page looks when it opens.
     if (available) {
       const QString folder = QDir(settings::getVadavuvAppDirectory()).filePath(QStringLiteral("apple_health"));
@@ -86,7 +68,7 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
             : navigation::kIntegrationsPage);
-    settleAppleShell();
+    settleShell();
     for (auto* p : root->findChildren<integrations::IntegrationsPage*>())
       if (p->isVisible()) list = p;
     ASSERT_NE(list, nullptr);
@@ -96,12 +78,12 @@ class AppleHealthPageShellTest : public ::testing::TestWithParam<std::tuple<int,
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(row, &release);
-    settleAppleShell();
+    settleShell();
   }
   void TearDown() override {
     ServiceRegistry::instance().find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
     root.reset();
-    settleAppleShell();
+    settleShell();
   }
   integrations::AppleHealthIntegrationInfo* page() const {
     return root->findChild<integrations::AppleHealthIntegrationInfo*>(QStringLiteral("appleHealthIntegrationInfo"));
@@ -135,7 +117,7 @@ TEST_P(AppleHealthPageShellTest, TheRowAndPageFollowWhetherAppleHealthCanBeRead)
   // The shell of this test has no database: the run the button starts ends as a failed sync.
   auto status = ServiceRegistry::instance().find<integrations::SyncLoadingController>();
   ASSERT_TRUE(waitUntil([&] {
-    settleAppleShell();
+    settleShell();
     return status->getLastFailedSync(integrations::AppleHealthIntegration()).has_value();
   }));
 }

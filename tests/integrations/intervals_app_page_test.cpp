@@ -24,6 +24,7 @@
 #include "support/fake_http_server.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -36,25 +37,6 @@ namespace {
 
 using namespace vadavuv::app::testing;
 
-AppInitializationData intervalsShellData() {
-  AppInitializationData data;
-  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
-  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
-  data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
-  data.authNotifier = std::make_shared<QObject>();
-  return data;
-}
-
-void settleIntervalsShell() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 const QByteArray kGoodKeyHeader = "Basic " + QByteArray("API_KEY:right-key").toBase64();
 
 class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
@@ -66,25 +48,25 @@ class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
                                                                        : test::FakeHttpResponse{401, "{}"};
     });
     root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt,
-                                        [](const std::optional<QString>&) { return intervalsShellData(); });
+                                        [](const std::optional<QString>&) { return shellOnlyData(); });
     root->resize(GetParam(), 900);
     root->show();
     root->start();
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
-    settleIntervalsShell();
+    settleShell();
     auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
     navigation->handleScreenChanged(
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
             : navigation::kIntegrationsPage);
-    settleIntervalsShell();
+    settleShell();
     // The integration services exist once the page is built.
     auto screens = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
     screens->intervalsClientOptions->siteUrl = server.baseUrl();
     screens->intervalsCredentials->clearCredentials();
     controller = ServiceRegistry::instance().find<integrations::IntervalsIntegrationInfoController>();
     controller->checkConnectionStatus();
-    settleIntervalsShell();
+    settleShell();
     integrations::IntegrationsPage* list = nullptr;
     for (auto* p : root->findChildren<integrations::IntegrationsPage*>())
       if (p->isVisible()) list = p;
@@ -94,13 +76,13 @@ class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(tile, &release);
-    settleIntervalsShell();
+    settleShell();
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     ServiceRegistry::instance().find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
     root.reset();
-    settleIntervalsShell();
+    settleShell();
   }
   integrations::BaseIntegrationInfoPage* info() const {
     return root->findChild<integrations::BaseIntegrationInfoPage*>(QStringLiteral("integrationInfoPage_intervals"));
@@ -153,7 +135,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   });
   button("connectButton")->click();
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-  settleIntervalsShell();
+  settleShell();
   EXPECT_TRUE(sawNotice);
   EXPECT_EQ(emptyError, "Please enter both Athlete ID and API Key");
   EXPECT_EQ(wrongError, "Failed to connect to intervals.icu");
@@ -174,12 +156,12 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   // A key the run found refused is named on the page, with Connect again.
   ServiceRegistry::instance().find<integrations::IntegrationScreenServices>()->intervalsCredentials->markKeyRejected();
   controller->checkConnectionStatus();
-  settleIntervalsShell();
+  settleShell();
   EXPECT_EQ(card()->titleText(), integrations::intervalsRejectedKeyText());
   EXPECT_NE(button("connectButton"), nullptr);
   controller->validateAndSaveCredentials("right-key", "i12345", {});
   waitUntil([&] { return !controller->isValidating(); });
-  settleIntervalsShell();
+  settleShell();
   EXPECT_EQ(card()->titleText(), "Connected");
 
   // Disconnect asks first; Cancel changes nothing.
@@ -192,7 +174,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     });
     button("disconnectButton")->click();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-    settleIntervalsShell();
+    settleShell();
     if (QLatin1String(choice) == QLatin1String("Cancel")) {
       EXPECT_TRUE(card()->isConnected());
     }

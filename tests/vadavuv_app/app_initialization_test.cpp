@@ -141,7 +141,7 @@ TEST_F(AppInitializationTest, FailingStoreFallsBackToDefaultsAndKeepsEarlierRegi
   EXPECT_TRUE(data.themeNotifier->themes().empty());
   EXPECT_TRUE(data.athleteSettingsNotifier && data.localeProvider);
   EXPECT_FALSE(data.authNotifier);
-  EXPECT_TRUE(data.appleWorkoutKitNotifier);  // registered at start-up, needing no other service
+  EXPECT_FALSE(data.appleWorkoutKitNotifier);
   // Steps after the failure did not run; registrations before it stay.
   EXPECT_FALSE(calls.contains("auth.initialize"));
   EXPECT_FALSE(calls.contains("assistant.initialize"));

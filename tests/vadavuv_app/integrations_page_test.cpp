@@ -20,6 +20,7 @@
 #include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -34,35 +35,16 @@ namespace {
 
 using namespace vadavuv::app::testing;
 
-AppInitializationData integrationsShellData() {
-  AppInitializationData data;
-  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
-  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
-  data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
-  data.authNotifier = std::make_shared<QObject>();
-  return data;
-}
-
-void settleIntegrationsShell() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
  protected:
   void start(int width) {
     root = std::make_unique<VadavuvApp>(std::nullopt, std::nullopt,
-                                        [](const std::optional<QString>&) { return integrationsShellData(); });
+                                        [](const std::optional<QString>&) { return shellOnlyData(); });
     root->resize(width, 900);
     root->show();
     root->start();
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
-    settleIntegrationsShell();
+    settleShell();
     navigator = root->content()->findChild<navigation::PageNavigator*>();
     ASSERT_NE(navigator, nullptr);
     auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
@@ -70,13 +52,13 @@ class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
         navigation->isMobileLayout()
             ? navigation::MainNavigationController::pageToTab(navigation::kIntegrationsPage, navigation->aiFeaturesEnabled())
             : navigation::kIntegrationsPage);
-    settleIntegrationsShell();
+    settleShell();
   }
   void TearDown() override {
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     ServiceRegistry::instance().find<integrations::IntegrationsPageController>()->setSelectedIntegration(std::nullopt);
     root.reset();
-    settleIntegrationsShell();
+    settleShell();
   }
   integrations::IntegrationsPage* page() const {
     for (auto* p : root->findChildren<integrations::IntegrationsPage*>())
@@ -89,7 +71,7 @@ class IntegrationsPageShellTest : public ::testing::TestWithParam<int> {
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(tile, &release);
-    settleIntegrationsShell();
+    settleShell();
   }
 
   StartupEnvironment env;
@@ -116,7 +98,7 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
     EXPECT_EQ(navigator->depth(), 1);
   } else {
     test::finishAnimations(list);
-    settleIntegrationsShell();
+    settleShell();
     EXPECT_EQ(list->listColumn()->width(), 400);
   }
   // No coordinator under the test runner: the web flow only, said in the box.
@@ -132,7 +114,7 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   // Connected: Manual Sync runs the dispatcher over the chosen range.
   auto controller = ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>();
   controller->connected.set(true);
-  settleIntegrationsShell();
+  settleShell();
   auto* sync = info->findChild<ui::VadavuvButton*>(QStringLiteral("manualSyncButton"));
   ASSERT_NE(sync, nullptr);
   EXPECT_EQ(info->findChild<QWidget*>(QStringLiteral("connectButton")), nullptr);
@@ -146,15 +128,15 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   EXPECT_TRUE(sawPicker);
   controller->connected.set(false);
-  settleIntegrationsShell();
+  settleShell();
 
   if (!list->isNarrowLayout()) {
     auto* close = info->findChild<ui::VadavuvIconButton*>(QStringLiteral("integrationInfoClose"));
     ASSERT_NE(close, nullptr);
     close->click();
-    settleIntegrationsShell();
+    settleShell();
     test::finishAnimations(list);
-    settleIntegrationsShell();
+    settleShell();
     EXPECT_EQ(list->shownView(), nullptr);
     EXPECT_EQ(list->listColumn()->width(), std::min(640, list->width()));
   }
@@ -172,7 +154,7 @@ TEST_P(IntegrationsPageShellTest, ImportHistoryOpensTheExportImportOfThePagesPro
     auto* button = info->findChild<ui::VadavuvButton*>(QStringLiteral("importHistoryButton"));
     if (!button) return nullptr;
     button->click();
-    settleIntegrationsShell();
+    settleShell();
     for (auto* w : QApplication::topLevelWidgets()) {
       if (auto* d = qobject_cast<AccountExportImportDialog*>(w); d && d->isVisible()) return d;
     }
@@ -185,7 +167,7 @@ TEST_P(IntegrationsPageShellTest, ImportHistoryOpensTheExportImportOfThePagesPro
   EXPECT_FALSE(provider->isEnabled());
   if (GetParam() < 600) EXPECT_LE(garmin->width(), GetParam());
   garmin->close();
-  settleIntegrationsShell();
+  settleShell();
 
   AccountExportImportDialog* polar = openFrom(1, "polar");
   ASSERT_NE(polar, nullptr);

@@ -24,6 +24,7 @@
 #include "support/trim_session_fixtures.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
+#include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -37,25 +38,6 @@ namespace {
 
 using namespace vadavuv::app::testing;
 using ui::components::VadavuvWindowManagerController;
-
-AppInitializationData shellOnlyData() {
-  AppInitializationData data;
-  data.settingsNotifier = std::make_shared<settings::SettingsNotifier>(
-      settings::SettingsModel(), app::createSettingsRepository(ServiceRegistry::instance()));
-  data.themeNotifier = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt);
-  data.athleteSettingsNotifier = athlete::AthleteSettingsNotifier::withDefaults(nullptr);
-  data.localeProvider = std::make_shared<l10n::LocaleProvider>(platform::preferencesStore());
-  data.authNotifier = std::make_shared<QObject>();
-  return data;
-}
-
-void settleShell() {
-  for (int i = 0; i < 3; ++i) {
-    QApplication::processEvents();
-    QApplication::sendPostedEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
 
 // The started application, its shell's navigator and window manager, at a given window width.
 class ShellDetailScreensTest : public ::testing::Test {
