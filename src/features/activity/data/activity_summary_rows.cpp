@@ -353,15 +353,12 @@ core::QueryRows readActivitySummaryRows(db::Database& database, duck::DuckDBServ
                                     .arg(column, label, QString::fromUtf8(e.what())));
           }
         }
+        // The picked columns were read above under their own names; the picked name takes a copy.
         for (const auto& [name, column] : pickedNames[p]) {
-          const db::SqlValue* v = r.find(column);
-          if (!v) continue;
-          try {
-            if (auto value = readActivityValue(activityColumnKind(p, column), *v)) row[name.toStdString()] = std::move(*value);
-          } catch (const std::exception& e) {
-            getLogger().warning(QStringLiteral("Error reading column '%1' from %2 data: %3")
-                                    .arg(column, label, QString::fromUtf8(e.what())));
-          }
+          const auto it = row.find("activity." + activityOutputName(p, column).toStdString());
+          if (it == row.end()) continue;
+          Json value = *it;
+          row[name.toStdString()] = std::move(value);
         }
         // Garmin keeps no total of the day: it is the active and the resting (BMR) energy.
         if (p == kGarmin && garminTotalCalories) {
