@@ -82,6 +82,12 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
     showSignInPlaceholder();
   });
   appBarLayout->addWidget(signInButton_);
+  // The tab bar holds four tabs; the explorers and planning open from this sheet.
+  pagesButton_ = new ui::VadavuvIconButton(ui::LucideIcon::compass, 16, true);
+  pagesButton_->setObjectName(QStringLiteral("phonePagesButton"));
+  pagesButton_->setTooltipText(QStringLiteral("Explore and plan"));
+  pagesButton_->setOnPressed([this] { showMorePagesSheet(); });
+  appBarLayout->addWidget(pagesButton_);
   appBarTitle_->setObjectName(QStringLiteral("phoneAppBarTitle"));
   appBarTitle_->setAlignment(Qt::AlignCenter);
   appBarLayout->addWidget(appBarTitle_, 1);
@@ -93,9 +99,11 @@ BaseNavigation::BaseNavigation(std::shared_ptr<MainNavigationController> control
     refreshHomeActions();
   });
   auto* trailing = new QWidget;
-  trailing->setFixedWidth(std::max(signInButton_->sizeHint().width(), editButton_->sizeHint().width()));
+  trailing->setFixedWidth(signInButton_->sizeHint().width() + appBarLayout->spacing() +
+                          pagesButton_->sizeHint().width());
   auto* trailingLayout = new QHBoxLayout(trailing);
   trailingLayout->setContentsMargins(0, 0, 0, 0);
+  trailingLayout->addStretch(1);
   trailingLayout->addWidget(editButton_);
   appBarLayout->addWidget(trailing);
 
@@ -313,6 +321,43 @@ void BaseNavigation::applySelection() {
   tabBar_->setSelectedIndex(mobileSelectedIndex(page));
   refreshAppBar();
   if (addButton_) refreshHomeActions();
+  refreshToolbar();
+}
+
+void BaseNavigation::refreshToolbar() {
+  const int page = controller_->selectedIndex();
+  if (page == toolbarPage_) return;
+  toolbarPage_ = page;
+  topBar_->setToolbar(options_.pageToolbar ? options_.pageToolbar(page) : nullptr);
+  topBar_->setSidebarToggleShown(!controller_->isMobileLayout());
+}
+
+void BaseNavigation::showMorePagesSheet() {
+  // The Explore destination's pages (sessions, sleep, metrics), then planning.
+  struct Entry {
+    int page;
+    ui::LucideIcon icon;
+    QString label;
+    const char* name;
+  };
+  const std::vector<Entry> entries{{1, ui::LucideIcon::bike, QStringLiteral("Sessions"), "morePagesSessions"},
+                                   {2, ui::LucideIcon::bed, QStringLiteral("Sleep"), "morePagesSleep"},
+                                   {3, ui::LucideIcon::chartLine, QStringLiteral("Metrics"), "morePagesMetrics"},
+                                   {4, ui::LucideIcon::calendarDays, QStringLiteral("Planning"), "morePagesPlanning"}};
+  std::weak_ptr<MainNavigationController> weak = controller_;
+  std::vector<SheetAction> actions;
+  for (const Entry& e : entries) {
+    const int page = e.page;
+    actions.push_back({e.icon, e.label,
+                       [weak, page] {
+                         if (auto nav = weak.lock()) nav->setSelectedIndex(page);
+                       },
+                       QString::fromLatin1(e.name)});
+  }
+  auto* header = new QLabel(QStringLiteral("Explore and plan"));
+  header->setObjectName(QStringLiteral("morePagesTitle"));
+  header->setFont(ui::currentTheme().titleMedium.font());
+  showSheetActions(this, header, actions);
 }
 
 void BaseNavigation::refreshAppBar() {

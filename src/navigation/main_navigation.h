@@ -49,6 +49,9 @@ class BaseNavigation : public QWidget {
     QString version;
     // The home page's add and edit actions for the phone "+" button and app bar; none: neither shows.
     std::shared_ptr<HomeShellActions> home;
+    // The page's actions in the top bar's toolbar place (the dashboard commands on Home, the
+    // explorer's tabs on the sessions explorer); none for a page without any.
+    std::function<QWidget*(int page)> pageToolbar;
   };
 
   BaseNavigation(std::shared_ptr<MainNavigationController> controller, Options options, QWidget* parent = nullptr);
@@ -63,6 +66,9 @@ class BaseNavigation : public QWidget {
   QLabel* appBarTitle() const { return appBarTitle_; }
   ui::VadavuvIconButton* appBarSignInButton() const { return signInButton_; }
   ui::VadavuvIconButton* appBarEditButton() const { return editButton_; }
+  // The phone app bar's way to the pages without a tab (the explorers and planning).
+  ui::VadavuvIconButton* appBarPagesButton() const { return pagesButton_; }
+  void showMorePagesSheet();
   ui::VadavuvIconButton* addButton() const { return addButton_; }
   // The 44 px area under the phone app bar on Home and the dashboard strip in it (none without
   // a home page).
@@ -92,6 +98,7 @@ class BaseNavigation : public QWidget {
   void refreshSignInButton();
   void refreshHomeActions();
   void placeAddButton();
+  void refreshToolbar();
   void rebuildPages();
 
   std::shared_ptr<MainNavigationController> controller_;
@@ -99,6 +106,8 @@ class BaseNavigation : public QWidget {
   QWidget* appBar_;
   ui::VadavuvIconButton* signInButton_;
   ui::VadavuvIconButton* editButton_ = nullptr;
+  ui::VadavuvIconButton* pagesButton_ = nullptr;
+  int toolbarPage_ = -1;
   ui::VadavuvIconButton* addButton_ = nullptr;
   QWidget* pillArea_ = nullptr;
   DashboardTabStrip* strip_ = nullptr;

@@ -25,6 +25,7 @@
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/home_page.h"
+#include "features/home/top_actions/home_page_top_actions.h"
 #include "features/home/interim_widget_dialog.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
@@ -272,15 +273,57 @@ void registerHomePageServices(ServiceRegistry& registry) {
   }
 }
 
+namespace {
+
+// The dialogs of the home page and of its commands in the top bar.
+home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shared_ptr<home::HomePageController>& controller) {
+  home::HomePageDialogs dialogs;
+  auto settings = registry.tryFind<settings::SettingsNotifier>();
+  dialogs.applicationDirectory = [settings]() -> std::optional<QString> {
+    return settings ? settings->appDirectory() : std::nullopt;
+  };
+  dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
+  dialogs.importTrainingFile = [] {
+    if (auto coordinator = navigation::GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
+  };
+  auto uuid = registry.tryFind<Uuid>();
+  if (!uuid) uuid = std::make_shared<Uuid>();
+  home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
+  dialogs.showTags = [&registry](QWidget*) {
+    if (auto navigation = registry.tryFind<navigation::MainNavigationController>()) {
+      navigation->handleScreenChanged(navigation::kTagsPage);
+    }
+  };
+  fillDashboardDialogs(dialogs, registry, controller);
+  return dialogs;
+}
+
+}  // namespace
+
+QWidget* buildHomeTopActions(ServiceRegistry& registry) {
+  auto controller = registry.tryFind<home::HomePageController>();
+  if (!controller) return nullptr;
+  home::HomePageDialogs dialogs = homePageDialogs(registry, controller);
+  std::weak_ptr<home::HomePageController> weak = controller;
+  auto addEdit = dialogs.addEditWidget;
+  auto* actions = new home::HomePageTopActions(controller, std::move(dialogs), [weak, addEdit] {
+    auto c = weak.lock();
+    if (!c || !addEdit) return;
+    addEdit(navigation::PageNavigator::current(), std::nullopt, std::nullopt, std::nullopt,
+            [weak](const ui::VadavuvWidgetSpecV2& spec) {
+              if (auto locked = weak.lock()) locked->placeAndAddNewWidget(spec, std::nullopt, std::nullopt, false);
+            });
+  });
+  return actions;
+}
+
 QWidget* buildHomePage(ServiceRegistry& registry) {
   registerHomePageServices(registry);
   home::HomePageEnvironment env;
   env.controller = registry.find<home::HomePageController>();
-  auto settings = registry.tryFind<settings::SettingsNotifier>();
-  env.dialogs.applicationDirectory = [settings]() -> std::optional<QString> {
-    return settings ? settings->appDirectory() : std::nullopt;
-  };
-  env.dialogs.processRunner = std::make_shared<platform::QtProcessRunner>();
+  env.dialogs = homePageDialogs(registry, env.controller);
+  // The shell's top bar carries the dashboard commands.
+  env.topActionsInShell = true;
   {
     ServiceRegistry* reg = &registry;
     env.hasSleepData = [reg] {
@@ -292,15 +335,11 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
       return core::evaluateMetricAvailability({name}, probe).value(name, true);
     };
   }
-  env.dialogs.importTrainingFile = [] {
-    if (auto coordinator = navigation::GlobalMenuActionCoordinator::to()) coordinator->importTrainingFile();
-  };
   // The maker's assistant is not reachable from this build; its stand-in answers with canned
   // widgets so the creator and the copy composer place real widgets.
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
   env.assistant = std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); });
-  home::fillPlainWidgetDialog(env.dialogs, [uuid] { return uuid->v4(); });
   {
     ServiceRegistry* reg = &registry;
     home::AiSidePanelServices side;
@@ -326,13 +365,7 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     };
     if (side.chats) env.sidePanel = std::move(side);
   }
-  env.dialogs.showTags = [&registry](QWidget*) {
-    if (auto navigation = registry.tryFind<navigation::MainNavigationController>()) {
-      navigation->handleScreenChanged(navigation::kTagsPage);
-    }
-  };
   auto bus = registry.tryFind<ui::ChartHoverBus>();
-  fillDashboardDialogs(env.dialogs, registry, env.controller);
   ServiceRegistry* reg = &registry;
   env.tileContent = [reg](const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     return new home::VadavuvWidgetWidget(*reg, spec, fullScreen, std::nullopt, parent);

@@ -21,6 +21,10 @@ void registerHomePageServices(ServiceRegistry& registry);
 // The phone shell's "+" sheet and edit button over the registered home page controller.
 std::shared_ptr<navigation::HomeShellActions> makeHomeShellActions(ServiceRegistry& registry);
 
+// The dashboard selector and commands for the shell's top bar; none before the home page
+// controller is registered.
+QWidget* buildHomeTopActions(ServiceRegistry& registry);
+
 // The home page over the registered controller.
 QWidget* buildHomePage(ServiceRegistry& registry);
 

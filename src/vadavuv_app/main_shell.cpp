@@ -68,9 +68,12 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       registry.put(std::make_shared<explorer::ExplorerTabController>());
     // The "My Routes" tab is the saved routes list; its "Go to Sessions" switches the tab back.
     pages->setPage(navigation::kSessionsExplorerPage, [&registry] {
-      return explorer::buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
+      QWidget* page = explorer::buildSessionExplorerPage(registry, [&registry](std::function<void()> goToSessions) {
         return routes::buildMyRoutesListPage(registry, std::move(goToSessions));
       });
+      // The tab switch stands in the window's top bar.
+      if (auto* explorerPage = qobject_cast<explorer::SessionExplorerPageWithDrawer*>(page)) explorerPage->setOwnTabsShown(false);
+      return page;
     });
   }
   if (!pages->hasPage(navigation::kSleepExplorerPage)) {
@@ -264,6 +267,13 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   options.showHelp = showGettingStartedHelp;
   options.version = QCoreApplication::applicationVersion();
   options.home = makeHomeShellActions(registry);
+  options.pageToolbar = [&registry](int page) -> QWidget* {
+    if (page == navigation::kHomePage) return buildHomeTopActions(registry);
+    if (page == navigation::kSessionsExplorerPage) {
+      if (auto tabs = registry.tryFind<explorer::ExplorerTabController>()) return new explorer::ExplorerTopBarTabs(tabs);
+    }
+    return nullptr;
+  };
   auto* shell = new navigation::BaseNavigation(controller, std::move(options));
   auto* windowStack = new ui::components::VadavuvWindowManagerWidget(shell, windows);
   windowStack->setPagePusher(

@@ -162,16 +162,18 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
-  auto* header = new QWidget(this);
-  auto* headerRow = new QHBoxLayout(header);
-  headerRow->setContentsMargins(16, 12, 16, 0);
-  topActions_ = new HomePageTopActions(env_.controller, env_.dialogs,
-                                       [self] {
-                                         if (self) self->openAddWidgetDialog(std::nullopt, std::nullopt, false);
-                                       },
-                                       header);
-  headerRow->addWidget(topActions_);
-  column_->addWidget(header);
+  if (!env_.topActionsInShell) {
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 12, 16, 0);
+    topActions_ = new HomePageTopActions(env_.controller, env_.dialogs,
+                                         [self] {
+                                           if (self) self->openAddWidgetDialog(std::nullopt, std::nullopt, false);
+                                         },
+                                         header);
+    headerRow->addWidget(topActions_);
+    column_->addWidget(header);
+  }
   banner_ = buildEditBanner(env_.controller, this);
   banner_->hide();
   column_->addWidget(banner_);

@@ -36,6 +36,8 @@ struct HomePageEnvironment {
   std::optional<AiSidePanelServices> sidePanel;
   // Whether any sleep integration has stored a night; none: the sleep notice is never shown.
   std::function<bool()> hasSleepData;
+  // The window's top bar carries the selector and the commands: the page shows none of its own.
+  bool topActionsInShell = false;
 };
 
 // Whether the widgets read sleep and nothing else (a sleep board: its widgets stay blank until
@@ -56,6 +58,7 @@ class HomePage : public QWidget {
 
   View currentView() const { return view_; }
   QWidget* dashboardView() const { return dashboardView_; }
+  // None while the shell's top bar carries them.
   HomePageTopActions* topActions() const { return topActions_; }
   QWidget* editBanner() const { return banner_; }
   QWidget* sleepNotice() const { return sleepNotice_; }

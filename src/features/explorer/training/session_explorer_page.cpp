@@ -148,6 +148,7 @@ SessionExplorerPageWithDrawer::SessionExplorerPageWithDrawer(SessionExplorerServ
     row->addWidget(routesButton_);
     row->addStretch(1);
     layout->addWidget(bar);
+    tabRow_ = bar;
     std::weak_ptr<ExplorerTabController> weakTabs = tabs_;
     QWidget* routes = myRoutes([weakTabs] {
       if (auto t = weakTabs.lock()) t->switchToSessions();
@@ -163,6 +164,38 @@ SessionExplorerPageWithDrawer::SessionExplorerPageWithDrawer(SessionExplorerServ
 SessionExplorerPageWithDrawer::~SessionExplorerPageWithDrawer() = default;
 
 int SessionExplorerPageWithDrawer::currentTab() const { return stack_->currentIndex(); }
+
+void SessionExplorerPageWithDrawer::setOwnTabsShown(bool shown) {
+  if (tabRow_) tabRow_->setVisible(shown);
+}
+
+ExplorerTopBarTabs::ExplorerTopBarTabs(std::shared_ptr<ExplorerTabController> tabs, QWidget* parent)
+    : QWidget(parent), tabs_(std::move(tabs)) {
+  setObjectName(QStringLiteral("explorerTopBarTabs"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(8);
+  sessions_ = new ExplorerTabButton(QStringLiteral("Sessions"), ui::LucideIcon::activity, this);
+  sessions_->setObjectName(QStringLiteral("topBarSessionsTab"));
+  routes_ = new ExplorerTabButton(QStringLiteral("My Routes"), ui::LucideIcon::route, this);
+  routes_->setObjectName(QStringLiteral("topBarRoutesTab"));
+  row->addWidget(sessions_);
+  row->addWidget(routes_);
+  const auto show = [this](int index) {
+    sessions_->setChecked(index == 0);
+    routes_->setChecked(index == 1);
+  };
+  connect(sessions_, &QAbstractButton::clicked, this, [this, show] {
+    tabs_->switchToSessions();
+    show(tabs_->index());
+  });
+  connect(routes_, &QAbstractButton::clicked, this, [this, show] {
+    tabs_->switchToMyRoutes();
+    show(tabs_->index());
+  });
+  connect(tabs_.get(), &ExplorerTabController::indexChanged, this, show);
+  show(tabs_->index());
+}
 
 void SessionExplorerPageWithDrawer::showTab(int index) {
   const int shown = index >= 0 && index < stack_->count() ? index : 0;

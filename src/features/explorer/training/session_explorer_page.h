@@ -54,6 +54,22 @@ class ExplorerGraphTimeSpans : public training::GraphTimeSpanListener {
   QPointer<SessionExplorerState> state_;
 };
 
+// The explorer's tab switch, "Sessions" and "My Routes", in the window top bar while the
+// explorer is the current page.
+class ExplorerTopBarTabs : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ExplorerTopBarTabs(std::shared_ptr<ExplorerTabController> tabs, QWidget* parent = nullptr);
+  QAbstractButton* sessionsTab() const { return sessions_; }
+  QAbstractButton* myRoutesTab() const { return routes_; }
+
+ private:
+  std::shared_ptr<ExplorerTabController> tabs_;
+  QAbstractButton* sessions_ = nullptr;
+  QAbstractButton* routes_ = nullptr;
+};
+
 // Builds the "My Routes" tab; its argument switches back to the sessions.
 using MyRoutesTabBuilder = std::function<QWidget*(std::function<void()> goToSessions)>;
 
@@ -74,6 +90,8 @@ class SessionExplorerPageWithDrawer : public QWidget {
   QAbstractButton* sessionsTab() const { return sessionsButton_; }
   QAbstractButton* myRoutesTab() const { return routesButton_; }
   int currentTab() const;
+  // The shell shows the tab switch in its top bar; the page's own row then stays hidden.
+  void setOwnTabsShown(bool shown);
 
  private:
   void showTab(int index);
@@ -84,6 +102,7 @@ class SessionExplorerPageWithDrawer : public QWidget {
   QStackedWidget* stack_ = nullptr;
   QAbstractButton* sessionsButton_ = nullptr;
   QAbstractButton* routesButton_ = nullptr;
+  QWidget* tabRow_ = nullptr;
 };
 
 // The page with its services from the registry (the engine, the catalogue, the databases).

@@ -32,6 +32,12 @@ HomePageTopActions::HomePageTopActions(std::shared_ptr<HomePageController> contr
   subscriptions_.push_back(controller_->isEditMode.listen(later));
   subscriptions_.push_back(controller_->dashboardNames.listen(later));
   subscriptions_.push_back(controller_->selectedDashboard.listen(later));
+  // In the window's top bar its own width does not follow the window's.
+  new ui::WindowWidthWatcher(this, [this] {
+    if (ui::app_layout::isMobileSize(this) == phone_ || rebuildQueued_) return;
+    rebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] { rebuild(); });
+  });
   rebuild();
 }
 

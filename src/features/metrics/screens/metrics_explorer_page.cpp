@@ -15,6 +15,8 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+
+#include <algorithm>
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -52,11 +54,21 @@ class MetricsChatClip : public QWidget {
  public:
   using QWidget::QWidget;
   QWidget* content = nullptr;
+  QWidget* close = nullptr;
+  int contentWidth = kChatPanelWidth;
+
+  void place() {
+    if (content) content->setGeometry(0, 0, contentWidth, height());
+    if (close && !close->isHidden()) {
+      close->move(contentWidth - close->width() - 12, 12);
+      close->raise();
+    }
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    if (content) content->setGeometry(0, 0, kChatPanelWidth, height());
+    place();
   }
 };
 constexpr int kPickerMaxWidth = 380;
@@ -133,6 +145,14 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   auto* chatRow = new QHBoxLayout(chatContent_);
   chatRow->setContentsMargins(0, 8, 0, 8);
   chatRow->setSpacing(0);
+  // On a phone-sized window the panel covers the page, so it carries its own close button.
+  auto* closeChat = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, chatPanel_);
+  closeChat->setObjectName(QStringLiteral("metricsChatClose"));
+  closeChat->setTooltipText(QStringLiteral("Close"));
+  closeChat->setOnPressed([this] { controller_->isChatOpen.set(false); });
+  closeChat->resize(closeChat->sizeHint());
+  closeChat->hide();
+  clip->close = closeChat;
   chatPanel_->hide();
   outer->addWidget(chatPanel_);
   chatAnimation_ = new QVariantAnimation(this);
@@ -197,7 +217,7 @@ MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
   showChat(controller_->isChatOpen());
   // The page opens as it was left, without running the panel open again.
   chatAnimation_->stop();
-  chatPanel_->setFixedWidth(controller_->isChatOpen() && chat_ ? kChatPanelWidth : 0);
+  chatPanel_->setFixedWidth(controller_->isChatOpen() && chat_ ? chatPanelWidth() : 0);
   chatPanel_->setVisible(controller_->isChatOpen() && chat_);
   syncFrames();
 }
@@ -310,8 +330,26 @@ void MetricsExplorerPage::rebuildActions() {
   flow_->addWidget(picker_);
 }
 
+int MetricsExplorerPage::chatPanelWidth() const {
+  return ui::app_layout::isMobileSize(this) ? std::max(1, std::min(kChatPanelWidth, width())) : kChatPanelWidth;
+}
+
+void MetricsExplorerPage::fitChatToWidth() {
+  auto* clip = static_cast<MetricsChatClip*>(chatPanel_);
+  const int width = chatPanelWidth();
+  const bool phone = width < kChatPanelWidth;
+  clip->contentWidth = width;
+  if (chat_) chat_->setFixedWidth(std::max(1, width - (kChatPanelWidth - kChatWidth)));
+  if (clip->close) clip->close->setVisible(phone);
+  if (controller_->isChatOpen() && chat_ && chatAnimation_->state() != QAbstractAnimation::Running) {
+    chatPanel_->setFixedWidth(width);
+  }
+  clip->place();
+}
+
 void MetricsExplorerPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  fitChatToWidth();
   if (ui::isMobileSize(this) != mobile_) QMetaObject::invokeMethod(this, [this] { rebuildActions(); }, Qt::QueuedConnection);
 }
 
@@ -352,7 +390,8 @@ void MetricsExplorerPage::showChat(bool open) {
       chat_ = chat;
     }
   }
-  const int target = open && chat_ ? kChatPanelWidth : 0;
+  fitChatToWidth();
+  const int target = open && chat_ ? chatPanelWidth() : 0;
   if (chatAnimation_->state() == QAbstractAnimation::Running) chatAnimation_->stop();
   if (chatPanel_->width() == target && chatPanel_->isHidden() == (target == 0)) return;
   chatAnimation_->setStartValue(chatPanel_->isHidden() ? 0 : chatPanel_->width());

@@ -62,7 +62,8 @@ class MetricsExplorerPage : public QWidget {
   // The action row's controls (none when not shown).
   QWidget* chatButton() const { return chatButton_; }
   // The panel's width runs to 720 (open) or 0 (closed) over 300 ms; its content stays 720 wide
-  // and is clipped meanwhile.
+  // and is clipped meanwhile. On a phone-sized window it takes the page's width, with a close
+  // button of its own.
   QWidget* chatPanel() const { return chatPanel_; }
   QVariantAnimation* chatAnimation() const { return chatAnimation_; }
   // A change of layout fades the old arrangement (a still of it over the new one) out over 300 ms.
@@ -87,6 +88,8 @@ class MetricsExplorerPage : public QWidget {
   void queueSync();
   void showChat(bool open);
   void placeChatContent();
+  int chatPanelWidth() const;
+  void fitChatToWidth();
   void fadeOutArrangement();
   void showAddToDashboardDialog(const QString& graphId);
 
