@@ -350,7 +350,7 @@ void BaseNavigation::showMorePagesSheet() {
     const int page = e.page;
     actions.push_back({e.icon, e.label,
                        [weak, page] {
-                         if (auto nav = weak.lock()) nav->setSelectedIndex(page);
+                         if (auto nav = weak.lock()) nav->showPage(page);
                        },
                        QString::fromLatin1(e.name)});
   }

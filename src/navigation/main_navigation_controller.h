@@ -80,6 +80,8 @@ class MainNavigationController : public QObject, public ServiceLifecycle {
   void toggleNavigationExpanded();
   // A page index on the desktop, a tab index in the phone layout.
   void handleScreenChanged(int index);
+  // A page index in either layout: the phone layout reaches the pages without a tab this way.
+  void showPage(int page) { setSelectedIndex(page); }
 
   bool aiFeaturesEnabled() const;
   // The page table: ten pages, and the assistant while AI features are on.

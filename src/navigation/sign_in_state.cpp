@@ -16,9 +16,7 @@ void showSignInPlaceholder() {
                                                       "Garmin, Polar and Oura through the Vadavuv backend; everything "
                                                       "else works without an account."));
   // On desktop widths the full-window page keeps the window's top bar.
-  const QWidget* context = PageNavigator::current();
-  if (context && !ui::app_layout::isMobileSize(context)) page = new WindowButtonScaffold(page);
-  MobileNavigationHelper::push(page, title);
+  WindowButtonScaffold::pushPage(page, title);
 }
 
 }  // namespace vadavuv::navigation

@@ -1,5 +1,7 @@
 #include "vadavuv_app/settings_page_wiring.h"
 
+#include "navigation/window/window_button_scaffold.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -37,7 +39,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
 
   auto* licenses = new ui::VadavuvOutlinedButton(QStringLiteral("Licenses"));
   licenses->setObjectName(QStringLiteral("licensesButton"));
-  licenses->setOnPressed([] { navigation::VadavuvNavigator::to(new licenses::LicensesPage, QStringLiteral("Licenses")); });
+  licenses->setOnPressed([] { navigation::WindowButtonScaffold::pushPage(new licenses::LicensesPage, QStringLiteral("Licenses")); });
   layout->addWidget(licenses, 0, Qt::AlignLeft);
 
   auto* version = new QLabel(QStringLiteral("App Version: ") + buildVersion());

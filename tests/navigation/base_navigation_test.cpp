@@ -414,6 +414,62 @@ TEST(BaseNavigation, TabsSelectPagesAndTheAppBarTitleFollows) {
   EXPECT_EQ(noAi.shell->pageStack()->count(), 10);
 }
 
+// The phone tab bar has four tabs; the app bar's compass opens a sheet of the pages without one
+// (the explorers and planning), which selects them by page.
+TEST(BaseNavigation, ThePhoneAppBarReachesTheExplorersAndPlanning) {
+  HomeShell phone(500);
+  ui::VadavuvIconButton* pages = phone.shell->appBarPagesButton();
+  ASSERT_TRUE(pages->isVisible());
+  EXPECT_TRUE(phone.tapInSheet([&] { pages->click(); }, "morePagesSleep"));
+  for (const char* text : {"Sessions", "Sleep", "Metrics", "Planning"}) EXPECT_TRUE(phone.sheetTexts.contains(text)) << text;
+  EXPECT_EQ(phone.controller->selectedIndex(), 2);
+  EXPECT_EQ(phone.shell->tabBar()->selectedIndex(), 0);
+  EXPECT_TRUE(phone.tapInSheet([&] { pages->click(); }, "morePagesPlanning"));
+  EXPECT_EQ(phone.controller->selectedIndex(), 4);
+  // The Home tab leads back.
+  phone.shell->tabBar()->tapTab(0);
+  EXPECT_EQ(phone.controller->selectedIndex(), 0);
+  // The desktop has the sidebar for these.
+  phone.navigator->resize(1600, 820);
+  EXPECT_FALSE(pages->isVisible());
+}
+
+// The top bar's toolbar place holds the current page's own actions, in both layouts, and none
+// on a page without any.
+TEST(BaseNavigation, TheTopBarCarriesTheCurrentPagesToolbar) {
+  for (const int width : {1600, 500}) {
+    auto controller = std::make_shared<MainNavigationController>();
+    BaseNavigation::Options options;
+    std::vector<int> asked;
+    options.pageToolbar = [&asked](int page) -> QWidget* {
+      asked.push_back(page);
+      if (page > 1) return nullptr;
+      auto* label = new QLabel(QStringLiteral("toolbar of %1").arg(page));
+      label->setObjectName(QStringLiteral("toolbar%1").arg(page));
+      return label;
+    };
+    auto* shell = new BaseNavigation(controller, std::move(options));
+    PageNavigator navigator(shell);
+    navigator.resize(width, 820);
+    navigator.show();
+    QApplication::processEvents();
+    ui::components::DesktopWindowTopBar* bar = shell->topBar();
+    ASSERT_TRUE(bar->toolbar()) << width;
+    EXPECT_EQ(bar->toolbar()->objectName(), "toolbar0");
+    EXPECT_TRUE(bar->toolbar()->isVisible()) << width;
+    controller->showPage(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->toolbar());
+    EXPECT_EQ(bar->toolbar()->objectName(), "toolbar1");
+    controller->showPage(5);
+    EXPECT_FALSE(bar->toolbar());
+    // The same page again builds nothing new.
+    const auto count = asked.size();
+    controller->showPage(5);
+    EXPECT_EQ(asked.size(), count);
+  }
+}
+
 TEST(BaseNavigation, TheSidebarAndTheTopBarDriveTheController) {
   Shell shell(1300);
   DesktopSidebarNavigation* sidebar = shell.shell->sidebar();

@@ -42,6 +42,11 @@
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
 #include "navigation/vadavuv_navigator.h"
+#include "navigation/desktop_sidebar_navigation.h"
+#include "navigation/page_table.h"
+#include "features/explorer/training/session_explorer_page.h"
+#include "navigation/window/window_button_scaffold.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "navigation/commands/command_services.h"
 #include "navigation/commands/global_command_service.h"
@@ -117,7 +122,11 @@ TEST(VadavuvAppRoot, ShowsSyncingTextWhileInitialisingThenTheMainPage) {
   auto* home = root.content()->findChild<QWidget*>("home_page_scaffold");
   ASSERT_TRUE(home);
   EXPECT_TRUE(home->isVisibleTo(root.window()));
-  EXPECT_TRUE(home->findChild<QWidget*>("dashboardSelector"));
+  // The dashboard selector and commands stand in the window's top bar.
+  ASSERT_TRUE(shell->topBar()->toolbar());
+  EXPECT_TRUE(shell->topBar()->toolbar()->findChild<QWidget*>("dashboardSelector"));
+  EXPECT_TRUE(shell->topBar()->toolbar()->isVisibleTo(root.window()));
+  EXPECT_FALSE(home->findChild<QWidget*>("dashboardSelector"));
   EXPECT_FALSE(showsText(&root, "Syncing your data..."));
   // The root offers its notifiers through the registry.
   auto& registry = ServiceRegistry::instance();
@@ -289,11 +298,19 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
 
   auto* licenses = root.content()->findChild<QAbstractButton*>("licensesButton");
   ASSERT_TRUE(licenses);
+  // The licences open as a full-window page under the window's top bar.
+  auto* navigator = root.content()->findChild<navigation::PageNavigator*>();
+  ASSERT_TRUE(navigator);
+  const int depth = navigator->depth();
   licenses->click();
   QCoreApplication::processEvents();
-  auto windows = registry.find<ui::components::VadavuvWindowManagerController>();
-  ASSERT_EQ(windows->windows().size(), 1u);
-  EXPECT_EQ(windows->windows()[0].title, "Licenses");
+  ASSERT_EQ(navigator->depth(), depth + 1);
+  auto* scaffold = navigator->topPage()->findChild<navigation::WindowButtonScaffold*>();
+  ASSERT_TRUE(scaffold);
+  EXPECT_TRUE(scaffold->findChild<licenses::LicensesPage*>());
+  EXPECT_TRUE(scaffold->topBar()->isVisibleTo(root.window()));
+  navigator->removePage(navigator->topPage());
+  QCoreApplication::processEvents();
 
   // On a phone-sized window the rows stand stacked: the form fits the column, every Save within it.
   for (const int width : {500, 849}) {
@@ -452,6 +469,53 @@ TEST(VadavuvAppRoot, ThePhoneShellDrivesTheDashboards) {
   ui::VadavuvDialog::setOpenHookForTesting(nullptr);
   EXPECT_TRUE(addDashboardShown);
 }
+
+class ExplorerInBothForms : public ::testing::TestWithParam<int> {};
+
+// The sessions explorer is reached from the sidebar on the desktop and from the app bar's sheet
+// on a phone; either way its tab switch stands in the window's top bar and drives the page.
+TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
+  StartupEnvironment env;
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(GetParam(), 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
+  ASSERT_TRUE(shell);
+  if (shell->isPhoneLayout()) {
+    ui::VadavuvDialog::setOpenHookForTesting([](QDialog* sheet) {
+      if (auto* row = sheet->findChild<QAbstractButton*>("morePagesSessions")) return row->click();
+      sheet->reject();
+    });
+    ASSERT_TRUE(shell->appBarPagesButton()->isVisible());
+    shell->appBarPagesButton()->click();
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  } else {
+    shell->controller().handleScreenChanged(navigation::kSessionsExplorerPage);  // what the sidebar asks
+  }
+  QCoreApplication::processEvents();
+  ASSERT_EQ(shell->controller().selectedIndex(), navigation::kSessionsExplorerPage);
+  auto* tabs = qobject_cast<explorer::ExplorerTopBarTabs*>(shell->topBar()->toolbar());
+  ASSERT_TRUE(tabs);
+  EXPECT_TRUE(tabs->isVisibleTo(root.window()));
+  auto* page = root.content()->findChild<explorer::SessionExplorerPageWithDrawer*>();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->hasMyRoutesTab());
+  EXPECT_FALSE(page->sessionsTab()->isVisibleTo(root.window()));  // the page's own row gives way
+  tabs->myRoutesTab()->click();
+  EXPECT_EQ(page->currentTab(), 1);
+  EXPECT_TRUE(tabs->myRoutesTab()->isChecked());
+  tabs->sessionsTab()->click();
+  EXPECT_EQ(page->currentTab(), 0);
+  // Back on Home the top bar carries the dashboard commands instead.
+  shell->controller().showPage(navigation::kHomePage);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(shell->topBar()->toolbar());
+  EXPECT_TRUE(shell->topBar()->toolbar()->findChild<QWidget*>("dashboardSelector"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ExplorerInBothForms, ::testing::Values(1600, 500));
 
 TEST(VadavuvAppRoot, SettingsNoticesShowOverThePage) {
   StartupEnvironment env;

@@ -4,6 +4,9 @@
 #include <QVBoxLayout>
 
 #include "navigation/menu_bar/global_menu_action_coordinator.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/page_navigator.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
 
 namespace vadavuv::navigation {
@@ -26,6 +29,12 @@ WindowButtonScaffold::WindowButtonScaffold(QWidget* page, std::function<void(QWi
   column->setSpacing(0);
   column->addWidget(topBar_);
   if (page_) column->addWidget(page_, 1);
+}
+
+void WindowButtonScaffold::pushPage(QWidget* page, const QString& title) {
+  const QWidget* context = PageNavigator::current();
+  if (context && !ui::app_layout::isMobileSize(context)) page = new WindowButtonScaffold(page);
+  MobileNavigationHelper::push(page, title);
 }
 
 }  // namespace vadavuv::navigation

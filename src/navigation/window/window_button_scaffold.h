@@ -20,6 +20,10 @@ class WindowButtonScaffold : public QWidget {
   explicit WindowButtonScaffold(QWidget* page, std::function<void(QWidget* context)> openCommandPalette = {},
                                 QWidget* parent = nullptr);
 
+  // Pushes `page` as a full-window page titled `title`: under the window top bar on desktop
+  // widths, bare on phone-sized windows.
+  static void pushPage(QWidget* page, const QString& title);
+
   ui::components::DesktopWindowTopBar* topBar() const { return topBar_; }
   QWidget* page() const { return page_; }
 

@@ -12,6 +12,7 @@
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/use_cases/training_services_lookup.h"
 #include "navigation/mobile_navigation_helper.h"
+#include "navigation/window/window_button_scaffold.h"
 
 #include <QtConcurrent>
 
@@ -75,7 +76,7 @@ QWidget* buildRecentSleepCard(ServiceRegistry& registry, QWidget* parent) {
       const QDate date = day.date.toLocalTime().date();
       activity::openActivityDetails(*reg, date, day.integration, activity::activityDetailsTitle(date));
     };
-    navigation::MobileNavigationHelper::to(
+    navigation::WindowButtonScaffold::pushPage(
         new FullScreenSleep(sleep, controller, sleepChartsControllerFrom(*reg), std::move(openActivity)), QString());
   };
   return new SleepCardWithFuture(std::move(today), std::move(averages), std::move(open), parent);

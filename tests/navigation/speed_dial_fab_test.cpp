@@ -1,0 +1,87 @@
+#include "navigation/mobile/speed_dial_fab.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include "support/event_driving.h"
+
+namespace vadavuv::navigation {
+namespace {
+
+void pressAt(QWidget* widget, const QPointF& at) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+struct Dial {
+  Dial() {
+    fab = std::make_unique<SpeedDialFab>(std::vector<SpeedDialItem>{
+        {ui::LucideIcon::plus, [this](QWidget* context) { ran.push_back({0, context}); }, QStringLiteral("New template")},
+        {ui::LucideIcon::calendarDays, [this](QWidget* context) { ran.push_back({1, context}); },
+         QStringLiteral("Schedule")}});
+    fab->show();
+  }
+  std::unique_ptr<SpeedDialFab> fab;
+  std::vector<std::pair<int, QWidget*>> ran;
+};
+
+// Two items make a 296 px box; expanded, the items stand 72 and 128 px above the main button,
+// collapsed they lie hidden under it.
+TEST(SpeedDialFab, FansItsItemsUpwardsAndFoldsThemBack) {
+  Dial d;
+  EXPECT_EQ(d.fab->size(), QSize(200, 296));
+  EXPECT_FALSE(d.fab->isExpanded());
+  const QPointF main = d.fab->mainButtonCentre();
+  EXPECT_EQ(main, QPointF(200 - 28, 296 - 28));
+  EXPECT_EQ(d.fab->itemCentre(0), main);
+  EXPECT_DOUBLE_EQ(d.fab->itemOpacity(0), 0.0);
+
+  pressAt(d.fab.get(), main);
+  EXPECT_TRUE(d.fab->isExpanded());
+  EXPECT_EQ(d.fab->animation()->duration(), SpeedDialFab::kAnimationMs);
+  d.fab->animation()->setCurrentTime(SpeedDialFab::kAnimationMs / 2);
+  const double halfway = d.fab->itemCentre(0).y();
+  EXPECT_LT(halfway, main.y());
+  // Ease-out: more than half the way after half the time.
+  EXPECT_LT(halfway, main.y() - 36);
+  test::finishAnimations(d.fab.get());
+  EXPECT_DOUBLE_EQ(d.fab->itemCentre(0).y(), main.y() - 72);
+  EXPECT_DOUBLE_EQ(d.fab->itemCentre(1).y(), main.y() - 128);
+  EXPECT_DOUBLE_EQ(d.fab->itemOpacity(1), 1.0);
+
+  pressAt(d.fab.get(), main);
+  EXPECT_FALSE(d.fab->isExpanded());
+  test::finishAnimations(d.fab.get());
+  EXPECT_EQ(d.fab->itemCentre(1), main);
+  // A press beside the buttons is left to the page below.
+  pressAt(d.fab.get(), QPointF(10, 10));
+  EXPECT_FALSE(d.fab->isExpanded());
+}
+
+// A tap on an item folds the dial at once and runs the item 50 ms later, with the dial.
+TEST(SpeedDialFab, AnItemCollapsesTheDialThenRunsAfterItsPause) {
+  Dial d;
+  d.fab->toggle();
+  test::finishAnimations(d.fab.get());
+  pressAt(d.fab.get(), d.fab->itemCentre(1));
+  EXPECT_FALSE(d.fab->isExpanded());
+  EXPECT_TRUE(d.ran.empty());
+  ASSERT_TRUE(d.fab->itemDelay()->isActive());
+  EXPECT_EQ(d.fab->itemDelay()->interval(), SpeedDialFab::kItemDelayMs);
+  test::fireTimers(d.fab.get());
+  ASSERT_EQ(d.ran.size(), 1u);
+  EXPECT_EQ(d.ran[0].first, 1);
+  EXPECT_EQ(d.ran[0].second, d.fab.get());
+  // Collapsed, the items take no taps.
+  test::finishAnimations(d.fab.get());
+  d.fab->tapItem(5);
+  EXPECT_FALSE(d.fab->itemDelay()->isActive());
+}
+
+}  // namespace
+}  // namespace vadavuv::navigation
