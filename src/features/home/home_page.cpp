@@ -2,6 +2,7 @@
 
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/ai_side_panel.h"
+#include "features/home/assistant/overlay_manager.h"
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/placement/widget_placement.h"
@@ -444,69 +445,26 @@ void HomePage::updateDockedComposer() {
   docked_ = bar;
 }
 
-void HomePage::showCard(QWidget* content, const QString& title, std::optional<QRect> anchor) {
-  hideComposerCard();
-  QWidget* window = this->window();
-  auto* card = new QFrame(window);
-  card->setObjectName(QStringLiteral("aiComposerCard"));
-  card->setFrameShape(QFrame::StyledPanel);
-  card->setAutoFillBackground(true);
-  QPalette palette = card->palette();
-  palette.setColor(QPalette::Window, ui::currentTheme().pageBackground);
-  card->setPalette(palette);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(12, 8, 12, 12);
-  if (!title.isEmpty()) {
-    auto* header = new QHBoxLayout;
-    auto* label = new QLabel(title, card);
-    label->setFont(ui::currentTheme().titleMedium.font());
-    header->addWidget(label, 1);
-    auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, card);
-    close->setTooltipText(QStringLiteral("Close"));
-    QPointer<HomePage> self(this);
-    close->setOnPressed([self] {
-      if (self) QTimer::singleShot(0, self, [self] { self->hideComposerCard(); });
-    });
-    header->addWidget(close);
-    column->addLayout(header);
-  }
-  content->setParent(card);
-  column->addWidget(content);
-  card->setFixedWidth(400);
-  card->adjustSize();
-  double left = window->width() - 20 - 400;
-  double top = 20;
-  if (anchor) {
-    const QPoint topLeft = window->mapFromGlobal(anchor->topLeft());
-    const OverlayAnchor distances{double(topLeft.x()), double(topLeft.y()),
-                                  double(window->width() - topLeft.x() - anchor->width()),
-                                  double(window->height() - topLeft.y() - anchor->height())};
-    const auto at = calculateOverlayPosition(distances, window->width(), window->height());
-    if (at.left) left = *at.left;
-    else if (at.right) left = window->width() - *at.right - 400;
-    if (at.top) top = *at.top;
-  }
-  card->move(int(left), int(top));
-  card->show();
-  card->raise();
-  card_ = card;
+QWidget* HomePage::composerCard() const {
+  OverlayManager* overlays = env_.controller->overlayManager();
+  if (overlays->copyCard()) return overlays->copyCard();
+  return overlays->creatorCard();
 }
 
 void HomePage::hideComposerCard() {
-  if (card_) card_->deleteLater();
-  card_ = nullptr;
+  env_.controller->hideAiWidgetCreatorOverlay();
+  env_.controller->hideCopyWithAdditionsOverlay();
 }
 
 void HomePage::showCreatorCard(qint64 lane, qint64 section) {
   if (!env_.assistant) return;
   QWidget* creator = buildCreator(lane, section, nullptr, false);
-  showCard(creator, QStringLiteral("Create Widget with AI"), std::nullopt);
+  env_.controller->showAiWidgetCreatorOverlay(this, creator);
 }
 
 void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::optional<QRect> anchor) {
-  if (!env_.assistant || window()->width() < 900) return;
+  if (!env_.assistant) return;
   std::weak_ptr<HomePageController> weak = env_.controller;
-  QPointer<HomePage> self(this);
   const qint64 lane = source.layout.x;
   const qint64 section = source.layout.y;
   CopyWithAdditionsChatInterface::Options options;
@@ -523,11 +481,21 @@ void HomePage::showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::opt
       if (auto c = weak.lock()) c->addAiGeneratedWidgetToLayout(spec, lane, section);
     });
   };
-  options.onClose = [self] {
-    if (self) QTimer::singleShot(0, self, [self] { self->hideComposerCard(); });
+  options.onClose = [weak] {
+    QTimer::singleShot(0, qApp, [weak] {
+      if (auto c = weak.lock()) c->hideCopyWithAdditionsOverlay();
+    });
   };
+  std::optional<OverlayAnchor> distances;
+  QWidget* window = this->window();
+  if (anchor && window) {
+    const QPoint topLeft = window->mapFromGlobal(anchor->topLeft());
+    distances = OverlayAnchor{double(topLeft.x()), double(topLeft.y()),
+                              double(window->width() - topLeft.x() - anchor->width()),
+                              double(window->height() - topLeft.y() - anchor->height())};
+  }
   auto* composer = new CopyWithAdditionsChatInterface(std::move(options));
-  showCard(composer, QString(), anchor);
+  env_.controller->showCopyWithAdditionsOverlay(this, composer, lane, section, source, distances);
 }
 
 HomePage::~HomePage() = default;

@@ -74,7 +74,8 @@ class HomePage : public QWidget {
   // The assistant's composers: the creator docked at the bottom (dashboards with widgets on
   // wide windows), the creator card of a lane section, the copy-with-changes card of a tile.
   QWidget* dockedComposer() const { return docked_; }
-  QWidget* composerCard() const { return card_; }
+  // The floating creator or copy card (the controller's overlay manager holds them).
+  QWidget* composerCard() const;
   void showCreatorCard(qint64 lane, qint64 section);
   void showCopyWithAdditions(const VadavuvWidgetSpecV2& source, std::optional<QRect> anchor);
   void hideComposerCard();
@@ -102,7 +103,6 @@ class HomePage : public QWidget {
   void updateSleepNotice();
   void updateDockedComposer();
   QWidget* buildCreator(qint64 lane, qint64 section, QWidget* parent, bool docked);
-  void showCard(QWidget* content, const QString& title, std::optional<QRect> anchor);
   QWidget* buildComposerButtons(QWidget* parent);
   bool sidePanelShown() const;
   void updateSidePanel();
@@ -126,7 +126,6 @@ class HomePage : public QWidget {
   bool composerCollapsed_ = false;
   QPointer<QWidget> dashboardView_;
   QPointer<QWidget> docked_;
-  QPointer<QWidget> card_;
   std::optional<std::pair<qint64, qint64>> dockedTarget_;
   View view_ = View::none;
   ui::components::Subscription noticesSubscription_;

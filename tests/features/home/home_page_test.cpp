@@ -5,6 +5,8 @@
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/ai_side_panel.h"
+#include "features/home/assistant/overlay_manager.h"
+#include "common_components/ai/ai_sweep_border_burst.h"
 #include "features/home/assistant/dashboard_chat_engine.h"
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/home_page.h"
@@ -29,6 +31,8 @@
 #include <QMouseEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -632,6 +636,110 @@ TEST_F(HomePageTest, TheReadinessTileShowsTodaysScoreOnTheDesktopAndThePhone) {
   }
   page.reset();
   contentRegistry = nullptr;
+}
+
+}  // namespace
+}  // namespace vadavuv::home
+
+namespace vadavuv::home {
+namespace {
+
+// The copy composer floats beside its source on wide windows (one card at a time), closes itself
+// when the window narrows below 900 px, and on a phone-sized window only marks its source: the
+// phone list highlights that tile alone, which still takes touches.
+TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePhone) {
+  store({pageWidget("a", 0, 0), pageWidget("b", 4, 0)});
+  auto& p = open(1300);
+  OverlayManager* overlays = controller->overlayManager();
+  const auto widgets = controller->currentDashboardWidgets();
+  p.showCopyWithAdditions(widgets[0], std::nullopt);
+  ASSERT_TRUE(overlays->copyCard());
+  ASSERT_TRUE(overlays->copyWithAdditionsState());
+  EXPECT_EQ(overlays->copyWithAdditionsState()->widget.id, "a");
+  // Without an anchor: 20 px from the top and right edges, 400 wide.
+  const QRect card = overlays->copyCard()->card()->geometry();
+  EXPECT_EQ(card.width(), 400);
+  EXPECT_EQ(card.top(), 20);
+  EXPECT_EQ(card.right() + 1, p.width() - 20);
+  EXPECT_TRUE(overlays->copyCard()->findChild<CopyWithAdditionsChatInterface*>());
+  p.showCopyWithAdditions(widgets[1], std::nullopt);
+  test::processPendingEvents();
+  int shown = 0;
+  for (auto* overlay : p.findChildren<BaseAiChatOverlay*>()) shown += overlay->isVisible() ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(overlays->copyWithAdditionsState()->widget.id, "b");
+  p.resize(880, 800);
+  test::processPendingEvents();
+  test::processPendingEvents();
+  EXPECT_FALSE(overlays->copyCard());
+  EXPECT_FALSE(overlays->copyWithAdditionsState());
+
+  p.resize(600, 800);
+  test::processPendingEvents();
+  auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
+  ASSERT_TRUE(list);
+  p.showCopyWithAdditions(widgets[1], std::nullopt);
+  EXPECT_FALSE(overlays->copyCard());
+  ASSERT_TRUE(overlays->copyWithAdditionsState());
+  test::finishAnimations(list);
+  ASSERT_TRUE(list->copySourceHighlight("b"));
+  EXPECT_TRUE(list->copySourceHighlight("b")->isVisible());
+  EXPECT_TRUE(list->copySourceHighlight("b")->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(list->copySourceHighlight("a") && list->copySourceHighlight("a")->isVisible());
+  controller->hideCopyWithAdditionsOverlay();
+  test::finishAnimations(list);
+  EXPECT_FALSE(list->copySourceHighlight("b")->isVisible());
+}
+
+// The creator card ("Create Widget with AI") sits top right over a scrim; a tap on the scrim
+// closes it, and a closing controller takes the cards with it.
+TEST_F(HomePageTest, TheCreatorCardClosesFromItsScrimAndWithTheController) {
+  store({pageWidget("a", 0, 0)}, dashboard::DashboardLayoutType::lane);
+  auto& p = open(1300);
+  OverlayManager* overlays = controller->overlayManager();
+  p.showCreatorCard(0, 0);
+  ASSERT_TRUE(overlays->creatorCard());
+  auto* title = overlays->creatorCard()->findChild<QLabel*>("aiChatOverlayTitle");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "Create Widget with AI");
+  EXPECT_TRUE(overlays->creatorCard()->findChild<GenerateWidgetChatInterface*>());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), overlays->creatorCard()->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(overlays->creatorCard(), &press);
+  test::processPendingEvents();
+  EXPECT_FALSE(overlays->creatorCard());
+
+  p.showCopyWithAdditions(controller->currentDashboardWidgets()[0], std::nullopt);
+  ASSERT_TRUE(overlays->copyCard());
+  controller->onClose();
+  EXPECT_FALSE(overlays->copyCard());
+  EXPECT_TRUE(overlays->isDisposed());
+}
+
+// A sent prompt starts the arc round the composer; it runs its 2,400 ms whatever the answer
+// and ends at once. A trigger while no request runs shows nothing.
+TEST_F(HomePageTest, ASentPromptRunsTheSweepingBorderForItsBurst) {
+  store({pageWidget("a", 0, 0)});
+  auto& p = open(1200);
+  ASSERT_TRUE(p.dockedComposer());
+  auto* creator = p.dockedComposer()->findChild<GenerateWidgetChatInterface*>();
+  ASSERT_TRUE(creator);
+  ui::components::AiSweepBorderBurst* burst = creator->sweepBorder();
+  ASSERT_TRUE(burst);
+  burst->trigger();
+  EXPECT_FALSE(burst->isBurstActive());
+  creator->submit("monthly calories");
+  EXPECT_TRUE(burst->isBurstActive());
+  EXPECT_TRUE(burst->isVisible());
+  EXPECT_EQ(burst->sweep()->duration(), ui::components::AiSweepBorderBurst::kSweepMs);
+  EXPECT_EQ(burst->sweep()->loopCount(), -1);
+  ASSERT_TRUE(burst->burstTimer()->isActive());
+  EXPECT_EQ(burst->burstTimer()->interval(), ui::components::AiSweepBorderBurst::kBurstMs);
+  burst->sweep()->setCurrentTime(750);
+  EXPECT_DOUBLE_EQ(burst->progress(), 0.5);
+  test::fireTimers(burst);
+  EXPECT_FALSE(burst->isBurstActive());
+  EXPECT_FALSE(burst->isVisible());
 }
 
 }  // namespace

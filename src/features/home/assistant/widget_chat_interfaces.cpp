@@ -1,5 +1,6 @@
 #include "features/home/assistant/widget_chat_interfaces.h"
 
+#include "common_components/ai/ai_sweep_border_burst.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
@@ -75,10 +76,12 @@ GenerateWidgetChatInterface::GenerateWidgetChatInterface(Options options, QWidge
   };
   connect(field_, &QLineEdit::returnPressed, this, go);
   send_->setOnPressed(go);
+  burst_ = new ui::components::AiSweepBorderBurst(this, 14, QMargins());
 }
 
 void GenerateWidgetChatInterface::setLoading(bool loading) {
   loading_ = loading;
+  burst_->setBurstEnabled(loading);
   field_->setEnabled(!loading);
   send_->setEnabledInput(!loading);
 }
@@ -99,6 +102,7 @@ void GenerateWidgetChatInterface::submit(const QString& raw) {
   if (text.isEmpty() || loading_ || !options_.assistant) return;
   if (options_.onEnterEditMode) options_.onEnterEditMode();
   setLoading(true);
+  burst_->trigger();
   GenerateWidgetParams params{text, options_.laneIndex, options_.sectionIndex,
                               options_.getPosition ? options_.getPosition() : std::nullopt, attachments_};
   QPointer<GenerateWidgetChatInterface> self(this);
@@ -145,6 +149,7 @@ CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, 
   });
   row->addWidget(close);
   followComposerTheme(this, field_, nullptr);
+  burst_ = new ui::components::AiSweepBorderBurst(this, 14, QMargins());
   connect(field_, &QLineEdit::returnPressed, this, [this] {
     const QString text = field_->text();
     field_->clear();
@@ -157,6 +162,8 @@ void CopyWithAdditionsChatInterface::submit(const QString& raw) {
   if (text.isEmpty() || loading_ || !options_.assistant) return;
   loading_ = true;
   field_->setEnabled(false);
+  burst_->setBurstEnabled(true);
+  burst_->trigger();
   CopyWidgetParams params{text, options_.widget, options_.laneIndex, options_.sectionIndex,
                           options_.getPosition ? options_.getPosition() : std::nullopt};
   auto options = options_;
@@ -179,6 +186,7 @@ void CopyWithAdditionsChatInterface::submit(const QString& raw) {
   if (self) {
     loading_ = false;
     field_->setEnabled(true);
+    burst_->setBurstEnabled(false);
   }
 }
 

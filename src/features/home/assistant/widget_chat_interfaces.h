@@ -12,6 +12,9 @@ class QLineEdit;
 namespace vadavuv::ui {
 class VadavuvIconButton;
 }
+namespace vadavuv::ui::components {
+class AiSweepBorderBurst;
+}
 
 namespace vadavuv::home {
 
@@ -41,12 +44,15 @@ class GenerateWidgetChatInterface : public QWidget {
   const std::vector<WidgetAttachment>& attachments() const { return attachments_; }
   bool isLoading() const { return loading_; }
   QLineEdit* field() const { return field_; }
+  // The arc that runs round the composer after a prompt is sent.
+  ui::components::AiSweepBorderBurst* sweepBorder() const { return burst_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void setLoading(bool loading);
+  ui::components::AiSweepBorderBurst* burst_ = nullptr;
 
   Options options_;
   QLineEdit* field_ = nullptr;
@@ -76,11 +82,13 @@ class CopyWithAdditionsChatInterface : public QWidget {
   void submit(const QString& text);
   bool isLoading() const { return loading_; }
   QLineEdit* field() const { return field_; }
+  ui::components::AiSweepBorderBurst* sweepBorder() const { return burst_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  ui::components::AiSweepBorderBurst* burst_ = nullptr;
   Options options_;
   QLineEdit* field_ = nullptr;
   bool loading_ = false;

@@ -1,5 +1,7 @@
 #include "features/home/controllers/home_page_controller.h"
 
+#include "features/home/assistant/overlay_manager.h"
+
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
@@ -42,7 +44,29 @@ HomePageController::HomePageController(HomePageServices services, QObject* paren
   authTimer_->setSingleShot(true);
   authTimer_->setInterval(300);
   connect(authTimer_, &QTimer::timeout, this, [this] { loadDashboards(); });
+  overlayManager_ = new OverlayManager(this);
+  copyScrollTimer_ = new QTimer(this);
+  copyScrollTimer_->setSingleShot(true);
+  copyScrollTimer_->setInterval(120);
 }
+
+void HomePageController::showCopyWithAdditionsOverlay(QWidget* context, QWidget* composer, qint64 laneIndex,
+                                                      qint64 sectionIndex, const ui::VadavuvWidgetSpecV2& widget,
+                                                      std::optional<OverlayAnchor> position) {
+  overlayManager_->showCopyWithAdditionsOverlay(context, composer, laneIndex, position, sectionIndex, widget);
+  const bool phone = context && ui::app_layout::isMobileSize(context);
+  copyScrollTimer_->disconnect();
+  connect(copyScrollTimer_, &QTimer::timeout, this, [this, widget, phone] { scrollToWidget(widget, phone); });
+  copyScrollTimer_->start();
+}
+
+void HomePageController::hideCopyWithAdditionsOverlay() { overlayManager_->hideCopyWithAdditionsOverlay(); }
+
+void HomePageController::showAiWidgetCreatorOverlay(QWidget* context, QWidget* creator) {
+  overlayManager_->showAiWidgetCreatorOverlay(context, creator);
+}
+
+void HomePageController::hideAiWidgetCreatorOverlay() { overlayManager_->hideAiWidgetCreatorOverlay(); }
 
 HomePageController::~HomePageController() = default;
 
@@ -56,6 +80,8 @@ void HomePageController::onInit() {
 
 void HomePageController::onClose() {
   authTimer_->stop();
+  copyScrollTimer_->stop();
+  overlayManager_->dispose();
   if (scrollAnimation_) scrollAnimation_->stop();
 }
 

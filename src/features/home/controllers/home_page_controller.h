@@ -81,6 +81,8 @@ class AddWidgetError : public std::runtime_error {
 // widgets as the working copy, edit mode and every edit of the widgets. Edits change the
 // working copy only; the dashboard file is written by saveDashboard (leaving edit mode) and
 // by the operations that say so.
+class OverlayManager;
+
 class HomePageController : public QObject, public ServiceLifecycle {
   Q_OBJECT
 
@@ -174,6 +176,17 @@ class HomePageController : public QObject, public ServiceLifecycle {
   QScrollArea* gridScrollArea() const { return scrollArea_; }
   // Starts scrolling the widget into view (50 ms later, animated over 400 ms).
   void scrollToWidget(const ui::VadavuvWidgetSpecV2& spec, bool phone);
+
+  // The dashboard's floating assistant cards and the copy composer's state; made with the
+  // controller, disposed when it closes.
+  OverlayManager* overlayManager() const { return overlayManager_; }
+  // Shows the copy composer for `widget` beside it (or only its state on narrow windows), then
+  // scrolls the source into view 120 ms later.
+  void showCopyWithAdditionsOverlay(QWidget* context, QWidget* composer, qint64 laneIndex, qint64 sectionIndex,
+                                    const ui::VadavuvWidgetSpecV2& widget, std::optional<OverlayAnchor> position);
+  void hideCopyWithAdditionsOverlay();
+  void showAiWidgetCreatorOverlay(QWidget* context, QWidget* creator);
+  void hideAiWidgetCreatorOverlay();
   QTimer* authChangeTimer() const { return authTimer_; }
 
  private:
@@ -197,6 +210,8 @@ class HomePageController : public QObject, public ServiceLifecycle {
   QTimer* authTimer_ = nullptr;
   QPointer<QScrollArea> scrollArea_;
   QVariantAnimation* scrollAnimation_ = nullptr;
+  OverlayManager* overlayManager_ = nullptr;
+  QTimer* copyScrollTimer_ = nullptr;
 };
 
 }  // namespace vadavuv::home

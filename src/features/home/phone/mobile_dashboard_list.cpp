@@ -2,6 +2,7 @@
 
 #include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "features/home/assistant/overlay_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <array>
@@ -164,6 +166,66 @@ class Pill : public QWidget {
   bool moved_ = false;
 };
 
+// The copy composer's source: an accent border with a soft glow over the tile, which still
+// takes every touch; it fades in and out over 350 ms.
+class CopySourceHighlight : public QWidget {
+ public:
+  explicit CopySourceHighlight(QWidget* tile) : QWidget(tile), fade_(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("copySourceHighlight"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    fade_->setObjectName(QStringLiteral("copySourceHighlightFade"));
+    fade_->setDuration(350);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      level_ = v.toDouble();
+      setVisible(level_ > 0.0);
+      update();
+    });
+    tile->installEventFilter(this);
+    setGeometry(tile->rect());
+    hide();
+  }
+  void setOn(bool on) {
+    if (on == on_) return;
+    on_ = on;
+    fade_->stop();
+    fade_->setStartValue(level_);
+    fade_->setEndValue(on ? 1.0 : 0.0);
+    fade_->start();
+    if (on) {
+      show();
+      raise();
+    }
+  }
+  bool isOn() const { return on_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (level_ <= 0.0) return;
+    const QColor accent = ui::currentTheme().isDark() ? QColor(0xFE, 0xCA, 0xCA) : QColor(0xC2, 0x18, 0x5B);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(level_);
+    // The glow: the accent at 28 %, fading over the inner rings.
+    for (int i = 6; i >= 1; --i) {
+      QColor glow = accent;
+      glow.setAlphaF(0.28 * (7 - i) / 6.0 / 2.0);
+      p.setPen(QPen(glow, 2));
+      p.drawRoundedRect(QRectF(rect()).adjusted(1 + i * 1.5, 1 + i * 1.5, -1 - i * 1.5, -1 - i * 1.5), 12, 12);
+    }
+    p.setPen(QPen(accent, 2));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+  }
+
+ private:
+  QVariantAnimation* fade_;
+  double level_ = 0.0;
+  bool on_ = false;
+};
+
 }  // namespace
 
 MobileDashboardList::MobileDashboardList(std::shared_ptr<HomePageController> controller,
@@ -179,6 +241,8 @@ MobileDashboardList::MobileDashboardList(std::shared_ptr<HomePageController> con
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   controller_->setGridScrollArea(this);
+  copyStateSubscription_ = controller_->overlayManager()->copyWithAdditionsState.listen(
+      [this](const std::optional<CopyWithAdditionsOverlayState>&) { applyCopySource(); });
   if (notifier_) {
     connect(notifier_, &HomeDashboardLayoutNotifier::changed, this, [this] {
       if (rebuildQueued_) return;
@@ -361,6 +425,23 @@ void MobileDashboardList::rebuild() {
   column->addStretch(1);
   setWidget(content);
   verticalScrollBar()->setValue(scroll);
+  applyCopySource();
+}
+
+QWidget* MobileDashboardList::copySourceHighlight(const QString& id) const {
+  const QWidget* frame = frameFor(id);
+  return frame ? frame->findChild<QWidget*>(QStringLiteral("copySourceHighlight"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void MobileDashboardList::applyCopySource() {
+  const auto& state = controller_->overlayManager()->copyWithAdditionsState();
+  for (const auto& [id, frame] : frames_) {
+    auto* highlight = static_cast<CopySourceHighlight*>(copySourceHighlight(id));
+    const bool on = state && state->widget.id == id;
+    if (!highlight && !on) continue;
+    if (!highlight) highlight = new CopySourceHighlight(frame);
+    highlight->setOn(on);
+  }
 }
 
 }  // namespace vadavuv::home

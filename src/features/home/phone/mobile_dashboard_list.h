@@ -52,6 +52,8 @@ class MobileDashboardList : public QScrollArea {
   // The "Size" switch of a widget: the next preset.
   void cycleSize(const QString& id);
   bool showsLoading() const { return loading_; }
+  // The highlight over the copy composer's source tile (none before it was first highlighted).
+  QWidget* copySourceHighlight(const QString& id) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -65,6 +67,7 @@ class MobileDashboardList : public QScrollArea {
   void applyFrameHeights();
   int frameWidth() const;
   int dropIndexAt(int globalY) const;
+  void applyCopySource();
 
   std::shared_ptr<HomePageController> controller_;
   QPointer<HomeDashboardLayoutNotifier> notifier_;
@@ -83,6 +86,7 @@ class MobileDashboardList : public QScrollArea {
   std::optional<int> pullStartY_;
   int pulled_ = 0;
   QWidget* pullIndicator_ = nullptr;
+  ui::components::Subscription copyStateSubscription_;
 };
 
 }  // namespace vadavuv::home
