@@ -3,6 +3,7 @@
 #include "features/home/assistant/ai_composer_notifier.h"
 #include "features/home/assistant/ai_side_panel.h"
 #include "features/home/assistant/overlay_manager.h"
+#include "features/home/layout/measure_child_size.h"
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/placement/widget_placement.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -210,6 +212,11 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
     updateSidePanel();
     updateDockedComposer();
   });
+  copyStateSubscription_ = env_.controller->overlayManager()->copyWithAdditionsState.listen([self](const auto&) {
+    if (!self) return;
+    self->placeDockedComposer();
+    self->applyBottomPadding();
+  });
   refreshView();
   updateSleepNotice();
   updateDockedComposer();
@@ -303,7 +310,10 @@ void HomePage::placeOverlay() {
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == body_ && event->type() == QEvent::Resize) placeOverlay();
+  if (watched == body_ && event->type() == QEvent::Resize) {
+    placeOverlay();
+    placeDockedComposer();
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -408,12 +418,13 @@ void HomePage::updateDockedComposer() {
     if (docked_) docked_->deleteLater();
     docked_ = nullptr;
     dockedTarget_.reset();
+    applyBottomPadding();
     return;
   }
   if (docked_ && dockedTarget_ == target) return;
   if (docked_) docked_->deleteLater();
   dockedTarget_ = target;
-  auto* bar = new QWidget(this);
+  auto* bar = new QWidget;
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(16, 8, 16, 16);
   row->addStretch(1);
@@ -441,8 +452,38 @@ void HomePage::updateDockedComposer() {
     row->addWidget(holder, 4);
   }
   row->addStretch(1);
-  dashColumn_->addWidget(bar);
-  docked_ = bar;
+  // It lies over the dashboard's bottom edge; the dashboard keeps its measured height free.
+  bar->setParent(nullptr);
+  docked_ = new MeasureChildSize(bar, [self](QSize size) {
+    if (self) self->onBottomAiOverlayLayout(size);
+  }, body_);
+  docked_->setObjectName(QStringLiteral("bottomAiOverlay"));
+  placeDockedComposer();
+  docked_->show();
+}
+
+void HomePage::placeDockedComposer() {
+  if (!docked_) return;
+  // While the copy composer is open on a wide window the docked one steps aside.
+  const bool copying = env_.controller->overlayManager()->copyWithAdditionsState().has_value();
+  docked_->setVisible(!copying);
+  const int height = docked_->sizeHint().height();
+  const int width = dashboardView_ ? dashboardView_->width() : body_->width();
+  docked_->setGeometry(0, body_->height() - height, width, height);
+  docked_->raise();
+}
+
+void HomePage::onBottomAiOverlayLayout(QSize size) {
+  if (std::abs(size.height() - bottomAiOverlayHeight_) < 0.5) return;
+  bottomAiOverlayHeight_ = size.height();
+  applyBottomPadding();
+}
+
+void HomePage::applyBottomPadding() {
+  const bool copying = env_.controller->overlayManager()->copyWithAdditionsState().has_value();
+  const double padding = docked_ && !copying ? bottomAiOverlayHeight_ : 0.0;
+  if (auto* grid = qobject_cast<DashboardGrid*>(dashboardView_)) grid->setBottomPadding(padding);
+  if (auto* lanes = qobject_cast<HomeLaneDashboardView*>(dashboardView_)) lanes->setBottomPadding(padding);
 }
 
 QWidget* HomePage::composerCard() const {
@@ -543,6 +584,8 @@ void HomePage::refreshView() {
   } else {
     dashColumn_->addWidget(dashboardView_, 1);
   }
+  applyBottomPadding();
+  placeDockedComposer();
 }
 
 QWidget* HomePage::buildEmptyState(QWidget* parent, bool lanes) {

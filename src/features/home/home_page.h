@@ -74,6 +74,7 @@ class HomePage : public QWidget {
   // The assistant's composers: the creator docked at the bottom (dashboards with widgets on
   // wide windows), the creator card of a lane section, the copy-with-changes card of a tile.
   QWidget* dockedComposer() const { return docked_; }
+  double bottomAiOverlayHeight() const { return bottomAiOverlayHeight_; }
   // The floating creator or copy card (the controller's overlay manager holds them).
   QWidget* composerCard() const;
   void showCreatorCard(qint64 lane, qint64 section);
@@ -107,6 +108,9 @@ class HomePage : public QWidget {
   bool sidePanelShown() const;
   void updateSidePanel();
   void placeOverlay();
+  void placeDockedComposer();
+  void onBottomAiOverlayLayout(QSize size);
+  void applyBottomPadding();
   void showPendingNotices();
 
   HomePageEnvironment env_;
@@ -129,6 +133,9 @@ class HomePage : public QWidget {
   std::optional<std::pair<qint64, qint64>> dockedTarget_;
   View view_ = View::none;
   ui::components::Subscription noticesSubscription_;
+  ui::components::Subscription copyStateSubscription_;
+  // The bottom composer's last measured height: the dashboard keeps it free below its last row.
+  double bottomAiOverlayHeight_ = 0;
 };
 
 }  // namespace vadavuv::home

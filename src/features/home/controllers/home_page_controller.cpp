@@ -1,6 +1,7 @@
 #include "features/home/controllers/home_page_controller.h"
 
 #include "features/home/assistant/overlay_manager.h"
+#include "features/home/layout/scroll_handoff_to_primary.h"
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "features/dashboard/data/abstract_dashboard_repository.h"
@@ -658,7 +659,11 @@ void HomePageController::handleSignInChanged(bool signedIn) {
   lastSignedIn_ = signedIn;
 }
 
-void HomePageController::setGridScrollArea(QScrollArea* area) { scrollArea_ = area; }
+void HomePageController::setGridScrollArea(QScrollArea* area) {
+  scrollArea_ = area;
+  // The tiles' contents hand their scrolling on to this view at their edges.
+  ScrollHandoffToPrimary::markPrimary(area);
+}
 
 void HomePageController::scrollToWidget(const VadavuvWidgetSpecV2& spec, bool phone) {
   QPointer<HomePageController> self(this);

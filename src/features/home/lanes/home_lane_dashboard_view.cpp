@@ -102,7 +102,7 @@ void HomeLaneDashboardView::refresh() {
   in.emptySectionIndices = notifier_->emptySectionIndices();
   auto content = content_;
   in.widgetBuilder = [content](const VadavuvWidgetSpecV2& spec, QWidget* parent) {
-    return content ? content(spec, false, parent) : nullptr;
+    return content ? wrapTileContent(spec, content(spec, false, parent), parent) : nullptr;
   };
   std::weak_ptr<HomePageController> weak = controller_;
   auto actions = actions_;

@@ -1,5 +1,7 @@
 #include "features/home/tile/home_widget_tile.h"
 
+#include "features/home/layout/scroll_handoff_to_primary.h"
+
 #include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/scope/home_dashboard_scope.h"
@@ -73,13 +75,21 @@ void showTileMenu(QWidget* context, const ui::DashboardMenuItems& items, const Q
   ui::showVadavuvContextMenu(context, entries, QRect(at, anchor.size()), true);
 }
 
+QWidget* wrapTileContent(const VadavuvWidgetSpecV2& spec, QWidget* content, QWidget* parent) {
+  if (!content) return nullptr;
+  const ui::WidgetView view = spec.view();
+  const bool wheel = view == ui::WidgetView::chart || view == ui::WidgetView::trainingSessionSamples ||
+                     view == ui::WidgetView::table;
+  return new ScrollHandoffToPrimary(content, wheel, parent);
+}
+
 ui::DashboardWidgetWithActionButtons* buildHomeWidgetTile(const std::shared_ptr<HomePageController>& controller,
                                                           const HomeDashboardActions& actions,
                                                           const TileContentFactory& content,
                                                           const VadavuvWidgetSpecV2& spec, bool isEditMode,
                                                           bool isMobile, QWidget* parent) {
   ui::DashboardWidgetWithActionButtons::Options options;
-  options.contentBuilder = [content, spec](QWidget* p) { return content ? content(spec, false, p) : nullptr; };
+  options.contentBuilder = [content, spec](QWidget* p) { return content ? wrapTileContent(spec, content(spec, false, p), p) : nullptr; };
   std::weak_ptr<HomePageController> weak = controller;
   // The frame itself is the menu's context; it exists only once the options are handed over.
   auto context = std::make_shared<QPointer<QWidget>>();

@@ -24,6 +24,10 @@ ui::DashboardMenuItems homeTileMenuItems(const std::shared_ptr<HomePageControlle
                                          const HomeDashboardActions& actions, const VadavuvWidgetSpecV2& spec,
                                          bool isMobile, QWidget* context);
 
+// A tile's content inside the scroll hand-off to the dashboard's scroll view (wheel steps too
+// for charts, session samples and tables).
+QWidget* wrapTileContent(const VadavuvWidgetSpecV2& spec, QWidget* content, QWidget* parent);
+
 // A tile of the grid or the phone list in its frame. `isMobile` is the phone test (below 850).
 ui::DashboardWidgetWithActionButtons* buildHomeWidgetTile(const std::shared_ptr<HomePageController>& controller,
                                                           const HomeDashboardActions& actions,
