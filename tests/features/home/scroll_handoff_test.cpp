@@ -20,6 +20,8 @@ struct Page {
   explicit Page(bool wheel, bool primary = true, QWidget* content = nullptr) {
     area.setFixedSize(300, 200);
     area.setFrameShape(QFrame::NoFrame);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QWidget;
     column->setFixedSize(300, 1000);
     auto* layout = new QVBoxLayout(column);
@@ -83,8 +85,10 @@ TEST(ScrollHandoffToPrimary, WheelStepsOfChartsGoToThePageAtTheirEdges) {
   Page chart(true);
   chart.wheel(40);
   EXPECT_EQ(chart.page()->value(), 40);
+  test::processPendingEvents();
   chart.wheel(-15);
   EXPECT_EQ(chart.page()->value(), 25);
+  test::processPendingEvents();
   chart.handoff->contentScrolled({200, 0, 500}, 10);
   EXPECT_FALSE(chart.handoff->pointerScrolled(40));
   chart.handoff->contentScrolled({500, 0, 500}, 10);

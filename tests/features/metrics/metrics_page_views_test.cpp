@@ -2,7 +2,11 @@
 // views file and preferences, with the page offscreen at desktop and phone widths.
 #include <gtest/gtest.h>
 
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+
 #include <QAbstractAnimation>
+
+#include <algorithm>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QVariantAnimation>
@@ -238,8 +242,24 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   ASSERT_NE(chat, nullptr);
   slide->setCurrentTime(300);
   test::processPendingEvents();
-  EXPECT_EQ(page.chatPanel()->width(), 720);
-  EXPECT_EQ(chat->width(), 684);
+  // On a phone the panel covers the page, never wider than it, and closes by its own button.
+  const int open = phone ? std::min(720, page.width()) : 720;
+  EXPECT_EQ(page.width(), GetParam());
+  EXPECT_EQ(page.chatPanel()->width(), open);
+  EXPECT_EQ(chat->width(), open - 36);
+  auto* close = page.chatPanel()->findChild<QWidget*>("metricsChatClose");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->isVisible(), phone);
+  if (phone) {
+    EXPECT_LE(page.chatPanel()->geometry().right(), page.width() - 1);
+    EXPECT_LE(close->mapTo(&page, QPoint(close->width(), 0)).x(), page.width());
+    static_cast<ui::VadavuvIconButton*>(close)->click();
+    EXPECT_FALSE(controller->isChatOpen());
+    slide->setCurrentTime(300);
+    EXPECT_FALSE(page.chatPanel()->isVisible());
+    static_cast<QAbstractButton*>(page.chatButton())->click();
+    slide->setCurrentTime(300);
+  }
   static_cast<QAbstractButton*>(page.chatButton())->click();
   ASSERT_EQ(slide->state(), QAbstractAnimation::Running);
   slide->setCurrentTime(150);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kPrimaryScrollProperty = "vadavuvPrimaryScroll";
 constexpr const char* kLastValueProperty = "vadavuvHandoffLastValue";
+constexpr const char* kHookedProperty = "vadavuvHandoffHooked";
 
 }  // namespace
 
@@ -27,6 +28,12 @@ ScrollHandoffToPrimary::ScrollHandoffToPrimary(QWidget* child, bool handlePointe
   if (child) {
     layout->addWidget(child);
     hook(child);
+  }
+}
+
+ScrollHandoffToPrimary::~ScrollHandoffToPrimary() {
+  for (const QPointer<QObject>& bar : bars_) {
+    if (bar) disconnect(bar, nullptr, this, nullptr);
   }
 }
 
@@ -85,13 +92,13 @@ bool ScrollHandoffToPrimary::pointerScrolled(double d) {
 }
 
 void ScrollHandoffToPrimary::hook(QObject* object) {
-  if (!object || hooked_.contains(object)) return;
-  hooked_.insert(object);
+  if (!object || object->property(kHookedProperty).toBool()) return;
+  object->setProperty(kHookedProperty, true);
   object->installEventFilter(this);
-  connect(object, &QObject::destroyed, this, [this](QObject* gone) { hooked_.remove(gone); });
   if (auto* area = qobject_cast<QAbstractScrollArea*>(object)) {
     QScrollBar* bar = area->verticalScrollBar();
     bar->setProperty(kLastValueProperty, bar->value());
+    bars_.emplace_back(bar);
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
       const int last = bar->property(kLastValueProperty).toInt();
       bar->setProperty(kLastValueProperty, value);
@@ -107,7 +114,7 @@ bool ScrollHandoffToPrimary::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ChildAdded) {
     QObject* child = static_cast<QChildEvent*>(event)->child();
     if (child && child->isWidgetType()) hook(child);
-  } else if (event->type() == QEvent::Wheel && pointerSignals_ && event != handedOff_) {
+  } else if (event->type() == QEvent::Wheel && pointerSignals_ && !handedOff_) {
     auto* wheel = static_cast<QWheelEvent*>(event);
     QScrollBar* page = pageBar();
     double d = 0;
@@ -116,15 +123,20 @@ bool ScrollHandoffToPrimary::eventFilter(QObject* watched, QEvent* event) {
     } else if (page) {
       d = -wheel->angleDelta().y() / 120.0 * QApplication::wheelScrollLines() * page->singleStep();
     }
-    if (pointerScrolled(d)) handedOff_ = event;
+    if (pointerScrolled(d)) {
+      // Qt passes an ignored step up the parents as copies: until this one has gone its way,
+      // the copies are the same step.
+      handedOff_ = true;
+      QMetaObject::invokeMethod(this, [this] { handedOff_ = false; }, Qt::QueuedConnection);
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
 
 bool ScrollHandoffToPrimary::event(QEvent* event) {
   // A step already given to the page ends here rather than scrolling the page a second time.
-  if (event->type() == QEvent::Wheel && event == handedOff_) {
-    handedOff_ = nullptr;
+  if (event->type() == QEvent::Wheel && handedOff_) {
+    handedOff_ = false;
     event->accept();
     return true;
   }

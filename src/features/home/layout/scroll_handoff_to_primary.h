@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QAbstractScrollArea;
 class QScrollBar;
@@ -26,6 +26,7 @@ class ScrollHandoffToPrimary : public QWidget {
   };
 
   ScrollHandoffToPrimary(QWidget* child, bool handlePointerSignals, QWidget* parent = nullptr);
+  ~ScrollHandoffToPrimary() override;
 
   // The page's scroll view that tiles below it hand their movement to.
   static void markPrimary(QAbstractScrollArea* area);
@@ -55,9 +56,10 @@ class ScrollHandoffToPrimary : public QWidget {
 
   bool pointerSignals_;
   std::optional<Metrics> lastMetrics_;
-  QSet<QObject*> hooked_;
+  // The content's scroll bars this listens to; let go before the content is destroyed.
+  std::vector<QPointer<QObject>> bars_;
   // The wheel event handed to the page, so that its propagation does not scroll the page again.
-  const QEvent* handedOff_ = nullptr;
+  bool handedOff_ = false;
 };
 
 }  // namespace vadavuv::home

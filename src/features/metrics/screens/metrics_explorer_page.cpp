@@ -336,8 +336,25 @@ int MetricsExplorerPage::chatPanelWidth() const {
 
 void MetricsExplorerPage::fitChatToWidth() {
   auto* clip = static_cast<MetricsChatClip*>(chatPanel_);
+  const bool phone = ui::app_layout::isMobileSize(this);
   const int width = chatPanelWidth();
-  const bool phone = width < kChatPanelWidth;
+  // On a phone the panel lies over the page rather than beside it, so it never widens the page.
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  if (phone != chatFloating_) {
+    chatFloating_ = phone;
+    if (phone) {
+      row->removeWidget(chatPanel_);
+    } else {
+      chatPanel_->setMinimumHeight(0);
+      chatPanel_->setMaximumHeight(QWIDGETSIZE_MAX);
+      row->insertWidget(0, chatPanel_);
+    }
+  }
+  if (chatFloating_) {
+    chatPanel_->setFixedHeight(height());
+    chatPanel_->move(0, 0);
+    chatPanel_->raise();
+  }
   clip->contentWidth = width;
   if (chat_) chat_->setFixedWidth(std::max(1, width - (kChatPanelWidth - kChatWidth)));
   if (clip->close) clip->close->setVisible(phone);

@@ -89,6 +89,7 @@ class MetricsExplorerPage : public QWidget {
   void showChat(bool open);
   void placeChatContent();
   int chatPanelWidth() const;
+  bool chatFloating_ = false;
   void fitChatToWidth();
   void fadeOutArrangement();
   void showAddToDashboardDialog(const QString& graphId);
