@@ -446,6 +446,7 @@ TEST(BaseNavigation, TheTopBarCarriesTheCurrentPagesToolbar) {
       if (page > 1) return nullptr;
       auto* label = new QLabel(QStringLiteral("toolbar of %1").arg(page));
       label->setObjectName(QStringLiteral("toolbar%1").arg(page));
+      if (page == 0) label->setMinimumHeight(52);  // taller than the row's 40 px, as phone controls are
       return label;
     };
     auto* shell = new BaseNavigation(controller, std::move(options));
@@ -457,6 +458,9 @@ TEST(BaseNavigation, TheTopBarCarriesTheCurrentPagesToolbar) {
     ASSERT_TRUE(bar->toolbar()) << width;
     EXPECT_EQ(bar->toolbar()->objectName(), "toolbar0");
     EXPECT_TRUE(bar->toolbar()->isVisible()) << width;
+    // The row grows to hold it rather than cutting it.
+    EXPECT_GE(bar->toolbar()->height(), 52) << width;
+    EXPECT_LE(bar->toolbar()->geometry().bottom(), bar->toolbar()->parentWidget()->height() - 1) << width;
     controller->showPage(1);
     QApplication::processEvents();
     ASSERT_TRUE(bar->toolbar());

@@ -111,7 +111,9 @@ DesktopWindowTopBar::DesktopWindowTopBar(Options options, QWidget* parent)
   auto* second = new QWidget;
   secondRowWidget_ = second;
   second->setObjectName(QStringLiteral("topBarSecondRow"));
-  second->setFixedHeight(40);
+  // 40 px, taller only where a page's toolbar needs it (the phone forms' larger controls).
+  second->setMinimumHeight(40);
+  second->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   second->setLayout(secondRow_);
   secondRow_->setContentsMargins(0, 0, 0, 0);
   secondRow_->setSpacing(0);
