@@ -35,6 +35,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QEasingCurve>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace vadavuv::home {
@@ -212,9 +214,18 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
     updateSidePanel();
     updateDockedComposer();
   });
+  dockedSlide_ = new QVariantAnimation(this);
+  dockedSlide_->setObjectName(QStringLiteral("dockedComposerSlide"));
+  dockedSlide_->setDuration(340);
+  dockedSlide_->setEasingCurve(QEasingCurve::OutCubic);
+  dockedSlide_->setEndValue(0.0);
+  connect(dockedSlide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    dockedOffset_ = v.toDouble();
+    placeDockedComposer();
+  });
   copyStateSubscription_ = env_.controller->overlayManager()->copyWithAdditionsState.listen([self](const auto&) {
     if (!self) return;
-    self->placeDockedComposer();
+    self->slideDockedComposer();
     self->applyBottomPadding();
   });
   refreshView();
@@ -458,18 +469,31 @@ void HomePage::updateDockedComposer() {
     if (self) self->onBottomAiOverlayLayout(size);
   }, body_);
   docked_->setObjectName(QStringLiteral("bottomAiOverlay"));
+  docked_->setAttribute(Qt::WA_TransparentForMouseEvents, dockedOffset_ > 0.0);
   placeDockedComposer();
   docked_->show();
 }
 
+void HomePage::slideDockedComposer() {
+  // While the copy composer is open the docked one slides down out of the way and takes no input.
+  const bool copying = env_.controller->overlayManager()->copyWithAdditionsState().has_value();
+  const double target = copying ? 1.0 : 0.0;
+  if (docked_) docked_->setAttribute(Qt::WA_TransparentForMouseEvents, copying);
+  if (dockedSlide_->endValue().toDouble() == target && (dockedSlide_->state() == QAbstractAnimation::Running ||
+                                                        dockedOffset_ == target)) {
+    return;
+  }
+  dockedSlide_->stop();
+  dockedSlide_->setStartValue(dockedOffset_);
+  dockedSlide_->setEndValue(target);
+  dockedSlide_->start();
+}
+
 void HomePage::placeDockedComposer() {
   if (!docked_) return;
-  // While the copy composer is open on a wide window the docked one steps aside.
-  const bool copying = env_.controller->overlayManager()->copyWithAdditionsState().has_value();
-  docked_->setVisible(!copying);
   const int height = docked_->sizeHint().height();
   const int width = dashboardView_ ? dashboardView_->width() : body_->width();
-  docked_->setGeometry(0, body_->height() - height, width, height);
+  docked_->setGeometry(0, body_->height() - height + int(std::lround(height * dockedOffset_)), width, height);
   docked_->raise();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QHBoxLayout;
+class QVariantAnimation;
 class QVBoxLayout;
 
 class QLabel;
@@ -75,6 +76,8 @@ class HomePage : public QWidget {
   // wide windows), the creator card of a lane section, the copy-with-changes card of a tile.
   QWidget* dockedComposer() const { return docked_; }
   double bottomAiOverlayHeight() const { return bottomAiOverlayHeight_; }
+  // The docked composer's slide out of the way while the copy composer is open (340 ms).
+  QVariantAnimation* dockedComposerSlide() const { return dockedSlide_; }
   // The floating creator or copy card (the controller's overlay manager holds them).
   QWidget* composerCard() const;
   void showCreatorCard(qint64 lane, qint64 section);
@@ -109,6 +112,7 @@ class HomePage : public QWidget {
   void updateSidePanel();
   void placeOverlay();
   void placeDockedComposer();
+  void slideDockedComposer();
   void onBottomAiOverlayLayout(QSize size);
   void applyBottomPadding();
   void showPendingNotices();
@@ -136,6 +140,9 @@ class HomePage : public QWidget {
   ui::components::Subscription copyStateSubscription_;
   // The bottom composer's last measured height: the dashboard keeps it free below its last row.
   double bottomAiOverlayHeight_ = 0;
+  // How far the docked composer has slid down out of the way, 0 (in place) to 1 (its height).
+  QVariantAnimation* dockedSlide_ = nullptr;
+  double dockedOffset_ = 0;
 };
 
 }  // namespace vadavuv::home

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAbstractAnimation>
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
@@ -652,6 +653,12 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   auto& p = open(1300);
   OverlayManager* overlays = controller->overlayManager();
   const auto widgets = controller->currentDashboardWidgets();
+  // The docked composer lies over the grid's bottom edge, which keeps its measured height free.
+  test::processPendingEvents();
+  ASSERT_TRUE(p.dockedComposer());
+  EXPECT_GT(p.bottomAiOverlayHeight(), 0.0);
+  EXPECT_EQ(grid()->bottomPadding(), p.bottomAiOverlayHeight());
+  EXPECT_EQ(p.dockedComposer()->height(), int(p.bottomAiOverlayHeight()));
   p.showCopyWithAdditions(widgets[0], std::nullopt);
   ASSERT_TRUE(overlays->copyCard());
   ASSERT_TRUE(overlays->copyWithAdditionsState());
@@ -662,6 +669,15 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   EXPECT_EQ(card.top(), 20);
   EXPECT_EQ(card.right() + 1, p.width() - 20);
   EXPECT_TRUE(overlays->copyCard()->findChild<CopyWithAdditionsChatInterface*>());
+  // The docked composer slides down out of the way, takes no input, and leaves no padding.
+  ASSERT_TRUE(p.dockedComposer());
+  ASSERT_EQ(p.dockedComposerSlide()->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(p.dockedComposerSlide()->duration(), 340);
+  test::finishAnimations(&p);
+  QWidget* body = p.dockedComposer()->parentWidget();
+  EXPECT_EQ(p.dockedComposer()->geometry().top(), body->height());
+  EXPECT_TRUE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_EQ(grid()->bottomPadding(), 0.0);
   p.showCopyWithAdditions(widgets[1], std::nullopt);
   test::processPendingEvents();
   int shown = 0;
@@ -673,6 +689,11 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   test::processPendingEvents();
   EXPECT_FALSE(overlays->copyCard());
   EXPECT_FALSE(overlays->copyWithAdditionsState());
+  // Closed, the composer slides back over the dashboard's bottom edge.
+  test::finishAnimations(&p);
+  ASSERT_TRUE(p.dockedComposer());
+  EXPECT_EQ(p.dockedComposer()->geometry().bottom(), p.dockedComposer()->parentWidget()->height() - 1);
+  EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
   p.resize(600, 800);
   test::processPendingEvents();

@@ -36,6 +36,7 @@ class DashboardGrid : public QWidget {
 
   void setPhone(bool phone);
   void setBottomPadding(double padding);
+  double bottomPadding() const { return bottomPadding_; }
   ui::DraggableDashboardGrid* grid() const { return grid_; }
   int columns() const { return cachedColumns_; }
   bool showsEmptyState() const;
