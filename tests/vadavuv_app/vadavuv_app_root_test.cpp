@@ -506,6 +506,11 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   tabs->myRoutesTab()->click();
   EXPECT_EQ(page->currentTab(), 1);
   EXPECT_TRUE(tabs->myRoutesTab()->isChecked());
+  // The selection's fill moves over 160 ms.
+  auto* fade = tabs->myRoutesTab()->findChild<QVariantAnimation*>("explorerTabFade");
+  ASSERT_TRUE(fade);
+  EXPECT_EQ(fade->duration(), 160);
+  EXPECT_EQ(fade->endValue().toDouble(), 1.0);
   tabs->sessionsTab()->click();
   EXPECT_EQ(page->currentTab(), 0);
   // Back on Home the top bar carries the dashboard commands instead.

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -37,13 +38,27 @@ namespace {
 // One tab of the explorer's tab switch: filled, bold and dotted while selected.
 class ExplorerTabButton : public QAbstractButton {
  public:
-  ExplorerTabButton(const QString& title, ui::LucideIcon icon, QWidget* parent) : QAbstractButton(parent), icon_(icon) {
+  ExplorerTabButton(const QString& title, ui::LucideIcon icon, QWidget* parent)
+      : QAbstractButton(parent), icon_(icon), fade_(new QVariantAnimation(this)) {
     setText(title);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     QFont f = font();
     f.setPixelSize(13);
     setFont(f);
+    // The selection's fill comes and goes over 160 ms.
+    fade_->setObjectName(QStringLiteral("explorerTabFade"));
+    fade_->setDuration(160);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+      level_ = v.toDouble();
+      update();
+    });
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+      fade_->stop();
+      fade_->setStartValue(level_);
+      fade_->setEndValue(on ? 1.0 : 0.0);
+      fade_->start();
+    });
   }
   QSize sizeHint() const override {
     QFont bold = font();
@@ -60,9 +75,10 @@ class ExplorerTabButton : public QAbstractButton {
     QColor fill = scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary;
     const QColor fg = on ? (scheme.onPrimaryContainer.isValid() ? scheme.onPrimaryContainer : scheme.onPrimary)
                          : scheme.onSurfaceVariant;
-    if (on) {
+    if (level_ > 0.0) {
       QPainterPath path;
       path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+      fill.setAlphaF(fill.alphaF() * level_);
       p.fillPath(path, fill);
     }
     ui::paintLucideIcon(p, QRectF(10, (height() - 16) / 2.0, 16, 16), icon_, fg, 15);
@@ -82,6 +98,8 @@ class ExplorerTabButton : public QAbstractButton {
 
  private:
   ui::LucideIcon icon_;
+  QVariantAnimation* fade_;
+  double level_ = 0.0;
 };
 
 // A column's values day by day, on a page of their own.
