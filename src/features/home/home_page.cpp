@@ -474,9 +474,15 @@ void HomePage::updateDockedComposer() {
   docked_->show();
 }
 
+bool HomePage::copyCardShown() const {
+  // Narrower windows show no copy card (only the state is set), so nothing makes room for one.
+  return env_.controller->overlayManager()->copyWithAdditionsState().has_value() &&
+         window()->width() >= BaseAiChatOverlay::kMinWindowWidth;
+}
+
 void HomePage::slideDockedComposer() {
   // While the copy composer is open the docked one slides down out of the way and takes no input.
-  const bool copying = env_.controller->overlayManager()->copyWithAdditionsState().has_value();
+  const bool copying = copyCardShown();
   const double target = copying ? 1.0 : 0.0;
   if (docked_) docked_->setAttribute(Qt::WA_TransparentForMouseEvents, copying);
   if (dockedSlide_->endValue().toDouble() == target && (dockedSlide_->state() == QAbstractAnimation::Running ||
@@ -504,7 +510,7 @@ void HomePage::onBottomAiOverlayLayout(QSize size) {
 }
 
 void HomePage::applyBottomPadding() {
-  const bool copying = env_.controller->overlayManager()->copyWithAdditionsState().has_value();
+  const bool copying = copyCardShown();
   const double padding = docked_ && !copying ? bottomAiOverlayHeight_ : 0.0;
   if (auto* grid = qobject_cast<DashboardGrid*>(dashboardView_)) grid->setBottomPadding(padding);
   if (auto* lanes = qobject_cast<HomeLaneDashboardView*>(dashboardView_)) lanes->setBottomPadding(padding);
@@ -589,6 +595,8 @@ void HomePage::resizeEvent(QResizeEvent* event) {
     if (chooseView() != view_) refreshView();
     updateSidePanel();
     updateDockedComposer();
+    slideDockedComposer();
+    applyBottomPadding();
   });
 }
 

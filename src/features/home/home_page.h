@@ -113,6 +113,7 @@ class HomePage : public QWidget {
   void placeOverlay();
   void placeDockedComposer();
   void slideDockedComposer();
+  bool copyCardShown() const;
   void onBottomAiOverlayLayout(QSize size);
   void applyBottomPadding();
   void showPendingNotices();

@@ -695,6 +695,15 @@ TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePho
   EXPECT_EQ(p.dockedComposer()->geometry().bottom(), p.dockedComposer()->parentWidget()->height() - 1);
   EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
+  // Between 850 and 900 px no card shows, so the docked composer stays where it is.
+  p.showCopyWithAdditions(widgets[0], std::nullopt);
+  ASSERT_TRUE(overlays->copyWithAdditionsState());
+  EXPECT_FALSE(overlays->copyCard());
+  test::finishAnimations(&p);
+  ASSERT_TRUE(p.dockedComposer());
+  EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  controller->hideCopyWithAdditionsOverlay();
+
   p.resize(600, 800);
   test::processPendingEvents();
   auto* list = qobject_cast<MobileDashboardList*>(p.dashboardView());
