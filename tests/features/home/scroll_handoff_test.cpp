@@ -114,6 +114,18 @@ TEST(ScrollHandoffToPrimary, AnInnerScrollViewReachingItsEndCarriesThePage) {
   EXPECT_EQ(p.page()->value(), 30);
   ASSERT_TRUE(p.handoff->lastMetrics());
   EXPECT_EQ(p.handoff->lastMetrics()->pixels, own->maximum());
+
+  // A scroll view the content adds later (a table that arrives with its rows) reports as well.
+  auto* later = new QScrollArea(inner->widget());
+  auto* rows = new QWidget;
+  rows->setFixedSize(100, 500);
+  later->setWidget(rows);
+  later->setFixedSize(100, 100);
+  later->show();
+  test::processPendingEvents();
+  p.page()->setValue(100);
+  later->verticalScrollBar()->setValue(later->verticalScrollBar()->maximum());
+  EXPECT_EQ(p.page()->value(), 100 + later->verticalScrollBar()->maximum());
 }
 
 // The measured child reports after each layout that changed its size, and only then.

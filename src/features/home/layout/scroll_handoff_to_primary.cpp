@@ -111,7 +111,8 @@ void ScrollHandoffToPrimary::hook(QObject* object) {
 }
 
 bool ScrollHandoffToPrimary::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ChildAdded) {
+  // A child is looked at once it is whole (polished): while it is being made it is no scroll view yet.
+  if (event->type() == QEvent::ChildPolished) {
     QObject* child = static_cast<QChildEvent*>(event)->child();
     if (child && child->isWidgetType()) hook(child);
   } else if (event->type() == QEvent::Wheel && pointerSignals_ && !handedOff_) {
