@@ -21,6 +21,7 @@
 #include "navigation/mobile/dashboard_tab_strip.h"
 #include "navigation/mobile/mobile_add_sheet.h"
 #include "navigation/main_navigation_controller.h"
+#include "navigation/page_table.h"
 #include "navigation/sign_in_state.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -340,10 +341,11 @@ void BaseNavigation::showMorePagesSheet() {
     QString label;
     const char* name;
   };
-  const std::vector<Entry> entries{{1, ui::LucideIcon::bike, QStringLiteral("Sessions"), "morePagesSessions"},
-                                   {2, ui::LucideIcon::bed, QStringLiteral("Sleep"), "morePagesSleep"},
-                                   {3, ui::LucideIcon::chartLine, QStringLiteral("Metrics"), "morePagesMetrics"},
-                                   {4, ui::LucideIcon::calendarDays, QStringLiteral("Planning"), "morePagesPlanning"}};
+  const std::vector<Entry> entries{
+      {kSessionsExplorerPage, ui::LucideIcon::bike, QStringLiteral("Sessions"), "morePagesSessions"},
+      {kSleepExplorerPage, ui::LucideIcon::bed, QStringLiteral("Sleep"), "morePagesSleep"},
+      {kMetricsExplorerPage, ui::LucideIcon::chartLine, QStringLiteral("Metrics"), "morePagesMetrics"},
+      {kPlanningPage, ui::LucideIcon::calendarDays, QStringLiteral("Planning"), "morePagesPlanning"}};
   std::weak_ptr<MainNavigationController> weak = controller_;
   std::vector<SheetAction> actions;
   for (const Entry& e : entries) {
