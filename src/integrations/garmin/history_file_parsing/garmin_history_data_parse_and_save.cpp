@@ -2,8 +2,12 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
@@ -77,6 +81,47 @@ class DatedRecords {
   std::map<QString, std::size_t> index_;
   std::vector<std::pair<QString, Json>> order_;
 };
+
+// The seconds since the epoch a record's night covers, when it says.
+std::optional<std::pair<qint64, qint64>> garminNightWindow(const Json& record) {
+  const auto start = record.find("startTimeInSeconds");
+  if (start == record.end() || !start->is_number()) return std::nullopt;
+  const qint64 from = static_cast<qint64>(start->get<double>());
+  const auto duration = record.find("durationInSeconds");
+  const qint64 length = duration != record.end() && duration->is_number() ? static_cast<qint64>(duration->get<double>()) : 0;
+  return std::pair<qint64, qint64>{from, from + std::max<qint64>(length, 0)};
+}
+
+// A FIT night is dated by the day it starts, the export's JSON nights by the day they end: each
+// FIT night joins the JSON night whose window it shares, so one night is one record and its
+// series are not merged into the night before.
+DatedRecords garminPairFitNights(const DatedRecords& json, const DatedRecords& fit) {
+  std::vector<std::pair<QString, std::pair<qint64, qint64>>> jsonWindows;
+  for (const auto& [jsonDate, jsonRecord] : json.entries()) {
+    if (const auto window = garminNightWindow(jsonRecord)) jsonWindows.emplace_back(jsonDate, *window);
+  }
+  DatedRecords out;
+  for (const auto& [date, record] : fit.entries()) {
+    const auto window = garminNightWindow(record);
+    std::optional<QString> paired;
+    if (window) {
+      for (const auto& [jsonDate, otherWindow] : jsonWindows) {
+        const auto* other = &otherWindow;
+        const bool overlaps = other->second > other->first
+                                  ? other->first < window->second && window->first < other->second
+                                  : window->first <= other->first && other->first <= window->second;
+        if (overlaps) {
+          paired = jsonDate;
+          break;
+        }
+      }
+    }
+    Json night = record;
+    if (paired) night["calendarDate"] = paired->toStdString();
+    out.put(night);
+  }
+  return out;
+}
 
 QString kindLabel(GarminHistoryFileType kind) { return garminHistoryFileTypeName(kind); }
 
@@ -352,7 +397,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     }
   };
   if (!jsonSleep.entries().empty() || !fitSleep.entries().empty()) {
-    mergeAndSave(jsonSleep, fitSleep, QStringLiteral("sleepData"), QStringLiteral("sleepData"), 0.7,
+    mergeAndSave(jsonSleep, garminPairFitNights(jsonSleep, fitSleep), QStringLiteral("sleepData"), QStringLiteral("sleepData"), 0.7,
                  QStringLiteral("Merging sleep data..."), true);
   }
   if (report.cancelled) return report;
