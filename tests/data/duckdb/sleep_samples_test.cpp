@@ -130,6 +130,12 @@ TEST_F(SleepSamplesTest, ABatchStoresEveryNightButTheOneThatFailsWhichKeepsItsPr
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_samples")), rows);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_mapping")), 4);
   EXPECT_TRUE(saveSleepNights(service_.get(), {}).empty());
+  // A night given twice in one batch ends as the later one.
+  EXPECT_EQ(saveSleepNights(service_.get(),
+                            {garminSleepNight(QStringLiteral("g-a"), std::nullopt, std::nullopt, hr(t0, 60), std::nullopt),
+                             garminSleepNight(QStringLiteral("g-a"), std::nullopt, std::nullopt, hr(t0, 61), std::nullopt)}),
+            (std::vector<bool>{true, true}));
+  EXPECT_EQ(read(QStringLiteral("g-a")).hrSamples, (std::map<QDateTime, int>{{utcMs(kNightMs).toLocalTime(), 61}}));
 }
 
 TEST_F(SleepSamplesTest, ReaderGivesEntriesForEveryIdAndNothingForNone) {

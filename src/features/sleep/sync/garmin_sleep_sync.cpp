@@ -44,6 +44,9 @@ std::optional<QString> garminJsonText(const Json& summary, const char* key) {
 
 enum class GarminWrite { replace, upsert };
 
+// Nights the sync saves in one batch.
+constexpr std::size_t kGarminSyncBatchNights = 28;
+
 // {"60": v} after a start in seconds as {"<epoch ms>": v}; phase names as the store's Garmin codes
 // (awake 0, light 1, deep 2, rem 3).
 // Negative readings (no measurement) are left out: the store holds none.
@@ -292,6 +295,23 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
   GarminSleepSyncResult result;
   std::vector<Json> summaries;
   std::vector<QString> names;
+  // The fetched nights are saved in batches, so a long history holds few in memory at once.
+  auto flush = [&] {
+    auto nights = garminSaveSummaries(stores, summaries, devices, GarminWrite::replace,
+                                      GarminSleepSeriesKeys::epochMilliseconds);
+    for (std::size_t i = 0; i < nights.size(); ++i) {
+      if (nights[i].error) {
+        ++result.failed;
+        getLogger().error(QStringLiteral("Failed to sync Garmin sleep file ") + names[i] + QStringLiteral(": ") +
+                          garminFailureText(nights[i].error));
+        continue;
+      }
+      result.stored.push_back(std::move(nights[i].saved->row));
+      getLogger().debug(QStringLiteral("Saved garmin sleep file: ") + names[i]);
+    }
+    summaries.clear();
+    names.clear();
+  };
   for (const QString& file : sleepFiles) {
     if (stopRequested && stopRequested()) break;
     try {
@@ -319,20 +339,9 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
       getLogger().error(QStringLiteral("Failed to sync Garmin sleep file ") + file + QStringLiteral(": ") +
                         garminFailureText(std::current_exception()));
     }
+    if (summaries.size() >= kGarminSyncBatchNights) flush();
   }
-  // The fetched nights in one batch.
-  auto nights = garminSaveSummaries(stores, summaries, devices, GarminWrite::replace,
-                                    GarminSleepSeriesKeys::epochMilliseconds);
-  for (std::size_t i = 0; i < nights.size(); ++i) {
-    if (nights[i].error) {
-      ++result.failed;
-      getLogger().error(QStringLiteral("Failed to sync Garmin sleep file ") + names[i] + QStringLiteral(": ") +
-                        garminFailureText(nights[i].error));
-      continue;
-    }
-    result.stored.push_back(std::move(nights[i].saved->row));
-    getLogger().debug(QStringLiteral("Saved garmin sleep file: ") + names[i]);
-  }
+  flush();
   return result;
 }
 
