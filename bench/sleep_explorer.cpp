@@ -142,7 +142,13 @@ void generate(db::VadavuvDatabase& database, duck::DuckDBService& duck) {
     }
     hr += QLatin1Char('}');
     hrv += QLatin1Char('}');
-    const QString levels = QStringLiteral(R"({"0": "light", "5400": "deep", "10800": "rem", "16200": "light"})");
+    // The sample store takes epoch-millisecond keys and its Garmin codes (light 1, deep 2, rem 3),
+    // not the row's offsets and names.
+    const QString levels = QStringLiteral(R"({"%1": 1, "%2": 2, "%3": 3, "%4": 1})")
+                               .arg(start.toMSecsSinceEpoch())
+                               .arg(start.addSecs(5400).toMSecsSinceEpoch())
+                               .arg(start.addSecs(10800).toMSecsSinceEpoch())
+                               .arg(start.addSecs(16200).toMSecsSinceEpoch());
     duck::saveGarminSleepSamples(&duck, QStringLiteral("garmin-%1").arg(n), hrv, std::nullopt, hr, levels);
   }
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include "export_fixture.h"
+#include "features/sleep/data/sleep_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
@@ -29,11 +30,11 @@ std::int64_t localMs(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 constexpr std::uint16_t kSleepLevel = 275, kSleepAssessment = 346, kMonitoring = 55, kStress = 227, kDeviceInfo = 23,
                         kRecord = 20;
 
-std::vector<std::uint8_t> sleepFile(int startHour, int startMinute) {
+std::vector<std::uint8_t> sleepFile(int startHour, int startMinute, int day = 9) {
   fitfix::FitFixture fit;
   fit.fileId({{fitfix::fid::type, i(49)}, {fitfix::fid::manufacturer, i(1)}});
   fit.message(kDeviceInfo, {{1, i(9)}, {2, i(1)}, {3, i(3990001)}, {4, i(4315)}});
-  const std::int64_t start = localMs(2024, 3, 9, startHour, startMinute);
+  const std::int64_t start = localMs(2024, 3, day, startHour, startMinute);
   const int levels[] = {2, 3, 4, 1, 2};  // light, deep, rem, awake, light
   const int offsets[] = {0, 1800, 3600, 5400, 6000};
   for (int k = 0; k < 5; ++k) fit.message(kSleepLevel, {{253, i(start + offsets[k] * 1000LL)}, {0, i(levels[k])}});
@@ -154,6 +155,49 @@ TEST_F(GarminWellnessImportTest, FitSleepSamplesReachTheStoreOnTheirNightAndJson
   });
   EXPECT_GT(firstSample, localMs(2024, 3, 9, 0, 0)) << "the samples must lie on their night, not in 1970";
   EXPECT_LT(firstSample, localMs(2024, 3, 11, 0, 0));
+}
+
+TEST_F(GarminWellnessImportTest, EachFitNightJoinsTheJsonNightItOverlapsWithItsPhasesAtTheirInstants) {
+  // Two nights from 23:05. The FIT files are dated by the day a night starts, the JSON summaries
+  // by the day it ends, and the first summary starts five minutes before its FIT file.
+  const QString root = dir_.filePath(QStringLiteral("export/DI_CONNECT"));
+  auto asBytes = [](const std::vector<std::uint8_t>& b) {
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+  };
+  testing::writeZip(root + QStringLiteral("/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip"),
+                    {{"2024-03-09_sleep.fit", asBytes(sleepFile(23, 5, 9))}, {"2024-03-10_sleep.fit", asBytes(sleepFile(23, 5, 10))}});
+  testing::writeFile(root + QStringLiteral("/DI-Connect-Wellness/1_sleepData.json"),
+                     R"([{"calendarDate": "2024-03-10", "sleepStartTimestampGMT": "2024-03-09T21:00:00.0",
+                          "sleepEndTimestampGMT": "2024-03-09T22:45:00.0", "lightSleepSeconds": 999},
+                         {"calendarDate": "2024-03-11", "sleepStartTimestampGMT": "2024-03-10T21:05:00.0",
+                          "sleepEndTimestampGMT": "2024-03-10T22:45:00.0", "lightSleepSeconds": 998}])");
+  GarminHistoryImportServices services;
+  services.database = db_.get();
+  services.analytical = duck_.get();
+  services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+  history::ExportImportOptions options;
+  options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
+  QDir().mkpath(options.limits.scratchParent);
+  const auto report = GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
+      services, {GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyActivity}, {}, false,
+      dir_.filePath(QStringLiteral("export")), options);
+  EXPECT_EQ(report.counts.at(QStringLiteral("sleepData")), 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps")), 2);  // one row per night
+
+  using P = sleep::SleepPhase;
+  for (int night : {9, 10}) {
+    const QString id = QStringLiteral("garmin_sleep_2024-03-%1").arg(night + 1);
+    const auto stored = sleep::getSleepByIdWithSamples(*db_, duck_.get(), id);
+    ASSERT_TRUE(stored) << id.toStdString();
+    EXPECT_EQ(*stored->lightSleepDuration, night == 9 ? 999 : 998);
+    auto at = [night](int h, int m) { return QDateTime::fromMSecsSinceEpoch(localMs(2024, 3, night + (h < 12), h, m)); };
+    // The night's own phases, each at its FIT instant.
+    const sleep::Hypnogram expected{{at(23, 5), P::light}, {at(23, 35), P::deep}, {at(0, 5), P::rem},
+                                    {at(0, 35), P::awake}, {at(0, 45), P::light}};
+    EXPECT_EQ(stored->hypnogram, expected) << id.toStdString();
+    ASSERT_FALSE(stored->hrSamples.empty()) << id.toStdString();
+    EXPECT_EQ(stored->hrSamples.begin()->first, at(23, 5).addSecs(1)) << id.toStdString();  // 1.499 s: whole seconds
+  }
 }
 
 }  // namespace

@@ -318,6 +318,7 @@ void BasicGraphWidget::rebuild() {
   ui::ChartValueAxisSpec left;
   left.visible = c.showYLabels;
   left.labelFormatter = unitLabels(axisMetric(ui::YAxisSide::left));
+  left.clockSteps = ui::isDurationMetric(axisMetric(ui::YAxisSide::left));
   if (c.startYAxisFromZero) left.minimum = 0.0;
   chart_->configureValueAxis(ui::kPrimaryValueAxis, left);
   std::optional<ui::ChartAxisId> right;
@@ -329,6 +330,7 @@ void BasicGraphWidget::rebuild() {
       spec.visible = c.showYLabels;
       spec.grid = false;
       spec.labelFormatter = unitLabels(axisMetric(ui::YAxisSide::right));
+      spec.clockSteps = ui::isDurationMetric(axisMetric(ui::YAxisSide::right));
       if (c.startYAxisFromZero) spec.minimum = 0.0;
       right = chart_->addValueAxis(spec);
     }

@@ -60,6 +60,9 @@ struct ChartAnnotation {
   bool pinToBottom = false;
 };
 
+// The least clock unit at or above an automatic step of `seconds` (see clockSteps below).
+double clockTickStep(double seconds);
+
 struct ChartValueAxisSpec {
   ChartAxisSide side = ChartAxisSide::left;
   QString title;  // drawn beside the axis; empty draws none
@@ -74,6 +77,9 @@ struct ChartValueAxisSpec {
   double rangePadding = 0.05;
   // Fixed distance between labelled ticks (0: automatic), such as 1 for a label per stage.
   double tickStep = 0.0;
+  // Values in seconds (durations): automatic steps are whole clock units (1, 2, 5, 10, 15, 30 s,
+  // the same in minutes, 1, 2, 3, 6, 12 h, whole days), so labels read 02:00:00 rather than 01:23:20.
+  bool clockSteps = false;
 };
 
 struct ChartLineSeriesSpec {

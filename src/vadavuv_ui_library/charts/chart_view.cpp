@@ -21,7 +21,18 @@ double FormatterTicker::getTickStep(const QCPRange& range) {
     while (range.size() / s > maxTicks) s *= 2.0;
     return s;
   }
-  return QCPAxisTicker::getTickStep(range);
+  const double automatic = QCPAxisTicker::getTickStep(range);
+  if (clockSteps) return clockTickStep(automatic);
+  return automatic;
+}
+
+double clockTickStep(double seconds) {
+  static constexpr double kUnits[] = {1,   2,   5,    10,   15,   30,   60,    120,   300,   600,
+                                      900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
+  for (double unit : kUnits) {
+    if (seconds <= unit) return unit;
+  }
+  return std::ceil(seconds / 86400.0) * 86400.0;
 }
 
 QVector<double> FormatterTicker::createSubTickVector(int subTickCount, const QVector<double>& ticks) {
@@ -128,6 +139,7 @@ void ChartView::Impl::applyAxisSpec(ChartAxisId id) {
   styleAxis(a, spec.grid);
   valueTickers[static_cast<std::size_t>(id)]->formatter = spec.labelFormatter;
   valueTickers[static_cast<std::size_t>(id)]->step = spec.tickStep;
+  valueTickers[static_cast<std::size_t>(id)]->clockSteps = spec.clockSteps;
 }
 
 std::pair<double, double> ChartView::Impl::dataExtent() const {

@@ -22,6 +22,8 @@ class FormatterTicker : public QCPAxisTicker {
   double maxTicks = 40.0;
   // Category axes: the tick marks stand half a step either side of each label.
   bool betweenTicks = false;
+  // Values in seconds: automatic steps are whole clock units (ChartValueAxisSpec::clockSteps).
+  bool clockSteps = false;
 
  protected:
   double getTickStep(const QCPRange& range) override;

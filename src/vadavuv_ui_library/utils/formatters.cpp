@@ -256,6 +256,11 @@ QString attemptToFormatVariableData(const QString& key, const QVariant& value, b
   return plainText(value);
 }
 
+bool isDurationMetric(const QString& key) {
+  const auto group = groupOf(metricName(key));
+  return group == Group::duration || group == Group::hm;
+}
+
 QString printDuration(Duration d) {
   const bool negative = d.count() < 0;
   const qint64 us = negative ? -d.count() : d.count();

@@ -15,6 +15,9 @@ using Duration = std::chrono::microseconds;
 QString attemptToFormatVariableData(const QString& key, const QVariant& value,
                                     bool useImperialUnits = false);
 
+// Whether the metric's values are durations in seconds, written as such above.
+bool isDurationMetric(const QString& key);
+
 // [-]HH:MM:SS, hours growing past two digits when needed.
 QString printDuration(Duration d);
 // [-]H:MM:SS padded on the left with "0" to eight characters.

@@ -5,6 +5,7 @@
 #include "utils/date_time.h"
 #include "utils/date_time_range.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 
 #include <cmath>
 
@@ -197,6 +198,40 @@ TEST(BasicGraphWidget, CategoryLabelsBetweenTicksAndMonthAndWeekAxesOverWholePer
   config.periodOverPeriodComparison = true;
   graph.setGraph(config, entries, range);
   EXPECT_FALSE(graph.chart()->xBounds()) << "comparison leaves the week axis to the data";
+}
+
+TEST(BasicGraphWidget, ADurationAxisStepsInWholeClockUnits) {
+  auto nights = child("d", "sleep.duration", 0);
+  nights.calculationType = ui::CalculationType::sum;
+  std::vector<Json> rows;
+  const double seconds[] = {27000, 28320, 26100};
+  for (int i = 0; i < 3; ++i) {
+    rows.push_back(Json{{"date", core::dateTimeValue(DateTime::fromQDateTime(day(i + 1)))}, {"sleep.duration", seconds[i]}});
+  }
+  std::vector<ui::VadavuvVariableWithData> entries(1);
+  entries[0].variable = nights;
+  entries[0].data = rows;
+  BasicGraphWidget graph;
+  graph.resize(600, 300);
+  ui::GraphConfiguration config;
+  config.metrics = {nights};
+  config.startYAxisFromZero = true;
+  graph.setGraph(config, entries);
+  graph.chart()->plot()->replot();
+  const QVector<double> ticks = graph.chart()->plot()->yAxis->tickVector();
+  ASSERT_GE(ticks.size(), 3);
+  for (double t : ticks) EXPECT_DOUBLE_EQ(std::fmod(t, 3600.0), 0.0) << t;  // 02:00:00, not 01:23:20
+  EXPECT_EQ(graph.chart()->plot()->yAxis->tickVectorLabels().value(1), QStringLiteral("02:00:00"));
+
+  // Other values keep the plain automatic steps; the step rule itself by table.
+  struct Case {
+    double automatic;
+    double clock;
+  };
+  for (const Case& c : {Case{0.4, 1}, Case{4, 5}, Case{20, 30}, Case{50, 60}, Case{250, 300}, Case{5000, 7200},
+                        Case{20000, 21600}, Case{100000, 172800}}) {
+    EXPECT_DOUBLE_EQ(ui::clockTickStep(c.automatic), c.clock) << c.automatic;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
 
+#include <QString>
+
+#include <cmath>
+
 namespace vadavuv::integrations::garmin {
 
 namespace {
@@ -57,6 +61,23 @@ Json preferMap(const Json* a, const Json* b) {
   return b ? *b : Json();
 }
 
+std::optional<qint64> wholeSeconds(const Json* v) {
+  if (!present(v) || !v->is_number()) return std::nullopt;
+  return static_cast<qint64>(std::llround(v->get<double>()));
+}
+
+// An offset-keyed map moved by `delta` seconds (keys that are no offsets are kept as they are).
+Json shiftedOffsets(const Json* map, qint64 delta) {
+  if (!map || !map->is_object() || delta == 0) return map ? *map : Json();
+  Json out = Json::object();
+  for (auto it = map->begin(); it != map->end(); ++it) {
+    bool ok = false;
+    const qint64 offset = QString::fromStdString(it.key()).toLongLong(&ok);
+    out[ok ? std::to_string(offset + delta) : it.key()] = it.value();
+  }
+  return out;
+}
+
 void addMissing(Json& out, const Json& secondary) {
   for (auto it = secondary.begin(); it != secondary.end(); ++it) {
     if (!out.contains(it.key())) out[it.key()] = it.value();
@@ -104,9 +125,15 @@ std::optional<Json> mergeSleepData(const std::optional<Json>& primary, const std
   for (const char* key : {"summaryId", "calendarDate"}) out[key] = preferString(mergeField(p, key), mergeField(s, key));
   for (const char* key : numbers) out[key] = preferNumber(mergeField(p, key), mergeField(s, key));
   out["validation"] = preferString(mergeField(p, "validation"), mergeField(s, "validation"));
+  // The secondary's series count from its own start: moved onto the merged start, so a night's
+  // phases and readings keep their instants when the two records start apart.
+  const auto mergedStart = wholeSeconds(mergeField(out, "startTimeInSeconds"));
+  const auto secondaryStart = wholeSeconds(mergeField(s, "startTimeInSeconds"));
+  const qint64 delta = mergedStart && secondaryStart ? *secondaryStart - *mergedStart : 0;
   for (const char* key : {"sleepLevelsMap", "heartRateSamples", "hrvSamples", "stressSamples", "timeOffsetSleepSpo2",
                           "timeOffsetSleepRespiration"}) {
-    out[key] = mergeStringKeyedMap(mergeField(s, key), mergeField(p, key));
+    const Json secondarySeries = shiftedOffsets(mergeField(s, key), delta);
+    out[key] = mergeStringKeyedMap(mergeField(s, key) ? &secondarySeries : nullptr, mergeField(p, key));
   }
   out["overallSleepScore"] = preferMap(mergeField(p, "overallSleepScore"), mergeField(s, "overallSleepScore"));
   out["sleepScores"] = mergeStringKeyedMap(mergeField(s, "sleepScores"), mergeField(p, "sleepScores"));
