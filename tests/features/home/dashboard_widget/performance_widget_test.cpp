@@ -1,8 +1,8 @@
 #include "dependency_injection/service_registry.h"
 #include "support/event_driving.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
-#include "features/home/dashboard_widget/widgets/performance_widget_content.h"
-#include "features/home/dashboard_widget/widgets/pmc_data.h"
+#include "features/home/dashboard_widget/performance/performance_widget_content.h"
+#include "features/home/dashboard_widget/performance/pmc_data.h"
 #include "features/training/load/training_load_data.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "features/home/dashboard_widget/widgets/performance_widget_content.h"
+#include "features/home/dashboard_widget/performance/performance_widget_content.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"

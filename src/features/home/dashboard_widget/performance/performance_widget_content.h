@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/home/dashboard_widget/widgets/pmc_data.h"
+#include "features/home/dashboard_widget/performance/pmc_data.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QWidget>
