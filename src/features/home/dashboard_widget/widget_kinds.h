@@ -1,0 +1,101 @@
+#pragma once
+
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "widget_spec/widget_enums.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::ui {
+struct VadavuvWidgetSpecV2;
+}
+namespace vadavuv::ui::components {
+class AbstractVadavuvWidgetController;
+}
+
+namespace vadavuv::home {
+
+struct WidgetContentCallbacks;
+
+// The table of widget kinds: one row per `WidgetView`, saying how the home page makes the
+// kind's controller, content and editor, and when it can. A new kind is its folder (controller,
+// query view, editor, state notifier) and its row here.
+
+// The data a new widget of the kind starts with.
+enum class WidgetStartData { analyticsQuery, entitySelection, staticContent };
+
+// How the add/edit dialog edits the kind.
+enum class WidgetEditorForm {
+  none,         // "Can't edit this widget"
+  own,          // the kind's editor is the whole form
+  belowHeader,  // the header editor, then the kind's (or a "not available yet" text without one)
+};
+
+struct WidgetContentRequest {
+  ServiceRegistry& registry;
+  const ui::VadavuvWidgetSpecV2& spec;
+  const WidgetContentCallbacks& callbacks;
+  // The chart's controller tag when not its document's id.
+  const std::optional<QString>& controllerTag;
+  bool isFullScreen;
+  QWidget* parent;
+};
+
+struct WidgetEditorRequest {
+  ServiceRegistry& registry;
+  // The working copy the editor starts from, and the one at the time of an edit.
+  const ui::VadavuvWidgetSpecV2& widget;
+  std::function<ui::VadavuvWidgetSpecV2()> current;
+  // Every edit, as a whole new document.
+  std::function<void(const ui::VadavuvWidgetSpecV2&)> onChanged;
+  QWidget* parent;
+};
+
+struct WidgetEditor {
+  QWidget* widget = nullptr;
+  // A document from outside (the assistant, the header editor's edit) handed to the editor.
+  std::function<void(const ui::VadavuvWidgetSpecV2&)> setSpec;
+  // The editor takes the dialog's whole height (no stretch below it).
+  bool fills = false;
+};
+
+using WidgetControllerFactory = std::shared_ptr<ui::components::AbstractVadavuvWidgetController> (*)(
+    ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag);
+
+struct WidgetKindRow {
+  ui::WidgetView view;
+  // "Graph", "Query Value", ... as the type drop-down shows it.
+  const char* typeName;
+  ui::LucideIcon icon;
+  // Offered in the type drop-down; the others show a neutral tile text.
+  bool offered;
+  WidgetStartData startData;
+  // Notes and markdown hide their header.
+  bool hidesHeader;
+  // The tile frames the kind's data controller in a card with a title; the others are shown bare.
+  bool tileController;
+  // Makes (`tag` null) or finds-or-makes under `tag` the kind's controller; null when the
+  // registry lacks a service it needs. Null for kinds without a controller.
+  WidgetControllerFactory controller;
+  // Whether the registry has what `controller` needs.
+  bool (*canMakeController)(ServiceRegistry& registry);
+  // The tile's content; null shows "This widget type is not available yet."
+  QWidget* (*content)(const WidgetContentRequest& request);
+  WidgetEditorForm editorForm;
+  WidgetEditor (*editor)(const WidgetEditorRequest& request);
+};
+
+// Every kind, in `WidgetView` order.
+const std::vector<WidgetKindRow>& widgetKinds();
+const WidgetKindRow& widgetKind(ui::WidgetView view);
+
+}  // namespace vadavuv::home
