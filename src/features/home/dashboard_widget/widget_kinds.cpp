@@ -27,6 +27,7 @@
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/sleep/screens/widgets/recent_sleep_card.h"
 #include "features/sleep/screens/widgets/sleep_clock_graph_reader.h"
 #include "features/training/model/session_with_route.h"
@@ -171,7 +172,10 @@ QWidget* kindRecentSleepContent(const WidgetContentRequest& r) {
 }
 
 QWidget* kindPerformanceContent(const WidgetContentRequest& r) {
-  return new PerformanceWidgetContent(r.registry, r.spec, r.isFullScreen, r.parent);
+  PerformanceWidgetServices services{r.registry.tryFind<db::VadavuvDatabase>(),
+                                     r.registry.tryFind<athlete::AbstractAthleteSettingsRepository>(),
+                                     r.registry.tryFind<duck::DuckDBService>()};
+  return new PerformanceWidgetContent(std::move(services), r.spec, r.isFullScreen, r.parent);
 }
 
 QWidget* kindReadinessContent(const WidgetContentRequest& r) {

@@ -100,8 +100,7 @@ TEST(PerformanceWidget, WithoutAnAnalyticalStoreTheLoadPaneSaysSo) {
 }
 
 TEST(PerformanceWidget, SwitchingPanesBuildsThemAnew) {
-  ServiceRegistry registry;
-  PerformanceWidgetContent content(registry, ui::VadavuvWidgetSpecV2{}, false);
+  PerformanceWidgetContent content(PerformanceWidgetServices{}, ui::VadavuvWidgetSpecV2{}, false);
   QWidget* load = content.pane();
   ASSERT_NE(qobject_cast<PmcWidgetContent*>(load), nullptr);
   content.paneSwitch()->choose(1);
