@@ -12,6 +12,7 @@
 #include "common_components/graph/graph_with_data_query.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/note/note_widget_controller.h"
+#include "common_components/query/widget_query_scope.h"
 #include "common_components/progress_bar/progress_bar_controller.h"
 #include "common_components/progress_bar/progress_bar_editor.h"
 #include "common_components/progress_bar/progress_bar_with_query.h"
@@ -247,6 +248,20 @@ WidgetEditor kindClockGraphEditor(const WidgetEditorRequest& r) {
       new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.registry, create, r.parent));
 }
 
+// The preview's edits.
+
+void kindGraphTakesEdit(AbstractVadavuvWidgetController& controller, const ui::VadavuvWidgetSpecV2& spec) {
+  controller.updateWidget(spec);
+}
+
+void kindSessionMapTakesEdit(AbstractVadavuvWidgetController& controller, const ui::VadavuvWidgetSpecV2& spec) {
+  if (auto* map = dynamic_cast<training::MultiSessionMapWithQueryController*>(&controller)) {
+    const ui::components::WidgetQueryScope scope = ui::components::resolveWidgetQueryScope(spec);
+    map->filters.set(scope.filters);
+    map->dateRange.set(scope.toDateTimeRange());
+  }
+}
+
 using ui::LucideIcon;
 using ui::components::ClockGraphWithQuery;
 using ui::components::ClockGraphWithQueryController;
@@ -260,44 +275,61 @@ using ui::components::TextQueryWidgetController;
 // clang-format off
 const std::vector<WidgetKindRow> kWidgetKindRows = {
   // view, type name, icon, offered, start data, hides header, tile controller,
-  //   controller, can make it, content, editor form, editor
+  //   controller, can make it, content, editor form, editor,
+  //   chart frame, what a data point opens, how the preview takes an edit
   {WidgetView::chart, "Graph", LucideIcon::chartLine, true, WidgetStartData::analyticsQuery, false, true,
-    kindEngineController<GraphWithDataQueryController>, kindNeedsEngine, kindGraphContent, WidgetEditorForm::own, kindGraphEditor},
+    kindEngineController<GraphWithDataQueryController>, kindNeedsEngine, kindGraphContent, WidgetEditorForm::own, kindGraphEditor,
+    true, WidgetDataPointOpens::nothing, kindGraphTakesEdit},
   {WidgetView::statCard, "Query Value", LucideIcon::info, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<TextQueryWidgetController>, kindNeedsEngine,
-    kindControllerView<QueryValueWithQuery, TextQueryWidgetController>, WidgetEditorForm::belowHeader, kindStatCardEditor},
+    kindControllerView<QueryValueWithQuery, TextQueryWidgetController>, WidgetEditorForm::belowHeader, kindStatCardEditor,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::progressBar, "Progress Bar", LucideIcon::trendingUp, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<ProgressBarController>, kindNeedsEngine,
-    kindControllerView<ProgressBarWithQuery, ProgressBarController>, WidgetEditorForm::belowHeader, kindProgressBarEditor},
+    kindControllerView<ProgressBarWithQuery, ProgressBarController>, WidgetEditorForm::belowHeader, kindProgressBarEditor,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::progressCalendar, "Progress Calendar", LucideIcon::calendarDays, false, WidgetStartData::analyticsQuery, false, true,
-    nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr},
+    nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::table, "Data Table", LucideIcon::listFilter, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<DataTableWithDataQueryController>, kindNeedsEngine, kindTableContent, WidgetEditorForm::belowHeader,
-    kindTableEditor},
+    kindTableEditor,
+    false, WidgetDataPointOpens::tableRow, nullptr},
   {WidgetView::basicCalendar, "Basic Calendar", LucideIcon::calendarDays, false, WidgetStartData::analyticsQuery, false, true,
-    nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr},
+    nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::clockGraph, "Clock Graph", LucideIcon::clock, true, WidgetStartData::analyticsQuery, false, true,
     kindClockGraphController, kindNeedsEngine,
-    kindControllerView<ClockGraphWithQuery, ClockGraphWithQueryController>, WidgetEditorForm::belowHeader, kindClockGraphEditor},
+    kindControllerView<ClockGraphWithQuery, ClockGraphWithQueryController>, WidgetEditorForm::belowHeader, kindClockGraphEditor,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::sessionMap, "Training Session Map", LucideIcon::map, true, WidgetStartData::entitySelection, false, true,
-    kindSessionMapController, kindNeedsDatabase, kindSessionMapContent, WidgetEditorForm::belowHeader, kindSessionMapEditor},
+    kindSessionMapController, kindNeedsDatabase, kindSessionMapContent, WidgetEditorForm::belowHeader, kindSessionMapEditor,
+    false, WidgetDataPointOpens::trainingSession, kindSessionMapTakesEdit},
   {WidgetView::trainingSessionSamples, "Training Session Samples", LucideIcon::activity, true, WidgetStartData::analyticsQuery,
     false, true, kindEngineController<GraphWithDataQueryController>, kindNeedsEngine, kindGraphContent, WidgetEditorForm::none,
-    nullptr},
+    nullptr,
+    true, WidgetDataPointOpens::trainingSession, kindGraphTakesEdit},
   {WidgetView::trainingSessionTemplate, "Training Session Template", LucideIcon::fileCode, false,
-    WidgetStartData::entitySelection, false, true, nullptr, nullptr, nullptr, WidgetEditorForm::none, nullptr},
+    WidgetStartData::entitySelection, false, true, nullptr, nullptr, nullptr, WidgetEditorForm::none, nullptr,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::recentTraining, "Recent Training", LucideIcon::dumbbell, true, WidgetStartData::entitySelection, false, false,
-    nullptr, nullptr, kindRecentTrainingContent, WidgetEditorForm::none, nullptr},
+    nullptr, nullptr, kindRecentTrainingContent, WidgetEditorForm::none, nullptr,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::recentSleep, "Recent Sleep", LucideIcon::bed, true, WidgetStartData::entitySelection, false, false,
-    nullptr, nullptr, kindRecentSleepContent, WidgetEditorForm::none, nullptr},
+    nullptr, nullptr, kindRecentSleepContent, WidgetEditorForm::none, nullptr,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::note, "Note", LucideIcon::pencil, true, WidgetStartData::staticContent, true, false,
-    kindNoteController, kindNeedsNothing, kindNoteContent, WidgetEditorForm::own, kindNoteEditor},
+    kindNoteController, kindNeedsNothing, kindNoteContent, WidgetEditorForm::own, kindNoteEditor,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::markdown, "Markdown Note", LucideIcon::fileCode, true, WidgetStartData::staticContent, true, false,
-    kindNoteController, kindNeedsNothing, kindMarkdownContent, WidgetEditorForm::own, kindNoteEditor},
+    kindNoteController, kindNeedsNothing, kindMarkdownContent, WidgetEditorForm::own, kindNoteEditor,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::performanceManagement, "Performance Management", LucideIcon::trendingUp, true, WidgetStartData::staticContent,
-    false, false, nullptr, nullptr, kindPerformanceContent, WidgetEditorForm::none, nullptr},
+    false, false, nullptr, nullptr, kindPerformanceContent, WidgetEditorForm::none, nullptr,
+    false, WidgetDataPointOpens::nothing, nullptr},
   {WidgetView::readiness, "Readiness", LucideIcon::layoutDashboard, true, WidgetStartData::staticContent, false, false,
-    nullptr, nullptr, kindReadinessContent, WidgetEditorForm::none, nullptr},
+    nullptr, nullptr, kindReadinessContent, WidgetEditorForm::none, nullptr,
+    false, WidgetDataPointOpens::nothing, nullptr},
 };
 // clang-format on
 

@@ -40,6 +40,13 @@ enum class WidgetEditorForm {
   belowHeader,  // the header editor, then the kind's (or a "not available yet" text without one)
 };
 
+// What a tapped table row or chart point of the kind opens.
+enum class WidgetDataPointOpens {
+  nothing,
+  trainingSession,  // the session of the row's or point's id
+  tableRow,         // by the table's domain: a training session by id, a night by id and provider
+};
+
 struct WidgetContentRequest {
   ServiceRegistry& registry;
   const ui::VadavuvWidgetSpecV2& spec;
@@ -92,6 +99,13 @@ struct WidgetKindRow {
   QWidget* (*content)(const WidgetContentRequest& request);
   WidgetEditorForm editorForm;
   WidgetEditor (*editor)(const WidgetEditorRequest& request);
+  // The tile's frame is the chart's (tighter padding and margin, a smaller title).
+  bool chartFrame;
+  WidgetDataPointOpens dataPoint;
+  // How the add/edit dialog's preview controller takes an edited document beyond its `spec`;
+  // null when it needs nothing more.
+  void (*previewTakesEdit)(ui::components::AbstractVadavuvWidgetController& controller,
+                           const ui::VadavuvWidgetSpecV2& spec);
 };
 
 // Every kind, in `WidgetView` order.
