@@ -273,64 +273,70 @@ using ui::components::ProgressBarWithQuery;
 using ui::components::QueryValueWithQuery;
 using ui::components::TextQueryWidgetController;
 
+// Phone frames: charts keep their shape, calendars and text a fixed height, the rest is small.
+constexpr WidgetPhoneFrame kindChartPhoneFrame{true, true, {11.0 / 20.0, 3.0 / 4.0, 6.0 / 5.0}};
+constexpr WidgetPhoneFrame kindCalendarPhoneFrame{true, false, {260, 320, 420}};
+constexpr WidgetPhoneFrame kindTextPhoneFrame{false, false, {240, 240, 240}};
+constexpr WidgetPhoneFrame kindSmallPhoneFrame{false, false, {140, 140, 140}};
+
 // clang-format off
 const std::vector<WidgetKindRow> kWidgetKindRows = {
   // view, type name, icon, offered, start data, hides header, tile controller,
   //   controller, can make it, content, editor form, editor,
-  //   chart frame, what a data point opens, how the preview takes an edit
+  //   chart frame, what a data point opens, how the preview takes an edit, phone frame
   {WidgetView::chart, "Graph", LucideIcon::chartLine, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<GraphWithDataQueryController>, kindNeedsEngine, kindGraphContent, WidgetEditorForm::own, kindGraphEditor,
-    true, WidgetDataPointOpens::nothing, kindGraphTakesEdit},
+    true, WidgetDataPointOpens::nothing, kindGraphTakesEdit, kindChartPhoneFrame},
   {WidgetView::statCard, "Query Value", LucideIcon::info, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<TextQueryWidgetController>, kindNeedsEngine,
     kindControllerView<QueryValueWithQuery, TextQueryWidgetController>, WidgetEditorForm::belowHeader, kindStatCardEditor,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
   {WidgetView::progressBar, "Progress Bar", LucideIcon::trendingUp, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<ProgressBarController>, kindNeedsEngine,
     kindControllerView<ProgressBarWithQuery, ProgressBarController>, WidgetEditorForm::belowHeader, kindProgressBarEditor,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
   {WidgetView::progressCalendar, "Progress Calendar", LucideIcon::calendarDays, false, WidgetStartData::analyticsQuery, false, true,
     nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindCalendarPhoneFrame},
   {WidgetView::table, "Data Table", LucideIcon::listFilter, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<DataTableWithDataQueryController>, kindNeedsEngine, kindTableContent, WidgetEditorForm::belowHeader,
     kindTableEditor,
-    false, WidgetDataPointOpens::tableRow, nullptr},
+    false, WidgetDataPointOpens::tableRow, nullptr, {true, false, {220, 280, 380}}},
   {WidgetView::basicCalendar, "Basic Calendar", LucideIcon::calendarDays, false, WidgetStartData::analyticsQuery, false, true,
     nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindCalendarPhoneFrame},
   {WidgetView::clockGraph, "Clock Graph", LucideIcon::clock, true, WidgetStartData::analyticsQuery, false, true,
     kindClockGraphController, kindNeedsEngine,
     kindControllerView<ClockGraphWithQuery, ClockGraphWithQueryController>, WidgetEditorForm::belowHeader, kindClockGraphEditor,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindChartPhoneFrame},
   {WidgetView::sessionMap, "Training Session Map", LucideIcon::map, true, WidgetStartData::entitySelection, false, true,
     kindSessionMapController, kindNeedsDatabase, kindSessionMapContent, WidgetEditorForm::belowHeader, kindSessionMapEditor,
-    false, WidgetDataPointOpens::trainingSession, kindSessionMapTakesEdit},
+    false, WidgetDataPointOpens::trainingSession, kindSessionMapTakesEdit, {true, false, {220, 300, 380}}},
   {WidgetView::trainingSessionSamples, "Training Session Samples", LucideIcon::activity, true, WidgetStartData::analyticsQuery,
     false, true, kindEngineController<GraphWithDataQueryController>, kindNeedsEngine, kindGraphContent, WidgetEditorForm::none,
     nullptr,
-    true, WidgetDataPointOpens::trainingSession, kindGraphTakesEdit},
+    true, WidgetDataPointOpens::trainingSession, kindGraphTakesEdit, kindChartPhoneFrame},
   {WidgetView::trainingSessionTemplate, "Training Session Template", LucideIcon::fileCode, false,
     WidgetStartData::entitySelection, false, true, nullptr, nullptr, nullptr, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame},
   {WidgetView::recentTraining, "Recent Training", LucideIcon::dumbbell, true, WidgetStartData::entitySelection, false, false,
     nullptr, nullptr, kindRecentTrainingContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
   {WidgetView::recentSleep, "Recent Sleep", LucideIcon::bed, true, WidgetStartData::entitySelection, false, false,
     nullptr, nullptr, kindRecentSleepContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
   {WidgetView::note, "Note", LucideIcon::pencil, true, WidgetStartData::staticContent, true, false,
     kindNoteController, kindNeedsNothing, kindNoteContent, WidgetEditorForm::own, kindNoteEditor,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame},
   {WidgetView::markdown, "Markdown Note", LucideIcon::fileCode, true, WidgetStartData::staticContent, true, false,
     kindNoteController, kindNeedsNothing, kindMarkdownContent, WidgetEditorForm::own, kindNoteEditor,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame},
   {WidgetView::performanceManagement, "Performance Management", LucideIcon::trendingUp, true, WidgetStartData::staticContent,
     false, false, nullptr, nullptr, kindPerformanceContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
   {WidgetView::readiness, "Readiness", LucideIcon::layoutDashboard, true, WidgetStartData::staticContent, false, false,
     nullptr, nullptr, kindReadinessContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
 };
 // clang-format on
 

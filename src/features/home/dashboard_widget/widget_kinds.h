@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,14 @@ enum class WidgetDataPointOpens {
   nothing,
   trainingSession,  // the session of the row's or point's id
   tableRow,         // by the table's domain: a training session by id, a night by id and provider
+};
+
+// The phone list's frame of the kind: its height at the compact, normal and tall size presets,
+// in pixels or as shares of the list's width, and whether the size switch shows.
+struct WidgetPhoneFrame {
+  bool resizable;
+  bool widthShares;
+  std::array<double, 3> heights;
 };
 
 struct WidgetContentRequest {
@@ -106,6 +115,7 @@ struct WidgetKindRow {
   // null when it needs nothing more.
   void (*previewTakesEdit)(ui::components::AbstractVadavuvWidgetController& controller,
                            const ui::VadavuvWidgetSpecV2& spec);
+  WidgetPhoneFrame phoneFrame;
 };
 
 // Every kind, in `WidgetView` order.

@@ -24,6 +24,14 @@ TEST(WidgetKinds, OneRowPerViewInItsOrderEachWithWhatItsFormNeeds) {
     if (kind.editorForm == WidgetEditorForm::none) {
       EXPECT_EQ(kind.editor, nullptr);
     }
+    // The phone's size switch steps to taller frames; a kind without it keeps one height.
+    const auto& heights = kind.phoneFrame.heights;
+    if (kind.phoneFrame.resizable) {
+      EXPECT_LT(heights[0], heights[1]);
+      EXPECT_LT(heights[1], heights[2]);
+    } else {
+      EXPECT_EQ(heights[0], heights[2]);
+    }
     // An offered kind shows something of its own on the tile.
     if (kind.offered) {
       EXPECT_NE(kind.content, nullptr);
