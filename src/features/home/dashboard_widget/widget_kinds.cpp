@@ -279,64 +279,75 @@ constexpr WidgetPhoneFrame kindCalendarPhoneFrame{true, false, {260, 320, 420}};
 constexpr WidgetPhoneFrame kindTextPhoneFrame{false, false, {240, 240, 240}};
 constexpr WidgetPhoneFrame kindSmallPhoneFrame{false, false, {140, 140, 140}};
 
+// Lane heights.
+double kindTallLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 400; }
+double kindTableLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 350; }
+double kindCalendarLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 500; }
+double kindClockGraphLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 300; }
+double kindProgressBarLaneHeight(const ui::VadavuvWidgetSpecV2& spec) {
+  const auto* p = spec.presentation.as<ui::ProgressBarPresentation>();
+  return p && p->circular ? 250 : 200;
+}
+
 // clang-format off
 const std::vector<WidgetKindRow> kWidgetKindRows = {
   // view, type name, icon, offered, start data, hides header, tile controller,
   //   controller, can make it, content, editor form, editor,
-  //   chart frame, what a data point opens, how the preview takes an edit, phone frame
+  //   chart frame, what a data point opens, how the preview takes an edit, phone frame,
+  //   lane height
   {WidgetView::chart, "Graph", LucideIcon::chartLine, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<GraphWithDataQueryController>, kindNeedsEngine, kindGraphContent, WidgetEditorForm::own, kindGraphEditor,
-    true, WidgetDataPointOpens::nothing, kindGraphTakesEdit, kindChartPhoneFrame},
+    true, WidgetDataPointOpens::nothing, kindGraphTakesEdit, kindChartPhoneFrame, kindTallLaneHeight},
   {WidgetView::statCard, "Query Value", LucideIcon::info, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<TextQueryWidgetController>, kindNeedsEngine,
     kindControllerView<QueryValueWithQuery, TextQueryWidgetController>, WidgetEditorForm::belowHeader, kindStatCardEditor,
-    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame, nullptr},
   {WidgetView::progressBar, "Progress Bar", LucideIcon::trendingUp, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<ProgressBarController>, kindNeedsEngine,
     kindControllerView<ProgressBarWithQuery, ProgressBarController>, WidgetEditorForm::belowHeader, kindProgressBarEditor,
-    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame, kindProgressBarLaneHeight},
   {WidgetView::progressCalendar, "Progress Calendar", LucideIcon::calendarDays, false, WidgetStartData::analyticsQuery, false, true,
     nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr, kindCalendarPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindCalendarPhoneFrame, kindTallLaneHeight},
   {WidgetView::table, "Data Table", LucideIcon::listFilter, true, WidgetStartData::analyticsQuery, false, true,
     kindEngineController<DataTableWithDataQueryController>, kindNeedsEngine, kindTableContent, WidgetEditorForm::belowHeader,
     kindTableEditor,
-    false, WidgetDataPointOpens::tableRow, nullptr, {true, false, {220, 280, 380}}},
+    false, WidgetDataPointOpens::tableRow, nullptr, {true, false, {220, 280, 380}}, kindTableLaneHeight},
   {WidgetView::basicCalendar, "Basic Calendar", LucideIcon::calendarDays, false, WidgetStartData::analyticsQuery, false, true,
     nullptr, nullptr, nullptr, WidgetEditorForm::belowHeader, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr, kindCalendarPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindCalendarPhoneFrame, kindCalendarLaneHeight},
   {WidgetView::clockGraph, "Clock Graph", LucideIcon::clock, true, WidgetStartData::analyticsQuery, false, true,
     kindClockGraphController, kindNeedsEngine,
     kindControllerView<ClockGraphWithQuery, ClockGraphWithQueryController>, WidgetEditorForm::belowHeader, kindClockGraphEditor,
-    false, WidgetDataPointOpens::nothing, nullptr, kindChartPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindChartPhoneFrame, kindClockGraphLaneHeight},
   {WidgetView::sessionMap, "Training Session Map", LucideIcon::map, true, WidgetStartData::entitySelection, false, true,
     kindSessionMapController, kindNeedsDatabase, kindSessionMapContent, WidgetEditorForm::belowHeader, kindSessionMapEditor,
-    false, WidgetDataPointOpens::trainingSession, kindSessionMapTakesEdit, {true, false, {220, 300, 380}}},
+    false, WidgetDataPointOpens::trainingSession, kindSessionMapTakesEdit, {true, false, {220, 300, 380}}, kindTallLaneHeight},
   {WidgetView::trainingSessionSamples, "Training Session Samples", LucideIcon::activity, true, WidgetStartData::analyticsQuery,
     false, true, kindEngineController<GraphWithDataQueryController>, kindNeedsEngine, kindGraphContent, WidgetEditorForm::none,
     nullptr,
-    true, WidgetDataPointOpens::trainingSession, kindGraphTakesEdit, kindChartPhoneFrame},
+    true, WidgetDataPointOpens::trainingSession, kindGraphTakesEdit, kindChartPhoneFrame, kindTallLaneHeight},
   {WidgetView::trainingSessionTemplate, "Training Session Template", LucideIcon::fileCode, false,
     WidgetStartData::entitySelection, false, true, nullptr, nullptr, nullptr, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame, nullptr},
   {WidgetView::recentTraining, "Recent Training", LucideIcon::dumbbell, true, WidgetStartData::entitySelection, false, false,
     nullptr, nullptr, kindRecentTrainingContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame, nullptr},
   {WidgetView::recentSleep, "Recent Sleep", LucideIcon::bed, true, WidgetStartData::entitySelection, false, false,
     nullptr, nullptr, kindRecentSleepContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame, nullptr},
   {WidgetView::note, "Note", LucideIcon::pencil, true, WidgetStartData::staticContent, true, false,
     kindNoteController, kindNeedsNothing, kindNoteContent, WidgetEditorForm::own, kindNoteEditor,
-    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame, nullptr},
   {WidgetView::markdown, "Markdown Note", LucideIcon::fileCode, true, WidgetStartData::staticContent, true, false,
     kindNoteController, kindNeedsNothing, kindMarkdownContent, WidgetEditorForm::own, kindNoteEditor,
-    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindTextPhoneFrame, nullptr},
   {WidgetView::performanceManagement, "Performance Management", LucideIcon::trendingUp, true, WidgetStartData::staticContent,
     false, false, nullptr, nullptr, kindPerformanceContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame, nullptr},
   {WidgetView::readiness, "Readiness", LucideIcon::layoutDashboard, true, WidgetStartData::staticContent, false, false,
     nullptr, nullptr, kindReadinessContent, WidgetEditorForm::none, nullptr,
-    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame},
+    false, WidgetDataPointOpens::nothing, nullptr, kindSmallPhoneFrame, nullptr},
 };
 // clang-format on
 

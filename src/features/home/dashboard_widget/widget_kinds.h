@@ -116,6 +116,8 @@ struct WidgetKindRow {
   void (*previewTakesEdit)(ui::components::AbstractVadavuvWidgetController& controller,
                            const ui::VadavuvWidgetSpecV2& spec);
   WidgetPhoneFrame phoneFrame;
+  // A tile's height in a lane, for placing the view over a new widget; null gives 200.
+  double (*laneHeight)(const ui::VadavuvWidgetSpecV2& spec);
 };
 
 // Every kind, in `WidgetView` order.
