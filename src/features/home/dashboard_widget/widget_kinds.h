@@ -87,37 +87,38 @@ struct WidgetEditor {
 using WidgetControllerFactory = std::shared_ptr<ui::components::AbstractVadavuvWidgetController> (*)(
     ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag);
 
+// A row names what differs from these defaults.
 struct WidgetKindRow {
-  ui::WidgetView view;
+  ui::WidgetView view = ui::WidgetView::chart;
   // "Graph", "Query Value", ... as the type drop-down shows it.
-  const char* typeName;
-  ui::LucideIcon icon;
+  const char* typeName = "";
+  ui::LucideIcon icon = ui::LucideIcon::layoutDashboard;
   // Offered in the type drop-down; the others show a neutral tile text.
-  bool offered;
-  WidgetStartData startData;
+  bool offered = true;
+  WidgetStartData startData = WidgetStartData::analyticsQuery;
   // Notes and markdown hide their header.
-  bool hidesHeader;
+  bool hidesHeader = false;
   // The tile frames the kind's data controller in a card with a title; the others are shown bare.
-  bool tileController;
+  bool tileController = true;
   // Makes (`tag` null) or finds-or-makes under `tag` the kind's controller; null when the
   // registry lacks a service it needs. Null for kinds without a controller.
-  WidgetControllerFactory controller;
+  WidgetControllerFactory controller = nullptr;
   // Whether the registry has what `controller` needs.
-  bool (*canMakeController)(ServiceRegistry& registry);
+  bool (*canMakeController)(ServiceRegistry& registry) = nullptr;
   // The tile's content; null shows "This widget type is not available yet."
-  QWidget* (*content)(const WidgetContentRequest& request);
-  WidgetEditorForm editorForm;
-  WidgetEditor (*editor)(const WidgetEditorRequest& request);
+  QWidget* (*content)(const WidgetContentRequest& request) = nullptr;
+  WidgetEditorForm editorForm = WidgetEditorForm::belowHeader;
+  WidgetEditor (*editor)(const WidgetEditorRequest& request) = nullptr;
   // The tile's frame is the chart's (tighter padding and margin, a smaller title).
-  bool chartFrame;
-  WidgetDataPointOpens dataPoint;
+  bool chartFrame = false;
+  WidgetDataPointOpens dataPoint = WidgetDataPointOpens::nothing;
   // How the add/edit dialog's preview controller takes an edited document beyond its `spec`;
   // null when it needs nothing more.
   void (*previewTakesEdit)(ui::components::AbstractVadavuvWidgetController& controller,
-                           const ui::VadavuvWidgetSpecV2& spec);
-  WidgetPhoneFrame phoneFrame;
+                           const ui::VadavuvWidgetSpecV2& spec) = nullptr;
+  WidgetPhoneFrame phoneFrame{false, false, {140, 140, 140}};
   // A tile's height in a lane, for placing the view over a new widget; null gives 200.
-  double (*laneHeight)(const ui::VadavuvWidgetSpecV2& spec);
+  double (*laneHeight)(const ui::VadavuvWidgetSpecV2& spec) = nullptr;
 };
 
 // Every kind, in `WidgetView` order.
