@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   controller->globalTimeRange.set(yearRange);
   std::vector<ui::GraphConfiguration> six;
   for (int i = 0; i < 6; ++i) six.push_back(benchGraph(i));
-  metrics::MetricsExplorerPage page(registry, engine, nullptr);
+  metrics::MetricsExplorerPage page(controller, nullptr);
   page.resize(1600, 1000);
   page.show();
   report("(d) metrics page, six graphs over a year, fetched and drawn", fiveRuns([&] {

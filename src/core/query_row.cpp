@@ -1,5 +1,7 @@
 #include "core/query_row.h"
 
+#include "utils/iso8601.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -50,32 +52,12 @@ QString valueText(const Json& value) {
 }
 
 std::optional<DateTime> parseIsoDateTime(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral(
-      R"(^([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[T ](\d{2})(?::?(\d{2})(?::?(\d{2})(?:[.,](\d{1,9}))?)?)?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)"));
-  const auto m = pattern.match(text.trimmed());
-  if (!m.hasMatch()) return std::nullopt;
-  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-  const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-  const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-  const QTime time(hour, minute, second);
-  if (!date.isValid() || !time.isValid()) return std::nullopt;
-  qint64 micros = 0;
-  if (const QString f = m.captured(7); !f.isEmpty()) micros = f.left(6).leftJustified(6, QLatin1Char('0')).toLongLong();
-  const QString zone = m.captured(8);
-  if (zone.isEmpty()) {
-    const QDateTime local(date, time, Qt::LocalTime);
-    if (!local.isValid()) return std::nullopt;
-    return DateTime::fromMicroseconds(local.toMSecsSinceEpoch() * 1000 + micros, false);
-  }
-  qint64 offsetSeconds = 0;
-  if (zone != QLatin1String("Z") && zone != QLatin1String("z")) {
-    const QString digits = QString(zone).remove(QLatin1Char(':'));
-    offsetSeconds = digits.mid(1, 2).toInt() * 3600 + (digits.size() > 3 ? digits.mid(3, 2).toInt() * 60 : 0);
-    if (zone.startsWith(QLatin1Char('-'))) offsetSeconds = -offsetSeconds;
-  }
-  const QDateTime utc(date, time, Qt::UTC);
-  return DateTime::fromMicroseconds((utc.toMSecsSinceEpoch() - offsetSeconds * 1000) * 1000 + micros, true);
+  // The extended date only, and a fraction of at most nine digits.
+  const auto fields = parseIso8601(text);
+  if (!fields || !fields->extendedDate || fields->fraction.size() > 9) return std::nullopt;
+  const auto instant = iso8601Instant(*fields);
+  if (!instant) return std::nullopt;
+  return DateTime::fromMicroseconds(instant->microseconds, instant->utc);
 }
 
 std::optional<DateTime> localFromMilliseconds(qint64 ms) { return DateTime::tryFromMilliseconds(ms, false); }

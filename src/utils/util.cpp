@@ -1,5 +1,6 @@
 #include "utils/util.h"
 
+#include "utils/iso8601.h"
 #include "utils/json_reader.h"
 
 #include <QLocale>
@@ -34,28 +35,12 @@ std::optional<qint64> parseIntegerText(const QString& text) {
 }  // namespace
 
 std::optional<QDateTime> tryParseIsoDateTime(const QString& raw) {
-  static const QRegularExpression pattern(QStringLiteral(
-      "^([+-]?\\d{4,6})-?(\\d{2})-?(\\d{2})"
-      "(?:[T ](\\d{2})(?::?(\\d{2})(?::?(\\d{2})(?:[.,](\\d+))?)?)?)?"
-      "\\s*(?:(Z|z)|([+-])(\\d{2})(?::?(\\d{2}))?)?$"));
-  const QString text = raw.trimmed();
-  const auto m = pattern.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  if (!date.isValid()) return std::nullopt;
-  const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-  const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-  const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-  const int millis = m.captured(7).isEmpty() ? 0 : (m.captured(7) + QStringLiteral("00")).left(3).toInt();
-  const QTime time(hour, minute, second, millis);
-  if (!time.isValid()) return std::nullopt;
-  if (!m.captured(8).isEmpty()) return QDateTime(date, time, Qt::UTC);
-  if (!m.captured(9).isEmpty()) {
-    const int offsetMinutes = m.captured(10).toInt() * 60 + (m.captured(11).isEmpty() ? 0 : m.captured(11).toInt());
-    const int sign = m.captured(9) == QStringLiteral("-") ? -1 : 1;
-    return QDateTime(date, time, Qt::UTC).addSecs(-sign * offsetMinutes * 60LL);
-  }
-  return QDateTime(date, time, Qt::LocalTime);
+  const auto fields = parseIso8601(raw);
+  if (!fields) return std::nullopt;
+  const int millis = fields->fraction.isEmpty() ? 0 : (fields->fraction + QStringLiteral("00")).left(3).toInt();
+  const QTime time(fields->hour, fields->minute, fields->second, millis);
+  if (!fields->hasZone) return QDateTime(fields->date, time, Qt::LocalTime);
+  return QDateTime(fields->date, time, Qt::UTC).addSecs(-qint64(fields->offsetMinutes) * 60);
 }
 
 QDateTime attemptToParseDateValue(const QString& text) {

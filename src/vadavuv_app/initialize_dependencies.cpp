@@ -357,6 +357,12 @@ std::shared_ptr<ui::components::NotificationController> registerNotificationCont
   return registry.put<ui::components::NotificationController>(std::make_shared<ui::components::NotificationController>());
 }
 
+std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
+    ServiceRegistry& registry) {
+  if (auto existing = registry.tryFind<ui::components::VadavuvWindowManagerController>()) return existing;
+  return registry.put(std::make_shared<ui::components::VadavuvWindowManagerController>());
+}
+
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry) {
   if (auto store = registry.tryFind<platform::SecureCredentialStore>()) return store;
   return registry.put<platform::SecureCredentialStore>(

@@ -10,6 +10,7 @@ class VadavuvDatabase;
 }
 namespace ui::components {
 class NotificationController;
+class VadavuvWindowManagerController;
 }
 namespace platform {
 class SecureCredentialStore;
@@ -28,6 +29,9 @@ void initializeDependencies(ServiceRegistry& registry);
 
 // The registered in-app notifications; registers them first when nothing is.
 std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry);
+// The registered detail-window manager; registers one first when none is.
+std::shared_ptr<ui::components::VadavuvWindowManagerController> registerWindowManagerController(
+    ServiceRegistry& registry);
 // The registered secure credential store; registers the platform default first when nothing is.
 std::shared_ptr<platform::SecureCredentialStore> registerCredentialStore(ServiceRegistry& registry);
 // A settings store over the process's preferences, the registered credential store and the

@@ -3,6 +3,7 @@
 #include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/settings_page_wiring.h"
 
@@ -21,11 +22,15 @@
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
+#include "features/assistant/agent_chat_session.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/explorer/sleep/sleep_explorer_page.h"
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/filter/screens/saved_filter_services.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
+#include "features/home/controllers/home_page_controller.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
@@ -40,6 +45,7 @@
 #include "navigation/sign_in_state.h"
 #include "navigation/vadavuv_navigator.h"
 #include "platform/in_app_hot_keys.h"
+#include "platform/preferences_store.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
@@ -54,6 +60,64 @@ using navigation::GlobalMenuActionCoordinator;
 using navigation::MainNavigationController;
 
 QWidget* navigatorContext() { return navigation::PageNavigator::current(); }
+
+metrics::GraphConfiguration metricsDailyGraph(const char* id, qint64 position, const char* metric, const char* name,
+                                              ui::GraphType type, QRgb color) {
+  ui::VadavuvVariable v;
+  v.key = QString::fromLatin1(id) + QStringLiteral("_series");
+  v.metric = QString::fromLatin1(metric);
+  v.name = QString::fromLatin1(name);
+  v.type = type;
+  v.calculationType = ui::CalculationType::sum;
+  v.color = color;
+  v.overrideThemeColor = true;
+  v.showAverage = true;
+  metrics::GraphConfiguration g;
+  g.id = QString::fromLatin1(id);
+  g.position = position;
+  g.metrics = {v};
+  return g;
+}
+
+metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
+                                                     std::shared_ptr<const core::VadavuvMetricQuery> engine) {
+  metrics::MetricsPageServices services;
+  services.engine = std::move(engine);
+  services.preferences = platform::preferencesStore();
+  services.savedViews = registry.tryFind<metrics::AbstractSavedViewsRepository>();
+  if (auto dashboards = registry.tryFind<dashboard::AbstractDashboardRepository>()) {
+    services.dashboardNames = [dashboards] {
+      std::vector<QString> names;
+      for (const auto& d : dashboards->loadDashboards()) names.push_back(d.name);
+      return names;
+    };
+    ServiceRegistry* reg = &registry;
+    services.addWidgetToDashboard = [reg](const Json& widget, const QString& name) {
+      auto home = reg->tryFind<home::HomePageController>();
+      if (!home) throw std::runtime_error("The dashboards are not available");
+      home->addWidgetToDashboardFromJson(widget, name);
+    };
+  }
+  return services;
+}
+
+
+// The metrics page's controller, kept by the registry so the graphs outlive the page; made with
+// the two daily graphs the page starts with when none is registered.
+std::shared_ptr<metrics::MetricsPageController> registerMetricsPageController(
+    ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine) {
+  if (auto controller = registry.tryFind<metrics::MetricsPageController>()) return controller;
+  auto controller = registry.put(
+      std::make_shared<metrics::MetricsPageController>(registry, metricsPageServicesFrom(registry, engine)));
+  controller->setGraphs({
+      metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", "Distance",
+                        ui::GraphType::bar, 0xFF2196F3),
+      metricsDailyGraph(metrics::MetricsExplorerPage::kDurationChartTag, 1, "training.duration", "Duration",
+                        ui::GraphType::line, 0xFFFF9800),
+  });
+  controller->updateData();
+  return controller;
+}
 
 std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry& registry) {
   auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
@@ -86,7 +150,8 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
         const auto page = navigation::describePage(navigation::kMetricsExplorerPage);
         return new navigation::EmptyFeaturePage(page.title, page.comingText);
       }
-      return new metrics::MetricsExplorerPage(registry, engine, registry.tryFind<ui::ChartHoverBus>().get());
+      return new metrics::MetricsExplorerPage(registerMetricsPageController(registry, engine),
+                                              registry.tryFind<assistant::AgentChatSessionStore>());
     });
   }
   if (!pages->hasPage(navigation::kIntegrationsPage)) {
@@ -244,7 +309,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   }
 
   // Detail windows over the shell, their tabs under the top bar, Ctrl+W; the palette.
-  auto windows = ui::components::ensureWindowManagerController(registry);
+  auto windows = registerWindowManagerController(registry);
   windows->setHotKeys(hotKeys);
   if (!registry.isRegistered<navigation::DetailViewOpener>()) {
     registry.put<navigation::DetailViewOpener>(std::make_shared<WindowManagerOpener>(windows));

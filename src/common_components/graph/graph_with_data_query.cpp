@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "common_components/query/metric_query_runner.h"
-#include "common_components/widget_state/graph_widget_state_notifier.h"
+#include "common_components/graph/graph_widget_state_notifier.h"
 #include "common_components/data_display/widget_state_view.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"

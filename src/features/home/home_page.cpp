@@ -8,6 +8,7 @@
 #include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/placement/widget_placement.h"
 #include "features/home/controllers/home_page_controller.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/grid/dashboard_grid.h"
 #include "features/home/lanes/home_lane_dashboard_view.h"
 #include "features/home/phone/mobile_dashboard_list.h"
@@ -60,27 +61,7 @@ class AiPanelScrim : public QWidget {
   std::function<void()> onPressed_;
 };
 
-ui::LucideIcon iconForView(ui::WidgetView view) {
-  switch (view) {
-    case ui::WidgetView::chart: return ui::LucideIcon::chartLine;
-    case ui::WidgetView::statCard: return ui::LucideIcon::info;
-    case ui::WidgetView::progressBar:
-    case ui::WidgetView::performanceManagement: return ui::LucideIcon::trendingUp;
-    case ui::WidgetView::progressCalendar:
-    case ui::WidgetView::basicCalendar: return ui::LucideIcon::calendarDays;
-    case ui::WidgetView::table: return ui::LucideIcon::listFilter;
-    case ui::WidgetView::clockGraph: return ui::LucideIcon::clock;
-    case ui::WidgetView::sessionMap: return ui::LucideIcon::map;
-    case ui::WidgetView::trainingSessionSamples: return ui::LucideIcon::activity;
-    case ui::WidgetView::trainingSessionTemplate:
-    case ui::WidgetView::markdown: return ui::LucideIcon::fileCode;
-    case ui::WidgetView::recentTraining: return ui::LucideIcon::dumbbell;
-    case ui::WidgetView::recentSleep: return ui::LucideIcon::bed;
-    case ui::WidgetView::note: return ui::LucideIcon::pencil;
-    case ui::WidgetView::readiness: return ui::LucideIcon::layoutDashboard;
-  }
-  return ui::LucideIcon::layoutDashboard;
-}
+ui::LucideIcon iconForView(ui::WidgetView view) { return widgetKind(view).icon; }
 
 // Edit mode on a phone-sized window: what dragging does, and "Done" (which saves).
 QWidget* buildEditBanner(const std::shared_ptr<HomePageController>& controller, QWidget* parent) {

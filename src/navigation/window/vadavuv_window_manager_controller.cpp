@@ -329,9 +329,4 @@ void VadavuvWindowManagerController::onClose() {
   hotKeyRegistered_ = false;
 }
 
-std::shared_ptr<VadavuvWindowManagerController> ensureWindowManagerController(ServiceRegistry& registry) {
-  if (auto existing = registry.tryFind<VadavuvWindowManagerController>()) return existing;
-  return registry.put(std::make_shared<VadavuvWindowManagerController>());
-}
-
 }  // namespace vadavuv::ui::components

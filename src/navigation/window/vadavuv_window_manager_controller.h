@@ -109,8 +109,4 @@ class VadavuvWindowManagerController : public QObject, public ServiceLifecycle {
   std::optional<QString> activeWindowId_;
 };
 
-// The registered controller, registering one when none is (the shell and the details page
-// may be the first to need it).
-std::shared_ptr<VadavuvWindowManagerController> ensureWindowManagerController(ServiceRegistry& registry);
-
 }  // namespace vadavuv::ui::components

@@ -1,5 +1,7 @@
 #include "utils/versioning/iso_date_time.h"
 
+#include "utils/iso8601.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -57,38 +59,14 @@ QString IsoDateTime::toIso8601String() const {
 }
 
 std::optional<IsoDateTime> IsoDateTime::tryParse(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral(
-      R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-  const auto m = pattern.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  const int year = m.captured(1).toInt();
-  const int month = m.captured(2).toInt();
-  const int day = m.captured(3).toInt();
-  const int hour = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-  const int minute = m.captured(5).isEmpty() ? 0 : m.captured(5).toInt();
-  const int second = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
-  qint64 fractionMicros = 0;
-  if (!m.captured(7).isEmpty()) {
-    const QString digits = m.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
-    fractionMicros = digits.toLongLong();
-  }
-  const QDate date(year, month, day);
-  const QTime time(hour, minute, second);
-  if (!date.isValid() || !time.isValid()) return std::nullopt;
-
-  const bool hasZone = !m.captured(8).isEmpty();
-  if (!hasZone) {
-    const QDateTime local(date, time, Qt::LocalTime);
-    if (!local.isValid()) return std::nullopt;
-    return IsoDateTime(local.toMSecsSinceEpoch() * 1000 + fractionMicros, false);
-  }
-  qint64 offsetMinutes = 0;
-  if (!m.captured(9).isEmpty()) {
-    offsetMinutes = m.captured(10).toInt() * 60 + (m.captured(11).isEmpty() ? 0 : m.captured(11).toInt());
-    if (m.captured(9) == QLatin1String("-")) offsetMinutes = -offsetMinutes;
-  }
-  const QDateTime utc(date, time, Qt::UTC);
-  return IsoDateTime((utc.toMSecsSinceEpoch() - offsetMinutes * 60000) * 1000 + fractionMicros, true);
+  // No blanks around the text, at most one before a zone, and a zone only after a time.
+  const auto fields = parseIso8601(text);
+  if (!fields || fields->surroundingBlanks) return std::nullopt;
+  if (fields->hasZone && (!fields->hasTime || (!fields->zoneGap.isEmpty() && fields->zoneGap != QLatin1String(" "))))
+    return std::nullopt;
+  const auto instant = iso8601Instant(*fields);
+  if (!instant) return std::nullopt;
+  return IsoDateTime(instant->microseconds, instant->utc);
 }
 
 size_t qHash(const IsoDateTime& value, size_t seed) noexcept {

@@ -2,7 +2,7 @@
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
-#include "common_components/widget_state/graph_widget_state_notifier.h"
+#include "common_components/graph/graph_widget_state_notifier.h"
 #include "core/domain_reader.h"
 #include "core/vadavuv_metric_query.h"
 #include "support/local_time.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common_components/controller_utils/widget_controller_registry.h"
-#include "common_components/widget_state/list_widget_state_notifier.h"
-#include "common_components/widget_state/progress_bar_widget_state_notifier.h"
-#include "common_components/widget_state/query_value_widget_state_notifier.h"
+#include "common_components/data_table/list_widget_state_notifier.h"
+#include "common_components/progress_bar/progress_bar_widget_state_notifier.h"
+#include "common_components/stat_card/query_value_widget_state_notifier.h"
 #include "support/signal_count.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "common_components/data_table/data_table_with_data_query_controller.h"
 #include "common_components/note/note_widget_controller.h"
 #include "common_components/progress_bar/progress_bar_controller.h"
-#include "common_components/text_query/text_query_widget_controller.h"
+#include "common_components/stat_card/text_query_widget_controller.h"
 #include "fake_engine.h"
 #include "widget_specs.h"
 

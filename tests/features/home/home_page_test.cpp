@@ -13,7 +13,7 @@
 #include "features/home/home_page_dialogs.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
-#include "features/home/dashboard_widget/widgets/readiness_widget_content.h"
+#include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "features/home/lanes/home_lane_dashboard_view.h"
 #include "features/home/phone/mobile_dashboard_list.h"

@@ -190,7 +190,7 @@ TEST_F(MetricsPageControllerTest, ThePageDrawsAFramePerGraphAndStoresWhatAFrameC
   controller->setGraphs({graphAt("g", 0, {series("a", "training.distance")})});
   controller->updateData();
   registry.put(std::shared_ptr<MetricsPageController>(controller.get(), [](MetricsPageController*) {}));
-  MetricsExplorerPage page(registry, nullptr, nullptr);
+  MetricsExplorerPage page(registry.find<MetricsPageController>(), nullptr);
   page.resize(1300, 900);
   page.show();
   test::processPendingEvents();

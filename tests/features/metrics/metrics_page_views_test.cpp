@@ -169,7 +169,7 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   registry.put<assistant::AgentChatSessionStore>(
       std::make_shared<assistant::AgentChatSessionStore>(nullptr, std::make_shared<assistant::McpToolRegistry>()));
   controller->setGraphs({viewGraph(QStringLiteral("g1"), 0), viewGraph(QStringLiteral("g2"), 1)});
-  MetricsExplorerPage page(registry, nullptr, nullptr);
+  MetricsExplorerPage page(registry.find<MetricsPageController>(), registry.find<assistant::AgentChatSessionStore>());
   page.resize(GetParam(), 900);
   page.show();
   test::processPendingEvents();

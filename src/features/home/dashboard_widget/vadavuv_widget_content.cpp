@@ -2,6 +2,7 @@
 #include "features/sleep/screens/details/open_sleep_details.h"
 
 #include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "utils/util.h"
@@ -43,15 +44,13 @@ void VadavuvWidgetContentV2::rebuild() {
 
 void VadavuvWidgetContentV2::openWidgetSubDataPointInDetail(const ui::VadavuvWidgetSpecV2& spec,
                                                             const Json& dataPoint) {
-  const ui::WidgetView view = spec.view();
-  const bool trainingTable =
-      view == ui::WidgetView::table && listWidgetDomainTypeFromSpec(spec) == db::DomainType::training;
+  const WidgetDataPointOpens opens = widgetKind(spec.view()).dataPoint;
+  if (opens == WidgetDataPointOpens::nothing) return;
   // A sleep row opens its night by id and provider (the row need not hold the whole record).
-  if (view == ui::WidgetView::table && listWidgetDomainTypeFromSpec(spec) == db::DomainType::sleep) {
+  if (opens == WidgetDataPointOpens::tableRow && listWidgetDomainTypeFromSpec(spec) == db::DomainType::sleep) {
     sleep::openSleepDetailsForRow(ServiceRegistry::instance(), dataPoint);
     return;
   }
-  if (!trainingTable && view != ui::WidgetView::sessionMap && view != ui::WidgetView::trainingSessionSamples) return;
   const std::optional<QString> id = getIdFromDataPoint(dataPoint);
   if (!id) return;
   training::openTrainingSessionDetailsById(*id);

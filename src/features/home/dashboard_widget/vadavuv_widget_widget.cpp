@@ -4,6 +4,7 @@
 #include "common_components/card/vadavuv_platform_card.h"
 #include "features/home/dashboard_widget/vadavuv_widget_content.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 #include <QEnterEvent>
@@ -34,7 +35,7 @@ TileFrameMetrics tileFrameMetrics(ui::WidgetView view, std::optional<double> off
   TileFrameMetrics m;
   m.bounded = offeredHeight.has_value() && std::isfinite(*offeredHeight);
   m.height = m.bounded ? *offeredHeight : 200;
-  m.graphView = view == ui::WidgetView::chart || view == ui::WidgetView::trainingSessionSamples;
+  m.graphView = widgetKind(view).chartFrame;
   m.compact = m.height < 200;
   m.tiny = m.height < 120;
   if (m.compact) {

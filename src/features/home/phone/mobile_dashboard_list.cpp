@@ -3,6 +3,7 @@
 #include "features/home/controllers/dashboard_layout_edits.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "features/home/assistant/overlay_manager.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
@@ -68,37 +69,12 @@ MobileResizePreset nextMobilePreset(MobileResizePreset p) {
   return MobileResizePreset::normal;
 }
 
-bool mobileFrameSupportsResize(ui::WidgetView v) {
-  using ui::WidgetView;
-  return v == WidgetView::chart || v == WidgetView::trainingSessionSamples || v == WidgetView::clockGraph ||
-         v == WidgetView::sessionMap || v == WidgetView::basicCalendar || v == WidgetView::progressCalendar ||
-         v == WidgetView::table;
-}
+bool mobileFrameSupportsResize(ui::WidgetView v) { return widgetKind(v).phoneFrame.resizable; }
 
 int mobileFrameHeight(ui::WidgetView v, MobileResizePreset p, int width) {
-  using ui::WidgetView;
-  const int i = int(p);
-  switch (v) {
-    case WidgetView::chart:
-    case WidgetView::trainingSessionSamples:
-    case WidgetView::clockGraph: {
-      const double ratios[] = {11.0 / 20.0, 3.0 / 4.0, 6.0 / 5.0};
-      return int(std::lround(width * ratios[i]));
-    }
-    case WidgetView::sessionMap:
-      return std::array{220, 300, 380}[std::size_t(i)];
-    case WidgetView::basicCalendar:
-    case WidgetView::progressCalendar:
-      return std::array{260, 320, 420}[std::size_t(i)];
-    case WidgetView::table:
-      return std::array{220, 280, 380}[std::size_t(i)];
-    case WidgetView::note:
-    case WidgetView::markdown:
-    case WidgetView::trainingSessionTemplate:
-      return 240;
-    default:
-      return 140;
-  }
+  const WidgetPhoneFrame& frame = widgetKind(v).phoneFrame;
+  const double height = frame.heights[std::size_t(p)];
+  return frame.widthShares ? int(std::lround(width * height)) : int(height);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "features/home/placement/widget_placement.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
 
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
@@ -92,26 +93,8 @@ double WidgetPositionCalculator::calculateLaneScrollOffset(const VadavuvWidgetSp
 }
 
 double WidgetPositionCalculator::getWidgetHeightForLane(const VadavuvWidgetSpecV2& widget) const {
-  using ui::WidgetView;
-  switch (widget.view()) {
-    case WidgetView::progressBar: {
-      const auto* p = widget.presentation.as<ui::ProgressBarPresentation>();
-      return p && p->circular ? 250 : 200;
-    }
-    case WidgetView::chart:
-    case WidgetView::trainingSessionSamples:
-    case WidgetView::progressCalendar:
-    case WidgetView::sessionMap:
-      return 400;
-    case WidgetView::table:
-      return 350;
-    case WidgetView::basicCalendar:
-      return 500;
-    case WidgetView::clockGraph:
-      return 300;
-    default:
-      return 200;
-  }
+  const auto laneHeight = widgetKind(widget.view()).laneHeight;
+  return laneHeight ? laneHeight(widget) : 200;
 }
 
 OverlayPosition calculateOverlayPosition(const OverlayAnchor& anchor, double screenWidth, double screenHeight) {

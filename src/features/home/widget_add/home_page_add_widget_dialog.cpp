@@ -3,18 +3,19 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/progress_bar/progress_bar_controller.h"
-#include "common_components/text_query/text_query_widget_controller.h"
+#include "common_components/stat_card/text_query_widget_controller.h"
 #include "common_components/query/widget_query_scope.h"
 #include "common_components/widget_editor/pending_edits.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
 #include "features/home/widget_add/widget_dialog_logic.h"
 #include "features/home/widget_add/widget_manual_edit_section.h"
 #include "features/training/screens/components/details_text.h"
-#include "features/training/screens/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
 #include "l10n/app_localizations.h"
 #include "utils/json_reader.h"
 #include "utils/uuid.h"
@@ -172,22 +173,8 @@ void AddEditWidgetDialog::releasePreviewControllers(const QString& tag) {
 void AddEditWidgetDialog::syncControllerStateWithWidget(const ui::VadavuvWidgetSpecV2& spec) {
   auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(spec.id);
   if (!controller) return;
-  const ui::components::WidgetQueryScope scope = ui::components::resolveWidgetQueryScope(spec);
   controller->spec.set(spec);
-  switch (spec.view()) {
-    case WidgetView::chart:
-    case WidgetView::trainingSessionSamples:
-      controller->updateWidget(spec);
-      break;
-    case WidgetView::sessionMap:
-      if (auto map = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(controller)) {
-        map->filters.set(scope.filters);
-        map->dateRange.set(scope.toDateTimeRange());
-      }
-      break;
-    default:
-      break;
-  }
+  if (const auto takesEdit = widgetKind(spec.view()).previewTakesEdit) takesEdit(*controller, spec);
 }
 
 void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& incoming) {

@@ -1,52 +1,25 @@
 #include "features/home/widget_add/widget_dialog_logic.h"
 
+#include "features/home/dashboard_widget/widget_kinds.h"
+
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::home {
 
 using ui::WidgetView;
 
-QString widgetTypeDisplayName(WidgetView view) {
-  switch (view) {
-    case WidgetView::chart: return QStringLiteral("Graph");
-    case WidgetView::statCard: return QStringLiteral("Query Value");
-    case WidgetView::progressBar: return QStringLiteral("Progress Bar");
-    case WidgetView::progressCalendar: return QStringLiteral("Progress Calendar");
-    case WidgetView::table: return QStringLiteral("Data Table");
-    case WidgetView::basicCalendar: return QStringLiteral("Basic Calendar");
-    case WidgetView::clockGraph: return QStringLiteral("Clock Graph");
-    case WidgetView::sessionMap: return QStringLiteral("Training Session Map");
-    case WidgetView::trainingSessionSamples: return QStringLiteral("Training Session Samples");
-    case WidgetView::trainingSessionTemplate: return QStringLiteral("Training Session Template");
-    case WidgetView::recentTraining: return QStringLiteral("Recent Training");
-    case WidgetView::recentSleep: return QStringLiteral("Recent Sleep");
-    case WidgetView::note: return QStringLiteral("Note");
-    case WidgetView::markdown: return QStringLiteral("Markdown Note");
-    case WidgetView::performanceManagement: return QStringLiteral("Performance Management");
-    case WidgetView::readiness: return QStringLiteral("Readiness");
-  }
-  return QString();
-}
+QString widgetTypeDisplayName(WidgetView view) { return QString::fromLatin1(widgetKind(view).typeName); }
 
 const std::vector<WidgetView>& allWidgetViews() {
   static const std::vector<WidgetView> views = [] {
     std::vector<WidgetView> out;
-    for (int i = 0; i <= static_cast<int>(WidgetView::readiness); ++i) out.push_back(static_cast<WidgetView>(i));
+    for (const WidgetKindRow& kind : widgetKinds()) out.push_back(kind.view);
     return out;
   }();
   return views;
 }
 
-bool isWidgetViewAvailable(WidgetView view) {
-  switch (view) {
-    case WidgetView::progressCalendar:
-    case WidgetView::basicCalendar:
-    case WidgetView::trainingSessionTemplate:
-      return false;
-    default:
-      return true;
-  }
-}
+bool isWidgetViewAvailable(WidgetView view) { return widgetKind(view).offered; }
 
 std::vector<WidgetView> offeredWidgetViews(WidgetView current) {
   std::vector<WidgetView> out;
@@ -57,25 +30,20 @@ std::vector<WidgetView> offeredWidgetViews(WidgetView current) {
 }
 
 ui::WidgetData defaultDataForView(WidgetView view) {
-  switch (view) {
-    case WidgetView::sessionMap:
-    case WidgetView::trainingSessionTemplate:
-    case WidgetView::recentTraining:
-    case WidgetView::recentSleep:
+  switch (widgetKind(view).startData) {
+    case WidgetStartData::entitySelection:
       return ui::WidgetData(ui::EntitySelectionData{});
-    case WidgetView::note:
-    case WidgetView::markdown:
-    case WidgetView::performanceManagement:
-    case WidgetView::readiness:
+    case WidgetStartData::staticContent:
       return ui::WidgetData(ui::StaticContentData{});
-    default:
-      return ui::WidgetData(ui::AnalyticsQueryData{});
+    case WidgetStartData::analyticsQuery:
+      break;
   }
+  return ui::WidgetData(ui::AnalyticsQueryData{});
 }
 
 namespace {
 
-bool hidesHeader(WidgetView view) { return view == WidgetView::note || view == WidgetView::markdown; }
+bool hidesHeader(WidgetView view) { return widgetKind(view).hidesHeader; }
 
 }  // namespace
 

@@ -1,22 +1,12 @@
 #include "features/home/widget_add/widget_manual_edit_section.h"
-#include "features/sleep/screens/widgets/sleep_clock_graph_reader.h"
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
-#include "common_components/clock_graph/clock_graph_with_query_controller.h"
-#include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
-#include "common_components/widget_editor/clock_graph_editor.h"
-#include "common_components/widget_editor/data_table_widget_editor.h"
-#include "common_components/widget_editor/progress_bar_editor.h"
-#include "common_components/widget_editor/text_query_editor.h"
-#include "core/vadavuv_metric_query.h"
 #include "common_components/widget_editor/widget_header_editor.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
-#include "features/home/dashboard_widget/widgets/text_widget_contents.h"
+#include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/training/screens/components/details_text.h"
-#include "features/training/screens/components/map/multi_session_map_with_query.h"
-#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
@@ -31,20 +21,6 @@ namespace vadavuv::home {
 using ui::WidgetView;
 
 namespace {
-
-bool editable(WidgetView view) {
-  switch (view) {
-    case WidgetView::trainingSessionSamples:
-    case WidgetView::trainingSessionTemplate:
-    case WidgetView::recentTraining:
-    case WidgetView::recentSleep:
-    case WidgetView::performanceManagement:
-    case WidgetView::readiness:
-      return false;
-    default:
-      return true;
-  }
-}
 
 QLabel* centredText(const QString& text, QWidget* parent) {
   const auto& theme = ui::currentTheme();
@@ -97,81 +73,27 @@ void WidgetManualEditSection::rebuild() {
   column->setSpacing(12);
   const auto onChanged = [this](const ui::VadavuvWidgetSpecV2& spec) { report(spec); };
 
-  if (!editable(view)) {
+  const WidgetKindRow& kind = widgetKind(view);
+  const auto current = [this] { return widget_; };
+  bool fills = false;
+  if (kind.editorForm == WidgetEditorForm::none) {
     auto* text = centredText(QString::fromLatin1(kCannotEditWidgetText), editor);
     text->setObjectName(QStringLiteral("cannotEditWidget"));
     column->addWidget(text);
-  } else if (view == WidgetView::note || view == WidgetView::markdown) {
-    ui::VadavuvTextFieldWithSave::Options options;
-    options.initialValue = widgetContentText(widget_);
-    options.label = view == WidgetView::note ? QStringLiteral("Note") : QStringLiteral("Markdown Content");
-    options.minLines = view == WidgetView::note ? 2 : 10;
-    auto* field = new ui::VadavuvTextFieldWithSave(options, [this](const QString& text) {
-      ui::VadavuvWidgetSpecV2Changes changes;
-      changes.content = ui::WidgetContent{text};
-      report(widget_.copyWith(changes));
-    }, editor);
-    field->setObjectName(QStringLiteral("noteContentField"));
-    field->setMaximumWidth(500);
-    column->addWidget(field);
-    handOver_ = [field](const ui::VadavuvWidgetSpecV2& spec) {
-      if (field->initialValue() != widgetContentText(spec)) field->setInitialValue(widgetContentText(spec));
-    };
-  } else if (view == WidgetView::chart) {
-    // The chart editor has the header block in its own form.
-    auto* e = new ui::components::GraphWidgetEditor(widget_, onChanged, editor);
-    column->addWidget(e, 1);
-    handOver_ = [e](const ui::VadavuvWidgetSpecV2& spec) { e->setSpec(spec); };
+  } else if (kind.editorForm == WidgetEditorForm::own) {
+    WidgetEditor e = kind.editor(WidgetEditorRequest{registry_, widget_, current, onChanged, editor});
+    fills = e.fills;
+    column->addWidget(e.widget, fills ? 1 : 0);
+    handOver_ = std::move(e.setSpec);
   } else {
     auto* header = new ui::components::WidgetHeaderEditor(widget_, onChanged, editor);
     column->addWidget(header);
-    if (view == WidgetView::sessionMap) {
-      ServiceRegistry* registry = &registry_;
-      auto lookup = [registry](const QString& id) {
-        return std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
-            registry->tryFind<ui::components::AbstractVadavuvWidgetController>(id));
-      };
-      auto* map = new training::MultiSessionMapEditView(widget_, onChanged, lookup, editor);
-      column->addWidget(map);
-      handOver_ = [header, map](const ui::VadavuvWidgetSpecV2& spec) {
+    if (kind.editor) {
+      WidgetEditor e = kind.editor(WidgetEditorRequest{registry_, widget_, current, onChanged, editor});
+      column->addWidget(e.widget);
+      handOver_ = [header, setSpec = std::move(e.setSpec)](const ui::VadavuvWidgetSpecV2& spec) {
         header->setWidget(spec);
-        map->setSpec(spec);
-      };
-    } else if (view == WidgetView::statCard) {
-      auto* e = new ui::components::TextQueryEditor(widget_, widget_.id, onChanged, editor);
-      column->addWidget(e);
-      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
-        header->setWidget(spec);
-        e->setSpec(spec);
-      };
-    } else if (view == WidgetView::progressBar) {
-      auto* e = new ui::components::ProgressBarEditor(widget_.id, widget_.title, widget_, onChanged, editor);
-      column->addWidget(e);
-      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
-        header->setWidget(spec);
-        e->setSpec(spec);
-      };
-    } else if (view == WidgetView::table) {
-      auto* e = new ui::components::DataTableWidgetEditor(widget_, listWidgetDomainTypeFromSpec(widget_), onChanged,
-                                                          registry_, editor);
-      column->addWidget(e);
-      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
-        header->setWidget(spec);
-        e->setSpec(spec);
-      };
-    } else if (view == WidgetView::clockGraph) {
-      ServiceRegistry* registry = &registry_;
-      const ui::VadavuvWidgetSpecV2 spec = widget_;
-      auto create = [registry, spec] {
-        return std::make_shared<ui::components::ClockGraphWithQueryController>(
-            spec, registry->tryFind<core::VadavuvMetricQuery>(), ui::components::WidgetQueryOptions{},
-            sleep::sleepClockGraphRowReader());
-      };
-      auto* e = new ui::components::ClockGraphEditor(widget_.id, widget_, onChanged, registry_, create, editor);
-      column->addWidget(e);
-      handOver_ = [header, e](const ui::VadavuvWidgetSpecV2& spec) {
-        header->setWidget(spec);
-        e->setSpec(spec);
+        setSpec(spec);
       };
     } else {
       // The view's own editor is not part of this build yet; title and header still edit.
@@ -181,7 +103,7 @@ void WidgetManualEditSection::rebuild() {
       handOver_ = [header](const ui::VadavuvWidgetSpecV2& spec) { header->setWidget(spec); };
     }
   }
-  if (view != WidgetView::chart) column->addStretch();
+  if (!fills) column->addStretch();
   editor_ = editor;
   layout_->addWidget(editor_);
 }

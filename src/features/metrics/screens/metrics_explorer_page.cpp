@@ -1,15 +1,11 @@
 #include "features/metrics/screens/metrics_explorer_page.h"
 
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
-#include "dependency_injection/service_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
-#include "features/dashboard/data/abstract_dashboard_repository.h"
-#include "features/home/controllers/home_page_controller.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "l10n/app_localizations.h"
-#include "platform/preferences_store.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
@@ -73,62 +69,12 @@ class MetricsChatClip : public QWidget {
 };
 constexpr int kPickerMaxWidth = 380;
 
-GraphConfiguration dailyGraph(const char* id, qint64 position, const char* metric, const char* name, ui::GraphType type,
-                              QRgb color) {
-  ui::VadavuvVariable v;
-  v.key = QString::fromLatin1(id) + QStringLiteral("_series");
-  v.metric = QString::fromLatin1(metric);
-  v.name = QString::fromLatin1(name);
-  v.type = type;
-  v.calculationType = ui::CalculationType::sum;
-  v.color = color;
-  v.overrideThemeColor = true;
-  v.showAverage = true;
-  GraphConfiguration g;
-  g.id = QString::fromLatin1(id);
-  g.position = position;
-  g.metrics = {v};
-  return g;
-}
-
-MetricsPageServices servicesFrom(ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine) {
-  MetricsPageServices services;
-  services.engine = std::move(engine);
-  services.preferences = platform::preferencesStore();
-  services.savedViews = registry.tryFind<AbstractSavedViewsRepository>();
-  if (auto dashboards = registry.tryFind<dashboard::AbstractDashboardRepository>()) {
-    services.dashboardNames = [dashboards] {
-      std::vector<QString> names;
-      for (const auto& d : dashboards->loadDashboards()) names.push_back(d.name);
-      return names;
-    };
-    ServiceRegistry* reg = &registry;
-    services.addWidgetToDashboard = [reg](const Json& widget, const QString& name) {
-      auto home = reg->tryFind<home::HomePageController>();
-      if (!home) throw std::runtime_error("The dashboards are not available");
-      home->addWidgetToDashboardFromJson(widget, name);
-    };
-  }
-  return services;
-}
-
 }  // namespace
 
-MetricsExplorerPage::MetricsExplorerPage(ServiceRegistry& registry,
-                                         std::shared_ptr<const core::VadavuvMetricQuery> engine,
-                                         ui::ChartHoverBus* /*hoverBus*/, QWidget* parent)
-    : QWidget(parent), registry_(registry) {
+MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> controller,
+                                         std::shared_ptr<assistant::AgentChatSessionStore> chats, QWidget* parent)
+    : QWidget(parent), chats_(std::move(chats)), controller_(std::move(controller)) {
   setObjectName(QStringLiteral("metricsExplorerPage"));
-  controller_ = registry.tryFind<MetricsPageController>();
-  if (!controller_) {
-    controller_ = registry.put(std::make_shared<MetricsPageController>(registry, servicesFrom(registry, engine)));
-    controller_->setGraphs({
-        dailyGraph(kDistanceChartTag, 0, "training.distance", "Distance", ui::GraphType::bar, 0xFF2196F3),
-        dailyGraph(kDurationChartTag, 1, "training.duration", "Duration", ui::GraphType::line, 0xFFFF9800),
-    });
-    controller_->updateData();
-  }
-
   controller_->initialize();
 
   const auto& theme = ui::currentTheme();
@@ -249,7 +195,7 @@ void MetricsExplorerPage::rebuildActions() {
   viewPicker_ = nullptr;
   deleteView_ = saveView_ = updateView_ = layoutSwitch_ = nullptr;
   auto c = controller_;
-  if (registry_.isRegistered<assistant::AgentChatSessionStore>()) {
+  if (chats_) {
     auto* chat = new ui::VadavuvOutlinedIconButton(ui::LucideIcon::sparkles, QStringLiteral("vadavuv.ai"), actions_);
     chat->setObjectName(QStringLiteral("metricsAssistant"));
     connect(chat, &QAbstractButton::clicked, this, [c] { c->toggleChat(); });
@@ -372,7 +318,7 @@ void MetricsExplorerPage::resizeEvent(QResizeEvent* event) {
 
 void MetricsExplorerPage::showChat(bool open) {
   if (open && !chat_) {
-    if (auto chats = registry_.tryFind<assistant::AgentChatSessionStore>()) {
+    if (auto chats = chats_) {
       assistant::AgentChatAppOptions options;
       options.chatInstanceKey = QStringLiteral("agent_chat_global");
       options.widgetMode = QStringLiteral("embed");

@@ -14,8 +14,8 @@ class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::assistant {
+class AgentChatSessionStore;
 }
 namespace vadavuv::core {
 class VadavuvMetricQuery;
@@ -39,14 +39,15 @@ struct SavedView;
 
 // The metrics page: a page time range, "Add graph", and one graph frame per graph of the page's
 // controller, each with its own controls, chart and metric list. The controller (and with it
-// the graphs) lives in the registry and outlives the page.
+// the graphs) is kept by the page's factory and outlives the page.
 class MetricsExplorerPage : public QWidget {
   Q_OBJECT
 
  public:
-  // The frames' charts do not take part in the hover bus.
-  MetricsExplorerPage(ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine,
-                      ui::ChartHoverBus* hoverBus, QWidget* parent = nullptr);
+  // The assistant's button and panel are there when `chats` is given. The frames' charts do not
+  // take part in the hover bus.
+  MetricsExplorerPage(std::shared_ptr<MetricsPageController> controller,
+                      std::shared_ptr<assistant::AgentChatSessionStore> chats, QWidget* parent = nullptr);
   ~MetricsExplorerPage() override;
 
   // The graphs a page starts with.
@@ -99,7 +100,7 @@ class MetricsExplorerPage : public QWidget {
     int dataVersion = -1;
   };
 
-  ServiceRegistry& registry_;
+  std::shared_ptr<assistant::AgentChatSessionStore> chats_;
   std::shared_ptr<MetricsPageController> controller_;
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* framesLayout_ = nullptr;

@@ -9,7 +9,7 @@
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
-#include "features/training/screens/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
 #include "support/signal_count.h"
 #include "common_components/data_table/data_table_with_data_query.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"

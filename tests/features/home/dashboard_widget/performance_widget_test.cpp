@@ -1,8 +1,8 @@
 #include "dependency_injection/service_registry.h"
 #include "support/event_driving.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
-#include "features/home/dashboard_widget/widgets/performance_widget_content.h"
-#include "features/home/dashboard_widget/widgets/pmc_data.h"
+#include "features/home/dashboard_widget/performance/performance_widget_content.h"
+#include "features/home/dashboard_widget/performance/pmc_data.h"
 #include "features/training/load/training_load_data.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +100,7 @@ TEST(PerformanceWidget, WithoutAnAnalyticalStoreTheLoadPaneSaysSo) {
 }
 
 TEST(PerformanceWidget, SwitchingPanesBuildsThemAnew) {
-  ServiceRegistry registry;
-  PerformanceWidgetContent content(registry, ui::VadavuvWidgetSpecV2{}, false);
+  PerformanceWidgetContent content(PerformanceWidgetServices{}, ui::VadavuvWidgetSpecV2{}, false);
   QWidget* load = content.pane();
   ASSERT_NE(qobject_cast<PmcWidgetContent*>(load), nullptr);
   content.paneSwitch()->choose(1);

@@ -12,7 +12,7 @@
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "features/sleep/screens/details/full_screen_sleep.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
-#include "features/sleep/screens/widgets/recent_sleep_card.h"
+#include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 #include "features/sleep/screens/widgets/sleep_card.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "navigation/page_navigator.h"

@@ -174,21 +174,6 @@ void openTrainingSessionDetailsById(const QString& sessionId) {
   openInDetail(buildTrainingSessionDetailsWithQuery(sessionId), QStringLiteral("Training Session"));
 }
 
-QWidget* buildRecentTrainingCard(QWidget* parent) {
-  auto load = [](const QDateTime& start, const QDateTime& end) {
-    auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
-    if (!database) throw std::runtime_error("The training database is not available");
-    return getTrainingSessionsForRange(*database, trainingServicesFrom(ServiceRegistry::instance()))(start, end,
-                                                                                                     std::nullopt);
-  };
-  auto* card = new TrainingCardWithFuture(load, [](const QString& id) { openTrainingSessionDetailsById(id); }, parent);
-  // A session imported while Home is open shows up without leaving the page.
-  if (auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>()) {
-    database->watch({QStringLiteral("training_sessions")}, card, [card] { card->reload(); });
-  }
-  return card;
-}
-
 void registerTrainingSessionOpening(ServiceRegistry& registry) {
   registry.put(std::make_shared<ManualImportTrainingSession::SessionOpener>(
       [](const TrainingSession& session) { openTrainingSessionDetails(session); }));

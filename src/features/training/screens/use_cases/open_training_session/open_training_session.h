@@ -43,9 +43,6 @@ TrainingSessionDetails* buildTrainingSessionDetails(const TrainingSession& sessi
 TrainingSessionDetailsWithQuery* buildTrainingSessionDetailsWithQuery(const QString& sessionId,
                                                                       QWidget* parent = nullptr);
 
-// The most recent session of the past week in a card that opens it (the home page shows it).
-QWidget* buildRecentTrainingCard(QWidget* parent = nullptr);
-
 // The maps' tiles and theme colours from the registry (a map without a loader draws no tiles).
 SessionMapServices sessionMapServicesFrom(ServiceRegistry& registry);
 

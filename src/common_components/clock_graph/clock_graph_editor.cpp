@@ -1,4 +1,4 @@
-#include "common_components/widget_editor/clock_graph_editor.h"
+#include "common_components/clock_graph/clock_graph_editor.h"
 
 #include "common_components/clock_graph/clock_graph_with_query_controller.h"
 #include "common_components/controller_utils/widget_controller_registry.h"

@@ -1,4 +1,4 @@
-#include "common_components/widget_state/graph_widget_state_notifier.h"
+#include "common_components/graph/graph_widget_state_notifier.h"
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 

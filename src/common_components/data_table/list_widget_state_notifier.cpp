@@ -1,4 +1,4 @@
-#include "common_components/widget_state/list_widget_state_notifier.h"
+#include "common_components/data_table/list_widget_state_notifier.h"
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 

@@ -1,4 +1,4 @@
-#include "features/sleep/screens/widgets/recent_sleep_card.h"
+#include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/text_query/text_query_widget_controller.h"
+#include "common_components/stat_card/text_query_widget_controller.h"
 #include "common_components/widget_state/widget_state_notifier.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "common_components/widget_state/query_value_widget_state_notifier.h"
+#include "common_components/stat_card/query_value_widget_state_notifier.h"
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 

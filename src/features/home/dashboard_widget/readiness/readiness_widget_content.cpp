@@ -1,4 +1,4 @@
-#include "features/home/dashboard_widget/widgets/readiness_widget_content.h"
+#include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "vadavuv_logger/log_manager.h"

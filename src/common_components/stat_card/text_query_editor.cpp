@@ -1,4 +1,4 @@
-#include "common_components/widget_editor/text_query_editor.h"
+#include "common_components/stat_card/text_query_editor.h"
 
 #include "common_components/filter/filter_input.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"

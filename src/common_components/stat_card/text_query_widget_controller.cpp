@@ -1,4 +1,4 @@
-#include "common_components/text_query/text_query_widget_controller.h"
+#include "common_components/stat_card/text_query_widget_controller.h"
 
 #include "common_components/query/widget_query_scope.h"
 #include "core/data/row_date.h"
@@ -16,20 +16,20 @@ namespace vadavuv::ui::components {
 
 namespace {
 template <class E>
-QString enumName(E value) {
+QString statCardEnumName(E value) {
   return ui::enumTexts(value).name(value);
 }
 }  // namespace
 
 Json QueryValueMetric::toMap() const {
   return Json{{"metric", metric.toStdString()},
-              {"type", enumName(calculationType).toStdString()},
-              {"timeType", enumName(calculationTimeType).toStdString()}};
+              {"type", statCardEnumName(calculationType).toStdString()},
+              {"timeType", statCardEnumName(calculationTimeType).toStdString()}};
 }
 
 QString QueryValueMetric::toString() const {
   return QStringLiteral("QueryValueMetric(metric: %1, type: %2, timeType: %3)")
-      .arg(metric, enumName(calculationType), enumName(calculationTimeType));
+      .arg(metric, statCardEnumName(calculationType), statCardEnumName(calculationTimeType));
 }
 
 Json TextQueryVariableResult::toMap() const {

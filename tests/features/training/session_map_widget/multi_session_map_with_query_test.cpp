@@ -1,5 +1,5 @@
 #include "data/table/database.h"
-#include "features/training/screens/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
 #include "features/training/model/session_with_route.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"

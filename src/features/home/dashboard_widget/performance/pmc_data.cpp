@@ -1,4 +1,4 @@
-#include "features/home/dashboard_widget/widgets/pmc_data.h"
+#include "features/home/dashboard_widget/performance/pmc_data.h"
 
 #include "features/training/load/daily_effort_aggregator.h"
 #include "features/training/load/training_load_data.h"

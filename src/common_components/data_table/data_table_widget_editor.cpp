@@ -1,4 +1,4 @@
-#include "common_components/widget_editor/data_table_widget_editor.h"
+#include "common_components/data_table/data_table_widget_editor.h"
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 #include "common_components/filter/filter_input.h"

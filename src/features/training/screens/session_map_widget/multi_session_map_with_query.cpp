@@ -1,4 +1,4 @@
-#include "features/training/screens/components/map/multi_session_map_with_query.h"
+#include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
 
 #include "common_components/query/widget_query_scope.h"
 #include "features/training/model/session_with_route.h"

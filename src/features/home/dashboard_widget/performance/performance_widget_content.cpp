@@ -1,8 +1,7 @@
-#include "features/home/dashboard_widget/widgets/performance_widget_content.h"
+#include "features/home/dashboard_widget/performance/performance_widget_content.h"
 
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
-#include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/details_text.h"
@@ -346,9 +345,9 @@ void PowerCurveDashboardPane::present() {
   layout_->addWidget(view_);
 }
 
-PerformanceWidgetContent::PerformanceWidgetContent(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2, bool,
+PerformanceWidgetContent::PerformanceWidgetContent(PerformanceWidgetServices services, ui::VadavuvWidgetSpecV2, bool,
                                                    QWidget* parent)
-    : QWidget(parent), registry_(registry) {
+    : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("performanceWidgetContent"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -372,10 +371,9 @@ void PerformanceWidgetContent::buildPane() {
     pane_->deleteLater();
   }
   if (showPower_) {
-    pane_ = new PowerCurveDashboardPane(registry_.tryFind<db::VadavuvDatabase>(),
-                                        registry_.tryFind<athlete::AbstractAthleteSettingsRepository>(), this);
+    pane_ = new PowerCurveDashboardPane(services_.database, services_.athleteSettings, this);
   } else {
-    pane_ = new PmcWidgetContent(registry_.tryFind<duck::DuckDBService>(), this);
+    pane_ = new PmcWidgetContent(services_.analyticalStore, this);
   }
   layout_->addWidget(pane_, 1);
 }

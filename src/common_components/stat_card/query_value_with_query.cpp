@@ -1,7 +1,7 @@
-#include "common_components/text_query/query_value_with_query.h"
+#include "common_components/stat_card/query_value_with_query.h"
 
 #include "common_components/query/metric_query_runner.h"
-#include "common_components/text_query/text_query_widget_controller.h"
+#include "common_components/stat_card/text_query_widget_controller.h"
 #include "vadavuv_ui_library/vadavuv_widgets/query_value/query_value_widget.h"
 
 namespace vadavuv::ui::components {

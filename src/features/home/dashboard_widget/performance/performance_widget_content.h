@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/home/dashboard_widget/widgets/pmc_data.h"
+#include "features/home/dashboard_widget/performance/pmc_data.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QWidget>
@@ -11,9 +11,6 @@
 class QStackedLayout;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::duck {
 class DuckDBService;
 }
@@ -92,11 +89,18 @@ class PowerCurveDashboardPane : public QWidget {
 
 // The performance view: "Load" (the training-load pane) or "Power" (the power-curve pane); the
 // pane switched away is discarded, so switching back loads it anew.
+// What the two panes read; any may be null.
+struct PerformanceWidgetServices {
+  std::shared_ptr<db::Database> database;
+  std::shared_ptr<athlete::AbstractAthleteSettingsRepository> athleteSettings;
+  std::shared_ptr<duck::DuckDBService> analyticalStore;
+};
+
 class PerformanceWidgetContent : public QWidget {
   Q_OBJECT
 
  public:
-  PerformanceWidgetContent(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 spec, bool isFullScreen,
+  PerformanceWidgetContent(PerformanceWidgetServices services, ui::VadavuvWidgetSpecV2 spec, bool isFullScreen,
                            QWidget* parent = nullptr);
 
   bool showsPower() const { return showPower_; }
@@ -107,7 +111,7 @@ class PerformanceWidgetContent : public QWidget {
  private:
   void buildPane();
 
-  ServiceRegistry& registry_;
+  PerformanceWidgetServices services_;
   bool showPower_ = false;
   SegmentedChoice* switch_;
   QVBoxLayout* layout_;

@@ -1,4 +1,4 @@
-#include "common_components/widget_state/progress_bar_widget_state_notifier.h"
+#include "common_components/progress_bar/progress_bar_widget_state_notifier.h"
 
 #include "common_components/controller_utils/widget_controller_registry.h"
 

@@ -1,0 +1,451 @@
+#include "features/home/dashboard_widget/widget_kinds.h"
+
+#include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/clock_graph/clock_graph_editor.h"
+#include "common_components/clock_graph/clock_graph_with_query.h"
+#include "common_components/clock_graph/clock_graph_with_query_controller.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "common_components/data_table/data_table_widget_editor.h"
+#include "common_components/data_table/data_table_with_data_query.h"
+#include "common_components/data_table/data_table_with_data_query_controller.h"
+#include "common_components/graph/graph_widget_editor/graph_widget_editor.h"
+#include "common_components/graph/graph_with_data_query.h"
+#include "common_components/graph/graph_with_data_query_controller.h"
+#include "common_components/note/note_widget_controller.h"
+#include "common_components/query/widget_query_scope.h"
+#include "common_components/progress_bar/progress_bar_controller.h"
+#include "common_components/progress_bar/progress_bar_editor.h"
+#include "common_components/progress_bar/progress_bar_with_query.h"
+#include "common_components/stat_card/query_value_with_query.h"
+#include "common_components/stat_card/text_query_editor.h"
+#include "common_components/stat_card/text_query_widget_controller.h"
+#include "core/vadavuv_metric_query.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_widget/performance/performance_widget_content.h"
+#include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
+#include "features/home/dashboard_widget/widget_controllers.h"
+#include "features/home/dashboard_widget/widgets/text_widget_contents.h"
+#include "features/home/dashboard_widget/widgets/widget_content_registry.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
+#include "features/sleep/screens/widgets/sleep_clock_graph_reader.h"
+#include "features/training/model/session_with_route.h"
+#include "features/training/screens/components/map/multi_session_map.h"
+#include "features/training/screens/session_map_widget/multi_session_map_with_query.h"
+#include "features/training/screens/table_row_menu/table_row_menu.h"
+#include "features/training/screens/recent_training_widget/recent_training_card.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "features/wellness/readiness/readiness_data_source.h"
+#include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
+
+#include <stdexcept>
+
+namespace vadavuv::home {
+
+using ui::WidgetView;
+using ui::components::AbstractVadavuvWidgetController;
+
+namespace {
+
+// Controllers: made (`tag` null) or found-or-made under `tag`.
+
+template <class T, class Make>
+WidgetControllerPtr kindProvide(ServiceRegistry& registry, const QString* tag, Make make) {
+  if (!tag) return make();
+  return ui::components::getOrCreateWidgetController<T>(registry, *tag, std::function<std::shared_ptr<T>()>(make));
+}
+
+// The controllers that query through the metric engine: (document, engine).
+template <class T>
+WidgetControllerPtr kindEngineController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                         const QString* tag) {
+  auto query = registry.tryFind<core::VadavuvMetricQuery>();
+  if (!query) return nullptr;
+  return kindProvide<T>(registry, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
+}
+
+WidgetControllerPtr kindSessionMapController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                             const QString* tag) {
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  if (!database) return nullptr;
+  return kindProvide<training::MultiSessionMapWithQueryController>(registry, tag, [&registry, &spec, database] {
+    auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(registry.tryFind<duck::DuckDBService>());
+    // The controller reads through a reference; the registry keeps the database alive.
+    return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points));
+  });
+}
+
+// Rows become nights through the sleep model, so the phase modes draw each provider's hypnogram.
+std::shared_ptr<ui::components::ClockGraphWithQueryController> kindMakeClockGraphController(
+    const ui::VadavuvWidgetSpecV2& spec, std::shared_ptr<core::VadavuvMetricQuery> query) {
+  return std::make_shared<ui::components::ClockGraphWithQueryController>(
+      spec, std::move(query), ui::components::WidgetQueryOptions{}, sleep::sleepClockGraphRowReader());
+}
+
+WidgetControllerPtr kindClockGraphController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                             const QString* tag) {
+  auto query = registry.tryFind<core::VadavuvMetricQuery>();
+  if (!query) return nullptr;
+  return kindProvide<ui::components::ClockGraphWithQueryController>(
+      registry, tag, [&spec, query] { return kindMakeClockGraphController(spec, query); });
+}
+
+WidgetControllerPtr kindNoteController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+                                       const QString* tag) {
+  return kindProvide<ui::components::NoteWidgetController>(
+      registry, tag, [&spec] { return std::make_shared<ui::components::NoteWidgetController>(spec); });
+}
+
+bool kindNeedsEngine(ServiceRegistry& registry) { return registry.isRegistered<core::VadavuvMetricQuery>(); }
+bool kindNeedsDatabase(ServiceRegistry& registry) { return registry.isRegistered<db::VadavuvDatabase>(); }
+bool kindNeedsNothing(ServiceRegistry&) { return true; }
+
+// Contents.
+
+QWidget* kindGraphContent(const WidgetContentRequest& r) {
+  const QString tag = r.controllerTag.value_or(r.spec.id);
+  if (!getOrCreateWidgetControllerForSpec(r.registry, r.spec, tag)) return new UnavailableWidgetContent(r.parent);
+  // The shared hover bus keeps the trackballs of every dashboard chart in step.
+  auto* graph = new ui::components::GraphWithDataQuery(r.registry, r.spec, tag,
+                                                      r.registry.tryFind<ui::ChartHoverBus>().get(), r.parent);
+  graph->setObjectName(QStringLiteral("graphWidgetContent"));
+  return graph;
+}
+
+QWidget* kindSessionMapContent(const WidgetContentRequest& r) {
+  auto controller = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
+      getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+  if (!controller) return new UnavailableWidgetContent(r.parent);
+  training::SessionMapServices services = training::sessionMapServicesFrom(r.registry);
+  auto open = r.callbacks.onOpenDataPoint;
+  auto builder = [services, open, spec = r.spec](training::MultiSessionMapWithQueryController& c,
+                                                 std::function<void()>) {
+    training::MultiSessionMap::Options options;
+    options.configuration = c.mapConfiguration();
+    options.map = services;
+    // A tapped route's card opens its session, as a table row of the widget would.
+    options.onShowTrainingSession = [open, spec](const training::TrainingSessionWithTags& session) {
+      if (open) open(spec, Json{{"id", session.trainingSession.id.toStdString()}});
+    };
+    auto sessions = std::make_shared<const std::vector<training::TrainingSessionWithTags>>(c.sessions());
+    auto* map = new training::MultiSessionMap(std::move(sessions), std::move(options));
+    map->setObjectName(QStringLiteral("sessionMapWidgetContent"));
+    return static_cast<QWidget*>(map);
+  };
+  return new training::MultiSessionMapWithQuery(controller, builder, {}, r.parent);
+}
+
+// The view of a controller that only needs the controller: (controller, parent).
+template <class View, class Controller>
+QWidget* kindControllerView(const WidgetContentRequest& r) {
+  auto controller =
+      std::dynamic_pointer_cast<Controller>(getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+  if (!controller) return new UnavailableWidgetContent(r.parent);
+  return new View(controller, r.parent);
+}
+
+QWidget* kindTableContent(const WidgetContentRequest& r) {
+  auto controller = std::dynamic_pointer_cast<ui::components::DataTableWithDataQueryController>(
+      getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+  if (!controller) return new UnavailableWidgetContent(r.parent);
+  // The row menu opens over the tile's content; "Remove session" asks, deletes through the
+  // training storage and fetches the table again.
+  auto menu = training::dashboardTableMenuBuilder(r.parent, controller, training::tableRowMenuDepsFrom(r.registry));
+  return new ui::components::DataTableWithDataQuery(controller, menu, r.parent);
+}
+
+QWidget* kindNoteContent(const WidgetContentRequest& r) { return new NoteWidgetContent(r.spec, r.parent); }
+QWidget* kindMarkdownContent(const WidgetContentRequest& r) { return new MarkdownWidgetContent(r.spec, r.parent); }
+
+QWidget* kindRecentTrainingContent(const WidgetContentRequest& r) {
+  auto* card = training::buildRecentTrainingCard(r.parent);
+  card->setObjectName(QStringLiteral("recentTrainingWidgetContent"));
+  return card;
+}
+
+QWidget* kindRecentSleepContent(const WidgetContentRequest& r) {
+  auto* card = sleep::buildRecentSleepCard(r.registry, r.parent);
+  card->setObjectName(QStringLiteral("recentSleepWidgetContent"));
+  return card;
+}
+
+QWidget* kindPerformanceContent(const WidgetContentRequest& r) {
+  PerformanceWidgetServices services{r.registry.tryFind<db::VadavuvDatabase>(),
+                                     r.registry.tryFind<athlete::AbstractAthleteSettingsRepository>(),
+                                     r.registry.tryFind<duck::DuckDBService>()};
+  return new PerformanceWidgetContent(std::move(services), r.spec, r.isFullScreen, r.parent);
+}
+
+QWidget* kindReadinessContent(const WidgetContentRequest& r) {
+  return new ReadinessWidgetContent(r.registry.tryFind<wellness::ReadinessDataSource>(), r.parent);
+}
+
+// Editors.
+
+// Notes and markdown: the content text, saved as a whole.
+WidgetEditor kindNoteEditor(const WidgetEditorRequest& r) {
+  const bool note = r.widget.view() == WidgetView::note;
+  ui::VadavuvTextFieldWithSave::Options options;
+  options.initialValue = widgetContentText(r.widget);
+  options.label = note ? QStringLiteral("Note") : QStringLiteral("Markdown Content");
+  options.minLines = note ? 2 : 10;
+  auto save = [current = r.current, onChanged = r.onChanged](const QString& text) {
+    ui::VadavuvWidgetSpecV2Changes changes;
+    changes.content = ui::WidgetContent{text};
+    onChanged(current().copyWith(changes));
+  };
+  auto* field = new ui::VadavuvTextFieldWithSave(options, save, r.parent);
+  field->setObjectName(QStringLiteral("noteContentField"));
+  field->setMaximumWidth(500);
+  return {field, [field](const ui::VadavuvWidgetSpecV2& spec) {
+            if (field->initialValue() != widgetContentText(spec)) field->setInitialValue(widgetContentText(spec));
+          }};
+}
+
+// The chart editor has the header block in its own form.
+WidgetEditor kindGraphEditor(const WidgetEditorRequest& r) {
+  auto* e = new ui::components::GraphWidgetEditor(r.widget, r.onChanged, r.parent);
+  return {e, [e](const ui::VadavuvWidgetSpecV2& spec) { e->setSpec(spec); }, true};
+}
+
+template <class Editor>
+WidgetEditor kindEditorOf(Editor* e) {
+  return {e, [e](const ui::VadavuvWidgetSpecV2& spec) { e->setSpec(spec); }};
+}
+
+WidgetEditor kindSessionMapEditor(const WidgetEditorRequest& r) {
+  ServiceRegistry* registry = &r.registry;
+  auto lookup = [registry](const QString& id) {
+    return std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
+        registry->tryFind<AbstractVadavuvWidgetController>(id));
+  };
+  return kindEditorOf(new training::MultiSessionMapEditView(r.widget, r.onChanged, lookup, r.parent));
+}
+
+WidgetEditor kindStatCardEditor(const WidgetEditorRequest& r) {
+  return kindEditorOf(new ui::components::TextQueryEditor(r.widget, r.widget.id, r.onChanged, r.parent));
+}
+
+WidgetEditor kindProgressBarEditor(const WidgetEditorRequest& r) {
+  return kindEditorOf(
+      new ui::components::ProgressBarEditor(r.widget.id, r.widget.title, r.widget, r.onChanged, r.parent));
+}
+
+WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
+  return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
+                                                                r.onChanged, r.registry, r.parent));
+}
+
+WidgetEditor kindClockGraphEditor(const WidgetEditorRequest& r) {
+  ServiceRegistry* registry = &r.registry;
+  auto create = [registry, spec = r.widget] {
+    return kindMakeClockGraphController(spec, registry->tryFind<core::VadavuvMetricQuery>());
+  };
+  return kindEditorOf(
+      new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.registry, create, r.parent));
+}
+
+// The preview's edits.
+
+void kindGraphTakesEdit(AbstractVadavuvWidgetController& controller, const ui::VadavuvWidgetSpecV2& spec) {
+  controller.updateWidget(spec);
+}
+
+void kindSessionMapTakesEdit(AbstractVadavuvWidgetController& controller, const ui::VadavuvWidgetSpecV2& spec) {
+  if (auto* map = dynamic_cast<training::MultiSessionMapWithQueryController*>(&controller)) {
+    const ui::components::WidgetQueryScope scope = ui::components::resolveWidgetQueryScope(spec);
+    map->filters.set(scope.filters);
+    map->dateRange.set(scope.toDateTimeRange());
+  }
+}
+
+using ui::LucideIcon;
+using ui::components::ClockGraphWithQuery;
+using ui::components::ClockGraphWithQueryController;
+using ui::components::DataTableWithDataQueryController;
+using ui::components::GraphWithDataQueryController;
+using ui::components::ProgressBarController;
+using ui::components::ProgressBarWithQuery;
+using ui::components::QueryValueWithQuery;
+using ui::components::TextQueryWidgetController;
+
+// Phone frames: charts keep their shape, calendars and text a fixed height (the rest is small).
+constexpr WidgetPhoneFrame kindChartPhoneFrame{true, true, {11.0 / 20.0, 3.0 / 4.0, 6.0 / 5.0}};
+constexpr WidgetPhoneFrame kindCalendarPhoneFrame{true, false, {260, 320, 420}};
+constexpr WidgetPhoneFrame kindTextPhoneFrame{false, false, {240, 240, 240}};
+
+// Lane heights.
+double kindTallLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 400; }
+double kindTableLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 350; }
+double kindCalendarLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 500; }
+double kindClockGraphLaneHeight(const ui::VadavuvWidgetSpecV2&) { return 300; }
+double kindProgressBarLaneHeight(const ui::VadavuvWidgetSpecV2& spec) {
+  const auto* p = spec.presentation.as<ui::ProgressBarPresentation>();
+  return p && p->circular ? 250 : 200;
+}
+
+// One row per view, in `WidgetView` order.
+const std::vector<WidgetKindRow> kWidgetKindRows = {
+    {.view = WidgetView::chart,
+     .typeName = "Graph",
+     .icon = LucideIcon::chartLine,
+     .controller = kindEngineController<GraphWithDataQueryController>,
+     .canMakeController = kindNeedsEngine,
+     .content = kindGraphContent,
+     .editorForm = WidgetEditorForm::own,
+     .editor = kindGraphEditor,
+     .chartFrame = true,
+     .previewTakesEdit = kindGraphTakesEdit,
+     .phoneFrame = kindChartPhoneFrame,
+     .laneHeight = kindTallLaneHeight},
+    {.view = WidgetView::statCard,
+     .typeName = "Query Value",
+     .icon = LucideIcon::info,
+     .controller = kindEngineController<TextQueryWidgetController>,
+     .canMakeController = kindNeedsEngine,
+     .content = kindControllerView<QueryValueWithQuery, TextQueryWidgetController>,
+     .editor = kindStatCardEditor},
+    {.view = WidgetView::progressBar,
+     .typeName = "Progress Bar",
+     .icon = LucideIcon::trendingUp,
+     .controller = kindEngineController<ProgressBarController>,
+     .canMakeController = kindNeedsEngine,
+     .content = kindControllerView<ProgressBarWithQuery, ProgressBarController>,
+     .editor = kindProgressBarEditor,
+     .laneHeight = kindProgressBarLaneHeight},
+    {.view = WidgetView::progressCalendar,
+     .typeName = "Progress Calendar",
+     .icon = LucideIcon::calendarDays,
+     .offered = false,
+     .phoneFrame = kindCalendarPhoneFrame,
+     .laneHeight = kindTallLaneHeight},
+    {.view = WidgetView::table,
+     .typeName = "Data Table",
+     .icon = LucideIcon::listFilter,
+     .controller = kindEngineController<DataTableWithDataQueryController>,
+     .canMakeController = kindNeedsEngine,
+     .content = kindTableContent,
+     .editor = kindTableEditor,
+     .dataPoint = WidgetDataPointOpens::tableRow,
+     .phoneFrame = {true, false, {220, 280, 380}},
+     .laneHeight = kindTableLaneHeight},
+    {.view = WidgetView::basicCalendar,
+     .typeName = "Basic Calendar",
+     .icon = LucideIcon::calendarDays,
+     .offered = false,
+     .phoneFrame = kindCalendarPhoneFrame,
+     .laneHeight = kindCalendarLaneHeight},
+    {.view = WidgetView::clockGraph,
+     .typeName = "Clock Graph",
+     .icon = LucideIcon::clock,
+     .controller = kindClockGraphController,
+     .canMakeController = kindNeedsEngine,
+     .content = kindControllerView<ClockGraphWithQuery, ClockGraphWithQueryController>,
+     .editor = kindClockGraphEditor,
+     .phoneFrame = kindChartPhoneFrame,
+     .laneHeight = kindClockGraphLaneHeight},
+    {.view = WidgetView::sessionMap,
+     .typeName = "Training Session Map",
+     .icon = LucideIcon::map,
+     .startData = WidgetStartData::entitySelection,
+     .controller = kindSessionMapController,
+     .canMakeController = kindNeedsDatabase,
+     .content = kindSessionMapContent,
+     .editor = kindSessionMapEditor,
+     .dataPoint = WidgetDataPointOpens::trainingSession,
+     .previewTakesEdit = kindSessionMapTakesEdit,
+     .phoneFrame = {true, false, {220, 300, 380}},
+     .laneHeight = kindTallLaneHeight},
+    {.view = WidgetView::trainingSessionSamples,
+     .typeName = "Training Session Samples",
+     .icon = LucideIcon::activity,
+     .controller = kindEngineController<GraphWithDataQueryController>,
+     .canMakeController = kindNeedsEngine,
+     .content = kindGraphContent,
+     .editorForm = WidgetEditorForm::none,
+     .chartFrame = true,
+     .dataPoint = WidgetDataPointOpens::trainingSession,
+     .previewTakesEdit = kindGraphTakesEdit,
+     .phoneFrame = kindChartPhoneFrame,
+     .laneHeight = kindTallLaneHeight},
+    {.view = WidgetView::trainingSessionTemplate,
+     .typeName = "Training Session Template",
+     .icon = LucideIcon::fileCode,
+     .offered = false,
+     .startData = WidgetStartData::entitySelection,
+     .editorForm = WidgetEditorForm::none,
+     .phoneFrame = kindTextPhoneFrame},
+    {.view = WidgetView::recentTraining,
+     .typeName = "Recent Training",
+     .icon = LucideIcon::dumbbell,
+     .startData = WidgetStartData::entitySelection,
+     .tileController = false,
+     .content = kindRecentTrainingContent,
+     .editorForm = WidgetEditorForm::none},
+    {.view = WidgetView::recentSleep,
+     .typeName = "Recent Sleep",
+     .icon = LucideIcon::bed,
+     .startData = WidgetStartData::entitySelection,
+     .tileController = false,
+     .content = kindRecentSleepContent,
+     .editorForm = WidgetEditorForm::none},
+    {.view = WidgetView::note,
+     .typeName = "Note",
+     .icon = LucideIcon::pencil,
+     .startData = WidgetStartData::staticContent,
+     .hidesHeader = true,
+     .tileController = false,
+     .controller = kindNoteController,
+     .canMakeController = kindNeedsNothing,
+     .content = kindNoteContent,
+     .editorForm = WidgetEditorForm::own,
+     .editor = kindNoteEditor,
+     .phoneFrame = kindTextPhoneFrame},
+    {.view = WidgetView::markdown,
+     .typeName = "Markdown Note",
+     .icon = LucideIcon::fileCode,
+     .startData = WidgetStartData::staticContent,
+     .hidesHeader = true,
+     .tileController = false,
+     .controller = kindNoteController,
+     .canMakeController = kindNeedsNothing,
+     .content = kindMarkdownContent,
+     .editorForm = WidgetEditorForm::own,
+     .editor = kindNoteEditor,
+     .phoneFrame = kindTextPhoneFrame},
+    {.view = WidgetView::performanceManagement,
+     .typeName = "Performance Management",
+     .icon = LucideIcon::trendingUp,
+     .startData = WidgetStartData::staticContent,
+     .tileController = false,
+     .content = kindPerformanceContent,
+     .editorForm = WidgetEditorForm::none},
+    {.view = WidgetView::readiness,
+     .typeName = "Readiness",
+     .icon = LucideIcon::layoutDashboard,
+     .startData = WidgetStartData::staticContent,
+     .tileController = false,
+     .content = kindReadinessContent,
+     .editorForm = WidgetEditorForm::none},
+};
+
+}  // namespace
+
+const std::vector<WidgetKindRow>& widgetKinds() {
+  static const bool inOrder = [] {
+    for (std::size_t i = 0; i < kWidgetKindRows.size(); ++i) {
+      if (static_cast<std::size_t>(kWidgetKindRows[i].view) != i) throw std::logic_error("widget kinds out of order");
+    }
+    return true;
+  }();
+  (void)inOrder;
+  return kWidgetKindRows;
+}
+
+const WidgetKindRow& widgetKind(WidgetView view) { return widgetKinds().at(static_cast<std::size_t>(view)); }
+
+}  // namespace vadavuv::home
