@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,16 +100,22 @@ class SleepSideListDelegate : public QStyledItemDelegate {
       return;
     }
     const auto& sleep = state_->allSleeps()[i];
-    QRectF card = QRectF(option.rect).adjusted(4, 4, -4, -2);
-    if (hovered) card.adjust(-2, -1, 2, 1);  // a touch larger under the pointer
+    const QRectF card = QRectF(option.rect).adjusted(4, 4, -4, -2);
+    // Under the pointer the whole card, border included, grows about its centre.
+    if (const double scale = list_->itemScale(sleep.id); scale != 1.0) {
+      const QPointF centre = card.center();
+      p->translate(centre);
+      p->scale(scale, scale);
+      p->translate(-centre);
+    }
     QPainterPath path;
     path.addRoundedRect(card, 8, 8);
     p->fillPath(path, hovered ? scheme.surfaceContainerHigh : scheme.surfaceContainerLow);
-    if (const auto color = state_->getColorForSleep(sleep.id); color && state_->isInWorkbench(sleep.id)) {
-      QPainterPath border;
-      border.addRoundedRect(card.adjusted(-2, -2, 2, 2), 9, 9);
-      p->setPen(QPen(*color, 2));
-      p->drawPath(border);
+    if (const QColor border = list_->borderColor(sleep.id); border.alpha() > 0) {
+      QPainterPath outline;
+      outline.addRoundedRect(card.adjusted(-2, -2, 2, 2), 9, 9);
+      p->setPen(QPen(border, 2));
+      p->drawPath(outline);
     }
     const QRectF inner = card.adjusted(12, 10, -12, -10);
     QFont f = option.font;
@@ -333,8 +340,11 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
         filtered_ = false;
         rebuildRows();
       }
+      updateBorderColors();
     });
+  list_->viewport()->installEventFilter(this);
   rebuildRows();
+  updateBorderColors();
 }
 
 SleepExplorerSideList::~SleepExplorerSideList() { debounce_->stop(); }
@@ -472,6 +482,134 @@ void SleepExplorerSideList::animateMonth(const QString& month, bool opening) {
     list_->doItemsLayout();
   });
   animation->start();
+}
+
+QColor SleepExplorerSideList::borderColor(const QString& sleepId) const {
+  if (const auto fade = borderFades_.find(sleepId); fade != borderFades_.end())
+    return fade->second->currentValue().value<QColor>();
+  if (const auto last = lastBorderColor_.find(sleepId); last != lastBorderColor_.end()) return last->second;
+  return QColor(Qt::transparent);
+}
+
+QVariantAnimation* SleepExplorerSideList::borderAnimation(const QString& sleepId) const {
+  const auto it = borderFades_.find(sleepId);
+  return it == borderFades_.end() ? nullptr : it->second;
+}
+
+void SleepExplorerSideList::updateBorderColors() {
+  if (!state_) return;
+  // Only nights whose aim can change: those on the workbench and those that were.
+  std::set<QString> ids;
+  for (const auto& night : state_->workbench()) ids.insert(night.id);
+  for (const auto& [id, colour] : lastBorderColor_) ids.insert(id);
+  for (const QString& id : ids) {
+    std::optional<QColor> target;
+    if (state_->isInWorkbench(id)) target = state_->getColorForSleep(id);
+    const auto last = lastBorderColor_.find(id);
+    const std::optional<QColor> previous = last == lastBorderColor_.end() ? std::nullopt : std::optional<QColor>(last->second);
+    if (target == previous) continue;
+    // Transparent ends keep the colour's hue, so the fade does not pass through grey.
+    QColor from = previous ? *previous : (target ? *target : QColor(Qt::transparent));
+    if (!previous) from.setAlpha(0);
+    QColor to = target ? *target : from;
+    if (!target) to.setAlpha(0);
+    if (target) {
+      lastBorderColor_[id] = *target;
+    } else {
+      lastBorderColor_.erase(id);
+    }
+    if (const auto running = borderFades_.find(id); running != borderFades_.end()) {
+      running->second->stop();
+      running->second->deleteLater();
+      borderFades_.erase(running);
+    }
+    auto* fade = new QVariantAnimation(this);
+    fade->setDuration(300);
+    fade->setEasingCurve(QEasingCurve::InOutCubic);
+    fade->setStartValue(from);
+    fade->setEndValue(to);
+    borderFades_[id] = fade;
+    connect(fade, &QVariantAnimation::valueChanged, list_->viewport(), [this] { list_->viewport()->update(); });
+    connect(fade, &QVariantAnimation::finished, this, [this, id, fade] {
+      fade->deleteLater();
+      if (const auto it = borderFades_.find(id); it != borderFades_.end() && it->second == fade) borderFades_.erase(it);
+      list_->viewport()->update();
+    });
+    fade->start();
+  }
+}
+
+double SleepExplorerSideList::itemScale(const QString& sleepId) const {
+  const auto it = itemScale_.find(sleepId);
+  return it == itemScale_.end() ? 1.0 : it->second;
+}
+
+QVariantAnimation* SleepExplorerSideList::scaleAnimation(const QString& sleepId) const {
+  const auto it = scaleAnimations_.find(sleepId);
+  return it == scaleAnimations_.end() ? nullptr : it->second;
+}
+
+bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+      case QEvent::HoverMove:
+      case QEvent::HoverEnter: {
+        const QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                                                              : static_cast<QHoverEvent*>(event)->position().toPoint();
+        const QModelIndex index = list_->indexAt(at);
+        std::optional<QString> id;
+        if (index.isValid() && state_ && !index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
+          const std::size_t i = index.data(SleepSideListModel::kSleepIndexRole).toULongLong();
+          if (i < state_->allSleeps().size()) id = state_->allSleeps()[i].id;
+        }
+        setHoveredSleep(id);
+        break;
+      }
+      case QEvent::Leave:
+      case QEvent::HoverLeave:
+        setHoveredSleep(std::nullopt);
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SleepExplorerSideList::setHoveredSleep(const std::optional<QString>& id) {
+  if (id == hoveredSleep_) return;
+  if (hoveredSleep_) animateScale(*hoveredSleep_, 1.0);
+  hoveredSleep_ = id;
+  if (id) animateScale(*id, 1.02);
+}
+
+void SleepExplorerSideList::animateScale(const QString& id, double target) {
+  const double from = itemScale(id);
+  if (const auto running = scaleAnimations_.find(id); running != scaleAnimations_.end()) {
+    running->second->stop();
+    running->second->deleteLater();
+    scaleAnimations_.erase(running);
+  }
+  if (from == target) return;
+  auto* grow = new QVariantAnimation(this);
+  grow->setDuration(150);
+  grow->setEasingCurve(QEasingCurve::OutCubic);
+  grow->setStartValue(from);
+  grow->setEndValue(target);
+  scaleAnimations_[id] = grow;
+  itemScale_[id] = from;
+  connect(grow, &QVariantAnimation::valueChanged, this, [this, id](const QVariant& v) {
+    itemScale_[id] = v.toDouble();
+    list_->viewport()->update();
+  });
+  connect(grow, &QVariantAnimation::finished, this, [this, id, grow, target] {
+    grow->deleteLater();
+    if (const auto it = scaleAnimations_.find(id); it != scaleAnimations_.end() && it->second == grow) scaleAnimations_.erase(it);
+    if (target == 1.0) itemScale_.erase(id);
+    list_->viewport()->update();
+  });
+  grow->start();
 }
 
 QString SleepExplorerSideList::emptyText() const { return stack_->currentWidget() == empty_ ? empty_->text() : QString(); }
