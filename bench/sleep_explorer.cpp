@@ -207,14 +207,24 @@ int main(int argc, char** argv) {
 
   // (c) a night (with samples) added to the workbench.
   int added = 0;
+  std::vector<double> loadMs, paintMs;
   report("a night added to the workbench", [&] {
     const QString id = QStringLiteral("garmin-%1").arg(kNights - 1 - added++);
     const std::size_t before = page->state()->workbench().size();
+    QElapsedTimer part;
+    part.start();
     page->state()->addToWorkbench(id);
     pumpUntil([&] { return page->state()->workbench().size() > before; });
+    loadMs.push_back(part.nsecsElapsed() / 1e6);
+    part.restart();
     settle();
     page->grab();
+    paintMs.push_back(part.nsecsElapsed() / 1e6);
   });
+  std::sort(loadMs.begin(), loadMs.end());
+  std::sort(paintMs.begin(), paintMs.end());
+  std::printf("  of which loaded and on the workbench %.2f ms, rebuilt and painted %.2f ms (medians)\n",
+              loadMs[loadMs.size() / 2], paintMs[paintMs.size() / 2]);
 
   // (d) the multi-night graph: 10 nights x 4 variables, built and painted.
   std::vector<sleep::SleepSessionMap> maps;
