@@ -89,8 +89,16 @@ class SleepSideListDelegate : public QStyledItemDelegate {
       p->setPen(accent);
       p->drawText(r.adjusted(0, 0, -34, 0), Qt::AlignVCenter | Qt::AlignRight,
                   QString::number(index.data(SleepSideListModel::kCountRole).toInt()));
-      ui::paintLucideIcon(*p, QRectF(r.right() - 28, r.center().y() - 10, 20, 20),
-                          open ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronLeft, accent, 18);
+      // The chevron stands upright (pointing down) while open and a quarter turn counter-clockwise
+      // while closed, turning with the month's 200 ms opening or closing.
+      const double upright = list_->isMonthAnimating(month) ? list_->monthReveal(month) : (open ? 1.0 : 0.0);
+      const QRectF chevron(r.right() - 28, r.center().y() - 10, 20, 20);
+      p->save();
+      p->translate(chevron.center());
+      p->rotate(-90.0 * (1.0 - upright));
+      p->translate(-chevron.center());
+      ui::paintLucideIcon(*p, chevron, ui::LucideIcon::chevronDown, accent, 18);
+      p->restore();
       p->restore();
       return;
     }
@@ -274,6 +282,9 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   list_->setUniformItemSizes(false);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
+  // Rows take the viewport's width; a vertical scroll bar must not make them scroll sideways.
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setResizeMode(QListView::Adjust);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->viewport()->setAttribute(Qt::WA_Hover);
   model_ = new SleepSideListModel(this);

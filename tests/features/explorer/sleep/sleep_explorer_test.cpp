@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVariantAnimation>
 #include <QTimer>
 
@@ -422,6 +423,10 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   };
   EXPECT_EQ(list()->borderColor(id).alpha(), 0);
   EXPECT_EQ(list()->borderAnimation(id), nullptr);
+  // The rows fit the list's width beside its vertical scroll bar: nothing scrolls sideways.
+  view->doItemsLayout();
+  EXPECT_LE(view->visualRect(list()->model()->index(0)).right(), view->viewport()->width());
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 
   list()->activateRow(row);
   ASSERT_TRUE(test::pumpUntil([&] { return page->state()->isInWorkbench(id); }));
