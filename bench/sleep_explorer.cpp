@@ -142,7 +142,14 @@ void generate(db::VadavuvDatabase& database, duck::DuckDBService& duck) {
     }
     hr += QLatin1Char('}');
     hrv += QLatin1Char('}');
-    const QString levels = QStringLiteral(R"({"0": "light", "5400": "deep", "10800": "rem", "16200": "light"})");
+    // The store takes the phases at their epoch milliseconds, in its Garmin codes (light 1,
+    // deep 2, rem 3), as the sync hands them over.
+    const qint64 startMs = start.toMSecsSinceEpoch();
+    const QString levels = QStringLiteral(R"({"%1": 1, "%2": 2, "%3": 3, "%4": 1})")
+                               .arg(startMs)
+                               .arg(startMs + 5400 * 1000LL)
+                               .arg(startMs + 10800 * 1000LL)
+                               .arg(startMs + 16200 * 1000LL);
     duck::saveGarminSleepSamples(&duck, QStringLiteral("garmin-%1").arg(n), hrv, std::nullopt, hr, levels);
   }
 }
