@@ -171,8 +171,8 @@ TEST_F(SleepRangeMap, TheEngineChartsEveryProvidersNightsOnTheirDays) {
 }
 
 // Every sleep name the metric picker offers for a provider charts that provider's stored night
-// under the picked name; before, 48 name and provider pairs charted nothing though their columns were stored
-// (Oura's contributors, temperatures and restless periods, Polar's continuity, cycles, groups and
+// under the picked name; before, 48 name and provider pairs charted nothing though their columns
+// were stored (Oura's contributors, temperatures and restless periods, Polar's continuity, cycles, groups and
 // beat-to-beat figures, Garmin's stress and score parts, validation and unmeasurable sleep, and
 // the provider itself).
 TEST_F(SleepRangeMap, EveryPickedNameOfAProviderChartsItsStoredNight) {
