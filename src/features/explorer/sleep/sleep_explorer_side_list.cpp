@@ -32,6 +32,15 @@ namespace {
 constexpr int kSleepHeaderHeight = 44;
 constexpr int kSleepItemHeight = 88;
 
+// From a (t = 0) to b (t = 1), channel by channel.
+QColor sleepMixColor(const QColor& a, const QColor& b, double t) {
+  if (t <= 0.0) return a;
+  if (t >= 1.0) return b;
+  const auto mix = [t](double x, double y) { return x + (y - x) * t; };
+  return QColor::fromRgbF(static_cast<float>(mix(a.redF(), b.redF())), static_cast<float>(mix(a.greenF(), b.greenF())),
+                          static_cast<float>(mix(a.blueF(), b.blueF())), static_cast<float>(mix(a.alphaF(), b.alphaF())));
+}
+
 QString providerLabelOf(const SleepSessionSearchResult& s) {
   return s.providerLabel ? *s.providerLabel : sleep::buildSleepProviderLabel(s.integration);
 }
@@ -66,22 +75,23 @@ class SleepSideListDelegate : public QStyledItemDelegate {
     const bool hovered = option.state & QStyle::State_MouseOver;
     if (index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
       const bool open = index.data(SleepSideListModel::kOpenRole).toBool();
-      const bool lit = hovered || open;
+      const QString month = index.data(SleepSideListModel::kMonthKeyRole).toString();
+      // Lit while open or under the pointer; the hover colours come and go over 150 ms.
+      const double lit = open ? 1.0 : list_->headerHover(month);
       const QRectF r = QRectF(option.rect).adjusted(0.5, 4.5, -0.5, -0.5);
       QPainterPath path;
       path.addRoundedRect(r, 8, 8);
       p->fillPath(path, scheme.surface);
-      p->setPen(QPen(lit ? scheme.outlineVariant : ui::withOpacity(scheme.outline, 0.4), 1));
+      p->setPen(QPen(sleepMixColor(ui::withOpacity(scheme.outline, 0.4), scheme.outlineVariant, lit), 1));
       p->drawPath(path);
-      const QColor accent = lit ? scheme.primary : scheme.onSurfaceVariant;
+      const QColor accent = sleepMixColor(scheme.onSurfaceVariant, scheme.primary, lit);
       ui::paintLucideIcon(*p, QRectF(r.left() + 10, r.center().y() - 8, 16, 16),
                           open ? ui::LucideIcon::calendarDays : ui::LucideIcon::calendar, accent, 16);
       QFont f = option.font;
       f.setPixelSize(14);
       f.setWeight(QFont::DemiBold);
       p->setFont(f);
-      p->setPen(lit ? scheme.primary : scheme.onSurface);
-      const QString month = index.data(SleepSideListModel::kMonthKeyRole).toString();
+      p->setPen(sleepMixColor(scheme.onSurface, scheme.primary, lit));
       p->drawText(r.adjusted(34, 0, -60, 0), Qt::AlignVCenter | Qt::AlignLeft, sleepMonthTitle(month));
       f.setPixelSize(12);
       f.setWeight(QFont::Medium);
@@ -569,17 +579,21 @@ bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
         const QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
                                                               : static_cast<QHoverEvent*>(event)->position().toPoint();
         const QModelIndex index = list_->indexAt(at);
-        std::optional<QString> id;
+        std::optional<QString> id, month;
         if (index.isValid() && state_ && !index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
           const std::size_t i = index.data(SleepSideListModel::kSleepIndexRole).toULongLong();
           if (i < state_->allSleeps().size()) id = state_->allSleeps()[i].id;
+        } else if (index.isValid()) {
+          month = index.data(SleepSideListModel::kMonthKeyRole).toString();
         }
         setHoveredSleep(id);
+        setHoveredMonth(month);
         break;
       }
       case QEvent::Leave:
       case QEvent::HoverLeave:
         setHoveredSleep(std::nullopt);
+        setHoveredMonth(std::nullopt);
         break;
       default:
         break;
@@ -593,6 +607,52 @@ void SleepExplorerSideList::setHoveredSleep(const std::optional<QString>& id) {
   if (hoveredSleep_) animateScale(*hoveredSleep_, 1.0);
   hoveredSleep_ = id;
   if (id) animateScale(*id, 1.02);
+}
+
+double SleepExplorerSideList::headerHover(const QString& month) const {
+  const auto it = headerHover_.find(month);
+  return it == headerHover_.end() ? 0.0 : it->second;
+}
+
+QVariantAnimation* SleepExplorerSideList::headerHoverAnimation(const QString& month) const {
+  const auto it = headerHoverAnimations_.find(month);
+  return it == headerHoverAnimations_.end() ? nullptr : it->second;
+}
+
+void SleepExplorerSideList::setHoveredMonth(const std::optional<QString>& month) {
+  if (month == hoveredMonth_) return;
+  if (hoveredMonth_) animateHeaderHover(*hoveredMonth_, 0.0);
+  hoveredMonth_ = month;
+  if (month) animateHeaderHover(*month, 1.0);
+}
+
+void SleepExplorerSideList::animateHeaderHover(const QString& month, double target) {
+  const double from = headerHover(month);
+  if (const auto running = headerHoverAnimations_.find(month); running != headerHoverAnimations_.end()) {
+    running->second->stop();
+    running->second->deleteLater();
+    headerHoverAnimations_.erase(running);
+  }
+  if (from == target) return;
+  auto* fade = new QVariantAnimation(this);
+  fade->setDuration(150);
+  fade->setEasingCurve(QEasingCurve::InOutCubic);
+  fade->setStartValue(from);
+  fade->setEndValue(target);
+  headerHoverAnimations_[month] = fade;
+  headerHover_[month] = from;
+  connect(fade, &QVariantAnimation::valueChanged, this, [this, month](const QVariant& v) {
+    headerHover_[month] = v.toDouble();
+    list_->viewport()->update();
+  });
+  connect(fade, &QVariantAnimation::finished, this, [this, month, fade, target] {
+    fade->deleteLater();
+    if (const auto it = headerHoverAnimations_.find(month); it != headerHoverAnimations_.end() && it->second == fade)
+      headerHoverAnimations_.erase(it);
+    if (target == 0.0) headerHover_.erase(month);
+    list_->viewport()->update();
+  });
+  fade->start();
 }
 
 void SleepExplorerSideList::animateScale(const QString& id, double target) {

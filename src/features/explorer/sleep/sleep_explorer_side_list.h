@@ -113,6 +113,10 @@ class SleepExplorerSideList : public QWidget {
   double itemScale(const QString& sleepId) const;
   QVariantAnimation* scaleAnimation(const QString& sleepId) const;
   const std::optional<QString>& hoveredSleepId() const { return hoveredSleep_; }
+  // How far a month header has taken its hover colours (0 to 1, over 150 ms).
+  double headerHover(const QString& month) const;
+  QVariantAnimation* headerHoverAnimation(const QString& month) const;
+  const std::optional<QString>& hoveredMonth() const { return hoveredMonth_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +159,11 @@ class SleepExplorerSideList : public QWidget {
   std::optional<QString> hoveredSleep_;
   std::map<QString, double> itemScale_;
   std::map<QString, QVariantAnimation*> scaleAnimations_;
+  void setHoveredMonth(const std::optional<QString>& month);
+  void animateHeaderHover(const QString& month, double target);
+  std::optional<QString> hoveredMonth_;
+  std::map<QString, double> headerHover_;
+  std::map<QString, QVariantAnimation*> headerHoverAnimations_;
 };
 
 }  // namespace vadavuv::explorer

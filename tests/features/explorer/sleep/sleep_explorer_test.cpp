@@ -405,7 +405,8 @@ TEST_F(SleepExplorerPageTest, AMonthOpensAndClosesAnimated) {
 
 // A night joining the workbench fades its card's border in from transparent to its workbench
 // colour over 300 ms and out again when it leaves; a rebuild that keeps its colour does not
-// animate. Under the pointer its card grows to 1.02 over 150 ms and back when the pointer goes.
+// animate. Under the pointer its card grows to 1.02 over 150 ms and back when the pointer goes;
+// a month header takes its hover colours over 150 ms.
 TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsUnderThePointer) {
   StillAnimationClock clock;
   open(1600);
@@ -471,9 +472,20 @@ TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsU
   moveTo(0);  // the month's header: no night under the pointer
   EXPECT_FALSE(list()->hoveredSleepId().has_value());
   ASSERT_NE(list()->scaleAnimation(id), nullptr);
+  // The header takes its hover colours over 150 ms, and gives them back when the pointer leaves.
+  const QString month = list()->model()->rows()[0].month;
+  EXPECT_EQ(list()->hoveredMonth(), month);
+  ASSERT_NE(list()->headerHoverAnimation(month), nullptr);
+  EXPECT_EQ(list()->headerHoverAnimation(month)->duration(), 150);
+  EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   test::finishAnimations(list());
   EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
+  EXPECT_DOUBLE_EQ(list()->headerHover(month), 1.0);
   moveTo(row);
+  EXPECT_FALSE(list()->hoveredMonth().has_value());
+  ASSERT_NE(list()->headerHoverAnimation(month), nullptr);
+  test::finishAnimations(list());
+  EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(view->viewport(), &leave);
   EXPECT_FALSE(list()->hoveredSleepId().has_value());
