@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
 
   // (a) the explorer opened, its list painted.
   std::unique_ptr<explorer::SleepExplorerPageWithDrawer> page;
+  qint64 firstOpenPeak = 0;
   report("explorer opened, list painted", [&] {
     page.reset();
     page = std::make_unique<explorer::SleepExplorerPageWithDrawer>(explorer::sleepExplorerServicesFor(database, duck),
@@ -194,8 +195,10 @@ int main(int argc, char** argv) {
     pumpUntil([&] { return !page->state()->isLoading(); });
     settle();
     page->grab();
+    if (!firstOpenPeak) firstOpenPeak = peakKb();
   });
   const qint64 listedPeak = peakKb();
+  std::printf("peak after the first opening %lld MB, after five %lld MB\n", firstOpenPeak / 1024, listedPeak / 1024);
   std::printf("listed nights: %zu in %zu months\n", page->state()->allSleeps().size(),
               page->state()->sessionsByMonth().size());
 
