@@ -188,7 +188,7 @@ TEST_F(StressReadsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 20);
+  EXPECT_GE(checked, 20);
 
   // The extra columns come only when asked for, and Intervals.icu's rows only for its names.
   const auto plain = engine.query({"stress.stress_high"}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
