@@ -142,13 +142,14 @@ void generate(db::VadavuvDatabase& database, duck::DuckDBService& duck) {
     }
     hr += QLatin1Char('}');
     hrv += QLatin1Char('}');
-    // The sample store takes epoch-millisecond keys and its Garmin codes (light 1, deep 2, rem 3),
-    // not the row's offsets and names.
+    // The store takes the phases at their epoch milliseconds, in its Garmin codes (light 1,
+    // deep 2, rem 3), as the sync hands them over.
+    const qint64 startMs = start.toMSecsSinceEpoch();
     const QString levels = QStringLiteral(R"({"%1": 1, "%2": 2, "%3": 3, "%4": 1})")
-                               .arg(start.toMSecsSinceEpoch())
-                               .arg(start.addSecs(5400).toMSecsSinceEpoch())
-                               .arg(start.addSecs(10800).toMSecsSinceEpoch())
-                               .arg(start.addSecs(16200).toMSecsSinceEpoch());
+                               .arg(startMs)
+                               .arg(startMs + 5400 * 1000LL)
+                               .arg(startMs + 10800 * 1000LL)
+                               .arg(startMs + 16200 * 1000LL);
     duck::saveGarminSleepSamples(&duck, QStringLiteral("garmin-%1").arg(n), hrv, std::nullopt, hr, levels);
   }
 }
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
 
   // (a) the explorer opened, its list painted.
   std::unique_ptr<explorer::SleepExplorerPageWithDrawer> page;
+  qint64 firstOpenPeak = 0;
   report("explorer opened, list painted", [&] {
     page.reset();
     page = std::make_unique<explorer::SleepExplorerPageWithDrawer>(explorer::sleepExplorerServicesFor(database, duck),
@@ -193,8 +195,10 @@ int main(int argc, char** argv) {
     pumpUntil([&] { return !page->state()->isLoading(); });
     settle();
     page->grab();
+    if (!firstOpenPeak) firstOpenPeak = peakKb();
   });
   const qint64 listedPeak = peakKb();
+  std::printf("peak after the first opening %lld MB, after five %lld MB\n", firstOpenPeak / 1024, listedPeak / 1024);
   std::printf("listed nights: %zu in %zu months\n", page->state()->allSleeps().size(),
               page->state()->sessionsByMonth().size());
 
@@ -213,14 +217,24 @@ int main(int argc, char** argv) {
 
   // (c) a night (with samples) added to the workbench.
   int added = 0;
+  std::vector<double> loadMs, paintMs;
   report("a night added to the workbench", [&] {
     const QString id = QStringLiteral("garmin-%1").arg(kNights - 1 - added++);
     const std::size_t before = page->state()->workbench().size();
+    QElapsedTimer part;
+    part.start();
     page->state()->addToWorkbench(id);
     pumpUntil([&] { return page->state()->workbench().size() > before; });
+    loadMs.push_back(part.nsecsElapsed() / 1e6);
+    part.restart();
     settle();
     page->grab();
+    paintMs.push_back(part.nsecsElapsed() / 1e6);
   });
+  std::sort(loadMs.begin(), loadMs.end());
+  std::sort(paintMs.begin(), paintMs.end());
+  std::printf("  of which loaded and on the workbench %.2f ms, rebuilt and painted %.2f ms (medians)\n",
+              loadMs[loadMs.size() / 2], paintMs[paintMs.size() / 2]);
 
   // (d) the multi-night graph: 10 nights x 4 variables, built and painted.
   std::vector<sleep::SleepSessionMap> maps;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <set>
 #include <map>
 
 namespace vadavuv::search {
@@ -71,23 +72,29 @@ std::map<QString, Json> tagsBySession(db::Database& database, const QStringList&
 }
 
 // Tags whose day span starts on one of the given local midnights (stored seconds), by that day.
+// A session tag stored before the day columns held midnights carries its start time there; it
+// counts for the day that time falls on.
 std::map<qint64, Json> tagsByStartDay(db::Database& database, const std::vector<qint64>& days) {
   std::map<qint64, Json> out;
   if (days.empty()) return out;
-  QStringList marks;
+  const std::set<qint64> wanted(days.begin(), days.end());
+  QStringList ranges;
   db::SqlArgs args;
-  for (const qint64 day : days) {
-    marks << QStringLiteral("?");
+  for (const qint64 day : wanted) {
+    ranges << QStringLiteral("(t.start_day >= ? AND t.start_day < ?)");
     args.push_back(day);
+    args.push_back(QDateTime::fromSecsSinceEpoch(day).date().addDays(1).startOfDay().toSecsSinceEpoch());
   }
   const auto rows = database.select(
       QStringLiteral("SELECT t.start_day AS start_day, a.tag_type_code AS code, a.custom_name AS name, a.color AS color "
-                     "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE t.start_day IN (%1) "
-                     "ORDER BY t.rowid")
-          .arg(marks.join(QLatin1Char(','))),
+                     "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE %1 ORDER BY t.rowid")
+          .arg(ranges.join(QStringLiteral(" OR "))),
       args);
   for (const auto& row : rows) {
-    auto& list = out[integerOf(row, "start_day").value_or(0)];
+    const qint64 start = integerOf(row, "start_day").value_or(0);
+    const qint64 day = QDateTime::fromSecsSinceEpoch(start).date().startOfDay().toSecsSinceEpoch();
+    if (!wanted.count(day)) continue;
+    auto& list = out[day];
     if (!list.is_array()) list = Json::array();
     list.push_back(searchTagOf(row));
   }

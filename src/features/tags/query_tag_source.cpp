@@ -20,10 +20,11 @@ std::optional<QString> optionalText(const db::SqlValue& v) {
   return db::sqlValueToString(v);
 }
 
-// Stored as whole seconds; the day bounds compare as instants.
+// Stored as whole seconds, read as the local day they fall on: session tags stored before the
+// day columns held midnights carry the session's start time there.
 DateTime dayOf(const db::SqlValue& v) {
   const auto* s = std::get_if<qint64>(&v);
-  return DateTime::fromMicroseconds(s ? *s * 1'000'000 : 0, false);
+  return DateTime::fromMicroseconds(s ? *s * 1'000'000 : 0, false).dateOnly();
 }
 
 std::vector<core::QueryTag> readTags(db::Database& database, const QString& sql, const db::SqlArgs& args) {

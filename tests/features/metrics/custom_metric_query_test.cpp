@@ -61,6 +61,9 @@ class FakeDateScripts : public CustomScriptEvaluator, public AbstractCustomScrip
     out.push_back(second);
     return {out, {}, {}};
   }
+  CustomScriptEvaluateResult evaluateSingle(const CustomVadavuvScript&, const Json& parameter) override {
+    return {parameter, {}, {}};
+  }
   std::vector<CustomVadavuvScript> scripts;
   std::size_t historyRows = 0;
 };

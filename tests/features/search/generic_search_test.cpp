@@ -167,7 +167,22 @@ TEST_F(GenericSearchTest, OuraAndPolarNightsAreFoundByTheirDayTypeAndDevice) {
   EXPECT_EQ(rows[1]["id"], "oura-n1");
   EXPECT_EQ(rows[1]["sleepScore"], 84);
   EXPECT_EQ(rows[1]["date"], "2024-05-04T00:00:00.000");
-  EXPECT_TRUE(rows[1]["tags"].is_array());
+  // The session's tag marks its day, so the night of that day lists it.
+  ASSERT_TRUE(rows[1]["tags"].is_array());
+  ASSERT_EQ(rows[1]["tags"].size(), 1u);
+  EXPECT_EQ(rows[1]["tags"][0]["customName"], "Race Day");
+  // A tag stored with the session's start time in its day columns still counts for its day.
+  const qint64 startSeconds = stored.startTime.toQDateTime().toSecsSinceEpoch();
+  db_->execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, custom_name, integration, color) "
+                              "VALUES ('old-type', 'old', 'Old Tag', 'vadavuv', '#0f0')"));
+  db_->execute(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, start_day, end_day, "
+                              "session_id, comment, integration) VALUES ('old-1', 'old-type', ?, ?, ?, ?, ?, NULL, 'vadavuv')"),
+               {startSeconds, startSeconds, startSeconds, startSeconds, stored.id});
+  const auto again = performGenericSearch(*db_, QStringLiteral("2024-05-0"));
+  ASSERT_EQ(again.size(), 2u);
+  ASSERT_EQ(again[1]["tags"].size(), 2u);
+  EXPECT_EQ(again[1]["tags"][1]["customName"], "Old Tag");
+  EXPECT_TRUE(again[0]["tags"].empty());  // the next day's night
 
   EXPECT_EQ(paletteCommandsFor(QStringLiteral("h10")), QStringList{"Sleep Session"});
 }

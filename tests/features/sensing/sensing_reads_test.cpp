@@ -1,6 +1,8 @@
 #include "features/sensing/data/sensing_reads.h"
 
+#include "core/canonical_metrics.h"
 #include "core/vadavuv_metric_query.h"
+#include "features/sensing/data/intervals_sensing_table.h"
 #include "data/vadavuv_database.h"
 
 #include <QTemporaryDir>
@@ -87,6 +89,66 @@ TEST_F(SensingReadsTest, TheEngineChartsOuraAndPolarOfADayApart) {
   // Polar's nulls do not blank Oura's VO2max: each provider keeps its own row of the day.
   EXPECT_EQ(result.rows[0]["sensing.vo2_max"], 48.0);
   EXPECT_EQ(result.rows[1]["sensing.spo2_percentage"], 97.0);
+}
+
+// Every vital-sign name the metric picker offers for Oura, Polar or Intervals.icu charts that
+// provider's stored day under the picked name, and each row says whose it is; before, Polar's
+// altitude and all of Intervals.icu's values charted nothing. (Apple Health's rows come from
+// its own reader.)
+TEST_F(SensingReadsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
+  database_->insert(OuraSensingEntitiesCompanion::insert({.date = day(3), .timestamp = day(3, 7), .cardiovascularAge = 41.0,
+                                                          .vo2Max = 48.0, .spo2Percentage = 96.5,
+                                                          .breathingDisturbanceIndex = 3.0}));
+  PolarSensingEntity polar = polarSensing(QStringLiteral("p1"), day(3));
+  polar.sleepTimeSkinTemperatureCelsius = 33.2;
+  polar.deviationFromBaselineCelsius = -0.2;
+  polar.testStatus = QStringLiteral("OK");
+  polar.spo2Class = QStringLiteral("NORMAL");
+  polar.spo2ValueDeviationFromBaseline = QStringLiteral("NO_BASELINE");
+  polar.spo2QualityAveragePercent = 90;
+  polar.averageHeartRateBpm = 52;
+  polar.spo2HrvDeviationFromBaseline = QStringLiteral("USUAL");
+  polar.altitudeMeters = 120;
+  database_->insert(PolarSensingEntity::table(), polar.toColumns());
+  IntervalsSensingEntity intervals;
+  intervals.id = QStringLiteral("i-2024-05-03");
+  intervals.date = day(3);
+  intervals.hrv = 61.0;
+  intervals.rhr = 47.0;
+  intervals.vo2max = 50.0;
+  intervals.hrvSdnn = 70.0;
+  intervals.spO2 = 97.0;
+  intervals.syncedAt = day(4);
+  database_->insert(IntervalsSensingEntity::table(), intervals.toColumns());
+
+  core::VadavuvMetricQuery engine({std::make_shared<SensingDomainReader>(*database_)}, nullptr);
+  core::MetricQueryOptions apart;
+  apart.performDateCombining = false;
+  int checked = 0;
+  for (const auto& metric : core::canonicalMetrics()) {
+    if (!metric.variable.startsWith(QLatin1String("sensing.")) || metric.kind == ui::MetricKind::sample) continue;
+    const auto result = engine.query({metric.variable}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
+    ASSERT_TRUE(result.errors.empty()) << metric.variable.toStdString();
+    for (const QString& provider : metric.supportedIntegrations) {
+      if (provider == QLatin1String("apple_health")) continue;
+      const auto it = std::find_if(result.rows.begin(), result.rows.end(), [&](const Json& r) {
+        return r.value("sensing.integration", std::string()) == provider.toStdString();
+      });
+      ASSERT_NE(it, result.rows.end()) << metric.variable.toStdString() << ": no " << provider.toStdString() << " row";
+      const auto value = it->find(metric.variable.toStdString());
+      EXPECT_TRUE(value != it->end() && !value->is_null())
+          << metric.variable.toStdString() << " is empty for " << provider.toStdString();
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
+
+  // Intervals.icu's rows come only for names it measures.
+  const auto temperature = engine.query({"sensing.temperature_celsius"}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
+  EXPECT_EQ(temperature.rows.size(), 2u);
+  const auto vo2 = engine.query({"sensing.vo2_max"}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
+  ASSERT_EQ(vo2.rows.size(), 3u);
+  EXPECT_EQ(vo2.rows[2]["sensing.vo2_max"], 50.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "features/sleep/data/sleep_domain_reader.h"
 #include "features/sleep/data/sleep_range_map.h"
 
+#include "core/canonical_metrics.h"
 #include "core/vadavuv_metric_query.h"
 #include "sleep_store_fixture.h"
 #include "support/local_time.h"
@@ -167,6 +168,49 @@ TEST_F(SleepRangeMap, TheEngineChartsEveryProvidersNightsOnTheirDays) {
   const auto failed = engine.query({QStringLiteral("sleep.duration")}, DateTimeRange{start, end}, noMerge);
   ASSERT_EQ(failed.errors.size(), 1u);
   EXPECT_EQ(failed.errors[0].domain, QStringLiteral("sleep"));
+}
+
+// Every sleep name the metric picker offers for a provider charts that provider's stored night
+// under the picked name; before, 48 name and provider pairs charted nothing though their columns
+// were stored (Oura's contributors, temperatures and restless periods, Polar's continuity, cycles, groups and
+// beat-to-beat figures, Garmin's stress and score parts, validation and unmeasurable sleep, and
+// the provider itself).
+TEST_F(SleepRangeMap, EveryPickedNameOfAProviderChartsItsStoredNight) {
+  // Every column a night can leave empty gets a value of its type.
+  for (const char* table : {"oura_sleeps", "polar_sleeps", "garmin_sleeps", "apple_health_sleeps"}) {
+    for (const auto& column : db().select(QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)))) {
+      const QString name = db::sqlValueToString(column.value(u"name"));
+      const QString type = db::sqlValueToString(column.value(u"type")).toUpper();
+      if (name.endsWith(QLatin1String("device_id"))) continue;
+      const QString value = type.contains(QLatin1String("TEXT")) ? QStringLiteral("'{}'")
+                            : type.contains(QLatin1String("REAL")) ? QStringLiteral("7.5") : QStringLiteral("7");
+      db().execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(QLatin1String(table), name, value));
+    }
+  }
+  auto reader = std::make_shared<SleepDomainReader>(db());
+  const core::VadavuvMetricQuery engine({reader}, nullptr);
+  core::MetricQueryOptions apart;
+  apart.performDateCombining = false;
+  QStringList empty;
+  int checked = 0;
+  for (const auto& metric : core::canonicalMetrics()) {
+    if (!metric.variable.startsWith(QLatin1String("sleep.")) || metric.kind == ui::MetricKind::sample) continue;
+    const auto result = engine.query({metric.variable}, DateTimeRange{start, end}, apart);
+    for (const QString& provider : metric.supportedIntegrations) {
+      const auto it = std::find_if(result.rows.begin(), result.rows.end(), [&](const Json& r) {
+        return r.value("integration", std::string()) == provider.toStdString();
+      });
+      ++checked;
+      if (it == result.rows.end()) {
+        empty << metric.variable + QStringLiteral(" (no ") + provider + QStringLiteral(" night)");
+        continue;
+      }
+      const auto value = it->find(metric.variable.toStdString());
+      if (value == it->end() || value->is_null()) empty << metric.variable + QStringLiteral(" of ") + provider;
+    }
+  }
+  EXPECT_TRUE(empty.isEmpty()) << empty.join(", ").toStdString();
+  EXPECT_GT(checked, 150);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "features/stress/data/stress_reads.h"
 
+#include "core/canonical_metrics.h"
 #include "core/vadavuv_metric_query.h"
+#include "features/stress/data/intervals_stress_table.h"
 #include "data/vadavuv_database.h"
 
 #include <QTemporaryDir>
@@ -136,6 +138,68 @@ TEST_F(StressReadsTest, TheEngineChartsEachProvidersDayApart) {
   EXPECT_EQ(result.rows[0]["stress.stress_high"], 3600.0);
   EXPECT_EQ(result.rows[1]["stress.stress_high"], 60.0);
   EXPECT_TRUE(core::isDateTimeValue(result.rows[0]["date"]));
+}
+
+// Every stress name the metric picker offers for a provider charts that provider's stored day
+// under the picked name; before, Oura's contributors and stress, Garmin's start time and all of
+// Intervals.icu's ratings charted nothing.
+TEST_F(StressReadsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
+  OuraStressEntity oura = ouraStress(day(3));
+  oura.stress = 4500;
+  oura.contributorSleepRecovery = 70;
+  oura.contributorDaytimeRecovery = 55;
+  database_->insert(OuraStressEntity::table(), oura.toColumns());
+  PolarCardioLoadEntity polar = polarLoad(day(3));
+  polar.veryLowLevel = 10;
+  polar.lowLevel = 20;
+  polar.mediumLevel = 30;
+  polar.highLevel = 40;
+  polar.veryHighLevel = 50;
+  database_->insert(PolarCardioLoadEntity::table(), polar.toColumns());
+  GarminStressEntity garmin = garminStress(QStringLiteral(R"({"0":80,"180":20})"), day(3));
+  garmin.startTime = day(3).addSecs(-3 * 3600);
+  garmin.startTimeOffsetInSeconds = 10800;
+  database_->insert(GarminStressEntity::table(), garmin.toColumns());
+  IntervalsStressEntity intervals;
+  intervals.id = QStringLiteral("i-2024-05-03");
+  intervals.date = day(3);
+  intervals.stress = 2;
+  intervals.fatigue = 3;
+  intervals.soreness = 1;
+  intervals.mood = QStringLiteral("good");
+  intervals.syncedAt = day(4);
+  database_->insert(IntervalsStressEntity::table(), intervals.toColumns());
+
+  core::VadavuvMetricQuery engine({std::make_shared<StressDomainReader>(*database_)}, nullptr);
+  core::MetricQueryOptions apart;
+  apart.performDateCombining = false;
+  int checked = 0;
+  for (const auto& metric : core::canonicalMetrics()) {
+    if (!metric.variable.startsWith(QLatin1String("stress.")) || metric.kind == ui::MetricKind::sample) continue;
+    const auto result = engine.query({metric.variable}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
+    ASSERT_TRUE(result.errors.empty()) << metric.variable.toStdString();
+    for (const QString& provider : metric.supportedIntegrations) {
+      const auto it = std::find_if(result.rows.begin(), result.rows.end(),
+                                   [&](const Json& r) { return r.value("stress.integration", std::string()) == provider.toStdString(); });
+      ASSERT_NE(it, result.rows.end()) << metric.variable.toStdString() << ": no " << provider.toStdString() << " row";
+      const auto value = it->find(metric.variable.toStdString());
+      EXPECT_TRUE(value != it->end() && !value->is_null())
+          << metric.variable.toStdString() << " is empty for " << provider.toStdString();
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 20);
+
+  // The extra columns come only when asked for, and Intervals.icu's rows only for its names.
+  const auto plain = engine.query({"stress.stress_high"}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
+  ASSERT_EQ(plain.rows.size(), 3u);
+  EXPECT_FALSE(plain.rows[0].contains("stress.contributor_sleep_recovery"));
+  const auto rated = engine.query({"stress.fatigue", "stress.mood", "stress.start_time"},
+                                  DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
+  ASSERT_EQ(rated.rows.size(), 4u);
+  EXPECT_EQ(rated.rows[3]["stress.fatigue"], 3);
+  EXPECT_EQ(rated.rows[3]["stress.mood"], "good");
+  EXPECT_EQ(core::dateTimeOf(rated.rows[2]["stress.start_time"])->toQDateTime(), day(3).addSecs(-3 * 3600));
 }
 
 }  // namespace

@@ -185,10 +185,11 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
     if (!entering_) return;
     const double t = v.toDouble();
     if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering_->graphicsEffect())) fade->setOpacity(t);
-    entering_->move(0, static_cast<int>(std::lround((1.0 - t) * 0.05 * region_->height())));
+    entering_->move(0, enteringOffset());
   });
   connect(entrance_, &QVariantAnimation::finished, this, [this] {
     if (!entering_) return;
+    entering_->removeEventFilter(this);
     entering_->setGraphicsEffect(nullptr);
     entering_->move(0, 0);
     entering_ = nullptr;
@@ -221,6 +222,7 @@ QWidget* SleepExplorerWorkbenchWidget::enteringChild() const { return entering_;
 void SleepExplorerWorkbenchWidget::animateIn(QWidget* child) {
   entrance_->stop();
   if (entering_ && entering_ != child) {
+    entering_->removeEventFilter(this);
     entering_->setGraphicsEffect(nullptr);
     entering_->move(0, 0);
   }
@@ -228,8 +230,24 @@ void SleepExplorerWorkbenchWidget::animateIn(QWidget* child) {
   auto* fade = new QGraphicsOpacityEffect(child);
   fade->setOpacity(0.0);
   child->setGraphicsEffect(fade);
-  child->move(0, static_cast<int>(std::lround(0.05 * region_->height())));
+  // The region's layout places its children at the top whenever it runs (a switch of the stack,
+  // a new height); the child keeps its slide offset until the animation ends.
+  child->installEventFilter(this);
   entrance_->start();
+  child->move(0, enteringOffset());
+}
+
+int SleepExplorerWorkbenchWidget::enteringOffset() const {
+  const double t = entrance_->state() == QAbstractAnimation::Running ? entrance_->currentValue().toDouble() : 1.0;
+  return static_cast<int>(std::lround((1.0 - t) * 0.05 * region_->height()));
+}
+
+bool SleepExplorerWorkbenchWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Move && entering_ && watched == entering_.data()) {
+    const int offset = enteringOffset();
+    if (entering_->y() != offset) entering_->move(0, offset);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void SleepExplorerWorkbenchWidget::applyRegionHeight() {

@@ -69,9 +69,12 @@ class SleepExplorerWorkbenchWidget : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void refresh();
+  // Where the entering child stands now, below its place by the animation's remaining share.
+  int enteringOffset() const;
   void rebuildTabs();
   void applyRegionHeight();
   // The new content of the graph region fades in while sliding up from 5 % of its height below.

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +31,15 @@ namespace {
 
 constexpr int kSleepHeaderHeight = 44;
 constexpr int kSleepItemHeight = 88;
+
+// From a (t = 0) to b (t = 1), channel by channel.
+QColor sleepMixColor(const QColor& a, const QColor& b, double t) {
+  if (t <= 0.0) return a;
+  if (t >= 1.0) return b;
+  const auto mix = [t](double x, double y) { return x + (y - x) * t; };
+  return QColor::fromRgbF(static_cast<float>(mix(a.redF(), b.redF())), static_cast<float>(mix(a.greenF(), b.greenF())),
+                          static_cast<float>(mix(a.blueF(), b.blueF())), static_cast<float>(mix(a.alphaF(), b.alphaF())));
+}
 
 QString providerLabelOf(const SleepSessionSearchResult& s) {
   return s.providerLabel ? *s.providerLabel : sleep::buildSleepProviderLabel(s.integration);
@@ -65,22 +75,23 @@ class SleepSideListDelegate : public QStyledItemDelegate {
     const bool hovered = option.state & QStyle::State_MouseOver;
     if (index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
       const bool open = index.data(SleepSideListModel::kOpenRole).toBool();
-      const bool lit = hovered || open;
+      const QString month = index.data(SleepSideListModel::kMonthKeyRole).toString();
+      // Lit while open or under the pointer; the hover colours come and go over 150 ms.
+      const double lit = open ? 1.0 : list_->headerHover(month);
       const QRectF r = QRectF(option.rect).adjusted(0.5, 4.5, -0.5, -0.5);
       QPainterPath path;
       path.addRoundedRect(r, 8, 8);
       p->fillPath(path, scheme.surface);
-      p->setPen(QPen(lit ? scheme.outlineVariant : ui::withOpacity(scheme.outline, 0.4), 1));
+      p->setPen(QPen(sleepMixColor(ui::withOpacity(scheme.outline, 0.4), scheme.outlineVariant, lit), 1));
       p->drawPath(path);
-      const QColor accent = lit ? scheme.primary : scheme.onSurfaceVariant;
+      const QColor accent = sleepMixColor(scheme.onSurfaceVariant, scheme.primary, lit);
       ui::paintLucideIcon(*p, QRectF(r.left() + 10, r.center().y() - 8, 16, 16),
                           open ? ui::LucideIcon::calendarDays : ui::LucideIcon::calendar, accent, 16);
       QFont f = option.font;
       f.setPixelSize(14);
       f.setWeight(QFont::DemiBold);
       p->setFont(f);
-      p->setPen(lit ? scheme.primary : scheme.onSurface);
-      const QString month = index.data(SleepSideListModel::kMonthKeyRole).toString();
+      p->setPen(sleepMixColor(scheme.onSurface, scheme.primary, lit));
       p->drawText(r.adjusted(34, 0, -60, 0), Qt::AlignVCenter | Qt::AlignLeft, sleepMonthTitle(month));
       f.setPixelSize(12);
       f.setWeight(QFont::Medium);
@@ -88,8 +99,16 @@ class SleepSideListDelegate : public QStyledItemDelegate {
       p->setPen(accent);
       p->drawText(r.adjusted(0, 0, -34, 0), Qt::AlignVCenter | Qt::AlignRight,
                   QString::number(index.data(SleepSideListModel::kCountRole).toInt()));
-      ui::paintLucideIcon(*p, QRectF(r.right() - 28, r.center().y() - 10, 20, 20),
-                          open ? ui::LucideIcon::chevronDown : ui::LucideIcon::chevronLeft, accent, 18);
+      // The chevron stands upright (pointing down) while open and a quarter turn counter-clockwise
+      // while closed, turning with the month's 200 ms opening or closing.
+      const double upright = list_->isMonthAnimating(month) ? list_->monthReveal(month) : (open ? 1.0 : 0.0);
+      const QRectF chevron(r.right() - 28, r.center().y() - 10, 20, 20);
+      p->save();
+      p->translate(chevron.center());
+      p->rotate(-90.0 * (1.0 - upright));
+      p->translate(-chevron.center());
+      ui::paintLucideIcon(*p, chevron, ui::LucideIcon::chevronDown, accent, 18);
+      p->restore();
       p->restore();
       return;
     }
@@ -99,16 +118,22 @@ class SleepSideListDelegate : public QStyledItemDelegate {
       return;
     }
     const auto& sleep = state_->allSleeps()[i];
-    QRectF card = QRectF(option.rect).adjusted(4, 4, -4, -2);
-    if (hovered) card.adjust(-2, -1, 2, 1);  // a touch larger under the pointer
+    const QRectF card = QRectF(option.rect).adjusted(4, 4, -4, -2);
+    // Under the pointer the whole card, border included, grows about its centre.
+    if (const double scale = list_->itemScale(sleep.id); scale != 1.0) {
+      const QPointF centre = card.center();
+      p->translate(centre);
+      p->scale(scale, scale);
+      p->translate(-centre);
+    }
     QPainterPath path;
     path.addRoundedRect(card, 8, 8);
     p->fillPath(path, hovered ? scheme.surfaceContainerHigh : scheme.surfaceContainerLow);
-    if (const auto color = state_->getColorForSleep(sleep.id); color && state_->isInWorkbench(sleep.id)) {
-      QPainterPath border;
-      border.addRoundedRect(card.adjusted(-2, -2, 2, 2), 9, 9);
-      p->setPen(QPen(*color, 2));
-      p->drawPath(border);
+    if (const QColor border = list_->borderColor(sleep.id); border.alpha() > 0) {
+      QPainterPath outline;
+      outline.addRoundedRect(card.adjusted(-2, -2, 2, 2), 9, 9);
+      p->setPen(QPen(border, 2));
+      p->drawPath(outline);
     }
     const QRectF inner = card.adjusted(12, 10, -12, -10);
     QFont f = option.font;
@@ -267,6 +292,9 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   list_->setUniformItemSizes(false);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
+  // Rows take the viewport's width; a vertical scroll bar must not make them scroll sideways.
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setResizeMode(QListView::Adjust);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->viewport()->setAttribute(Qt::WA_Hover);
   model_ = new SleepSideListModel(this);
@@ -333,8 +361,11 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
         filtered_ = false;
         rebuildRows();
       }
+      updateBorderColors();
     });
+  list_->viewport()->installEventFilter(this);
   rebuildRows();
+  updateBorderColors();
 }
 
 SleepExplorerSideList::~SleepExplorerSideList() { debounce_->stop(); }
@@ -472,6 +503,184 @@ void SleepExplorerSideList::animateMonth(const QString& month, bool opening) {
     list_->doItemsLayout();
   });
   animation->start();
+}
+
+QColor SleepExplorerSideList::borderColor(const QString& sleepId) const {
+  if (const auto fade = borderFades_.find(sleepId); fade != borderFades_.end())
+    return fade->second->currentValue().value<QColor>();
+  if (const auto last = lastBorderColor_.find(sleepId); last != lastBorderColor_.end()) return last->second;
+  return QColor(Qt::transparent);
+}
+
+QVariantAnimation* SleepExplorerSideList::borderAnimation(const QString& sleepId) const {
+  const auto it = borderFades_.find(sleepId);
+  return it == borderFades_.end() ? nullptr : it->second;
+}
+
+void SleepExplorerSideList::updateBorderColors() {
+  if (!state_) return;
+  // Only nights whose aim can change: those on the workbench and those that were.
+  std::set<QString> ids;
+  for (const auto& night : state_->workbench()) ids.insert(night.id);
+  for (const auto& [id, colour] : lastBorderColor_) ids.insert(id);
+  for (const QString& id : ids) {
+    std::optional<QColor> target;
+    if (state_->isInWorkbench(id)) target = state_->getColorForSleep(id);
+    const auto last = lastBorderColor_.find(id);
+    const std::optional<QColor> previous = last == lastBorderColor_.end() ? std::nullopt : std::optional<QColor>(last->second);
+    if (target == previous) continue;
+    // Transparent ends keep the colour's hue, so the fade does not pass through grey.
+    QColor from = previous ? *previous : (target ? *target : QColor(Qt::transparent));
+    if (!previous) from.setAlpha(0);
+    QColor to = target ? *target : from;
+    if (!target) to.setAlpha(0);
+    if (target) {
+      lastBorderColor_[id] = *target;
+    } else {
+      lastBorderColor_.erase(id);
+    }
+    if (const auto running = borderFades_.find(id); running != borderFades_.end()) {
+      running->second->stop();
+      running->second->deleteLater();
+      borderFades_.erase(running);
+    }
+    auto* fade = new QVariantAnimation(this);
+    fade->setDuration(300);
+    fade->setEasingCurve(QEasingCurve::InOutCubic);
+    fade->setStartValue(from);
+    fade->setEndValue(to);
+    borderFades_[id] = fade;
+    connect(fade, &QVariantAnimation::valueChanged, list_->viewport(), [this] { list_->viewport()->update(); });
+    connect(fade, &QVariantAnimation::finished, this, [this, id, fade] {
+      fade->deleteLater();
+      if (const auto it = borderFades_.find(id); it != borderFades_.end() && it->second == fade) borderFades_.erase(it);
+      list_->viewport()->update();
+    });
+    fade->start();
+  }
+}
+
+double SleepExplorerSideList::itemScale(const QString& sleepId) const {
+  const auto it = itemScale_.find(sleepId);
+  return it == itemScale_.end() ? 1.0 : it->second;
+}
+
+QVariantAnimation* SleepExplorerSideList::scaleAnimation(const QString& sleepId) const {
+  const auto it = scaleAnimations_.find(sleepId);
+  return it == scaleAnimations_.end() ? nullptr : it->second;
+}
+
+bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseMove:
+      case QEvent::HoverMove:
+      case QEvent::HoverEnter: {
+        const QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                                                              : static_cast<QHoverEvent*>(event)->position().toPoint();
+        const QModelIndex index = list_->indexAt(at);
+        std::optional<QString> id, month;
+        if (index.isValid() && state_ && !index.data(SleepSideListModel::kIsHeaderRole).toBool()) {
+          const std::size_t i = index.data(SleepSideListModel::kSleepIndexRole).toULongLong();
+          if (i < state_->allSleeps().size()) id = state_->allSleeps()[i].id;
+        } else if (index.isValid()) {
+          month = index.data(SleepSideListModel::kMonthKeyRole).toString();
+        }
+        setHoveredSleep(id);
+        setHoveredMonth(month);
+        break;
+      }
+      case QEvent::Leave:
+      case QEvent::HoverLeave:
+        setHoveredSleep(std::nullopt);
+        setHoveredMonth(std::nullopt);
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SleepExplorerSideList::setHoveredSleep(const std::optional<QString>& id) {
+  if (id == hoveredSleep_) return;
+  if (hoveredSleep_) animateScale(*hoveredSleep_, 1.0);
+  hoveredSleep_ = id;
+  if (id) animateScale(*id, 1.02);
+}
+
+double SleepExplorerSideList::headerHover(const QString& month) const {
+  const auto it = headerHover_.find(month);
+  return it == headerHover_.end() ? 0.0 : it->second;
+}
+
+QVariantAnimation* SleepExplorerSideList::headerHoverAnimation(const QString& month) const {
+  const auto it = headerHoverAnimations_.find(month);
+  return it == headerHoverAnimations_.end() ? nullptr : it->second;
+}
+
+void SleepExplorerSideList::setHoveredMonth(const std::optional<QString>& month) {
+  if (month == hoveredMonth_) return;
+  if (hoveredMonth_) animateHeaderHover(*hoveredMonth_, 0.0);
+  hoveredMonth_ = month;
+  if (month) animateHeaderHover(*month, 1.0);
+}
+
+void SleepExplorerSideList::animateHeaderHover(const QString& month, double target) {
+  const double from = headerHover(month);
+  if (const auto running = headerHoverAnimations_.find(month); running != headerHoverAnimations_.end()) {
+    running->second->stop();
+    running->second->deleteLater();
+    headerHoverAnimations_.erase(running);
+  }
+  if (from == target) return;
+  auto* fade = new QVariantAnimation(this);
+  fade->setDuration(150);
+  fade->setEasingCurve(QEasingCurve::InOutCubic);
+  fade->setStartValue(from);
+  fade->setEndValue(target);
+  headerHoverAnimations_[month] = fade;
+  headerHover_[month] = from;
+  connect(fade, &QVariantAnimation::valueChanged, this, [this, month](const QVariant& v) {
+    headerHover_[month] = v.toDouble();
+    list_->viewport()->update();
+  });
+  connect(fade, &QVariantAnimation::finished, this, [this, month, fade, target] {
+    fade->deleteLater();
+    if (const auto it = headerHoverAnimations_.find(month); it != headerHoverAnimations_.end() && it->second == fade)
+      headerHoverAnimations_.erase(it);
+    if (target == 0.0) headerHover_.erase(month);
+    list_->viewport()->update();
+  });
+  fade->start();
+}
+
+void SleepExplorerSideList::animateScale(const QString& id, double target) {
+  const double from = itemScale(id);
+  if (const auto running = scaleAnimations_.find(id); running != scaleAnimations_.end()) {
+    running->second->stop();
+    running->second->deleteLater();
+    scaleAnimations_.erase(running);
+  }
+  if (from == target) return;
+  auto* grow = new QVariantAnimation(this);
+  grow->setDuration(150);
+  grow->setEasingCurve(QEasingCurve::OutCubic);
+  grow->setStartValue(from);
+  grow->setEndValue(target);
+  scaleAnimations_[id] = grow;
+  itemScale_[id] = from;
+  connect(grow, &QVariantAnimation::valueChanged, this, [this, id](const QVariant& v) {
+    itemScale_[id] = v.toDouble();
+    list_->viewport()->update();
+  });
+  connect(grow, &QVariantAnimation::finished, this, [this, id, grow, target] {
+    grow->deleteLater();
+    if (const auto it = scaleAnimations_.find(id); it != scaleAnimations_.end() && it->second == grow) scaleAnimations_.erase(it);
+    if (target == 1.0) itemScale_.erase(id);
+    list_->viewport()->update();
+  });
+  grow->start();
 }
 
 QString SleepExplorerSideList::emptyText() const { return stack_->currentWidget() == empty_ ? empty_->text() : QString(); }

@@ -4,11 +4,13 @@
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -103,6 +105,22 @@ class SleepExplorerSideList : public QWidget {
   double monthReveal(const QString& month) const;
   bool isMonthAnimating(const QString& month) const { return monthAnimations_.count(month) > 0; }
 
+  // The border a night's card shows now: its workbench colour, faded in over 300 ms when it
+  // joins and out when it leaves; transparent out of the workbench.
+  QColor borderColor(const QString& sleepId) const;
+  QVariantAnimation* borderAnimation(const QString& sleepId) const;
+  // A night's card grows to 1.02 under the pointer and back, over 150 ms.
+  double itemScale(const QString& sleepId) const;
+  QVariantAnimation* scaleAnimation(const QString& sleepId) const;
+  const std::optional<QString>& hoveredSleepId() const { return hoveredSleep_; }
+  // How far a month header has taken its hover colours (0 to 1, over 150 ms).
+  double headerHover(const QString& month) const;
+  QVariantAnimation* headerHoverAnimation(const QString& month) const;
+  const std::optional<QString>& hoveredMonth() const { return hoveredMonth_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void onSearchChanged();
   void applyFilter(const QString& text);
@@ -131,6 +149,21 @@ class SleepExplorerSideList : public QWidget {
   std::set<QString> closingMonths_;
   std::set<QString> openShownMonths_;
   bool rowsShownOnce_ = false;
+
+  void updateBorderColors();
+  void setHoveredSleep(const std::optional<QString>& id);
+  void animateScale(const QString& id, double target);
+  // The colour each night's border last aimed at; absent is transparent.
+  std::map<QString, QColor> lastBorderColor_;
+  std::map<QString, QVariantAnimation*> borderFades_;
+  std::optional<QString> hoveredSleep_;
+  std::map<QString, double> itemScale_;
+  std::map<QString, QVariantAnimation*> scaleAnimations_;
+  void setHoveredMonth(const std::optional<QString>& month);
+  void animateHeaderHover(const QString& month, double target);
+  std::optional<QString> hoveredMonth_;
+  std::map<QString, double> headerHover_;
+  std::map<QString, QVariantAnimation*> headerHoverAnimations_;
 };
 
 }  // namespace vadavuv::explorer

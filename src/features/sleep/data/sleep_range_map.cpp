@@ -220,6 +220,17 @@ const std::vector<SleepMetricDefinition>& polarSleepMetricDefinitions() {
       {"ans_charge", "ans_charge", VT::doubleType, {}},
       {"ans_charge_status", "ans_charge_status", VT::intType, {}},
       {"nightly_recharge_status", "nightly_recharge_status", VT::intType, {}},
+      // Stored columns the metric picker offers by name.
+      {"continuity", "continuity", VT::doubleType, {}},
+      {"continuity_class", "continuity_class", VT::intType, {}},
+      {"unrecognized_sleep_stage", "unrecognized_sleep", VT::intType, {}},
+      {"sleep_cycles", "sleep_cycles", VT::intType, {}},
+      {"group_duration_score", "group_duration_score", VT::doubleType, {}},
+      {"group_solidity_score", "group_solidity_score", VT::doubleType, {}},
+      {"group_regeneration_score", "group_regeneration_score", VT::doubleType, {}},
+      {"beat_to_beat_avg", "beat_to_beat_avg", VT::intType, {}},
+      {"beat_to_beat_min", "beat_to_beat_min", VT::intType, {}},
+      {"beat_to_beat_max", "beat_to_beat_max", VT::intType, {}},
   };
   return d;
 }
@@ -247,6 +258,28 @@ const std::vector<SleepMetricDefinition>& ouraSleepMetricDefinitions() {
       {"sleep_phase", "sleep_phase5_min", VT::stringType, {}},
       {"total_time_in_bed", "time_in_bed", VT::intType, {}},
       {"type", "type", VT::stringType, {}},
+      // Stored columns the metric picker offers by name.
+      {"readiness_score_activity_balance", "readiness_score_activity_balance", VT::intType, {}},
+      {"readiness_score_body_temperature", "readiness_score_body_temperature", VT::intType, {}},
+      {"readiness_score_hrv_balance", "readiness_score_hrv_balance", VT::intType, {}},
+      {"readiness_score_previous_day_activity", "readiness_score_previous_day_activity", VT::intType, {}},
+      {"readiness_score_previous_night", "readiness_score_previous_night", VT::intType, {}},
+      {"readiness_score_recovery_index", "readiness_score_recovery_index", VT::intType, {}},
+      {"readiness_score_resting_heart_rate", "readiness_score_resting_heart_rate", VT::intType, {}},
+      {"readiness_score_sleep_balance", "readiness_score_sleep_balance", VT::intType, {}},
+      {"readiness_score_delta", "readiness_score_delta", VT::intType, {}},
+      {"sleep_score_deep_sleep", "sleep_score_deep_sleep", VT::intType, {}},
+      {"sleep_score_efficiency", "sleep_score_efficiency", VT::intType, {}},
+      {"sleep_score_latency", "sleep_score_latency", VT::intType, {}},
+      {"sleep_score_rem_sleep", "sleep_score_rem_sleep", VT::intType, {}},
+      {"sleep_score_restfulness", "sleep_score_restfulness", VT::intType, {}},
+      {"sleep_score_timing", "sleep_score_timing", VT::intType, {}},
+      {"sleep_score_total_sleep", "sleep_score_total_sleep", VT::intType, {}},
+      {"sleep_score_delta", "sleep_score_delta", VT::intType, {}},
+      {"temperature_deviation", "temperature_deviation", VT::doubleType, {}},
+      {"temperature_trend_deviation", "temperature_trend_deviation", VT::doubleType, {}},
+      {"restless_periods", "restless_periods", VT::intType, {}},
+      {"period", "period", VT::intType, {}},
   };
   return d;
 }
@@ -393,6 +426,34 @@ Json convertToDomainPrefixed(Json row) {
   return out;
 }
 
+// Garmin's stored columns the metric picker offers by name that the night's record leaves out;
+// a name its record already holds keeps the record's value.
+void addGarminSleepColumns(Json& row, const GarminSleep& g) {
+  const auto put = [&row](const char* key, Json value) {
+    if (value.is_null()) return;
+    if (const auto it = row.find(key); it != row.end() && !it->is_null()) return;
+    row[key] = std::move(value);
+  };
+  const auto number = [](const std::optional<qint64>& v) { return v ? Json(*v) : Json(); };
+  const auto text = [](const std::optional<QString>& v) { return v ? Json(v->toStdString()) : Json(); };
+  put("sleep.stress_average", number(g.stressAverage));
+  put("sleep.stress_min", number(g.stressMin));
+  put("sleep.stress_max", number(g.stressMax));
+  put("sleep.overall_sleep_score_value", number(g.overallSleepScoreValue));
+  put("sleep.overall_sleep_score_qualifier", text(g.overallSleepScoreQualifier));
+  put("sleep.sleep_score_duration", text(g.sleepScoreDuration));
+  put("sleep.sleep_score_stress", text(g.sleepScoreStress));
+  put("sleep.sleep_score_awake_count", text(g.sleepScoreAwakeCount));
+  put("sleep.sleep_score_rem_percentage", text(g.sleepScoreRemPercentage));
+  put("sleep.sleep_score_restlessness", text(g.sleepScoreRestlessness));
+  put("sleep.sleep_score_light_percentage", text(g.sleepScoreLightPercentage));
+  put("sleep.sleep_score_deep_percentage", text(g.sleepScoreDeepPercentage));
+  put("sleep.unmeasurable_sleep", Json(g.unmeasurableSleepInSeconds));
+  put("sleep.validation", Json(g.validation.toStdString()));
+  put("sleep.hrv_min", number(g.hrvMin));
+  put("sleep.hrv_max", number(g.hrvMax));
+}
+
 Json addSleepPrefix(const Json& row) {
   Json out = Json::object();
   for (auto it = row.begin(); it != row.end(); ++it) {
@@ -463,6 +524,7 @@ core::QueryRows getSleepForRangeMap(db::Database& database, const QDateTime& sta
     for (const GarminSleep& row : getGarminSleepForRange(database, start, end)) {
       Json p = convertToDomainPrefixed(sleepFromGarmin(row).toMapDomainPrefixed());
       p["integration"] = "garmin";
+      addGarminSleepColumns(p, row);
       rows.push_back(std::move(p));
     }
   };
@@ -488,7 +550,13 @@ core::QueryRows getSleepForRangeMap(db::Database& database, const QDateTime& sta
       addApple();
     }
   }
-  for (Json& r : rows) r = enrichSleepRowCalendarDate(std::move(r));
+  // The provider under the name the metric picker offers, when that name is asked for.
+  const bool namesIntegration = fields.contains(QStringLiteral("integration"));
+  for (Json& r : rows) {
+    r = enrichSleepRowCalendarDate(std::move(r));
+    if (!namesIntegration || r.contains("sleep.integration")) continue;
+    if (const auto it = r.find("integration"); it != r.end()) r["sleep.integration"] = *it;
+  }
   return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "features/stress/data/stress_reads.h"
 
 #include "data/table/database.h"
+#include "features/stress/data/intervals_stress_table.h"
 #include "utils/json_reader.h"
 
 #include <charconv>
@@ -185,12 +186,76 @@ StressDomainReader::StressDomainReader(db::Database& database) : database_(datab
 
 QString StressDomainReader::domain() const { return QStringLiteral("stress"); }
 
+namespace {
+
+// Asked for by its name or a provider-qualified one ("oura.stress.stress").
+bool stressNameAsked(const core::DomainReadRequest& request, const QString& name) {
+  for (const QString& v : request.variables)
+    if (v == name || (v.endsWith(name) && v.size() > name.size() && v[v.size() - name.size() - 1] == QLatin1Char('.')))
+      return true;
+  return false;
+}
+
+bool stressAnyAsked(const core::DomainReadRequest& request, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (stressNameAsked(request, QString::fromLatin1(n))) return true;
+  return false;
+}
+
+Json stressRow(const StressModel& m) {
+  Json row = m.toMapDomainPrefixed();
+  row["stress.date"] = core::dateTimeValue(DateTime::fromQDateTime(m.date.toLocalTime()));
+  return row;
+}
+
+Json stressOptional(const std::optional<qint64>& v) { return v ? Json(*v) : Json(); }
+
+}  // namespace
+
 core::QueryRows StressDomainReader::read(const core::DomainReadRequest& request) {
+  // The record leaves out some columns the metric picker offers by name (Oura's contributors and
+  // stress, Garmin's start time); a row carries them when they are asked for, so they chart.
+  const bool ouraColumns =
+      stressAnyAsked(request, {"stress.stress", "stress.contributor_sleep_recovery", "stress.contributor_daytime_recovery"});
+  const bool garminColumns = stressAnyAsked(request, {"stress.start_time", "stress.start_time_offset_in_seconds"});
+  // Intervals.icu's ratings have no record of their own; their rows come when one is asked for,
+  // or Intervals.icu is named, so no other stress chart gains rows.
+  const bool intervals = stressAnyAsked(request, {"stress.fatigue", "stress.soreness", "stress.mood"}) ||
+                         (request.integrations && request.integrations->contains(QStringLiteral("intervals")));
   core::QueryRows rows;
-  for (const StressModel& m : getStressForRange(database_, request.start, request.end)) {
-    Json row = m.toMapDomainPrefixed();
-    row["stress.date"] = core::dateTimeValue(DateTime::fromQDateTime(m.date.toLocalTime()));
+  for (const auto& r : getOuraStressEntityForRange(database_, request.start, request.end)) {
+    Json row = stressRow(stressFromOura(r));
+    if (ouraColumns) {
+      row["stress.stress"] = r.stress;
+      row["stress.contributor_sleep_recovery"] = r.contributorSleepRecovery;
+      row["stress.contributor_daytime_recovery"] = r.contributorDaytimeRecovery;
+    }
     rows.push_back(std::move(row));
+  }
+  for (const auto& r : getPolarCardioLoadEntityForRange(database_, request.start, request.end))
+    rows.push_back(stressRow(stressFromPolar(r)));
+  for (const auto& r : getGarminStressForRange(database_, request.start, request.end)) {
+    Json row = stressRow(stressFromGarmin(r));
+    if (garminColumns) {
+      row["stress.start_time"] = core::dateTimeValue(DateTime::fromQDateTime(r.startTime.toLocalTime()));
+      row["stress.start_time_offset_in_seconds"] = r.startTimeOffsetInSeconds;
+    }
+    rows.push_back(std::move(row));
+  }
+  if (intervals) {
+    for (const auto& r : stressRowsBetween<IntervalsStressEntity>(database_, request.start, request.end)) {
+      Json row = Json::object();
+      row["domainType"] = "stress";
+      row["stress.id"] = r.id.toStdString();
+      row["stress.date"] = core::dateTimeValue(DateTime::fromQDateTime(r.date.toLocalTime()));
+      row["stress.integration"] = "intervals";
+      row["stress.stress"] = stressOptional(r.stress);
+      row["stress.fatigue"] = stressOptional(r.fatigue);
+      row["stress.soreness"] = stressOptional(r.soreness);
+      row["stress.mood"] = r.mood ? Json(r.mood->toStdString()) : Json();
+      row["stress.device_id"] = nullptr;
+      rows.push_back(std::move(row));
+    }
   }
   return rows;
 }

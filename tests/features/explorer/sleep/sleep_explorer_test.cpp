@@ -7,6 +7,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QVariantAnimation>
 #include <QTimer>
 
 #include "data/duckdb/duckdb_service.h"
@@ -398,6 +401,106 @@ TEST_F(SleepExplorerPageTest, AMonthOpensAndClosesAnimated) {
   test::finishAnimations(list());
   EXPECT_FALSE(list()->isMonthAnimating(month));
   EXPECT_EQ(nightsOf(), 0);
+}
+
+// A night joining the workbench fades its card's border in from transparent to its workbench
+// colour over 300 ms and out again when it leaves; a rebuild that keeps its colour does not
+// animate. Under the pointer its card grows to 1.02 over 150 ms and back when the pointer goes;
+// a month header takes its hover colours over 150 ms.
+TEST_F(SleepExplorerPageTest, ANightsBorderFadesWithTheWorkbenchAndItsCardGrowsUnderThePointer) {
+  StillAnimationClock clock;
+  open(1600);
+  list()->activateRow(0);
+  test::finishAnimations(list());
+  settleExplorer();
+  const int row = firstNightRow();
+  ASSERT_GE(row, 0);
+  const QString id = page->state()->allSleeps()[list()->model()->rows()[static_cast<std::size_t>(row)].sleep].id;
+  auto* view = list()->listView();
+  const auto borderPixel = [&] {
+    view->doItemsLayout();
+    const QRect r = view->visualRect(list()->model()->index(row));
+    return view->viewport()->grab().toImage().pixelColor(r.left() + 2, r.center().y());
+  };
+  EXPECT_EQ(list()->borderColor(id).alpha(), 0);
+  EXPECT_EQ(list()->borderAnimation(id), nullptr);
+  // The rows fit the list's width beside its vertical scroll bar: nothing scrolls sideways.
+  view->doItemsLayout();
+  EXPECT_LE(view->visualRect(list()->model()->index(0)).right(), view->viewport()->width());
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+
+  list()->activateRow(row);
+  ASSERT_TRUE(test::pumpUntil([&] { return page->state()->isInWorkbench(id); }));
+  const QColor colour = *page->state()->getColorForSleep(id);
+  QVariantAnimation* fade = list()->borderAnimation(id);
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->duration(), 300);
+  EXPECT_EQ(list()->borderColor(id).alpha(), 0);
+  EXPECT_NE(borderPixel().rgb(), colour.rgb());
+  fade->setCurrentTime(150);
+  const QColor halfway = list()->borderColor(id);
+  EXPECT_GT(halfway.alpha(), 0);
+  EXPECT_LT(halfway.alpha(), 255);
+  EXPECT_EQ(halfway.rgb(), colour.rgb());
+  test::finishAnimations(list());
+  EXPECT_EQ(list()->borderAnimation(id), nullptr);
+  EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
+  EXPECT_EQ(borderPixel().rgb(), colour.rgb());
+
+  // Another change of the explorer rebuilds the item with the same colour: nothing animates.
+  page->state()->toggleMonth(list()->shownMonthKeys().back());
+  settleExplorer();
+  EXPECT_EQ(list()->borderAnimation(id), nullptr);
+  EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
+
+  // Under the pointer, then off it.
+  const auto moveTo = [&](int target) {
+    view->doItemsLayout();
+    const QPoint at = view->visualRect(list()->model()->index(target)).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+  };
+  moveTo(row);
+  EXPECT_EQ(list()->hoveredSleepId(), id);
+  QVariantAnimation* grow = list()->scaleAnimation(id);
+  ASSERT_NE(grow, nullptr);
+  EXPECT_EQ(grow->duration(), 150);
+  EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
+  test::finishAnimations(list());
+  EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.02);
+  moveTo(0);  // the month's header: no night under the pointer
+  EXPECT_FALSE(list()->hoveredSleepId().has_value());
+  ASSERT_NE(list()->scaleAnimation(id), nullptr);
+  // The header takes its hover colours over 150 ms, and gives them back when the pointer leaves.
+  const QString month = list()->model()->rows()[0].month;
+  EXPECT_EQ(list()->hoveredMonth(), month);
+  ASSERT_NE(list()->headerHoverAnimation(month), nullptr);
+  EXPECT_EQ(list()->headerHoverAnimation(month)->duration(), 150);
+  EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
+  test::finishAnimations(list());
+  EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
+  EXPECT_DOUBLE_EQ(list()->headerHover(month), 1.0);
+  moveTo(row);
+  EXPECT_FALSE(list()->hoveredMonth().has_value());
+  ASSERT_NE(list()->headerHoverAnimation(month), nullptr);
+  test::finishAnimations(list());
+  EXPECT_DOUBLE_EQ(list()->headerHover(month), 0.0);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view->viewport(), &leave);
+  EXPECT_FALSE(list()->hoveredSleepId().has_value());
+  test::finishAnimations(list());
+  EXPECT_DOUBLE_EQ(list()->itemScale(id), 1.0);
+
+  // Leaving the workbench fades the border out.
+  list()->activateRow(row);
+  settleExplorer();
+  EXPECT_FALSE(page->state()->isInWorkbench(id));
+  ASSERT_NE(list()->borderAnimation(id), nullptr);
+  EXPECT_EQ(list()->borderColor(id).rgba(), colour.rgba());
+  test::finishAnimations(list());
+  EXPECT_EQ(list()->borderColor(id).alpha(), 0);
+  EXPECT_NE(borderPixel().rgb(), colour.rgb());
 }
 
 TEST(SleepExplorerFrost, BlursAndDarkensWhatIsBehind) {

@@ -5,6 +5,7 @@
 #include "features/tags/query_tag_source.h"
 #include "features/explorer/training/explorer_rows.h"
 #include "features/training/data/save_session.h"
+#include "features/training/screens/details_view/session_tag_store.h"
 #include "widget_spec/vadavuv_time_range.h"
 #include "support/training_session_fixtures.h"
 #include "support/training_storage_fixture.h"
@@ -125,6 +126,45 @@ TEST_F(TrainingDomainReaderTest, TheEngineSumsBothSessionsOfADayAndAddsTheirTags
   for (const Json& row : rows) {
     SCOPED_TRACE(row["id"].get<std::string>());
     EXPECT_EQ(row.contains("tags"), row["id"] == "b");
+  }
+}
+
+// A tag placed on a session from its page or a table row keeps the session's start as its start
+// time and the session's day in its day columns, so lookups by day find it; before, the day
+// columns held the start time and a day's lookup missed the tag. A tag stored that old way still
+// reads with its day.
+TEST_F(TrainingDomainReaderTest, ASessionTagMarksItsDayAndOldTagsReadWithTheirDay) {
+  save(QStringLiteral("b"), fixtures::kFixtureStartSeconds + 3600);
+  DatabaseSessionTagStore store(*db_);
+  tags::AbstractTag race;
+  race.id = QStringLiteral("race");
+  race.tagTypeCode = QStringLiteral("race");
+  race.integration = QStringLiteral("vadavuv");
+  race.color = QStringLiteral("#f00");
+  store.insertAbstractTag(race);
+  const QDateTime start = QDateTime::fromSecsSinceEpoch(fixtures::kFixtureStartSeconds + 3600);
+  store.insertTag(buildAssignedTag(QStringLiteral("race"), QStringLiteral("b"), start, QStringLiteral("t2")));
+  const QDateTime day = start.toLocalTime().date().startOfDay();
+  const auto stored = db_->select(QStringLiteral("SELECT start_time, start_day, end_day FROM tags WHERE id = 't2'"));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].value(u"start_time"), db::SqlValue(start.toSecsSinceEpoch()));
+  EXPECT_EQ(stored[0].value(u"start_day"), db::SqlValue(day.toSecsSinceEpoch()));
+  EXPECT_EQ(stored[0].value(u"end_day"), db::SqlValue(day.toSecsSinceEpoch()));
+
+  tags::DatabaseQueryTagSource source(*db_);
+  const DateTime midnight = DateTime::fromQDateTime(day);
+  const auto onTheDay = source.tagsForDateRange(midnight, midnight);
+  ASSERT_EQ(onTheDay.size(), 1u);
+  EXPECT_EQ(onTheDay[0].id, "t2");
+
+  db_->execute(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, start_day, end_day, "
+                              "session_id, comment, integration) VALUES ('t1', 'race', ?, ?, ?, ?, 'b', NULL, 'vadavuv')"),
+               {start.toSecsSinceEpoch(), start.toSecsSinceEpoch(), start.toSecsSinceEpoch(), start.toSecsSinceEpoch()});
+  const auto ofSession = source.tagsForSessions({QStringLiteral("b")});
+  ASSERT_EQ(ofSession.size(), 2u);
+  for (const auto& t : ofSession) {
+    EXPECT_EQ(t.startDay, midnight) << t.id.toStdString();
+    EXPECT_EQ(t.endDay, midnight) << t.id.toStdString();
   }
 }
 

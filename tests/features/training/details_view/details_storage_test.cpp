@@ -185,7 +185,14 @@ TEST(NewSessionTagTest, SlugAndTimesOfATagAddedByName) {
   EXPECT_EQ(t.tag.abstractTagId, t.tagType.id);
   EXPECT_EQ(t.tag.startTime, start);
   EXPECT_EQ(t.tag.endTime, end);
-  EXPECT_EQ(t.tag.endDay, start);
+  // The day columns hold the local midnight of the session's day, not its start time.
+  EXPECT_EQ(t.tag.startDay, start.toLocalTime().date().startOfDay());
+  EXPECT_EQ(t.tag.endDay, end.toLocalTime().date().startOfDay());
+  const auto assigned = buildAssignedTag(QStringLiteral("type"), QStringLiteral("s"), start, QStringLiteral("v"));
+  EXPECT_EQ(assigned.startTime, start);
+  EXPECT_EQ(assigned.endTime, start);
+  EXPECT_EQ(assigned.startDay, start.toLocalTime().date().startOfDay());
+  EXPECT_EQ(assigned.endDay, assigned.startDay);
 }
 
 }  // namespace

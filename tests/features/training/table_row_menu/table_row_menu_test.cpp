@@ -70,6 +70,13 @@ TEST_F(TableRowMenuTest, QuickAddWritesATagOfTheTypeForTheSession) {
   EXPECT_EQ(types[0].name, "race");
   const QDateTime at(QDate(2024, 3, 2), QTime(8, 0));
   services.insertTag({"tag-1", "race-type", s.id, at});
+  // Stamped with the row's time; its day columns hold that day's midnight.
+  const auto stored = db_->select(QStringLiteral("SELECT start_time, end_time, start_day, end_day FROM tags"));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].value(u"start_time"), db::SqlValue(at.toSecsSinceEpoch()));
+  EXPECT_EQ(stored[0].value(u"end_time"), db::SqlValue(at.toSecsSinceEpoch()));
+  EXPECT_EQ(stored[0].value(u"start_day"), db::SqlValue(QDateTime(QDate(2024, 3, 2), QTime(0, 0)).toSecsSinceEpoch()));
+  EXPECT_EQ(stored[0].value(u"end_day"), stored[0].value(u"start_day"));
   const auto onSession = services.tagsForSession(s.id);
   ASSERT_EQ(onSession.size(), 1u);
   EXPECT_EQ(onSession[0].id, "tag-1");

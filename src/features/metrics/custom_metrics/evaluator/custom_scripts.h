@@ -46,6 +46,9 @@ class CustomScriptEvaluator {
   // A date script once over the dated rows; originalResult is a map or a list of maps.
   virtual CustomScriptEvaluateResult evaluateScriptWithHistoricalData(const CustomVadavuvScript& script,
                                                                       const std::vector<Json>& rows) = 0;
+  // A session script once on one row; originalResult is the completed row with the script's
+  // map merged in.
+  virtual CustomScriptEvaluateResult evaluateSingle(const CustomVadavuvScript& script, const Json& parameter) = 0;
 };
 
 // No script store and no runner yet: no scripts, and every run answers why.
@@ -63,6 +66,9 @@ class UnavailableScriptEvaluator : public CustomScriptEvaluator {
   }
   CustomScriptEvaluateResult evaluateScriptWithHistoricalData(const CustomVadavuvScript&, const std::vector<Json>&) override {
     return {Json::object(), {reason()}, {}};
+  }
+  CustomScriptEvaluateResult evaluateSingle(const CustomVadavuvScript&, const Json& parameter) override {
+    return {parameter, {reason()}, {}};
   }
 };
 

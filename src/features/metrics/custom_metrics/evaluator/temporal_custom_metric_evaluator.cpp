@@ -7,7 +7,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 namespace vadavuv::metrics {
@@ -94,6 +96,44 @@ std::optional<DateTime> customRowDay(const Json& row) {
   return std::nullopt;
 }
 
+QString customIsoText(const DateTime& at) { return at.toQDateTime().toString(Qt::ISODateWithMs); }
+
+// The name a script also knows a custom metric by: without its "custom." prefix.
+QString customBareName(const QString& name) {
+  return name.startsWith(kCustomPrefix) ? name.mid(kCustomPrefix.size()) : name;
+}
+
+// The script's declared results found in the map, and the one its metric's expression names
+// also under the metric's own name.
+Json customCopyResultVariables(const CustomVadavuvScript& script, const CustomMetric& metric, const Json& result) {
+  Json out = Json::object();
+  if (!result.is_object()) return out;
+  for (const QString& variable : script.resultQuerableVariables) {
+    const auto it = result.find(variable.toStdString());
+    if (it != result.end()) out[variable.toStdString()] = *it;
+  }
+  if (metric.name.startsWith(kCustomPrefix) && !metric.expression.isEmpty()) {
+    for (const QString& variable : script.resultQuerableVariables) {
+      if (variable != metric.expression) continue;
+      const auto it = out.find(variable.toStdString());
+      if (it == out.end()) continue;
+      out[metric.name.toStdString()] = Json(*it);
+      break;
+    }
+  }
+  return out;
+}
+
+// Rows indexed by calendar day, the later row of a day winning; rows without a date dropped.
+std::unordered_map<qint64, Json> customRowsByDay(const core::QueryRows& rows) {
+  std::unordered_map<qint64, Json> out;
+  for (const Json& row : rows)
+    if (const auto day = customRowDay(row)) out[day->microseconds()] = row;
+  return out;
+}
+
+QString customErrorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
 }  // namespace
 
 TemporalCustomMetricEvaluator::TemporalCustomMetricEvaluator(std::shared_ptr<AbstractCustomMetricRepository> metrics,
@@ -170,6 +210,7 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
   };
 
   const CustomMetricEvaluator formulas;
+  std::map<QString, core::QueryRows> histories;
   for (const QString& name : order) {
     const CustomMetric* metric = storedMetricNamed(stored, name);
     if (!metric) continue;
@@ -183,13 +224,14 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
         if (!script) throw std::runtime_error(("Script not found for metric " + name + " with script ID " +
                                                metric->scriptId.value_or(QString())).toStdString());
         if (script->scriptType == ScriptType::date) {
-          std::vector<Json> history;
-          if (query_ && !script->usedMetrics.isEmpty()) {
+          // One history per script and call, however many metrics it backs.
+          auto cached = histories.find(script->id);
+          if (cached == histories.end()) {
             const int window = calculateRequiredHistoryDays(*script);
-            DateTimeRange historyRange{range.start.addSecs(-window * kDaySeconds), range.end.addSecs(kDaySeconds)};
-            history = query_(script->usedMetrics, historyRange);
+            const DateTimeRange historyRange{range.start.addSecs(-window * kDaySeconds), range.end.addSecs(kDaySeconds)};
+            cached = histories.emplace(script->id, fetchHistoricalDataForScript(*script, historyRange)).first;
           }
-          const auto result = scriptEvaluator_->evaluateScriptWithHistoricalData(*script, history);
+          const auto result = scriptEvaluator_->evaluateScriptWithHistoricalData(*script, cached->second);
           if (!result.errors.isEmpty()) {
             getLogger().error(QStringLiteral("Date script evaluation errors: ") + result.errors.join(QStringLiteral(", ")));
             reportError(QStringLiteral("Date script evaluation failed: ") + result.errors.join(QStringLiteral(", ")));
@@ -208,14 +250,20 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
             }
           }
         } else {
-          const auto result = scriptEvaluator_->evaluate(*script, days.rows(), {});
+          // The day rows themselves, completed in place with the script's used metrics.
+          const auto result = runSessionScript(stored, scripts, *script, days.rows());
           if (!result.errors.isEmpty()) reportError(QStringLiteral("Script evaluation failed: ") + result.errors.join(QStringLiteral(", ")));
           if (!result.originalResult.is_array()) throw std::runtime_error("the script's result is not a list of maps");
+          // The result variable the metric's expression names is also its value, as for date
+          // scripts; otherwise a chart of the metric's own name would stay empty.
+          const bool named = !metric->expression.isEmpty() && script->resultQuerableVariables.contains(metric->expression);
           for (const Json& element : result.originalResult) {
             const auto day = customRowDay(element);
             Json* row = day ? days.find(*day) : nullptr;
             if (!row) continue;
             for (auto it = element.begin(); it != element.end(); ++it) (*row)[it.key()] = it.value();
+            if (named)
+              if (const auto it = element.find(metric->expression.toStdString()); it != element.end()) (*row)[name.toStdString()] = *it;
           }
         }
       } catch (const std::exception& e) {
@@ -262,6 +310,306 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
   }
   out.rows = std::move(days.rows());
   return out;
+}
+
+std::shared_ptr<CustomScriptEvaluator> TemporalCustomMetricEvaluator::scriptEvaluator() const {
+  return scriptEvaluator_ ? scriptEvaluator_ : std::make_shared<UnavailableScriptEvaluator>();
+}
+
+core::QueryRows TemporalCustomMetricEvaluator::fetchHistoricalDataForScript(const CustomVadavuvScript& script,
+                                                                            const DateTimeRange& range) const {
+  if (script.usedMetrics.isEmpty() || !query_) return {};
+  return query_(script.usedMetrics, range);
+}
+
+CustomScriptEvaluateResult TemporalCustomMetricEvaluator::evaluateScriptReturningMapOnParameters(
+    const CustomVadavuvScript& script, std::vector<Json>& parameters) const {
+  const auto stored = metrics_ ? metrics_->getCustomMetrics() : std::vector<CustomMetric>{};
+  const auto scripts = scripts_ ? scripts_->getScripts() : std::vector<CustomVadavuvScript>{};
+  return runSessionScript(stored, scripts, script, parameters);
+}
+
+CustomScriptEvaluateResult TemporalCustomMetricEvaluator::runSessionScript(const std::vector<CustomMetric>& stored,
+                                                                           const std::vector<CustomVadavuvScript>& scripts,
+                                                                           const CustomVadavuvScript& script,
+                                                                           std::vector<Json>& parameters) const {
+  const auto evaluator = scriptEvaluator();
+  try {
+    // Each dated row joins the group of its calendar day; the dates keep their repeats.
+    std::vector<DateTime> dates;
+    std::map<qint64, std::vector<std::size_t>> groups;
+    std::vector<std::optional<DateTime>> rowDates(parameters.size());
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      std::optional<DateTime> at;
+      try {
+        if (parameters[i].is_object()) at = core::getSuitableDateTimeFromDataPoint(parameters[i]);
+      } catch (const core::RowDateError&) {
+      }
+      if (!at) {
+        getLogger().warning(QStringLiteral("Could not extract date from parameter: ") +
+                            QString::fromStdString(parameters[i].dump()));
+        continue;
+      }
+      rowDates[i] = at;
+      const DateTime day = at->dateOnly();
+      dates.push_back(day);
+      groups[day.microseconds()].push_back(i);
+    }
+    if (dates.empty()) return evaluator->evaluate(script, parameters, {});
+
+    std::vector<DateTime> distinct = dates;
+    std::sort(distinct.begin(), distinct.end(), [](const DateTime& a, const DateTime& b) { return a.microseconds() < b.microseconds(); });
+    distinct.erase(std::unique(distinct.begin(), distinct.end(),
+                               [](const DateTime& a, const DateTime& b) { return a.microseconds() == b.microseconds(); }),
+                   distinct.end());
+    const DateTimeRange batch{distinct.front().toQDateTime(), distinct.back().toQDateTime().addSecs(kDaySeconds)};
+
+    if (!script.usedMetrics.isEmpty()) {
+      getLogger().debug(QStringLiteral("🐛 Batching query for %1 metrics across %2 unique dates: %3 - %4")
+                            .arg(script.usedMetrics.size())
+                            .arg(distinct.size())
+                            .arg(distinct.front().toString(), distinct.back().toString()));
+      try {
+        const auto byDay = customRowsByDay(query_ ? query_(script.usedMetrics, batch) : core::QueryRows{});
+        for (const auto& [day, members] : groups) {
+          const auto found = byDay.find(day);
+          if (found == byDay.end()) continue;
+          for (std::size_t i : members)
+            for (const QString& metric : script.usedMetrics) {
+              const auto it = found->second.find(metric.toStdString());
+              if (it != found->second.end()) parameters[i][metric.toStdString()] = *it;
+            }
+        }
+      } catch (const std::exception& e) {
+        getLogger().warning(QStringLiteral("Batched query failed, falling back to per-date queries: ") + customErrorText(e));
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+          if (!rowDates[i]) continue;
+          const QDateTime at = rowDates[i]->toQDateTime();
+          for (const QString& metric : script.usedMetrics) {
+            const auto rows = query_ ? query_({metric}, {at, at.addSecs(kDaySeconds)}) : core::QueryRows{};
+            if (rows.empty() || !rows.front().is_object()) continue;
+            const auto it = rows.front().find(metric.toStdString());
+            if (it != rows.front().end()) parameters[i][metric.toStdString()] = *it;
+          }
+        }
+      }
+    }
+
+    QStringList customUsed;
+    for (const QString& metric : script.usedMetrics)
+      if (metric.startsWith(kCustomPrefix) && !customUsed.contains(metric)) customUsed << metric;
+    std::vector<Json> preCalculated;
+    const auto addPreCalculated = [&preCalculated](const QString& metric, const DateTime& date, const Json& value) {
+      Json entry = Json::object();
+      entry["metric"] = metric.toStdString();
+      entry["date"] = core::dateTimeValue(date);
+      entry["value"] = value;
+      entry["parameter_date"] = customIsoText(date).toStdString();
+      entry[metric.toStdString()] = value;
+      entry[customBareName(metric).toStdString()] = value;
+      preCalculated.push_back(std::move(entry));
+    };
+    if (!customUsed.isEmpty()) {
+      getLogger().debug(QStringLiteral("🐛 Batching custom metric evaluation for %1 metrics across %2 dates")
+                            .arg(customUsed.size())
+                            .arg(dates.size()));
+      try {
+        const auto byDay = customRowsByDay(evaluateWith(stored, scripts, customUsed, batch, {}).rows);
+        for (const auto& [day, members] : groups) {
+          const auto found = byDay.find(day);
+          if (found == byDay.end()) continue;
+          const DateTime date = rowDates[members.front()]->dateOnly();
+          for (std::size_t i : members)
+            for (const QString& metric : customUsed) {
+              const auto it = found->second.find(metric.toStdString());
+              if (it == found->second.end()) continue;
+              parameters[i][metric.toStdString()] = *it;
+              parameters[i][customBareName(metric).toStdString()] = *it;
+              if (!it->is_null()) addPreCalculated(metric, date, *it);
+            }
+        }
+      } catch (const std::exception& e) {
+        getLogger().warning(QStringLiteral("Batched custom metric evaluation failed, falling back to per-date evaluation: ") +
+                            customErrorText(e));
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+          if (!rowDates[i]) continue;
+          try {
+            const Json values = evaluateForDate(stored, scripts, customUsed, rowDates[i]->toQDateTime()).values;
+            for (auto it = values.begin(); it != values.end(); ++it) {
+              if (it->is_null()) continue;
+              const QString key = QString::fromStdString(it.key());
+              parameters[i][it.key()] = it.value();
+              if (key.startsWith(kCustomPrefix)) parameters[i][customBareName(key).toStdString()] = it.value();
+              addPreCalculated(key, *rowDates[i], it.value());
+            }
+          } catch (const std::exception& inner) {
+            getLogger().warning(QStringLiteral("Could not evaluate custom metric dependencies for date ") +
+                                rowDates[i]->toString() + QStringLiteral(": ") + customErrorText(inner));
+          }
+        }
+      }
+    }
+    return evaluator->evaluate(script, parameters, preCalculated);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error in temporal script evaluation: ") + customErrorText(e), customErrorText(e));
+    return {Json::array(), {QStringLiteral("Temporal script evaluation error: ") + customErrorText(e)}, {}};
+  }
+}
+
+CustomScriptEvaluateResult TemporalCustomMetricEvaluator::evaluateScriptForDateRange(const CustomVadavuvScript& script,
+                                                                                     const DateTimeRange& range) const {
+  if (script.scriptType != ScriptType::date) return {Json::array(), {QStringLiteral("Script is not a date-type script")}, {}};
+  const int window = calculateRequiredHistoryDays(script);
+  const core::QueryRows history = fetchHistoricalDataForScript(script, {range.start.addSecs(-window * kDaySeconds), range.end});
+  DayTable days;
+  for (const Json& row : history) {
+    const auto day = customRowDay(row);
+    if (!day) continue;
+    Json& merged = days.rowFor(*day);
+    for (auto it = row.begin(); it != row.end(); ++it) merged[it.key()] = it.value();
+  }
+  for (const DateTime& day : daysOfRange(range)) {
+    Json& row = days.rowFor(day);
+    if (row.empty()) row["date"] = core::dateTimeValue(day);
+  }
+  return scriptEvaluator()->evaluateScriptWithHistoricalData(script, days.rows());
+}
+
+TemporalCustomMetricEvaluationResult TemporalCustomMetricEvaluator::evaluateCustomMetricsForDate(const QStringList& metricNames,
+                                                                                                 const QDateTime& date) const {
+  try {
+    const auto stored = metrics_ ? metrics_->getCustomMetrics() : std::vector<CustomMetric>{};
+    const auto scripts = scripts_ ? scripts_->getScripts() : std::vector<CustomVadavuvScript>{};
+    return evaluateForDate(stored, scripts, metricNames, date);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error in temporal custom metric evaluation: ") + customErrorText(e));
+    return {};
+  }
+}
+
+TemporalCustomMetricEvaluationResult TemporalCustomMetricEvaluator::evaluateForDate(
+    const std::vector<CustomMetric>& stored, const std::vector<CustomVadavuvScript>& scripts, const QStringList& metricNames,
+    const QDateTime& date) const {
+  std::vector<const CustomMetric*> requested;
+  for (const auto& m : stored)
+    if (metricNames.contains(m.name)) requested.push_back(&m);
+  bool missing = false;
+  for (const QString& name : metricNames) {
+    if (storedMetricNamed(stored, name)) continue;
+    getLogger().error(QStringLiteral("Metric not found: ") + name);
+    missing = true;
+  }
+  if (missing) return {};
+  QStringList order;
+  try {
+    order = resolveDependencyOrder(requested, stored, scripts);
+  } catch (const std::exception& e) {
+    getLogger().error(customErrorText(e));
+    return {};
+  }
+  TemporalCustomMetricEvaluationResult out;
+  for (const QString& name : order) {
+    const CustomMetric* metric = storedMetricNamed(stored, name);
+    if (!metric) continue;
+    try {
+      // Later metrics see the values of earlier ones.
+      Json part = Json::object();
+      if (metric->type == CustomMetricType::script) {
+        part = evaluateScriptMetricForDate(*metric, date, scripts, out.values);
+      } else {
+        part[name.toStdString()] = nullptr;  // formulas are computed on the range road only
+      }
+      for (auto it = part.begin(); it != part.end(); ++it) out.values[it.key()] = it.value();
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Failed to evaluate metric ") + name + QStringLiteral(": ") + customErrorText(e),
+                        customErrorText(e));
+    }
+  }
+  return out;
+}
+
+Json TemporalCustomMetricEvaluator::evaluateScriptMetricForDate(const CustomMetric& metric, const QDateTime& date,
+                                                                const std::vector<CustomVadavuvScript>& scripts,
+                                                                const Json& currentValues) const {
+  try {
+    const CustomVadavuvScript* script = scriptWithId(scripts, metric.scriptId);
+    if (!script)
+      throw std::runtime_error(("Script not found for metric " + metric.name + " with script ID " +
+                                metric.scriptId.value_or(QString())).toStdString());
+    if (script->scriptType == ScriptType::date) return evaluateDateScriptWithHistoricalData(*script, metric, date, currentValues);
+    Json base = Json::object();
+    if (!script->usedMetrics.isEmpty() && query_) {
+      try {
+        const auto rows = query_(script->usedMetrics, {date, date.addSecs(kDaySeconds)});
+        if (!rows.empty() && rows.front().is_object()) base = rows.front();
+      } catch (const std::exception& e) {
+        getLogger().warning(QStringLiteral("Could not fetch base data for script: ") + customErrorText(e));
+      }
+    }
+    Json input = Json::object();
+    input["targetDate"] = customIsoText(DateTime::fromQDateTime(date)).toStdString();
+    for (auto it = base.begin(); it != base.end(); ++it) input[it.key()] = it.value();
+    if (currentValues.is_object())
+      for (auto it = currentValues.begin(); it != currentValues.end(); ++it) input[it.key()] = it.value();
+    const auto result = scriptEvaluator()->evaluateSingle(*script, input);
+    if (!result.errors.isEmpty()) {
+      getLogger().error(QStringLiteral("Script evaluation errors: ") + result.errors.join(QStringLiteral(", ")));
+      throw std::runtime_error(("Script evaluation failed: " + result.errors.join(QStringLiteral(", "))).toStdString());
+    }
+    return customCopyResultVariables(*script, metric, result.originalResult);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error evaluating script metric ") + metric.name + QStringLiteral(": ") + customErrorText(e));
+    throw;
+  }
+}
+
+Json TemporalCustomMetricEvaluator::evaluateDateScriptWithHistoricalData(const CustomVadavuvScript& script,
+                                                                         const CustomMetric& metric, const QDateTime& date,
+                                                                         const Json& currentValues) const {
+  try {
+    const int window = calculateRequiredHistoryDays(script);
+    core::QueryRows history = fetchHistoricalDataForScript(script, {date.addSecs(-window * kDaySeconds), date.addSecs(kDaySeconds)});
+    const DateTime target = DateTime::fromQDateTime(date);
+    const qint64 targetDay = target.dateOnly().microseconds();
+    if (currentValues.is_object() && !currentValues.empty()) {
+      Json* row = nullptr;
+      for (Json& r : history) {
+        const auto day = customRowDay(r);
+        if (day && day->microseconds() == targetDay) {
+          row = &r;
+          break;
+        }
+      }
+      Json fresh = Json::object();
+      if (!row) {
+        fresh["date"] = core::dateTimeValue(target);
+        fresh["targetDate"] = customIsoText(target).toStdString();
+      }
+      Json& into = row ? *row : fresh;
+      for (auto it = currentValues.begin(); it != currentValues.end(); ++it) into[it.key()] = it.value();
+      if (!row) history.push_back(std::move(fresh));
+    }
+    const auto result = scriptEvaluator()->evaluateScriptWithHistoricalData(script, history);
+    if (!result.errors.isEmpty()) {
+      getLogger().error(QStringLiteral("Date script evaluation errors: ") + result.errors.join(QStringLiteral(", ")));
+      throw std::runtime_error(("Date script evaluation failed: " + result.errors.join(QStringLiteral(", "))).toStdString());
+    }
+    Json chosen = Json::object();
+    if (result.originalResult.is_object()) {
+      chosen = result.originalResult;
+    } else if (result.originalResult.is_array()) {
+      // The elements of the date's day, a later one overwriting an earlier one.
+      for (const Json& element : result.originalResult) {
+        const auto day = customRowDay(element);
+        if (!day || day->microseconds() != targetDay) continue;
+        for (auto it = element.begin(); it != element.end(); ++it) chosen[it.key()] = it.value();
+      }
+    }
+    return customCopyResultVariables(script, metric, chosen);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error evaluating date script ") + script.name + QStringLiteral(": ") + customErrorText(e));
+    throw;
+  }
 }
 
 }  // namespace vadavuv::metrics

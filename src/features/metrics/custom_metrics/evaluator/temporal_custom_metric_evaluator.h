@@ -25,6 +25,11 @@ class CustomMetricOrderError : public std::runtime_error {
 // Runs the engine for a script's used metrics (history of date scripts, batches of session scripts).
 using CustomMetricDataQuery = std::function<core::QueryRows(const QStringList& metrics, const DateTimeRange& range)>;
 
+// The values computed for one date, under metric names and script result-variable names.
+struct TemporalCustomMetricEvaluationResult {
+  Json values = Json::object();
+};
+
 struct TemporalEvaluationOutcome {
   core::QueryRows rows;
   // Why requested metrics got no values, in words for the user (script failures).
@@ -49,6 +54,22 @@ class TemporalCustomMetricEvaluator {
                                          const QStringList& metricNames, const DateTimeRange& range,
                                          const core::QueryRows& dataPoints) const;
 
+  // The named metrics for one date: script metrics computed, others present with a null value.
+  // Empty when a name is not stored or the order cannot be made. Never throws.
+  TemporalCustomMetricEvaluationResult evaluateCustomMetricsForDate(const QStringList& metricNames,
+                                                                    const QDateTime& date) const;
+
+  // A session script on dated rows, each completed in place first with the script's used
+  // metrics for its day (one query over all the days, and one evaluation of the custom ones).
+  // Never throws; a failure comes back as the result's error.
+  CustomScriptEvaluateResult evaluateScriptReturningMapOnParameters(const CustomVadavuvScript& script,
+                                                                    std::vector<Json>& parameters) const;
+  // A date script over a range with the history its window needs, each day of the range
+  // present. Throws what the history query throws.
+  CustomScriptEvaluateResult evaluateScriptForDateRange(const CustomVadavuvScript& script, const DateTimeRange& range) const;
+  // The engine's rows of the script's used metrics over the range; none without used metrics.
+  core::QueryRows fetchHistoricalDataForScript(const CustomVadavuvScript& script, const DateTimeRange& range) const;
+
   // 180 when a used metric is a custom one, else 90.
   static int calculateRequiredHistoryDays(const CustomVadavuvScript& script);
   // Names in evaluation order, dependencies first; throws CustomMetricOrderError.
@@ -57,6 +78,18 @@ class TemporalCustomMetricEvaluator {
                                             const std::vector<CustomVadavuvScript>& scripts);
 
  private:
+  CustomScriptEvaluateResult runSessionScript(const std::vector<CustomMetric>& stored, const std::vector<CustomVadavuvScript>& scripts,
+                                              const CustomVadavuvScript& script, std::vector<Json>& parameters) const;
+  TemporalCustomMetricEvaluationResult evaluateForDate(const std::vector<CustomMetric>& stored,
+                                                       const std::vector<CustomVadavuvScript>& scripts,
+                                                       const QStringList& metricNames, const QDateTime& date) const;
+  // One script metric for one date; throws on failure, after logging.
+  Json evaluateScriptMetricForDate(const CustomMetric& metric, const QDateTime& date,
+                                   const std::vector<CustomVadavuvScript>& scripts, const Json& currentValues) const;
+  Json evaluateDateScriptWithHistoricalData(const CustomVadavuvScript& script, const CustomMetric& metric,
+                                            const QDateTime& date, const Json& currentValues) const;
+  std::shared_ptr<CustomScriptEvaluator> scriptEvaluator() const;
+
   std::shared_ptr<AbstractCustomMetricRepository> metrics_;
   std::shared_ptr<AbstractCustomScriptRepository> scripts_;
   std::shared_ptr<CustomScriptEvaluator> scriptEvaluator_;

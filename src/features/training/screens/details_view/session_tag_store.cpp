@@ -1,6 +1,7 @@
 #include "features/training/screens/details_view/session_tag_store.h"
 
 #include "data/table/database.h"
+#include "utils/util.h"
 
 #include <QPair>
 #include <QRegularExpression>
@@ -104,8 +105,9 @@ NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, 
   out.tag.abstractTagId = out.tagType.id;
   out.tag.startTime = start;
   out.tag.endTime = end;
-  out.tag.startDay = start;
-  out.tag.endDay = start;
+  // The day columns hold local midnights: lookups by day compare them with a day's bounds.
+  out.tag.startDay = dateOnly(start.toLocalTime());
+  out.tag.endDay = dateOnly((end.isValid() && end >= start ? end : start).toLocalTime());
   out.tag.sessionId = sessionId;
   out.tag.integration = QStringLiteral("vadavuv");
   return out;
@@ -118,8 +120,8 @@ tags::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionI
   tag.abstractTagId = abstractTagId;
   tag.startTime = start;
   tag.endTime = start;
-  tag.startDay = start;
-  tag.endDay = start;
+  tag.startDay = dateOnly(start.toLocalTime());
+  tag.endDay = tag.startDay;
   tag.sessionId = sessionId;
   tag.integration = QStringLiteral("vadavuv");
   return tag;

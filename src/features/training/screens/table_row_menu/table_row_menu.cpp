@@ -58,8 +58,8 @@ ui::components::DataTableRowMenuServices tableRowMenuServices(QWidget* screen, c
       tag.abstractTagId = n.abstractTagId;
       tag.startTime = n.at;
       tag.endTime = n.at;
-      tag.startDay = n.at;
-      tag.endDay = n.at;
+      tag.startDay = dateOnly(n.at.toLocalTime());
+      tag.endDay = tag.startDay;
       tag.sessionId = n.sessionId;
       tag.integration = n.integration;
       tags->insertTag(tag);
