@@ -446,6 +446,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
   d_->overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
   d_->overlay->raise();
   connect(&d_->hideTimer, &QTimer::timeout, this, [this] { hideTrackball(); });
+  connect(plot, &QCustomPlot::afterReplot, this, [this] { ++d_->replots; });
   // A live theme switch recolours the chart; series keep the colours their owners gave them.
   connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
     d_->applyTheme();
@@ -799,6 +800,8 @@ QRect ChartView::plotArea() const { return d_->plot->axisRect()->rect(); }
 void ChartView::replotNow() {
   d_->replot(true);
 }
+
+int ChartView::replotCount() const { return d_->replots; }
 
 QCustomPlot* ChartView::plot() const { return d_->plot; }
 

@@ -286,6 +286,7 @@ void TrainingMultiValueGraph::rebuildCharts() {
     layout->addWidget(chart, 1);
     layout->addSpacing(style.mobile ? 8 : 20);
     registerChart(options_.graphId, chart, true);
+    ++chartsBuilt_;
   } else {
     for (const auto& key : visible) {
       auto* chart = buildStackedChart(*data_, key, visible, *settings_, style, chartContent_);
@@ -293,6 +294,7 @@ void TrainingMultiValueGraph::rebuildCharts() {
       chart->setXBands(QStringLiteral("laps"), buildLapPlotBands(laps, style.lapColors));
       layout->addWidget(chart, 1);
       registerChart(QStringLiteral("multi_graph_") + key, chart, true);
+      ++chartsBuilt_;
     }
   }
   if (!options_.fillHeight)
