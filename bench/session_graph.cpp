@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   controller.onInit();
   training::GraphSettingsNotifier settings(training::getAvailableVariables(session));
   settings.setUseMultipleGraphs(true);
+  settings.setUnselectedMetrics({});  // all seven chosen, so the graph keeps them from the start
   training::SessionSelectionNotifier selection;
 
   QElapsedTimer timer;
@@ -138,14 +139,13 @@ int main(int argc, char** argv) {
   const double built = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   graph->resize(1400, 1600);
   window.show();
-  // Nothing is hidden yet, so the first build already stacks all seven channels.
+  // All seven are chosen, so the first build stacks all seven channels.
   for (auto& [id, chart] : graph->charts()) chart->replotNow();
   const double replotted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   (void)window.grab();  // paints the whole window once
   const double firstDraw = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
-  QCoreApplication::sendPostedEvents();  // the graph's start-up work hides all but two
-  settings.setUnselectedMetrics({});     // all seven again for the trackball
+  QCoreApplication::sendPostedEvents();  // the graph's start-up work
   graph->rebuildNow();
   QCoreApplication::processEvents();
   auto charts = graph->charts();

@@ -61,7 +61,7 @@ class TrainingMultiValueGraph : public QWidget {
                           TrainingMultiValueGraphOptions options, QWidget* parent = nullptr);
   ~TrainingMultiValueGraph() override;
 
-  // The start-up work after the first frame: the variables offered and shown at first.
+  // The start-up work after the first frame: tells the rows' time span.
   void initialize();
 
   const std::map<QString, YAxisSide>& axisSides() const { return axisSides_; }
@@ -98,6 +98,7 @@ class TrainingMultiValueGraph : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void adoptDefaultSelection();
   void applyZoom(double level);
   void scheduleRebuild();
   void rebuildCharts();
