@@ -181,8 +181,8 @@ void settleShow() {
 }
 
 // Over fresh settings the variables shown at first are settled before the first build: the
-// first show builds each of its charts once, and they draw what a later rebuild draws.
-TEST_F(GraphTest, TheFirstShowBuildsEachChartOnceWithTheDefaultVariables) {
+// first show builds and draws each of its charts once, and they draw what a later rebuild draws.
+TEST_F(GraphTest, TheFirstShowBuildsAndDrawsEachChartOnceWithTheDefaultVariables) {
   for (const bool stacked : {false, true}) {
     SCOPED_TRACE(stacked ? "stacked" : "single");
     auto* fresh = new GraphSettingsNotifier(getAvailableVariables(session), &window);
@@ -205,6 +205,7 @@ TEST_F(GraphTest, TheFirstShowBuildsEachChartOnceWithTheDefaultVariables) {
       ASSERT_EQ(chart->seriesCount(), 2);
       EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
     }
+    for (const auto& [id, chart] : graph->charts()) EXPECT_EQ(chart->replotCount(), 1) << id.toStdString();
     const auto first = drawnCharts(*graph);
     for (const auto& [id, drawn] : first) EXPECT_GT(drawn.points, 0u) << id.toStdString();
     graph->rebuildNow();
