@@ -62,21 +62,20 @@ constexpr int kRecordFieldIds[kRecordValueCount] = {
 
 std::span<const int> RecordSamples::fieldIds() { return kRecordFieldIds; }
 
-void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
+void RecordSamples::planFor(std::uint64_t has) {
+  planned_ = true;
+  plannedFields_ = has;
+  plannedChannels_ = 0;
+  plannedTakes_.clear();
   const auto given = [&](RecordValueSlot i) { return ((has >> i) & 1U) != 0; };
-  Entry e{given(kRecordValueTimestamp) ? std::llround(v[kRecordValueTimestamp]) : 0, 0,
-          static_cast<std::uint32_t>(values_.size())};
-  const auto put = [&](Channel c, RecordValueSlot i) {
+  const auto take = [&](Channel c, RecordValueSlot i, bool integer) {
     if (!given(i)) return;
-    e.present |= std::uint32_t{1} << c;
-    values_.push_back(v[i]);
+    plannedChannels_ |= std::uint32_t{1} << c;
+    plannedTakes_.push_back({static_cast<std::uint8_t>(i), integer});
   };
+  const auto put = [&](Channel c, RecordValueSlot i) { take(c, i, false); };
   // Integer fields read as the record's integer getters do (a scaled value rounds).
-  const auto integer = [&](Channel c, RecordValueSlot i) {
-    if (!given(i)) return;
-    e.present |= std::uint32_t{1} << c;
-    values_.push_back(static_cast<double>(std::llround(v[i])));
-  };
+  const auto integer = [&](Channel c, RecordValueSlot i) { take(c, i, true); };
   const auto enhanced = [&](Channel c, RecordValueSlot first, RecordValueSlot second) {
     put(c, given(first) ? first : second);
   };
@@ -98,7 +97,15 @@ void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
   put(rightTorqueEffectiveness, kRecordValueRightTorqueEffectiveness);
   put(leftPedalSmoothness, kRecordValueLeftPedalSmoothness);
   put(rightPedalSmoothness, kRecordValueRightPedalSmoothness);
-  records_.push_back(e);
+}
+
+void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
+  if (!planned_ || has != plannedFields_) planFor(has);
+  const bool timed = ((has >> kRecordValueTimestamp) & 1U) != 0;
+  records_.push_back(Entry{timed ? std::llround(v[kRecordValueTimestamp]) : 0, plannedChannels_,
+                           static_cast<std::uint32_t>(values_.size())});
+  for (const Take& t : plannedTakes_)
+    values_.push_back(t.integer ? static_cast<double>(std::llround(v[t.slot])) : v[t.slot]);
 }
 
 std::optional<double> RecordSamples::value(std::size_t record, Channel channel) const {
