@@ -1,6 +1,11 @@
 // Draws the sample graph of a generated 10-hour 1 Hz session (36,000 sample times, seven
 // channels, 20 laps) stacked, one chart per channel, offscreen, and prints the time of the first
 // draw and of a trackball move that every synced chart follows.
+//
+// Then the first show as the page gets it, with the graph's own start-up work and the event
+// loop's queued work run until nothing is left, then painted: once over fresh settings (the
+// defaults, heart rate and speed) and once with all seven channels chosen. Beside each it prints
+// the charts built and the replots of the charts shown.
 #include "features/settings/model/athlete_settings.h"
 #include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/screens/components/graph/training_multi_value_graph.h"
@@ -56,6 +61,50 @@ training::TrainingSession generatedSession() {
   return s;
 }
 
+// Runs what the event loop has queued, deferred deletes included, until a few rounds find nothing.
+void settleEventLoop() {
+  for (int i = 0; i < 6; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+struct SettledShow {
+  double ms = 0.0;
+  int built = 0;
+  std::size_t shown = 0;
+  int replots = 0;
+};
+
+SettledShow settledFirstShow(const training::TrainingSession& session,
+                             training::TrainingSessionDetailsController* controller, bool allSeven) {
+  QWidget window;
+  window.resize(1400, 1600);
+  training::GraphSettingsNotifier settings(training::getAvailableVariables(session));
+  settings.setUseMultipleGraphs(true);
+  if (allSeven) settings.setUnselectedMetrics({});
+  training::SessionSelectionNotifier selection;
+  settleEventLoop();
+  QElapsedTimer timer;
+  timer.start();
+  training::TrainingMultiValueGraphOptions options;
+  options.graphId = session.id;
+  auto* graph = new training::TrainingMultiValueGraph(session, controller, &settings, &selection, options, &window);
+  graph->resize(1400, 1600);
+  window.show();
+  settleEventLoop();
+  (void)window.grab();
+  SettledShow out;
+  out.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  out.built = graph->chartsBuilt();
+  for (auto& [id, chart] : graph->charts()) {
+    ++out.shown;
+    out.replots += chart->replotCount();
+  }
+  return out;
+}
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
@@ -74,6 +123,7 @@ int main(int argc, char** argv) {
   controller.onInit();
   training::GraphSettingsNotifier settings(training::getAvailableVariables(session));
   settings.setUseMultipleGraphs(true);
+  settings.setUnselectedMetrics({});  // all seven chosen, so the graph keeps them from the start
   training::SessionSelectionNotifier selection;
 
   QElapsedTimer timer;
@@ -89,14 +139,13 @@ int main(int argc, char** argv) {
   const double built = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   graph->resize(1400, 1600);
   window.show();
-  // Nothing is hidden yet, so the first build already stacks all seven channels.
+  // All seven are chosen, so the first build stacks all seven channels.
   for (auto& [id, chart] : graph->charts()) chart->replotNow();
   const double replotted = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   (void)window.grab();  // paints the whole window once
   const double firstDraw = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
-  QCoreApplication::sendPostedEvents();  // the graph's start-up work hides all but two
-  settings.setUnselectedMetrics({});     // all seven again for the trackball
+  QCoreApplication::sendPostedEvents();  // the graph's start-up work
   graph->rebuildNow();
   QCoreApplication::processEvents();
   auto charts = graph->charts();
@@ -136,5 +185,18 @@ int main(int argc, char** argv) {
   std::printf("trackball move across %d synced charts: mean %.2f ms, p95 %.2f ms, max %.2f ms per event "
               "(target < 8 ms)\n",
               following, sum / events, percentile(perEvent, 0.95), percentile(perEvent, 1.0));
+
+  for (const bool allSeven : {false, true}) {
+    std::vector<double> times;
+    SettledShow last;
+    for (int run = 0; run < 5; ++run) {
+      last = settledFirstShow(session, &controller, allSeven);
+      times.push_back(last.ms);
+    }
+    std::printf("first show, start-up work settled and painted, %s: median %.1f ms, worst %.1f ms; "
+                "%d charts built for %zu shown, %d replots of the charts shown\n",
+                allSeven ? "all seven channels chosen" : "fresh settings (heart rate and speed)",
+                percentile(times, 0.5), percentile(times, 1.0), last.built, last.shown, last.replots);
+  }
   return 0;
 }

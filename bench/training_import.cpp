@@ -12,7 +12,9 @@
 // Beside each import it prints its floor, what the machine must do at the least: a CRC-only pass
 // over the file's bytes and a bare DuckDB append of the stored rows (in one transaction, as the
 // save commits them) into a scratch table with the same columns and keys, in an analytical
-// database of its own so that the figures of the import's own database stay as they are.
+// database of its own so that the figures of the import's own database stay as they are. Beside
+// the parse step (file read and parse, on the import's worker thread) it prints the bare parser
+// over the same bytes already in memory, on this thread.
 #include "data/duckdb/duckdb_profiler.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -27,6 +29,8 @@
 #include "features/training/fit/fit_codec/src/field_encoder.h"
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
+#include "features/training/fit/fit_parser/fit_parser.h"
+#include "features/training/tcx/tcx_parser/tcx_parser.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
@@ -244,6 +248,23 @@ class ImportFloor {
     return msSince(t);
   }
 
+  // The parser alone over the file's bytes, read beforehand: parseFit, or the UTF-8 text and
+  // parseTcx.
+  double bareParseMs(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0.0;
+    const QByteArray data = f.readAll();
+    QElapsedTimer t;
+    t.start();
+    if (path.endsWith(QStringLiteral(".fit"), Qt::CaseInsensitive)) {
+      (void)fitparser::parseFit({reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                 static_cast<std::size_t>(data.size())});
+    } else {
+      (void)tcxparser::parseTcx(QString::fromUtf8(data));
+    }
+    return msSince(t);
+  }
+
   // The rows of the stored session appended under a session id of their own, then committed.
   double bareAppendMs(const TrainingSession& stored) {
     const TrainingSampleColumns columns = buildTrainingSampleColumns(stored);
@@ -426,6 +447,9 @@ int main(int argc, char** argv) {
                   static_cast<long long>(wholeSeconds(s.duration)), s.totalDistance, s.speedAvg, s.getLaps().size(),
                   samples);
       std::printf("  peak memory %.0f MB, %.0f MB above the start of the file\n", peakMb, peakMb - fileStartMb);
+      const double bareParseMs = floor.bareParseMs(r.path);
+      std::printf("  bare parser over the bytes in memory %.1f ms; parse step / bare parser %.2f\n", bareParseMs,
+                  r.parseMilliseconds / bareParseMs);
       const double crcMs = floor.crcPassMs(r.path);
       const double appendMs = floor.bareAppendMs(s);
       const double floorMs = crcMs + appendMs;
@@ -451,6 +475,8 @@ int main(int argc, char** argv) {
       }
       figures.add(kind, QStringLiteral("load back ms"), loadMs);
       figures.add(kind, QStringLiteral("peak memory above start MB"), peakMb - fileStartMb);
+      figures.add(kind, QStringLiteral("bare parser (bytes in memory) ms"), bareParseMs);
+      figures.add(kind, QStringLiteral("parse step / bare parser"), r.parseMilliseconds / bareParseMs, 2);
       figures.add(kind, QStringLiteral("floor: CRC pass ms"), crcMs);
       figures.add(kind, QStringLiteral("floor: bare append ms"), appendMs);
       figures.add(kind, QStringLiteral("import / (CRC pass + bare append)"), importMs / floorMs, 2);

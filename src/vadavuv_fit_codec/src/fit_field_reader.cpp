@@ -28,6 +28,9 @@ struct FitFieldReader::Plan {
     bool dateTime = false;
   };
   std::vector<Read> reads;  // one per field id
+  // The fields the definition has, split for readReals: those decoded here (by their place
+  // among the field ids) and the others, read through their fields.
+  std::vector<std::uint32_t> directReads, fieldReads;
   // A compressed-timestamp record of a definition without 253 gets it from the header, as its
   // message would (DataMessage::setCompressedTimestamp).
   int timestampRead = -1;
@@ -95,6 +98,11 @@ FitFieldReader::Plan& FitFieldReader::planFor(std::size_t dataDefinition) {
       read.offset_ = fd.offset.value_or(0.0);
       read.dateTime = fd.mainTypeName == "date_time";
     }
+  }
+  for (std::size_t k = 0; k < plan.reads.size(); ++k) {
+    const Plan::Read& read = plan.reads[k];
+    if (!read.field || read.field->size() == 0) continue;
+    (read.direct ? plan.directReads : plan.fieldReads).push_back(static_cast<std::uint32_t>(k));
   }
   return plan;
 }
@@ -174,25 +182,24 @@ std::optional<std::uint64_t> FitFieldReader::readReals(std::size_t index, std::s
   if (plan.viaMessage) return viaValues();
   const std::uint8_t* body = compact->bytes.data() + e.offset;
   std::uint64_t mask = 0;
-  for (std::size_t k = 0; k < fieldIds_.size(); ++k) {
-    Plan::Read& read = plan.reads[k];
-    if (!read.field || read.field->size() == 0) continue;
-    if (read.direct) {
-      const std::int64_t raw = rawInteger(body + read.offset, read.width, plan.endian, read.type);
-      if (raw == read.invalid) continue;
-      double value = static_cast<double>(raw);
-      if (!read.unit) {
-        value = value / read.scale - read.offset_;
-        if (read.dateTime) {
-          const double rounded = std::round(value);
-          if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.2e18) continue;
-          value = static_cast<double>(static_cast<std::int64_t>(rounded));
-        }
+  for (const std::uint32_t k : plan.directReads) {
+    const Plan::Read& read = plan.reads[k];
+    const std::int64_t raw = rawInteger(body + read.offset, read.width, plan.endian, read.type);
+    if (raw == read.invalid) continue;
+    double value = static_cast<double>(raw);
+    if (!read.unit) {
+      value = value / read.scale - read.offset_;
+      if (read.dateTime) {
+        const double rounded = std::round(value);
+        if (!std::isfinite(rounded) || std::fabs(rounded) >= 9.2e18) continue;
+        value = static_cast<double>(static_cast<std::int64_t>(rounded));
       }
-      out[k] = value;
-      mask |= std::uint64_t{1} << k;
-      continue;
     }
+    out[k] = value;
+    mask |= std::uint64_t{1} << k;
+  }
+  for (const std::uint32_t k : plan.fieldReads) {
+    Plan::Read& read = plan.reads[k];
     read.field->readAllFromBytes({body + read.offset, static_cast<std::size_t>(read.field->size())}, plan.endian);
     if (const auto d = toDouble(read.field->getValue())) {
       out[k] = *d;

@@ -14,6 +14,29 @@
 
 namespace vadavuv::ui {
 
+namespace {
+
+// QCustomPlot redraws all its layers on every resize, before the view has decimated its series
+// for the new width, and the view then draws again; a chart shown in a layout gets resized more
+// than once on its way to the screen. Here a resize only moves the viewport and the view's one
+// queued replot draws the new size.
+class ChartViewPlot : public QCustomPlot {
+ public:
+  ChartViewPlot(std::function<void()> onResize, QWidget* parent)
+      : QCustomPlot(parent), onResize_(std::move(onResize)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    setViewport(rect());
+    onResize_();
+  }
+
+ private:
+  std::function<void()> onResize_;
+};
+
+}  // namespace
+
 double FormatterTicker::getTickStep(const QCPRange& range) {
   if (step > 0.0) {
     // Too many labels make the axis unreadable and slow: widen the step by whole multiples.
@@ -422,7 +445,14 @@ void ChartView::Impl::handleRelease(QMouseEvent*) {
 ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Impl>(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  d_->plot = new QCustomPlot(this);
+  d_->plot = new ChartViewPlot(
+      [this] {
+        d_->needsDecimation = true;
+        d_->queueReplot();
+      },
+      this);
+  // QCustomPlot queues a replot of its own when made; the view's queued one draws it with data.
+  QCoreApplication::removePostedEvents(d_->plot, QEvent::MetaCall);
   layout->addWidget(d_->plot);
   QCustomPlot* plot = d_->plot;
   plot->setNoAntialiasingOnDrag(true);
@@ -458,6 +488,7 @@ ChartView::ChartView(QWidget* parent) : QWidget(parent), d_(std::make_unique<Imp
   d_->overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
   d_->overlay->raise();
   connect(&d_->hideTimer, &QTimer::timeout, this, [this] { hideTrackball(); });
+  connect(plot, &QCustomPlot::afterReplot, this, [this] { ++d_->replots; });
   // A live theme switch recolours the chart; series keep the colours their owners gave them.
   connect(&ThemeController::instance(), &ThemeController::changed, this, [this] {
     d_->applyTheme();
@@ -811,6 +842,8 @@ QRect ChartView::plotArea() const { return d_->plot->axisRect()->rect(); }
 void ChartView::replotNow() {
   d_->replot(true);
 }
+
+int ChartView::replotCount() const { return d_->replots; }
 
 QCustomPlot* ChartView::plot() const { return d_->plot; }
 

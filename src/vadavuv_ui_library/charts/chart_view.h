@@ -135,6 +135,9 @@ class ChartView : public QWidget {
 
   // Draws now; configuration changes draw on the next event-loop turn on their own.
   void replotNow();
+  // Times the plot has been drawn into its buffers (its own redraws on resize included); for
+  // benchmarks and tests.
+  int replotCount() const;
   // The plot underneath, for chart kinds this layer does not wrap yet.
   QCustomPlot* plot() const;
 

@@ -130,6 +130,7 @@ struct ChartView::Impl {
 
   bool replotQueued = false;
   bool needsDecimation = true;
+  int replots = 0;
 
   QCPAxis* axis(ChartAxisId id) const;
   QCPAxis* keyAxis(ChartXAxisSide side) const;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -317,6 +318,40 @@ TEST(ChartViewLook, FollowsALiveThemeSwitch) {
   themes.setDarkMode(wasDark);
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(chart.plot()->xAxis->tickLabelColor(), labelsBefore);
+}
+
+// A chart in a layout is drawn once when it first shows, with its data and at the size the
+// layout gives it, and once again after each resize, at the new size.
+TEST(ChartViewLook, DrawsOnceWhenShownAndOnceAfterEachResize) {
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  };
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* chart = new ChartView(&window);
+  column->addWidget(chart);
+  const int s = chart->addLineSeries(line(QStringLiteral("power")));
+  std::vector<double> y(36000);
+  for (std::size_t i = 0; i < y.size(); ++i) y[i] = 200.0 + std::sin(static_cast<double>(i) / 30.0) * 50.0;
+  chart->setSeriesData(s, {xs(36000), y});
+  window.resize(1200, 300);
+  window.show();
+  settle();
+  EXPECT_EQ(chart->replotCount(), 1);
+  EXPECT_GT(chart->plotArea().width(), 1000);
+  const std::size_t wide = chart->drawnPointCount(s);
+  EXPECT_GT(wide, 0u);
+
+  window.resize(400, 300);
+  settle();
+  EXPECT_EQ(chart->replotCount(), 2);
+  EXPECT_LT(chart->plotArea().width(), 400);
+  EXPECT_EQ(chart->plot()->viewport().width(), chart->width());
+  // Decimated again for the narrower plot.
+  EXPECT_LT(chart->drawnPointCount(s), wide);
 }
 
 // A fixed tick step widens on narrow charts: a label at least every 48 px.

@@ -34,9 +34,12 @@ int getOrCreateDuckDbSessionId(DuckDBConnection& c, const QString& sqliteSession
                                 params))) {
     return *id;
   }
-  c.execute(QStringLiteral("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
-                           "VALUES (nextval('session_id_seq'), $1)"),
-            params);
+  // The new row's id comes back with the insert, without a second look-up.
+  if (auto id = firstId(c.query(QStringLiteral("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
+                                               "VALUES (nextval('session_id_seq'), $1) RETURNING duckdb_session_id"),
+                                params))) {
+    return *id;
+  }
   if (auto id = firstId(c.query(QStringLiteral("SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = $1"),
                                 params))) {
     return *id;

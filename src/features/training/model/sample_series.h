@@ -54,6 +54,14 @@ class SampleSeries {
     }
   }
 
+  // The series of entries already sorted by strictly ascending time, in the given time base.
+  static SampleSeries fromSortedEntries(std::vector<Entry> entries, bool utc) {
+    SampleSeries out;
+    out.utc_ = utc;
+    if (!entries.empty()) out.d_ = std::make_shared<std::vector<Entry>>(std::move(entries));
+    return out;
+  }
+
   // Room for `n` samples, so a long series read in time order grows without moving.
   void reserve(std::size_t n) {
     if (!d_) {

@@ -362,6 +362,33 @@ TEST(FitParserSamples, SubSessionFillsFromLaps) {
 
 // Records written with compressed-timestamp headers (time offset in the header, no field 253)
 // once all landed on the Unix epoch, each replacing the one before.
+// Records out of time order land sorted; a time recorded twice keeps one sample, the later
+// record's value, and its pace follows.
+TEST(FitParserSamples, RecordsOutOfOrderAndRepeatedTimesKeepOneSortedSamplePerTime) {
+  FitFixture f;
+  f.fileId(garminId()).session(runSession(kStart, 600));
+  const std::vector<std::pair<std::int64_t, std::int64_t>> records = {
+      {3, 130}, {1, 110}, {2, 120}, {2, 125}, {5, 150}, {4, 140}, {5, 155}};
+  for (const auto& [second, hr] : records)
+    f.record(recordAt(kStart + second * 1000, {{rec::heartRate, i(hr)}, {rec::speed, r(static_cast<double>(hr) / 50.0)}}));
+  const TrainingSession session = parsed(f);
+  const Lap& lap = session.sessions.front().laps.front();
+  const std::vector<std::pair<std::int64_t, qint64>> expected = {{1, 110}, {2, 125}, {3, 130}, {4, 140}, {5, 155}};
+  ASSERT_EQ(lap.hrSamples.size(), expected.size());
+  ASSERT_EQ(lap.speedSamples.size(), expected.size());
+  ASSERT_EQ(lap.paceSamples.size(), expected.size());
+  std::size_t k = 0;
+  for (const auto& e : lap.hrSamples) {
+    EXPECT_EQ(e.us, (kStart + expected[k].first * 1000) * 1000) << k;
+    EXPECT_EQ(e.value, expected[k].second) << k;
+    ++k;
+  }
+  const DateTime two = DateTime::utcFromMilliseconds(kStart + 2000);
+  EXPECT_NEAR(*lap.speedSamples.valueAt(two), 125.0 / 50.0 * 3.6, 1e-6);
+  EXPECT_NEAR(*lap.paceSamples.valueAt(two), 60.0 / (125.0 / 50.0 * 3.6), 1e-6);
+  EXPECT_TRUE(lap.hrSamples.isUtc());
+}
+
 TEST(FitParserSamples, CompressedTimestampRecordsKeepTheirInstants) {
   const auto le32 = [](std::uint32_t v) {
     return std::vector<std::uint8_t>{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),

@@ -5,6 +5,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
 #include "utils/number_statistics.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -61,21 +62,20 @@ constexpr int kRecordFieldIds[kRecordValueCount] = {
 
 std::span<const int> RecordSamples::fieldIds() { return kRecordFieldIds; }
 
-void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
+void RecordSamples::planFor(std::uint64_t has) {
+  planned_ = true;
+  plannedFields_ = has;
+  plannedChannels_ = 0;
+  plannedTakes_.clear();
   const auto given = [&](RecordValueSlot i) { return ((has >> i) & 1U) != 0; };
-  Entry e{given(kRecordValueTimestamp) ? std::llround(v[kRecordValueTimestamp]) : 0, 0,
-          static_cast<std::uint32_t>(values_.size())};
-  const auto put = [&](Channel c, RecordValueSlot i) {
+  const auto take = [&](Channel c, RecordValueSlot i, bool integer) {
     if (!given(i)) return;
-    e.present |= std::uint32_t{1} << c;
-    values_.push_back(v[i]);
+    plannedChannels_ |= std::uint32_t{1} << c;
+    plannedTakes_.push_back({static_cast<std::uint8_t>(i), integer});
   };
+  const auto put = [&](Channel c, RecordValueSlot i) { take(c, i, false); };
   // Integer fields read as the record's integer getters do (a scaled value rounds).
-  const auto integer = [&](Channel c, RecordValueSlot i) {
-    if (!given(i)) return;
-    e.present |= std::uint32_t{1} << c;
-    values_.push_back(static_cast<double>(std::llround(v[i])));
-  };
+  const auto integer = [&](Channel c, RecordValueSlot i) { take(c, i, true); };
   const auto enhanced = [&](Channel c, RecordValueSlot first, RecordValueSlot second) {
     put(c, given(first) ? first : second);
   };
@@ -97,7 +97,15 @@ void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
   put(rightTorqueEffectiveness, kRecordValueRightTorqueEffectiveness);
   put(leftPedalSmoothness, kRecordValueLeftPedalSmoothness);
   put(rightPedalSmoothness, kRecordValueRightPedalSmoothness);
-  records_.push_back(e);
+}
+
+void RecordSamples::add(std::span<const double> v, std::uint64_t has) {
+  if (!planned_ || has != plannedFields_) planFor(has);
+  const bool timed = ((has >> kRecordValueTimestamp) & 1U) != 0;
+  records_.push_back(Entry{timed ? std::llround(v[kRecordValueTimestamp]) : 0, plannedChannels_,
+                           static_cast<std::uint32_t>(values_.size())});
+  for (const Take& t : plannedTakes_)
+    values_.push_back(t.integer ? static_cast<double>(std::llround(v[t.slot])) : v[t.slot]);
 }
 
 std::optional<double> RecordSamples::value(std::size_t record, Channel channel) const {
@@ -227,6 +235,49 @@ std::vector<std::vector<std::size_t>> assignRecordsToLaps(const std::vector<Lap>
   return out;
 }
 
+namespace {
+
+// One lap series being filled: the lap's own samples, then the records' by insert()'s rules (a
+// later time goes last, a time already there takes the new value), without insert()'s checks of
+// shared storage and time base for every sample.
+template <class T>
+class FitLapSeriesFill {
+ public:
+  using Entry = typename SampleSeries<T>::Entry;
+
+  FitLapSeriesFill(SampleSeries<T>& series, std::size_t records) : series_(series) {
+    if (!series.isEmpty()) {
+      entries_.assign(series.begin(), series.end());
+      utc_ = series.isUtc();
+    }
+    if (records > 0) entries_.reserve(entries_.size() + records);
+  }
+
+  void put(qint64 us, T value) {
+    if (entries_.empty() || entries_.back().us < us) {
+      entries_.push_back(Entry{us, std::move(value)});
+      return;
+    }
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), us, [](const Entry& e, qint64 t) { return e.us < t; });
+    if (it != entries_.end() && it->us == us) {
+      it->value = std::move(value);
+    } else {
+      entries_.insert(it, Entry{us, std::move(value)});
+    }
+  }
+
+  void finish() {
+    if (!entries_.empty()) series_ = SampleSeries<T>::fromSortedEntries(std::move(entries_), utc_);
+  }
+
+ private:
+  SampleSeries<T>& series_;
+  std::vector<Entry> entries_;
+  bool utc_ = true;  // the records' instants are UTC
+};
+
+}  // namespace
+
 Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<std::size_t>& recordIndexes) {
   using C = RecordSamples;
   Lap lap = source;
@@ -236,27 +287,24 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
     const std::uint32_t present = records.present(index);
     for (std::size_t c = 0; c < C::channelCount; ++c) counts[c] += (present >> c) & 1U;
   }
-  const auto reserve = [&](auto& series, C::Channel c) {
-    if (counts[c] > 0) series.reserve(counts[c]);
-  };
-  reserve(lap.hrSamples, C::heartRate);
-  reserve(lap.altitudeSamples, C::altitude);
-  reserve(lap.positionSamples, C::positionLat);
-  reserve(lap.distanceSamples, C::distance);
-  reserve(lap.speedSamples, C::speed);
-  reserve(lap.cadenceSamples, C::cadence);
-  reserve(lap.powerSamples, C::power);
-  reserve(lap.runningVerticalOscillationSamples, C::verticalOscillation);
-  reserve(lap.runningGroundContactTimeSamples, C::stanceTime);
-  reserve(lap.runningStrideLengthSamples, C::stepLength);
-  reserve(lap.stanceTimeBalanceSamples, C::stanceTimeBalance);
-  reserve(lap.leftRightBalanceSamples, C::leftRightBalance);
-  reserve(lap.leftTorqueEffectivenessSamples, C::leftTorqueEffectiveness);
-  reserve(lap.rightTorqueEffectivenessSamples, C::rightTorqueEffectiveness);
-  reserve(lap.leftPedalSmoothnessSamples, C::leftPedalSmoothness);
-  reserve(lap.rightPedalSmoothnessSamples, C::rightPedalSmoothness);
+  FitLapSeriesFill<qint64> hr(lap.hrSamples, counts[C::heartRate]);
+  FitLapSeriesFill<double> altitude(lap.altitudeSamples, counts[C::altitude]);
+  FitLapSeriesFill<Position> position(lap.positionSamples, counts[C::positionLat]);
+  FitLapSeriesFill<double> distance(lap.distanceSamples, counts[C::distance]);
+  FitLapSeriesFill<double> speed(lap.speedSamples, counts[C::speed]);
+  FitLapSeriesFill<double> cadence(lap.cadenceSamples, counts[C::cadence]);
+  FitLapSeriesFill<double> power(lap.powerSamples, counts[C::power]);
+  FitLapSeriesFill<double> verticalOscillation(lap.runningVerticalOscillationSamples, counts[C::verticalOscillation]);
+  FitLapSeriesFill<double> stanceTime(lap.runningGroundContactTimeSamples, counts[C::stanceTime]);
+  FitLapSeriesFill<double> stepLength(lap.runningStrideLengthSamples, counts[C::stepLength]);
+  FitLapSeriesFill<double> stanceTimeBalance(lap.stanceTimeBalanceSamples, counts[C::stanceTimeBalance]);
+  FitLapSeriesFill<double> leftRightBalance(lap.leftRightBalanceSamples, counts[C::leftRightBalance]);
+  FitLapSeriesFill<double> leftTorque(lap.leftTorqueEffectivenessSamples, counts[C::leftTorqueEffectiveness]);
+  FitLapSeriesFill<double> rightTorque(lap.rightTorqueEffectivenessSamples, counts[C::rightTorqueEffectiveness]);
+  FitLapSeriesFill<double> leftSmoothness(lap.leftPedalSmoothnessSamples, counts[C::leftPedalSmoothness]);
+  FitLapSeriesFill<double> rightSmoothness(lap.rightPedalSmoothnessSamples, counts[C::rightPedalSmoothness]);
   for (std::size_t index : recordIndexes) {
-    const DateTime t = DateTime::utcFromMilliseconds(records.milliseconds(index));
+    const qint64 t = DateTime::utcFromMilliseconds(records.milliseconds(index)).microseconds();
     const std::uint32_t present = records.present(index);
     const double* value = records.values(index);
     // The record's values in channel order, one per bit set.
@@ -265,32 +313,48 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
     for (std::uint32_t bits = present; bits != 0; bits &= bits - 1) {
       const double x = *value++;
       switch (static_cast<C::Channel>(std::countr_zero(bits))) {
-        case C::heartRate: lap.hrSamples.insert(t, static_cast<qint64>(x)); break;
-        case C::altitude: lap.altitudeSamples.insert(t, x); break;
+        case C::heartRate: hr.put(t, static_cast<qint64>(x)); break;
+        case C::altitude: altitude.put(t, x); break;
         case C::positionLat:
           lat = x;
           hasLat = true;
           break;
         case C::positionLong:
-          if (hasLat) lap.positionSamples.insert(t, Position{lat, x});
+          if (hasLat) position.put(t, Position{lat, x});
           break;
-        case C::distance: lap.distanceSamples.insert(t, x); break;
-        case C::speed: lap.speedSamples.insert(t, x * kKmhPerMs); break;
-        case C::cadence: lap.cadenceSamples.insert(t, x); break;
-        case C::power: lap.powerSamples.insert(t, x); break;
-        case C::verticalOscillation: lap.runningVerticalOscillationSamples.insert(t, x); break;
-        case C::stanceTime: lap.runningGroundContactTimeSamples.insert(t, x); break;
-        case C::stepLength: lap.runningStrideLengthSamples.insert(t, x / 1000.0); break;
-        case C::stanceTimeBalance: lap.stanceTimeBalanceSamples.insert(t, x); break;
-        case C::leftRightBalance: lap.leftRightBalanceSamples.insert(t, x); break;
-        case C::leftTorqueEffectiveness: lap.leftTorqueEffectivenessSamples.insert(t, x / 100.0); break;
-        case C::rightTorqueEffectiveness: lap.rightTorqueEffectivenessSamples.insert(t, x / 100.0); break;
-        case C::leftPedalSmoothness: lap.leftPedalSmoothnessSamples.insert(t, x / 100.0); break;
-        case C::rightPedalSmoothness: lap.rightPedalSmoothnessSamples.insert(t, x / 100.0); break;
+        case C::distance: distance.put(t, x); break;
+        case C::speed: speed.put(t, x * kKmhPerMs); break;
+        case C::cadence: cadence.put(t, x); break;
+        case C::power: power.put(t, x); break;
+        case C::verticalOscillation: verticalOscillation.put(t, x); break;
+        case C::stanceTime: stanceTime.put(t, x); break;
+        case C::stepLength: stepLength.put(t, x / 1000.0); break;
+        case C::stanceTimeBalance: stanceTimeBalance.put(t, x); break;
+        case C::leftRightBalance: leftRightBalance.put(t, x); break;
+        case C::leftTorqueEffectiveness: leftTorque.put(t, x / 100.0); break;
+        case C::rightTorqueEffectiveness: rightTorque.put(t, x / 100.0); break;
+        case C::leftPedalSmoothness: leftSmoothness.put(t, x / 100.0); break;
+        case C::rightPedalSmoothness: rightSmoothness.put(t, x / 100.0); break;
         case C::channelCount: break;
       }
     }
   }
+  hr.finish();
+  altitude.finish();
+  position.finish();
+  distance.finish();
+  speed.finish();
+  cadence.finish();
+  power.finish();
+  verticalOscillation.finish();
+  stanceTime.finish();
+  stepLength.finish();
+  stanceTimeBalance.finish();
+  leftRightBalance.finish();
+  leftTorque.finish();
+  rightTorque.finish();
+  leftSmoothness.finish();
+  rightSmoothness.finish();
 
   const std::vector<double> altitudes = lap.altitudeSamples.values();
   lap.altitudeAverage = ui::getAverageForNumberList(altitudes);
@@ -299,12 +363,13 @@ Lap fillLap(const Lap& source, const RecordSamples& records, const std::vector<s
   lap.paceAverage = paceOf(lap.speedAvg * kKmhPerMs);
   lap.paceMax = paceOf(lap.speedMax * kKmhPerMs);
   // A standing sample (speed 0) has no pace; it gets no entry rather than an infinite one.
-  RealSeries paces;
-  if (!lap.speedSamples.isEmpty()) paces.reserve(lap.speedSamples.size());
+  std::vector<RealSeries::Entry> paces;
+  paces.reserve(lap.speedSamples.size());
   for (const auto& e : lap.speedSamples)
-    if (e.value > 0) paces.insert(lap.speedSamples.timeOf(e), 60.0 / e.value);
-  lap.paceSamples = paces;
-  lap.paceMin = ui::getMinForNumberList(paces.values());
+    if (e.value > 0) paces.push_back({e.us, 60.0 / e.value});
+  const bool paceUtc = paces.empty() || lap.speedSamples.isUtc();
+  lap.paceSamples = RealSeries::fromSortedEntries(std::move(paces), paceUtc);
+  lap.paceMin = ui::getMinForNumberList(lap.paceSamples.values());
   return lap;
 }
 

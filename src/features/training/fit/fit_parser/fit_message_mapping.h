@@ -59,8 +59,20 @@ class RecordSamples {
     std::uint32_t present;  // one bit per channel
     std::uint32_t first;    // the record's first value in values_
   };
+  // What a record with a given set of fields takes, worked out once per set (the records of one
+  // definition share it): the slot each channel's value comes from, in channel order.
+  struct Take {
+    std::uint8_t slot;
+    bool integer;  // rounds as the record's integer getters do
+  };
+  void planFor(std::uint64_t present);
+
   std::vector<Entry> records_;
   std::vector<double> values_;
+  bool planned_ = false;
+  std::uint64_t plannedFields_ = 0;
+  std::uint32_t plannedChannels_ = 0;
+  std::vector<Take> plannedTakes_;
 };
 
 // Every record goes to exactly one lap: the first lap (in lap order) with start < t <= end,

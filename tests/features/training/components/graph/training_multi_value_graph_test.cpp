@@ -26,6 +26,9 @@
 #include <QPushButton>
 #include <QMouseEvent>
 
+#include <map>
+#include <set>
+
 namespace vadavuv::training {
 namespace {
 
@@ -150,6 +153,67 @@ TEST_F(GraphTest, StartsWithHeartRateLeftAndSpeedRight) {
   EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
   EXPECT_EQ(chart->bandCount(QStringLiteral("laps")), 3u);
   EXPECT_EQ(chart->annotationCount(), 3u);
+}
+
+// What one chart draws: its series, the points handed to the plot and its value range.
+struct DrawnChart {
+  int series = 0;
+  std::size_t points = 0;
+  std::pair<double, double> values;
+  bool operator==(const DrawnChart&) const = default;
+};
+
+std::map<QString, DrawnChart> drawnCharts(const TrainingMultiValueGraph& graph) {
+  std::map<QString, DrawnChart> out;
+  for (const auto& [id, chart] : graph.charts())
+    out[id] = {chart->seriesCount(), chart->seriesCount() > 0 ? chart->drawnPointCount(0) : 0,
+               chart->valueRange(ui::kPrimaryValueAxis)};
+  return out;
+}
+
+// Runs what the event loop has queued, deferred deletes included.
+void settleShow() {
+  for (int i = 0; i < 4; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Over fresh settings the variables shown at first are settled before the first build: the
+// first show builds and draws each of its charts once, and they draw what a later rebuild draws.
+TEST_F(GraphTest, TheFirstShowBuildsAndDrawsEachChartOnceWithTheDefaultVariables) {
+  for (const bool stacked : {false, true}) {
+    SCOPED_TRACE(stacked ? "stacked" : "single");
+    auto* fresh = new GraphSettingsNotifier(getAvailableVariables(session), &window);
+    fresh->setUseMultipleGraphs(stacked);
+    TrainingMultiValueGraphOptions options;
+    options.graphId = session.id;
+    auto* graph = new TrainingMultiValueGraph(session, controller, fresh, selection, options, &window);
+    graph->resize(1100, 800);
+    window.show();
+    settleShow();
+    EXPECT_EQ(fresh->unselectedMetrics(), QStringList({"pace", "power"}));
+    const std::set<QString> expected =
+        stacked ? std::set<QString>{"multi_graph_hr", "multi_graph_speed"} : std::set<QString>{session.id};
+    std::set<QString> shown;
+    for (const auto& [id, chart] : graph->charts()) shown.insert(id);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(graph->chartsBuilt(), static_cast<int>(expected.size()));
+    if (!stacked) {
+      ui::ChartView* chart = graph->charts().at(session.id);
+      ASSERT_EQ(chart->seriesCount(), 2);
+      EXPECT_EQ(chart->valueAxisSide(chart->seriesSpec(1).axis), ui::ChartAxisSide::right);
+    }
+    for (const auto& [id, chart] : graph->charts()) EXPECT_EQ(chart->replotCount(), 1) << id.toStdString();
+    const auto first = drawnCharts(*graph);
+    for (const auto& [id, drawn] : first) EXPECT_GT(drawn.points, 0u) << id.toStdString();
+    graph->rebuildNow();
+    settleShow();
+    for (auto& [id, chart] : graph->charts()) chart->replotNow();
+    EXPECT_EQ(drawnCharts(*graph), first);
+    delete graph;
+  }
 }
 
 TEST_F(GraphTest, HoverMovesEverySyncedChartsTrackball) {

@@ -138,6 +138,9 @@ TrainingMultiValueGraph::TrainingMultiValueGraph(const TrainingSession& session,
   });
   selectionActions_->setVisible(false);
 
+  // The variables offered and shown at first are settled before the first build and before the
+  // graph listens, so that the first show builds each of its charts once.
+  adoptDefaultSelection();
   if (settings_) connect(settings_, &GraphSettingsNotifier::changed, this, &TrainingMultiValueGraph::scheduleRebuild);
   if (selection_)
     connect(selection_, &SessionSelectionNotifier::changed, this, &TrainingMultiValueGraph::onSelectionChanged);
@@ -158,6 +161,9 @@ TrainingMultiValueGraph::~TrainingMultiValueGraph() { clearControllers(); }
 void TrainingMultiValueGraph::initialize() {
   if (!data_->rows.empty() && options_.onDataTimeSpan)
     options_.onDataTimeSpan(options_.graphId, data_->rows.front().timestamp, data_->rows.back().timestamp);
+}
+
+void TrainingMultiValueGraph::adoptDefaultSelection() {
   if (data_->rows.empty() || !settings_) return;
   const QStringList available = getAvailableVariables(session_);
   const DefaultSelection selection = setupDefaultSelection(available);
@@ -286,6 +292,7 @@ void TrainingMultiValueGraph::rebuildCharts() {
     layout->addWidget(chart, 1);
     layout->addSpacing(style.mobile ? 8 : 20);
     registerChart(options_.graphId, chart, true);
+    ++chartsBuilt_;
   } else {
     for (const auto& key : visible) {
       auto* chart = buildStackedChart(*data_, key, visible, *settings_, style, chartContent_);
@@ -293,6 +300,7 @@ void TrainingMultiValueGraph::rebuildCharts() {
       chart->setXBands(QStringLiteral("laps"), buildLapPlotBands(laps, style.lapColors));
       layout->addWidget(chart, 1);
       registerChart(QStringLiteral("multi_graph_") + key, chart, true);
+      ++chartsBuilt_;
     }
   }
   if (!options_.fillHeight)

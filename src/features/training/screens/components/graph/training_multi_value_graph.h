@@ -61,7 +61,7 @@ class TrainingMultiValueGraph : public QWidget {
                           TrainingMultiValueGraphOptions options, QWidget* parent = nullptr);
   ~TrainingMultiValueGraph() override;
 
-  // The start-up work after the first frame: the variables offered and shown at first.
+  // The start-up work after the first frame: tells the rows' time span.
   void initialize();
 
   const std::map<QString, YAxisSide>& axisSides() const { return axisSides_; }
@@ -76,8 +76,10 @@ class TrainingMultiValueGraph : public QWidget {
   void resetZoom();
   void clearControllers();
 
-  // For tests and the benchmark: the charts shown, by chart id.
+  // For tests and the benchmark: the charts shown, by chart id, and how many charts have been
+  // built since construction (the selection's mini chart apart).
   std::map<QString, ui::ChartView*> charts() const;
+  int chartsBuilt() const { return chartsBuilt_; }
   GraphTrackballSync* trackballSync() const { return sync_; }
   QWidget* statsCard() const { return statsCard_; }
   QWidget* selectionActions() const { return selectionActions_; }
@@ -96,6 +98,7 @@ class TrainingMultiValueGraph : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void adoptDefaultSelection();
   void applyZoom(double level);
   void scheduleRebuild();
   void rebuildCharts();
@@ -120,6 +123,7 @@ class TrainingMultiValueGraph : public QWidget {
   double zoomLevel_ = 1.0;
   bool isSelecting_ = false;
   bool rebuildQueued_ = false;
+  int chartsBuilt_ = 0;
 
   GraphTrackballSync* sync_;
   QVBoxLayout* column_ = nullptr;
