@@ -111,6 +111,7 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
           const sleep::PolarSleepSyncResult nights =
               (*sleepSync)(chunk.start.startOfDay(), chunk.end.startOfDay(), *devices);
           if (nights.fetchFailure || nights.failed > 0) sleepFailed = true;
+          context.reportFailedSaves(nights.failed);
         }
         context.reporter.updateSyncProgress(kPolarName, SyncDomain::sleep, k + 1, total,
                                             sleepFailed      ? SyncDataTypeStatus::failed
@@ -172,6 +173,9 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
         }
       }
       if (trainingFailure) std::rethrow_exception(trainingFailure);
+      if (wellness) {
+        context.reportFailedSaves(wellness->stress.failed + wellness->sensing.failed + wellness->activityDays.failed);
+      }
       // A night or a day that was not stored is no successful sync.
       const bool wellnessOk =
           wellness && wellness->stress.ok() && wellness->sensing.ok() && wellness->activityDays.ok();

@@ -78,13 +78,45 @@ class AhDeviceCache {
 
 qint64 ahRound(double v) { return static_cast<qint64>(std::llround(v)); }
 
+// Counts what one step call could not save when it ends: the rows it meant to write less those
+// written, or its data as one record when it failed before its rows were known.
+class AhUnsaved {
+ public:
+  explicit AhUnsaved(AppleHealthFailedSaves* tally) : tally_(tally) {}
+  ~AhUnsaved() {
+    if (!tally_) return;
+    if (expected_ < 0) {
+      tally_->add(failedEarly_ ? 1 : 0);
+    } else {
+      tally_->add(expected_ - written_ + samplesFailed_);
+    }
+  }
+  AhUnsaved(const AhUnsaved&) = delete;
+  AhUnsaved& operator=(const AhUnsaved&) = delete;
+
+  void expect(std::size_t rows) { expected_ = static_cast<int>(rows); }
+  void written(int rows) { written_ = rows; }
+  void samplesFailed() { ++samplesFailed_; }
+  // The step stopped before its rows were known.
+  void failedEarly() { failedEarly_ = true; }
+
+ private:
+  AppleHealthFailedSaves* tally_;
+  int expected_ = -1;
+  int written_ = 0;
+  int samplesFailed_ = 0;
+  bool failedEarly_ = false;
+};
+
 }  // namespace
 
 AppleHealthSaveResult SyncAppleHealthActivityUseCase::call(const SyncAppleHealthActivityParams& params) {
+  AhUnsaved unsaved(failedSaves_);
   try {
     if (params.dataPoints.empty()) return Success{0};
     auto rows = activity::AppleHealthActivityProcessor::processActivityData(params.dataPoints);
     if (rows.empty()) return Success{0};
+    unsaved.expect(rows.size());
     AhDeviceCache devices(params.deviceService);
     for (auto& row : rows) {
       if (!row.sourceName.hasValue()) continue;
@@ -99,19 +131,23 @@ AppleHealthSaveResult SyncAppleHealthActivityUseCase::call(const SyncAppleHealth
         },
         QStringLiteral("SyncAppleHealthActivityUseCase: Failed to save activities batch"),
         QStringLiteral("SyncAppleHealthActivityUseCase: Failed to save individual activity record"), [](const auto&) {});
+    unsaved.written(count);
     getLogger().info(QStringLiteral("SyncAppleHealthActivityUseCase: Successfully saved %1 activity records").arg(count));
     return Success{count};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("SyncAppleHealthActivityUseCase: Failed to process activity data"), ahUseCaseError(e));
+    unsaved.failedEarly();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process activity data: ") + ahUseCaseError(e))};
   }
 }
 
 AppleHealthSaveResult SyncAppleHealthVitalsUseCase::call(const SyncAppleHealthVitalsParams& params) {
+  AhUnsaved unsaved(failedSaves_);
   try {
     if (params.dataPoints.empty()) return Success{0};
     auto rows = sensing::AppleHealthVitalsProcessor::processVitalsData(params.dataPoints);
     if (rows.empty()) return Success{0};
+    unsaved.expect(rows.size());
     AhDeviceCache devices(params.deviceService);
     for (auto& row : rows) {
       if (row.sourceName.value().isEmpty()) continue;
@@ -121,10 +157,12 @@ AppleHealthSaveResult SyncAppleHealthVitalsUseCase::call(const SyncAppleHealthVi
         database_, rows, 50, sensing::batchSaveAppleHealthVitalsToDb(database_),
         QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save vitals batch"),
         QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save individual vital record"), [](const auto&) {});
+    unsaved.written(count);
     getLogger().info(QStringLiteral("SyncAppleHealthVitalsUseCase: Successfully saved %1 vitals records").arg(count));
     return Success{count};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to process vitals data"), ahUseCaseError(e));
+    unsaved.failedEarly();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process vitals data: ") + ahUseCaseError(e))};
   }
 }
@@ -227,6 +265,7 @@ void ahReplaceOverlappingSleeps(db::Database& database, duck::DuckDBService* sam
 }  // namespace
 
 AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSleepParams& params) {
+  AhUnsaved unsaved(failedSaves_);
   try {
     if (params.dataPoints.empty()) return Success{0};
     std::vector<sleep::HealthDataPoint> sleepPoints;
@@ -236,6 +275,7 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
     }
     auto rows = sleep::AppleHealthSleepProcessor::processSleepData(sleepPoints);
     if (rows.empty()) return Success{0};
+    unsaved.expect(rows.size());
     QDateTime spanStart = rows.front().bedtimeStart.value();
     QDateTime spanEnd = rows.front().bedtimeEnd.value();
     for (const auto& r : rows) {
@@ -262,7 +302,7 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
       }
       row.deviceId = devices.get(row.sourceDeviceId.value(), row.sourceName.value());
     }
-    auto writeSamples = [this, &vitals](const sleep::AppleHealthSleepsCompanion& row) {
+    auto writeSamples = [this, &vitals, &unsaved](const sleep::AppleHealthSleepsCompanion& row) {
       std::vector<duck::RealSample> breathing;
       std::vector<duck::IntSample> hr, hrv;
       for (const auto& v : vitals) {
@@ -277,6 +317,7 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
       if (!duck::saveAppleHealthSleepSamples(samples_, row.id.value(), ahParseAppleHealthHypnogram(row.hypnogramJson.optional()),
                                              breathing, hr, hrv)) {
         getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep samples to DuckDB"));
+        unsaved.samplesFailed();
       }
     };
     const int count = ahSaveInBatches(
@@ -291,10 +332,12 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
         },
         QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep batch"),
         QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save individual sleep record"), writeSamples);
+    unsaved.written(count);
     getLogger().info(QStringLiteral("SyncAppleHealthSleepUseCase: Successfully saved %1 sleep sessions").arg(count));
     return Success{count};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to process sleep data"), ahUseCaseError(e));
+    unsaved.failedEarly();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process sleep data: ") + ahUseCaseError(e))};
   }
 }
