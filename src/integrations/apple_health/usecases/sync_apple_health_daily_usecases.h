@@ -26,7 +26,8 @@ struct SyncAppleHealthActivityParams {
 using SyncAppleHealthVitalsParams = SyncAppleHealthActivityParams;
 using SyncAppleHealthSleepParams = SyncAppleHealthActivityParams;
 
-// One row per source and day, written 25 per transaction (row by row after a failed batch).
+// One row per source and day, written 25 at a time, each batch a savepoint of one transaction per
+// call (row by row after a failed batch).
 class SyncAppleHealthActivityUseCase {
  public:
   // `failedSaves` (may be null) counts the rows that could not be written.
@@ -39,7 +40,8 @@ class SyncAppleHealthActivityUseCase {
   AppleHealthFailedSaves* failedSaves_;
 };
 
-// One row per point, written 50 per transaction (row by row after a failed batch).
+// One row per point, written 50 at a time, each batch a savepoint of one transaction per call
+// (row by row after a failed batch).
 class SyncAppleHealthVitalsUseCase {
  public:
   // `failedSaves` (may be null) counts the rows that could not be written.
