@@ -174,7 +174,9 @@ int main(int argc, char** argv) {
       failed = error != nullptr;
       done = true;
     });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Waits in the event loop as the application's UI thread does: a loop that never blocks took a
+    // whole core from the run on a loaded machine.
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const qint64 ms = timer.elapsed();
     heartbeat.stop();
     std::printf("%s: %lld ms%s, %lld sessions and %lld samples stored, %d downloads and %d deletes so far, %lld files "

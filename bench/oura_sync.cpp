@@ -139,7 +139,9 @@ int main(int argc, char** argv) {
     failed = error != nullptr;
     done = true;
   });
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Waits in the event loop as the application's UI thread does: a loop that never blocks took a
+  // whole core from the run on a loaded machine.
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   const qint64 ms = timer.elapsed();
   const qint64 nights = countOf(*database, "SELECT COUNT(*) FROM oura_sleeps");
   const qint64 distinctDays = countOf(*database, "SELECT COUNT(DISTINCT day) FROM oura_sleeps");
