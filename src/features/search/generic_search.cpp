@@ -144,6 +144,9 @@ std::vector<sleep::SleepSessionSearchResult> searchSleeps(db::Database& database
 // The Oura days whose id contains the text, and the Oura and Polar days on the typed day or
 // inside the day span of a tag whose type matches the text (a Polar day found by a tag only
 // when its id contains the text too). `dayStart`..`dayEnd` is the typed day in stored seconds.
+// A session tag stored before the day columns held midnights carries its start and end times
+// there: a day is inside the span when the span starts before the next local midnight and ends
+// on or after the day's own.
 std::vector<Json> searchActivityDays(db::Database& database, const QString& pattern, qint64 dayStart, qint64 dayEnd) {
   std::vector<Json> out;
   const auto add = [&out](const db::Row& row, const QString& id, const char* dayColumn, const char* steps,
@@ -162,7 +165,8 @@ std::vector<Json> searchActivityDays(db::Database& database, const QString& patt
   const QString taggedDay = QStringLiteral(
       "EXISTS (SELECT 1 FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id "
       "WHERE (a.tag_type_code LIKE ?1 ESCAPE '\\' OR a.custom_name LIKE ?1 ESCAPE '\\') "
-      "AND %1 BETWEEN t.start_day AND t.end_day)");
+      "AND t.end_day >= %1 "
+      "AND t.start_day < CAST(strftime('%s', %1, 'unixepoch', 'localtime', 'start of day', '+1 day', 'utc') AS INTEGER))");
   for (const auto& row : database.select(
            QStringLiteral("SELECT id, day, total_calories AS calories, steps FROM oura_activity_summary "
                           "WHERE id LIKE ?1 ESCAPE '\\' OR (day BETWEEN ?2 AND ?3) OR %1 ORDER BY day DESC LIMIT %2")

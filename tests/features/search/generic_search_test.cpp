@@ -226,6 +226,39 @@ TEST_F(GenericSearchTest, OuraAndPolarActivityDaysAreFoundAndOpenTheirDay) {
   EXPECT_EQ(paletteCommandsFor(QStringLiteral("oura-a1")), QStringList{"Activity"});
 }
 
+// A day is found by the name of a tag whose span takes it in, also when the tag was stored with
+// the session's start and end times in its day columns.
+TEST_F(GenericSearchTest, ActivityDaysInsideATagsSpanAreFoundByItsNameHoweverItsDaysWereStored) {
+  const auto midnight = [](int day) { return QDateTime(QDate(2024, 5, day), QTime(0, 0)); };
+  for (int day : {3, 4, 5, 6})
+    activity::testing::store(*db_, activity::testing::ouraDay(midnight(day), QStringLiteral("oura-a%1").arg(day)));
+  const auto sorted = [](QStringList ids) {
+    ids.sort();
+    return ids;
+  };
+  QStringList expected{stored.id, "oura-a4"};
+  EXPECT_EQ(sorted(idsFor(QStringLiteral("race day"))), sorted(expected));
+
+  const auto storeOldTag = [this](const QString& id, const QString& name, const QDateTime& start, const QDateTime& end) {
+    db_->execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, custom_name, integration, color) "
+                                "VALUES (?, ?, ?, 'vadavuv', '#0f0')"),
+                 {id + QStringLiteral("-type"), training::tagSlug(name), name});
+    const qint64 from = start.toSecsSinceEpoch(), to = end.toSecsSinceEpoch();
+    db_->execute(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, start_day, end_day, "
+                                "session_id, comment, integration) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, 'vadavuv')"),
+                 {id, id + QStringLiteral("-type"), from, to, from, to, stored.id});
+  };
+  const QDateTime start = stored.startTime.toQDateTime();
+  storeOldTag(QStringLiteral("old-1"), QStringLiteral("Old Tag"), start, start);
+  EXPECT_EQ(sorted(idsFor(QStringLiteral("old tag"))), sorted(expected));
+  // Late in the evening of the 5th, over midnight into the 6th: both days, not the 4th.
+  storeOldTag(QStringLiteral("old-2"), QStringLiteral("Night Ride"), QDateTime(QDate(2024, 5, 5), QTime(23, 30)),
+              QDateTime(QDate(2024, 5, 6), QTime(0, 30)));
+  expected = QStringList{stored.id, "oura-a5", "oura-a6"};
+  EXPECT_EQ(sorted(idsFor(QStringLiteral("night ride"))), sorted(expected));
+  EXPECT_EQ(paletteCommandsFor(QStringLiteral("Old Tag")), (QStringList{"multisport", "Activity"}));
+}
+
 TEST(SearchDateTest, DayForms) {
   EXPECT_EQ(parseSearchDate(QStringLiteral("2024-05-01")), QDate(2024, 5, 1));
   EXPECT_EQ(parseSearchDate(QStringLiteral(" 1.5.2024 ")), QDate(2024, 5, 1));

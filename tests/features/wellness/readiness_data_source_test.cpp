@@ -3,7 +3,11 @@
 #include "features/wellness/readiness/readiness_data_source.h"
 #include "features/wellness/readiness/wellness_domain_reader.h"
 
+#include "core/canonical_metrics.h"
 #include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
+#include "features/sleep/sleep_store_fixture.h"
+#include "features/wellness/readiness/readiness_sleep_source.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "features/training/load/training_load_repository.h"
 #include "support/duckdb_fixture.h"
@@ -129,6 +133,42 @@ TEST_F(ReadinessDataSourceTest, TheEngineGivesOneRowPerDayWithTheAskedNames) {
   EXPECT_FALSE(result.rows[0].contains("wellness.readiness_sleep"));
   EXPECT_EQ(result.rows[0]["wellness.readiness_score"], 50.0);
   EXPECT_EQ(nights_.reads, 1);
+}
+
+// Every readiness name the metric picker offers charts the day of a stored night under the picked
+// name, read as the app reads it: the stored nights of every provider and the analytical store's
+// training load.
+TEST_F(ReadinessDataSourceTest, EveryPickedReadinessNameChartsTheDayOfAStoredNight) {
+  QTemporaryDir sqliteDir;
+  auto database = std::make_shared<db::VadavuvDatabase>(sqliteDir.filePath(QStringLiteral("v.sqlite")));
+  // Eight nights before the day give the baselines; the day's own night is scored against them.
+  for (int d = 11; d <= 20; ++d) {
+    auto n = sleep::testing::ouraNight(QStringLiteral("oura-%1").arg(d), QDate(2024, 5, d).toString(Qt::ISODate),
+                                       QDateTime(QDate(2024, 5, d - 1), QTime(23, 0)),
+                                       QDateTime(QDate(2024, 5, d), QTime(7, 0)));
+    n.averageHrv = 40 + d % 3;
+    n.averageHeartRate = 50 + d % 2;
+    database->insert(sleep::OuraSleepsCompanion::fromRow(n));
+  }
+  storeEffort(1, night(5, 18).addSecs(10 * 3600), 120);
+  auto reader = std::make_shared<WellnessDomainReader>(ReadinessDataSource(storedNightsLoader(database), service_));
+  core::VadavuvMetricQuery engine({reader}, nullptr);
+  core::MetricQueryOptions apart;
+  apart.performDateCombining = false;
+  const DateTimeRange theDay{night(5, 20), night(5, 20).addSecs(86399)};
+  int checked = 0;
+  for (const auto& metric : core::canonicalMetrics()) {
+    if (!metric.variable.startsWith(QLatin1String("wellness.")) || metric.kind == ui::MetricKind::sample) continue;
+    const auto result = engine.query({metric.variable}, theDay, apart);
+    ASSERT_TRUE(result.errors.empty()) << metric.variable.toStdString();
+    ASSERT_EQ(result.rows.size(), 1u) << metric.variable.toStdString();
+    EXPECT_EQ(core::dateTimeOf(result.rows[0]["date"])->toQDateTime(), night(5, 20));
+    const auto value = result.rows[0].find(metric.variable.toStdString());
+    EXPECT_TRUE(value != result.rows[0].end() && value->is_number()) << metric.variable.toStdString() << " is empty";
+    ++checked;
+  }
+  EXPECT_GE(checked, 6);
+  database->close();
 }
 
 }  // namespace

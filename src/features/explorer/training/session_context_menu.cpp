@@ -23,6 +23,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vadavuv::explorer {
 namespace {
 
@@ -195,7 +197,8 @@ void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionC
   try {
     const QString id = services.newId ? services.newId() : QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::optional<tags::AbstractTag> type;
-    for (const auto& t : services.tags->abstractTags()) {
+    const auto stored = services.tags->abstractTags();
+    for (const auto& t : stored) {
       if (typeName(t).compare(name, Qt::CaseInsensitive) == 0) {
         type = t;
         break;
@@ -205,7 +208,11 @@ void assignNamedTag(QWidget* screen, SessionExplorerState& state, const SessionC
     if (type) {
       tag = training::buildAssignedTag(type->id, sessionId, start, id);
     } else {
-      auto fresh = training::buildNewSessionTag(name, sessionId, start, start, QDateTime::currentMSecsSinceEpoch(), id);
+      const auto taken = [&stored](const QString& typeId) {
+        return std::any_of(stored.begin(), stored.end(), [&typeId](const auto& t) { return t.id == typeId; });
+      };
+      auto fresh =
+          training::buildNewSessionTag(name, sessionId, start, start, QDateTime::currentMSecsSinceEpoch(), id, taken);
       services.tags->insertAbstractTag(fresh.tagType);
       type = fresh.tagType;
       tag = fresh.tag;

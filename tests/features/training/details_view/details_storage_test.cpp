@@ -56,6 +56,8 @@ class DetailsStorageTest : public fixtures::TrainingStorageTest {
     EXPECT_TRUE(loaded.has_value());
     tags = std::make_shared<DatabaseSessionTagStore>(*db_);
     TrainingSessionDetailsServices pageServices{miles, updateSessionNotes(*db_), tags, std::make_shared<Uuid>()};
+    // A clock that stands still: every tag added by name falls in one millisecond.
+    pageServices.nowMs = [] { return qint64(1700000000000); };
     return std::make_unique<TrainingSessionDetails>(*loaded, pageServices);
   }
 
@@ -154,9 +156,13 @@ TEST_F(DetailsStorageTest, AddedTagsGetTagTypesOfTheirOwnAndChipsFollowTheTables
   EXPECT_EQ(row->shownTags()[0].tagTypeCode, "long_run");
   EXPECT_EQ(row->shownTags()[0].customName, "Long Run");
 
-  const auto types = db_->select(QStringLiteral("SELECT id, tag_type_code FROM abstract_tags"));
+  const auto types = db_->select(QStringLiteral("SELECT id, tag_type_code FROM abstract_tags ORDER BY rowid"));
   ASSERT_EQ(types.size(), 2u);
-  EXPECT_NE(types[0].find(u"id"), types[1].find(u"id"));
+  // Same name, same millisecond: still two tag types, ids in the form peers read.
+  EXPECT_EQ(std::get<QString>(*types[0].find(u"id")), "session_1700000000000_long_run");
+  EXPECT_EQ(std::get<QString>(*types[1].find(u"id")), "session_1700000000001_long_run");
+  const auto typeOfTag = db_->select(QStringLiteral("SELECT DISTINCT abstract_tag_id FROM tags"));
+  EXPECT_EQ(typeOfTag.size(), 2u);
   const auto stored = db_->select(QStringLiteral("SELECT session_id, integration FROM tags"));
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(std::get<QString>(*stored[0].find(u"session_id")), this->stored.id);
@@ -188,6 +194,16 @@ TEST(NewSessionTagTest, SlugAndTimesOfATagAddedByName) {
   // The day columns hold the local midnight of the session's day, not its start time.
   EXPECT_EQ(t.tag.startDay, start.toLocalTime().date().startOfDay());
   EXPECT_EQ(t.tag.endDay, end.toLocalTime().date().startOfDay());
+  // An id already stored is not given again: the millisecond steps past the taken ones.
+  const auto taken = [](const QString& id) {
+    return id == "session_42_long__run" || id == "session_43_long__run" || id == "session_45_long__run";
+  };
+  EXPECT_EQ(buildNewSessionTag(QStringLiteral("Long  Run"), QStringLiteral("s"), start, end, 42, QStringLiteral("w"), taken)
+                .tagType.id,
+            "session_44_long__run");
+  EXPECT_EQ(buildNewSessionTag(QStringLiteral("Other"), QStringLiteral("s"), start, end, 42, QStringLiteral("w"), taken)
+                .tagType.id,
+            "session_42_other");
   const auto assigned = buildAssignedTag(QStringLiteral("type"), QStringLiteral("s"), start, QStringLiteral("v"));
   EXPECT_EQ(assigned.startTime, start);
   EXPECT_EQ(assigned.endTime, start);

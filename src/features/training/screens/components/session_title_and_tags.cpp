@@ -72,13 +72,15 @@ class TagChip : public QWidget {
 }  // namespace
 
 SessionTitleAndTags::SessionTitleAndTags(const TrainingSession& session, std::shared_ptr<SessionTagStore> tags,
-                                         std::shared_ptr<Uuid> uuid, QWidget* parent)
+                                         std::shared_ptr<Uuid> uuid, QWidget* parent,
+                                         std::function<qint64()> nowMs)
     : QWidget(parent),
       sessionId_(session.id),
       start_(session.startTime.toQDateTime()),
       end_(session.endTime.toQDateTime()),
       tags_(std::move(tags)),
-      uuid_(std::move(uuid)) {
+      uuid_(std::move(uuid)),
+      nowMs_(std::move(nowMs)) {
   setObjectName(QStringLiteral("sessionTitleAndTags"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -143,8 +145,8 @@ void SessionTitleAndTags::addTagToSession(const QString& name) {
   QPointer<SessionTitleAndTags> self(this);
   try {
     const QString tagId = uuid_ ? uuid_->v4() : Uuid().v4();
-    const auto fresh =
-        buildNewSessionTag(name, sessionId_, start_, end_, QDateTime::currentMSecsSinceEpoch(), tagId);
+    const qint64 now = nowMs_ ? nowMs_() : QDateTime::currentMSecsSinceEpoch();
+    const auto fresh = buildNewSessionTag(name, sessionId_, start_, end_, now, tagId, storedTagTypeIds(*tags_));
     try {
       tags_->insertAbstractTag(fresh.tagType);
     } catch (const std::exception& e) {

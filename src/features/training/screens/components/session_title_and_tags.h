@@ -28,7 +28,8 @@ class SessionTitleAndTags : public QWidget {
 
  public:
   SessionTitleAndTags(const TrainingSession& session, std::shared_ptr<SessionTagStore> tags,
-                      std::shared_ptr<Uuid> uuid, QWidget* parent = nullptr);
+                      std::shared_ptr<Uuid> uuid, QWidget* parent = nullptr,
+                      std::function<qint64()> nowMs = {});
 
   QLabel* title() const { return title_; }
   const std::vector<SessionTag>& shownTags() const { return shown_; }
@@ -45,6 +46,7 @@ class SessionTitleAndTags : public QWidget {
   QDateTime start_, end_;
   std::shared_ptr<SessionTagStore> tags_;
   std::shared_ptr<Uuid> uuid_;
+  std::function<qint64()> nowMs_;
   QLabel* title_;
   QWidget* tagArea_ = nullptr;
   ui::components::TagInputField* input_ = nullptr;

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <memory>
+
 namespace vadavuv::training {
 
 std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& sessionId) {
@@ -93,10 +95,14 @@ QString tagSlug(const QString& name) {
 }
 
 NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, const QDateTime& start,
-                                 const QDateTime& end, qint64 nowMs, const QString& tagId) {
+                                 const QDateTime& end, qint64 nowMs, const QString& tagId,
+                                 const std::function<bool(const QString& id)>& isTaken) {
   NewSessionTag out;
   const QString slug = tagSlug(name);
-  out.tagType.id = QStringLiteral("session_%1_%2").arg(nowMs).arg(slug);
+  const auto idAt = [&slug](qint64 ms) { return QStringLiteral("session_%1_%2").arg(ms).arg(slug); };
+  qint64 ms = nowMs;
+  while (isTaken && isTaken(idAt(ms))) ++ms;
+  out.tagType.id = idAt(ms);
   out.tagType.tagTypeCode = slug;
   out.tagType.customName = name;
   out.tagType.integration = QStringLiteral("vadavuv");
@@ -111,6 +117,12 @@ NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, 
   out.tag.sessionId = sessionId;
   out.tag.integration = QStringLiteral("vadavuv");
   return out;
+}
+
+std::function<bool(const QString& id)> storedTagTypeIds(SessionTagStore& store) {
+  auto ids = std::make_shared<QSet<QString>>();
+  for (const auto& t : store.abstractTags()) ids->insert(t.id);
+  return [ids](const QString& id) { return ids->contains(id); };
 }
 
 tags::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,

@@ -61,13 +61,17 @@ class DatabaseSessionTagStore : public SessionTagStore {
 };
 
 // What adding a tag by name writes: a tag type of its own ("session_<ms>_<slug>") and a tag
-// from the session's start to its end.
+// from the session's start to its end. Two same-name tags added in one millisecond would share
+// an id, so while `isTaken` says an id is already stored the millisecond steps on.
 struct NewSessionTag {
   tags::AbstractTag tagType;
   tags::Tag tag;
 };
 NewSessionTag buildNewSessionTag(const QString& name, const QString& sessionId, const QDateTime& start,
-                                 const QDateTime& end, qint64 nowMs, const QString& tagId);
+                                 const QDateTime& end, qint64 nowMs, const QString& tagId,
+                                 const std::function<bool(const QString& id)>& isTaken = {});
+// The ids of the stored tag types, as a test for buildNewSessionTag.
+std::function<bool(const QString& id)> storedTagTypeIds(SessionTagStore& store);
 // A tag of an existing tag type, chosen from the tag menu: it starts and ends at the session's start.
 tags::Tag buildAssignedTag(const QString& abstractTagId, const QString& sessionId, const QDateTime& start,
                          const QString& tagId);

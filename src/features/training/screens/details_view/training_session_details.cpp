@@ -219,7 +219,7 @@ void TrainingSessionDetails::buildBody() {
   addRouteActions(column, body, session);
 
   // Title and tags.
-  auto* titleAndTags = new SessionTitleAndTags(session, services_.tags, services_.uuid, body);
+  auto* titleAndTags = new SessionTitleAndTags(session, services_.tags, services_.uuid, body, services_.nowMs);
   actions_->setOnTagSession([titleAndTags = QPointer<SessionTitleAndTags>(titleAndTags)] {
     if (titleAndTags) titleAndTags->openTagField();
   });

@@ -61,6 +61,8 @@ struct TrainingSessionDetailsServices {
   SessionMapServices map = {};
   // Told the sample graph's chart id and first and last sample time once it is drawn.
   std::function<void(const QString& chartId, const DateTime& first, const DateTime& last)> graphTimeSpan = {};
+  // The clock behind the ids of tag types added by name; without it the system clock.
+  std::function<qint64()> nowMs = {};
 };
 
 // The details page of one stored session in one vertical scroll: the header with the elevation
