@@ -44,6 +44,7 @@ struct ParsedPolarFile {
   bool skippedStored = false;
   bool outOfRange = false;
   std::vector<ContinuousHrData> heartRateDays;
+  std::vector<history::Refusal> refusedDays;
   std::optional<PolarDailyActivity> activity;
   std::optional<training::TrainingSession> session;
   std::optional<PolarSleepParseResult> nights;
@@ -173,7 +174,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       heartRateFiles.size(), options.workers,
       [&](std::size_t i) {
         ParsedPolarFile parsed;
-        parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate);
+        parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate, &parsed.refusedDays);
         return parsed;
       },
       [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
@@ -205,6 +206,8 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           generic_period::saveGenericPeriod(services.analytical, entities);
           if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
           kindReport.imported += dayCount;
+          for (const history::Refusal& r : parsed->refusedDays)
+            kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
         } catch (const std::exception& e) {
           log.warning(QStringLiteral("Failed to process HR 24/7 file"), QString::fromUtf8(e.what()));
           kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
