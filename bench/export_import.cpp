@@ -111,6 +111,14 @@ long statusKb(const char* key) {
   return 0;
 }
 
+// Starts a new peak: the kernel sets the peak resident size to the present one, so that what the
+// generation held does not count as the import's.
+long resetPeakKb() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+  return statusKb("VmRSS:");
+}
+
 double duckMemoryMb(duck::DuckDBService& duckdb) {
   return duckdb.executeWithConnection([](duck::DuckDBConnection& c) {
     const auto r = c.query(QStringLiteral("SELECT CAST(SUM(memory_usage_bytes) AS VARCHAR) FROM duckdb_memory()"));
@@ -276,11 +284,12 @@ int main(int argc, char** argv) {
   std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
               sampleCount, years, t.elapsed() / 1000.0);
 
-  const long startKb = statusKb("VmRSS:");
+  long startKb = statusKb("VmRSS:");
   using integrations::garmin::GarminHistoryFileType;
   auto runGarmin = [&](Store& store, const char* label) {
     integrations::garmin::GarminHistoryImportServices services;
     services.database = store.database.get();
+    services.analytical = store.duckdb.get();
     services.saveSession = training::saveTrainingSession(*store.database, store.services);
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
@@ -328,7 +337,11 @@ int main(int argc, char** argv) {
         std::nullopt, std::nullopt, false,
         [&](const integrations::history::ExportImportProgress& p) {
           if (p.kind != lastKind && !p.kind.isEmpty()) {
-            if (!lastKind.isEmpty()) std::printf("    %s until %.2f s\n", lastKind.toLatin1().constData(), phase.elapsed() / 1000.0);
+            if (!lastKind.isEmpty()) {
+              std::printf("    %s until %.2f s (resident +%.0f MB, peak +%.0f MB, DuckDB %.0f MB)\n", lastKind.toLatin1().constData(),
+                          phase.elapsed() / 1000.0, (statusKb("VmRSS:") - startKb) / 1024.0,
+                          (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+            }
             lastKind = p.kind;
           }
         },
@@ -339,26 +352,34 @@ int main(int argc, char** argv) {
 
   {
     Store store;
+    startKb = resetPeakKb();
     std::printf("Garmin export\n");
     runGarmin(store, "import");
     const QString before = rowsDigest(*store.database);
     runGarmin(store, "re-import");
     std::printf("  rows after re-import %s (digest %s)\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED",
                 before.toLatin1().constData());
-    std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB\n",
-                (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+    {
+      const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
+      std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
+                  duck, peak - duck);
+    }
     store.duckdb->close();
     store.database->close();
   }
   {
     Store store;
+    startKb = resetPeakKb();
     std::printf("Polar export\n");
     runPolar(store, "import");
     const QString before = rowsDigest(*store.database);
     runPolar(store, "re-import");
     std::printf("  rows after re-import %s\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED");
-    std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB\n",
-                (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+    {
+      const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
+      std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
+                  duck, peak - duck);
+    }
     store.duckdb->close();
     store.database->close();
   }
