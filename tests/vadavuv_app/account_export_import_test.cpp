@@ -76,7 +76,7 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
       }
     }
     if (!item) return false;
-    bool picked = false, shown = false;
+    bool picked = false, shown = false, closed = false;
     ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
       auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
       if (!kit) return;
@@ -91,10 +91,12 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
       QApplication::processEvents();
       inDialog(*form, *kit);
       form->close();
+      closed = true;
     });
-    item->trigger();
+    item->trigger();  // the menu's action runs on the next turn of the event loop
+    const bool ended = waitUntil([&] { return closed; }, 120000);
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
-    return picked && shown;
+    return ended && picked && shown;
   }
   // Picks `path` through the source button (the zip picker cancelled, then the folder picker for
   // a folder), presses Start Import and waits for the end; the report shown.
@@ -114,7 +116,8 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     EXPECT_TRUE(waitUntil([&] { return !controller.state.isImporting(); }, 60000));
     QApplication::processEvents();
     EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("historicalImportClose"))->isEnabled());
-    EXPECT_FALSE(start->isVisible()) << "Start Import stays hidden until the dialog is reopened";
+    // Once the import has moved the progress, Start Import stays hidden until the dialog is reopened.
+    EXPECT_EQ(start->isVisible(), controller.state.importProgress() == 0.0);
     return form.findChild<QPlainTextEdit*>(QStringLiteral("historicalImportReport"))->toPlainText();
   }
   void tick(HistoricalImportForm& form, int option) {
@@ -173,6 +176,7 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
   EXPECT_TRUE(sawSyncing);
   EXPECT_FALSE(status->isSyncing());
   EXPECT_EQ(filesText, QStringLiteral("3 / 3 files"));
+  EXPECT_GE(controller.state.importProgress(), 1.0);
 
   auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
   auto rows = [&] {
