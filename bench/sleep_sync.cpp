@@ -5,6 +5,7 @@
 #include "data/vadavuv_database.h"
 #include "features/devices/device_service.h"
 #include "features/sleep/sync/oura_sleep_sync.h"
+#include "features/sleep/sync/sleep_night_batch.h"
 #include "http/backend_client.h"
 #include "support/fake_http_server.h"
 
@@ -96,12 +97,20 @@ int main(int argc, char** argv) {
     std::printf("fetch failed: %s\n", qPrintable(fetched.error()));
     return 1;
   }
-  for (const auto& record : fetched.value()) vadavuv::sleep::saveOuraSleepJson({db, &duck}, record, devices);
+  // As the Oura run saves a chunk: one batch.
+  const auto errors = vadavuv::sleep::saveOuraSleepNights({db, &duck}, fetched.value(), devices);
   const qint64 totalMs = timer.elapsed();
+  const int failed = vadavuv::sleep::failedSleepNights(errors);
+  // For comparison: the same nights saved again one at a time (a commit of each store per night).
+  QElapsedTimer single;
+  single.start();
+  for (const auto& record : fetched.value()) vadavuv::sleep::saveOuraSleepJson({db, &duck}, record, devices);
+  const qint64 singleMs = single.elapsed();
   const auto rows = db.select(QStringLiteral("SELECT COUNT(*) FROM oura_sleeps"));
   std::printf("%-58s %6lld ms (of which fetch %lld ms; target < 1000 ms)%s\n", "28 Oura nights with series fetched and saved",
               static_cast<long long>(totalMs), static_cast<long long>(fetchMs), totalMs < 1000 ? "" : "  OVER");
-  std::printf("rows stored: %lld, peak memory: %ld MB\n",
+  std::printf("%-58s %6lld ms\n", "the same 28 nights saved again one at a time", static_cast<long long>(singleMs));
+  std::printf("failed nights: %d, rows stored: %lld, peak memory: %ld MB\n", failed,
               static_cast<long long>(std::get<qint64>(rows.front().values().front())), peakMemoryMb());
   duck.close();
   db.close();

@@ -98,24 +98,23 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
         if (fetched.isSuccess()) {
           const std::vector<Json>& records = fetched.value();
           getLogger().debug(QStringLiteral("Oura sleep data list len: %1").arg(records.size()));
-          for (std::size_t i = 0; i < records.size(); ++i) {
-            context.checkStop();
-            try {
-              sleep::saveOuraSleepJson(stores, records[i], devices);
+          // The chunk's nights in one batch; a stop rolls the whole batch back.
+          const auto errors =
+              sleep::saveOuraSleepNights(stores, records, devices, [&context] { context.checkStop(); });
+          for (std::size_t i = 0; i < errors.size(); ++i) {
+            if (!errors[i]) {
               ++saved;
-            } catch (const std::exception&) {
-              ++failed;
-              getLogger().error(QStringLiteral("Failed to save Oura sleep record at chunk %1/%2 index=%3 payload=")
-                                        .arg(n)
-                                        .arg(total)
-                                        .arg(i) +
-                                    ouraRunRecordJson(records[i]),
-                                sleep::sleepErrorText(std::current_exception()));
+              continue;
             }
-            if (i % 5 == 0 || i + 1 == records.size()) {
-              context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved);
-            }
+            ++failed;
+            getLogger().error(QStringLiteral("Failed to save Oura sleep record at chunk %1/%2 index=%3 payload=")
+                                      .arg(n)
+                                      .arg(total)
+                                      .arg(i) +
+                                  ouraRunRecordJson(records[i]),
+                              sleep::sleepErrorText(errors[i]));
           }
+          context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved);
         } else {
           fetchFailed = true;
           getLogger().error(QStringLiteral("Failed to fetch sleep data"), fetched.error());

@@ -86,7 +86,7 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
         devices.emplace(*database);
         const sleep::SleepStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
         sleepSync = sleep::syncPolarSleepForRange(*services.backend, sleep::PolarSleepClock{services.now, context.pause},
-                                                  sleep::savePolarSleepJson(stores));
+                                                  sleep::savePolarSleepNights(stores));
       }
       bool sleepFailed = !sleepSync;
       std::optional<PolarWellnessSteps> wellness;

@@ -104,6 +104,34 @@ TEST_F(SleepSamplesTest, FailedWriteKeepsThePreviousNight) {
   EXPECT_EQ(read(QStringLiteral("g-2")).hrSamples.begin()->second, 50);
 }
 
+TEST_F(SleepSamplesTest, ABatchStoresEveryNightButTheOneThatFailsWhichKeepsItsPreviousRows) {
+  const QString t0 = QString::number(kNightMs);
+  const QString t1 = QString::number(kNightMs + 60000);
+  auto hr = [](const QString& at, int bpm) { return QStringLiteral("{\"%1\": %2}").arg(at).arg(bpm); };
+  saveGarminSleepSamples(service_.get(), QStringLiteral("g-b"), std::nullopt, std::nullopt, hr(t0, 50), std::nullopt);
+  std::vector<SleepNightSamples> nights{
+      garminSleepNight(QStringLiteral("g-a"), std::nullopt, std::nullopt, hr(t0, 51), std::nullopt),
+      garminSleepNight(QStringLiteral("g-b"), std::nullopt, std::nullopt, hr(t1, 500), std::nullopt),  // no fit
+      polarSleepNight(QStringLiteral("2024-05-04"), QStringLiteral("%1;52,%2;53").arg(t0, t1), std::nullopt,
+                      std::nullopt, std::nullopt),
+      ouraSleepNight(QStringLiteral("o-c"), QStringLiteral("54,55"), std::nullopt, std::nullopt, utcMs(kNightMs),
+                     std::nullopt, 60.0, std::nullopt)};
+  EXPECT_EQ(saveSleepNights(service_.get(), nights), (std::vector<bool>{true, false, true, true}));
+  EXPECT_EQ(read(QStringLiteral("g-a")).hrSamples.begin()->second, 51);
+  const auto kept = read(QStringLiteral("g-b")).hrSamples;
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept.begin()->second, 50);
+  EXPECT_EQ(read(QStringLiteral("2024-05-04")).hrSamples.size(), 2u);
+  EXPECT_EQ(read(QStringLiteral("o-c")).hrSamples.size(), 2u);
+  const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM sleep_samples"));
+  EXPECT_EQ(rows, 6);
+  // Written again, every night is replaced by the same rows.
+  EXPECT_EQ(saveSleepNights(service_.get(), nights), (std::vector<bool>{true, false, true, true}));
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_samples")), rows);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_mapping")), 4);
+  EXPECT_TRUE(saveSleepNights(service_.get(), {}).empty());
+}
+
 TEST_F(SleepSamplesTest, ReaderGivesEntriesForEveryIdAndNothingForNone) {
   EXPECT_TRUE(getMultipleSleepSamplesFromDuckDB(*service_, {}).isEmpty());
   auto r = getMultipleSleepSamplesFromDuckDB(*service_, {QStringLiteral("none")});

@@ -1,6 +1,7 @@
 #include "features/sleep/sync/oura_sleep_sync.h"
 
 #include "features/sleep/data/oura_sleep_table.h"
+#include "features/sleep/sync/sleep_night_batch.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
 #include "support/event_driving.h"
@@ -247,6 +248,82 @@ TEST_F(OuraSleepSyncTest, ARollbackThatFailsKeepsTheSeriesErrorAsCause) {
     EXPECT_THROW(std::rethrow_exception(e.cause()), SleepSamplesNotStored);
   }
   EXPECT_TRUE(row("o-5"));
+}
+
+TEST_F(OuraSleepSyncTest, ABatchStoresEveryGoodNightWholeAndRollsBackTheBadOnesAlone) {
+  Json earlier = ouraRecord("o-b");
+  saveOuraSleepJson(stores(), earlier, *devices_);
+  const OuraSleep rowBefore = *row("o-b");
+  const auto samplesBefore = samplesOf("o-b");
+
+  Json seriesFails = ouraRecord("o-b");
+  seriesFails["type"] = "changed";
+  seriesFails["heart_rate"] = Json{{"items", Json::array({50, 300})}};  // 300 does not fit the store
+  Json rowFails = ouraRecord("o-c");
+  rowFails.erase("bedtime_start");
+  Json newFails = ouraRecord("o-e");
+  newFails["heart_rate"] = Json{{"items", Json::array({300})}};
+  const std::vector<Json> batch{ouraRecord("o-a"), seriesFails, rowFails, ouraRecord("o-d", "2024-05-05"), newFails};
+  const auto errors = saveOuraSleepNights(stores(), batch, *devices_);
+  ASSERT_EQ(errors.size(), batch.size());
+  EXPECT_FALSE(errors[0]);
+  EXPECT_THROW(std::rethrow_exception(errors[1]), SleepSaveException);
+  EXPECT_TRUE(errors[2]);
+  EXPECT_FALSE(errors[3]);
+  EXPECT_THROW(std::rethrow_exception(errors[4]), SleepSaveException);
+  // The good nights are whole: row and every sample.
+  for (const char* id : {"o-a", "o-d"}) {
+    ASSERT_TRUE(row(id)) << id;
+    EXPECT_EQ(samplesOf(id).hrSamples.size(), 3u) << id;
+    EXPECT_EQ(samplesOf(id).hrvSamples.size(), 2u) << id;
+  }
+  // The bad ones are as they were: the replaced night restored, the new ones absent.
+  EXPECT_EQ(*row("o-b"), rowBefore);
+  EXPECT_EQ(samplesOf("o-b").hrSamples, samplesBefore.hrSamples);
+  EXPECT_FALSE(row("o-c"));
+  EXPECT_FALSE(row("o-e"));
+  EXPECT_TRUE(samplesOf("o-e").isEmpty());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 3);
+
+  // The same batch again changes nothing.
+  auto snapshot = [&] {
+    std::vector<std::pair<std::optional<OuraSleep>, std::map<QDateTime, int>>> out;
+    for (const char* id : {"o-a", "o-b", "o-c", "o-d", "o-e"}) out.emplace_back(row(id), samplesOf(id).hrSamples);
+    return out;
+  };
+  const auto first = snapshot();
+  const auto again = saveOuraSleepNights(stores(), batch, *devices_);
+  EXPECT_EQ(failedSleepNights(again), 3);
+  EXPECT_EQ(snapshot(), first);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
+}
+
+TEST_F(OuraSleepSyncTest, AStoppedBatchLeavesEveryStoredNightWholeAndStoresNothing) {
+  saveOuraSleepJson(stores(), ouraRecord("o-1"), *devices_);
+  const OuraSleep rowBefore = *row("o-1");
+  const auto samplesBefore = samplesOf("o-1");
+  Json changed = ouraRecord("o-1");
+  changed["type"] = "changed";
+  changed["heart_rate"] = Json{{"items", Json::array({60, 61, 62, 63})}};
+  const std::vector<Json> batch{changed, ouraRecord("o-2")};
+  // Stopped between the nights' rows, and after the last row before the series.
+  for (int stopAt : {2, 3}) {
+    int calls = 0;
+    struct Stopped : std::runtime_error {
+      Stopped() : std::runtime_error("stopped") {}
+    };
+    EXPECT_THROW(saveOuraSleepNights(stores(), batch, *devices_,
+                                     [&] {
+                                       if (++calls == stopAt) throw Stopped();
+                                     }),
+                 Stopped)
+        << stopAt;
+    EXPECT_EQ(*row("o-1"), rowBefore) << stopAt;
+    EXPECT_EQ(samplesOf("o-1").hrSamples, samplesBefore.hrSamples) << stopAt;
+    EXPECT_FALSE(row("o-2")) << stopAt;
+    EXPECT_TRUE(samplesOf("o-2").isEmpty()) << stopAt;
+  }
 }
 
 TEST(OuraTimeSeriesText, EachFormOfTheValue) {

@@ -133,50 +133,69 @@ void parseOuraSeries(const QString& text, const QDateTime& start, double interva
   }
 }
 
-// Replaces the night's rows. Returns the number of rows written, nothing without an analytical
-// store; raises on a store failure (an open store whose connection fails included).
-std::optional<std::size_t> storeNight(DuckDBService* service, const QString& sourceName, const QString& sleepKey, const Rows& rows) {
-  if (!isInitialized(service)) return std::nullopt;
-  try {
-    service->getConnection();
-  } catch (const std::exception& e) {
-    getLogger().debug(QStringLiteral("DuckDB service not available: ") + errorText(e));
-    throw;
-  }
-  const int id = service->executeWithConnection(
-      [&](DuckDBConnection& c) { return getOrCreateDuckDbSleepId(c, sourceName, sleepKey); });
-  std::vector<DuckRow> table;
-  table.reserve(rows.size());
-  for (const auto& [us, values] : rows) {
-    DuckRow row{DuckValue{int64_t{id}}, DuckValue{DuckTimestamp{us}}};
-    row.insert(row.end(), values.begin(), values.end());
-    table.push_back(std::move(row));
-  }
-  service->executeInTransaction([&](DuckDBConnection& c) {
-    c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id = $1"), {DuckValue{int64_t{id}}});
-    c.appendRows(QStringLiteral("sleep_samples"), table);
-  });
-  return rows.size();
-}
+// Reads a night's series; a failing read is logged and leaves the night unreadable.
+SleepNightSamples sleepReadNight(const QString& provider, const QString& sourceName, const QString& key,
+                                 const std::function<Rows()>& parse);
 
-bool runWriter(DuckDBService* service, const QString& provider, const QString& sourceName, const QString& key,
-               const std::function<Rows()>& parse, bool logSaved) {
+}  // namespace
+
+struct SleepSampleRows {
+  Rows rows;
+};
+
+struct SleepNightSamplesAccess {
+  static const Rows& rows(const SleepNightSamples& night) { return night.rows_->rows; }
+  static void set(SleepNightSamples& night, Rows rows) {
+    night.rows_ = std::make_shared<const SleepSampleRows>(SleepSampleRows{std::move(rows)});
+  }
+};
+
+namespace {
+
+SleepNightSamples sleepReadNight(const QString& provider, const QString& sourceName, const QString& key,
+                                 const std::function<Rows()>& parse) {
+  SleepNightSamples night(provider, sourceName, key);
   try {
-    const Rows rows = parse();
-    try {
-      const auto written = storeNight(service, sourceName, key, rows);
-      if (written && *written > 0 && logSaved) {
-        getLogger().debug(QStringLiteral("Saved %1 %2 sleep sample rows to DuckDB").arg(*written).arg(provider));
-      }
-      return true;
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Failed to write %1 sleep samples to DuckDB: %2").arg(provider, errorText(e)),
-                        errorText(e));
-    }
+    SleepNightSamplesAccess::set(night, parse());
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error saving %1 sleep samples to DuckDB").arg(provider), errorText(e));
   }
-  return false;
+  return night;
+}
+
+// Writes the nights of `pending` in one transaction. On a night's failure the transaction is
+// rolled back and that night's position in `pending` is given; a failure outside any night (the
+// commit) gives nothing and raises.
+std::optional<std::size_t> sleepWriteBatch(DuckDBService& service, const std::vector<SleepNightSamples>& nights,
+                                           const std::vector<std::size_t>& pending) {
+  std::optional<std::size_t> failedAt;
+  try {
+    service.executeInTransaction([&](DuckDBConnection& c) {
+      for (std::size_t p = 0; p < pending.size(); ++p) {
+        const SleepNightSamples& night = nights[pending[p]];
+        failedAt = p;
+        const int id = getOrCreateDuckDbSleepId(c, night.sourceName(), night.key());
+        const Rows& rows = SleepNightSamplesAccess::rows(night);
+        std::vector<DuckRow> table;
+        table.reserve(rows.size());
+        for (const auto& [us, values] : rows) {
+          DuckRow row{DuckValue{int64_t{id}}, DuckValue{DuckTimestamp{us}}};
+          row.insert(row.end(), values.begin(), values.end());
+          table.push_back(std::move(row));
+        }
+        c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id = $1"), {DuckValue{int64_t{id}}});
+        c.appendRows(QStringLiteral("sleep_samples"), table);
+      }
+      failedAt.reset();
+    });
+  } catch (const std::exception& e) {
+    if (!failedAt) throw;
+    const SleepNightSamples& night = nights[pending[*failedAt]];
+    getLogger().error(QStringLiteral("Failed to write %1 sleep samples to DuckDB: %2").arg(night.provider(), errorText(e)),
+                      errorText(e));
+    return failedAt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -214,10 +233,10 @@ SleepPhase phaseFromCode(int code, const QString& sourceName) {
   }
 }
 
-bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
+SleepNightSamples appleHealthSleepNight(const QString& sleepId, const std::vector<PhaseSample>& phases,
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv) {
-  return runWriter(service, QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
+  return sleepReadNight(QStringLiteral("Apple Health"), QStringLiteral("apple_health"), sleepId, [&] {
     Rows rows;
     for (const auto& p : phases) {
       if (p.phase < 0 || p.phase > 3) continue;  // not a SleepPhase position
@@ -227,13 +246,13 @@ bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId,
     for (const auto& s : hrv) put(rows, micros(s.timestamp), kHrv, DuckValue{int64_t{s.value}});
     for (const auto& s : breathing) put(rows, micros(s.timestamp), kBreathing, finiteOrNull(s.value));
     return rows;
-  }, false);
+  });
 }
 
-bool saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
+SleepNightSamples garminSleepNight(const QString& summaryId, const std::optional<QString>& hrvJson,
                             const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
                             const std::optional<QString>& sleepLevelsJson) {
-  return runWriter(service, QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
+  return sleepReadNight(QStringLiteral("Garmin"), QStringLiteral("garmin"), summaryId, [&] {
     Rows rows;
     struct Series {
       const std::optional<QString>& text;
@@ -252,13 +271,13 @@ bool saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, co
       parseMillisObject(*s.text, QString::fromUtf8(s.decode), QString::fromUtf8(s.entry), rows, s.col, parseIntValue);
     }
     return rows;
-  }, true);
+  });
 }
 
-bool savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
+SleepNightSamples polarSleepNight(const QString& nightDate, const std::optional<QString>& heartRate,
                            const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                            const std::optional<QString>& hypnogramJson) {
-  return runWriter(service, QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
+  return sleepReadNight(QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
     Rows rows;
     auto jsonInt = [](const Json& v) -> std::optional<DuckValue> {
       if (auto n = parseIntValue(v)) return DuckValue{*n};
@@ -279,14 +298,14 @@ bool savePolarSleepSamples(DuckDBService* service, const QString& nightDate, con
                         QStringLiteral("Failed to parse hypnogram entry: "), rows, kPhase, parseIntValue);
     }
     return rows;
-  }, true);
+  });
 }
 
-bool saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
+SleepNightSamples ouraSleepNight(const QString& sleepId, const std::optional<QString>& heartRate,
                           const std::optional<QString>& hrv, const std::optional<QString>& movement,
                           const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
                           const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval) {
-  return runWriter(service, QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
+  return sleepReadNight(QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
     Rows rows;
     if (heartRate && !heartRate->trimmed().isEmpty() && heartRateStart && heartRateInterval) {
       parseOuraSeries(*heartRate, *heartRateStart, *heartRateInterval,
@@ -301,7 +320,77 @@ bool saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const 
                       rows, kMovement, realText);
     }
     return rows;
-  }, true);
+  });
+}
+
+SleepNightSamples::SleepNightSamples(QString provider, QString sourceName, QString key)
+    : provider_(std::move(provider)), sourceName_(std::move(sourceName)), key_(std::move(key)) {}
+
+std::size_t SleepNightSamples::rowCount() const { return rows_ ? rows_->rows.size() : 0; }
+
+std::vector<bool> saveSleepNights(DuckDBService* service, const std::vector<SleepNightSamples>& nights) {
+  std::vector<bool> stored(nights.size(), false);
+  std::vector<std::size_t> pending;
+  for (std::size_t i = 0; i < nights.size(); ++i) {
+    if (nights[i].readable()) pending.push_back(i);
+  }
+  if (!isInitialized(service)) {
+    for (std::size_t i : pending) stored[i] = true;
+    return stored;
+  }
+  try {
+    service->getConnection();
+  } catch (const std::exception& e) {
+    getLogger().debug(QStringLiteral("DuckDB service not available: ") + errorText(e));
+    getLogger().error(QStringLiteral("Failed to write sleep samples to DuckDB: %1").arg(errorText(e)), errorText(e));
+    return stored;
+  }
+  // Each failed night leaves the batch, so this ends after at most one attempt per night.
+  while (!pending.empty()) {
+    try {
+      const auto failed = sleepWriteBatch(*service, nights, pending);
+      if (!failed) break;
+      pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(*failed));
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Failed to write sleep samples to DuckDB: %1").arg(errorText(e)), errorText(e));
+      return stored;
+    }
+  }
+  for (std::size_t i : pending) {
+    stored[i] = true;
+    const SleepNightSamples& night = nights[i];
+    if (night.rowCount() > 0 && night.sourceName() != QLatin1String("apple_health")) {
+      getLogger().debug(QStringLiteral("Saved %1 %2 sleep sample rows to DuckDB").arg(night.rowCount()).arg(night.provider()));
+    }
+  }
+  return stored;
+}
+
+bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
+                                 const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
+                                 const std::vector<IntSample>& hrv) {
+  return saveSleepNights(service, {appleHealthSleepNight(sleepId, phases, breathing, heartRate, hrv)}).front();
+}
+
+bool saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
+                            const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
+                            const std::optional<QString>& sleepLevelsJson) {
+  return saveSleepNights(service, {garminSleepNight(summaryId, hrvJson, stressJson, heartRateJson, sleepLevelsJson)}).front();
+}
+
+bool savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
+                           const std::optional<QString>& hrv, const std::optional<QString>& breathing,
+                           const std::optional<QString>& hypnogramJson) {
+  return saveSleepNights(service, {polarSleepNight(nightDate, heartRate, hrv, breathing, hypnogramJson)}).front();
+}
+
+bool saveOuraSleepSamples(DuckDBService* service, const QString& sleepId, const std::optional<QString>& heartRate,
+                          const std::optional<QString>& hrv, const std::optional<QString>& movement,
+                          const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
+                          const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval) {
+  return saveSleepNights(service, {ouraSleepNight(sleepId, heartRate, hrv, movement, heartRateStart, hrvStart,
+                                                  heartRateInterval, hrvInterval)})
+      .front();
 }
 
 }  // namespace vadavuv::duck

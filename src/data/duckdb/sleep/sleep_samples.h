@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,18 +49,58 @@ struct RealSample {
 int appleHealthPhaseCode(SleepPhase phase);
 SleepPhase phaseFromCode(int code, const QString& sourceName);
 
-// The writers replace a night's rows (delete then insert, in one transaction so a failure keeps
-// the previous samples). They log every failure and never raise. Each tells whether the night
-// is stored: false when its write failed; true when it was written and when there is no
-// analytical store (nothing to keep in step with).
+// One night's series, read from a provider's form and ready for the store. The readers below
+// never raise: a night whose series cannot be read is logged and marked unreadable, and is then
+// reported as not stored.
+struct SleepSampleRows;
+class SleepNightSamples {
+ public:
+  SleepNightSamples(QString provider, QString sourceName, QString key);
+  const QString& provider() const { return provider_; }
+  const QString& sourceName() const { return sourceName_; }
+  const QString& key() const { return key_; }
+  bool readable() const { return rows_ != nullptr; }
+  std::size_t rowCount() const;
+
+ private:
+  friend struct SleepNightSamplesAccess;
+  QString provider_;
+  QString sourceName_;
+  QString key_;
+  std::shared_ptr<const SleepSampleRows> rows_;
+};
+
+SleepNightSamples appleHealthSleepNight(const QString& sleepId, const std::vector<PhaseSample>& phases,
+                                        const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
+                                        const std::vector<IntSample>& hrv);
+// JSON objects keyed by epoch milliseconds; values integers or integer texts.
+SleepNightSamples garminSleepNight(const QString& summaryId, const std::optional<QString>& hrvJson,
+                                   const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
+                                   const std::optional<QString>& sleepLevelsJson);
+// Series as "ms;value,ms;value" or as a JSON object keyed by epoch milliseconds; hypnogram JSON.
+SleepNightSamples polarSleepNight(const QString& nightDate, const std::optional<QString>& heartRate,
+                                  const std::optional<QString>& hrv, const std::optional<QString>& breathing,
+                                  const std::optional<QString>& hypnogramJson);
+SleepNightSamples ouraSleepNight(const QString& sleepId, const std::optional<QString>& heartRate,
+                                 const std::optional<QString>& hrv, const std::optional<QString>& movement,
+                                 const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
+                                 const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval);
+
+// Replaces the rows of every night (delete then insert) in one analytical transaction, so a
+// batch costs one commit. A night whose write fails is left out and the batch is written again
+// without it: it keeps its previous samples, the others are stored. A failed commit stores none.
+// Logs every failure and never raises. Tells, per night, whether it is stored: false when it
+// was unreadable or its write failed; true when written and when there is no analytical store
+// (nothing to keep in step with).
+std::vector<bool> saveSleepNights(DuckDBService* service, const std::vector<SleepNightSamples>& nights);
+
+// One night through saveSleepNights.
 bool saveAppleHealthSleepSamples(DuckDBService* service, const QString& sleepId, const std::vector<PhaseSample>& phases,
                                  const std::vector<RealSample>& breathing, const std::vector<IntSample>& heartRate,
                                  const std::vector<IntSample>& hrv);
-// JSON objects keyed by epoch milliseconds; values integers or integer texts.
 bool saveGarminSleepSamples(DuckDBService* service, const QString& summaryId, const std::optional<QString>& hrvJson,
                             const std::optional<QString>& stressJson, const std::optional<QString>& heartRateJson,
                             const std::optional<QString>& sleepLevelsJson);
-// Series as "ms;value,ms;value" or as a JSON object keyed by epoch milliseconds; hypnogram JSON.
 bool savePolarSleepSamples(DuckDBService* service, const QString& nightDate, const std::optional<QString>& heartRate,
                            const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                            const std::optional<QString>& hypnogramJson);

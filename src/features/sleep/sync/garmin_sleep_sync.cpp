@@ -8,6 +8,7 @@
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "data/table/database.h"
 #include "features/devices/device_service.h"
+#include "features/sleep/sync/sleep_night_batch.h"
 #include "features/sleep/sync/sleep_record_value.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
@@ -76,8 +77,10 @@ struct GarminSaved {
   GarminSleepSaveOutcome outcome = GarminSleepSaveOutcome::saved;
 };
 
-GarminSaved garminSaveSummary(const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
-                              GarminWrite write, GarminSleepSeriesKeys keys = GarminSleepSeriesKeys::epochMilliseconds) {
+// Writes the summary's row and gives its series for the batch; `saved` gets the outcome and, once
+// the series are stored, the row as stored.
+SleepNightWrite garminWriteNight(const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
+                                 GarminWrite write, GarminSleepSeriesKeys keys, std::optional<GarminSaved>& saved) {
   if (!summary.is_object()) throw JsonValueError("summary", "not a JSON object");
   const qint64 startSeconds = requiredJsonInt(summary, "startTimeInSeconds");
   const qint64 duration = requiredJsonInt(summary, "durationInSeconds");
@@ -162,36 +165,63 @@ GarminSaved garminSaveSummary(const SleepStores& stores, const Json& summary, de
     }
   }
   if (write == GarminWrite::upsert && previous && GarminSleepsCompanion::fromRow(*previous) == c) {
-    return {*previous, GarminSleepSaveOutcome::unchanged};
+    saved = GarminSaved{*previous, GarminSleepSaveOutcome::unchanged};
+    return {};
   }
   if (write == GarminWrite::replace) {
     stores.database.insert(c, db::InsertMode::orReplace);
   } else {
     stores.database.upsert(c, {QStringLiteral("summary_id")});
   }
-
-  std::exception_ptr seriesError;
-  try {
-    if (!duck::saveGarminSleepSamples(stores.samples, id, hrvSamples, stressSamples, heartRateSamples, sleepLevels)) {
-      throw SleepSamplesNotStored(id);
+  auto undo = [&stores, id, previous] {
+    if (previous) {
+      stores.database.insert(GarminSleep::table(), previous->toColumns(false), db::InsertMode::orReplace);
+    } else {
+      SleepMetadataRepository(stores.database).deleteGarminSleep(id);
     }
+  };
+  SleepNightWrite night;
+  night.samples = duck::garminSleepNight(id, hrvSamples, stressSamples, heartRateSamples, sleepLevels);
+  night.rollBack = [id, undo](std::exception_ptr error) { rollBackSleepRow(kGarminRollbackTexts, id, std::move(error), undo); };
+  night.stored = [&stores, &saved, id, exportNight] {
     getLogger().debug(QStringLiteral("Saved Garmin sleep samples to DuckDB: ") + id);
-  } catch (const std::exception&) {
-    seriesError = std::current_exception();
+    if (exportNight) SleepMetadataRepository(stores.database).deleteGarminSleep(exportNight->summaryId);
+    auto stored = stores.database.from<GarminSleep>().where("summary_id", id).getSingleOrNull();
+    if (!stored) throw std::runtime_error("The Garmin sleep row was not stored: " + id.toStdString());
+    saved = GarminSaved{*stored, GarminSleepSaveOutcome::saved};
+  };
+  return night;
+}
+
+// The summaries as one batch: each one's outcome, or its error.
+struct GarminBatchNight {
+  std::optional<GarminSaved> saved;
+  std::exception_ptr error;
+};
+
+std::vector<GarminBatchNight> garminSaveSummaries(const SleepStores& stores, const std::vector<Json>& summaries,
+                                                  devices::DeviceService& devices, GarminWrite write,
+                                                  GarminSleepSeriesKeys keys) {
+  std::vector<std::optional<GarminSaved>> saved(summaries.size());
+  const auto errors = saveSleepNightBatch(stores, summaries.size(), [&](std::size_t i) {
+    return garminWriteNight(stores, summaries[i], devices, write, keys, saved[i]);
+  });
+  std::vector<GarminBatchNight> out(summaries.size());
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    if (errors[i]) {
+      out[i].error = errors[i];
+    } else {
+      out[i].saved = std::move(saved[i]);
+    }
   }
-  if (seriesError) {
-    rollBackSleepRow(kGarminRollbackTexts, id, seriesError, [&] {
-      if (previous) {
-        stores.database.insert(GarminSleep::table(), previous->toColumns(false), db::InsertMode::orReplace);
-      } else {
-        SleepMetadataRepository(stores.database).deleteGarminSleep(id);
-      }
-    });
-  }
-  if (exportNight) SleepMetadataRepository(stores.database).deleteGarminSleep(exportNight->summaryId);
-  auto stored = stores.database.from<GarminSleep>().where("summary_id", id).getSingleOrNull();
-  if (!stored) throw std::runtime_error("The Garmin sleep row was not stored: " + id.toStdString());
-  return {*stored, GarminSleepSaveOutcome::saved};
+  return out;
+}
+
+GarminSaved garminSaveSummary(const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
+                              GarminWrite write, GarminSleepSeriesKeys keys = GarminSleepSeriesKeys::epochMilliseconds) {
+  auto night = std::move(garminSaveSummaries(stores, {summary}, devices, write, keys).front());
+  if (night.error) std::rethrow_exception(night.error);
+  return std::move(*night.saved);
 }
 
 QString garminFailureText(const std::exception_ptr& error) {
@@ -260,6 +290,8 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
     if (match.hasMatch()) hrvByDate[match.captured(1)] = name;
   }
   GarminSleepSyncResult result;
+  std::vector<Json> summaries;
+  std::vector<QString> names;
   for (const QString& file : sleepFiles) {
     if (stopRequested && stopRequested()) break;
     try {
@@ -279,8 +311,8 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
           }
         }
       }
-      result.stored.push_back(saveGarminSleepEntityFromJson(stores, summary, devices));
-      getLogger().debug(QStringLiteral("Saved garmin sleep file: ") + file);
+      summaries.push_back(std::move(summary));
+      names.push_back(file);
     } catch (const std::exception&) {
       // One bad file does not cost the others their nights.
       ++result.failed;
@@ -288,7 +320,33 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
                         garminFailureText(std::current_exception()));
     }
   }
+  // The fetched nights in one batch.
+  auto nights = garminSaveSummaries(stores, summaries, devices, GarminWrite::replace,
+                                    GarminSleepSeriesKeys::epochMilliseconds);
+  for (std::size_t i = 0; i < nights.size(); ++i) {
+    if (nights[i].error) {
+      ++result.failed;
+      getLogger().error(QStringLiteral("Failed to sync Garmin sleep file ") + names[i] + QStringLiteral(": ") +
+                        garminFailureText(nights[i].error));
+      continue;
+    }
+    result.stored.push_back(std::move(nights[i].saved->row));
+    getLogger().debug(QStringLiteral("Saved garmin sleep file: ") + names[i]);
+  }
   return result;
+}
+
+std::vector<GarminSleepNightOutcome> saveGarminSleepNightsSimple(const SleepStores& stores,
+                                                                 const std::vector<Json>& summaries,
+                                                                 devices::DeviceService& devices,
+                                                                 GarminSleepSeriesKeys keys) {
+  auto nights = garminSaveSummaries(stores, summaries, devices, GarminWrite::upsert, keys);
+  std::vector<GarminSleepNightOutcome> out(nights.size());
+  for (std::size_t i = 0; i < nights.size(); ++i) {
+    out[i].error = nights[i].error;
+    if (nights[i].saved) out[i].outcome = nights[i].saved->outcome;
+  }
+  return out;
 }
 
 }  // namespace vadavuv::sleep

@@ -5,6 +5,7 @@
 // the row write.
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -51,6 +52,16 @@ enum class GarminSleepSaveOutcome { saved, unchanged };
 // stored one changes nothing.
 GarminSleepSaveOutcome saveGarminSleepEntityFromJsonSimple(
     const SleepStores& stores, const Json& summary, devices::DeviceService& devices,
+    GarminSleepSeriesKeys keys = GarminSleepSeriesKeys::epochMilliseconds);
+
+// The summaries as one batch through the import saver above (one relational and one analytical
+// transaction): each night's outcome, or its error with the night rolled back alone.
+struct GarminSleepNightOutcome {
+  GarminSleepSaveOutcome outcome = GarminSleepSaveOutcome::saved;
+  std::exception_ptr error;
+};
+std::vector<GarminSleepNightOutcome> saveGarminSleepNightsSimple(
+    const SleepStores& stores, const std::vector<Json>& summaries, devices::DeviceService& devices,
     GarminSleepSeriesKeys keys = GarminSleepSeriesKeys::epochMilliseconds);
 
 // The summary id the data export gives a night without one (the start of the id it gives a FIT

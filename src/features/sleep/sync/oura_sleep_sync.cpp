@@ -9,6 +9,7 @@
 #include "data/table/database.h"
 #include "features/devices/device_service.h"
 #include "features/sleep/data/oura_sleep_table.h"
+#include "features/sleep/sync/sleep_night_batch.h"
 #include "features/sleep/sync/sleep_record_value.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
@@ -347,39 +348,61 @@ QString saveOuraSleepJsonToDb(db::Database& database, const Json& record, device
   return writeOuraRowLogged(database, record, devices).id;
 }
 
-void saveOuraSleepJson(const SleepStores& stores, const Json& record, devices::DeviceService& devices) {
+namespace {
+
+void ouraCheckIdKind(const Json& record) {
+  if (!record.is_object()) return;
+  const auto id = record.find("id");
+  if (id != record.end() && !id->is_null() && !id->is_string()) throw FormatError("The Oura sleep id is not a text");
+}
+
+// The night's row, and its series read for the batch; a failure here undoes the row.
+SleepNightWrite ouraWriteNight(const SleepStores& stores, const Json& record, devices::DeviceService& devices) {
+  ouraCheckIdKind(record);
+  OuraRowWrite written = writeOuraRowLogged(stores.database, record, devices);
+  auto undo = [&stores, written] {
+    if (written.previous) {
+      stores.database.upsert(OuraSleep::table(), written.previous->toColumns(false), {QStringLiteral("id")});
+    } else {
+      SleepMetadataRepository(stores.database).deleteOuraSleep(written.id);
+    }
+  };
+  std::optional<duck::SleepNightSamples> samples;
   try {
-    if (record.is_object()) {
-      const auto id = record.find("id");
-      if (id != record.end() && !id->is_null() && !id->is_string()) throw FormatError("The Oura sleep id is not a text");
-    }
-    const OuraRowWrite written = writeOuraRowLogged(stores.database, record, devices);
-    std::exception_ptr seriesError;
-    try {
-      const bool stored = duck::saveOuraSleepSamples(
-          stores.samples, written.id, convertOuraTimeSeries(sleepRecordValue(record, "heart_rate")),
-          convertOuraTimeSeries(sleepRecordValue(record, "hrv")),
-          convertOuraTimeSeries(sleepRecordValue(record, "movement_30_sec")), ouraSeriesStart(record, "heart_rate_start"),
-          ouraSeriesStart(record, "hrv_start"), ouraToDouble(record, "heart_rate_interval"),
-          ouraToDouble(record, "hrv_interval"));
-      if (!stored) throw SleepSamplesNotStored(written.id);
-    } catch (const std::exception&) {
-      seriesError = std::current_exception();
-    }
-    if (seriesError) {
-      rollBackSleepRow(kOuraRollbackTexts, written.id, seriesError, [&] {
-        if (written.previous) {
-          stores.database.upsert(OuraSleep::table(), written.previous->toColumns(false), {QStringLiteral("id")});
-        } else {
-          SleepMetadataRepository(stores.database).deleteOuraSleep(written.id);
-        }
-      });
-    }
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("saveOuraSleepJson failed. payload=") + ouraSafeJson(record),
-                      sleepErrorText(std::current_exception()));
-    throw;
+    samples = duck::ouraSleepNight(written.id, convertOuraTimeSeries(sleepRecordValue(record, "heart_rate")),
+                                   convertOuraTimeSeries(sleepRecordValue(record, "hrv")),
+                                   convertOuraTimeSeries(sleepRecordValue(record, "movement_30_sec")),
+                                   ouraSeriesStart(record, "heart_rate_start"), ouraSeriesStart(record, "hrv_start"),
+                                   ouraToDouble(record, "heart_rate_interval"), ouraToDouble(record, "hrv_interval"));
+  } catch (const std::exception&) {
+    rollBackSleepRow(kOuraRollbackTexts, written.id, std::current_exception(), undo);
   }
+  return SleepNightWrite{std::move(*samples),
+                         [id = written.id, undo](std::exception_ptr error) {
+                           rollBackSleepRow(kOuraRollbackTexts, id, std::move(error), undo);
+                         },
+                         {}};
+}
+
+}  // namespace
+
+std::vector<std::exception_ptr> saveOuraSleepNights(const SleepStores& stores, const std::vector<Json>& records,
+                                                    devices::DeviceService& devices,
+                                                    const std::function<void()>& checkStop) {
+  auto errors = saveSleepNightBatch(
+      stores, records.size(), [&](std::size_t i) { return ouraWriteNight(stores, records[i], devices); }, checkStop);
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    if (errors[i]) {
+      getLogger().error(QStringLiteral("saveOuraSleepJson failed. payload=") + ouraSafeJson(records[i]),
+                        sleepErrorText(errors[i]));
+    }
+  }
+  return errors;
+}
+
+void saveOuraSleepJson(const SleepStores& stores, const Json& record, devices::DeviceService& devices) {
+  const auto errors = saveOuraSleepNights(stores, {record}, devices);
+  if (errors.front()) std::rethrow_exception(errors.front());
 }
 
 }  // namespace vadavuv::sleep

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -40,6 +41,11 @@ QString saveOuraSleepJsonToDb(db::Database& database, const Json& record, device
 // The row, then the series; throws the failing step's error (SleepSaveException after a
 // rollback).
 void saveOuraSleepJson(const SleepStores& stores, const Json& record, devices::DeviceService& devices);
+// The records as one batch (saveSleepNightBatch): each record's error, null when stored; each
+// failure logged. What `checkStop` raises leaves with every row of the batch rolled back.
+std::vector<std::exception_ptr> saveOuraSleepNights(const SleepStores& stores, const std::vector<Json>& records,
+                                                    devices::DeviceService& devices,
+                                                    const std::function<void()>& checkStop = {});
 
 // The series text of a "heart_rate", "hrv" or "movement_30_sec" value, or nothing.
 std::optional<QString> convertOuraTimeSeries(const Json& value);

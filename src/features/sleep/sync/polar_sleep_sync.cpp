@@ -8,6 +8,7 @@
 #include "data/table/database.h"
 #include "features/devices/device_service.h"
 #include "features/sleep/data/polar_sleep_table.h"
+#include "features/sleep/sync/sleep_night_batch.h"
 #include "features/sleep/sync/sleep_record_value.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
@@ -96,7 +97,8 @@ std::optional<qint64> polarTruncated(const std::optional<double>& v) {
   return static_cast<qint64>(std::trunc(*v));
 }
 
-void polarSaveNight(const SleepStores& stores, const Json& night, devices::DeviceService& devices) {
+// The night's row and its series for the batch; the row stays when the series are not stored.
+SleepNightWrite polarWriteNight(const SleepStores& stores, const Json& night, devices::DeviceService& devices) {
   if (!night.is_object()) throw JsonValueError("night", "not a JSON object");
   const PolarFallback hr = polarSeriesFallback(night, "heart_rate_min", "heart_rate_samples");
   const PolarFallback hrv = polarSeriesFallback(night, "heart_rate_variability_min", "hrv_samples");
@@ -173,21 +175,28 @@ void polarSaveNight(const SleepStores& stores, const Json& night, devices::Devic
   c.deviceId = serial && !serial->isEmpty() ? QString::number(devices.getOrCreatePolarDevice(*serial)) : QString();
   stores.database.upsert(c, {QStringLiteral("date")});
 
-  bool stored = false;
-  std::exception_ptr seriesError;
-  try {
-    stored = duck::savePolarSleepSamples(stores.samples, date, heartRateSeries, hrvSeries, breathingSeries,
-                                         hypnogramSeries);
-    if (!stored) throw SleepSamplesNotStored(date);
-  } catch (const std::exception&) {
-    seriesError = std::current_exception();
-  }
-  if (seriesError) {
+  SleepNightWrite write;
+  write.samples = duck::polarSleepNight(date, heartRateSeries, hrvSeries, breathingSeries, hypnogramSeries);
+  write.stored = [date] { getLogger().debug(QStringLiteral("Saved Polar sleep samples to DuckDB: ") + date); };
+  return write;
+}
+
+std::vector<std::exception_ptr> polarSaveNights(const SleepStores& stores, const std::vector<Json>& nights,
+                                                devices::DeviceService& devices) {
+  auto errors = saveSleepNightBatch(stores, nights.size(),
+                                    [&](std::size_t i) { return polarWriteNight(stores, nights[i], devices); });
+  for (const auto& error : errors) {
     // The synchronised night keeps its row; the next sync writes its series again.
-    getLogger().error(QStringLiteral("Failed to save Polar sleep samples to DuckDB"), sleepErrorText(seriesError));
-    std::rethrow_exception(seriesError);
+    if (error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const SleepSamplesNotStored&) {
+        getLogger().error(QStringLiteral("Failed to save Polar sleep samples to DuckDB"), sleepErrorText(error));
+      } catch (...) {
+      }
+    }
   }
-  getLogger().debug(QStringLiteral("Saved Polar sleep samples to DuckDB: ") + date);
+  return errors;
 }
 
 }  // namespace
@@ -304,6 +313,23 @@ Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendCl
 }
 
 PolarSleepSync syncPolarSleepForRange(const http::BackendClient& backend, PolarSleepClock clock, PolarSleepSaver saver) {
+  return syncPolarSleepForRange(backend, std::move(clock),
+                                PolarSleepBatchSaver([saver = std::move(saver)](const std::vector<Json>& nights,
+                                                                                devices::DeviceService& devices) {
+                                  std::vector<std::exception_ptr> errors(nights.size());
+                                  for (std::size_t i = 0; i < nights.size(); ++i) {
+                                    try {
+                                      saver(nights[i], devices);
+                                    } catch (const std::exception&) {
+                                      errors[i] = std::current_exception();
+                                    }
+                                  }
+                                  return errors;
+                                }));
+}
+
+PolarSleepSync syncPolarSleepForRange(const http::BackendClient& backend, PolarSleepClock clock,
+                                      PolarSleepBatchSaver saver) {
   return [&backend, clock = std::move(clock), saver = std::move(saver)](
              const QDateTime& start, const QDateTime& end, devices::DeviceService& devices) {
     PolarSleepSyncResult result;
@@ -312,21 +338,30 @@ PolarSleepSync syncPolarSleepForRange(const http::BackendClient& backend, PolarS
       result.fetchFailure = fetched.error();
       return result;
     }
-    for (const Json& night : fetched.value()) {
-      try {
-        saver(night, devices);
+    const auto errors = saver(fetched.value(), devices);
+    for (const auto& error : errors) {
+      if (!error) {
         ++result.saved;
-      } catch (const std::exception& e) {
-        ++result.failed;
-        getLogger().error(QStringLiteral("Failed to save polar sleep"), sleepErrorText(std::current_exception()));
+        continue;
       }
+      ++result.failed;
+      getLogger().error(QStringLiteral("Failed to save polar sleep"), sleepErrorText(error));
     }
     return result;
   };
 }
 
 PolarSleepSaver savePolarSleepJson(SleepStores stores) {
-  return [stores](const Json& night, devices::DeviceService& devices) { polarSaveNight(stores, night, devices); };
+  return [stores](const Json& night, devices::DeviceService& devices) {
+    const auto errors = polarSaveNights(stores, {night}, devices);
+    if (errors.front()) std::rethrow_exception(errors.front());
+  };
+}
+
+PolarSleepBatchSaver savePolarSleepNights(SleepStores stores) {
+  return [stores](const std::vector<Json>& nights, devices::DeviceService& devices) {
+    return polarSaveNights(stores, nights, devices);
+  };
 }
 
 }  // namespace vadavuv::sleep

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -32,6 +33,9 @@ Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendCl
                                                            const QDateTime& end, const PolarSleepClock& clock);
 
 using PolarSleepSaver = std::function<void(const Json& night, devices::DeviceService& devices)>;
+// Saves a fetch's nights at once and gives each night's error, null when stored.
+using PolarSleepBatchSaver =
+    std::function<std::vector<std::exception_ptr>(const std::vector<Json>& nights, devices::DeviceService& devices)>;
 
 struct PolarSleepSyncResult {
   int saved = 0;
@@ -44,10 +48,14 @@ using PolarSleepSync =
 
 // Fetches a range and saves each night; a failed night is logged and the next one follows.
 PolarSleepSync syncPolarSleepForRange(const http::BackendClient& backend, PolarSleepClock clock, PolarSleepSaver saver);
+PolarSleepSync syncPolarSleepForRange(const http::BackendClient& backend, PolarSleepClock clock,
+                                      PolarSleepBatchSaver saver);
 
 // Insert or update on the night's date; its series go to the analytical store with the clock-time
 // keys turned into epoch milliseconds (Polar's phase codes kept).
 PolarSleepSaver savePolarSleepJson(SleepStores stores);
+// The same for many nights in one batch (saveSleepNightBatch).
+PolarSleepBatchSaver savePolarSleepNights(SleepStores stores);
 
 // The instant of a Polar clock-time key ("23:30", "7:05") of the night that starts at `start`:
 // on the start's calendar day in its own offset, or the next day when that lies more than two

@@ -4,6 +4,7 @@
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "features/sleep/data/intervals_sleep_table.h"
 #include "features/sleep/model/sleep.h"
+#include "features/sleep/sync/sleep_night_batch.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "features/sleep/sync/sleep_record_value.h"
 #include "utils/time_utils.h"
@@ -52,35 +53,53 @@ void writeBackIntervals(db::Database& database, const Sleep& sleep) {
   getLogger().debug(QStringLiteral("Saved Intervals.icu sleep entity: ") + sleep.id);
 }
 
-void writeBackPolar(const SleepStores& stores, const Sleep& sleep, bool shouldOverride) {
+// The night's row and, when it has any, its series for the batch. A night that was stored
+// before keeps its row when the series fail; one this save inserted goes again.
+SleepNightWrite writeBackPolar(const SleepStores& stores, const Sleep& sleep, bool shouldOverride) {
   const PolarSleep row = polarSleepFromSleepModel(sleep);
   const QString date = row.date;
   auto previous = stores.database.from<PolarSleep>().where("date", date).getSingleOrNull();
   savePolarEntity(stores.database, row, shouldOverride);
+  SleepNightWrite write;
   if (sleep.hrSamples.empty() && sleep.hrvSamples.empty() && sleep.breathingSamples.empty() && sleep.hypnogram.empty()) {
-    return;
+    return write;
   }
-  std::exception_ptr seriesError;
-  try {
-    const auto asInt = [](qint64 v) { return v; };
-    const bool stored = duck::savePolarSleepSamples(
-        stores.samples, date, writeBackSeriesText(sleep.hrSamples, asInt), writeBackSeriesText(sleep.hrvSamples, asInt),
-        writeBackSeriesText(sleep.breathingSamples, [](double v) { return v; }),
-        writeBackSeriesText(sleep.hypnogram, polarPhaseCode));
-    if (!stored) throw SleepSamplesNotStored(date);
-    getLogger().debug(QStringLiteral("Saved Polar sleep samples to DuckDB: ") + date);
-  } catch (const std::exception&) {
-    seriesError = std::current_exception();
-  }
-  if (seriesError) {
-    // A night that was stored before keeps its row; one this save inserted goes again.
-    rollBackSleepRow(kPolarWriteBackRollbackTexts, date, seriesError, [&] {
+  const auto asInt = [](qint64 v) { return v; };
+  write.samples = duck::polarSleepNight(date, writeBackSeriesText(sleep.hrSamples, asInt),
+                                        writeBackSeriesText(sleep.hrvSamples, asInt),
+                                        writeBackSeriesText(sleep.breathingSamples, [](double v) { return v; }),
+                                        writeBackSeriesText(sleep.hypnogram, polarPhaseCode));
+  write.rollBack = [&stores, date, previous](std::exception_ptr error) {
+    rollBackSleepRow(kPolarWriteBackRollbackTexts, date, std::move(error), [&] {
       if (previous) {
         stores.database.insert(PolarSleep::table(), previous->toColumns(false), db::InsertMode::orReplace);
       } else {
         SleepMetadataRepository(stores.database).deletePolarSleep(date);
       }
     });
+  };
+  write.stored = [date] { getLogger().debug(QStringLiteral("Saved Polar sleep samples to DuckDB: ") + date); };
+  return write;
+}
+
+SleepNightWrite writeBackNight(const SleepStores& stores, const Sleep& sleep, bool shouldOverride) {
+  try {
+    const QString integration = sleep.integration.toLower();
+    if (integration == QLatin1String("polar")) return writeBackPolar(stores, sleep, shouldOverride);
+    if (integration == QLatin1String("oura")) {
+      throw std::logic_error("Oura integration should use saveOuraSleepJson from oura_sleep_save");
+    }
+    if (integration == QLatin1String("garmin")) {
+      throw std::logic_error("Garmin integration should use saveGarminSleepEntityFromJson");
+    }
+    if (integration == QLatin1String("intervals")) {
+      writeBackIntervals(stores.database, sleep);
+      return {};
+    }
+    throw std::invalid_argument("Unknown sleep integration: " + sleep.integration.toStdString());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to save sleep data"), QString::fromUtf8(e.what()));
+    throw;
   }
 }
 
@@ -134,26 +153,15 @@ PolarSleep polarSleepFromSleepModel(const Sleep& sleep) {
   return row;
 }
 
+std::vector<std::exception_ptr> saveSleeps(const SleepStores& stores, const std::vector<Sleep>& sleeps,
+                                           bool shouldOverride) {
+  return saveSleepNightBatch(stores, sleeps.size(),
+                             [&](std::size_t i) { return writeBackNight(stores, sleeps[i], shouldOverride); });
+}
+
 void saveSleep(const SleepStores& stores, const Sleep& sleep, bool shouldOverride) {
-  try {
-    const QString integration = sleep.integration.toLower();
-    if (integration == QLatin1String("polar")) {
-      writeBackPolar(stores, sleep, shouldOverride);
-    } else if (integration == QLatin1String("oura")) {
-      throw std::logic_error("Oura integration should use saveOuraSleepJson from oura_sleep_save");
-    } else if (integration == QLatin1String("garmin")) {
-      throw std::logic_error("Garmin integration should use saveGarminSleepEntityFromJson");
-    } else if (integration == QLatin1String("intervals")) {
-      writeBackIntervals(stores.database, sleep);
-    } else {
-      throw std::invalid_argument("Unknown sleep integration: " + sleep.integration.toStdString());
-    }
-  } catch (const SleepSaveException&) {
-    throw;
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to save sleep data"), QString::fromUtf8(e.what()));
-    throw;
-  }
+  const auto errors = saveSleeps(stores, {sleep}, shouldOverride);
+  if (errors.front()) std::rethrow_exception(errors.front());
 }
 
 void savePolarEntity(db::Database& database, const PolarSleep& row, bool shouldOverride) {

@@ -2,7 +2,9 @@
 
 // Writing sleep back into the provider tables: a canonical Polar night (the Polar export import)
 // and Intervals.icu wellness sleep.
+#include <exception>
 #include <functional>
+#include <vector>
 
 #include "features/sleep/data/polar_sleep_table.h"
 #include "features/sleep/sync/sleep_sync_services.h"
@@ -20,6 +22,10 @@ struct Sleep;
 // to the analytical store with epoch-millisecond keys and Polar's phase codes; when that fails
 // the row write is undone (SleepSaveException). Oura, Garmin and other integrations are refused.
 void saveSleep(const SleepStores& stores, const Sleep& sleep, bool shouldOverride);
+// The same for many nights as one batch (saveSleepNightBatch): each night's error, null when
+// stored; a failed night is rolled back alone.
+std::vector<std::exception_ptr> saveSleeps(const SleepStores& stores, const std::vector<Sleep>& sleeps,
+                                           bool shouldOverride);
 
 // The polar_sleeps row of a canonical Polar night; its hypnogram column in Polar's clock-time
 // form ("23:30" -> code 1 light, 2 deep, 3 REM, 0 awake), as the hypnogram parser reads it.

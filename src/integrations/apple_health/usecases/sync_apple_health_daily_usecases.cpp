@@ -262,7 +262,9 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
       }
       row.deviceId = devices.get(row.sourceDeviceId.value(), row.sourceName.value());
     }
-    auto writeSamples = [this, &vitals](const sleep::AppleHealthSleepsCompanion& row) {
+    // The stored nights' series go to the analytical store together, a commit per batch.
+    std::vector<duck::SleepNightSamples> nights;
+    auto writeSamples = [&vitals, &nights](const sleep::AppleHealthSleepsCompanion& row) {
       std::vector<duck::RealSample> breathing;
       std::vector<duck::IntSample> hr, hrv;
       for (const auto& v : vitals) {
@@ -274,10 +276,8 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
           case AhVitalKind::none: break;
         }
       }
-      if (!duck::saveAppleHealthSleepSamples(samples_, row.id.value(), ahParseAppleHealthHypnogram(row.hypnogramJson.optional()),
-                                             breathing, hr, hrv)) {
-        getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep samples to DuckDB"));
-      }
+      nights.push_back(duck::appleHealthSleepNight(row.id.value(), ahParseAppleHealthHypnogram(row.hypnogramJson.optional()),
+                                                   breathing, hr, hrv));
     };
     const int count = ahSaveInBatches(
         database_, rows, 20,
@@ -291,6 +291,9 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
         },
         QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep batch"),
         QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save individual sleep record"), writeSamples);
+    for (bool stored : duck::saveSleepNights(samples_, nights)) {
+      if (!stored) getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep samples to DuckDB"));
+    }
     getLogger().info(QStringLiteral("SyncAppleHealthSleepUseCase: Successfully saved %1 sleep sessions").arg(count));
     return Success{count};
   } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include "data/table/sql_value.h"
 #include "features/devices/device_service.h"
 #include "features/sleep/sync/garmin_sleep_sync.h"
+#include "features/sleep/sync/sleep_rollback.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
@@ -31,15 +32,8 @@ QString garminSessionIdFromFileName(const QString& baseName) {
 
 namespace {
 
-// Through the sleep domain's saver, as the sync stores its nights.
-RowSaveOutcome saveGarminExportSleep(const GarminHistoryImportServices& services, devices::DeviceService& devices,
-                                     const Json& record) {
-  const auto outcome = vadavuv::sleep::saveGarminSleepEntityFromJsonSimple(
-      vadavuv::sleep::SleepStores{*services.database, services.analytical}, record, devices,
-      vadavuv::sleep::GarminSleepSeriesKeys::secondsAfterStart);
-  return outcome == vadavuv::sleep::GarminSleepSaveOutcome::saved ? RowSaveOutcome::saved : RowSaveOutcome::unchanged;
-}
-
+// Export nights saved together through the sleep domain's saver, as the sync stores its nights.
+constexpr std::size_t kGarminSleepBatchNights = 64;
 
 struct ListedGarminFile {
   QString path;
@@ -280,6 +274,60 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     const int m = static_cast<int>(dates.size());
     int c = 0;
     history::KindReport& kindReport = report.kind(kind);
+    auto advance = [&] {
+      ++c;
+      if (c % 5 == 0 || c == m) {
+        progress(base + 0.15 * double(c) / double(m), QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, kind);
+      }
+    };
+    if (sleep) {
+      // Nights go in batches: one commit of each store per batch, a failed night refused alone.
+      struct PendingNight {
+        QString date;
+        QString sources;
+      };
+      std::vector<Json> batch;
+      std::vector<PendingNight> pending;
+      auto flush = [&] {
+        if (batch.empty()) return;
+        const auto outcomes = vadavuv::sleep::saveGarminSleepNightsSimple(
+            vadavuv::sleep::SleepStores{*services.database, services.analytical}, batch, deviceService,
+            vadavuv::sleep::GarminSleepSeriesKeys::secondsAfterStart);
+        for (std::size_t i = 0; i < outcomes.size(); ++i) {
+          if (outcomes[i].error) {
+            const QString why = vadavuv::sleep::sleepErrorText(outcomes[i].error);
+            log.warning(QStringLiteral("Failed to save merged sleep record for %1").arg(pending[i].date), why);
+            kindReport.refused.push_back({pending[i].date, why});
+            continue;
+          }
+          report.count(countKey);
+          if (outcomes[i].outcome == vadavuv::sleep::GarminSleepSaveOutcome::saved) ++kindReport.imported;
+          else ++kindReport.alreadyStored;
+          log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(pending[i].date, pending[i].sources));
+          advance();
+        }
+        batch.clear();
+        pending.clear();
+      };
+      for (const QString& date : dates) {
+        if (options.cancelled()) {
+          report.cancelled = true;
+          return;
+        }
+        const Json* a = primary.get(date);
+        const Json* b = secondary.get(date);
+        auto merged = mergeSleepData(a ? std::optional<Json>(*a) : std::nullopt, b ? std::optional<Json>(*b) : std::nullopt);
+        if (!merged) continue;
+        QStringList sources;
+        if (a) sources << QStringLiteral("json");
+        if (b) sources << QStringLiteral("fit");
+        batch.push_back(std::move(*merged));
+        pending.push_back({date, sources.join(QLatin1Char('+'))});
+        if (batch.size() >= kGarminSleepBatchNights) flush();
+      }
+      flush();
+      return;
+    }
     for (const QString& date : dates) {
       if (options.cancelled()) {
         report.cancelled = true;
@@ -287,28 +335,17 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
       }
       const Json* a = primary.get(date);
       const Json* b = secondary.get(date);
-      const auto merged = sleep ? mergeSleepData(a ? std::optional<Json>(*a) : std::nullopt, b ? std::optional<Json>(*b) : std::nullopt)
-                                : mergeDailyActivityData(a ? std::optional<Json>(*a) : std::nullopt,
-                                                         b ? std::optional<Json>(*b) : std::nullopt);
+      const auto merged = mergeDailyActivityData(a ? std::optional<Json>(*a) : std::nullopt,
+                                                 b ? std::optional<Json>(*b) : std::nullopt);
       if (!merged) continue;
       try {
-        const RowSaveOutcome outcome = sleep ? saveGarminExportSleep(services, deviceService, *merged)
-                                             : saveGarminDailyActivityRecord(*services.database, deviceService, *merged);
+        const RowSaveOutcome outcome = saveGarminDailyActivityRecord(*services.database, deviceService, *merged);
         report.count(countKey);
         if (outcome == RowSaveOutcome::saved) ++kindReport.imported;
         else ++kindReport.alreadyStored;
-        if (sleep) {
-          QStringList sources;
-          if (a) sources << QStringLiteral("json");
-          if (b) sources << QStringLiteral("fit");
-          log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(date, sources.join(QLatin1Char('+'))));
-        }
-        ++c;
-        if (c % 5 == 0 || c == m) {
-          progress(base + 0.15 * double(c) / double(m), QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, kind);
-        }
+        advance();
       } catch (const std::exception& e) {
-        log.warning(QStringLiteral("Failed to save merged %1 record for %2").arg(sleep ? QStringLiteral("sleep") : QStringLiteral("daily activity"), date),
+        log.warning(QStringLiteral("Failed to save merged daily activity record for %1").arg(date),
                     QString::fromUtf8(e.what()));
         kindReport.refused.push_back({date, QString::fromUtf8(e.what())});
       }

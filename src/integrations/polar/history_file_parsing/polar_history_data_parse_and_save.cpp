@@ -348,17 +348,25 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               log.warning(QStringLiteral("Failed to process sleep night"), r.file + QStringLiteral(": ") + r.reason);
               kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
             }
+            // The file's new nights in one batch; a night that fails is refused alone.
+            std::vector<sleep::Sleep> fresh;
+            QSet<QString> batchDates;
             for (const sleep::Sleep& night : parsed->nights->nights) {
               const QString date = sleepDateFormat(night.date);
-              if (storedNights.contains(date)) {
+              if (storedNights.contains(date) || batchDates.contains(date)) {
                 ++kindReport.alreadyStored;
                 continue;
               }
-              try {
-                sleep::saveSleep(sleep::SleepStores{*services.database, services.analytical}, night, shouldOverride);
-              } catch (const std::exception&) {
+              batchDates.insert(date);
+              fresh.push_back(night);
+            }
+            const auto errors =
+                sleep::saveSleeps(sleep::SleepStores{*services.database, services.analytical}, fresh, shouldOverride);
+            for (std::size_t i = 0; i < fresh.size(); ++i) {
+              const QString date = sleepDateFormat(fresh[i].date);
+              if (errors[i]) {
                 kindReport.refused.push_back({name + QStringLiteral(" (") + date + QLatin1Char(')'),
-                                              history::exceptionText(std::current_exception())});
+                                              history::exceptionText(errors[i])});
                 continue;
               }
               storedNights.insert(date);
