@@ -175,6 +175,7 @@ void printReport(const char* name, const integrations::history::ExportImportRepo
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;
   for (int i = 1; i + 1 < argc; ++i) {
     if (!std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
