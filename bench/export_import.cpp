@@ -7,7 +7,8 @@
 // DuckDB's own memory) per export year, and whether the second import changed a row.
 //
 // The figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
-// so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it.
+// so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
+// `--only-garmin` and `--only-polar` run one of the two.
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_value.h"
@@ -177,9 +178,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (!std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
-    if (!std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
+  bool garminRun = true, polarRun = true;
+  for (int i = 1; i < argc; ++i) {
+    if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
+    if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
   }
   QTemporaryDir work;
   QElapsedTimer t;
@@ -351,7 +355,7 @@ int main(int argc, char** argv) {
     printReport(label, report, phase.elapsed() / 1000.0);
   };
 
-  {
+  if (garminRun) {
     Store store;
     startKb = resetPeakKb();
     std::printf("Garmin export\n");
@@ -368,7 +372,7 @@ int main(int argc, char** argv) {
     store.duckdb->close();
     store.database->close();
   }
-  {
+  if (polarRun) {
     Store store;
     startKb = resetPeakKb();
     std::printf("Polar export\n");
