@@ -1,8 +1,8 @@
 // Generates a Garmin account export (activities at 1 Hz as FIT in nested archives, a year of
-// daily sleep and daily-summary JSON per export year) and a Polar export of the same span
-// (training sessions, daily activity, 24/7 heart rate, sleep results and scores and nightly
-// recovery as JSON, zipped), imports each into a
-// temporary app folder through the same runs the dialog starts, then imports each again, and
+// daily sleep and daily-summary JSON per export year, the last year's wellness FIT files) and a
+// Polar export of the same span (training sessions, daily activity, 24/7 heart rate, sleep
+// results and scores and nightly recovery as JSON, zipped), imports each into a temporary app
+// folder through the same runs the dialog starts, then imports each again, and
 // prints phase times, records/s, the importer's peak memory (resident above the start, and less
 // DuckDB's own memory) per export year, and whether the second import changed a row.
 //
@@ -20,6 +20,7 @@
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+#include "features/training/fit_parser/fit_fixture.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
@@ -77,6 +78,37 @@ QByteArray activityFit(std::int64_t startMs, int seconds) {
   builder.add(session);
   const auto bytes = builder.build().toBytes();
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray fitBytes(const std::vector<std::uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A watch's night: device, sleep levels every 30 min from 23:00 for 8 h, heart rate every 2 min,
+// and the assessment's scores.
+QByteArray wellnessSleepFit(const QDate& day) {
+  namespace fx = training::testing;
+  fx::FitFixture fit;
+  fit.fileId({{fx::fid::type, fx::i(49)}, {fx::fid::manufacturer, fx::i(1)}});
+  fit.message(23, {{1, fx::i(9)}, {2, fx::i(1)}, {3, fx::i(3990001)}, {4, fx::i(4315)}});
+  const std::int64_t start = QDateTime(day, QTime(23, 0)).toMSecsSinceEpoch();
+  for (int k = 0; k < 16; ++k) fit.message(275, {{253, fx::i(start + k * 1'800'000LL)}, {0, fx::i(1 + (k * 7) % 4)}});
+  for (int k = 0; k < 240; ++k) fit.message(55, {{253, fx::i(start + k * 120'000LL)}, {27, fx::i(50 + k % 15)}});
+  fit.message(346, {{6, fx::i(80)}, {9, fx::i(72)}, {15, fx::r(24.5)}});
+  return fitBytes(fit.bytes());
+}
+
+// A day of monitoring: counters and heart rate every 15 min.
+QByteArray wellnessMonitoringFit(const QDate& day) {
+  namespace fx = training::testing;
+  fx::FitFixture fit;
+  fit.fileId({{fx::fid::type, fx::i(32)}});
+  const std::int64_t start = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+  for (int k = 0; k < 96; ++k) {
+    fit.message(55, {{253, fx::i(start + k * 900'000LL)}, {5, fx::i(6)}, {3, fx::i(k * 80)}, {27, fx::i(60 + k % 30)},
+                     {19, fx::i(k * 4)}});
+  }
+  return fitBytes(fit.bytes());
 }
 
 // Writes the archive from (name, bytes) pairs held in memory until it is closed.
@@ -212,6 +244,17 @@ int main(int argc, char** argv) {
       part.clear();
     }
   }
+  // The last year's wellness FIT files, a night and a day's monitoring per date, in one archive.
+  {
+    std::vector<std::pair<QString, QByteArray>> wellness;
+    for (int d = 0; d < 365; ++d) {
+      const QDate day = QDate(2015 + years - 1, 1, 1).addDays(d);
+      const QString date = day.toString(Qt::ISODate);
+      wellness.emplace_back(QStringLiteral("%1_sleep.fit").arg(date), wellnessSleepFit(day));
+      wellness.emplace_back(QStringLiteral("%1_monitoring.fit").arg(date), wellnessMonitoringFit(day));
+    }
+    writeArchive(uploaded + QStringLiteral("/UploadedFiles_wellness.zip"), wellness);
+  }
   for (int y = 0; y < years; ++y) {
     QByteArray sleep = "[", uds = "[";
     for (int d = 0; d < 365; ++d) {
@@ -304,7 +347,8 @@ int main(int argc, char** argv) {
     int lastYear = -1;
     const auto report = integrations::garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
         services,
-        {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness},
+        {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness,
+         GarminHistoryFileType::dailyActivity},
         [&](const integrations::history::ExportImportProgress& p) {
           if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
           if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
