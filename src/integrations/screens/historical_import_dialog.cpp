@@ -83,7 +83,9 @@ HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controlle
   const HistoryImportTexts texts = historyImportTexts(controller_.provider());
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 16, 16, 16);
+  // The phone dialog has no padding of its own; the desktop panel has its own.
+  const int inner = compact ? 16 : 0;
+  column->setContentsMargins(inner, inner, inner, inner);
   column->setSpacing(12);
 
   column->addWidget(historyImportText(texts.title, theme.titleLarge, "historicalImportTitle"));
