@@ -36,8 +36,12 @@
 
 #include <zip.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,47 @@ double duckMemoryMb(duck::DuckDBService& duckdb) {
     return duck::toText(r.rows.at(0).at(0)).value_or(QStringLiteral("0")).toDouble() / (1024.0 * 1024.0);
   });
 }
+
+// Samples the resident size every 10 ms and keeps the highest with what the run was doing then.
+class PeakWatch {
+ public:
+  PeakWatch() : thread_([this] {
+          while (!stop_) {
+            const long kb = statusKb("VmRSS:");
+            {
+              std::lock_guard lock(mutex_);
+              if (kb > peakKb_) {
+                peakKb_ = kb;
+                peakAt_ = doing_;
+              }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
+        }) {}
+  ~PeakWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  void doing(const QString& what) {
+    std::lock_guard lock(mutex_);
+    doing_ = what;
+  }
+  void reset() {
+    std::lock_guard lock(mutex_);
+    peakKb_ = 0;
+  }
+  std::pair<long, QString> peak() {
+    std::lock_guard lock(mutex_);
+    return {peakKb_, peakAt_};
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  long peakKb_ = 0;
+  QString doing_, peakAt_;
+  std::thread thread_;
+};
 
 class BenchSettings : public athlete::AbstractAthleteSettingsRepository {
  public:
@@ -333,6 +378,7 @@ int main(int argc, char** argv) {
               sampleCount, years, t.elapsed() / 1000.0);
 
   long startKb = statusKb("VmRSS:");
+  PeakWatch watch;
   using integrations::garmin::GarminHistoryFileType;
   auto runGarmin = [&](Store& store, const char* label) {
     integrations::garmin::GarminHistoryImportServices services;
@@ -350,6 +396,7 @@ int main(int argc, char** argv) {
         {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness,
          GarminHistoryFileType::dailyActivity},
         [&](const integrations::history::ExportImportProgress& p) {
+          watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
           if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
           if (p.total > 0 && p.kind == QLatin1String("trainingSession")) {
@@ -385,6 +432,7 @@ int main(int argc, char** argv) {
          PolarHistoryFileType::sleepResult, PolarHistoryFileType::sleepScore},
         std::nullopt, std::nullopt, false,
         [&](const integrations::history::ExportImportProgress& p) {
+          watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.kind != lastKind && !p.kind.isEmpty()) {
             if (!lastKind.isEmpty()) {
               std::printf("    %s until %.2f s (resident +%.0f MB, peak +%.0f MB, DuckDB %.0f MB)\n", lastKind.toLatin1().constData(),
@@ -402,6 +450,7 @@ int main(int argc, char** argv) {
   if (garminRun) {
     Store store;
     startKb = resetPeakKb();
+    watch.reset();
     std::printf("Garmin export\n");
     runGarmin(store, "import");
     const QString before = rowsDigest(*store.database);
@@ -412,6 +461,8 @@ int main(int argc, char** argv) {
       const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
       std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
                   duck, peak - duck);
+      const auto [kb, at] = watch.peak();
+      std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
     }
     store.duckdb->close();
     store.database->close();
@@ -419,6 +470,7 @@ int main(int argc, char** argv) {
   if (polarRun) {
     Store store;
     startKb = resetPeakKb();
+    watch.reset();
     std::printf("Polar export\n");
     runPolar(store, "import");
     const QString before = rowsDigest(*store.database);
@@ -428,6 +480,8 @@ int main(int argc, char** argv) {
       const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
       std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
                   duck, peak - duck);
+      const auto [kb, at] = watch.peak();
+      std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
     }
     store.duckdb->close();
     store.database->close();
