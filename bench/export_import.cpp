@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <zip.h>
 
 #include <atomic>
@@ -156,6 +157,12 @@ long resetPeakKb() {
   return statusKb("VmRSS:");
 }
 
+// What the allocator has handed out and not had back, over all its arenas (DuckDB's included).
+double heapInUseMb() {
+  const struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 double duckMemoryMb(duck::DuckDBService& duckdb) {
   return duckdb.executeWithConnection([](duck::DuckDBConnection& c) {
     const auto r = c.query(QStringLiteral("SELECT CAST(SUM(memory_usage_bytes) AS VARCHAR) FROM duckdb_memory()"));
@@ -169,11 +176,16 @@ class PeakWatch {
   PeakWatch() : thread_([this] {
           while (!stop_) {
             const long kb = statusKb("VmRSS:");
+            const long anonKb = statusKb("RssAnon:");
             {
               std::lock_guard lock(mutex_);
               if (kb > peakKb_) {
                 peakKb_ = kb;
                 peakAt_ = doing_;
+              }
+              if (anonKb > peakAnonKb_) {
+                peakAnonKb_ = anonKb;
+                peakAnonAt_ = doing_;
               }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -190,17 +202,23 @@ class PeakWatch {
   void reset() {
     std::lock_guard lock(mutex_);
     peakKb_ = 0;
+    peakAnonKb_ = 0;
   }
   std::pair<long, QString> peak() {
     std::lock_guard lock(mutex_);
     return {peakKb_, peakAt_};
   }
+  // Heap and other anonymous memory only: not the pages of the mapped database file.
+  std::pair<long, QString> anonymousPeak() {
+    std::lock_guard lock(mutex_);
+    return {peakAnonKb_, peakAnonAt_};
+  }
 
  private:
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
-  long peakKb_ = 0;
-  QString doing_, peakAt_;
+  long peakKb_ = 0, peakAnonKb_ = 0;
+  QString doing_, peakAt_, peakAnonAt_;
   std::thread thread_;
 };
 
@@ -378,6 +396,7 @@ int main(int argc, char** argv) {
               sampleCount, years, t.elapsed() / 1000.0);
 
   long startKb = statusKb("VmRSS:");
+  long startAnonKb = statusKb("RssAnon:");
   PeakWatch watch;
   using integrations::garmin::GarminHistoryFileType;
   auto runGarmin = [&](Store& store, const char* label) {
@@ -403,9 +422,10 @@ int main(int argc, char** argv) {
             const int year = p.done * years / std::max(1, p.total);
             if (year != lastYear && year > 0 && year % 3 == 0) {
               lastYear = year;
-              std::printf("    year %2d of sessions: resident +%.0f MB (peak +%.0f MB), DuckDB %.0f MB\n", year,
-                          (statusKb("VmRSS:") - startKb) / 1024.0, (statusKb("VmHWM:") - startKb) / 1024.0,
-                          duckMemoryMb(*store.duckdb));
+              std::printf("    year %2d of sessions: resident +%.0f MB (peak +%.0f MB), anonymous +%.0f MB, DuckDB %.0f MB\n",
+                          year, (statusKb("VmRSS:") - startKb) / 1024.0, (statusKb("VmHWM:") - startKb) / 1024.0,
+                          (statusKb("RssAnon:") - startAnonKb) / 1024.0, duckMemoryMb(*store.duckdb));
+              std::printf("      heap in use %.0f MB\n", heapInUseMb());
             }
           }
         },
@@ -435,9 +455,11 @@ int main(int argc, char** argv) {
           watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.kind != lastKind && !p.kind.isEmpty()) {
             if (!lastKind.isEmpty()) {
-              std::printf("    %s until %.2f s (resident +%.0f MB, peak +%.0f MB, DuckDB %.0f MB)\n", lastKind.toLatin1().constData(),
-                          phase.elapsed() / 1000.0, (statusKb("VmRSS:") - startKb) / 1024.0,
-                          (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+              std::printf("    %s until %.2f s (resident +%.0f MB, peak +%.0f MB, anonymous +%.0f MB, DuckDB %.0f MB)\n",
+                          lastKind.toLatin1().constData(), phase.elapsed() / 1000.0, (statusKb("VmRSS:") - startKb) / 1024.0,
+                          (statusKb("VmHWM:") - startKb) / 1024.0, (statusKb("RssAnon:") - startAnonKb) / 1024.0,
+                          duckMemoryMb(*store.duckdb));
+              std::printf("      heap in use %.0f MB\n", heapInUseMb());
             }
             lastKind = p.kind;
           }
@@ -450,6 +472,7 @@ int main(int argc, char** argv) {
   if (garminRun) {
     Store store;
     startKb = resetPeakKb();
+    startAnonKb = statusKb("RssAnon:");
     watch.reset();
     std::printf("Garmin export\n");
     runGarmin(store, "import");
@@ -463,6 +486,10 @@ int main(int argc, char** argv) {
                   duck, peak - duck);
       const auto [kb, at] = watch.peak();
       std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
+      const auto [anonKb, anonAt] = watch.anonymousPeak();
+      std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
+                  (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
+                  statusKb("RssFile:") / 1024.0);
     }
     store.duckdb->close();
     store.database->close();
@@ -470,6 +497,7 @@ int main(int argc, char** argv) {
   if (polarRun) {
     Store store;
     startKb = resetPeakKb();
+    startAnonKb = statusKb("RssAnon:");
     watch.reset();
     std::printf("Polar export\n");
     runPolar(store, "import");
@@ -482,6 +510,10 @@ int main(int argc, char** argv) {
                   duck, peak - duck);
       const auto [kb, at] = watch.peak();
       std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
+      const auto [anonKb, anonAt] = watch.anonymousPeak();
+      std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
+                  (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
+                  statusKb("RssFile:") / 1024.0);
     }
     store.duckdb->close();
     store.database->close();
