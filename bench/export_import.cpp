@@ -398,6 +398,19 @@ int main(int argc, char** argv) {
   long startKb = statusKb("VmRSS:");
   long startAnonKb = statusKb("RssAnon:");
   PeakWatch watch;
+  // The importer's own memory: anonymous memory above the start less DuckDB's, taken every 25th
+  // progress report (on the run's thread, between saves).
+  double ownPeakMb = 0;
+  QString ownPeakAt;
+  int reports = 0;
+  auto takeOwn = [&](duck::DuckDBService& duckdb, const QString& doing) {
+    if (++reports % 25 != 0) return;
+    const double own = (statusKb("RssAnon:") - startAnonKb) / 1024.0 - duckMemoryMb(duckdb);
+    if (own > ownPeakMb) {
+      ownPeakMb = own;
+      ownPeakAt = doing;
+    }
+  };
   using integrations::garmin::GarminHistoryFileType;
   auto runGarmin = [&](Store& store, const char* label) {
     integrations::garmin::GarminHistoryImportServices services;
@@ -416,6 +429,7 @@ int main(int argc, char** argv) {
          GarminHistoryFileType::dailyActivity},
         [&](const integrations::history::ExportImportProgress& p) {
           watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
+          takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
           if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
           if (p.total > 0 && p.kind == QLatin1String("trainingSession")) {
@@ -453,6 +467,7 @@ int main(int argc, char** argv) {
         std::nullopt, std::nullopt, false,
         [&](const integrations::history::ExportImportProgress& p) {
           watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
+          takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.kind != lastKind && !p.kind.isEmpty()) {
             if (!lastKind.isEmpty()) {
               std::printf("    %s until %.2f s (resident +%.0f MB, peak +%.0f MB, anonymous +%.0f MB, DuckDB %.0f MB)\n",
@@ -474,6 +489,7 @@ int main(int argc, char** argv) {
     startKb = resetPeakKb();
     startAnonKb = statusKb("RssAnon:");
     watch.reset();
+    ownPeakMb = 0;
     std::printf("Garmin export\n");
     runGarmin(store, "import");
     const QString before = rowsDigest(*store.database);
@@ -490,6 +506,8 @@ int main(int argc, char** argv) {
       std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
                   (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
                   statusKb("RssFile:") / 1024.0);
+      std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
+                  ownPeakAt.toUtf8().constData());
     }
     store.duckdb->close();
     store.database->close();
@@ -499,6 +517,7 @@ int main(int argc, char** argv) {
     startKb = resetPeakKb();
     startAnonKb = statusKb("RssAnon:");
     watch.reset();
+    ownPeakMb = 0;
     std::printf("Polar export\n");
     runPolar(store, "import");
     const QString before = rowsDigest(*store.database);
@@ -514,6 +533,8 @@ int main(int argc, char** argv) {
       std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
                   (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
                   statusKb("RssFile:") / 1024.0);
+      std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
+                  ownPeakAt.toUtf8().constData());
     }
     store.duckdb->close();
     store.database->close();

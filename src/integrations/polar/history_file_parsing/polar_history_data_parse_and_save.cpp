@@ -384,7 +384,9 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
         }
         step(label);
       },
-      options.cancel);
+      options.cancel,
+      // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
+      [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2);
   if (options.cancelled()) report.cancelled = true;
   // Kinds taken in only to complete the nights are not reported as counts.
   if (!asked(PolarHistoryFileType::hr247)) report.counts.erase(QStringLiteral("hr247"));
