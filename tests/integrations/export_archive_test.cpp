@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <thread>
 
 #include "integrations/history_archives/export_import_run.h"
 
@@ -191,6 +192,12 @@ TEST(ExportParsePool, ResultsComeInOrderAndHeavyItemsAreBoundedAhead) {
     const std::size_t handed = parseInOrder<std::size_t>(
         40, 4,
         [&](std::size_t i) {
+          if (i == 0) {
+            // The first hand-over waits until the allowed heavy items run, and leaves the other
+            // workers many turns in which an unbounded pool would start more.
+            while (heavyAlive.load() < static_cast<int>(allowed)) std::this_thread::yield();
+            for (int k = 0; k < 20000; ++k) std::this_thread::yield();
+          }
           if (heavy(i)) {
             const int now = ++heavyAlive;
             int most = heavyMost.load();
