@@ -16,6 +16,10 @@
 
 #include "integrations/history_archives/export_archive.h"
 
+namespace vadavuv::duck {
+class DuckDBService;
+}
+
 namespace vadavuv::integrations::history {
 
 // What a run tells the screen: the Part's fraction and text, and files (then dates) done / total
@@ -56,6 +60,21 @@ struct ExportImportOptions {
   const std::atomic<bool>* cancel = nullptr;
   int workers = 4;
   bool cancelled() const { return cancel && cancel->load(); }
+};
+
+// An import writes without pause, so the analytical store never sees the idle moment in which it
+// checkpoints: what its log holds stays in memory and one late checkpoint pays for all of it.
+// The run checkpoints after every `every` saves that wrote samples instead. Null stores nothing.
+class AnalyticalCheckpoints {
+ public:
+  explicit AnalyticalCheckpoints(duck::DuckDBService* store, int every = 100) : store_(store), every_(every) {}
+  // After a save that wrote samples.
+  void saved();
+
+ private:
+  duck::DuckDBService* store_;
+  int every_;
+  int since_ = 0;
 };
 
 // Parses items 0..count-1 on up to `workers` threads, at most 2 × workers ahead, and hands each

@@ -100,6 +100,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
 
   // Everything unpacked lives here and goes on every way out.
   history::ScratchFolder scratch(QStringLiteral("garmin_extract_"), options.limits.scratchParent);
+  history::AnalyticalCheckpoints checkpoints(services.analytical);
   log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
   progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
   GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel);
@@ -201,6 +202,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
             ++kindReport.alreadyStored;
           } else if (parsed->session) {
             services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
+            checkpoints.saved();
             report.count(QStringLiteral("trainingSession"));
             ++kindReport.imported;
             log.info(QStringLiteral("Saved training session: %1").arg(parsed->session->id));
@@ -308,6 +310,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
         }
         batch.clear();
         pending.clear();
+        checkpoints.saved();
       };
       for (const QString& date : dates) {
         if (options.cancelled()) {

@@ -121,6 +121,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
     return asked(kind);
   };
   history::ScratchFolder scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent);
+  history::AnalyticalCheckpoints checkpoints(services.analytical);
   if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
   const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
 
@@ -204,6 +205,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           // The store upserts on (integration, time): writing a stored day again changes nothing.
           const int dayCount = static_cast<int>(parsed->heartRateDays.size());
           generic_period::saveGenericPeriod(services.analytical, entities);
+          if (!entities.empty()) checkpoints.saved();
           if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
           kindReport.imported += dayCount;
           for (const history::Refusal& r : parsed->refusedDays)
@@ -362,6 +364,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             }
             const auto errors =
                 sleep::saveSleeps(sleep::SleepStores{*services.database, services.analytical}, fresh, shouldOverride);
+            if (!fresh.empty()) checkpoints.saved();
             for (std::size_t i = 0; i < fresh.size(); ++i) {
               const QString date = sleepDateFormat(fresh[i].date);
               if (errors[i]) {
@@ -375,6 +378,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             }
           } else if (parsed->session) {
             services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
+            checkpoints.saved();
             report.count(QStringLiteral("trainingSession"));
             ++kindReport.imported;
           }
