@@ -64,12 +64,13 @@ struct ExportImportOptions {
 
 // An import writes without pause, so the analytical store never sees the idle moment in which it
 // checkpoints: what its log holds stays in memory and one late checkpoint pays for all of it.
-// The run checkpoints after every `every` saves that wrote samples instead. Null stores nothing.
+// The run checkpoints after every `every` saves that wrote samples instead, and hands the freed
+// heap back to the system then. A null store checkpoints nothing.
 class AnalyticalCheckpoints {
  public:
   explicit AnalyticalCheckpoints(duck::DuckDBService* store, int every = 100) : store_(store), every_(every) {}
-  // After a save that wrote samples.
-  void saved();
+  // After a save that wrote samples: a session counts one, a batch of nights or days one each.
+  void saved(int weight = 1);
 
  private:
   duck::DuckDBService* store_;

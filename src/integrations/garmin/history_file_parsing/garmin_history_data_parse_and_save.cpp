@@ -308,9 +308,9 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(pending[i].date, pending[i].sources));
           advance();
         }
+        checkpoints.saved(static_cast<int>(batch.size()));
         batch.clear();
         pending.clear();
-        checkpoints.saved();
       };
       for (const QString& date : dates) {
         if (options.cancelled()) {

@@ -205,7 +205,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           // The store upserts on (integration, time): writing a stored day again changes nothing.
           const int dayCount = static_cast<int>(parsed->heartRateDays.size());
           generic_period::saveGenericPeriod(services.analytical, entities);
-          if (!entities.empty()) checkpoints.saved();
+          if (!entities.empty()) checkpoints.saved(static_cast<int>(parsed->heartRateDays.size()));
           if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
           kindReport.imported += dayCount;
           for (const history::Refusal& r : parsed->refusedDays)
@@ -364,7 +364,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             }
             const auto errors =
                 sleep::saveSleeps(sleep::SleepStores{*services.database, services.analytical}, fresh, shouldOverride);
-            if (!fresh.empty()) checkpoints.saved();
+            if (!fresh.empty()) checkpoints.saved(static_cast<int>(fresh.size()));
             for (std::size_t i = 0; i < fresh.size(); ++i) {
               const QString date = sleepDateFormat(fresh[i].date);
               if (errors[i]) {
