@@ -1,13 +1,14 @@
 // Generates a Garmin account export (activities at 1 Hz as FIT in nested archives, a year of
-// daily sleep and daily-summary JSON per export year) and a Polar export of the same span
-// (training sessions, daily activity, 24/7 heart rate, sleep results and scores and nightly
-// recovery as JSON, zipped), imports each into a
-// temporary app folder through the same runs the dialog starts, then imports each again, and
+// daily sleep and daily-summary JSON per export year, the last year's wellness FIT files) and a
+// Polar export of the same span (training sessions, daily activity, 24/7 heart rate, sleep
+// results and scores and nightly recovery as JSON, zipped), imports each into a temporary app
+// folder through the same runs the dialog starts, then imports each again, and
 // prints phase times, records/s, the importer's peak memory (resident above the start, and less
 // DuckDB's own memory) per export year, and whether the second import changed a row.
 //
 // The figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
-// so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it.
+// so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
+// `--only-garmin` and `--only-polar` run one of the two.
 #include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/duckdb/duckdb_value.h"
@@ -19,6 +20,7 @@
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+#include "features/training/fit_parser/fit_fixture.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 #include "vadavuv_fit_codec/src/profile/messages/lap_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
@@ -32,10 +34,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <zip.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -78,6 +85,37 @@ QByteArray activityFit(std::int64_t startMs, int seconds) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
+QByteArray fitBytes(const std::vector<std::uint8_t>& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A watch's night: device, sleep levels every 30 min from 23:00 for 8 h, heart rate every 2 min,
+// and the assessment's scores.
+QByteArray wellnessSleepFit(const QDate& day) {
+  namespace fx = training::testing;
+  fx::FitFixture fit;
+  fit.fileId({{fx::fid::type, fx::i(49)}, {fx::fid::manufacturer, fx::i(1)}});
+  fit.message(23, {{1, fx::i(9)}, {2, fx::i(1)}, {3, fx::i(3990001)}, {4, fx::i(4315)}});
+  const std::int64_t start = QDateTime(day, QTime(23, 0)).toMSecsSinceEpoch();
+  for (int k = 0; k < 16; ++k) fit.message(275, {{253, fx::i(start + k * 1'800'000LL)}, {0, fx::i(1 + (k * 7) % 4)}});
+  for (int k = 0; k < 240; ++k) fit.message(55, {{253, fx::i(start + k * 120'000LL)}, {27, fx::i(50 + k % 15)}});
+  fit.message(346, {{6, fx::i(80)}, {9, fx::i(72)}, {15, fx::r(24.5)}});
+  return fitBytes(fit.bytes());
+}
+
+// A day of monitoring: counters and heart rate every 15 min.
+QByteArray wellnessMonitoringFit(const QDate& day) {
+  namespace fx = training::testing;
+  fx::FitFixture fit;
+  fit.fileId({{fx::fid::type, fx::i(32)}});
+  const std::int64_t start = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+  for (int k = 0; k < 96; ++k) {
+    fit.message(55, {{253, fx::i(start + k * 900'000LL)}, {5, fx::i(6)}, {3, fx::i(k * 80)}, {27, fx::i(60 + k % 30)},
+                     {19, fx::i(k * 4)}});
+  }
+  return fitBytes(fit.bytes());
+}
+
 // Writes the archive from (name, bytes) pairs held in memory until it is closed.
 void writeArchive(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries) {
   int error = 0;
@@ -111,12 +149,78 @@ long statusKb(const char* key) {
   return 0;
 }
 
+// Starts a new peak: the kernel sets the peak resident size to the present one, so that what the
+// generation held does not count as the import's.
+long resetPeakKb() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+  return statusKb("VmRSS:");
+}
+
+// What the allocator has handed out and not had back, over all its arenas (DuckDB's included).
+double heapInUseMb() {
+  const struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 double duckMemoryMb(duck::DuckDBService& duckdb) {
   return duckdb.executeWithConnection([](duck::DuckDBConnection& c) {
     const auto r = c.query(QStringLiteral("SELECT CAST(SUM(memory_usage_bytes) AS VARCHAR) FROM duckdb_memory()"));
     return duck::toText(r.rows.at(0).at(0)).value_or(QStringLiteral("0")).toDouble() / (1024.0 * 1024.0);
   });
 }
+
+// Samples the resident size every 10 ms and keeps the highest with what the run was doing then.
+class PeakWatch {
+ public:
+  PeakWatch() : thread_([this] {
+          while (!stop_) {
+            const long kb = statusKb("VmRSS:");
+            const long anonKb = statusKb("RssAnon:");
+            {
+              std::lock_guard lock(mutex_);
+              if (kb > peakKb_) {
+                peakKb_ = kb;
+                peakAt_ = doing_;
+              }
+              if (anonKb > peakAnonKb_) {
+                peakAnonKb_ = anonKb;
+                peakAnonAt_ = doing_;
+              }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          }
+        }) {}
+  ~PeakWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  void doing(const QString& what) {
+    std::lock_guard lock(mutex_);
+    doing_ = what;
+  }
+  void reset() {
+    std::lock_guard lock(mutex_);
+    peakKb_ = 0;
+    peakAnonKb_ = 0;
+  }
+  std::pair<long, QString> peak() {
+    std::lock_guard lock(mutex_);
+    return {peakKb_, peakAt_};
+  }
+  // Heap and other anonymous memory only: not the pages of the mapped database file.
+  std::pair<long, QString> anonymousPeak() {
+    std::lock_guard lock(mutex_);
+    return {peakAnonKb_, peakAnonAt_};
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  long peakKb_ = 0, peakAnonKb_ = 0;
+  QString doing_, peakAt_, peakAnonAt_;
+  std::thread thread_;
+};
 
 class BenchSettings : public athlete::AbstractAthleteSettingsRepository {
  public:
@@ -167,10 +271,14 @@ void printReport(const char* name, const integrations::history::ExportImportRepo
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (!std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
-    if (!std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
+  bool garminRun = true, polarRun = true;
+  for (int i = 1; i < argc; ++i) {
+    if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
+    if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
   }
   QTemporaryDir work;
   QElapsedTimer t;
@@ -198,6 +306,17 @@ int main(int argc, char** argv) {
       writeArchive(uploaded + QStringLiteral("/UploadedFiles_0-_Part%1.zip").arg(++partIndex), part);
       part.clear();
     }
+  }
+  // The last year's wellness FIT files, a night and a day's monitoring per date, in one archive.
+  {
+    std::vector<std::pair<QString, QByteArray>> wellness;
+    for (int d = 0; d < 365; ++d) {
+      const QDate day = QDate(2015 + years - 1, 1, 1).addDays(d);
+      const QString date = day.toString(Qt::ISODate);
+      wellness.emplace_back(QStringLiteral("%1_sleep.fit").arg(date), wellnessSleepFit(day));
+      wellness.emplace_back(QStringLiteral("%1_monitoring.fit").arg(date), wellnessMonitoringFit(day));
+    }
+    writeArchive(uploaded + QStringLiteral("/UploadedFiles_wellness.zip"), wellness);
   }
   for (int y = 0; y < years; ++y) {
     QByteArray sleep = "[", uds = "[";
@@ -276,11 +395,27 @@ int main(int argc, char** argv) {
   std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
               sampleCount, years, t.elapsed() / 1000.0);
 
-  const long startKb = statusKb("VmRSS:");
+  long startKb = statusKb("VmRSS:");
+  long startAnonKb = statusKb("RssAnon:");
+  PeakWatch watch;
+  // The importer's own memory: anonymous memory above the start less DuckDB's, taken every 25th
+  // progress report (on the run's thread, between saves).
+  double ownPeakMb = 0;
+  QString ownPeakAt;
+  int reports = 0;
+  auto takeOwn = [&](duck::DuckDBService& duckdb, const QString& doing) {
+    if (++reports % 25 != 0) return;
+    const double own = (statusKb("RssAnon:") - startAnonKb) / 1024.0 - duckMemoryMb(duckdb);
+    if (own > ownPeakMb) {
+      ownPeakMb = own;
+      ownPeakAt = doing;
+    }
+  };
   using integrations::garmin::GarminHistoryFileType;
   auto runGarmin = [&](Store& store, const char* label) {
     integrations::garmin::GarminHistoryImportServices services;
     services.database = store.database.get();
+    services.analytical = store.duckdb.get();
     services.saveSession = training::saveTrainingSession(*store.database, store.services);
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
@@ -290,17 +425,21 @@ int main(int argc, char** argv) {
     int lastYear = -1;
     const auto report = integrations::garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
         services,
-        {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness},
+        {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness,
+         GarminHistoryFileType::dailyActivity},
         [&](const integrations::history::ExportImportProgress& p) {
+          watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
+          takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
           if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
           if (p.total > 0 && p.kind == QLatin1String("trainingSession")) {
             const int year = p.done * years / std::max(1, p.total);
             if (year != lastYear && year > 0 && year % 3 == 0) {
               lastYear = year;
-              std::printf("    year %2d of sessions: resident +%.0f MB (peak +%.0f MB), DuckDB %.0f MB\n", year,
-                          (statusKb("VmRSS:") - startKb) / 1024.0, (statusKb("VmHWM:") - startKb) / 1024.0,
-                          duckMemoryMb(*store.duckdb));
+              std::printf("    year %2d of sessions: resident +%.0f MB (peak +%.0f MB), anonymous +%.0f MB, DuckDB %.0f MB\n",
+                          year, (statusKb("VmRSS:") - startKb) / 1024.0, (statusKb("VmHWM:") - startKb) / 1024.0,
+                          (statusKb("RssAnon:") - startAnonKb) / 1024.0, duckMemoryMb(*store.duckdb));
+              std::printf("      heap in use %.0f MB\n", heapInUseMb());
             }
           }
         },
@@ -327,8 +466,16 @@ int main(int argc, char** argv) {
          PolarHistoryFileType::sleepResult, PolarHistoryFileType::sleepScore},
         std::nullopt, std::nullopt, false,
         [&](const integrations::history::ExportImportProgress& p) {
+          watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
+          takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.kind != lastKind && !p.kind.isEmpty()) {
-            if (!lastKind.isEmpty()) std::printf("    %s until %.2f s\n", lastKind.toLatin1().constData(), phase.elapsed() / 1000.0);
+            if (!lastKind.isEmpty()) {
+              std::printf("    %s until %.2f s (resident +%.0f MB, peak +%.0f MB, anonymous +%.0f MB, DuckDB %.0f MB)\n",
+                          lastKind.toLatin1().constData(), phase.elapsed() / 1000.0, (statusKb("VmRSS:") - startKb) / 1024.0,
+                          (statusKb("VmHWM:") - startKb) / 1024.0, (statusKb("RssAnon:") - startAnonKb) / 1024.0,
+                          duckMemoryMb(*store.duckdb));
+              std::printf("      heap in use %.0f MB\n", heapInUseMb());
+            }
             lastKind = p.kind;
           }
         },
@@ -337,28 +484,58 @@ int main(int argc, char** argv) {
     printReport(label, report, phase.elapsed() / 1000.0);
   };
 
-  {
+  if (garminRun) {
     Store store;
+    startKb = resetPeakKb();
+    startAnonKb = statusKb("RssAnon:");
+    watch.reset();
+    ownPeakMb = 0;
     std::printf("Garmin export\n");
     runGarmin(store, "import");
     const QString before = rowsDigest(*store.database);
     runGarmin(store, "re-import");
     std::printf("  rows after re-import %s (digest %s)\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED",
                 before.toLatin1().constData());
-    std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB\n",
-                (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+    {
+      const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
+      std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
+                  duck, peak - duck);
+      const auto [kb, at] = watch.peak();
+      std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
+      const auto [anonKb, anonAt] = watch.anonymousPeak();
+      std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
+                  (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
+                  statusKb("RssFile:") / 1024.0);
+      std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
+                  ownPeakAt.toUtf8().constData());
+    }
     store.duckdb->close();
     store.database->close();
   }
-  {
+  if (polarRun) {
     Store store;
+    startKb = resetPeakKb();
+    startAnonKb = statusKb("RssAnon:");
+    watch.reset();
+    ownPeakMb = 0;
     std::printf("Polar export\n");
     runPolar(store, "import");
     const QString before = rowsDigest(*store.database);
     runPolar(store, "re-import");
     std::printf("  rows after re-import %s\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED");
-    std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB\n",
-                (statusKb("VmHWM:") - startKb) / 1024.0, duckMemoryMb(*store.duckdb));
+    {
+      const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
+      std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
+                  duck, peak - duck);
+      const auto [kb, at] = watch.peak();
+      std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
+      const auto [anonKb, anonAt] = watch.anonymousPeak();
+      std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
+                  (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
+                  statusKb("RssFile:") / 1024.0);
+      std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
+                  ownPeakAt.toUtf8().constData());
+    }
     store.duckdb->close();
     store.database->close();
   }

@@ -44,13 +44,13 @@
 #include "data/duckdb/duckdb_service.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "platform/secure_credential_store.h"
-#include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "integrations/oauth/deep_link_handler.h"
 #include "integrations/oauth/oauth_coordinator.h"
 #include "integrations/oauth/url_protocol_registry.h"
 #include "integrations/oura/oura_sync.h"
 #include "integrations/polar/polar_sync.h"
+#include "integrations/screens/historical_import_runs.h"
 #include "integrations/screens/integrations_page.h"
 #include "integrations/stored_sessions.h"
 #include "integrations/sync_loading_controller.h"
@@ -384,12 +384,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
         .registerProtocol();
 #endif
   }
-  ServiceRegistry* exportRegistry = &registry;
-  screens->openHistoryImport = [exportRegistry](const QString& key, QWidget* parent) {
-    if (key != QLatin1String("garmin") && key != QLatin1String("polar")) return;
-    openAccountExportImportDialog(*exportRegistry, parent,
-                                  key == QLatin1String("garmin") ? AccountExportProvider::garmin : AccountExportProvider::polar);
-  };
+  screens->makeHistoryImportRun = integrations::historyImportRunsFrom(registry);
   registry.put(screens);
   registry.put(std::make_shared<integrations::IntegrationsPageController>(signIn));
   auto controllers = integrations::IntegrationInfoControllers::create(screens);

@@ -1,6 +1,5 @@
 #include "vadavuv_app/main_shell.h"
 
-#include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
@@ -33,6 +32,8 @@
 #include "features/home/controllers/home_page_controller.h"
 #include "features/routes/screens/my_routes_list_page.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
+#include "integrations/screens/historical_import_dialog.h"
+#include "integrations/screens/integration_info_controller.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/main_navigation.h"
@@ -286,7 +287,13 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
     coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
         registry, [] { training::manualImportTrainingSession(); }, navigatorContext));
   }
-  coordinator->setAccountExportImporter([&registry] { openAccountExportImportDialog(registry, navigatorContext()); });
+  coordinator->setAccountExportImporter([&registry] {
+    registerIntegrationServices(registry);
+    auto garmin = registry.tryFind<integrations::GarminIntegrationInfoController>();
+    auto polar = registry.tryFind<integrations::PolarIntegrationInfoController>();
+    integrations::showAccountExportImport(navigatorContext(), garmin ? &garmin->import : nullptr,
+                                          polar ? &polar->import : nullptr);
+  });
 
   auto controller = registry.tryFind<MainNavigationController>();
   if (!controller) {

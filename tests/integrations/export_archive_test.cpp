@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
+#include "integrations/history_archives/export_import_run.h"
+
 #include "export_fixture.h"
 
 namespace vadavuv::integrations::history {
@@ -169,6 +174,50 @@ TEST(ExportJsonFiles, SizeAndDepthLimitsAreReasonsNotCrashes) {
   const QString fine = dir.filePath(QStringLiteral("fine.json"));
   testing::writeFile(fine, "[[1]]");
   EXPECT_EQ(readExportJson(fine, limits).dump(), "[[1]]");
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations::history
+
+namespace vadavuv::integrations::history {
+namespace {
+
+// The parse pool hands results over in order, and a heavy item is parsed only while fewer than
+// the allowed number of heavy items sit between their start and their hand-over.
+TEST(ExportParsePool, ResultsComeInOrderAndHeavyItemsAreBoundedAhead) {
+  for (const std::size_t allowed : {std::size_t{1}, std::size_t{2}}) {
+    std::atomic<int> heavyAlive{0}, heavyMost{0};
+    std::vector<std::size_t> order;
+    const auto heavy = [](std::size_t i) { return i % 3 != 0; };
+    const std::size_t handed = parseInOrder<std::size_t>(
+        40, 4,
+        [&](std::size_t i) {
+          if (i == 0) {
+            // The first hand-over waits until the allowed heavy items run, and leaves the other
+            // workers many turns in which an unbounded pool would start more.
+            while (heavyAlive.load() < static_cast<int>(allowed)) std::this_thread::yield();
+            for (int k = 0; k < 20000; ++k) std::this_thread::yield();
+          }
+          if (heavy(i)) {
+            const int now = ++heavyAlive;
+            int most = heavyMost.load();
+            while (now > most && !heavyMost.compare_exchange_weak(most, now)) {
+            }
+          }
+          return i * 10;
+        },
+        [&](std::size_t i, std::size_t* value, std::exception_ptr error) {
+          EXPECT_FALSE(error);
+          EXPECT_EQ(*value, i * 10);
+          order.push_back(i);
+          if (heavy(i)) --heavyAlive;
+        },
+        nullptr, heavy, allowed);
+    EXPECT_EQ(handed, 40u);
+    ASSERT_EQ(order.size(), 40u);
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
+    EXPECT_LE(heavyMost.load(), static_cast<int>(allowed)) << "allowed " << allowed;
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "export_fixture.h"
 #include "features/training/data/save_session.h"
+#include "data/duckdb/hr/hr_samples.h"
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
@@ -82,7 +84,9 @@ TEST(PolarExportParsers, DailyActivityLevelsSamplesAndEmptyDays) {
   ASSERT_EQ(day->stepSamples.size(), 1u);
   EXPECT_FALSE(parseActivity(Json::parse(
       R"({"date": "2024-05-02", "summary": {"activityLevels": [{"level": "NON_WEAR", "duration": "PT8H"}, {"level": "SLEEP", "duration": "PT16H"}]}})")));
-  EXPECT_THROW(parseActivity(Json::parse(R"({"date": "2024-05-02", "summary": {"stepCount": 1234.0}})")), std::invalid_argument);
+  // A whole number written as a real reads as the number; a fraction where a count belongs is a fault.
+  EXPECT_EQ(parseActivity(Json::parse(R"({"date": "2024-05-02", "summary": {"stepCount": 1234.0}})"))->steps, 1234);
+  EXPECT_THROW(parseActivity(Json::parse(R"({"date": "2024-05-02", "summary": {"stepCount": 1234.5}})")), std::invalid_argument);
 }
 
 TEST(PolarExportParsers, HeartRateDaysKeepValidSamplesAtElapsedSeconds) {
@@ -91,8 +95,26 @@ TEST(PolarExportParsers, HeartRateDaysKeepValidSamplesAtElapsedSeconds) {
   ASSERT_EQ(days[0].data.size(), 2u);
   EXPECT_EQ(days[0].data[0].first, QDateTime(QDate(2024, 5, 1), QTime(1, 0)).toMSecsSinceEpoch());
   EXPECT_TRUE(parseHrData(Json::parse("{}")).empty());
-  EXPECT_THROW(parseHrData(Json::parse(R"({"deviceDays": [{"date": "2024-05-01", "samples": [{"heartRate": 72.0, "secondsFromDayStart": 1}]}]})")),
-               std::invalid_argument);
+  EXPECT_THROW(parseHrData(Json::parse("[]")), std::invalid_argument);
+  // 72.0 is read as 72; an unreadable day is left out and named, and the file's other days are kept.
+  std::vector<history::Refusal> refused;
+  const auto mixed = parseHrData(Json::parse(R"({"deviceDays": [
+      {"date": "2024-05-01", "samples": [{"heartRate": 72.0, "secondsFromDayStart": 1}]},
+      {"date": "2024-05-02", "samples": [{"heartRate": 72.5, "secondsFromDayStart": 1}]},
+      "not a day",
+      {"date": "someday", "samples": [{"heartRate": 60, "secondsFromDayStart": 1}]},
+      {"date": "2024-05-03", "samples": [{"heartRate": 64, "secondsFromDayStart": 2}, 7]},
+      {"date": "2024-05-04", "samples": [{"heartRate": 66, "secondsFromDayStart": 3}]}]})"),
+                                 std::nullopt, std::nullopt, &refused);
+  ASSERT_EQ(mixed.size(), 2u);
+  EXPECT_EQ(mixed[0].data[0].second, 72);
+  EXPECT_EQ(mixed[1].date.date(), QDate(2024, 5, 4));
+  ASSERT_EQ(refused.size(), 4u);
+  EXPECT_EQ(refused[0].file, QStringLiteral("2024-05-02"));
+  EXPECT_EQ(refused[1].file, QStringLiteral("day 3"));
+  EXPECT_EQ(refused[2].file, QStringLiteral("someday"));
+  EXPECT_EQ(refused[3].file, QStringLiteral("2024-05-03"));
+  EXPECT_FALSE(refused[0].reason.isEmpty());
   // Clocks move forward at 03:00 in Helsinki on 2024-03-31: 10800 s after midnight is 04:00.
   const auto dst = parseHrData(Json::parse(R"({"deviceDays": [{"date": "2024-03-31", "samples": [{"heartRate": 60, "secondsFromDayStart": 10800}]}]})"));
   EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(dst[0].data[0].first).time(), QTime(4, 0));
@@ -260,6 +282,34 @@ TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASec
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->alreadyStored, 1);
   EXPECT_EQ(second.find(QStringLiteral("activity"))->alreadyStored, 1);
+}
+
+TEST_F(PolarExportImportTest, AnUnreadableHeartRateDayIsRefusedAloneAndTheFilesOtherDaysAreStored) {
+  const QString folder = dir_.filePath(QStringLiteral("polar-hr"));
+  QDir().mkpath(folder);
+  QFile file(folder + QStringLiteral("/247ohr_2024_05.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"deviceDays": [
+      {"date": "2024-05-01", "samples": [{"heartRate": 50, "secondsFromDayStart": 3600}]},
+      {"date": "2024-05-02", "samples": [{"heartRate": "fast", "secondsFromDayStart": 3600}]},
+      {"date": "2024-05-03", "samples": [{"heartRate": 70.0, "secondsFromDayStart": 3600}]}]})");
+  file.close();
+  const ExportImportReport first = run(folder);
+  EXPECT_EQ(first.counts.at(QStringLiteral("hr247")), 2);
+  const history::KindReport* hr = first.find(QStringLiteral("hr247"));
+  ASSERT_TRUE(hr);
+  EXPECT_EQ(hr->imported, 2);
+  ASSERT_EQ(hr->refused.size(), 1u);
+  EXPECT_EQ(hr->refused[0].file, QStringLiteral("247ohr_2024_05.json (2024-05-02)"));
+  const auto stored = duck::getHrSamplesForRange(duck_.get(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)),
+                                                 QDateTime(QDate(2024, 5, 4), QTime(0, 0)), QStringLiteral("polar"));
+  ASSERT_EQ(stored.size(), 2u);
+  const ExportImportReport second = run(folder);
+  EXPECT_EQ(duck::getHrSamplesForRange(duck_.get(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)),
+                                       QDateTime(QDate(2024, 5, 4), QTime(0, 0)), QStringLiteral("polar"))
+                .size(),
+            2u);
+  EXPECT_EQ(second.find(QStringLiteral("hr247"))->refused.size(), 1u);
 }
 
 TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndScoresAndStoredOncePerNight) {

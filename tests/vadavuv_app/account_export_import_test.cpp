@@ -1,34 +1,39 @@
-// File › Import Account Export… through the running shell: the menu item opens the dialog, which
-// imports a Garmin export folder off the UI thread, shows files done / total and the report, and
-// a second import finds everything stored already. Desktop and phone widths.
+// File › Import Account Export… through the running shell: the menu item asks for the provider and
+// opens its import dialog, which imports an export folder off the UI thread, shows files done /
+// total and the report, and a second import finds everything stored already. Desktop and phone
+// widths.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include "data/table/sql_value.h"
 #include "data/database/damage_reports.h"
 #include "data/vadavuv_database.h"
+#include "integrations/screens/historical_import_dialog.h"
+#include "integrations/screens/integration_info_controller.h"
 #include "integrations/sync_loading_controller.h"
 #include "navigation/menu_bar/macos_platform_menu_bar.h"
-#include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 namespace vadavuv::app {
 namespace {
 
 using namespace vadavuv::app::testing;
+using integrations::HistoricalImportController;
+using integrations::HistoricalImportForm;
 
 void writeExportFile(const QString& path, const char* text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -49,16 +54,20 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
     QApplication::processEvents();
   }
   void TearDown() override {
-    for (auto* d : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<AccountExportImportDialog*>(d)) delete dialog;
-    }
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     root.reset();
     QApplication::processEvents();
     db::resetReportedDamage();
   }
-  AccountExportImportDialog* openFromMenu() {
+  HistoricalImportController& controllerOf(int provider) {
+    if (provider == 0) return ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>()->import;
+    return ServiceRegistry::instance().find<integrations::PolarIntegrationInfoController>()->import;
+  }
+  // File › Import Account Export…, the provider picked (0 Garmin Connect, 1 Polar), then `inDialog`
+  // with the open form; the dialog is closed after it. False when a step is missing.
+  bool openFromMenu(int provider, const std::function<void(HistoricalImportForm&, ui::VadavuvDialog&)>& inDialog) {
     auto* bar = root->findChild<navigation::MacOSPlatformMenuBar*>();
-    if (!bar) return nullptr;
+    if (!bar) return false;
     QAction* item = nullptr;
     for (QAction* top : bar->menuBar()->actions()) {
       if (top->text() != QStringLiteral("File")) continue;
@@ -66,24 +75,53 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
         if (a->text() == QStringLiteral("Import Account Export…")) item = a;
       }
     }
-    if (!item) return nullptr;
-    item->trigger();
-    AccountExportImportDialog* found = nullptr;
-    waitUntil([&] {
-      for (auto* w : QApplication::topLevelWidgets()) {
-        if (auto* d = qobject_cast<AccountExportImportDialog*>(w); d && d->isVisible()) found = d;
+    if (!item) return false;
+    bool picked = false, shown = false, closed = false;
+    ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+      auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
+      if (!kit) return;
+      auto* form = dialog->findChild<HistoricalImportForm*>();
+      if (!form) {
+        const auto rows = dialog->findChildren<QWidget*>(QStringLiteral("pickerRow"));
+        picked = rows.size() == 2;
+        kit->pick(provider);
+        return;
       }
-      return found != nullptr;
+      shown = true;
+      QApplication::processEvents();
+      inDialog(*form, *kit);
+      form->close();
+      closed = true;
     });
-    return found;
+    item->trigger();  // the menu's action runs on the next turn of the event loop
+    const bool ended = waitUntil([&] { return closed; }, 120000);
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    return ended && picked && shown;
   }
-  QString importAndWait(AccountExportImportDialog* dialog, const QString& path) {
-    dialog->setPath(path);
-    dialog->findChild<QPushButton*>(QStringLiteral("exportImportStart"))->click();
-    EXPECT_TRUE(dialog->isImporting());
-    EXPECT_TRUE(waitUntil([&] { return !dialog->isImporting(); }, 60000));
+  // Picks `path` through the source button (the zip picker cancelled, then the folder picker for
+  // a folder), presses Start Import and waits for the end; the report shown.
+  QString importAndWait(HistoricalImportForm& form, HistoricalImportController& controller, const QString& path) {
+    auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+    const bool folder = QFileInfo(path).isDir();
+    services->pickExportZip = [path, folder](QWidget*) { return folder ? QString() : path; };
+    services->pickExportFolder = [path, folder](QWidget*) { return folder ? path : QString(); };
+    form.findChild<ui::VadavuvOutlinedButton*>(QStringLiteral("historicalImportSelect"))->click();
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("historicalImportPath"))->text(), path);
+    auto* start = form.findChild<ui::VadavuvButton*>(QStringLiteral("historicalImportStart"));
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_TRUE(start->isEnabled());
+    start->click();
+    EXPECT_TRUE(controller.state.isImporting());
+    EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("historicalImportClose"))->isEnabled()) << "reads Importing...";
+    EXPECT_TRUE(waitUntil([&] { return !controller.state.isImporting(); }, 60000));
     QApplication::processEvents();
-    return dialog->findChild<QPlainTextEdit*>(QStringLiteral("exportImportReport"))->toPlainText();
+    EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("historicalImportClose"))->isEnabled());
+    // Once the import has moved the progress, Start Import stays hidden until the dialog is reopened.
+    EXPECT_EQ(start->isVisible(), controller.state.importProgress() == 0.0);
+    return form.findChild<QPlainTextEdit*>(QStringLiteral("historicalImportReport"))->toPlainText();
+  }
+  void tick(HistoricalImportForm& form, int option) {
+    form.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportOption%1").arg(option))->toggle();
   }
 
   StartupEnvironment env;
@@ -91,12 +129,6 @@ class AccountExportImportShellTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondImportFindsItStored) {
-  AccountExportImportDialog* dialog = openFromMenu();
-  ASSERT_NE(dialog, nullptr) << "File › Import Account Export… opened no dialog";
-  EXPECT_LE(dialog->minimumSizeHint().width(), 500) << "the dialog must fit a phone-wide window";
-  if (GetParam() < 600) EXPECT_LE(dialog->width(), GetParam());
-  EXPECT_EQ(dialog->findChild<QComboBox*>(QStringLiteral("exportProvider"))->currentText(), QStringLiteral("Garmin"));
-
   const QString root = env.dir.filePath(QStringLiteral("garmin_export"));
   writeExportFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_sleepData.json"),
                   R"([{"calendarDate": "2024-05-01", "sleepStartTimestampGMT": "2024-04-30T21:00:00.0",
@@ -105,8 +137,9 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
                   R"([{"calendarDate": "2024-05-01", "totalSteps": 9000}, "not a record"])");
   writeExportFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/2_sleepData.json"), "[{broken");
 
+  HistoricalImportController& controller = controllerOf(0);
   std::vector<QString> statuses;
-  QObject::connect(dialog->job(), &integrations::history::ExportImportJob::progressed,
+  QObject::connect(controller.job(), &integrations::history::ExportImportJob::progressed,
                    [&](const integrations::history::ExportImportProgress& p) {
                      if (p.total > 0) statuses.push_back(QStringLiteral("%1/%2 %3").arg(p.done).arg(p.total).arg(p.kind));
                    });
@@ -114,18 +147,36 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
   bool sawSyncing = false;
   QObject::connect(status.get(), &integrations::SyncLoadingController::progressChanged,
                    [&] { sawSyncing = sawSyncing || status->isSyncing(); });
-  const QString report = importAndWait(dialog, root);
+  QString report, filesText, statusText;
+  ui::VadavuvDialogForm form = ui::VadavuvDialogForm::desktopAlert;
+  int panelWidth = 0;
+  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog& kit) {
+    form = kit.form();
+    panelWidth = kit.panel()->width();
+    tick(dialog, 1);  // Daily Activity Data
+    tick(dialog, 4);  // Sleep Data
+    report = importAndWait(dialog, controller, root);
+    filesText = dialog.findChild<QLabel*>(QStringLiteral("historicalImportFiles"))->text();
+    statusText = controller.state.importStatusText();
+  })) << "File › Import Account Export… opened no Garmin import dialog";
+  if (GetParam() < 600) {
+    EXPECT_EQ(form, ui::VadavuvDialogForm::phoneDialog);
+    EXPECT_LE(panelWidth, GetParam());
+  } else {
+    EXPECT_EQ(form, ui::VadavuvDialogForm::desktopStyled);
+    EXPECT_LE(panelWidth, 500);
+  }
   EXPECT_TRUE(report.startsWith(QStringLiteral("Import finished: 3 of 3 files."))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("sleepData: 1 imported, 0 already stored, 1 refused"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("2_sleepData.json"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("dailyActivity: 1 imported"))) << report.toStdString();
+  EXPECT_EQ(statusText, QStringLiteral("Imported 2 daily activity records, Imported 1 sleep records"));
   EXPECT_FALSE(statuses.empty());
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), QStringLiteral("3/3 dailyWellness")), statuses.end());
   EXPECT_TRUE(sawSyncing);
   EXPECT_FALSE(status->isSyncing());
-  auto* bar = dialog->findChild<QProgressBar*>(QStringLiteral("exportImportProgress"));
-  EXPECT_EQ(bar->value(), 3);
-  EXPECT_EQ(bar->maximum(), 3);
+  EXPECT_EQ(filesText, QStringLiteral("3 / 3 files"));
+  EXPECT_GE(controller.state.importProgress(), 1.0);
 
   auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
   auto rows = [&] {
@@ -141,26 +192,29 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
   };
   const QStringList before = rows();
   ASSERT_EQ(before.size(), 2);
-  const QString again = importAndWait(dialog, root);
+  // Reopened: a fresh form offers Start Import again, with the choices kept.
+  QString again;
+  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+    EXPECT_TRUE(dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportOption4"))->value());
+    again = importAndWait(dialog, controller, root);
+  }));
   EXPECT_TRUE(again.contains(QStringLiteral("sleepData: 0 imported, 1 already stored"))) << again.toStdString();
   EXPECT_EQ(rows(), before);
 }
 
 TEST_P(AccountExportImportShellTest, AnExportThatCannotBeUsedShowsTheReasonAndEndsTheSync) {
-  AccountExportImportDialog* dialog = openFromMenu();
-  ASSERT_NE(dialog, nullptr);
   writeExportFile(env.dir.filePath(QStringLiteral("export.tar")), "x");
-  const QString report = importAndWait(dialog, env.dir.filePath(QStringLiteral("export.tar")));
+  HistoricalImportController& controller = controllerOf(0);
+  QString report;
+  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+    report = importAndWait(dialog, controller, env.dir.filePath(QStringLiteral("export.tar")));
+  }));
   EXPECT_TRUE(report.contains(QStringLiteral("Selected file is not a zip file"))) << report.toStdString();
-  EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("exportImportStatus"))->text().startsWith(QStringLiteral("The import failed")));
+  EXPECT_TRUE(controller.state.importStatusText().startsWith(QStringLiteral("Import failed: ")));
   EXPECT_FALSE(ServiceRegistry::instance().find<integrations::SyncLoadingController>()->isSyncing());
 }
 
 TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsAlreadyStoredAfter) {
-  AccountExportImportDialog* dialog = openFromMenu();
-  ASSERT_NE(dialog, nullptr);
-  auto* provider = dialog->findChild<QComboBox*>(QStringLiteral("exportProvider"));
-  provider->setCurrentIndex(provider->findText(QStringLiteral("Polar")));
   const QString root = env.dir.filePath(QStringLiteral("polar_export"));
   writeExportFile(root + QStringLiteral("/2024/sleep_result_1.json"),
                   R"([{"night": "2024-05-01", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H"},
@@ -168,13 +222,25 @@ TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsA
                         "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM3"}]}}}])");
   writeExportFile(root + QStringLiteral("/2024/sleep_score_1.json"),
                   R"([{"night": "2024-05-01", "sleepScoreResult": {"sleepScore": 74}}])");
-  const QString report = importAndWait(dialog, root);
+  HistoricalImportController& controller = controllerOf(1);
+  QString report;
+  ASSERT_TRUE(openFromMenu(1, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("historicalImportTitle"))->text(),
+              QStringLiteral("Import Historical Polar Data"));
+    // The nights are of 2024, before the default range of the last year.
+    dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
+    EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("historicalImportRange"))->isVisible());
+    report = importAndWait(dialog, controller, root);
+  }));
   EXPECT_TRUE(report.contains(QStringLiteral("sleepResult: 1 imported, 0 already stored, 0 refused"))) << report.toStdString();
   auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
   const auto rows = database->select(QStringLiteral("SELECT date, sleep_score FROM polar_sleeps"));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(db::sqlValueToString(rows[0].value(u"sleep_score")), QStringLiteral("74"));
-  const QString again = importAndWait(dialog, root);
+  QString again;
+  ASSERT_TRUE(openFromMenu(1, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+    again = importAndWait(dialog, controller, root);
+  }));
   EXPECT_TRUE(again.contains(QStringLiteral("sleepResult: 0 imported, 1 already stored"))) << again.toStdString();
 }
 

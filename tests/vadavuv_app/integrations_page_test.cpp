@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/base_sync.h"
 #include "integrations/screens/base_integration_info_page.h"
+#include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "integrations/screens/integrations_page.h"
 #include "l10n/locale_provider.h"
@@ -17,7 +17,6 @@
 #include "navigation/page_table.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
-#include "vadavuv_app/account_export_import_dialog.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/shell_test_data.h"
@@ -25,6 +24,7 @@
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
@@ -142,38 +142,81 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
   }
 }
 
-// Import History on the Garmin and Polar pages opens the export import for that provider only.
-TEST_P(IntegrationsPageShellTest, ImportHistoryOpensTheExportImportOfThePagesProvider) {
+// Import History on the Garmin and Polar pages opens that provider's account-export import dialog,
+// with its own data types and date range, at most 500 px wide on a desktop and within a phone's
+// window.
+TEST_P(IntegrationsPageShellTest, ImportHistoryOpensThePagesOwnExportImportDialog) {
   start(GetParam());
+  const bool phone = GetParam() < 850;
   integrations::IntegrationsPage* list = page();
   ASSERT_NE(list, nullptr);
-  const auto openFrom = [&](int row, const char* key) -> AccountExportImportDialog* {
+  struct Seen {
+    QString title, description, noSelection;
+    QStringList options;
+    std::vector<bool> ticked;
+    bool rangeShown = false, startShown = false, startEnabled = true, closeShown = false;
+    ui::VadavuvDialogForm form = ui::VadavuvDialogForm::desktopAlert;
+    int panelWidth = 0;
+  };
+  const auto openFrom = [&](int row, const char* key) -> std::optional<Seen> {
     tap(list->rows()[row]);
     auto* info = root->findChild<integrations::BaseIntegrationInfoPage*>(QStringLiteral("integrationInfoPage_") + key);
-    if (!info) return nullptr;
+    if (!info) return std::nullopt;
     auto* button = info->findChild<ui::VadavuvButton*>(QStringLiteral("importHistoryButton"));
-    if (!button) return nullptr;
+    if (!button) return std::nullopt;
+    std::optional<Seen> seen;
+    ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+      auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
+      auto* form = dialog->findChild<integrations::HistoricalImportForm*>();
+      if (!kit || !form) return;
+      test::processPendingEvents();
+      Seen s;
+      s.form = kit->form();
+      s.panelWidth = kit->panel()->width();
+      s.title = form->findChild<QLabel*>(QStringLiteral("historicalImportTitle"))->text();
+      s.noSelection = form->findChild<QLabel*>(QStringLiteral("historicalImportPath"))->text();
+      for (int i = 0;; ++i) {
+        auto* box = form->findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportOption%1").arg(i));
+        if (!box) break;
+        s.ticked.push_back(box->value());
+      }
+      s.rangeShown = form->findChild<QWidget*>(QStringLiteral("historicalImportRange"))->isVisible();
+      auto* startButton = form->findChild<ui::VadavuvButton*>(QStringLiteral("historicalImportStart"));
+      s.startShown = startButton->isVisible();
+      s.startEnabled = startButton->isEnabled();
+      s.closeShown = form->findChild<QWidget*>(QStringLiteral("historicalImportClose"))->isVisible();
+      seen = s;
+      kit->tapBarrier();  // a tap outside closes it
+    });
     button->click();
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
     settleShell();
-    for (auto* w : QApplication::topLevelWidgets()) {
-      if (auto* d = qobject_cast<AccountExportImportDialog*>(w); d && d->isVisible()) return d;
-    }
-    return nullptr;
+    return seen;
   };
-  AccountExportImportDialog* garmin = openFrom(2, "garmin");
-  ASSERT_NE(garmin, nullptr) << "Import History opened no export import";
-  auto* provider = garmin->findChild<QComboBox*>(QStringLiteral("exportProvider"));
-  EXPECT_EQ(provider->currentText(), QStringLiteral("Garmin"));
-  EXPECT_FALSE(provider->isEnabled());
-  if (GetParam() < 600) EXPECT_LE(garmin->width(), GetParam());
-  garmin->close();
-  settleShell();
+  const std::optional<Seen> garmin = openFrom(2, "garmin");
+  ASSERT_TRUE(garmin) << "Import History opened no import dialog";
+  EXPECT_EQ(garmin->title, QStringLiteral("Import Historical Garmin Connect Data"));
+  EXPECT_EQ(garmin->noSelection, QStringLiteral("No file or folder selected"));
+  EXPECT_EQ(garmin->ticked, (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_TRUE(garmin->rangeShown);
+  EXPECT_TRUE(garmin->startShown);
+  EXPECT_FALSE(garmin->startEnabled) << "no export chosen yet";
+  EXPECT_TRUE(garmin->closeShown);
+  if (phone) {
+    EXPECT_EQ(garmin->form, ui::VadavuvDialogForm::phoneDialog);
+    EXPECT_LE(garmin->panelWidth, GetParam());
+  } else {
+    EXPECT_EQ(garmin->form, ui::VadavuvDialogForm::desktopStyled);
+    EXPECT_LE(garmin->panelWidth, 500);
+  }
 
-  AccountExportImportDialog* polar = openFrom(1, "polar");
-  ASSERT_NE(polar, nullptr);
-  EXPECT_EQ(polar->findChild<QComboBox*>(QStringLiteral("exportProvider"))->currentText(), QStringLiteral("Polar"));
-  EXPECT_FALSE(polar->findChild<QComboBox*>(QStringLiteral("exportProvider"))->isEnabled());
-  delete polar;
+  const std::optional<Seen> polar = openFrom(1, "polar");
+  ASSERT_TRUE(polar);
+  EXPECT_EQ(polar->title, QStringLiteral("Import Historical Polar Data"));
+  EXPECT_EQ(polar->noSelection, QStringLiteral("No file or directory selected"));
+  EXPECT_EQ(polar->ticked, (std::vector<bool>{true, true, true, true}));
+  if (phone) EXPECT_LE(polar->panelWidth, GetParam());
+  else EXPECT_LE(polar->panelWidth, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, IntegrationsPageShellTest, ::testing::Values(1600, 500));

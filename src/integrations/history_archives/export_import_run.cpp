@@ -2,6 +2,13 @@
 
 #include <QStringList>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "data/duckdb/duckdb_service.h"
+#include "vadavuv_logger/log_manager.h"
+
 namespace vadavuv::integrations::history {
 
 KindReport& ExportImportReport::kind(const QString& name) {
@@ -36,6 +43,21 @@ QString ExportImportReport::summaryText() const {
     for (const Refusal& r : archiveRefusals) lines << QStringLiteral("  %1: %2").arg(r.file, r.reason);
   }
   return lines.join(QLatin1Char('\n'));
+}
+
+void AnalyticalCheckpoints::saved(int weight) {
+  since_ += weight;
+  if (!store_ || since_ < every_) return;
+  since_ = 0;
+  try {
+    store_->checkpoint();
+  } catch (const std::exception&) {
+    // Logged by the store; its log is checkpointed later, at an idle moment or at close.
+  }
+#if defined(__GLIBC__)
+  // The parsed files were freed on the workers' arenas, which keep the pages otherwise.
+  malloc_trim(0);
+#endif
 }
 
 QString exceptionText(std::exception_ptr error) {

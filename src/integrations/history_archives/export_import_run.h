@@ -16,6 +16,10 @@
 
 #include "integrations/history_archives/export_archive.h"
 
+namespace vadavuv::duck {
+class DuckDBService;
+}
+
 namespace vadavuv::integrations::history {
 
 // What a run tells the screen: the Part's fraction and text, and files (then dates) done / total
@@ -58,13 +62,32 @@ struct ExportImportOptions {
   bool cancelled() const { return cancel && cancel->load(); }
 };
 
+// An import writes without pause, so the analytical store never sees the idle moment in which it
+// checkpoints: what its log holds stays in memory and one late checkpoint pays for all of it.
+// The run checkpoints after every `every` saves that wrote samples instead, and hands the freed
+// heap back to the system then. A null store checkpoints nothing.
+class AnalyticalCheckpoints {
+ public:
+  explicit AnalyticalCheckpoints(duck::DuckDBService* store, int every = 100) : store_(store), every_(every) {}
+  // After a save that wrote samples: a session counts one, a batch of nights or days one each.
+  void saved(int weight = 1);
+
+ private:
+  duck::DuckDBService* store_;
+  int every_;
+  int since_ = 0;
+};
+
 // Parses items 0..count-1 on up to `workers` threads, at most 2 × workers ahead, and hands each
 // result to `consume` in index order on the calling thread. A parse that throws hands the
 // exception instead. Stops starting work once `cancel` is set; returns how many were consumed.
+// Items for which `heavy` holds (a year of nights, say, whose parsed form takes tens of MB) are
+// parsed at most `maxHeavyAhead` at a time between their start and their consumption.
 template <class R>
 std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(std::size_t)>& parse,
                          const std::function<void(std::size_t, R*, std::exception_ptr)>& consume,
-                         const std::atomic<bool>* cancel = nullptr) {
+                         const std::atomic<bool>* cancel = nullptr,
+                         const std::function<bool(std::size_t)>& heavy = {}, std::size_t maxHeavyAhead = 1) {
   if (count == 0) return 0;
   const int threads = std::max(1, std::min<int>(workers, static_cast<int>(count)));
   const std::size_t window = static_cast<std::size_t>(threads) * 2;
@@ -76,17 +99,24 @@ std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(s
   std::vector<Slot> slots(count);
   std::mutex mutex;
   std::condition_variable changed;
-  std::size_t next = 0, consumed = 0;
+  std::size_t next = 0, consumed = 0, heavyAhead = 0;
   bool stop = false;
   auto stopped = [&] { return stop || (cancel && cancel->load()); };
+  auto isHeavy = [&](std::size_t i) { return heavy && heavy(i); };
+  // A heavy item waits for the ones ahead of it; the first unconsumed item always goes.
+  auto mayStart = [&] {
+    if (next >= count || next >= consumed + window) return false;
+    return !isHeavy(next) || heavyAhead < std::max<std::size_t>(1, maxHeavyAhead) || next == consumed;
+  };
   auto worker = [&] {
     for (;;) {
       std::size_t index;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stopped() || next >= count || next < consumed + window; });
+        changed.wait(lock, [&] { return stopped() || next >= count || mayStart(); });
         if (stopped() || next >= count) return;
         index = next++;
+        if (isHeavy(index)) ++heavyAhead;
       }
       std::optional<R> value;
       std::exception_ptr error;
@@ -125,6 +155,7 @@ std::size_t parseInOrder(std::size_t count, int workers, const std::function<R(s
       {
         std::lock_guard lock(mutex);
         consumed = i + 1;
+        if (isHeavy(i)) --heavyAhead;
       }
       changed.notify_all();
     }

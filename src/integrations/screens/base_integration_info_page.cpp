@@ -13,6 +13,7 @@
 #include "common_components/snackbar/app_snackbar.h"
 #include "integrations/base_sync.h"
 #include "integrations/oauth/oauth_coordinator.h"
+#include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "l10n/app_localizations.h"
@@ -63,13 +64,14 @@ void clearLayout(QLayout* layout) {
 }  // namespace
 
 BaseIntegrationInfoPage::BaseIntegrationInfoPage(IntegrationInfoController* controller, IntegrationInfoConfig config,
-                                                 std::function<void()> onClose, HistoricalImportState* importState,
+                                                 std::function<void()> onClose, HistoricalImportController* import,
                                                  QWidget* parent)
     : QWidget(parent),
       controller_(controller),
       config_(std::move(config)),
       onClose_(std::move(onClose)),
-      importState_(importState) {
+      import_(import),
+      importState_(import ? &import->state : nullptr) {
   setObjectName(QStringLiteral("integrationInfoPage_") + config_.integrationKey);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -439,7 +441,7 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
 }
 
 void BaseIntegrationInfoPage::showHistoricalDataImportDialog() {
-  if (controller_ && controller_->services().openHistoryImport) controller_->services().openHistoryImport(config_.integrationKey, this);
+  if (import_) showHistoricalImportDialog(this, *import_);
 }
 
 QWidget* BaseIntegrationInfoPage::buildHistoricalImportSection() {

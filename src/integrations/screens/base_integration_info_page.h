@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace vadavuv::integrations {
 
 class IntegrationInfoController;
+class HistoricalImportController;
 struct HistoricalImportState;
 
 // The frame of every integration's information page: header with close button, the connection
@@ -24,7 +25,7 @@ class BaseIntegrationInfoPage : public QWidget {
 
  public:
   BaseIntegrationInfoPage(IntegrationInfoController* controller, IntegrationInfoConfig config,
-                          std::function<void()> onClose, HistoricalImportState* importState = nullptr,
+                          std::function<void()> onClose, HistoricalImportController* import = nullptr,
                           QWidget* parent = nullptr);
   ~BaseIntegrationInfoPage() override;
 
@@ -41,6 +42,7 @@ class BaseIntegrationInfoPage : public QWidget {
   void retryConnectFlow();
   // The manual sync range dialog; after "Start Sync" the sync runs.
   void showManualSyncDialog();
+  // The Garmin and Polar pages open their account-export import dialog; the others have none.
   void showHistoricalDataImportDialog();
 
   // The connection section's texts and parts by name, for the pages built on the frame.
@@ -56,6 +58,7 @@ class BaseIntegrationInfoPage : public QWidget {
   IntegrationInfoController* controller_;
   IntegrationInfoConfig config_;
   std::function<void()> onClose_;
+  HistoricalImportController* import_;
   HistoricalImportState* importState_;
   std::function<QWidget*(BaseIntegrationInfoPage&)> connectionBuilder_;
   QVBoxLayout* content_ = nullptr;

@@ -85,10 +85,12 @@ void IntegrationInfoController::disconnectOauth(std::function<void(std::optional
 }
 
 GarminIntegrationInfoController::GarminIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
-    : IntegrationInfoController(GarminIntegration(), std::move(services)) {}
+    : IntegrationInfoController(GarminIntegration(), services),
+      import(HistoryImportProvider::garmin, GarminIntegration(), services) {}
 
 PolarIntegrationInfoController::PolarIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)
-    : IntegrationInfoController(PolarIntegration(), std::move(services)) {}
+    : IntegrationInfoController(PolarIntegration(), services),
+      import(HistoryImportProvider::polar, PolarIntegration(), services) {}
 
 IntegrationInfoControllers IntegrationInfoControllers::create(
     const std::shared_ptr<IntegrationScreenServices>& services) {

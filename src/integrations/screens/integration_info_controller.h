@@ -11,6 +11,7 @@
 
 #include "common_components/controller_utils/observable.h"
 #include "integrations/available_integrations.h"
+#include "integrations/screens/historical_import_controller.h"
 #include "utils/date_time_range.h"
 
 class QWidget;
@@ -50,8 +51,11 @@ struct IntegrationScreenServices {
   std::shared_ptr<IntervalsClientOptions> intervalsClientOptions;
   // The Intervals.icu settings page on its site.
   QUrl intervalsSettingsUrl;
-  // Opens the account-export import for "garmin" or "polar" over the given page.
-  std::function<void(const QString& integrationKey, QWidget* parent)> openHistoryImport;
+  // The account-export import's run for a request, and the pickers of the export (a zip file, a
+  // folder); the system's pickers when empty.
+  HistoryImportRunFactory makeHistoryImportRun;
+  HistoryExportPicker pickExportZip;
+  HistoryExportPicker pickExportFolder;
   // Whether Apple Health data can be read on this machine (its exchange folder is there).
   std::function<bool()> appleHealthAvailable;
   // The catalogue, for the Apple Health page's metric types; asked for when the page shows, as the
@@ -89,14 +93,6 @@ class IntegrationInfoController : public QObject {
   std::shared_ptr<IntegrationScreenServices> services_;
 };
 
-// The state of a page's historical data-export import (the import itself comes with the
-// data-export importers).
-struct HistoricalImportState {
-  ui::components::Observable<bool> isImporting{false};
-  ui::components::Observable<double> importProgress{0.0};
-  ui::components::Observable<QString> importStatusText;
-};
-
 class OuraIntegrationInfoController : public IntegrationInfoController {
   Q_OBJECT
  public:
@@ -108,27 +104,14 @@ class GarminIntegrationInfoController : public IntegrationInfoController {
   Q_OBJECT
  public:
   explicit GarminIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services);
-  HistoricalImportState import;
-  ui::components::Observable<bool> importTrainingSessions{true};
-  ui::components::Observable<bool> importDailyWellnessAndActivity{false};
-  ui::components::Observable<bool> importHeartRateZones{false};
-  ui::components::Observable<bool> importPowerZones{false};
-  ui::components::Observable<bool> importSleepData{false};
-  ui::components::Observable<bool> overrideExisting{false};
-  ui::components::Observable<bool> importEverything{false};
+  HistoricalImportController import;
 };
 
 class PolarIntegrationInfoController : public IntegrationInfoController {
   Q_OBJECT
  public:
   explicit PolarIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services);
-  HistoricalImportState import;
-  ui::components::Observable<bool> importActivity{true};
-  ui::components::Observable<bool> importTrainingSessions{true};
-  ui::components::Observable<bool> importHr247{true};
-  ui::components::Observable<bool> importSleep{true};
-  ui::components::Observable<bool> overrideExisting{false};
-  ui::components::Observable<bool> importEverything{false};
+  HistoricalImportController import;
 };
 
 // The Intervals.icu page's controller (API key and athlete id, not OAuth).

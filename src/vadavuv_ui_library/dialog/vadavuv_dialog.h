@@ -98,6 +98,8 @@ class VadavuvDialog : public QDialog {
   // A tap outside the panel.
   void tapBarrier();
   void setActionValidator(std::function<bool(int)> validator) { validator_ = std::move(validator); }
+  // Places the panel again after its content showed or hid parts.
+  void fitToContent() { placePanel(); }
 
   // Runs the dialog modally (with the test hook, if any) and returns the chosen index.
   int run();

@@ -145,6 +145,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
 
   // Everything unpacked lives here and goes on every way out.
   history::ScratchFolder scratch(QStringLiteral("garmin_extract_"), options.limits.scratchParent);
+  history::AnalyticalCheckpoints checkpoints(services.analytical);
   log.info(QStringLiteral("Starting path discovery for: %1").arg(path));
   progress(0.0, QStringLiteral("Discovering files..."), 0, 0, QString());
   GarminPathDiscovery discovery(scratch, options.limits, report.archiveRefusals, options.cancel);
@@ -246,6 +247,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
             ++kindReport.alreadyStored;
           } else if (parsed->session) {
             services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
+            checkpoints.saved();
             report.count(QStringLiteral("trainingSession"));
             ++kindReport.imported;
             log.info(QStringLiteral("Saved training session: %1").arg(parsed->session->id));
@@ -351,6 +353,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(pending[i].date, pending[i].sources));
           advance();
         }
+        checkpoints.saved(static_cast<int>(batch.size()));
         batch.clear();
         pending.clear();
       };

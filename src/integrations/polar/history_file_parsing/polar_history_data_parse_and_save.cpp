@@ -44,6 +44,7 @@ struct ParsedPolarFile {
   bool skippedStored = false;
   bool outOfRange = false;
   std::vector<ContinuousHrData> heartRateDays;
+  std::vector<history::Refusal> refusedDays;
   std::optional<PolarDailyActivity> activity;
   std::optional<training::TrainingSession> session;
   std::optional<PolarSleepParseResult> nights;
@@ -120,6 +121,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
     return asked(kind);
   };
   history::ScratchFolder scratch(QStringLiteral("polar_extract_"), options.limits.scratchParent);
+  history::AnalyticalCheckpoints checkpoints(services.analytical);
   if (onProgress) onProgress({0.0, QStringLiteral("Discovering files..."), 0, 0, QString()});
   const PolarPathDiscoveryResult found = discoverJsonFilePaths(path, scratch, options.limits, report.archiveRefusals, options.cancel);
 
@@ -173,7 +175,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       heartRateFiles.size(), options.workers,
       [&](std::size_t i) {
         ParsedPolarFile parsed;
-        parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate);
+        parsed.heartRateDays = parseHrData(readJson(heartRateFiles[i].path), startDate, endDate, &parsed.refusedDays);
         return parsed;
       },
       [&](std::size_t i, ParsedPolarFile* parsed, std::exception_ptr error) {
@@ -203,8 +205,11 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           // The store upserts on (integration, time): writing a stored day again changes nothing.
           const int dayCount = static_cast<int>(parsed->heartRateDays.size());
           generic_period::saveGenericPeriod(services.analytical, entities);
+          if (!entities.empty()) checkpoints.saved(static_cast<int>(parsed->heartRateDays.size()));
           if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
           kindReport.imported += dayCount;
+          for (const history::Refusal& r : parsed->refusedDays)
+            kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
         } catch (const std::exception& e) {
           log.warning(QStringLiteral("Failed to process HR 24/7 file"), QString::fromUtf8(e.what()));
           kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
@@ -359,6 +364,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             }
             const auto errors =
                 sleep::saveSleeps(sleep::SleepStores{*services.database, services.analytical}, fresh, shouldOverride);
+            if (!fresh.empty()) checkpoints.saved(static_cast<int>(fresh.size()));
             for (std::size_t i = 0; i < fresh.size(); ++i) {
               const QString date = sleepDateFormat(fresh[i].date);
               if (errors[i]) {
@@ -372,6 +378,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             }
           } else if (parsed->session) {
             services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
+            checkpoints.saved();
             report.count(QStringLiteral("trainingSession"));
             ++kindReport.imported;
           }
@@ -381,7 +388,9 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
         }
         step(label);
       },
-      options.cancel);
+      options.cancel,
+      // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
+      [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2);
   if (options.cancelled()) report.cancelled = true;
   // Kinds taken in only to complete the nights are not reported as counts.
   if (!asked(PolarHistoryFileType::hr247)) report.counts.erase(QStringLiteral("hr247"));

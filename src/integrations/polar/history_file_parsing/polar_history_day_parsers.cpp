@@ -30,11 +30,16 @@ const Json* dayMember(const Json& object, const char* key) {
   return (it == object.end() || it->is_null()) ? nullptr : &*it;
 }
 
+// Exports write some whole numbers as 120.0; a fraction or a non-number is a fault.
 std::optional<qint64> dayInteger(const Json& object, const char* key) {
   const Json* v = dayMember(object, key);
   if (!v) return std::nullopt;
-  if (!v->is_number_integer()) throw polarFault(std::string("\"") + key + "\" is not a whole number");
-  return v->get<qint64>();
+  if (v->is_number_integer()) return v->get<qint64>();
+  if (v->is_number_float()) {
+    const double real = v->get<double>();
+    if (std::isfinite(real) && real == std::trunc(real) && std::fabs(real) < 9.0e15) return static_cast<qint64>(real);
+  }
+  throw polarFault(std::string("\"") + key + "\" is not a whole number");
 }
 
 std::optional<QString> dayText(const Json& object, const char* key) {
@@ -65,37 +70,46 @@ std::optional<QDateTime> daySampleTime(const QDateTime& day, const QString& loca
 }  // namespace
 
 std::vector<ContinuousHrData> parseHrData(const Json& document, const std::optional<QDateTime>& startDate,
-                                          const std::optional<QDateTime>& endDate) {
+                                          const std::optional<QDateTime>& endDate, std::vector<history::Refusal>* refused) {
   if (!document.is_object()) throw polarFault("the 24/7 heart-rate file is not an object");
   std::vector<ContinuousHrData> out;
   const Json* days = dayMember(document, "deviceDays");
   if (!days || !days->is_array()) return out;
+  int position = 0;
   for (const Json& day : *days) {
-    if (!day.is_object()) throw polarFault("a day is not an object");
-    const Json* date = dayMember(day, "date");
-    const Json* samples = dayMember(day, "samples");
-    if (!date || !samples || !samples->is_array()) continue;
-    const QDateTime midnight = localDay(*date, "\"date\"");
-    if (!dayInRange(midnight, startDate, endDate)) continue;
-    ContinuousHrData record;
-    record.date = midnight;
-    std::map<qint64, std::size_t> index;
-    for (const Json& sample : *samples) {
-      if (!sample.is_object()) throw polarFault("a sample is not an object");
-      const auto hr = dayInteger(sample, "heartRate");
-      const auto offset = dayInteger(sample, "secondsFromDayStart");
-      if (!hr || !offset || *hr < 1 || *offset < 0) continue;
-      // Elapsed seconds from midnight, so a daylight-saving day moves the wall clock with it.
-      const qint64 ms = midnight.toMSecsSinceEpoch() + *offset * 1000;
-      auto it = index.find(ms);
-      if (it != index.end()) {
-        record.data[it->second].second = static_cast<int>(*hr);
-      } else {
-        index[ms] = record.data.size();
-        record.data.emplace_back(ms, static_cast<int>(*hr));
+    ++position;
+    QString dayName = QStringLiteral("day %1").arg(position);
+    // One unreadable day is dropped and named; the file's other days are kept.
+    try {
+      if (!day.is_object()) throw polarFault("a day is not an object");
+      const Json* date = dayMember(day, "date");
+      const Json* samples = dayMember(day, "samples");
+      if (date && date->is_string()) dayName = QString::fromStdString(date->get<std::string>());
+      if (!date || !samples || !samples->is_array()) continue;
+      const QDateTime midnight = localDay(*date, "\"date\"");
+      if (!dayInRange(midnight, startDate, endDate)) continue;
+      ContinuousHrData record;
+      record.date = midnight;
+      std::map<qint64, std::size_t> index;
+      for (const Json& sample : *samples) {
+        if (!sample.is_object()) throw polarFault("a sample is not an object");
+        const auto hr = dayInteger(sample, "heartRate");
+        const auto offset = dayInteger(sample, "secondsFromDayStart");
+        if (!hr || !offset || *hr < 1 || *offset < 0) continue;
+        // Elapsed seconds from midnight, so a daylight-saving day moves the wall clock with it.
+        const qint64 ms = midnight.toMSecsSinceEpoch() + *offset * 1000;
+        auto it = index.find(ms);
+        if (it != index.end()) {
+          record.data[it->second].second = static_cast<int>(*hr);
+        } else {
+          index[ms] = record.data.size();
+          record.data.emplace_back(ms, static_cast<int>(*hr));
+        }
       }
+      if (!record.data.empty()) out.push_back(std::move(record));
+    } catch (const std::invalid_argument& e) {
+      if (refused) refused->push_back({dayName, QString::fromUtf8(e.what())});
     }
-    if (!record.data.empty()) out.push_back(std::move(record));
   }
   return out;
 }

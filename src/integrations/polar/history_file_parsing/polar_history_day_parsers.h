@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "integrations/history_archives/export_archive.h"
 #include "utils/json.h"
 
 namespace vadavuv::integrations::polar {
@@ -19,9 +20,11 @@ struct ContinuousHrData {
 };
 
 // The 24/7 heart-rate file: one record per day object that yields a sample, within the range
-// (either end may be absent). Throws std::invalid_argument for a structural fault.
+// (either end may be absent). A day that cannot be read is left out and added to `refused` (by
+// its date, or "day N"); throws std::invalid_argument when the file itself is not an object.
 std::vector<ContinuousHrData> parseHrData(const Json& document, const std::optional<QDateTime>& startDate = {},
-                                          const std::optional<QDateTime>& endDate = {});
+                                          const std::optional<QDateTime>& endDate = {},
+                                          std::vector<history::Refusal>* refused = nullptr);
 
 // One day of Polar daily activity; times in whole seconds.
 struct PolarDailyActivity {

@@ -1,0 +1,317 @@
+#include "integrations/screens/historical_import_controller.h"
+
+#include <QFileDialog>
+
+#include <cmath>
+
+#include "common_components/snackbar/app_snackbar.h"
+#include "integrations/screens/integration_info_controller.h"
+#include "integrations/sync_loading_controller.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+using ui::components::Observable;
+
+HistoryImportOption importOption(const char* label, bool on) {
+  return HistoryImportOption{QString::fromUtf8(label), std::make_unique<Observable<bool>>(on)};
+}
+
+QDateTime importNow(const IntegrationScreenServices& services) {
+  return services.now ? services.now() : QDateTime::currentDateTime();
+}
+
+// Halves away from zero, as std::lround does.
+long importPercent(double value) { return std::lround(value); }
+
+int countOf(const history::ExportImportReport& report, const char* key) {
+  const auto it = report.counts.find(QString::fromLatin1(key));
+  return it == report.counts.end() ? 0 : it->second;
+}
+
+bool hasCount(const history::ExportImportReport& report, const char* key) {
+  return report.counts.count(QString::fromLatin1(key)) > 0;
+}
+
+}  // namespace
+
+QString historicalImportStatusText(double fraction) {
+  if (fraction < 0.3) return QStringLiteral("Extracting files... %1%").arg(importPercent(fraction * 100.0 / 0.3));
+  if (fraction >= 1.0) return QStringLiteral("Finalizing import...");
+  return QStringLiteral("Processing files... %1%").arg(importPercent((fraction - 0.3) * 100.0 / 0.7));
+}
+
+HistoricalImportController::HistoricalImportController(HistoryImportProvider provider, AvailableIntegration integration,
+                                                       std::shared_ptr<IntegrationScreenServices> services, QObject* parent)
+    : QObject(parent),
+      dateRange([&] {
+        const QDateTime now = importNow(*services);
+        return DateTimeRange{now.addSecs(-31'536'000), now};
+      }()),
+      provider_(provider),
+      integration_(std::move(integration)),
+      services_(std::move(services)),
+      job_(std::make_unique<history::ExportImportJob>()) {
+  if (provider_ == HistoryImportProvider::garmin) {
+    options_.push_back(importOption("Training Session Data (.fit files)", true));
+    options_.push_back(importOption("Daily Activity Data", false));
+    options_.push_back(importOption("Heart Rate Zones", false));
+    options_.push_back(importOption("Power Zones", false));
+    options_.push_back(importOption("Sleep Data", false));
+  } else {
+    options_.push_back(importOption("Activity Data", true));
+    options_.push_back(importOption("Training Session Data", true));
+    options_.push_back(importOption("24/7 Heart Rate Data", true));
+    options_.push_back(importOption("Sleep Data", true));
+  }
+  connect(job_.get(), &history::ExportImportJob::progressed, this, &HistoricalImportController::showProgress);
+  connect(job_.get(), &history::ExportImportJob::finished, this, &HistoricalImportController::finishImport);
+  connect(job_.get(), &history::ExportImportJob::failed, this, &HistoricalImportController::failImport);
+}
+
+HistoricalImportController::~HistoricalImportController() {
+  const bool running = job_->isRunning();
+  job_.reset();  // cancels and waits for the current save
+  if (running) endSync(false);
+}
+
+QString HistoricalImportController::providerTitle() const {
+  return provider_ == HistoryImportProvider::garmin ? QStringLiteral("Garmin Connect") : QStringLiteral("Polar");
+}
+
+void HistoricalImportController::prepareForDialog() {
+  if (state.isImporting()) return;
+  ++formKey_;
+  importError_.reset();
+  state.importProgress.set(0.0);
+  state.importStatusText.set(QString());
+  state.importFilesText.set(QString());
+  state.importReport.set(QString());
+}
+
+void HistoricalImportController::selectHistoryDataSource(QWidget* parent) {
+  const QString file = services_->pickExportZip
+                           ? services_->pickExportZip(parent)
+                           : QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("Zip archives (*.zip)"));
+  if (!file.isEmpty()) {
+    selectedFileBytes_.clear();
+    sourceKind_ = QStringLiteral("zip");
+    selectedPath.set(file);
+    return;
+  }
+  const QString folder =
+      services_->pickExportFolder ? services_->pickExportFolder(parent) : QFileDialog::getExistingDirectory(parent);
+  if (folder.isEmpty()) return;
+  selectedFileBytes_.clear();
+  sourceKind_ = QStringLiteral("folder");
+  selectedPath.set(folder);
+}
+
+bool HistoricalImportController::isFormValid() const {
+  if (selectedPath().isEmpty()) return false;
+  if (!importAllDates() && !(dateRange().start < dateRange().end)) return false;
+  for (const HistoryImportOption& option : options_) {
+    if ((*option.on)()) return true;
+  }
+  return false;
+}
+
+HistoryImportRequest HistoricalImportController::request() const {
+  HistoryImportRequest r;
+  r.provider = provider_;
+  r.path = selectedPath();
+  r.shouldOverride = overrideExisting();
+  if (!importAllDates()) {
+    r.startDate = dateRange().start;
+    r.endDate = dateRange().end;
+  }
+  const auto on = [this](std::size_t i) { return (*options_[i].on)(); };
+  if (provider_ == HistoryImportProvider::garmin) {
+    using K = garmin::GarminHistoryFileType;
+    if (on(0)) r.garminKinds.push_back(K::trainingSession);
+    if (on(1)) {
+      r.garminKinds.push_back(K::dailyWellness);
+      r.garminKinds.push_back(K::dailyActivity);
+    }
+    if (on(2)) r.garminKinds.push_back(K::heartRateZones);
+    if (on(3)) r.garminKinds.push_back(K::powerZones);
+    if (on(4)) r.garminKinds.push_back(K::sleepData);
+  } else {
+    using K = polar::PolarHistoryFileType;
+    if (on(0)) r.polarKinds.push_back(K::activity);
+    if (on(1)) r.polarKinds.push_back(K::trainingSession);
+    if (on(2)) r.polarKinds.push_back(K::hr247);
+    if (on(3)) {
+      r.polarKinds.push_back(K::sleepResult);
+      r.polarKinds.push_back(K::sleepScore);
+    }
+  }
+  return r;
+}
+
+void HistoricalImportController::importHistoricalData(QWidget* context) {
+  const bool garmin = provider_ == HistoryImportProvider::garmin;
+  if (selectedPath().isEmpty()) {
+    importError_ = HistoryImportError::noFileSelected;
+    ui::components::showVadavuvErrorSnackbar(context, QStringLiteral("Error"),
+                                             garmin ? QStringLiteral("Please select a Garmin Connect export zip file or folder")
+                                                    : QStringLiteral("Please select a directory with Polar export data"));
+    return;
+  }
+  HistoryImportRequest r = request();
+  if (r.garminKinds.empty() && r.polarKinds.empty()) {
+    ui::components::showVadavuvErrorSnackbar(context, QStringLiteral("Error"),
+                                             QStringLiteral("Please select at least one data type to import"));
+    return;
+  }
+  if (state.isImporting()) return;
+  toastContext_ = context;
+  const QString preparing = garmin ? QStringLiteral("Preparing import...") : QStringLiteral("Importing...");
+  state.importReport.set(QString());
+  state.importFilesText.set(QString());
+  state.importProgress.set(0.0);
+  state.importStatusText.set(preparing);
+  state.isImporting.set(true);
+  if (services_->syncStatus) services_->syncStatus->startSync(integration_);
+  setStatusLine(preparing);
+  ui::components::showVadavuvInfoSnackbar(
+      context, QStringLiteral("Import Started"),
+      garmin ? QStringLiteral("Importing historical data from Garmin Connect export folder, this might take a while.")
+             : QStringLiteral("Importing historical data from Polar export folder, this might take a while."));
+  if (!garmin) {
+    // Sleep records are completed from the 24/7 heart rate.
+    using K = polar::PolarHistoryFileType;
+    const auto has = [&](K k) { return std::find(r.polarKinds.begin(), r.polarKinds.end(), k) != r.polarKinds.end(); };
+    if ((has(K::sleepResult) || has(K::sleepScore)) && !has(K::hr247)) r.polarKinds.push_back(K::hr247);
+  }
+  if (!services_->makeHistoryImportRun) {
+    failImport(QStringLiteral("The import is not available"));
+    return;
+  }
+  history::ExportImportJob::Run run;
+  try {
+    run = services_->makeHistoryImportRun(r);
+  } catch (const std::exception& e) {
+    failImport(QString::fromUtf8(e.what()));
+    return;
+  }
+  if (!job_->start(std::move(run))) failImport(QStringLiteral("Another account export import is running"));
+}
+
+void HistoricalImportController::cancelImport() {
+  if (!state.isImporting()) return;
+  job_->cancel();
+  state.importStatusText.set(QStringLiteral("Cancelling after the current file..."));
+}
+
+void HistoricalImportController::onProgress(double fraction, const std::optional<QString>& statusText) {
+  state.importProgress.set(fraction);
+  getLogger().debug(QStringLiteral("Progress: %1, Status: %2").arg(fraction).arg(statusText.value_or(QString())));
+  state.importStatusText.set(statusText && !statusText->isEmpty() ? *statusText : historicalImportStatusText(fraction));
+  setStatusLine(state.importStatusText());
+}
+
+void HistoricalImportController::showProgress(const history::ExportImportProgress& progress) {
+  if (!state.isImporting()) return;
+  if (progress.total > 0) {
+    state.importFilesText.set(
+        QStringLiteral("%1 / %2 · %3").arg(progress.done).arg(progress.total).arg(progress.kind));
+  }
+  // Once Cancel is pressed the dialog keeps saying so until the run stops.
+  if (job_->isRunning() && state.importStatusText() == QStringLiteral("Cancelling after the current file...")) {
+    state.importProgress.set(progress.fraction);
+    return;
+  }
+  onProgress(progress.fraction, progress.statusText.isEmpty() ? std::nullopt : std::optional<QString>(progress.statusText));
+}
+
+void HistoricalImportController::finishImport(const history::ExportImportReport& report) {
+  const bool garmin = provider_ == HistoryImportProvider::garmin;
+  state.importReport.set(report.summaryText());
+  if (report.filesTotal > 0) {
+    state.importFilesText.set(QStringLiteral("%1 / %2 files").arg(report.filesDone).arg(report.filesTotal));
+  }
+  if (report.cancelled) {
+    const QString text = QStringLiteral("Cancelled after %1 of %2 files").arg(report.filesDone).arg(report.filesTotal);
+    state.importStatusText.set(text);
+    setStatusLine(text);
+    endSync(false);
+    ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Cancelled"), text);
+    state.isImporting.set(false);
+    Q_EMIT importEnded();
+    return;
+  }
+  QStringList parts;
+  if (garmin) {
+    const int t = countOf(report, "trainingSession"), a = countOf(report, "dailyActivity"),
+              w = countOf(report, "dailyWellness"), h = countOf(report, "heartRateZones"),
+              p = countOf(report, "powerZones"), s = countOf(report, "sleepData");
+    if (t > 0) parts << QStringLiteral("Imported %1 training sessions").arg(t);
+    if (a + w > 0) parts << QStringLiteral("Imported %1 daily activity records").arg(a + w);
+    if (h > 0) parts << QStringLiteral("Updated heart rate zones");
+    if (p > 0) parts << QStringLiteral("Updated power zones");
+    if (s > 0) parts << QStringLiteral("Imported %1 sleep records").arg(s);
+    const QString summary = parts.join(QStringLiteral(", "));
+    state.importStatusText.set(summary);
+    setStatusLine(summary);
+    endSync(true);
+    if (!summary.isEmpty()) {
+      ui::components::showVadavuvSuccessSnackbar(toastContext_, QStringLiteral("Import Complete"), summary);
+    } else {
+      ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Complete"),
+                                              QStringLiteral("Import completed with no new data found"));
+    }
+  } else {
+    endSync(true);
+    if (!hasCount(report, "trainingSession") && !hasCount(report, "sleepResult") && !hasCount(report, "activity") &&
+        !hasCount(report, "hr247")) {
+      ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Complete"),
+                                              QStringLiteral("Import completed with no new data found"));
+    } else {
+      QString summary;
+      const int n = countOf(report, "trainingSession");
+      if (n > 0) summary = QStringLiteral("Imported %1 training sessions").arg(n);
+      const auto add = [&summary](int count, const char* what) {
+        if (count <= 0) return;
+        if (!summary.isEmpty()) summary += QStringLiteral(", ");
+        summary += QString::number(count) + QString::fromLatin1(what);
+      };
+      add(countOf(report, "sleepResult"), " sleep records");
+      add(countOf(report, "activity"), " activity records");
+      add(countOf(report, "hr247"), " heart rate records");
+      state.importStatusText.set(summary);
+      setStatusLine(summary);
+      ui::components::showVadavuvSuccessSnackbar(toastContext_, QStringLiteral("Import Complete"),
+                                                 summary.isEmpty() ? QStringLiteral("Import completed successfully") : summary);
+    }
+  }
+  state.importProgress.set(std::max(1.0, state.importProgress()));
+  state.isImporting.set(false);
+  Q_EMIT importEnded();
+}
+
+void HistoricalImportController::failImport(const QString& message) {
+  getLogger().error(provider_ == HistoryImportProvider::garmin ? QStringLiteral("Failed to import Garmin Connect history data")
+                                                               : QStringLiteral("Failed to import Polar history data"),
+                    message);
+  state.importStatusText.set(QStringLiteral("Import failed: ") + message);
+  state.importReport.set(message);
+  setStatusLine(QStringLiteral("Import failed"));
+  endSync(false);
+  ui::components::showVadavuvErrorSnackbar(toastContext_, QStringLiteral("Import Failed"),
+                                           QStringLiteral("Error importing data: ") + message);
+  state.isImporting.set(false);
+  Q_EMIT importEnded();
+}
+
+void HistoricalImportController::setStatusLine(const QString& text) {
+  if (services_->syncStatus) services_->syncStatus->setSyncStatus(integration_.name(), text);
+}
+
+void HistoricalImportController::endSync(bool succeeded) {
+  if (services_ && services_->syncStatus) services_->syncStatus->finishSync(integration_, succeeded);
+}
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "common_components/controller_utils/observable.h"
+#include "integrations/available_integrations.h"
+#include "integrations/garmin/history_file_parsing/garmin_history_file_types.h"
+#include "integrations/history_archives/export_import_job.h"
+#include "integrations/polar/history_file_parsing/polar_history_files.h"
+#include "utils/date_time_range.h"
+
+class QWidget;
+
+namespace vadavuv::integrations {
+
+struct IntegrationScreenServices;
+
+enum class HistoryImportProvider { garmin, polar };
+
+// The error state the page keeps for its import; set when an import is started without a source.
+enum class HistoryImportError { noFileSelected };
+using GarminHistoryImportError = HistoryImportError;
+using PolarHistoryImportError = HistoryImportError;
+
+// What one account-export import is asked to do.
+struct HistoryImportRequest {
+  HistoryImportProvider provider = HistoryImportProvider::garmin;
+  QString path;
+  std::vector<garmin::GarminHistoryFileType> garminKinds;
+  std::vector<polar::PolarHistoryFileType> polarKinds;
+  bool shouldOverride = false;
+  // Both absent when every date is imported.
+  std::optional<QDateTime> startDate;
+  std::optional<QDateTime> endDate;
+};
+
+// Makes the run of a request (it executes on the import's own thread).
+using HistoryImportRunFactory = std::function<history::ExportImportJob::Run(const HistoryImportRequest&)>;
+// A picker of the export: the chosen path, empty when cancelled.
+using HistoryExportPicker = std::function<QString(QWidget* parent)>;
+
+// The state of the data-type choice, one per check box of the dialog.
+struct HistoryImportOption {
+  QString label;
+  std::unique_ptr<ui::components::Observable<bool>> on;
+};
+
+// The state of a page's historical data-export import, on the page's controller so that a running
+// import survives its dialog being closed and reopened.
+struct HistoricalImportState {
+  ui::components::Observable<bool> isImporting{false};
+  ui::components::Observable<double> importProgress{0.0};
+  ui::components::Observable<QString> importStatusText;
+  // Files (then dates) done / total with the kind being worked on, e.g. "3 / 10 · sleepData".
+  ui::components::Observable<QString> importFilesText;
+  // Per kind: imported, already stored and refused (file and reason); set when an import ends.
+  ui::components::Observable<QString> importReport;
+};
+
+// The Garmin or Polar page's import: the dialog's choices, the run on its own thread, its progress
+// and the report by toasts and the integration's sync status.
+class HistoricalImportController : public QObject {
+  Q_OBJECT
+
+ public:
+  HistoricalImportController(HistoryImportProvider provider, AvailableIntegration integration,
+                             std::shared_ptr<IntegrationScreenServices> services, QObject* parent = nullptr);
+  ~HistoricalImportController() override;  // cancels a running import and waits for its current save
+
+  HistoryImportProvider provider() const { return provider_; }
+  const AvailableIntegration& integration() const { return integration_; }
+
+  HistoricalImportState state;
+  // Garmin: training sessions, daily activity, heart-rate zones, power zones, sleep.
+  // Polar: activity, training sessions, 24/7 heart rate, sleep.
+  std::vector<HistoryImportOption>& options() { return options_; }
+  ui::components::Observable<bool>& option(std::size_t index) { return *options_.at(index).on; }
+  ui::components::Observable<bool> overrideExisting{false};
+  ui::components::Observable<bool> importAllDates{false};
+  // From 365 days before the controller's creation to its creation.
+  ui::components::Observable<DateTimeRange> dateRange;
+  ui::components::Observable<QString> selectedPath;
+  QString sourceKind() const { return sourceKind_; }
+  std::optional<HistoryImportError> importError() const { return importError_; }
+  int formKey() const { return formKey_; }
+
+  // The dialog opens: a fresh form unless an import runs, in which case the dialog shows it.
+  void prepareForDialog();
+  // A zip file first; when that is cancelled, a folder. Cancelling both keeps the earlier choice.
+  void selectHistoryDataSource(QWidget* parent);
+  bool isFormValid() const;
+  // The kinds handed to the run for the current choices, in the run's order.
+  HistoryImportRequest request() const;
+  // Starts the import without waiting for it; the toasts go to `context`'s window.
+  void importHistoricalData(QWidget* context);
+  // Lets the current save finish and starts nothing more.
+  void cancelImport();
+  // The run's fraction (0..1) and optional status text.
+  void onProgress(double fraction, const std::optional<QString>& statusText);
+  history::ExportImportJob* job() const { return job_.get(); }
+
+ Q_SIGNALS:
+  void importEnded();
+
+ private:
+  void showProgress(const history::ExportImportProgress& progress);
+  void finishImport(const history::ExportImportReport& report);
+  void failImport(const QString& message);
+  void setStatusLine(const QString& text);
+  void endSync(bool succeeded);
+  QString providerTitle() const;
+
+  HistoryImportProvider provider_;
+  AvailableIntegration integration_;
+  std::shared_ptr<IntegrationScreenServices> services_;
+  std::vector<HistoryImportOption> options_;
+  QString sourceKind_;
+  QByteArray selectedFileBytes_;
+  std::optional<HistoryImportError> importError_;
+  int formKey_ = 0;
+  QPointer<QWidget> toastContext_;
+  std::unique_ptr<history::ExportImportJob> job_;
+};
+
+// The status text of a fraction reported without one: extracting below 0.3, processing below 1,
+// then finalising.
+QString historicalImportStatusText(double fraction);
+
+}  // namespace vadavuv::integrations

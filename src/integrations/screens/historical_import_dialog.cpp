@@ -1,0 +1,289 @@
+#include "integrations/screens/historical_import_dialog.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "integrations/screens/historical_import_controller.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/dialog/kit_style.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+
+namespace vadavuv::integrations {
+
+namespace {
+
+// One line holding the whole path, cut with an ellipsis when it is wider than the line.
+class HistoryImportPathLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return QSize(40, QLabel::minimumSizeHint().height()); }
+  QSize sizeHint() const override { return QSize(200, QLabel::sizeHint().height()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    p.setFont(font());
+    p.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+  }
+};
+
+QLabel* historyImportText(const QString& text, const ui::TextStyle& style, const char* name = nullptr) {
+  auto* label = new QLabel(text);
+  label->setWordWrap(true);
+  label->setFont(style.font());
+  if (name) label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+QLabel* historyImportErrorText(const QString& text, const char* name) {
+  auto* label = new QLabel(text);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  QFont f = label->font();
+  f.setPixelSize(12);
+  label->setFont(f);
+  label->setStyleSheet(QStringLiteral("color: %1").arg(ui::currentTheme().colorScheme.error.name()));
+  return label;
+}
+
+struct HistoryImportTexts {
+  QString title, description, selectButton, noSelection, sourceError;
+};
+
+HistoryImportTexts historyImportTexts(HistoryImportProvider provider) {
+  if (provider == HistoryImportProvider::garmin) {
+    return {QStringLiteral("Import Historical Garmin Connect Data"),
+            QStringLiteral("Select either a zip file or folder containing your Garmin Connect export data."),
+            QStringLiteral("Select Garmin Export (Zip or Folder)"), QStringLiteral("No file or folder selected"),
+            QStringLiteral("Please select a Garmin Connect export zip file or folder")};
+  }
+  return {QStringLiteral("Import Historical Polar Data"),
+          QStringLiteral("Select the ZIP file or directory containing your Polar export data files."),
+          QStringLiteral("Select Polar Export (Zip or Folder)"), QStringLiteral("No file or directory selected"),
+          QStringLiteral("Please select a ZIP file or directory with Polar export data")};
+}
+
+}  // namespace
+
+HistoricalImportForm::HistoricalImportForm(HistoricalImportController& controller, bool compact, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+  setObjectName(QStringLiteral("historicalImportForm"));
+  const bool garmin = controller_.provider() == HistoryImportProvider::garmin;
+  const HistoryImportTexts texts = historyImportTexts(controller_.provider());
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* column = new QVBoxLayout(this);
+  // The phone dialog has no padding of its own; the desktop panel has its own.
+  const int inner = compact ? 16 : 0;
+  column->setContentsMargins(inner, inner, inner, inner);
+  column->setSpacing(12);
+
+  column->addWidget(historyImportText(texts.title, theme.titleLarge, "historicalImportTitle"));
+  column->addWidget(historyImportText(texts.description, theme.bodyMedium));
+
+  // The source field.
+  auto* source = new QVBoxLayout;
+  source->setSpacing(garmin ? 4 : 8);
+  pathLabel_ = new HistoryImportPathLabel;
+  pathLabel_->setObjectName(QStringLiteral("historicalImportPath"));
+  pathLabel_->setFont(theme.bodyMedium.font());
+  auto* select = new ui::VadavuvOutlinedButton(texts.selectButton);
+  select->setObjectName(QStringLiteral("historicalImportSelect"));
+  select->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  select->setOnPressed([this] {
+    controller_.selectHistoryDataSource(this);
+    sourceTouched_ = true;
+    refresh();
+  });
+  if (garmin) {
+    source->addWidget(pathLabel_);
+    source->addWidget(select);
+  } else {
+    source->addWidget(select);
+    source->addWidget(pathLabel_);
+  }
+  sourceError_ = historyImportErrorText(texts.sourceError, "historicalImportSourceError");
+  source->addWidget(sourceError_);
+  column->addLayout(source);
+
+  // The data types.
+  column->addWidget(historyImportText(QStringLiteral("Select data types to import:"), theme.titleSmall));
+  auto* types = new QVBoxLayout;
+  types->setSpacing(garmin ? 8 : 0);
+  int index = 0;
+  for (HistoryImportOption& option : controller_.options()) {
+    auto* box = new ui::VadavuvCheckbox((*option.on)(), option.label);
+    box->setObjectName(QStringLiteral("historicalImportOption%1").arg(index++));
+    ui::components::Observable<bool>* on = option.on.get();
+    box->setOnChanged([on](bool value) { on->set(value); });
+    optionBoxes_.push_back(box);
+    types->addWidget(box);
+  }
+  column->addLayout(types);
+  typeError_ = historyImportErrorText(QStringLiteral("Please select at least one data type"), "historicalImportTypeError");
+  column->addWidget(typeError_);
+
+  overrideBox_ = new ui::VadavuvCheckbox(controller_.overrideExisting(), QStringLiteral("Override existing data"));
+  overrideBox_->setObjectName(QStringLiteral("historicalImportOverride"));
+  overrideBox_->setOnChanged([this](bool value) { controller_.overrideExisting.set(value); });
+  column->addWidget(overrideBox_);
+
+  // The date range.
+  column->addWidget(historyImportText(QStringLiteral("Date range for imported data:"), theme.titleSmall));
+  allDatesBox_ = new ui::VadavuvCheckbox(controller_.importAllDates(), QStringLiteral("Import all available dates"));
+  allDatesBox_->setObjectName(QStringLiteral("historicalImportAllDates"));
+  allDatesBox_->setOnChanged([this](bool value) { controller_.importAllDates.set(value); });
+  column->addWidget(allDatesBox_);
+  ui::VadavuvTimeRange shown;
+  shown.start = controller_.dateRange().start;
+  shown.end = controller_.dateRange().end;
+  rangePicker_ = new ui::VadavuvWidgetTimeRangePickerWithSettings(shown, compact, this);
+  rangePicker_->setObjectName(QStringLiteral("historicalImportRange"));
+  rangePicker_->setOnChanged([this](const ui::VadavuvTimeRange& range) {
+    const QDateTime now = QDateTime::currentDateTime();
+    controller_.dateRange.set(DateTimeRange{range.start.value_or(now.addDays(-28)), range.end.value_or(now)});
+  });
+  column->addWidget(rangePicker_);
+
+  // Progress, the files done / total and the report.
+  progress_ = new ui::VadavuvProgressIndicator(QString(), 0.0);
+  progress_->setObjectName(QStringLiteral("historicalImportProgress"));
+  column->addWidget(progress_);
+  filesLabel_ = historyImportText(QString(), theme.bodySmall, "historicalImportFiles");
+  column->addWidget(filesLabel_);
+  report_ = new QPlainTextEdit;
+  report_->setObjectName(QStringLiteral("historicalImportReport"));
+  report_->setReadOnly(true);
+  report_->setMinimumHeight(80);
+  report_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  column->addWidget(report_);
+
+  // The buttons, right-aligned.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(8);
+  row->addStretch(1);
+  cancelButton_ = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"));
+  cancelButton_->setObjectName(QStringLiteral("historicalImportCancel"));
+  cancelButton_->setOnPressed([this] { controller_.cancelImport(); });
+  row->addWidget(cancelButton_);
+  closeButton_ = new ui::VadavuvOutlinedButton(QStringLiteral("Close"));
+  closeButton_->setObjectName(QStringLiteral("historicalImportClose"));
+  closeButton_->setOnPressed([this] { close(); });
+  row->addWidget(closeButton_);
+  startButton_ = new ui::VadavuvButton(QStringLiteral("Start Import"));
+  startButton_->setObjectName(QStringLiteral("historicalImportStart"));
+  startButton_->setOnPressed([this] { startImport(); });
+  row->addWidget(startButton_);
+  column->addLayout(row);
+
+  auto& s = controller_.state;
+  const auto again = [this](const auto&) { refresh(); };
+  subscriptions_.push_back(s.isImporting.listen(again));
+  subscriptions_.push_back(s.importProgress.listen(again));
+  subscriptions_.push_back(s.importStatusText.listen(again));
+  subscriptions_.push_back(s.importFilesText.listen(again));
+  subscriptions_.push_back(s.importReport.listen(again));
+  subscriptions_.push_back(controller_.selectedPath.listen(again));
+  subscriptions_.push_back(controller_.overrideExisting.listen(again));
+  subscriptions_.push_back(controller_.importAllDates.listen(again));
+  subscriptions_.push_back(controller_.dateRange.listen(again));
+  for (HistoryImportOption& option : controller_.options()) subscriptions_.push_back(option.on->listen(again));
+  refresh();
+}
+
+void HistoricalImportForm::startImport() {
+  sourceTouched_ = true;
+  refresh();
+  if (controller_.selectedPath().isEmpty()) return;  // the field's check fails
+  controller_.importHistoricalData(parentWidget() ? parentWidget() : this);
+}
+
+void HistoricalImportForm::close() {
+  if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->reject();
+}
+
+void HistoricalImportForm::refreshValidation() {
+  sourceError_->setVisible(sourceTouched_ && controller_.selectedPath().isEmpty());
+  bool anyType = false;
+  for (HistoryImportOption& option : controller_.options()) anyType = anyType || (*option.on)();
+  typeError_->setVisible(!anyType);
+}
+
+void HistoricalImportForm::refresh() {
+  const HistoryImportTexts texts = historyImportTexts(controller_.provider());
+  const QString path = controller_.selectedPath();
+  pathLabel_->setText(path.isEmpty() ? texts.noSelection : path);
+  pathLabel_->setToolTip(path);
+  pathLabel_->update();
+  std::size_t i = 0;
+  for (HistoryImportOption& option : controller_.options()) optionBoxes_[i++]->setValue((*option.on)());
+  overrideBox_->setValue(controller_.overrideExisting());
+  allDatesBox_->setValue(controller_.importAllDates());
+  rangePicker_->setVisible(!controller_.importAllDates());
+  ui::VadavuvTimeRange shown;
+  shown.start = controller_.dateRange().start;
+  shown.end = controller_.dateRange().end;
+  rangePicker_->setTimeRange(shown);
+  refreshValidation();
+
+  const auto& s = controller_.state;
+  const double p = s.importProgress();
+  const bool importing = s.isImporting();
+  progress_->setVisible(importing || (p > 0 && p < 1) || (p >= 1 && !s.importStatusText().isEmpty()));
+  progress_->setLabel(s.importStatusText());
+  progress_->setValue(p);
+  filesLabel_->setText(s.importFilesText());
+  filesLabel_->setVisible(!s.importFilesText().isEmpty());
+  report_->setPlainText(s.importReport());
+  report_->setVisible(!s.importReport().isEmpty());
+
+  closeButton_->setLabel(importing ? QStringLiteral("Importing...") : QStringLiteral("Close"));
+  closeButton_->setEnabled(!importing);
+  cancelButton_->setVisible(importing);
+  startButton_->setVisible(!importing && p == 0.0);
+  startButton_->setEnabledInput(controller_.isFormValid());
+  if (auto* dialog = qobject_cast<ui::VadavuvDialog*>(window())) {
+    // The panel follows the form's height as parts show and hide.
+    QMetaObject::invokeMethod(dialog, [dialog] { dialog->fitToContent(); }, Qt::QueuedConnection);
+  }
+}
+
+void showHistoricalImportDialog(QWidget* context, HistoricalImportController& controller) {
+  controller.prepareForDialog();
+  auto* form = new HistoricalImportForm(controller, ui::kit::isCompactWindow(context));
+  ui::VadavuvDialogConfig config;
+  config.maxWidth = 500;
+  config.barrierDismissible = true;
+  ui::VadavuvDialog dialog(context, form, config);
+  dialog.setObjectName(QStringLiteral("historicalImportDialog"));
+  dialog.run();
+}
+
+void showAccountExportImport(QWidget* context, HistoricalImportController* garmin, HistoricalImportController* polar) {
+  QStringList labels;
+  std::vector<HistoricalImportController*> choices;
+  if (garmin) {
+    labels << QStringLiteral("Garmin Connect");
+    choices.push_back(garmin);
+  }
+  if (polar) {
+    labels << QStringLiteral("Polar");
+    choices.push_back(polar);
+  }
+  if (choices.empty()) return;
+  const int chosen = ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, QStringLiteral("Import Account Export"));
+  if (chosen < 0 || chosen >= static_cast<int>(choices.size())) return;
+  showHistoricalImportDialog(context, *choices[static_cast<std::size_t>(chosen)]);
+}
+
+}  // namespace vadavuv::integrations

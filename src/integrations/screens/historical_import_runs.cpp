@@ -1,0 +1,52 @@
+#include "integrations/screens/historical_import_runs.h"
+
+#include <stdexcept>
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/settings/use_cases/update_athlete_settings_use_case.h"
+#include "features/training/data/save_session.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
+#include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+
+namespace vadavuv::integrations {
+
+HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry) {
+  ServiceRegistry* reg = &registry;
+  return [reg](const HistoryImportRequest& request) -> history::ExportImportJob::Run {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) throw std::runtime_error("The database is not open");
+    const training::TrainingServices training = training::trainingServicesFrom(*reg);
+    auto settings = reg->tryFind<athlete::UpdateAthleteSettingsUseCase>();
+    return [database, training, settings, request](const std::atomic<bool>& cancel,
+                                                   const history::ExportImportProgressCallback& progress) {
+      history::ExportImportOptions options;
+      options.cancel = &cancel;
+      if (request.provider == HistoryImportProvider::polar) {
+        polar::PolarHistoryImportServices services;
+        services.database = database.get();
+        services.analytical = training.analytical.get();
+        services.saveSession = training::saveTrainingSession(*database, training);
+        return polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+            services, request.path, request.polarKinds, request.startDate, request.endDate, request.shouldOverride,
+            progress, options);
+      }
+      garmin::GarminHistoryImportServices services;
+      services.database = database.get();
+      services.analytical = training.analytical.get();
+      services.saveSession = training::saveTrainingSession(*database, training);
+      if (settings) {
+        services.updateHeartRateZones = [settings](const athlete::UpdateHeartRateZonesParams& p) {
+          settings->updateHeartRateZones(p);
+        };
+        services.updatePowerZones = [settings](const athlete::UpdatePowerZonesParams& p) { settings->updatePowerZones(p); };
+      }
+      // The Garmin run reads every date of the chosen kinds.
+      return garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(services, request.garminKinds, progress,
+                                                                             request.shouldOverride, request.path, options);
+    };
+  };
+}
+
+}  // namespace vadavuv::integrations

@@ -1,0 +1,260 @@
+// The Garmin and Polar account-export import dialogs' state: the source choice, the form's
+// validity, the kinds handed to the run, the progress texts, the summaries and toasts, Cancel.
+#include "integrations/screens/historical_import_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+
+#include "integrations/screens/integration_info_controller.h"
+#include "integrations/sync_loading_controller.h"
+#include "platform/settings_preferences_store.h"
+#include "support/event_driving.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+namespace vadavuv::integrations {
+namespace {
+
+using garmin::GarminHistoryFileType;
+using history::ExportImportReport;
+using polar::PolarHistoryFileType;
+
+class HistoricalImportControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services->now = [] { return QDateTime(QDate(2024, 5, 1), QTime(12, 0)); };
+    services->syncStatus = status;
+    services->makeHistoryImportRun = [this](const HistoryImportRequest& request) -> history::ExportImportJob::Run {
+      requests.push_back(request);
+      const ExportImportReport answer = report;
+      const bool hold = holdRun;
+      return [answer, hold](const std::atomic<bool>& cancel, const history::ExportImportProgressCallback& progress) {
+        progress({0.5, QStringLiteral("Processing files... 29%"), 2, 4, QStringLiteral("trainingSession")});
+        if (hold) {
+          while (!cancel.load()) std::this_thread::yield();
+          ExportImportReport cancelled = answer;
+          cancelled.cancelled = true;
+          cancelled.filesDone = 2;
+          cancelled.filesTotal = 4;
+          return cancelled;
+        }
+        return answer;
+      };
+    };
+    host.resize(900, 700);
+    host.show();
+    ui::VadavuvToaster::install(&host);
+  }
+  HistoricalImportController& make(HistoryImportProvider provider) {
+    if (provider == HistoryImportProvider::garmin) {
+      controller = std::make_unique<HistoricalImportController>(provider, GarminIntegration(), services);
+    } else {
+      controller = std::make_unique<HistoricalImportController>(provider, PolarIntegration(), services);
+    }
+    return *controller;
+  }
+  // Starts an import of the chosen kinds and serves events until it ends.
+  void runImport(HistoricalImportController& c) {
+    c.selectedPath.set(QStringLiteral("/exports/export.zip"));
+    c.importHistoricalData(&host);
+    ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
+  }
+  ui::VadavuvToast* toast() { return ui::VadavuvToaster::of(&host)->currentToast(); }
+
+  std::shared_ptr<IntegrationScreenServices> services = std::make_shared<IntegrationScreenServices>();
+  std::shared_ptr<SyncLoadingController> status = std::make_shared<SyncLoadingController>(
+      std::make_shared<platform::InMemoryPreferencesStore>(), [] { return QDateTime(QDate(2024, 5, 1), QTime(12, 0)); });
+  std::vector<HistoryImportRequest> requests;
+  ExportImportReport report;
+  bool holdRun = false;
+  QWidget host;
+  std::unique_ptr<HistoricalImportController> controller;
+};
+
+TEST_F(HistoricalImportControllerTest, AZipIsAskedForFirstThenAFolderAndCancellingBothKeepsTheChoice) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  std::vector<QString> zipAnswers{QStringLiteral("/a/export.zip"), QString(), QString()};
+  std::vector<QString> folderAnswers{QStringLiteral("/a/folder"), QString()};
+  int zipAsks = 0, folderAsks = 0;
+  services->pickExportZip = [&](QWidget*) { return zipAnswers[static_cast<std::size_t>(zipAsks++)]; };
+  services->pickExportFolder = [&](QWidget*) { return folderAnswers[static_cast<std::size_t>(folderAsks++)]; };
+  c.selectHistoryDataSource(nullptr);
+  EXPECT_EQ(c.selectedPath(), QStringLiteral("/a/export.zip"));
+  EXPECT_EQ(c.sourceKind(), QStringLiteral("zip"));
+  EXPECT_EQ(folderAsks, 0);
+  c.selectHistoryDataSource(nullptr);  // the zip picker cancelled: the folder picker
+  EXPECT_EQ(c.selectedPath(), QStringLiteral("/a/folder"));
+  EXPECT_EQ(c.sourceKind(), QStringLiteral("folder"));
+  c.selectHistoryDataSource(nullptr);  // both cancelled
+  EXPECT_EQ(zipAsks, 3);
+  EXPECT_EQ(folderAsks, 2);
+  EXPECT_EQ(c.selectedPath(), QStringLiteral("/a/folder"));
+  EXPECT_EQ(c.sourceKind(), QStringLiteral("folder"));
+}
+
+TEST_F(HistoricalImportControllerTest, TheFormNeedsAPathARangeThatMovesForwardAndADataType) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  // The range: 365 days before the controller's creation to its creation.
+  EXPECT_EQ(c.dateRange().end, QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
+  EXPECT_EQ(c.dateRange().start.secsTo(c.dateRange().end), 31'536'000);
+  EXPECT_FALSE(c.isFormValid());
+  c.selectedPath.set(QStringLiteral("/x.zip"));
+  EXPECT_TRUE(c.isFormValid());
+  const QDateTime t(QDate(2024, 1, 1), QTime(0, 0));
+  c.dateRange.set(DateTimeRange{t, t});
+  EXPECT_FALSE(c.isFormValid()) << "a range whose start equals its end";
+  c.importAllDates.set(true);
+  EXPECT_TRUE(c.isFormValid());
+  c.option(0).set(false);
+  EXPECT_FALSE(c.isFormValid()) << "no data type";
+  c.option(3).set(true);
+  EXPECT_TRUE(c.isFormValid());
+}
+
+TEST_F(HistoricalImportControllerTest, TheChoicesGiveTheRunsKindsInOrder) {
+  HistoricalImportController& garmin = make(HistoryImportProvider::garmin);
+  ASSERT_EQ(garmin.options().size(), 5u);
+  EXPECT_EQ(garmin.options()[0].label, QStringLiteral("Training Session Data (.fit files)"));
+  garmin.option(0).set(false);
+  garmin.option(1).set(true);
+  EXPECT_EQ(garmin.request().garminKinds,
+            (std::vector<GarminHistoryFileType>{GarminHistoryFileType::dailyWellness, GarminHistoryFileType::dailyActivity}));
+  for (std::size_t i = 0; i < 5; ++i) garmin.option(i).set(true);
+  EXPECT_EQ(garmin.request().garminKinds,
+            (std::vector<GarminHistoryFileType>{GarminHistoryFileType::trainingSession, GarminHistoryFileType::dailyWellness,
+                                                GarminHistoryFileType::dailyActivity, GarminHistoryFileType::heartRateZones,
+                                                GarminHistoryFileType::powerZones, GarminHistoryFileType::sleepData}));
+
+  // Polar: sleep alone also takes in the 24/7 heart rate the nights are completed from.
+  HistoricalImportController& polar = make(HistoryImportProvider::polar);
+  ASSERT_EQ(polar.options().size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(polar.option(i)()) << i;
+  for (std::size_t i = 0; i < 3; ++i) polar.option(i).set(false);
+  polar.importAllDates.set(true);
+  runImport(polar);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].polarKinds, (std::vector<PolarHistoryFileType>{PolarHistoryFileType::sleepResult,
+                                                                         PolarHistoryFileType::sleepScore,
+                                                                         PolarHistoryFileType::hr247}));
+  EXPECT_FALSE(requests[0].startDate.has_value());
+  EXPECT_FALSE(requests[0].endDate.has_value());
+  polar.importAllDates.set(false);
+  runImport(polar);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].startDate, polar.dateRange().start);
+  EXPECT_EQ(requests[1].endDate, polar.dateRange().end);
+}
+
+TEST_F(HistoricalImportControllerTest, ProgressWithoutATextIsNamedByItsPhase) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  c.onProgress(0.15, std::nullopt);
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Extracting files... 50%"));
+  EXPECT_EQ(status->statusText(QStringLiteral("garmin")), QStringLiteral("Extracting files... 50%"));
+  c.onProgress(0.65, std::nullopt);
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Processing files... 50%"));
+  c.onProgress(1.0, std::nullopt);
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Finalizing import..."));
+  c.onProgress(0.4, QStringLiteral("Merging data..."));
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Merging data..."));
+  EXPECT_DOUBLE_EQ(c.state.importProgress(), 0.4);
+}
+
+TEST_F(HistoricalImportControllerTest, GarminSummariesJoinTheCountedPartsAndAnEmptyImportSaysSo) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  report.counts = {{QStringLiteral("trainingSession"), 3}, {QStringLiteral("dailyWellness"), 2}, {QStringLiteral("dailyActivity"), 5}};
+  runImport(c);
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Imported 3 training sessions, Imported 7 daily activity records"));
+  ASSERT_NE(toast(), nullptr);
+  EXPECT_EQ(toast()->title(), QStringLiteral("Import Complete"));
+  EXPECT_EQ(toast()->message(), c.state.importStatusText());
+  EXPECT_EQ(toast()->type(), ui::SnackbarType::success);
+  EXPECT_FALSE(status->isSyncing());
+  EXPECT_TRUE(status->getLastSyncTimestamp(GarminIntegration()).has_value());
+  EXPECT_EQ(c.state.importFilesText(), QStringLiteral("2 / 4 · trainingSession"));
+
+  report.counts = {{QStringLiteral("heartRateZones"), 1}, {QStringLiteral("sleepData"), 4}};
+  c.prepareForDialog();
+  runImport(c);
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Updated heart rate zones, Imported 4 sleep records"));
+
+  report.counts = {};
+  c.prepareForDialog();
+  runImport(c);
+  ASSERT_NE(toast(), nullptr);
+  EXPECT_EQ(toast()->message(), QStringLiteral("Import completed with no new data found"));
+  EXPECT_EQ(toast()->type(), ui::SnackbarType::info);
+}
+
+TEST_F(HistoricalImportControllerTest, PolarSummariesCountWithoutImportedForNightsAndDays) {
+  HistoricalImportController& c = make(HistoryImportProvider::polar);
+  report.counts = {{QStringLiteral("sleepResult"), 4}};
+  runImport(c);
+  EXPECT_EQ(toast()->message(), QStringLiteral("4 sleep records"));
+  EXPECT_EQ(toast()->type(), ui::SnackbarType::success);
+  report.counts = {{QStringLiteral("trainingSession"), 2}, {QStringLiteral("activity"), 3}, {QStringLiteral("hr247"), 5}};
+  c.prepareForDialog();
+  runImport(c);
+  EXPECT_EQ(toast()->message(), QStringLiteral("Imported 2 training sessions, 3 activity records, 5 heart rate records"));
+  report.counts = {{QStringLiteral("sleepScore"), 2}};
+  c.prepareForDialog();
+  runImport(c);
+  EXPECT_EQ(toast()->message(), QStringLiteral("Import completed with no new data found"));
+  EXPECT_FALSE(status->isSyncing());
+}
+
+TEST_F(HistoricalImportControllerTest, StartingWithoutAPathOrADataTypeOnlyShowsAnError) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  c.importHistoricalData(&host);
+  EXPECT_EQ(c.importError(), HistoryImportError::noFileSelected);
+  EXPECT_EQ(toast()->title(), QStringLiteral("Error"));
+  EXPECT_EQ(toast()->message(), QStringLiteral("Please select a Garmin Connect export zip file or folder"));
+  c.selectedPath.set(QStringLiteral("/x.zip"));
+  c.option(0).set(false);
+  c.importHistoricalData(&host);
+  EXPECT_EQ(toast()->message(), QStringLiteral("Please select at least one data type to import"));
+  EXPECT_FALSE(c.state.isImporting());
+  EXPECT_TRUE(requests.empty());
+  EXPECT_FALSE(status->isSyncing());
+  // Opening the dialog again clears the error.
+  c.prepareForDialog();
+  EXPECT_FALSE(c.importError().has_value());
+}
+
+TEST_F(HistoricalImportControllerTest, AFailedRunSaysWhyFinishesTheSyncAndStoresNoSyncTime) {
+  HistoricalImportController& c = make(HistoryImportProvider::polar);
+  services->makeHistoryImportRun = [](const HistoryImportRequest&) -> history::ExportImportJob::Run {
+    return [](const std::atomic<bool>&, const history::ExportImportProgressCallback&) -> ExportImportReport {
+      throw history::ExportImportError(QStringLiteral("Selected file is not a zip file"));
+    };
+  };
+  runImport(c);
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Import failed: Selected file is not a zip file"));
+  EXPECT_EQ(toast()->title(), QStringLiteral("Import Failed"));
+  EXPECT_EQ(toast()->message(), QStringLiteral("Error importing data: Selected file is not a zip file"));
+  EXPECT_FALSE(status->isSyncing());
+  EXPECT_FALSE(status->getLastSyncTimestamp(PolarIntegration()).has_value());
+}
+
+TEST_F(HistoricalImportControllerTest, CancelStopsTheRunAndReportsHowFarItCame) {
+  HistoricalImportController& c = make(HistoryImportProvider::garmin);
+  holdRun = true;
+  c.selectedPath.set(QStringLiteral("/x.zip"));
+  c.importHistoricalData(&host);
+  EXPECT_TRUE(c.state.isImporting());
+  EXPECT_TRUE(status->isSyncing());
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.state.importFilesText().isEmpty(); }));
+  EXPECT_EQ(c.state.importFilesText(), QStringLiteral("2 / 4 · trainingSession"));
+  c.cancelImport();
+  ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Cancelled after 2 of 4 files"));
+  EXPECT_TRUE(c.state.importReport().startsWith(QStringLiteral("Cancelled after 2 of 4 files.")));
+  EXPECT_FALSE(status->isSyncing());
+  EXPECT_FALSE(status->getLastSyncTimestamp(GarminIntegration()).has_value());
+}
+
+}  // namespace
+}  // namespace vadavuv::integrations
