@@ -18,6 +18,7 @@
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +80,8 @@ qint64 countOf(db::Database& database, const char* sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
   const int files = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
@@ -171,7 +174,9 @@ int main(int argc, char** argv) {
       failed = error != nullptr;
       done = true;
     });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Waits in the event loop as the application's UI thread does: a loop that never blocks took a
+    // whole core from the run on a loaded machine.
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const qint64 ms = timer.elapsed();
     heartbeat.stop();
     std::printf("%s: %lld ms%s, %lld sessions and %lld samples stored, %d downloads and %d deletes so far, %lld files "

@@ -19,6 +19,7 @@
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
 #include "vadavuv_logger/log_manager.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,6 +104,8 @@ QByteArray benchWellness(const QDate& first, int days) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
   const int activities = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
@@ -150,7 +153,9 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     dispatcher.sync(integrations::IntervalsIntegration(), range, [&](std::exception_ptr) { done = true; });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Waits in the event loop as the application's UI thread does: a loop that never blocks took a
+    // whole core from the run on a loaded machine.
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const qint64 ms = timer.elapsed();
     const auto rows = database->select(QStringLiteral("SELECT COUNT(*) FROM training_sessions"));
     std::printf("%s: %lld ms, %lld sessions stored, %zu requests so far, peak memory %ld MB\n", label,
@@ -182,9 +187,12 @@ int main(int argc, char** argv) {
           *database, QDateTime(wellFirst, QTime(0, 0)), QDateTime(wellFirst.addDays(3652), QTime(0, 0)));
       ms = timer.elapsed();
     });
-    QObject::connect(worker, &QThread::finished, [&] { done = true; });
+    // Delivered on this thread, so that its event wakes the wait below.
+    QObject::connect(worker, &QThread::finished, &app, [&] { done = true; });
     worker->start();
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Waits in the event loop as the application's UI thread does: a loop that never blocks took a
+    // whole core from the run on a loaded machine.
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     worker->wait();
     delete worker;
     const auto rows = database->select(QStringLiteral("SELECT COUNT(*) FROM intervals_sleeps"));

@@ -11,6 +11,7 @@
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,6 +81,8 @@ qint64 countOf(db::Database& database, const char* sql) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
   QTemporaryDir dir;
@@ -136,7 +139,9 @@ int main(int argc, char** argv) {
     failed = error != nullptr;
     done = true;
   });
-  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Waits in the event loop as the application's UI thread does: a loop that never blocks took a
+  // whole core from the run on a loaded machine.
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   const qint64 ms = timer.elapsed();
   const qint64 nights = countOf(*database, "SELECT COUNT(*) FROM oura_sleeps");
   const qint64 distinctDays = countOf(*database, "SELECT COUNT(DISTINCT day) FROM oura_sleeps");

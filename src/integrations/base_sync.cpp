@@ -58,6 +58,21 @@ QString SyncDispatcher::unreachableMessage() {
   return QStringLiteral("Vadavuv could not reach its service, so nothing was synchronised. Your data stays as it was.");
 }
 
+QString SyncDispatcher::failedSavesTitle(const AvailableIntegration& integration) {
+  return integration.displayName() + QStringLiteral(" sync finished with errors");
+}
+
+QString SyncDispatcher::failedSavesMessage(int count) {
+  return (count == 1 ? QStringLiteral("1 record could not be stored")
+                     : QStringLiteral("%1 records could not be stored").arg(count)) +
+         QStringLiteral(". The rest was saved, and the next sync tries them again.");
+}
+
+int SyncDispatcher::failedSavesOfLastRun(const AvailableIntegration& integration) const {
+  const auto it = lastFailedSaves_.find(integration);
+  return it == lastFailedSaves_.end() ? 0 : it->second;
+}
+
 void SyncDispatcher::setProvider(IntegrationKind kind, ProviderSync provider) { providers_[kind] = std::move(provider); }
 
 bool SyncDispatcher::isRunning(const AvailableIntegration& integration) const {
@@ -96,17 +111,17 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   thread->setObjectName(QStringLiteral("sync-") + integration.name());
   threads_[integration.name()] = thread;
   QPointer<SyncDispatcher> self(this);
-  connect(thread, &QThread::finished, this, [self, thread, integration, range, done, outcome] {
+  connect(thread, &QThread::finished, this, [self, thread, integration, range, done, outcome, failed = context.failedSaves] {
     if (!self) return;
     self->threads_.erase(integration.name());
     thread->deleteLater();
-    self->finishRun(integration, *outcome, range, done);
+    self->finishRun(integration, *outcome, range, done, failed->count.load(), failed->shownByRun.load());
   });
   thread->start();
 }
 
 void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exception_ptr error,
-                               const DateTimeRange& range, const Done& done) {
+                               const DateTimeRange& range, const Done& done, int failedSaves, bool failedSavesShown) {
   if (error) {
     if (hooks_.reconnectMessage) {
       if (auto message = hooks_.reconnectMessage(error, integration.name()); message && hooks_.toast) {
@@ -119,15 +134,23 @@ void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exc
         if (self) self->sync(integration, range);
       });
     }
-  } else if (hooks_.afterSuccessfulSync) {
-    try {
-      hooks_.afterSuccessfulSync();
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error triggering backup after sync"), QString::fromUtf8(e.what()));
+  } else {
+    if (failedSaves > 0) {
+      getLogger().warning(QStringLiteral("%1 sync finished with %2 failed saves").arg(integration.name()).arg(failedSaves));
+      if (!failedSavesShown && hooks_.toast) hooks_.toast(failedSavesTitle(integration), failedSavesMessage(failedSaves), true);
+    }
+    // What was stored is kept, so the backup still runs.
+    if (hooks_.afterSuccessfulSync) {
+      try {
+        hooks_.afterSuccessfulSync();
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Error triggering backup after sync"), QString::fromUtf8(e.what()));
+      }
     }
   }
   running_[integration] = false;
-  Q_EMIT runFinished(integration.name(), !error);
+  lastFailedSaves_[integration] = error ? 0 : failedSaves;
+  Q_EMIT runFinished(integration.name(), !error && failedSaves == 0);
   if (done) done(error);
 }
 
@@ -188,8 +211,10 @@ void SyncDispatcher::startSync(const QString& name, const QDateTime& start, cons
   if (isRunning(*integration)) return;
   QPointer<SyncDispatcher> self(this);
   const QString display = integration->displayName();
-  sync(*integration, DateTimeRange{start, end}, [self, display](std::exception_ptr error) {
+  sync(*integration, DateTimeRange{start, end}, [self, display, integration = *integration](std::exception_ptr error) {
     if (!self || !self->hooks_.toast) return;
+    // A run with failed saves has had its warning already.
+    if (!error && self->failedSavesOfLastRun(integration) > 0) return;
     if (error) {
       self->hooks_.toast(display + QStringLiteral(" sync failed"), syncErrorText(error), true);
     } else {

@@ -28,6 +28,15 @@ class SyncStoppedError : public std::runtime_error {
   SyncStoppedError() : std::runtime_error("The sync was stopped") {}
 };
 
+// The saves a run could not make (a night, a day, a session, a record), counted from its worker
+// thread. A run that ends without an error but with failed saves is no plain success: the
+// dispatcher ends it with a warning that counts them.
+struct FailedSaveCount {
+  std::atomic_int count{0};
+  // The run showed its own result with the count; the dispatcher adds no second warning.
+  std::atomic_bool shownByRun{false};
+};
+
 // What one provider run gets on its worker thread.
 struct ProviderRunContext {
   SyncReporter reporter{nullptr};
@@ -35,9 +44,16 @@ struct ProviderRunContext {
   std::function<bool()> stopRequested = [] { return false; };
   // Waits the milliseconds (a spacing pause; the clock of the run decides how).
   std::function<void(int milliseconds)> pause = [](int) {};
+  std::shared_ptr<FailedSaveCount> failedSaves = std::make_shared<FailedSaveCount>();
   // Throws SyncStoppedError when a stop was requested.
   void checkStop() const {
     if (stopRequested()) throw SyncStoppedError();
+  }
+  // Adds saves that failed; `shownByRun`: the run has told the user of them itself.
+  void reportFailedSaves(int count, bool shownByRun = false) const {
+    if (count <= 0) return;
+    failedSaves->count += count;
+    if (shownByRun) failedSaves->shownByRun = true;
   }
 };
 
@@ -56,7 +72,8 @@ struct SyncDispatcherHooks {
   std::function<void(const QString& title, const QString& message, bool isError)> toast;
   // A lasting notice with a Retry action; the same notice open already is not repeated.
   std::function<void(const QString& title, const QString& message, std::function<void()> retry)> notice;
-  // After a successful run (the backup step); its failures are its own.
+  // After a run that ended without an error, failed saves or not: what was stored is kept (the
+  // backup step); its failures are its own.
   std::function<void()> afterSuccessfulSync;
   // The pause of provider runs (on their worker thread); default: the thread sleeps.
   std::function<void(int milliseconds)> pause;
@@ -83,6 +100,8 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   // error or none. A run of the same integration already under way: done(none) at once.
   void sync(const AvailableIntegration& integration, const DateTimeRange& range, Done done = {});
   bool isRunning(const AvailableIntegration& integration) const;
+  // The saves the integration's last finished run could not make (0 before any run).
+  int failedSavesOfLastRun(const AvailableIntegration& integration) const;
 
   // The connected integrations one after another over the last 28 days; a failure stops the
   // rest and is handed to `done` as its text.
@@ -100,13 +119,17 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   // "Cannot reach the service" and its text.
   static QString unreachableTitle();
   static QString unreachableMessage();
+  // "<Name> sync finished with errors" and "3 records could not be stored. ...".
+  static QString failedSavesTitle(const AvailableIntegration& integration);
+  static QString failedSavesMessage(int count);
 
  Q_SIGNALS:
+  // `succeeded`: no error and no failed save.
   void runFinished(const QString& name, bool succeeded);
 
  private:
   void finishRun(const AvailableIntegration& integration, std::exception_ptr error, const DateTimeRange& range,
-                 const Done& done);
+                 const Done& done, int failedSaves = 0, bool failedSavesShown = false);
   void syncNext(std::shared_ptr<std::vector<AvailableIntegration>> queue, DateTimeRange range,
                 std::function<void(std::optional<QString>)> done);
 
@@ -115,6 +138,7 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   std::shared_ptr<ConnectedIntegrationsSource> signIn_;
   std::map<IntegrationKind, ProviderSync> providers_;
   std::map<AvailableIntegration, bool> running_;
+  std::map<AvailableIntegration, int> lastFailedSaves_;
   std::map<QString, QThread*> threads_;
   std::shared_ptr<std::atomic_bool> stop_ = std::make_shared<std::atomic_bool>(false);
 };

@@ -219,8 +219,10 @@ integrations::AppleHealthSyncServices appleHealthSyncServices(ServiceRegistry* r
     auto folder = std::make_shared<integrations::HealthExchangeFolder>(appleHealthExchangeFolder());
     return folder->isAvailable() ? folder : nullptr;
   };
-  apple.workouts = [reg](integrations::HealthDataSource& source, devices::DeviceService& deviceService) {
+  apple.workouts = [reg](integrations::HealthDataSource& source, devices::DeviceService& deviceService,
+                         integrations::AppleHealthFailedSaves& failedSaves) {
     integrations::AppleHealthWorkoutServices services;
+    services.failedSaves = &failedSaves;
     services.samplesStoreReady = [reg] {
       auto duck = reg->tryFind<duck::DuckDBService>();
       return duck && duck->isInitialized();

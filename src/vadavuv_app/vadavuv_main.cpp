@@ -11,6 +11,7 @@
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window_chrome.h"
+#include "utils/process_time_zone.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_app/backend_services.h"
@@ -24,6 +25,8 @@
 namespace vadavuv::app {
 
 int runVadavuvApp(int argc, char** argv) {
+  // Before anything converts a local time.
+  pinProcessTimeZone();
   platform::CrashReporter crashReporter(platform::CrashReporterOptions{
       qEnvironmentVariable("VADAVUV_CRASH_REPORT_ENDPOINT"), startupApplicationDirectory});
   crashReporter.installTerminateHandler();

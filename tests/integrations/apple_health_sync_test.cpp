@@ -52,7 +52,11 @@ class AppleHealthSyncTest : public fixtures::TrainingStorageTest {
     };
     services.preferences = preferences.get();
     services.now = [] { return ahsAt(7, 1, 12); };
-    dispatcher = std::make_shared<SyncDispatcher>(status, SyncDispatcherHooks{});
+    SyncDispatcherHooks hooks;
+    hooks.toast = [this](const QString& title, const QString& message, bool isError) {
+      toasts.push_back(title + QStringLiteral(": ") + message + (isError ? QStringLiteral(" (error)") : QString()));
+    };
+    dispatcher = std::make_shared<SyncDispatcher>(status, hooks);
     dispatcher->setProvider(IntegrationKind::appleHealth, appleHealthBaseSync(services));
   }
 
@@ -86,6 +90,7 @@ class AppleHealthSyncTest : public fixtures::TrainingStorageTest {
   std::shared_ptr<SyncDispatcher> dispatcher;
   AppleHealthSyncServices services;
   std::vector<QString> statuses;
+  std::vector<QString> toasts;
 };
 
 TEST_F(AppleHealthSyncTest, ARangeSavesVitalsActivityAndSleepAndASecondRunChangesNothing) {
@@ -129,6 +134,41 @@ TEST_F(AppleHealthSyncTest, ARangeSavesVitalsActivityAndSleepAndASecondRunChange
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_activities"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_sleeps"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
+}
+
+TEST_F(AppleHealthSyncTest, RecordsThatCannotBeStoredEndTheRunWithAWarningThatCountsThem) {
+  std::vector<Json> points;
+  for (int m = 0; m < 60; ++m) {
+    const QDateTime t = ahsAt(6, 2, 1, m);
+    // Two readings the store refuses, each in its own batch of 50.
+    const double bpm = m == 10 || m == 55 ? 250 : 50;
+    points.push_back(ahsPoint(QStringLiteral("hr%1").arg(m), "HEART_RATE", bpm, t, t, "BEATS_PER_MINUTE"));
+  }
+  points.push_back(ahsPoint("s1", "SLEEP_LIGHT", 0, ahsAt(6, 1, 23), ahsAt(6, 2, 4)));
+  points.push_back(ahsPoint("st1", "STEPS", 1200, ahsAt(6, 2, 9), ahsAt(6, 2, 10)));
+  writePoints(points);
+  db_->execute(QStringLiteral("CREATE TRIGGER refuse_high_rates BEFORE INSERT ON apple_health_vitals WHEN NEW.value > 200 "
+                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+  ASSERT_FALSE(run(ahsAt(6, 1, 0), ahsAt(6, 10, 0))) << "what could be stored was stored: no error";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_vitals"), 58);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_sleeps"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_activities"), 1);
+  EXPECT_EQ(toasts, (std::vector<QString>{QStringLiteral(
+                        "Apple Health sync finished with errors: 2 records could not be stored. The rest was saved, and "
+                        "the next sync tries them again. (error)")}));
+  EXPECT_EQ(dispatcher->failedSavesOfLastRun(AppleHealthIntegration()), 2);
+  EXPECT_FALSE(status->getLastSyncTimestamp(AppleHealthIntegration()).has_value()) << "no clean sync";
+  EXPECT_TRUE(status->getLastFailedSync(AppleHealthIntegration()).has_value());
+
+  // Once the store takes them, the next run stores them and ends clean, without a warning.
+  db_->execute(QStringLiteral("DROP TRIGGER refuse_high_rates"));
+  toasts.clear();
+  ASSERT_FALSE(run(ahsAt(6, 1, 0), ahsAt(6, 10, 0)));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM apple_health_vitals"), 60);
+  EXPECT_TRUE(toasts.empty());
+  EXPECT_EQ(dispatcher->failedSavesOfLastRun(AppleHealthIntegration()), 0);
+  EXPECT_TRUE(status->getLastSyncTimestamp(AppleHealthIntegration()).has_value());
 }
 
 TEST_F(AppleHealthSyncTest, ANightCutByAChunkBoundaryEndsAsOneSession) {

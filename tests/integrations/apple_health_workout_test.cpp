@@ -193,9 +193,12 @@ class AppleHealthWorkoutStepTest : public fixtures::TrainingStorageTest {
       }
       return ids;
     };
+    failedSaves = AppleHealthFailedSaves{};
+    services.failedSaves = &failedSaves;
     return makeAppleHealthWorkoutStep(exchange, &exchange, devices, services)(points);
   }
 
+  AppleHealthFailedSaves failedSaves;
   QString folder;
   QString failingId;
   bool duckReady = true;
@@ -226,6 +229,7 @@ TEST_F(AppleHealthWorkoutStepTest, WorkoutsBecomeSessionsWithTheirSeriesAndStayO
   auto result = runStep(points);
   ASSERT_TRUE(result.isSuccess());
   EXPECT_EQ(result.value(), 1) << "the second workout's save failed; it is skipped, uncounted";
+  EXPECT_EQ(failedSaves.count(), 1) << "the failed save is counted for the run's warning";
   EXPECT_EQ(count("SELECT duration_seconds FROM training_sessions WHERE id = 'com_example_app_U1'"), 1799);
   EXPECT_EQ(count("SELECT CAST(total_distance AS INTEGER) FROM training_sessions WHERE id = 'com_example_app_U1'"), 2000);
   EXPECT_EQ(count("SELECT calories_total FROM training_sessions WHERE id = 'com_example_app_U1'"), 321);
@@ -240,6 +244,7 @@ TEST_F(AppleHealthWorkoutStepTest, WorkoutsBecomeSessionsWithTheirSeriesAndStayO
   ASSERT_TRUE(result.isSuccess());
   EXPECT_EQ(result.value(), 1) << "only the workout not stored yet";
   EXPECT_EQ(saves, 1);
+  EXPECT_EQ(failedSaves.count(), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'apple_health'"), 2);
 }
 
@@ -250,6 +255,7 @@ TEST_F(AppleHealthWorkoutStepTest, WithoutTheAnalyticalStoreNothingIsSaved) {
   ASSERT_TRUE(result.isFailure());
   EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("Failed to process workout data: ")));
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions"), 0);
+  EXPECT_EQ(failedSaves.count(), 1) << "the workout that could not be saved";
 }
 
 TEST_F(AppleHealthWorkoutStepTest, AWorkoutWhoseSamplesCannotBeReadWaits) {
@@ -258,6 +264,7 @@ TEST_F(AppleHealthWorkoutStepTest, AWorkoutWhoseSamplesCannotBeReadWaits) {
   ASSERT_TRUE(result.isSuccess());
   EXPECT_EQ(result.value(), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions"), 0);
+  EXPECT_EQ(failedSaves.count(), 0) << "a workout that waits for its samples is no failed save";
 }
 
 }  // namespace

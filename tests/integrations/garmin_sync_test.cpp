@@ -244,6 +244,7 @@ TEST_F(GarminSyncTest, StressAndDailyFilesAreStoredAndKeptABadOneIsCountedARerun
     EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_stress_entities WHERE id = 'st1'"), 1);
     EXPECT_EQ(count("SELECT steps FROM garmin_daily_activity_entities WHERE summary_id = 'd1'"), 12000);
     EXPECT_EQ(last[SyncDomain::stress], std::make_pair(1, SyncDataTypeStatus::failed));  // the file without an id
+    EXPECT_EQ(context.failedSaves->count.load(), pass + 1) << "the refused file is counted for the run's warning";
     EXPECT_EQ(last[SyncDomain::activity], std::make_pair(1, SyncDataTypeStatus::completed));
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_stress_entities"), 1);

@@ -197,6 +197,7 @@ TEST_F(IntervalsSyncTest, FiveAtATimeWithPausesBetweenBatchesAndFailedSavesCount
   std::lock_guard lock(toastMutex);
   EXPECT_EQ(toasts.back(), "Sync Finished With Errors: Imported 11 activities from Intervals.icu; 1 could not be saved");
   EXPECT_FALSE(status->getLastSyncTimestamp(IntervalsIntegration()).has_value()) << "a failed save is no clean sync";
+  EXPECT_EQ(dispatcher->failedSavesOfLastRun(IntervalsIntegration()), 1) << "the palette then shows no success";
 }
 
 TEST_F(IntervalsSyncTest, AnEmptyListStillSyncsZonesAndWellness) {

@@ -90,6 +90,7 @@ TEST_F(OuraRunTest, AThirtyDayRangeStoresTheNightsOfBothChunksWithTheirSeries) {
   ASSERT_FALSE(sleepProgress.empty());
   EXPECT_EQ(sleepProgress.back(), std::make_pair(3, SyncDataTypeStatus::failed));
   EXPECT_FALSE(status.getLastSyncTimestamp(OuraIntegration()).has_value());
+  EXPECT_EQ(context.failedSaves->count.load(), 1) << "the refused night is counted for the run's warning";
   EXPECT_TRUE(ouraErrors.empty());
 
   // A rerun changes no row.
@@ -100,6 +101,7 @@ TEST_F(OuraRunTest, AThirtyDayRangeStoresTheNightsOfBothChunksWithTheirSeries) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 3);
   EXPECT_EQ(sleepProgress.back(), std::make_pair(1, SyncDataTypeStatus::completed));
   EXPECT_TRUE(status.getLastSyncTimestamp(OuraIntegration()).has_value());
+  EXPECT_EQ(context.failedSaves->count.load(), 1) << "no new failed save";
 }
 
 TEST_F(OuraRunTest, AFailedFetchShowsItsErrorOncePerChunkAndTheRunGoesOn) {

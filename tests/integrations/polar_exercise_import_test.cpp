@@ -11,6 +11,7 @@
 #include "integrations/stored_sessions.h"
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
+#include "support/local_time.h"
 #include "support/training_storage_fixture.h"
 
 namespace vadavuv::integrations {
@@ -164,6 +165,33 @@ TEST_F(PolarImportTest, TheRunChunksTheRangeImportsOnceAndReportsOtherDomainsSki
   polarBaseSync(services)(DateTimeRange{now.addDays(-3), now}, context);
   EXPECT_EQ(sampleRows(), samples);
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'polar'"), 1);
+}
+
+// Chunks count calendar days: in Helsinki the last Sundays of March and October 2024 last 23 and
+// 25 hours, and a range across them gets neither an extra chunk nor one past its start.
+TEST(PolarSyncChunks, CalendarDaysAcrossTheDaylightSavingChanges) {
+  const ScopedTimeZone helsinki("Europe/Helsinki");
+  struct Case {
+    QDateTime start, end;
+    std::vector<std::string> chunks;  // "first day/last day"
+  };
+  const Case cases[] = {
+      {localTime(2024, 3, 31, 12), localTime(2024, 4, 1, 12), {"2024-03-31/2024-04-01"}},
+      {localTime(2024, 3, 30, 12), localTime(2024, 4, 1, 12), {"2024-03-30/2024-04-01"}},
+      {localTime(2024, 3, 10, 12), localTime(2024, 4, 8, 12), {"2024-03-11/2024-04-08", "2024-03-10/2024-03-11"}},
+      {localTime(2024, 3, 4), localTime(2024, 4, 1), {"2024-03-04/2024-04-01"}},
+      {localTime(2024, 10, 27, 12), localTime(2024, 10, 28, 12), {"2024-10-27/2024-10-28"}},
+      {localTime(2024, 9, 29, 12), localTime(2024, 10, 28, 12), {"2024-09-30/2024-10-28", "2024-09-29/2024-09-30"}},
+      {localTime(2024, 9, 30), localTime(2024, 10, 28), {"2024-09-30/2024-10-28"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const SyncChunk& chunk : syncChunks(c.start, c.end)) {
+      got.push_back((chunk.start.toString(Qt::ISODate) + QLatin1Char('/') + chunk.end.toString(Qt::ISODate)).toStdString());
+    }
+    EXPECT_EQ(got, c.chunks) << c.start.toString(Qt::ISODate).toStdString() << " to "
+                             << c.end.toString(Qt::ISODate).toStdString();
+  }
 }
 
 }  // namespace

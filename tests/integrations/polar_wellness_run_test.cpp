@@ -106,6 +106,7 @@ TEST_F(PolarWellnessRunTest, ARunStoresTheDaysWithTheirSamplesSkipsTheBadDayAndA
   EXPECT_EQ(last[SyncDomain::stress], SyncDataTypeStatus::completed);
   EXPECT_EQ(last[SyncDomain::sensing], SyncDataTypeStatus::completed);
   EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
+  EXPECT_EQ(context.failedSaves->count.load(), 1) << "the refused day is counted for the run's warning";
 
   // Fifty days are two chunks: bio-sensing is fetched once, the rest per chunk.
   ASSERT_FALSE(run(now.addDays(-50)));

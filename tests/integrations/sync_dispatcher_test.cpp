@@ -182,6 +182,57 @@ TEST_F(SyncDispatcherTest, PaletteAndHomeSyncsRunTheConnectedIntegrationsInOrder
   EXPECT_EQ(toasts.back().title, "Polar Flow synced");
 }
 
+TEST_F(SyncDispatcherTest, ARunWithFailedSavesEndsWithOneWarningThatCountsThemNotASuccess) {
+  auto failed = std::make_shared<std::atomic_int>(3);
+  auto shownByRun = std::make_shared<std::atomic_bool>(false);
+  dispatcher->setProvider(IntegrationKind::polar, [failed, shownByRun](const DateTimeRange&, ProviderRunContext& context) {
+    context.reporter.startSync(PolarIntegration());
+    context.reportFailedSaves(failed->load(), shownByRun->load());
+    context.reporter.finishSync(PolarIntegration(), failed->load() == 0);
+  });
+  std::vector<std::pair<QString, bool>> finished;
+  QObject::connect(dispatcher.get(), &SyncDispatcher::runFinished,
+                   [&](const QString& name, bool succeeded) { finished.emplace_back(name, succeeded); });
+  auto palette = [&] {
+    dispatcher->startSync("polar", QDateTime(QDate(2024, 4, 1), QTime()), QDateTime(QDate(2024, 4, 2), QTime()));
+    return runEventsUntil([&] { return !dispatcher->isRunning(PolarIntegration()); });
+  };
+
+  // From the palette: the warning alone, never "synced"; what was stored is backed up.
+  ASSERT_TRUE(palette());
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].title, "Polar Flow sync finished with errors");
+  EXPECT_EQ(toasts[0].message, "3 records could not be stored. The rest was saved, and the next sync tries them again.");
+  EXPECT_TRUE(toasts[0].error);
+  EXPECT_EQ(dispatcher->failedSavesOfLastRun(PolarIntegration()), 3);
+  EXPECT_EQ(finished.back(), (std::pair<QString, bool>{"polar", false}));
+  EXPECT_EQ(backups, 1);
+  EXPECT_FALSE(status->getLastSyncTimestamp(PolarIntegration()).has_value());
+
+  // A run that showed its own counted result gets no second warning, and no success either.
+  *failed = 1;
+  *shownByRun = true;
+  ASSERT_TRUE(palette());
+  EXPECT_EQ(toasts.size(), 1u);
+
+  // Through the page's road (sync with its own done): the same warning; one record is "1 record".
+  *shownByRun = false;
+  bool done = false;
+  dispatcher->sync(PolarIntegration(), {}, [&](std::exception_ptr e) { done = !e; });
+  ASSERT_TRUE(runEventsUntil([&] { return done; }));
+  ASSERT_EQ(toasts.size(), 2u);
+  EXPECT_TRUE(toasts[1].message.startsWith("1 record could not be stored."));
+
+  // A clean run afterwards is a plain success again.
+  *failed = 0;
+  ASSERT_TRUE(palette());
+  ASSERT_EQ(toasts.size(), 3u);
+  EXPECT_EQ(toasts[2].title, "Polar Flow synced");
+  EXPECT_FALSE(toasts[2].error);
+  EXPECT_EQ(dispatcher->failedSavesOfLastRun(PolarIntegration()), 0);
+  EXPECT_EQ(finished.back(), (std::pair<QString, bool>{"polar", true}));
+}
+
 TEST_F(SyncDispatcherTest, StoppingEndsARunAfterItsCurrentItem) {
   auto items = std::make_shared<std::atomic_int>(0);
   auto started = std::make_shared<std::atomic_bool>(false);

@@ -39,9 +39,12 @@ std::optional<db::DamagedFile> duckDBDamageOf(const QString& path, const QString
 // A file at `path` whose header is not DuckDB's; nothing for a missing file (a new database).
 std::optional<db::DamagedFile> duckDBHeaderDamage(const QString& path);
 
-// The write-ahead log past which DuckDB checkpoints inside the commit that crossed it. Far above
-// what saves between two idle moments write: the checkpoint runs when the worker is idle instead.
-inline constexpr const char* kDuckDBCheckpointThreshold = "256MB";
+// The write-ahead log past which DuckDB checkpoints inside the commit that crossed it. Above what
+// saves between two idle moments usually write (the checkpoint then runs when the worker is
+// idle), and low enough to bound memory in a long stream of saves with no idle moment (a sync of
+// a thousand sessions): until a checkpoint, DuckDB holds the logged rows and their index keys in
+// memory, about 1 MB per 1 Hz hour, so 256 MB of log meant more than 700 MB held.
+inline constexpr const char* kDuckDBCheckpointThreshold = "64MB";
 // How long the worker has to be idle before it checkpoints what the log holds.
 inline constexpr std::chrono::milliseconds kDuckDBIdleCheckpointDelay{2000};
 

@@ -189,7 +189,7 @@ SqlArgs valuesOf(const Record& record) {
 
 }  // namespace
 
-qint64 Database::insert(const TableDescription& table, const Record& record, InsertMode mode, const QString& objectText) {
+qint64 Database::insert(const TableDescription& table, const Record& record, InsertMode mode, const ObjectText& objectText) {
   requireIntegrity(table, record, true, objectText);
   QString verb = QStringLiteral("INSERT");
   if (mode == InsertMode::orReplace) verb += QStringLiteral(" OR REPLACE");
@@ -212,7 +212,7 @@ qint64 Database::insert(const TableDescription& table, const Record& record, Ins
 }
 
 qint64 Database::upsert(const TableDescription& table, const Record& record, const QStringList& conflictColumns,
-                        const QString& objectText) {
+                        const ObjectText& objectText) {
   // The update half of an upsert is a partial update: only the insert needs every required column.
   requireIntegrity(table, record, true, objectText);
   if (record.empty()) throw InvalidDataException(QStringLiteral("Empty upsert into %1").arg(table.name));
@@ -240,7 +240,7 @@ qint64 Database::upsert(const TableDescription& table, const Record& record, con
 }
 
 qint64 Database::update(const TableDescription& table, const Record& record, const Where& where,
-                        const QString& objectText) {
+                        const ObjectText& objectText) {
   requireIntegrity(table, record, false, objectText);
   if (record.empty()) return 0;
   QStringList sets;

@@ -82,25 +82,25 @@ class Database {
   // Inserts a record (keyed by SQL column, checked against the table first); returns the new row id
   // (0 when OR IGNORE skipped the row).
   qint64 insert(const TableDescription& table, const Record& record, InsertMode mode = InsertMode::insert,
-                const QString& objectText = {});
+                const ObjectText& objectText = {});
   // INSERT ... ON CONFLICT (conflictColumns) DO UPDATE SET every other given column = excluded.column.
   qint64 upsert(const TableDescription& table, const Record& record, const QStringList& conflictColumns,
-                const QString& objectText = {});
+                const ObjectText& objectText = {});
   qint64 update(const TableDescription& table, const Record& record, const Where& where,
-                const QString& objectText = {});
+                const ObjectText& objectText = {});
   qint64 remove(const TableDescription& table, const Where& where);
 
   template <class Rec>
   qint64 insert(const Rec& record, InsertMode mode = InsertMode::insert) {
-    return insert(Rec::table(), record.toColumns(), mode, record.toString());
+    return insert(Rec::table(), record.toColumns(), mode, ObjectText([&record] { return record.toString(); }));
   }
   template <class Rec>
   qint64 upsert(const Rec& record, const QStringList& conflictColumns) {
-    return upsert(Rec::table(), record.toColumns(), conflictColumns, record.toString());
+    return upsert(Rec::table(), record.toColumns(), conflictColumns, ObjectText([&record] { return record.toString(); }));
   }
   template <class Rec>
   qint64 update(const Rec& record, const Where& where) {
-    return update(Rec::table(), record.toColumns(), where, record.toString());
+    return update(Rec::table(), record.toColumns(), where, ObjectText([&record] { return record.toString(); }));
   }
 
   // Typed query over a row record's table.

@@ -159,10 +159,11 @@ QStringList validateIntegrity(const TableDescription& t, const Record& record, b
   return problems;
 }
 
-void requireIntegrity(const TableDescription& t, const Record& record, bool isInsert, const QString& objectText) {
+void requireIntegrity(const TableDescription& t, const Record& record, bool isInsert, const ObjectText& objectText) {
   const QStringList problems = validateIntegrity(t, record, isInsert);
   if (problems.isEmpty()) return;
-  QString message = QStringLiteral("Sorry, ") + (objectText.isEmpty() ? t.name : objectText) +
+  const QString text = objectText.text();
+  QString message = QStringLiteral("Sorry, ") + (text.isEmpty() ? t.name : text) +
                     QStringLiteral(" cannot be used for that because: \n");
   for (const auto& p : problems) message += QStringLiteral("\u2022 ") + p + QLatin1Char('\n');
   throw InvalidDataException(message);

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vadavuv::db {
@@ -60,9 +63,25 @@ inline constexpr const char* kRequiredMessage = "This value was required, but is
 // failing column in field order. For inserts also every required column the record lacks.
 QStringList validateIntegrity(const TableDescription& table, const Record& record, bool isInsert);
 
+// The text form of a record under check, for the message of a refused one: a text, or a
+// function made into one only when a message is made (a record's text costs more than its
+// insert, and almost every record passes).
+class ObjectText {
+ public:
+  ObjectText() = default;
+  ObjectText(QString text) : text_(std::move(text)) {}  // NOLINT: implicit by design
+  template <class F, std::enable_if_t<std::is_invocable_r_v<QString, const F&>, int> = 0>
+  explicit ObjectText(const F& make) : make_(make) {}
+  QString text() const { return make_ ? make_() : text_; }
+
+ private:
+  QString text_;
+  std::function<QString()> make_;
+};
+
 // Raises InvalidDataException listing the problems, if any. `objectText` is the text form of
 // the record under check, quoted in the message.
 void requireIntegrity(const TableDescription& table, const Record& record, bool isInsert,
-                      const QString& objectText = {});
+                      const ObjectText& objectText = {});
 
 }  // namespace vadavuv::db

@@ -108,11 +108,12 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
         for (QDateTime t = end; t > start; t = t.addDays(-kAhChunkDays)) ++chunks;
       }
       const QStringList types = getAppleHealthDataTypes(services.preferences);
-      SyncAppleHealthSleepUseCase sleep(*database, services.samples ? services.samples() : nullptr);
-      SyncAppleHealthActivityUseCase activity(*database);
-      SyncAppleHealthVitalsUseCase vitals(*database);
+      AppleHealthFailedSaves failedSaves;
+      SyncAppleHealthSleepUseCase sleep(*database, services.samples ? services.samples() : nullptr, &failedSaves);
+      SyncAppleHealthActivityUseCase activity(*database, &failedSaves);
+      SyncAppleHealthVitalsUseCase vitals(*database, &failedSaves);
       AppleHealthWorkoutStep workouts =
-          services.workouts ? services.workouts(*source, deviceService) : AppleHealthWorkoutStep{};
+          services.workouts ? services.workouts(*source, deviceService, failedSaves) : AppleHealthWorkoutStep{};
       SyncAppleHealthOrchestratorUseCase orchestrator(*source, deviceService, sleep, activity, vitals, workouts,
                                                       services.now);
       std::map<QString, int> totals;
@@ -157,6 +158,12 @@ ProviderSync appleHealthBaseSync(AppleHealthSyncServices services) {
           if (appleHealthDomainMatchesType(key, domain)) sum += count;
         }
         reporter.updateSyncProgress(kAhName, domain, sum, sum, SyncDataTypeStatus::completed);
+      }
+      if (failedSaves.count() > 0) {
+        getLogger().warning(QStringLiteral("Apple Health sync finished: %1 records could not be saved").arg(failedSaves.count()));
+        context.reportFailedSaves(failedSaves.count());
+        reporter.finishSync(apple, false);
+        return;
       }
       getLogger().info(QStringLiteral("Apple Health sync completed successfully"));
       reporter.finishSync(apple, true);

@@ -28,8 +28,11 @@ struct AppleHealthSyncServices {
   std::function<duck::DuckDBService*()> samples;
   // A fresh health-data source for one run; none where Apple Health cannot be read.
   std::function<std::shared_ptr<HealthDataSource>()> source;
-  // The workout step of one run over its source (none: workouts are counted 0).
-  std::function<AppleHealthWorkoutStep(HealthDataSource& source, devices::DeviceService& devices)> workouts;
+  // The workout step of one run over its source, counting the workouts it could not save in
+  // `failedSaves` (none: workouts are counted 0).
+  std::function<AppleHealthWorkoutStep(HealthDataSource& source, devices::DeviceService& devices,
+                                       AppleHealthFailedSaves& failedSaves)>
+      workouts;
   platform::PreferencesStore* preferences = nullptr;
   std::function<QDateTime()> now;
 };
@@ -45,6 +48,8 @@ QStringList getAppleHealthDataTypes(platform::PreferencesStore* preferences);
 // other key for sensing.
 bool appleHealthDomainMatchesType(const QString& key, SyncDomain domain);
 
+// Records that could not be saved are counted; such a run ends as failed with the count
+// reported to the dispatcher, which warns of them.
 ProviderSync appleHealthBaseSync(AppleHealthSyncServices services);
 
 }  // namespace vadavuv::integrations

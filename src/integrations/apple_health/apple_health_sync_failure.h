@@ -29,4 +29,17 @@ inline AppleHealthSyncFailure databaseSaveFailure(QString message) {
 // A save step: the number of rows written, or why it stopped.
 using AppleHealthSaveResult = Result<int, AppleHealthSyncFailure>;
 
+// The records of one run that could not be saved, counted by its steps across its chunks (all
+// on the run's thread).
+class AppleHealthFailedSaves {
+ public:
+  void add(int count) {
+    if (count > 0) count_ += count;
+  }
+  int count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
 }  // namespace vadavuv::integrations

@@ -49,6 +49,7 @@ bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const
       sleep::syncGarminSleepData(*services.backend, stores, devices, sleepFiles, hrvFiles, context.stopRequested);
   context.checkStop();
   const bool ok = result.failed == 0;
+  context.reportFailedSaves(result.failed);
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, static_cast<int>(result.stored.size()), total,
                                       ok ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
   return ok;
@@ -87,6 +88,7 @@ bool syncGarminWellnessFiles(const std::vector<GarminVadavuvFileInfo>& files, co
       activity::syncGarminDailyActivities(*services.backend, stores, devices, dailyFiles);
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::activity, daily.step.saved, dailyTotal,
                                       daily.step.ok() ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
+  context.reportFailedSaves(stressed.failed + daily.step.failed);
   return stressed.ok() && daily.step.ok();
 }
 
@@ -222,6 +224,7 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Failed to process Garmin FIT file: ") + file.filename,
                         QString::fromUtf8(error.what()));
+      ++result.failed;
     }
     context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
                                         total);
@@ -256,6 +259,7 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         context.reporter.setSyncStatus(kGarminName, QStringLiteral("Processing FIT files..."));
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, 0, total);
         const GarminFitResult result = syncGarminFitFiles(fit, services, context, total);
+        context.reportFailedSaves(result.failed);
         context.reporter.setSyncStatus(kGarminName, QStringLiteral("Cleaning up processed files..."));
         for (const auto& file : result.processed) deleteGarminFile(*services.backend, file.filename);
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),

@@ -61,6 +61,8 @@ struct GarminFitResult {
   std::vector<GarminVadavuvFileInfo> processed;
   int saved = 0;
   int alreadyStored = 0;
+  // Files that came but could not be read or saved (they stay on the backend).
+  int failed = 0;
 };
 GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
                                    ProviderRunContext& context, int total);

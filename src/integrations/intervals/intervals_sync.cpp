@@ -319,6 +319,8 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
               IntervalsToastKind::success);
       }
       client->dispose();
+      // The toast above told the count already (when there is a toast).
+      context.reportFailedSaves(failedSaves, static_cast<bool>(services.toast));
       reporter.finishSync(intervals, failedSaves == 0);
     } catch (const IntervalsKeyRejected&) {
       if (client) client->dispose();

@@ -148,6 +148,7 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
                                           ouraStepStatus(stressResult));
       // A night that was not stored is no completed step.
       const bool sleepOk = !fetchFailed && failed == 0;
+      context.reportFailedSaves(failed + activityResult.failed + sensingResult.failed + stressResult.failed);
       context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved, std::nullopt,
                                           sleepOk ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
       context.reporter.finishSync(oura, sleepOk && activityResult.ok() && sensingResult.ok() && stressResult.ok());

@@ -38,21 +38,18 @@ struct PolarWellnessSteps {
   bool sensingDone = false;
 };
 
-int polarChunkStep(const QDateTime& first, const QDateTime& cursor) {
-  const qint64 days = first.secsTo(cursor) / 86'400;
-  return static_cast<int>(std::clamp<qint64>(days, 1, 28));
-}
+constexpr qint64 kPolarChunkDays = 28;
 
 }  // namespace
 
 std::vector<SyncChunk> syncChunks(const QDateTime& start, const QDateTime& end) {
+  // Calendar days, not seconds: a day of a daylight-saving change is 23 or 25 hours long.
   std::vector<SyncChunk> chunks;
-  const QDateTime first = start.date().startOfDay();
-  QDateTime cursor = end.date().startOfDay();
+  const QDate first = start.date();
+  QDate cursor = end.date();
   while (first < cursor) {
-    const int step = polarChunkStep(first, cursor);
-    const QDateTime chunkStart = cursor.addSecs(-qint64(step) * 86'400).date().startOfDay();
-    chunks.push_back({chunkStart.date(), cursor.date()});
+    const QDate chunkStart = cursor.addDays(-std::min(kPolarChunkDays, first.daysTo(cursor)));
+    chunks.push_back({chunkStart, cursor});
     cursor = chunkStart;
   }
   return chunks;
@@ -111,6 +108,7 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
           const sleep::PolarSleepSyncResult nights =
               (*sleepSync)(chunk.start.startOfDay(), chunk.end.startOfDay(), *devices);
           if (nights.fetchFailure || nights.failed > 0) sleepFailed = true;
+          context.reportFailedSaves(nights.failed);
         }
         context.reporter.updateSyncProgress(kPolarName, SyncDomain::sleep, k + 1, total,
                                             sleepFailed      ? SyncDataTypeStatus::failed
@@ -172,6 +170,9 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
         }
       }
       if (trainingFailure) std::rethrow_exception(trainingFailure);
+      if (wellness) {
+        context.reportFailedSaves(wellness->stress.failed + wellness->sensing.failed + wellness->activityDays.failed);
+      }
       // A night or a day that was not stored is no successful sync.
       const bool wellnessOk =
           wellness && wellness->stress.ok() && wellness->sensing.ok() && wellness->activityDays.ok();

@@ -52,6 +52,24 @@ int ahSaveInBatches(db::Database& database, const std::vector<Row>& rows, std::s
   return count;
 }
 
+// ahSaveInBatches inside one transaction: each batch (and each row after a failed batch) is a
+// savepoint of its own, so a failed batch still costs only its own rows, and the disk sync of a
+// commit is paid once per call instead of once per batch. A commit that fails stores nothing.
+template <class Row, class WriteBatch>
+int ahSaveInBatchesOneCommit(db::Database& database, const std::vector<Row>& rows, std::size_t size,
+                             WriteBatch writeBatch, const QString& batchFailure, const QString& rowFailure) {
+  int count = 0;
+  try {
+    database.transaction([&] {
+      count = ahSaveInBatches(database, rows, size, writeBatch, batchFailure, rowFailure, [](const Row&) {});
+    });
+  } catch (const std::exception& e) {
+    getLogger().error(batchFailure, ahUseCaseError(e));
+    return 0;
+  }
+  return count;
+}
+
 // The first element of a JSON list text, else "unknown".
 QString ahFirstSourceDevice(const QString& sourceDevices) {
   const Json list = Json::parse(sourceDevices.toStdString(), nullptr, false);
@@ -78,19 +96,51 @@ class AhDeviceCache {
 
 qint64 ahRound(double v) { return static_cast<qint64>(std::llround(v)); }
 
+// Counts what one step call could not save when it ends: the rows it meant to write less those
+// written, or its data as one record when it failed before its rows were known.
+class AhUnsaved {
+ public:
+  explicit AhUnsaved(AppleHealthFailedSaves* tally) : tally_(tally) {}
+  ~AhUnsaved() {
+    if (!tally_) return;
+    if (expected_ < 0) {
+      tally_->add(failedEarly_ ? 1 : 0);
+    } else {
+      tally_->add(expected_ - written_ + samplesFailed_);
+    }
+  }
+  AhUnsaved(const AhUnsaved&) = delete;
+  AhUnsaved& operator=(const AhUnsaved&) = delete;
+
+  void expect(std::size_t rows) { expected_ = static_cast<int>(rows); }
+  void written(int rows) { written_ = rows; }
+  void samplesFailed() { ++samplesFailed_; }
+  // The step stopped before its rows were known.
+  void failedEarly() { failedEarly_ = true; }
+
+ private:
+  AppleHealthFailedSaves* tally_;
+  int expected_ = -1;
+  int written_ = 0;
+  int samplesFailed_ = 0;
+  bool failedEarly_ = false;
+};
+
 }  // namespace
 
 AppleHealthSaveResult SyncAppleHealthActivityUseCase::call(const SyncAppleHealthActivityParams& params) {
+  AhUnsaved unsaved(failedSaves_);
   try {
     if (params.dataPoints.empty()) return Success{0};
     auto rows = activity::AppleHealthActivityProcessor::processActivityData(params.dataPoints);
     if (rows.empty()) return Success{0};
+    unsaved.expect(rows.size());
     AhDeviceCache devices(params.deviceService);
     for (auto& row : rows) {
       if (!row.sourceName.hasValue()) continue;
       row.deviceId = devices.get(ahFirstSourceDevice(row.sourceDevices.value()), row.sourceName.value());
     }
-    const int count = ahSaveInBatches(
+    const int count = ahSaveInBatchesOneCommit(
         database_, rows, 25,
         [this](const auto& batch) {
           database_.transaction([&] {
@@ -98,33 +148,39 @@ AppleHealthSaveResult SyncAppleHealthActivityUseCase::call(const SyncAppleHealth
           });
         },
         QStringLiteral("SyncAppleHealthActivityUseCase: Failed to save activities batch"),
-        QStringLiteral("SyncAppleHealthActivityUseCase: Failed to save individual activity record"), [](const auto&) {});
+        QStringLiteral("SyncAppleHealthActivityUseCase: Failed to save individual activity record"));
+    unsaved.written(count);
     getLogger().info(QStringLiteral("SyncAppleHealthActivityUseCase: Successfully saved %1 activity records").arg(count));
     return Success{count};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("SyncAppleHealthActivityUseCase: Failed to process activity data"), ahUseCaseError(e));
+    unsaved.failedEarly();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process activity data: ") + ahUseCaseError(e))};
   }
 }
 
 AppleHealthSaveResult SyncAppleHealthVitalsUseCase::call(const SyncAppleHealthVitalsParams& params) {
+  AhUnsaved unsaved(failedSaves_);
   try {
     if (params.dataPoints.empty()) return Success{0};
     auto rows = sensing::AppleHealthVitalsProcessor::processVitalsData(params.dataPoints);
     if (rows.empty()) return Success{0};
+    unsaved.expect(rows.size());
     AhDeviceCache devices(params.deviceService);
     for (auto& row : rows) {
       if (row.sourceName.value().isEmpty()) continue;
       row.deviceId = devices.get(row.sourceDeviceId.value(), row.sourceName.value());
     }
-    const int count = ahSaveInBatches(
+    const int count = ahSaveInBatchesOneCommit(
         database_, rows, 50, sensing::batchSaveAppleHealthVitalsToDb(database_),
         QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save vitals batch"),
-        QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save individual vital record"), [](const auto&) {});
+        QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to save individual vital record"));
+    unsaved.written(count);
     getLogger().info(QStringLiteral("SyncAppleHealthVitalsUseCase: Successfully saved %1 vitals records").arg(count));
     return Success{count};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("SyncAppleHealthVitalsUseCase: Failed to process vitals data"), ahUseCaseError(e));
+    unsaved.failedEarly();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process vitals data: ") + ahUseCaseError(e))};
   }
 }
@@ -149,24 +205,44 @@ AhVitalKind ahVitalKind(const QString& dataType) {
   return AhVitalKind::none;
 }
 
-bool ahInSleepWindow(const sleep::AppleHealthSleepsCompanion& row, const sensing::AppleHealthVital& v) {
-  const qint64 t = v.timestamp.toMSecsSinceEpoch();
-  return t > row.bedtimeStart.value().toMSecsSinceEpoch() - 300'000 &&
-         t < row.bedtimeEnd.value().toMSecsSinceEpoch() + 300'000;
-}
+// The vitals of a chunk's nights with their instants and kinds read once: a local time's epoch
+// is a zone look-up, and every night looks at every vital of the span.
+class AhTimedVitals {
+ public:
+  explicit AhTimedVitals(const std::vector<sensing::AppleHealthVital>& vitals) : vitals_(vitals) {
+    ms_.reserve(vitals.size());
+    kinds_.reserve(vitals.size());
+    for (const auto& v : vitals) {
+      ms_.push_back(v.timestamp.toMSecsSinceEpoch());
+      kinds_.push_back(ahVitalKind(v.dataType));
+    }
+  }
+  // f(vital, kind) for each vital from 5 minutes before the bedtime to 5 minutes after it.
+  template <class F>
+  void forEachInSleepWindow(const sleep::AppleHealthSleepsCompanion& row, F f) const {
+    const qint64 from = row.bedtimeStart.value().toMSecsSinceEpoch() - 300'000;
+    const qint64 to = row.bedtimeEnd.value().toMSecsSinceEpoch() + 300'000;
+    for (std::size_t i = 0; i < vitals_.size(); ++i) {
+      if (ms_[i] > from && ms_[i] < to && kinds_[i] != AhVitalKind::none) f(vitals_[i], kinds_[i]);
+    }
+  }
 
-AhSleepAggregates ahCalculateAggregatesForSleep(const sleep::AppleHealthSleepsCompanion& row,
-                                                const std::vector<sensing::AppleHealthVital>& vitals) {
+ private:
+  const std::vector<sensing::AppleHealthVital>& vitals_;
+  std::vector<qint64> ms_;
+  std::vector<AhVitalKind> kinds_;
+};
+
+AhSleepAggregates ahCalculateAggregatesForSleep(const sleep::AppleHealthSleepsCompanion& row, const AhTimedVitals& vitals) {
   std::vector<double> hr, hrv, breathing;
-  for (const auto& v : vitals) {
-    if (!ahInSleepWindow(row, v)) continue;
-    switch (ahVitalKind(v.dataType)) {
+  vitals.forEachInSleepWindow(row, [&](const sensing::AppleHealthVital& v, AhVitalKind kind) {
+    switch (kind) {
       case AhVitalKind::heartRate: hr.push_back(v.value); break;
       case AhVitalKind::hrv: hrv.push_back(v.value); break;
       case AhVitalKind::breathing: breathing.push_back(v.value); break;
       case AhVitalKind::none: break;
     }
-  }
+  });
   AhSleepAggregates a;
   if (auto s = sensing::calculateDailyVitalStats(hr)) {
     a.hrAvg = ahRound(s->average), a.hrMin = ahRound(s->min), a.hrMax = ahRound(s->max);
@@ -227,6 +303,7 @@ void ahReplaceOverlappingSleeps(db::Database& database, duck::DuckDBService* sam
 }  // namespace
 
 AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSleepParams& params) {
+  AhUnsaved unsaved(failedSaves_);
   try {
     if (params.dataPoints.empty()) return Success{0};
     std::vector<sleep::HealthDataPoint> sleepPoints;
@@ -236,6 +313,7 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
     }
     auto rows = sleep::AppleHealthSleepProcessor::processSleepData(sleepPoints);
     if (rows.empty()) return Success{0};
+    unsaved.expect(rows.size());
     QDateTime spanStart = rows.front().bedtimeStart.value();
     QDateTime spanEnd = rows.front().bedtimeEnd.value();
     for (const auto& r : rows) {
@@ -251,9 +329,10 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
       getLogger().warning(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to fetch vitals for aggregates"),
                           ahUseCaseError(e));
     }
+    const AhTimedVitals timed(vitals);
     AhDeviceCache devices(params.deviceService);
     for (auto& row : rows) {
-      const AhSleepAggregates a = ahCalculateAggregatesForSleep(row, vitals);
+      const AhSleepAggregates a = ahCalculateAggregatesForSleep(row, timed);
       if (a.hrAvg) row.heartRateAvg = *a.hrAvg, row.heartRateMin = *a.hrMin, row.heartRateMax = *a.hrMax;
       if (a.hrvAvg) row.hrvAvg = *a.hrvAvg, row.hrvMin = *a.hrvMin, row.hrvMax = *a.hrvMax;
       if (a.breathingAvg) {
@@ -264,18 +343,17 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
     }
     // The stored nights' series go to the analytical store together, a commit per batch.
     std::vector<duck::SleepNightSamples> nights;
-    auto writeSamples = [&vitals, &nights](const sleep::AppleHealthSleepsCompanion& row) {
+    auto writeSamples = [&timed, &nights](const sleep::AppleHealthSleepsCompanion& row) {
       std::vector<duck::RealSample> breathing;
       std::vector<duck::IntSample> hr, hrv;
-      for (const auto& v : vitals) {
-        if (!ahInSleepWindow(row, v)) continue;
-        switch (ahVitalKind(v.dataType)) {
+      timed.forEachInSleepWindow(row, [&](const sensing::AppleHealthVital& v, AhVitalKind kind) {
+        switch (kind) {
           case AhVitalKind::heartRate: hr.push_back({static_cast<int>(ahRound(v.value)), v.timestamp}); break;
           case AhVitalKind::hrv: hrv.push_back({static_cast<int>(ahRound(v.value)), v.timestamp}); break;
           case AhVitalKind::breathing: breathing.push_back({v.value, v.timestamp}); break;
           case AhVitalKind::none: break;
         }
-      }
+      });
       nights.push_back(duck::appleHealthSleepNight(row.id.value(), ahParseAppleHealthHypnogram(row.hypnogramJson.optional()),
                                                    breathing, hr, hrv));
     };
@@ -292,12 +370,16 @@ AppleHealthSaveResult SyncAppleHealthSleepUseCase::call(const SyncAppleHealthSle
         QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep batch"),
         QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save individual sleep record"), writeSamples);
     for (bool stored : duck::saveSleepNights(samples_, nights)) {
-      if (!stored) getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep samples to DuckDB"));
+      if (stored) continue;
+      getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to save sleep samples to DuckDB"));
+      unsaved.samplesFailed();
     }
+    unsaved.written(count);
     getLogger().info(QStringLiteral("SyncAppleHealthSleepUseCase: Successfully saved %1 sleep sessions").arg(count));
     return Success{count};
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("SyncAppleHealthSleepUseCase: Failed to process sleep data"), ahUseCaseError(e));
+    unsaved.failedEarly();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process sleep data: ") + ahUseCaseError(e))};
   }
 }

@@ -26,24 +26,32 @@ struct SyncAppleHealthActivityParams {
 using SyncAppleHealthVitalsParams = SyncAppleHealthActivityParams;
 using SyncAppleHealthSleepParams = SyncAppleHealthActivityParams;
 
-// One row per source and day, written 25 per transaction (row by row after a failed batch).
+// One row per source and day, written 25 at a time, each batch a savepoint of one transaction per
+// call (row by row after a failed batch).
 class SyncAppleHealthActivityUseCase {
  public:
-  explicit SyncAppleHealthActivityUseCase(db::Database& database) : database_(database) {}
+  // `failedSaves` (may be null) counts the rows that could not be written.
+  explicit SyncAppleHealthActivityUseCase(db::Database& database, AppleHealthFailedSaves* failedSaves = nullptr)
+      : database_(database), failedSaves_(failedSaves) {}
   AppleHealthSaveResult call(const SyncAppleHealthActivityParams& params);
 
  private:
   db::Database& database_;
+  AppleHealthFailedSaves* failedSaves_;
 };
 
-// One row per point, written 50 per transaction (row by row after a failed batch).
+// One row per point, written 50 at a time, each batch a savepoint of one transaction per call
+// (row by row after a failed batch).
 class SyncAppleHealthVitalsUseCase {
  public:
-  explicit SyncAppleHealthVitalsUseCase(db::Database& database) : database_(database) {}
+  // `failedSaves` (may be null) counts the rows that could not be written.
+  explicit SyncAppleHealthVitalsUseCase(db::Database& database, AppleHealthFailedSaves* failedSaves = nullptr)
+      : database_(database), failedSaves_(failedSaves) {}
   AppleHealthSaveResult call(const SyncAppleHealthVitalsParams& params);
 
  private:
   db::Database& database_;
+  AppleHealthFailedSaves* failedSaves_;
 };
 
 // Sleep sessions with heart-rate, HRV and breathing figures from the stored vitals, written 20
@@ -52,13 +60,15 @@ class SyncAppleHealthVitalsUseCase {
 // that overlaps it, rows and samples together.
 class SyncAppleHealthSleepUseCase {
  public:
-  SyncAppleHealthSleepUseCase(db::Database& database, duck::DuckDBService* samples)
-      : database_(database), samples_(samples) {}
+  SyncAppleHealthSleepUseCase(db::Database& database, duck::DuckDBService* samples,
+                              AppleHealthFailedSaves* failedSaves = nullptr)
+      : database_(database), samples_(samples), failedSaves_(failedSaves) {}
   AppleHealthSaveResult call(const SyncAppleHealthSleepParams& params);
 
  private:
   db::Database& database_;
   duck::DuckDBService* samples_;
+  AppleHealthFailedSaves* failedSaves_;
 };
 
 }  // namespace vadavuv::integrations

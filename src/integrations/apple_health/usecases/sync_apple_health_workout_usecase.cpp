@@ -1,5 +1,7 @@
 #include "integrations/apple_health/usecases/sync_apple_health_workout_usecase.h"
 
+#include <algorithm>
+
 #include "data/duckdb/duckdb_value.h"
 #include "features/devices/device_service.h"
 #include "features/training/model/session_model.h"
@@ -56,6 +58,13 @@ std::vector<AppleHealthWorkoutData> AppleHealthWorkoutProcessor::processWorkoutD
 }
 
 AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthWorkoutParams& params) {
+  // Workouts this call means to save and those saved; what is left when it stops is counted as
+  // not saved.
+  int toSave = static_cast<int>(params.dataPoints.size());
+  int saved = 0;
+  auto countUnsaved = [&] {
+    if (services_.failedSaves) services_.failedSaves->add(std::max(toSave - saved, 1));
+  };
   try {
     if (params.dataPoints.empty()) return Success{0};
     if (!services_.samplesStoreReady || !services_.samplesStoreReady()) {
@@ -65,7 +74,8 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
     const auto workouts = AppleHealthWorkoutProcessor::processWorkoutData(params.dataPoints, params.channel);
     if (workouts.empty()) return Success{0};
     const QSet<QString> stored = services_.storedWithSamples ? services_.storedWithSamples() : QSet<QString>();
-    int saved = 0;
+    toSave = 0;
+    for (const auto& w : workouts) toSave += stored.contains(w.id) ? 0 : 1;
     for (const auto& w : workouts) {
       if (stored.contains(w.id)) continue;
       try {
@@ -78,6 +88,7 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
           getLogger().warning(kAhWorkoutUseCase + QStringLiteral(": The samples of workout %1 could not be read; it "
                                                                  "waits for the next sync")
                                                       .arg(w.id));
+          --toSave;
           continue;
         }
         services_.save(trainingSessionFromAppleHealthWorkoutWithSamples(w, *it, deviceId));
@@ -86,15 +97,19 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
         getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Failed to save workout ") + w.id, QString::fromUtf8(e.what()));
         const QString text = QString::fromUtf8(e.what());
         if (dynamic_cast<const duck::DuckDBStateError*>(&e) || dynamic_cast<const AhSamplesStoreMissing*>(&e)) {
+          countUnsaved();
           return Failure{databaseSaveFailure(
               QStringLiteral("Apple Health workout samples require DuckDB but it was not available: ") + text)};
         }
+        if (services_.failedSaves) services_.failedSaves->add(1);
+        --toSave;
       }
     }
     getLogger().info(kAhWorkoutUseCase + QStringLiteral(": Successfully saved %1 workouts to training_sessions").arg(saved));
     return Success{saved};
   } catch (const std::exception& e) {
     getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Failed to process workout data"), QString::fromUtf8(e.what()));
+    countUnsaved();
     return Failure{databaseSaveFailure(QStringLiteral("Failed to process workout data: ") + QString::fromUtf8(e.what()))};
   }
 }

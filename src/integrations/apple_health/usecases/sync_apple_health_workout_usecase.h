@@ -52,6 +52,8 @@ struct AppleHealthWorkoutServices {
   std::function<void(const training::TrainingSession&)> save;
   // Ids of the Apple Health sessions stored with their samples.
   std::function<QSet<QString>()> storedWithSamples;
+  // Counts the workouts that could not be saved (may be null).
+  AppleHealthFailedSaves* failedSaves = nullptr;
 };
 
 class SyncAppleHealthWorkoutUseCase {
