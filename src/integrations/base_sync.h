@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "navigation/commands/command_services.h"
+#include "navigation/contracts/integration_commands.h"
 #include "integrations/available_integrations.h"
 #include "integrations/sync_loading_controller.h"
 #include "utils/date_time_range.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "navigation/top_bar/sync_progress_source.h"
+#include "navigation/contracts/sync_progress_source.h"
 #include "integrations/available_integrations.h"
 
 namespace vadavuv::platform {

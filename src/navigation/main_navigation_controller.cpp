@@ -7,7 +7,7 @@
 
 #include <exception>
 
-#include "platform/in_app_hot_keys.h"
+#include "platform/window/in_app_hot_keys.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 

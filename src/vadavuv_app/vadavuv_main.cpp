@@ -10,7 +10,7 @@
 #include "dependency_injection/service_registry.h"
 #include "platform/crash_reporter.h"
 #include "platform/global_hot_keys.h"
-#include "platform/window_chrome.h"
+#include "platform/window/window_chrome.h"
 #include "utils/process_time_zone.h"
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_bootstrap_guard.h"

@@ -14,7 +14,7 @@
 #include "integrations/sync_loading_controller.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/apple_health/health_exchange_folder.h"
-#include "integrations/apple_health/screens/apple_health_integration_info.h"
+#include "integrations/screens/apple_health/apple_health_integration_info.h"
 #include "integrations/screens/integrations_page.h"
 #include "l10n/locale_provider.h"
 #include "navigation/main_navigation_controller.h"

@@ -1,7 +1,7 @@
 #include "navigation/window/detail_view_host.h"
 #include "navigation/window/detail_window_geometry.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
-#include "platform/in_app_hot_keys.h"
+#include "platform/window/in_app_hot_keys.h"
 
 #include <gtest/gtest.h>
 

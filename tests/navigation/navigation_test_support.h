@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/in_app_hot_keys.h"
+#include "platform/window/in_app_hot_keys.h"
 
 namespace vadavuv::navigation::testing {
 

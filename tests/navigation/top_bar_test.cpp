@@ -9,7 +9,7 @@
 #include <QVariantAnimation>
 
 #include "navigation/top_bar/desktop_window_top_bar_sync_status.h"
-#include "navigation/top_bar/sync_progress_source.h"
+#include "navigation/contracts/sync_progress_source.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 

@@ -16,7 +16,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/settings_model/settings_model.h"
 #include "platform/global_hot_keys.h"
-#include "platform/window_chrome.h"
+#include "platform/window/window_chrome.h"
 #include "vadavuv_app/app_bootstrap_guard.h"
 #include "vadavuv_logger/log_manager.h"
 

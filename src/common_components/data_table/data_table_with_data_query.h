@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "common_components/data_display/widget_state_view.h"
 #include "utils/json.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_menu_item.h"

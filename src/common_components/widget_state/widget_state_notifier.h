@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QObject>

@@ -10,7 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "integrations/oauth/deep_link_handler.h"
 
 namespace vadavuv::http {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "integrations/screens/integration_info_config.h"
 
 class QVBoxLayout;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "integrations/available_integrations.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_file_types.h"
 #include "integrations/history_archives/export_import_job.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 
 class QLabel;
 class QPlainTextEdit;

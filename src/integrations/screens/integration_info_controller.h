@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "integrations/available_integrations.h"
 #include "integrations/screens/historical_import_controller.h"
 #include "utils/date_time_range.h"

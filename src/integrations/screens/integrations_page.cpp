@@ -1,6 +1,6 @@
 #include "integrations/screens/integrations_page.h"
 
-#include "integrations/apple_health/screens/apple_health_integration_info.h"
+#include "integrations/screens/apple_health/apple_health_integration_info.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "integrations/available_integrations.h"
 #include "integrations/screens/integration_info_controller.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "navigation/commands/command.h"
+#include "navigation/contracts/integration_commands.h"
 #include "utils/json.h"
 
 namespace vadavuv::ui::components {
@@ -40,18 +41,6 @@ class AssistantLauncher {
   virtual ~AssistantLauncher() = default;
   // Empty text opens the chat without an initial message.
   virtual void ask(const QString& text) = 0;
-};
-
-// What the palette needs of the integrations: which are connected, and starting a sync.
-class IntegrationCommands {
- public:
-  virtual ~IntegrationCommands() = default;
-  // "polar", "oura", "garmin", "intervals".
-  virtual bool isIntegrationActive(const QString& name) = 0;
-  // The signed-in user's connected integrations, in their order.
-  virtual QStringList activeIntegrations() = 0;
-  // Starts the sync of one integration over the range; returns at once.
-  virtual void startSync(const QString& name, const QDateTime& start, const QDateTime& end) = 0;
 };
 
 // Runs a callback after a delay in milliseconds (a one-shot timer in the app, a queue in tests).

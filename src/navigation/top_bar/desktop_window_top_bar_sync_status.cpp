@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "navigation/top_bar/sync_progress_source.h"
+#include "navigation/contracts/sync_progress_source.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::ui::components {

@@ -10,7 +10,7 @@
 
 #include "navigation/window/detail_view_host.h"
 #include "navigation/window/detail_window_geometry.h"
-#include "platform/in_app_hot_keys.h"
+#include "platform/window/in_app_hot_keys.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
 
 namespace vadavuv::ui::components {

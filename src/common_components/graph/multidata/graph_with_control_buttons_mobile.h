@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "common_components/graph/multidata/graph_frame_commands.h"
 #include "common_components/graph/multidata/graph_frame_inputs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/placement/widget_placement.h"

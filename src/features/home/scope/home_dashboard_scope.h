@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "features/dashboard/data/dashboard.h"
 #include "vadavuv_ui_library/dashboard/lanes/lanes_from_widgets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "features/home/home_page_dialogs.h"
 
 #include <QWidget>

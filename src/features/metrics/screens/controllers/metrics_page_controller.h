@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_components/controller_utils/observable.h"
+#include "utils/observable.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 #include "utils/date_time_range.h"
 #include "utils/json.h"

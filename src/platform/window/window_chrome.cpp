@@ -1,4 +1,4 @@
-#include "platform/window_chrome.h"
+#include "platform/window/window_chrome.h"
 
 #include <QGuiApplication>
 #include <QScreen>

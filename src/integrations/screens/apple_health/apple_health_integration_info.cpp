@@ -1,4 +1,4 @@
-#include "integrations/apple_health/screens/apple_health_integration_info.h"
+#include "integrations/screens/apple_health/apple_health_integration_info.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "platform/in_app_hot_keys.h"
+#include "platform/window/in_app_hot_keys.h"
 
 #include <QShortcut>
 #include <QWidget>

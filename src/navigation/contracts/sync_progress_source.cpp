@@ -1,4 +1,4 @@
-#include "navigation/top_bar/sync_progress_source.h"
+#include "navigation/contracts/sync_progress_source.h"
 
 namespace vadavuv::ui::components {
 namespace {
