@@ -108,7 +108,7 @@ std::shared_ptr<metrics::MetricsPageController> registerMetricsPageController(
     ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine) {
   if (auto controller = registry.tryFind<metrics::MetricsPageController>()) return controller;
   auto controller = registry.put(
-      std::make_shared<metrics::MetricsPageController>(registry, metricsPageServicesFrom(registry, engine)));
+      std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(registry, engine)));
   controller->setGraphs({
       metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", "Distance",
                         ui::GraphType::bar, 0xFF2196F3),
