@@ -284,7 +284,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto coordinator = registry.tryFind<GlobalMenuActionCoordinator>();
   if (!coordinator) {
     coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
-        registry, [] { training::manualImportTrainingSession(); }, navigatorContext));
+        [] { training::manualImportTrainingSession(); }, navigatorContext));
   }
   coordinator->setAccountExportImporter([&registry] { openAccountExportImportDialog(registry, navigatorContext()); });
 
@@ -320,6 +320,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
     registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>());
   }
+  // The coordinator and the navigation controller reach each other; both exist now.
+  coordinator->setNavigationController(controller);
+  coordinator->setCommandPalette(registry.find<navigation::CommandPaletteLauncher>());
   if (!registry.isRegistered<ui::components::CommandPageNavigator>()) {
     registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
   }
