@@ -38,7 +38,7 @@ ui::VadavuvWidgetSpecV2 specNamed(const QString& id, const QString& title) {
 }
 
 TEST(WidgetControllerRegistry, SameTypeIsReusedAndAnotherTypeReplacesTheOld) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   Log log;
   int created = 0;
   auto makeChart = [&] {
@@ -64,7 +64,7 @@ TEST(WidgetControllerRegistry, SameTypeIsReusedAndAnotherTypeReplacesTheOld) {
 }
 
 TEST(WidgetControllerRegistry, LookupFailsWithoutAControllerOrForAnotherType) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   Log log;
   EXPECT_THROW(getWidgetController<ChartLikeController>(registry, "w1"), ServiceNotFoundError);
   getOrCreateWidgetController<ChartLikeController>(

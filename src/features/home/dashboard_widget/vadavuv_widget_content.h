@@ -13,6 +13,9 @@ class QVBoxLayout;
 namespace vadavuv {
 class ServiceRegistry;
 }
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
+}
 
 namespace vadavuv::home {
 
@@ -22,7 +25,8 @@ class VadavuvWidgetContentV2 : public QWidget {
   Q_OBJECT
 
  public:
-  VadavuvWidgetContentV2(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 spec, bool isFullScreen = false,
+  VadavuvWidgetContentV2(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers,
+                         ui::VadavuvWidgetSpecV2 spec, bool isFullScreen = false,
                          std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
 
   const ui::VadavuvWidgetSpecV2& widgetSpec() const { return spec_; }
@@ -38,6 +42,7 @@ class VadavuvWidgetContentV2 : public QWidget {
   void rebuild();
 
   ServiceRegistry& registry_;
+  ui::components::WidgetControllerRegistry& controllers_;
   ui::VadavuvWidgetSpecV2 spec_;
   bool isFullScreen_;
   std::optional<QString> controllerTag_;

@@ -25,11 +25,12 @@ bool viewNeedsPreviewController(WidgetView view) {
   return kind.tileController || kind.controller != nullptr;
 }
 
-WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
-                                                      const QString& tag) {
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry,
+                                                      ui::components::WidgetControllerRegistry& controllers,
+                                                      const ui::VadavuvWidgetSpecV2& spec, const QString& tag) {
   const WidgetKindRow& kind = widgetKind(spec.view());
   if (!kind.tileController || !kind.controller) return nullptr;
-  return kind.controller(registry, spec, &tag);
+  return kind.controller(registry, &controllers, spec, &tag);
 }
 
 bool canMakeWidgetController(ServiceRegistry& registry, WidgetView view) {
@@ -40,7 +41,7 @@ bool canMakeWidgetController(ServiceRegistry& registry, WidgetView view) {
 WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec) {
   const WidgetKindRow& kind = widgetKind(spec.view());
   if (!kind.controller) return nullptr;
-  return kind.controller(registry, spec, nullptr);
+  return kind.controller(registry, nullptr, spec, nullptr);
 }
 
 }  // namespace vadavuv::home

@@ -15,6 +15,7 @@ struct VadavuvWidgetSpecV2;
 }
 namespace vadavuv::ui::components {
 class AbstractVadavuvWidgetController;
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::home {
@@ -31,17 +32,18 @@ bool viewHasTileController(ui::WidgetView view);
 // The add/edit dialog's preview also keeps a note controller for notes and markdown.
 bool viewNeedsPreviewController(ui::WidgetView view);
 
-// The tile's lookup: the controller of the document's view registered under `tag`, created from the
-// document and the registry's services when missing (one of another class under the tag is
+// The tile's lookup: the controller of the document's view kept under `tag` in `controllers`,
+// created from the document and the registry's services when missing (one of another class under the tag is
 // replaced). Null for views without a controller, and for views whose controller this build
 // cannot make (no such class yet, or a service it needs is not registered).
-WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
-                                                      const QString& tag);
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry,
+                                                      ui::components::WidgetControllerRegistry& controllers,
+                                                      const ui::VadavuvWidgetSpecV2& spec, const QString& tag);
 
 // Whether this build, with the registry's services, can make the view's controller.
 bool canMakeWidgetController(ServiceRegistry& registry, ui::WidgetView view);
 
-// A new controller of the document's view (not registered); null as above.
+// A new controller of the document's view (kept nowhere); null as above.
 WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec);
 
 }  // namespace vadavuv::home

@@ -51,28 +51,30 @@ using ui::components::AbstractVadavuvWidgetController;
 
 namespace {
 
-// Controllers: made (`tag` null) or found-or-made under `tag`.
+// Controllers: made (`tag` null) or found-or-made under `tag` in `controllers`.
 
 template <class T, class Make>
-WidgetControllerPtr kindProvide(ServiceRegistry& registry, const QString* tag, Make make) {
-  if (!tag) return make();
-  return ui::components::getOrCreateWidgetController<T>(registry, *tag, std::function<std::shared_ptr<T>()>(make));
+WidgetControllerPtr kindProvide(ui::components::WidgetControllerRegistry* controllers, const QString* tag, Make make) {
+  if (!tag || !controllers) return make();
+  return ui::components::getOrCreateWidgetController<T>(*controllers, *tag, std::function<std::shared_ptr<T>()>(make));
 }
 
 // The controllers that query through the metric engine: (document, engine).
 template <class T>
-WidgetControllerPtr kindEngineController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindEngineController(ServiceRegistry& registry, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                          const QString* tag) {
   auto query = registry.tryFind<core::VadavuvMetricQuery>();
   if (!query) return nullptr;
-  return kindProvide<T>(registry, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
+  return kindProvide<T>(controllers, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
 }
 
-WidgetControllerPtr kindSessionMapController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindSessionMapController(ServiceRegistry& registry, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                              const QString* tag) {
   auto database = registry.tryFind<db::VadavuvDatabase>();
   if (!database) return nullptr;
-  return kindProvide<training::MultiSessionMapWithQueryController>(registry, tag, [&registry, &spec, database] {
+  return kindProvide<training::MultiSessionMapWithQueryController>(controllers, tag, [&registry, &spec, database] {
     auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(registry.tryFind<duck::DuckDBService>());
     // The controller reads through a reference; the registry keeps the database alive.
     return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points));
@@ -86,18 +88,20 @@ std::shared_ptr<ui::components::ClockGraphWithQueryController> kindMakeClockGrap
       spec, std::move(query), ui::components::WidgetQueryOptions{}, sleep::sleepClockGraphRowReader());
 }
 
-WidgetControllerPtr kindClockGraphController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindClockGraphController(ServiceRegistry& registry, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                              const QString* tag) {
   auto query = registry.tryFind<core::VadavuvMetricQuery>();
   if (!query) return nullptr;
   return kindProvide<ui::components::ClockGraphWithQueryController>(
-      registry, tag, [&spec, query] { return kindMakeClockGraphController(spec, query); });
+      controllers, tag, [&spec, query] { return kindMakeClockGraphController(spec, query); });
 }
 
-WidgetControllerPtr kindNoteController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindNoteController(ServiceRegistry&, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                        const QString* tag) {
   return kindProvide<ui::components::NoteWidgetController>(
-      registry, tag, [&spec] { return std::make_shared<ui::components::NoteWidgetController>(spec); });
+      controllers, tag, [&spec] { return std::make_shared<ui::components::NoteWidgetController>(spec); });
 }
 
 bool kindNeedsEngine(ServiceRegistry& registry) { return registry.isRegistered<core::VadavuvMetricQuery>(); }
@@ -108,9 +112,9 @@ bool kindNeedsNothing(ServiceRegistry&) { return true; }
 
 QWidget* kindGraphContent(const WidgetContentRequest& r) {
   const QString tag = r.controllerTag.value_or(r.spec.id);
-  if (!getOrCreateWidgetControllerForSpec(r.registry, r.spec, tag)) return new UnavailableWidgetContent(r.parent);
+  if (!getOrCreateWidgetControllerForSpec(r.registry, r.controllers, r.spec, tag)) return new UnavailableWidgetContent(r.parent);
   // The shared hover bus keeps the trackballs of every dashboard chart in step.
-  auto* graph = new ui::components::GraphWithDataQuery(r.registry, r.spec, tag,
+  auto* graph = new ui::components::GraphWithDataQuery(r.controllers, r.spec, tag,
                                                       r.registry.tryFind<ui::ChartHoverBus>().get(), r.parent);
   graph->setObjectName(QStringLiteral("graphWidgetContent"));
   return graph;
@@ -118,7 +122,7 @@ QWidget* kindGraphContent(const WidgetContentRequest& r) {
 
 QWidget* kindSessionMapContent(const WidgetContentRequest& r) {
   auto controller = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
-      getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+      getOrCreateWidgetControllerForSpec(r.registry, r.controllers, r.spec, r.spec.id));
   if (!controller) return new UnavailableWidgetContent(r.parent);
   training::SessionMapServices services = training::sessionMapServicesFrom(r.registry);
   auto open = r.callbacks.onOpenDataPoint;
@@ -143,14 +147,14 @@ QWidget* kindSessionMapContent(const WidgetContentRequest& r) {
 template <class View, class Controller>
 QWidget* kindControllerView(const WidgetContentRequest& r) {
   auto controller =
-      std::dynamic_pointer_cast<Controller>(getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+      std::dynamic_pointer_cast<Controller>(getOrCreateWidgetControllerForSpec(r.registry, r.controllers, r.spec, r.spec.id));
   if (!controller) return new UnavailableWidgetContent(r.parent);
   return new View(controller, r.parent);
 }
 
 QWidget* kindTableContent(const WidgetContentRequest& r) {
   auto controller = std::dynamic_pointer_cast<ui::components::DataTableWithDataQueryController>(
-      getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+      getOrCreateWidgetControllerForSpec(r.registry, r.controllers, r.spec, r.spec.id));
   if (!controller) return new UnavailableWidgetContent(r.parent);
   // The row menu opens over the tile's content; "Remove session" asks, deletes through the
   // training storage and fetches the table again.
@@ -218,10 +222,9 @@ WidgetEditor kindEditorOf(Editor* e) {
 }
 
 WidgetEditor kindSessionMapEditor(const WidgetEditorRequest& r) {
-  ServiceRegistry* registry = &r.registry;
-  auto lookup = [registry](const QString& id) {
-    return std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
-        registry->tryFind<AbstractVadavuvWidgetController>(id));
+  ui::components::WidgetControllerRegistry* controllers = &r.controllers;
+  auto lookup = [controllers](const QString& id) {
+    return std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(controllers->find(id));
   };
   return kindEditorOf(new training::MultiSessionMapEditView(r.widget, r.onChanged, lookup, r.parent));
 }
@@ -237,7 +240,7 @@ WidgetEditor kindProgressBarEditor(const WidgetEditorRequest& r) {
 
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
-                                                                r.onChanged, r.registry, r.parent));
+                                                                r.onChanged, r.controllers, r.parent));
 }
 
 WidgetEditor kindClockGraphEditor(const WidgetEditorRequest& r) {
@@ -246,7 +249,7 @@ WidgetEditor kindClockGraphEditor(const WidgetEditorRequest& r) {
     return kindMakeClockGraphController(spec, registry->tryFind<core::VadavuvMetricQuery>());
   };
   return kindEditorOf(
-      new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.registry, create, r.parent));
+      new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.controllers, create, r.parent));
 }
 
 // The preview's edits.

@@ -21,6 +21,7 @@ struct VadavuvWidgetSpecV2;
 }
 namespace vadavuv::ui::components {
 class AbstractVadavuvWidgetController;
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::home {
@@ -58,6 +59,7 @@ struct WidgetPhoneFrame {
 
 struct WidgetContentRequest {
   ServiceRegistry& registry;
+  ui::components::WidgetControllerRegistry& controllers;
   const ui::VadavuvWidgetSpecV2& spec;
   const WidgetContentCallbacks& callbacks;
   // The chart's controller tag when not its document's id.
@@ -68,6 +70,7 @@ struct WidgetContentRequest {
 
 struct WidgetEditorRequest {
   ServiceRegistry& registry;
+  ui::components::WidgetControllerRegistry& controllers;
   // The working copy the editor starts from, and the one at the time of an edit.
   const ui::VadavuvWidgetSpecV2& widget;
   std::function<ui::VadavuvWidgetSpecV2()> current;
@@ -85,7 +88,8 @@ struct WidgetEditor {
 };
 
 using WidgetControllerFactory = std::shared_ptr<ui::components::AbstractVadavuvWidgetController> (*)(
-    ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag);
+    ServiceRegistry& registry, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec, const QString* tag);
 
 // A row names what differs from these defaults.
 struct WidgetKindRow {
@@ -100,8 +104,8 @@ struct WidgetKindRow {
   bool hidesHeader = false;
   // The tile frames the kind's data controller in a card with a title; the others are shown bare.
   bool tileController = true;
-  // Makes (`tag` null) or finds-or-makes under `tag` the kind's controller; null when the
-  // registry lacks a service it needs. Null for kinds without a controller.
+  // Makes (`tag` null) or finds-or-makes under `tag` in the controllers the kind's controller;
+  // null when the registry lacks a service it needs. Null for kinds without a controller.
   WidgetControllerFactory controller = nullptr;
   // Whether the registry has what `controller` needs.
   bool (*canMakeController)(ServiceRegistry& registry) = nullptr;

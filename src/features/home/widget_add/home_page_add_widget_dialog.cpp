@@ -6,6 +6,7 @@
 #include "common_components/stat_card/text_query_widget_controller.h"
 #include "common_components/query/widget_query_scope.h"
 #include "common_components/widget_editor/pending_edits.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
 #include "dependency_injection/service_registry.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/home/dashboard_widget/widget_kinds.h"
@@ -67,11 +68,11 @@ QScrollArea* scrolling(QWidget* child, QWidget* parent) {
 
 }  // namespace
 
-AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
+AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                          OnSave onSave, std::function<void()> onCancel, std::optional<int> laneIndex,
                                          std::optional<int> sectionIndex, bool isDialog, QWidget* parent)
     : QWidget(parent),
-      registry_(registry),
+      registry_(registry), controllers_(controllers),
       onSave_(std::move(onSave)),
       onCancel_(std::move(onCancel)),
       laneIndex_(laneIndex),
@@ -125,7 +126,7 @@ AddEditWidgetDialog::~AddEditWidgetDialog() {
   if (!finished_) releasePreviewControllers(current_.id);
 }
 
-std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, ServiceRegistry& registry,
+std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers,
                                                                       std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                                                       std::optional<int> laneIndex,
                                                                       std::optional<int> sectionIndex) {
@@ -136,7 +137,7 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
   host.setWindowTitle(initialWidget ? QStringLiteral("Edit Widget") : QStringLiteral("Add Widget"));
   std::optional<ui::VadavuvWidgetSpecV2> saved;
   auto* dialog = new AddEditWidgetDialog(
-      registry, std::move(initialWidget),
+      registry, controllers, std::move(initialWidget),
       [&saved, &host](const ui::VadavuvWidgetSpecV2& spec) {
         saved = spec;
         host.accept();
@@ -163,15 +164,15 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
 void AddEditWidgetDialog::registerControllerForWidget(const ui::VadavuvWidgetSpecV2& spec) {
   releasePreviewControllers(spec.id);
   if (auto controller = createWidgetControllerForSpec(registry_, spec))
-    registry_.put<AbstractVadavuvWidgetController>(controller, spec.id);
+    controllers_.put(controller, spec.id);
 }
 
 void AddEditWidgetDialog::releasePreviewControllers(const QString& tag) {
-  if (registry_.isRegistered<AbstractVadavuvWidgetController>(tag)) registry_.remove<AbstractVadavuvWidgetController>(tag);
+  controllers_.remove(tag);
 }
 
 void AddEditWidgetDialog::syncControllerStateWithWidget(const ui::VadavuvWidgetSpecV2& spec) {
-  auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(spec.id);
+  auto controller = controllers_.find(spec.id);
   if (!controller) return;
   controller->spec.set(spec);
   if (const auto takesEdit = widgetKind(spec.view()).previewTakesEdit) takesEdit(*controller, spec);
@@ -184,7 +185,7 @@ void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& inco
   changes.id = workingId;
   ui::VadavuvWidgetSpecV2 next = incoming.copyWith(changes);
   if (next.view() == oldView) {
-    if (auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(workingId)) controller->updateWidget(next);
+    if (auto controller = controllers_.find(workingId)) controller->updateWidget(next);
   } else {
     releasePreviewControllers(workingId);
     next = withViewDefaultSize(next);
@@ -199,7 +200,7 @@ void AddEditWidgetDialog::handleTypeChanged(WidgetView view) { transitionToWidge
 
 void AddEditWidgetDialog::onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec) {
   current_ = spec;
-  if (auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(spec.id)) {
+  if (auto controller = controllers_.find(spec.id)) {
     controller->updateWidget(spec);
     if (auto graph = std::dynamic_pointer_cast<GraphWithDataQueryController>(controller)) {
       getLogger().debug(QStringLiteral("Dialog preview: forcing graph refetch for ") + spec.id +
@@ -466,8 +467,8 @@ void AddEditWidgetDialog::buildLayout() {
     column->addLayout(header);
   }
 
-  manual_ = new WidgetManualEditSection(registry_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
-  preview_ = new PreviewWidgetWrapper(registry_);
+  manual_ = new WidgetManualEditSection(registry_, controllers_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
+  preview_ = new PreviewWidgetWrapper(registry_, controllers_);
   preview_->setMinimumHeight(mode_ == dashboard::LayoutMode::narrow ? 420 : 300);
   if (mode_ == dashboard::LayoutMode::narrow) preview_->setFixedHeight(420);
 

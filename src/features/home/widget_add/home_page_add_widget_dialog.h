@@ -20,6 +20,9 @@ class QVBoxLayout;
 namespace vadavuv {
 class ServiceRegistry;
 }
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
+}
 namespace vadavuv::ui {
 class VadavuvDropdownButton;
 }
@@ -41,14 +44,14 @@ class AddEditWidgetDialog : public QWidget {
  public:
   using OnSave = std::function<void(const ui::VadavuvWidgetSpecV2&)>;
 
-  AddEditWidgetDialog(ServiceRegistry& registry, std::optional<ui::VadavuvWidgetSpecV2> initialWidget, OnSave onSave,
+  AddEditWidgetDialog(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, std::optional<ui::VadavuvWidgetSpecV2> initialWidget, OnSave onSave,
                       std::function<void()> onCancel, std::optional<int> laneIndex = std::nullopt,
                       std::optional<int> sectionIndex = std::nullopt, bool isDialog = true, QWidget* parent = nullptr);
   ~AddEditWidgetDialog() override;
 
   // Runs the dialog modally over `context` (80 % × 90 % of the window; the whole window on
   // phone-sized ones) and returns the saved widget, nothing when cancelled.
-  static std::optional<ui::VadavuvWidgetSpecV2> showModal(QWidget* context, ServiceRegistry& registry,
+  static std::optional<ui::VadavuvWidgetSpecV2> showModal(QWidget* context, ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers,
                                                           std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                                           std::optional<int> laneIndex = std::nullopt,
                                                           std::optional<int> sectionIndex = std::nullopt);
@@ -97,6 +100,7 @@ class AddEditWidgetDialog : public QWidget {
   void triggerAiUpdateFeedback();
 
   ServiceRegistry& registry_;
+  ui::components::WidgetControllerRegistry& controllers_;
   OnSave onSave_;
   std::function<void()> onCancel_;
   std::optional<int> laneIndex_;

@@ -10,6 +10,9 @@
 namespace vadavuv {
 class ServiceRegistry;
 }
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
+}
 namespace vadavuv::ui {
 class VadavuvDenseTextField;
 }
@@ -29,13 +32,13 @@ class WidgetCreationConfirmationDialog : public QWidget {
   Q_OBJECT
 
  public:
-  WidgetCreationConfirmationDialog(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget, bool isUpdate,
+  WidgetCreationConfirmationDialog(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget, bool isUpdate,
                                    std::function<void(const WidgetConfirmationResult&)> onClose,
                                    QWidget* parent = nullptr);
   ~WidgetCreationConfirmationDialog() override;
 
   // A dialog that a tap outside does not close; closing it without an answer is not confirmed.
-  static WidgetConfirmationResult show(QWidget* context, ServiceRegistry& registry, bool isUpdate,
+  static WidgetConfirmationResult show(QWidget* context, ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, bool isUpdate,
                                        const ui::VadavuvWidgetSpecV2& widget);
 
   QString previewControllerTag() const { return tag_; }
@@ -47,6 +50,7 @@ class WidgetCreationConfirmationDialog : public QWidget {
 
  private:
   ServiceRegistry& registry_;
+  ui::components::WidgetControllerRegistry& controllers_;
   QString tag_;
   std::function<void(const WidgetConfirmationResult&)> onClose_;
   ui::VadavuvDenseTextField* feedback_;

@@ -13,6 +13,9 @@ class QVBoxLayout;
 namespace vadavuv {
 class ServiceRegistry;
 }
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
+}
 
 namespace vadavuv::home {
 
@@ -27,7 +30,7 @@ class WidgetManualEditSection : public QWidget {
  public:
   using OnWidgetChanged = std::function<void(const ui::VadavuvWidgetSpecV2&)>;
 
-  WidgetManualEditSection(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget, OnWidgetChanged onWidgetChanged,
+  WidgetManualEditSection(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget, OnWidgetChanged onWidgetChanged,
                           QWidget* parent = nullptr);
 
   void setWidget(const ui::VadavuvWidgetSpecV2& widget);
@@ -38,6 +41,7 @@ class WidgetManualEditSection : public QWidget {
   void report(const ui::VadavuvWidgetSpecV2& spec);
 
   ServiceRegistry& registry_;
+  ui::components::WidgetControllerRegistry& controllers_;
   ui::VadavuvWidgetSpecV2 widget_;
   OnWidgetChanged onWidgetChanged_;
   QVBoxLayout* layout_;
@@ -52,7 +56,7 @@ class PreviewWidgetWrapper : public QWidget {
   Q_OBJECT
 
  public:
-  PreviewWidgetWrapper(ServiceRegistry& registry, QWidget* parent = nullptr);
+  PreviewWidgetWrapper(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, QWidget* parent = nullptr);
 
   void setWidget(const ui::VadavuvWidgetSpecV2& widget, const QString& controllerTag);
   bool showsLoading() const;
@@ -65,6 +69,7 @@ class PreviewWidgetWrapper : public QWidget {
 
  private:
   ServiceRegistry& registry_;
+  ui::components::WidgetControllerRegistry& controllers_;
   QStackedLayout* stack_;
   QWidget* loading_;
   QWidget* tile_ = nullptr;
