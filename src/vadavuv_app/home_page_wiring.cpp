@@ -20,6 +20,7 @@
 #include "features/home/assistant/dashboard_chat_engine.h"
 #include "features/home/assistant/widget_assistant.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
@@ -103,13 +104,12 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& regis
   dialogs.exportWidget = [](QWidget* context, const ui::VadavuvWidgetSpecV2& spec) {
     home::ExportWidgetDialog::show(context, spec);
   };
-  ServiceRegistry* reg = &registry;
   auto controllers = dashboardWidgetControllers(registry);
-  dialogs.addEditWidget = [reg, controllers](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
+  dialogs.addEditWidget = [services = home::dashboardWidgetServicesFrom(registry), controllers](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
                                 std::optional<qint64> lane, std::optional<qint64> section,
                                 std::function<void(const ui::VadavuvWidgetSpecV2&)> save) {
     const auto toInt = [](std::optional<qint64> v) { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
-    if (auto saved = home::AddEditWidgetDialog::showModal(context, *reg, *controllers, std::move(initial), toInt(lane), toInt(section));
+    if (auto saved = home::AddEditWidgetDialog::showModal(context, services, *controllers, std::move(initial), toInt(lane), toInt(section));
         saved && save) {
       save(*saved);
     }
@@ -357,9 +357,10 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
       return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
     };
-    side.confirm = [reg, controllers = dashboardWidgetControllers(registry)](QWidget* context, bool exists,
+    side.confirm = [services = home::dashboardWidgetServicesFrom(registry),
+                    controllers = dashboardWidgetControllers(registry)](QWidget* context, bool exists,
                          const ui::VadavuvWidgetSpecV2& spec) -> std::optional<home::WidgetConfirmation> {
-      const auto answer = home::WidgetCreationConfirmationDialog::show(context, *reg, *controllers, exists, spec);
+      const auto answer = home::WidgetCreationConfirmationDialog::show(context, services, *controllers, exists, spec);
       return home::WidgetConfirmation{answer.confirmed, answer.feedback};
     };
     side.widgetExists = [reg](const QString& widgetId) {
@@ -375,10 +376,9 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     if (side.chats) env.sidePanel = std::move(side);
   }
   auto bus = registry.tryFind<ui::ChartHoverBus>();
-  ServiceRegistry* reg = &registry;
-  env.tileContent = [reg, controllers = dashboardWidgetControllers(registry)](
+  env.tileContent = [services = home::dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
                         const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
-    return new home::VadavuvWidgetWidget(*reg, *controllers, spec, fullScreen, std::nullopt, parent);
+    return new home::VadavuvWidgetWidget(services, *controllers, spec, fullScreen, std::nullopt, parent);
   };
   return new home::HomePage(std::move(env));
 }

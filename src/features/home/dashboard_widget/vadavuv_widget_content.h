@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "utils/json.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
@@ -10,9 +12,6 @@
 
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui::components {
 class WidgetControllerRegistry;
 }
@@ -25,7 +24,7 @@ class VadavuvWidgetContentV2 : public QWidget {
   Q_OBJECT
 
  public:
-  VadavuvWidgetContentV2(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers,
+  VadavuvWidgetContentV2(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
                          ui::VadavuvWidgetSpecV2 spec, bool isFullScreen = false,
                          std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
 
@@ -41,7 +40,7 @@ class VadavuvWidgetContentV2 : public QWidget {
  private:
   void rebuild();
 
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
   ui::components::WidgetControllerRegistry& controllers_;
   ui::VadavuvWidgetSpecV2 spec_;
   bool isFullScreen_;

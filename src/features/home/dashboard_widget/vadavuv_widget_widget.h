@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QObject>
@@ -12,9 +14,6 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui::components {
 class AbstractVadavuvWidgetController;
 class WidgetControllerRegistry;
@@ -68,7 +67,7 @@ class VadavuvWidgetWidget : public QWidget {
   Q_OBJECT
 
  public:
-  VadavuvWidgetWidget(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers,
+  VadavuvWidgetWidget(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
                       ui::VadavuvWidgetSpecV2 widgetSpec, bool isFullScreen = false,
                       std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
   ~VadavuvWidgetWidget() override;
@@ -108,7 +107,7 @@ class VadavuvWidgetWidget : public QWidget {
   void setHovered(bool hovered);
   ui::VadavuvWidgetSpecV2 titleSource() const;
 
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
   ui::components::WidgetControllerRegistry& controllers_;
   bool isFullScreen_;
   std::optional<QString> controllerTag_;

@@ -7,7 +7,6 @@
 #include "common_components/query/widget_query_scope.h"
 #include "common_components/widget_editor/pending_edits.h"
 #include "common_components/controller_utils/widget_controller_registry.h"
-#include "dependency_injection/service_registry.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
@@ -68,11 +67,11 @@ QScrollArea* scrolling(QWidget* child, QWidget* parent) {
 
 }  // namespace
 
-AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
+AddEditWidgetDialog::AddEditWidgetDialog(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                          OnSave onSave, std::function<void()> onCancel, std::optional<int> laneIndex,
                                          std::optional<int> sectionIndex, bool isDialog, QWidget* parent)
     : QWidget(parent),
-      registry_(registry), controllers_(controllers),
+      services_(std::move(services)), controllers_(controllers),
       onSave_(std::move(onSave)),
       onCancel_(std::move(onCancel)),
       laneIndex_(laneIndex),
@@ -97,8 +96,7 @@ AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, ui::componen
   });
 
   if (isNewWidget_) {
-    auto uuid = registry_.tryFind<Uuid>();
-    const QString id = uuid ? uuid->v4() : Uuid().v4();
+    const QString id = services_.newId ? services_.newId() : Uuid().v4();
     current_ = newWidgetSpec(id, laneIndex_, sectionIndex_, QDateTime::currentDateTime());
     selectedView_ = current_.view();
     registerControllerForWidget(current_);
@@ -126,7 +124,7 @@ AddEditWidgetDialog::~AddEditWidgetDialog() {
   if (!finished_) releasePreviewControllers(current_.id);
 }
 
-std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers,
+std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
                                                                       std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                                                       std::optional<int> laneIndex,
                                                                       std::optional<int> sectionIndex) {
@@ -137,7 +135,7 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
   host.setWindowTitle(initialWidget ? QStringLiteral("Edit Widget") : QStringLiteral("Add Widget"));
   std::optional<ui::VadavuvWidgetSpecV2> saved;
   auto* dialog = new AddEditWidgetDialog(
-      registry, controllers, std::move(initialWidget),
+      services, controllers, std::move(initialWidget),
       [&saved, &host](const ui::VadavuvWidgetSpecV2& spec) {
         saved = spec;
         host.accept();
@@ -163,7 +161,7 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
 
 void AddEditWidgetDialog::registerControllerForWidget(const ui::VadavuvWidgetSpecV2& spec) {
   releasePreviewControllers(spec.id);
-  if (auto controller = createWidgetControllerForSpec(registry_, spec))
+  if (auto controller = createWidgetControllerForSpec(services_, spec))
     controllers_.put(controller, spec.id);
 }
 
@@ -386,7 +384,7 @@ QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth)
 }
 
 QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
-  auto factory = registry_.tryFind<WidgetAssistantChatFactory>();
+  auto factory = services_.assistantChat ? services_.assistantChat() : nullptr;
   if (!factory) {
     const auto& theme = ui::currentTheme();
     auto* text = training::styledLabel(QStringLiteral("The assistant is not available in this build."), theme.bodyMedium,
@@ -467,8 +465,8 @@ void AddEditWidgetDialog::buildLayout() {
     column->addLayout(header);
   }
 
-  manual_ = new WidgetManualEditSection(registry_, controllers_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
-  preview_ = new PreviewWidgetWrapper(registry_, controllers_);
+  manual_ = new WidgetManualEditSection(services_, controllers_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
+  preview_ = new PreviewWidgetWrapper(services_, controllers_);
   preview_->setMinimumHeight(mode_ == dashboard::LayoutMode::narrow ? 420 : 300);
   if (mode_ == dashboard::LayoutMode::narrow) preview_->setFixedHeight(420);
 

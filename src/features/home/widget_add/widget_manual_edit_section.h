@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QWidget>
@@ -10,9 +12,6 @@
 class QStackedLayout;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui::components {
 class WidgetControllerRegistry;
 }
@@ -30,7 +29,7 @@ class WidgetManualEditSection : public QWidget {
  public:
   using OnWidgetChanged = std::function<void(const ui::VadavuvWidgetSpecV2&)>;
 
-  WidgetManualEditSection(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget, OnWidgetChanged onWidgetChanged,
+  WidgetManualEditSection(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget, OnWidgetChanged onWidgetChanged,
                           QWidget* parent = nullptr);
 
   void setWidget(const ui::VadavuvWidgetSpecV2& widget);
@@ -40,7 +39,7 @@ class WidgetManualEditSection : public QWidget {
   void rebuild();
   void report(const ui::VadavuvWidgetSpecV2& spec);
 
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
   ui::components::WidgetControllerRegistry& controllers_;
   ui::VadavuvWidgetSpecV2 widget_;
   OnWidgetChanged onWidgetChanged_;
@@ -56,7 +55,7 @@ class PreviewWidgetWrapper : public QWidget {
   Q_OBJECT
 
  public:
-  PreviewWidgetWrapper(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers, QWidget* parent = nullptr);
+  PreviewWidgetWrapper(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, QWidget* parent = nullptr);
 
   void setWidget(const ui::VadavuvWidgetSpecV2& widget, const QString& controllerTag);
   bool showsLoading() const;
@@ -68,7 +67,7 @@ class PreviewWidgetWrapper : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
   ui::components::WidgetControllerRegistry& controllers_;
   QStackedLayout* stack_;
   QWidget* loading_;

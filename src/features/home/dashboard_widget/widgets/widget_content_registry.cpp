@@ -6,7 +6,7 @@
 
 namespace vadavuv::home {
 
-QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry,
+QWidget* WidgetContentRegistry::buildWidgetContent(const DashboardWidgetServices& services,
                                                   ui::components::WidgetControllerRegistry& controllers,
                                                   const ui::VadavuvWidgetSpecV2& spec,
                                                    const WidgetContentCallbacks& callbacks,
@@ -14,7 +14,7 @@ QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry,
                                                    QWidget* parent) {
   const WidgetKindRow& kind = widgetKind(spec.view());
   if (!kind.content) return new UnavailableWidgetContent(parent);
-  return kind.content(WidgetContentRequest{registry, controllers, spec, callbacks, controllerTag, isFullScreen, parent});
+  return kind.content(WidgetContentRequest{services, controllers, spec, callbacks, controllerTag, isFullScreen, parent});
 }
 
 }  // namespace vadavuv::home

@@ -9,9 +9,6 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui {
 struct VadavuvWidgetSpecV2;
 }
@@ -20,6 +17,8 @@ class WidgetControllerRegistry;
 }
 
 namespace vadavuv::home {
+
+struct DashboardWidgetServices;
 
 // Handlers a content hands its view; bound to the content that built them.
 struct WidgetContentCallbacks {
@@ -35,7 +34,7 @@ inline constexpr const char* kWidgetUnavailableText = "This widget type is not a
 // deletes a controller.
 class WidgetContentRegistry {
  public:
-  static QWidget* buildWidgetContent(ServiceRegistry& registry, ui::components::WidgetControllerRegistry& controllers,
+  static QWidget* buildWidgetContent(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry& controllers,
                                      const ui::VadavuvWidgetSpecV2& spec,
                                      const WidgetContentCallbacks& callbacks,
                                      const std::optional<QString>& controllerTag, bool isFullScreen,
