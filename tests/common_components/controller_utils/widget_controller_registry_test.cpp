@@ -73,6 +73,23 @@ TEST(WidgetControllerRegistry, LookupFailsWithoutAControllerOrForAnotherType) {
   EXPECT_NO_THROW(getWidgetController<AbstractVadavuvWidgetController>(registry, "w1"));
 }
 
+// The first controller put under a tag stays; removing closes it once, and a second removal
+// finds nothing.
+TEST(WidgetControllerRegistry, TheFirstPutStaysAndRemovingClosesIt) {
+  WidgetControllerRegistry registry;
+  Log log;
+  auto first = std::make_shared<ChartLikeController>(log, specNamed("w1", "a"));
+  auto second = std::make_shared<ChartLikeController>(log, specNamed("w1", "b"));
+  EXPECT_EQ(registry.put(first, "w1"), first);
+  EXPECT_EQ(registry.put(second, "w1"), first);
+  EXPECT_EQ(registry.find("w1"), first);
+  EXPECT_EQ(registry.find("w2"), nullptr);
+  EXPECT_TRUE(registry.remove("w1"));
+  EXPECT_FALSE(registry.remove("w1"));
+  EXPECT_FALSE(registry.contains("w1"));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"chart init", "chart close"}));
+}
+
 TEST(WidgetController, UpdateStoresTheDocumentTellsObserversThenFetches) {
   Log log;
   ChartLikeController controller(log, specNamed("w1", "old"));
