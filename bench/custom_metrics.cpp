@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   services.engine = engine;
   services.runQueriesAsync = false;
   services.savedViews = std::make_shared<metrics::FileSavedViewsRepository>(dir.path());
-  auto controller = std::make_shared<metrics::MetricsPageController>(registry, services);
+  auto controller = std::make_shared<metrics::MetricsPageController>(services);
   registry.put(controller);
   const ui::VadavuvTimeRange yearRange{year.start, year.end, ui::VadavuvTimeRangeQuickSelection::custom};
   controller->globalTimeRange.set(yearRange);

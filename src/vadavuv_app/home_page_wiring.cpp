@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
 #include "navigation/commands/global_command_service.h"
 #include "core/metric_availability.h"
 #include "core/vadavuv_metric_query.h"
@@ -19,6 +20,7 @@
 #include "features/home/assistant/dashboard_chat_engine.h"
 #include "features/home/assistant/widget_assistant.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/export/export_dialogs.h"
 #include "features/home/import/import_dashboard_dialog.h"
@@ -39,6 +41,13 @@
 
 namespace vadavuv::app {
 namespace {
+
+// The dashboards' widget controllers: one keeper for the run, so a rebuilt page or a reopened
+// editor finds the controllers (and their data) of the widgets it shows.
+std::shared_ptr<ui::components::WidgetControllerRegistry> dashboardWidgetControllers(ServiceRegistry& registry) {
+  if (auto found = registry.tryFind<ui::components::WidgetControllerRegistry>()) return found;
+  return registry.put(std::make_shared<ui::components::WidgetControllerRegistry>());
+}
 
 // Ctrl+R on the home page: synchronise, then reload every widget.
 class HomeDashboardRefresh : public navigation::DashboardRefreshTarget {
@@ -95,12 +104,12 @@ void fillDashboardDialogs(home::HomePageDialogs& dialogs, ServiceRegistry& regis
   dialogs.exportWidget = [](QWidget* context, const ui::VadavuvWidgetSpecV2& spec) {
     home::ExportWidgetDialog::show(context, spec);
   };
-  ServiceRegistry* reg = &registry;
-  dialogs.addEditWidget = [reg](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
+  auto controllers = dashboardWidgetControllers(registry);
+  dialogs.addEditWidget = [services = home::dashboardWidgetServicesFrom(registry), controllers](QWidget* context, std::optional<ui::VadavuvWidgetSpecV2> initial,
                                 std::optional<qint64> lane, std::optional<qint64> section,
                                 std::function<void(const ui::VadavuvWidgetSpecV2&)> save) {
     const auto toInt = [](std::optional<qint64> v) { return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt; };
-    if (auto saved = home::AddEditWidgetDialog::showModal(context, *reg, std::move(initial), toInt(lane), toInt(section));
+    if (auto saved = home::AddEditWidgetDialog::showModal(context, services, *controllers, std::move(initial), toInt(lane), toInt(section));
         saved && save) {
       save(*saved);
     }
@@ -208,8 +217,8 @@ void registerHomePageServices(ServiceRegistry& registry) {
       services.saveDashboard = reg->tryFind<dashboard::SaveDashboardUseCase>();
       services.updateDashboard = reg->tryFind<dashboard::UpdateDashboardUseCase>();
       services.deleteDashboard = reg->tryFind<dashboard::DeleteDashboardUseCase>();
-      services.widgetController = [reg](const QString& id) {
-        return reg->tryFind<ui::components::AbstractVadavuvWidgetController>(id);
+      services.widgetController = [controllers = dashboardWidgetControllers(*reg)](const QString& id) {
+        return controllers->find(id);
       };
       services.hoverBus = reg->tryFind<ui::ChartHoverBus>();
       services.windowWidth = []() -> std::optional<double> {
@@ -348,9 +357,10 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
       return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
     };
-    side.confirm = [reg](QWidget* context, bool exists,
+    side.confirm = [services = home::dashboardWidgetServicesFrom(registry),
+                    controllers = dashboardWidgetControllers(registry)](QWidget* context, bool exists,
                          const ui::VadavuvWidgetSpecV2& spec) -> std::optional<home::WidgetConfirmation> {
-      const auto answer = home::WidgetCreationConfirmationDialog::show(context, *reg, exists, spec);
+      const auto answer = home::WidgetCreationConfirmationDialog::show(context, services, *controllers, exists, spec);
       return home::WidgetConfirmation{answer.confirmed, answer.feedback};
     };
     side.widgetExists = [reg](const QString& widgetId) {
@@ -366,9 +376,9 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
     if (side.chats) env.sidePanel = std::move(side);
   }
   auto bus = registry.tryFind<ui::ChartHoverBus>();
-  ServiceRegistry* reg = &registry;
-  env.tileContent = [reg](const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
-    return new home::VadavuvWidgetWidget(*reg, spec, fullScreen, std::nullopt, parent);
+  env.tileContent = [services = home::dashboardWidgetServicesFrom(registry), controllers = dashboardWidgetControllers(registry)](
+                        const ui::VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
+    return new home::VadavuvWidgetWidget(services, *controllers, spec, fullScreen, std::nullopt, parent);
   };
   return new home::HomePage(std::move(env));
 }

@@ -21,6 +21,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/activity/data/activity_summary_rows.h"
+#include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/dashboard/dashboard_registrations.h"
@@ -324,6 +325,8 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerNotificationController(registry);
   registerChartHoverBus(registry);
   registerSleepCharts(registry);
+  // The activity details pages share one controller per day and provider for the run.
+  registry.put(std::make_shared<activity::ActivityDetailsControllers>());
   registerSettingsRepository(registry);
   const QString settingsDirectory = resolveDirectories();
   dashboard::registerDashboardServices(registry, settingsDirectory);

@@ -109,7 +109,7 @@ std::shared_ptr<metrics::MetricsPageController> registerMetricsPageController(
     ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine) {
   if (auto controller = registry.tryFind<metrics::MetricsPageController>()) return controller;
   auto controller = registry.put(
-      std::make_shared<metrics::MetricsPageController>(registry, metricsPageServicesFrom(registry, engine)));
+      std::make_shared<metrics::MetricsPageController>(metricsPageServicesFrom(registry, engine)));
   controller->setGraphs({
       metricsDailyGraph(metrics::MetricsExplorerPage::kDistanceChartTag, 0, "training.distance", "Distance",
                         ui::GraphType::bar, 0xFF2196F3),
@@ -285,7 +285,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   auto coordinator = registry.tryFind<GlobalMenuActionCoordinator>();
   if (!coordinator) {
     coordinator = registry.put(std::make_shared<GlobalMenuActionCoordinator>(
-        registry, [] { training::manualImportTrainingSession(); }, navigatorContext));
+        [] { training::manualImportTrainingSession(); }, navigatorContext));
   }
   coordinator->setAccountExportImporter([&registry] {
     registerIntegrationServices(registry);
@@ -327,6 +327,9 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   if (!registry.isRegistered<navigation::CommandPaletteLauncher>()) {
     registry.put<navigation::CommandPaletteLauncher>(std::make_shared<PaletteLauncher>());
   }
+  // The coordinator and the navigation controller reach each other; both exist now.
+  coordinator->setNavigationController(controller);
+  coordinator->setCommandPalette(registry.find<navigation::CommandPaletteLauncher>());
   if (!registry.isRegistered<ui::components::CommandPageNavigator>()) {
     registry.put<ui::components::CommandPageNavigator>(std::make_shared<NavigationCommandPages>(controller));
   }

@@ -29,8 +29,9 @@ struct MenuFixture {
     controller = registry.put(std::make_shared<MainNavigationController>());
     palette = std::make_shared<RecordingPalette>();
     registry.put<CommandPaletteLauncher>(palette);
-    coordinator = std::make_shared<GlobalMenuActionCoordinator>(
-        registry, [this] { ++imports; }, [this] { return &host; });
+    coordinator = std::make_shared<GlobalMenuActionCoordinator>([this] { ++imports; }, [this] { return &host; });
+    coordinator->setNavigationController(controller);
+    coordinator->setCommandPalette(palette);
   }
   QAction* action(const QString& menu, const QString& label) const {
     for (QAction* top : bar->menuBar()->actions()) {
@@ -129,8 +130,7 @@ TEST(MacOSPlatformMenuBar, ItemsRunTheCoordinatorOperations) {
 }
 
 TEST(GlobalMenuActionCoordinator, OperationsWithoutTheirServicesDoNothing) {
-  ServiceRegistry empty;
-  GlobalMenuActionCoordinator coordinator(empty, {}, [] { return nullptr; });
+  GlobalMenuActionCoordinator coordinator({}, [] { return nullptr; });
   EXPECT_NO_THROW(coordinator.openSettings());
   EXPECT_NO_THROW(coordinator.refreshDashboard());
   EXPECT_NO_THROW(coordinator.openCommandPalette());

@@ -51,14 +51,14 @@ QString clockGraphViewModeLabel(ui::ClockGraphViewMode mode) {
 }
 
 ClockGraphEditor::ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spec, OnWidgetChanged onChanged,
-                                   ServiceRegistry& registry,
+                                   WidgetControllerRegistry& controllers,
                                    std::function<std::shared_ptr<ClockGraphWithQueryController>()> createController,
                                    QWidget* parent)
     : WidgetEditorFrame(true, parent),
       widgetId_(std::move(widgetId)),
       spec_(std::move(spec)),
       onChanged_(std::move(onChanged)) {
-  controller_ = getOrCreateWidgetController<ClockGraphWithQueryController>(registry, widgetId_, createController);
+  controller_ = getOrCreateWidgetController<ClockGraphWithQueryController>(controllers, widgetId_, createController);
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = scope.filters;
   timeRange_ = scope.timeRange;

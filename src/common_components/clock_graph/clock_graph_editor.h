@@ -5,8 +5,8 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 namespace vadavuv::ui {
 class VadavuvDropdownButton;
@@ -34,7 +34,7 @@ class ClockGraphEditor : public WidgetEditorFrame {
 
  public:
   // The controller under `widgetId`, made with `createController` when there is none.
-  ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spec, OnWidgetChanged onChanged, ServiceRegistry& registry,
+  ClockGraphEditor(QString widgetId, ui::VadavuvWidgetSpecV2 spec, OnWidgetChanged onChanged, WidgetControllerRegistry& controllers,
                    std::function<std::shared_ptr<ClockGraphWithQueryController>()> createController,
                    QWidget* parent = nullptr);
   ~ClockGraphEditor() override;

@@ -37,12 +37,12 @@ std::vector<ui::VadavuvQuerableMetric> domainMetrics(db::DomainType domain) {
 }  // namespace
 
 DataTableWidgetEditor::DataTableWidgetEditor(ui::VadavuvWidgetSpecV2 spec, db::DomainType domain,
-                                             OnWidgetChanged onChanged, ServiceRegistry& registry, QWidget* parent)
+                                             OnWidgetChanged onChanged, WidgetControllerRegistry& controllers, QWidget* parent)
     : WidgetEditorFrame(true, parent),
       spec_(std::move(spec)),
       domain_(domain),
       onChanged_(std::move(onChanged)),
-      registry_(registry) {
+      controllers_(controllers) {
   const WidgetQueryScope scope = resolveWidgetQueryScope(spec_);
   filters_ = scope.filters;
   timeRange_ = scope.timeRange;
@@ -135,7 +135,7 @@ void DataTableWidgetEditor::setSpec(const ui::VadavuvWidgetSpecV2& spec) {
 void DataTableWidgetEditor::resyncFromController() {
   std::shared_ptr<DataTableWithDataQueryController> controller;
   try {
-    controller = getWidgetController<DataTableWithDataQueryController>(registry_, spec_.id);
+    controller = getWidgetController<DataTableWithDataQueryController>(controllers_, spec_.id);
   } catch (const std::exception& e) {
     getLogger().debug(QStringLiteral("No table controller for the editor"), QString::fromUtf8(e.what()));
     return;

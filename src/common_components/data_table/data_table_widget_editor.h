@@ -5,8 +5,8 @@
 #include "widget_spec/vadavuv_filter.h"
 #include "data/domain_type/domain_type.h"
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 namespace vadavuv::ui {
 class VadavuvCheckbox;
@@ -35,7 +35,7 @@ class DataTableWidgetEditor : public WidgetEditorFrame {
 
  public:
   DataTableWidgetEditor(ui::VadavuvWidgetSpecV2 spec, db::DomainType domain, OnWidgetChanged onChanged,
-                        ServiceRegistry& registry, QWidget* parent = nullptr);
+                        WidgetControllerRegistry& controllers, QWidget* parent = nullptr);
 
   void setSpec(const ui::VadavuvWidgetSpecV2& spec);
   const ui::VadavuvWidgetSpecV2& spec() const { return spec_; }
@@ -66,7 +66,7 @@ class DataTableWidgetEditor : public WidgetEditorFrame {
   ui::VadavuvWidgetSpecV2 spec_;
   db::DomainType domain_;
   OnWidgetChanged onChanged_;
-  ServiceRegistry& registry_;
+  WidgetControllerRegistry& controllers_;
   std::vector<ui::VadavuvFilter> filters_;
   DataTableConfiguration configuration_;
   ui::VadavuvTimeRange timeRange_;

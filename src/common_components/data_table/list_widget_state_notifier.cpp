@@ -30,10 +30,10 @@ bool tagIdsEqual(const std::vector<core::QueryTag>& a, const std::vector<core::Q
   return true;
 }
 
-ListWidgetStateNotifier::ListWidgetStateNotifier(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+ListWidgetStateNotifier::ListWidgetStateNotifier(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec,
                                                  QObject* parent)
     : WidgetStateNotifier(spec, parent),
-      controller_(getWidgetController<DataTableWithDataQueryController>(registry, spec.id)) {
+      controller_(getWidgetController<DataTableWithDataQueryController>(controllers, spec.id)) {
   auto& c = *controller_;
   mirror(c.isLoading, isLoading_);
   mirror(c.rows, rows_, tableRowsEqual);

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::ui::components {
@@ -16,7 +16,7 @@ class ListWidgetStateNotifier : public WidgetStateNotifier {
   Q_OBJECT
 
  public:
-  ListWidgetStateNotifier(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, QObject* parent = nullptr);
+  ListWidgetStateNotifier(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec, QObject* parent = nullptr);
 
   bool isLoading() const { return isLoading_; }
   const std::vector<Json>& rows() const { return rows_; }

@@ -4,9 +4,9 @@
 
 namespace vadavuv::ui::components {
 
-GraphWidgetStateNotifier::GraphWidgetStateNotifier(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+GraphWidgetStateNotifier::GraphWidgetStateNotifier(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec,
                                                    const QString& tag, QObject* parent)
-    : WidgetStateNotifier(spec, parent), controller_(getWidgetController<GraphWithDataQueryController>(registry, tag)) {
+    : WidgetStateNotifier(spec, parent), controller_(getWidgetController<GraphWithDataQueryController>(controllers, tag)) {
   auto& c = *controller_;
   mirror(c.isLoading, isLoading_);
   mirror(c.hasData, hasData_);

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::ui::components {
@@ -17,7 +17,7 @@ class GraphWidgetStateNotifier : public WidgetStateNotifier {
   Q_OBJECT
 
  public:
-  GraphWidgetStateNotifier(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString& tag,
+  GraphWidgetStateNotifier(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec, const QString& tag,
                            QObject* parent = nullptr);
 
   bool isLoading() const { return isLoading_; }

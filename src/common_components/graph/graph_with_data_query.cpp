@@ -55,7 +55,7 @@ std::optional<ui::CorrelationDisplayData> correlationDisplayDataFrom(const Json&
   return out;
 }
 
-GraphWithDataQuery::GraphWithDataQuery(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+GraphWithDataQuery::GraphWithDataQuery(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec,
                                        const QString& tag, ui::ChartHoverBus* hoverBus, QWidget* parent)
     : QWidget(parent) {
   const NoticedPages frame = layOutNoticeOverPages(this, QStringLiteral("graphNotice"));
@@ -81,7 +81,7 @@ GraphWithDataQuery::GraphWithDataQuery(ServiceRegistry& registry, const ui::Vada
   stack_->addWidget(graph_);
 
   try {
-    notifier_ = std::make_unique<GraphWidgetStateNotifier>(registry, spec, tag);
+    notifier_ = std::make_unique<GraphWidgetStateNotifier>(controllers, spec, tag);
   } catch (const std::exception&) {
     state_ = State::unavailable;
     message_->setText(QStringLiteral("Graph state unavailable."));

@@ -12,8 +12,8 @@
 class QLabel;
 class QStackedLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 namespace vadavuv::ui {
 class ChartHoverBus;
@@ -38,7 +38,7 @@ class GraphWithDataQuery : public QWidget {
   Q_OBJECT
 
  public:
-  GraphWithDataQuery(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString& tag,
+  GraphWithDataQuery(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec, const QString& tag,
                      ui::ChartHoverBus* hoverBus = nullptr, QWidget* parent = nullptr);
   ~GraphWithDataQuery() override;
 

@@ -9,10 +9,10 @@ namespace {
 bool sameNumber(double a, double b) { return a == b; }
 }  // namespace
 
-ProgressBarWidgetStateNotifier::ProgressBarWidgetStateNotifier(ServiceRegistry& registry,
+ProgressBarWidgetStateNotifier::ProgressBarWidgetStateNotifier(WidgetControllerRegistry& controllers,
                                                                const ui::VadavuvWidgetSpecV2& spec, QObject* parent)
     : WidgetStateNotifier(spec, parent),
-      controller_(getWidgetController<ProgressBarController>(registry, spec.id)) {
+      controller_(getWidgetController<ProgressBarController>(controllers, spec.id)) {
   auto& c = *controller_;
   mirror(c.isLoading, isLoading_);
   mirror(c.hasError, hasError_);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::ui::components {
@@ -18,7 +18,7 @@ class ProgressBarWidgetStateNotifier : public WidgetStateNotifier {
   Q_OBJECT
 
  public:
-  ProgressBarWidgetStateNotifier(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+  ProgressBarWidgetStateNotifier(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec,
                                  QObject* parent = nullptr);
 
   bool isLoading() const { return isLoading_; }

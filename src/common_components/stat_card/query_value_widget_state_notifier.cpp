@@ -4,10 +4,10 @@
 
 namespace vadavuv::ui::components {
 
-QueryValueWidgetStateNotifier::QueryValueWidgetStateNotifier(ServiceRegistry& registry,
+QueryValueWidgetStateNotifier::QueryValueWidgetStateNotifier(WidgetControllerRegistry& controllers,
                                                              const ui::VadavuvWidgetSpecV2& spec, QObject* parent)
     : WidgetStateNotifier(spec, parent),
-      controller_(getWidgetController<TextQueryWidgetController>(registry, spec.id)) {
+      controller_(getWidgetController<TextQueryWidgetController>(controllers, spec.id)) {
   auto& c = *controller_;
   mirror(c.isLoading, isLoading_);
   mirror(c.hasError, hasError_);

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::ui::components {
@@ -17,7 +17,7 @@ class QueryValueWidgetStateNotifier : public WidgetStateNotifier {
   Q_OBJECT
 
  public:
-  QueryValueWidgetStateNotifier(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+  QueryValueWidgetStateNotifier(WidgetControllerRegistry& controllers, const ui::VadavuvWidgetSpecV2& spec,
                                 QObject* parent = nullptr);
 
   bool isLoading() const { return isLoading_; }

@@ -10,9 +10,8 @@
 
 namespace vadavuv::navigation {
 
-GlobalMenuActionCoordinator::GlobalMenuActionCoordinator(ServiceRegistry& registry, Importer importer,
-                                                         ContextProvider context, QObject* parent)
-    : QObject(parent), registry_(registry), importer_(std::move(importer)), context_(std::move(context)) {}
+GlobalMenuActionCoordinator::GlobalMenuActionCoordinator(Importer importer, ContextProvider context, QObject* parent)
+    : QObject(parent), importer_(std::move(importer)), context_(std::move(context)) {}
 
 std::shared_ptr<GlobalMenuActionCoordinator> GlobalMenuActionCoordinator::to() {
   return ServiceRegistry::instance().tryFind<GlobalMenuActionCoordinator>();
@@ -30,17 +29,17 @@ void GlobalMenuActionCoordinator::importAccountExport() {
 }
 
 void GlobalMenuActionCoordinator::openSettings() {
-  if (auto controller = registry_.tryFind<MainNavigationController>()) controller->handleScreenChanged(kGeneralSettingsPage);
+  if (auto controller = navigation_.lock()) controller->handleScreenChanged(kGeneralSettingsPage);
 }
 
 void GlobalMenuActionCoordinator::openCommandPalette() {
   QPointer<QWidget> context = context_ ? context_() : nullptr;
   if (!context) return;
-  if (auto palette = registry_.tryFind<CommandPaletteLauncher>()) palette->showCommandDialog(context);
+  if (palette_) palette_->showCommandDialog(context);
 }
 
 void GlobalMenuActionCoordinator::refreshDashboard() {
-  if (auto controller = registry_.tryFind<MainNavigationController>()) controller->runDashboardRefreshAction();
+  if (auto controller = navigation_.lock()) controller->runDashboardRefreshAction();
 }
 
 void GlobalMenuActionCoordinator::openHelpPlaceholder() {

@@ -18,6 +18,8 @@ class CommandPaletteLauncher {
   virtual void showCommandDialog(QWidget* context) = 0;
 };
 
+class MainNavigationController;
+
 // The operations behind the application menu's own items and the Ctrl+Shift+P and Ctrl+R hot
 // keys, so a menu item and its hot key run the same code. None reports an error; one whose
 // controller or context is missing does nothing.
@@ -28,10 +30,10 @@ class GlobalMenuActionCoordinator : public QObject, public ServiceLifecycle {
   using Importer = std::function<void()>;
   using ContextProvider = std::function<QWidget*()>;
 
-  // `registry` is where the navigation controller and the palette are found; the importer is
-  // the training-file import; the context is the navigator's.
-  GlobalMenuActionCoordinator(ServiceRegistry& registry, Importer importer, ContextProvider context,
-                              QObject* parent = nullptr);
+  // The importer is the training-file import; the context is the navigator's. The navigation
+  // controller and the palette come later (the navigation controller is made after this one and
+  // reaches it back), each through its setter.
+  GlobalMenuActionCoordinator(Importer importer, ContextProvider context, QObject* parent = nullptr);
 
   // The registered coordinator; null when none is.
   static std::shared_ptr<GlobalMenuActionCoordinator> to();
@@ -41,13 +43,19 @@ class GlobalMenuActionCoordinator : public QObject, public ServiceLifecycle {
   // Opens the account-export import (Garmin or Polar) on the next event-loop turn.
   void importAccountExport();
   void setAccountExportImporter(Importer importer) { accountExportImporter_ = std::move(importer); }
+  // Held weakly: the navigation controller outlives no one on account of this.
+  void setNavigationController(std::weak_ptr<MainNavigationController> controller) {
+    navigation_ = std::move(controller);
+  }
+  void setCommandPalette(std::shared_ptr<CommandPaletteLauncher> palette) { palette_ = std::move(palette); }
   void openSettings();
   void openCommandPalette();
   void refreshDashboard();
   void openHelpPlaceholder();
 
  private:
-  ServiceRegistry& registry_;
+  std::weak_ptr<MainNavigationController> navigation_;
+  std::shared_ptr<CommandPaletteLauncher> palette_;
   Importer importer_;
   Importer accountExportImporter_;
   ContextProvider context_;

@@ -38,7 +38,7 @@ ui::VadavuvWidgetSpecV2 specNamed(const QString& id, const QString& title) {
 }
 
 TEST(WidgetControllerRegistry, SameTypeIsReusedAndAnotherTypeReplacesTheOld) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   Log log;
   int created = 0;
   auto makeChart = [&] {
@@ -64,13 +64,30 @@ TEST(WidgetControllerRegistry, SameTypeIsReusedAndAnotherTypeReplacesTheOld) {
 }
 
 TEST(WidgetControllerRegistry, LookupFailsWithoutAControllerOrForAnotherType) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   Log log;
   EXPECT_THROW(getWidgetController<ChartLikeController>(registry, "w1"), ServiceNotFoundError);
   getOrCreateWidgetController<ChartLikeController>(
       registry, "w1", [&] { return std::make_shared<ChartLikeController>(log, specNamed("w1", "a")); });
   EXPECT_THROW(getWidgetController<TableLikeController>(registry, "w1"), WidgetControllerTypeError);
   EXPECT_NO_THROW(getWidgetController<AbstractVadavuvWidgetController>(registry, "w1"));
+}
+
+// The first controller put under a tag stays; removing closes it once, and a second removal
+// finds nothing.
+TEST(WidgetControllerRegistry, TheFirstPutStaysAndRemovingClosesIt) {
+  WidgetControllerRegistry registry;
+  Log log;
+  auto first = std::make_shared<ChartLikeController>(log, specNamed("w1", "a"));
+  auto second = std::make_shared<ChartLikeController>(log, specNamed("w1", "b"));
+  EXPECT_EQ(registry.put(first, "w1"), first);
+  EXPECT_EQ(registry.put(second, "w1"), first);
+  EXPECT_EQ(registry.find("w1"), first);
+  EXPECT_EQ(registry.find("w2"), nullptr);
+  EXPECT_TRUE(registry.remove("w1"));
+  EXPECT_FALSE(registry.remove("w1"));
+  EXPECT_FALSE(registry.contains("w1"));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"chart init", "chart close"}));
 }
 
 TEST(WidgetController, UpdateStoresTheDocumentTellsObserversThenFetches) {

@@ -313,7 +313,7 @@ TEST_F(GraphControllerTest, SeriesOfTheSameInputsComeOutAsTheyWouldAlone) {
 }
 
 TEST_F(GraphControllerTest, AFetchWhileOneRunsIsSkippedAndTheNotifierFollows) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   const auto spec = chartSpec({{"d", "training.distance"}, {"t", "training.duration"}}, march);
   auto c = getOrCreateWidgetController<GraphWithDataQueryController>(
       registry, spec.id, [&] { return controller(spec, /*async=*/true); });

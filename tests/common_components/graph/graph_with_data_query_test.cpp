@@ -94,7 +94,7 @@ class GraphWithDataQueryTest : public ::testing::Test {
                   chart->plotArea().center().y());
   }
 
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   std::shared_ptr<DailyReader> reader;
   std::shared_ptr<core::VadavuvMetricQuery> engine;
 };

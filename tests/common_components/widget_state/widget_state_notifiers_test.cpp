@@ -41,7 +41,7 @@ class StatController : public TextQueryWidgetController {
 };
 
 template <class T>
-std::shared_ptr<T> registerController(ServiceRegistry& registry, const QString& id) {
+std::shared_ptr<T> registerController(WidgetControllerRegistry& registry, const QString& id) {
   return getOrCreateWidgetController<T>(registry, id, [&] { return std::make_shared<T>(specWithId(id)); });
 }
 
@@ -53,7 +53,7 @@ core::QueryTag tag(const QString& id, const QString& color) {
 }
 
 TEST(ListWidgetStateNotifier, NotifiesOnlyForRealChanges) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   auto controller = registerController<TableController>(registry, "table");
   controller->rows.set({Json{{"a", 1}, {"b", 2}}, Json{{"a", 3}, {"b", 4}}});
   controller->columns.set({"a", "b"});
@@ -110,7 +110,7 @@ TEST(ListWidgetStateNotifier, NotifiesOnlyForRealChanges) {
 }
 
 TEST(ProgressBarWidgetStateNotifier, NotANumberAlwaysNotifiesAndBarDataNeedsAMetric) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   auto controller = registerController<ProgressController>(registry, "bar");
   ProgressBarWidgetStateNotifier notifier(registry, specWithId("bar"));
   SignalCount changes(&notifier, &ProgressBarWidgetStateNotifier::changed);
@@ -138,7 +138,7 @@ TEST(ProgressBarWidgetStateNotifier, NotANumberAlwaysNotifiesAndBarDataNeedsAMet
 }
 
 TEST(WidgetStateNotifier, AfterDisposeNobodyIsToldAndTheControllerStays) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   auto controller = registerController<StatController>(registry, "stat");
   auto notifier = std::make_unique<QueryValueWidgetStateNotifier>(registry, specWithId("stat"));
   SignalCount changes(notifier.get(), &QueryValueWidgetStateNotifier::changed);
@@ -159,7 +159,7 @@ TEST(WidgetStateNotifier, AfterDisposeNobodyIsToldAndTheControllerStays) {
 }
 
 TEST(WidgetStateNotifier, ConstructionNeedsAControllerOfItsKind) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   EXPECT_THROW(ListWidgetStateNotifier(registry, specWithId("missing")), ServiceNotFoundError);
   registerController<StatController>(registry, "stat");
   EXPECT_THROW(ProgressBarWidgetStateNotifier(registry, specWithId("stat")), WidgetControllerTypeError);

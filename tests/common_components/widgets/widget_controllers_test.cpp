@@ -336,11 +336,11 @@ TEST(NoteWidgetController, TakesTheTextFromTheDocument) {
 namespace vadavuv::ui::components {
 namespace {
 
-// The application's path: registered through the registry (onInit updates once the loop turns),
+// The application's path: registered in the widget controllers (onInit updates once the loop turns),
 // the query on the pool, the answer back on this thread.
 TEST(WidgetControllersOnThePool, RegisteredControllersFetchOnceTheLoopTurns) {
   auto e = makeEngine("training", trainingRecords());
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   ProgressBarPresentation p;
   p.target = 100;
   const WidgetQueryOptions async{true, kInPlace.now};

@@ -103,7 +103,7 @@ TEST(WidgetEditors, ScopeChangesReachBothLevels) {
   spec.data = q;
   const std::vector<VadavuvFilter> cycling{sportIs("cycling")};
   const auto range = customRange(localTime(2024, 2, 1), localTime(2024, 2, 29));
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
 
   std::vector<std::function<void(Dialog&)>> editors = {
       [&](Dialog& d) {
@@ -185,7 +185,7 @@ TEST(DataTableWidgetEditor, LockedDateColumnAndLocalConfiguration) {
   t.columns = {"duration"};
   t.maxItems = 10;
   auto spec = testing::querySpec("preview_w1", "", t, QString("sleep"));
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   DataTableWidgetEditor editor(spec, db::DomainType::sleep, dialog.callback(), registry);
   EXPECT_EQ(editor.sectionTitles(),
             (QStringList{"Filters", "Time Range", "Order and Sort", "Columns", "Display Options"}));
@@ -206,7 +206,7 @@ TEST(DataTableWidgetEditor, LockedDateColumnAndLocalConfiguration) {
 }
 
 TEST(DataTableWidgetEditor, TakesItsStateFromThePreviewController) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   TablePresentation t;
   t.columns = {"distance"};
   auto spec = testing::querySpec("preview_w1", "", t);
@@ -235,7 +235,7 @@ TEST(DataTableWidgetEditor, TakesItsStateFromThePreviewController) {
 }
 
 TEST(ClockGraphEditor, IntegrationViewAndDisplayModes) {
-  ServiceRegistry registry;
+  WidgetControllerRegistry registry;
   Dialog dialog;
   auto spec = emptyWidget(ClockGraphPresentation{});
   ClockGraphEditor* editor = nullptr;
@@ -246,7 +246,7 @@ TEST(ClockGraphEditor, IntegrationViewAndDisplayModes) {
   ClockGraphEditor e(spec.id, spec, onChanged, registry,
                      [&] { return std::make_shared<ClockGraphWithQueryController>(spec); });
   editor = &e;
-  EXPECT_TRUE(registry.isRegistered<AbstractVadavuvWidgetController>(spec.id));
+  EXPECT_TRUE(registry.contains(spec.id));
   EXPECT_EQ(e.integrationLabels(), QStringList{"All"});
   // No view mode in the document: the dropdown shows start and end while the document keeps none.
   EXPECT_EQ(e.viewModeDropdown()->shownText(), "Sleep Start & End Times");

@@ -11,6 +11,8 @@
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/home_page.h"
 #include "features/home/home_page_dialogs.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
@@ -83,7 +85,7 @@ class HomePageTest : public ::testing::Test {
     HomePageEnvironment env;
     env.controller = controller;
     env.tileContent = [this](const VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
-      if (contentRegistry) return new VadavuvWidgetWidget(*contentRegistry, spec, fullScreen, std::nullopt, parent);
+      if (contentRegistry) return new VadavuvWidgetWidget(dashboardWidgetServicesFrom(*contentRegistry), contentControllers, spec, fullScreen, std::nullopt, parent);
       auto* label = new QLabel(spec.title, parent);
       label->setObjectName("content_" + spec.id);
       return label;
@@ -136,6 +138,7 @@ class HomePageTest : public ::testing::Test {
   bool withSidePanel = false;
   // When set, tiles show their real content, built from these services as the app's are.
   ServiceRegistry* contentRegistry = nullptr;
+  ui::components::WidgetControllerRegistry contentControllers;
   std::function<bool()> hasSleepData;
   std::function<void(std::function<void(std::optional<QString>)>)> syncIntegrations;
   std::vector<Json> toolArguments;

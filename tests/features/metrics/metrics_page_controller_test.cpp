@@ -74,7 +74,7 @@ class MetricsPageControllerTest : public ::testing::Test {
     services.addWidgetToDashboard = [this](const Json& widget, const QString& name) {
       added.emplace_back(widget, name);
     };
-    controller = std::make_unique<MetricsPageController>(registry, std::move(services));
+    controller = std::make_unique<MetricsPageController>(std::move(services));
   }
   void TearDown() override { controller->closeFrameControllers(); }
 
@@ -161,9 +161,9 @@ TEST_F(MetricsPageControllerTest, FiltersSeriesAndRemoval) {
   EXPECT_THROW(controller->saveVariables(QStringLiteral("missing"), {}), std::logic_error);
 
   auto frame = controller->frameController(QStringLiteral("g"));
-  EXPECT_TRUE(registry.isRegistered<ui::components::GraphWithControlButtonsController>(QStringLiteral("g")));
+  EXPECT_TRUE(controller->hasFrameController(QStringLiteral("g")));
   controller->removeGraph(QStringLiteral("g"));
-  EXPECT_FALSE(registry.isRegistered<ui::components::GraphWithControlButtonsController>(QStringLiteral("g")));
+  EXPECT_FALSE(controller->hasFrameController(QStringLiteral("g")));
   EXPECT_TRUE(controller->graphs().empty());
   EXPECT_FALSE(controller->graphData().count(QStringLiteral("g")));
 }

@@ -55,7 +55,7 @@ class MetricsPageViewsTest : public ::testing::Test {
     services.now = [] { return kViewsNow; };
     services.preferences = preferences;
     services.savedViews = views;
-    return std::make_unique<MetricsPageController>(registry, std::move(services));
+    return std::make_unique<MetricsPageController>(std::move(services));
   }
   void TearDown() override { ui::VadavuvDialog::setOpenHookForTesting(nullptr); }
 

@@ -11,11 +11,14 @@
 
 namespace vadavuv::home {
 
-VadavuvWidgetContentV2::VadavuvWidgetContentV2(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 spec,
+VadavuvWidgetContentV2::VadavuvWidgetContentV2(DashboardWidgetServices services,
+                                               ui::components::WidgetControllerRegistry& controllers,
+                                               ui::VadavuvWidgetSpecV2 spec,
                                                bool isFullScreen, std::optional<QString> controllerTag,
                                                QWidget* parent)
     : QWidget(parent),
-      registry_(registry),
+      services_(std::move(services)),
+      controllers_(controllers),
       spec_(std::move(spec)),
       isFullScreen_(isFullScreen),
       controllerTag_(std::move(controllerTag)) {
@@ -38,7 +41,7 @@ void VadavuvWidgetContentV2::rebuild() {
   }
   WidgetContentCallbacks callbacks;
   callbacks.onOpenDataPoint = &VadavuvWidgetContentV2::openWidgetSubDataPointInDetail;
-  content_ = WidgetContentRegistry::buildWidgetContent(registry_, spec_, callbacks, controllerTag_, isFullScreen_, this);
+  content_ = WidgetContentRegistry::buildWidgetContent(services_, controllers_, spec_, callbacks, controllerTag_, isFullScreen_, this);
   layout_->addWidget(content_);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "utils/json.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
@@ -10,8 +12,8 @@
 
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::home {
@@ -22,7 +24,8 @@ class VadavuvWidgetContentV2 : public QWidget {
   Q_OBJECT
 
  public:
-  VadavuvWidgetContentV2(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 spec, bool isFullScreen = false,
+  VadavuvWidgetContentV2(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
+                         ui::VadavuvWidgetSpecV2 spec, bool isFullScreen = false,
                          std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
 
   const ui::VadavuvWidgetSpecV2& widgetSpec() const { return spec_; }
@@ -37,7 +40,8 @@ class VadavuvWidgetContentV2 : public QWidget {
  private:
   void rebuild();
 
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
+  ui::components::WidgetControllerRegistry& controllers_;
   ui::VadavuvWidgetSpecV2 spec_;
   bool isFullScreen_;
   std::optional<QString> controllerTag_;

@@ -148,10 +148,12 @@ class VadavuvWidgetWidget::OverlayHeader : public QWidget {
   QPropertyAnimation* fade_;
 };
 
-VadavuvWidgetWidget::VadavuvWidgetWidget(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widgetSpec,
+VadavuvWidgetWidget::VadavuvWidgetWidget(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
+                                         ui::VadavuvWidgetSpecV2 widgetSpec,
                                          bool isFullScreen, std::optional<QString> controllerTag, QWidget* parent)
     : QWidget(parent),
-      registry_(registry),
+      services_(std::move(services)),
+      controllers_(controllers),
       isFullScreen_(isFullScreen),
       controllerTag_(std::move(controllerTag)),
       tileNotifier_(new WidgetTileNotifier(std::move(widgetSpec), this)) {
@@ -180,7 +182,7 @@ void VadavuvWidgetWidget::setUnboundedHeight(bool unbounded) {
 void VadavuvWidgetWidget::rebuild() {
   const ui::VadavuvWidgetSpecV2& spec = widgetSpec();
   specSubscription_.reset();
-  controller_ = getOrCreateWidgetControllerForSpec(registry_, spec, controllerTag());
+  controller_ = getOrCreateWidgetControllerForSpec(services_, controllers_, spec, controllerTag());
 
   if (body_) {
     outer_->removeWidget(body_);
@@ -195,7 +197,7 @@ void VadavuvWidgetWidget::rebuild() {
 
   if (!viewHasTileController(spec.view())) {
     // Notes, recent cards and the performance view draw their own surface.
-    content_ = new VadavuvWidgetContentV2(registry_, spec, isFullScreen_, std::nullopt, this);
+    content_ = new VadavuvWidgetContentV2(services_, controllers_, spec, isFullScreen_, std::nullopt, this);
     body_ = content_;
     outer_->addWidget(body_);
     return;
@@ -212,7 +214,7 @@ void VadavuvWidgetWidget::rebuild() {
   // The label gets its width after the tile's own resize: elide again when it does.
   title_->installEventFilter(this);
   separator_ = new Separator(column);
-  content_ = new VadavuvWidgetContentV2(registry_, spec, isFullScreen_, controllerTag_, column);
+  content_ = new VadavuvWidgetContentV2(services_, controllers_, spec, isFullScreen_, controllerTag_, column);
   layout->addWidget(title_);
   layout->addWidget(separator_);
   layout->addWidget(content_, 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QObject>
@@ -12,11 +14,9 @@
 class QLabel;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui::components {
 class AbstractVadavuvWidgetController;
+class WidgetControllerRegistry;
 class Subscription;
 class VadavuvPlatformCard;
 }
@@ -60,14 +60,15 @@ struct TileFrameMetrics {
 TileFrameMetrics tileFrameMetrics(ui::WidgetView view, std::optional<double> offeredHeight);
 
 // The tile of one dashboard widget: finds or creates the widget's controller under its tag (the
-// document's id unless given), frames the content in a card with the title the controller holds
+// document's id unless given) in `controllers`, frames the content in a card with the title the controller holds
 // and, on tiles too low for a title row, floats the title over the content while hovered.
 // Views without a controller are shown bare. Controllers are never deleted here.
 class VadavuvWidgetWidget : public QWidget {
   Q_OBJECT
 
  public:
-  VadavuvWidgetWidget(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widgetSpec, bool isFullScreen = false,
+  VadavuvWidgetWidget(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
+                      ui::VadavuvWidgetSpecV2 widgetSpec, bool isFullScreen = false,
                       std::optional<QString> controllerTag = std::nullopt, QWidget* parent = nullptr);
   ~VadavuvWidgetWidget() override;
 
@@ -106,7 +107,8 @@ class VadavuvWidgetWidget : public QWidget {
   void setHovered(bool hovered);
   ui::VadavuvWidgetSpecV2 titleSource() const;
 
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
+  ui::components::WidgetControllerRegistry& controllers_;
   bool isFullScreen_;
   std::optional<QString> controllerTag_;
   bool unbounded_ = false;

@@ -25,22 +25,24 @@ bool viewNeedsPreviewController(WidgetView view) {
   return kind.tileController || kind.controller != nullptr;
 }
 
-WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
-                                                      const QString& tag) {
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(const DashboardWidgetServices& services,
+                                                      ui::components::WidgetControllerRegistry& controllers,
+                                                      const ui::VadavuvWidgetSpecV2& spec, const QString& tag) {
   const WidgetKindRow& kind = widgetKind(spec.view());
   if (!kind.tileController || !kind.controller) return nullptr;
-  return kind.controller(registry, spec, &tag);
+  return kind.controller(services, &controllers, spec, &tag);
 }
 
-bool canMakeWidgetController(ServiceRegistry& registry, WidgetView view) {
+bool canMakeWidgetController(const DashboardWidgetServices& services, WidgetView view) {
   const WidgetKindRow& kind = widgetKind(view);
-  return kind.canMakeController && kind.canMakeController(registry);
+  return kind.canMakeController && kind.canMakeController(services);
 }
 
-WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec) {
+WidgetControllerPtr createWidgetControllerForSpec(const DashboardWidgetServices& services,
+                                                  const ui::VadavuvWidgetSpecV2& spec) {
   const WidgetKindRow& kind = widgetKind(spec.view());
   if (!kind.controller) return nullptr;
-  return kind.controller(registry, spec, nullptr);
+  return kind.controller(services, nullptr, spec, nullptr);
 }
 
 }  // namespace vadavuv::home

@@ -7,17 +7,17 @@
 
 #include <memory>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui {
 struct VadavuvWidgetSpecV2;
 }
 namespace vadavuv::ui::components {
 class AbstractVadavuvWidgetController;
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::home {
+
+struct DashboardWidgetServices;
 
 using WidgetControllerPtr = std::shared_ptr<ui::components::AbstractVadavuvWidgetController>;
 
@@ -31,17 +31,19 @@ bool viewHasTileController(ui::WidgetView view);
 // The add/edit dialog's preview also keeps a note controller for notes and markdown.
 bool viewNeedsPreviewController(ui::WidgetView view);
 
-// The tile's lookup: the controller of the document's view registered under `tag`, created from the
-// document and the registry's services when missing (one of another class under the tag is
+// The tile's lookup: the controller of the document's view kept under `tag` in `controllers`,
+// created from the document and the services when missing (one of another class under the tag is
 // replaced). Null for views without a controller, and for views whose controller this build
 // cannot make (no such class yet, or a service it needs is not registered).
-WidgetControllerPtr getOrCreateWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
-                                                      const QString& tag);
+WidgetControllerPtr getOrCreateWidgetControllerForSpec(const DashboardWidgetServices& services,
+                                                      ui::components::WidgetControllerRegistry& controllers,
+                                                      const ui::VadavuvWidgetSpecV2& spec, const QString& tag);
 
-// Whether this build, with the registry's services, can make the view's controller.
-bool canMakeWidgetController(ServiceRegistry& registry, ui::WidgetView view);
+// Whether this build, with these services, can make the view's controller.
+bool canMakeWidgetController(const DashboardWidgetServices& services, ui::WidgetView view);
 
-// A new controller of the document's view (not registered); null as above.
-WidgetControllerPtr createWidgetControllerForSpec(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec);
+// A new controller of the document's view (kept nowhere); null as above.
+WidgetControllerPtr createWidgetControllerForSpec(const DashboardWidgetServices& services,
+                                                  const ui::VadavuvWidgetSpecV2& spec);
 
 }  // namespace vadavuv::home

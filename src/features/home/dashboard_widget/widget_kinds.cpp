@@ -23,6 +23,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
@@ -51,30 +52,39 @@ using ui::components::AbstractVadavuvWidgetController;
 
 namespace {
 
-// Controllers: made (`tag` null) or found-or-made under `tag`.
+// The provider's answer; empty when there is no provider.
+template <class Provider>
+auto kindLookUp(const Provider& provider) -> decltype(provider()) {
+  if (!provider) return {};
+  return provider();
+}
+
+// Controllers: made (`tag` null) or found-or-made under `tag` in `controllers`.
 
 template <class T, class Make>
-WidgetControllerPtr kindProvide(ServiceRegistry& registry, const QString* tag, Make make) {
-  if (!tag) return make();
-  return ui::components::getOrCreateWidgetController<T>(registry, *tag, std::function<std::shared_ptr<T>()>(make));
+WidgetControllerPtr kindProvide(ui::components::WidgetControllerRegistry* controllers, const QString* tag, Make make) {
+  if (!tag || !controllers) return make();
+  return ui::components::getOrCreateWidgetController<T>(*controllers, *tag, std::function<std::shared_ptr<T>()>(make));
 }
 
 // The controllers that query through the metric engine: (document, engine).
 template <class T>
-WidgetControllerPtr kindEngineController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindEngineController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                          const QString* tag) {
-  auto query = registry.tryFind<core::VadavuvMetricQuery>();
+  auto query = kindLookUp(services.engine);
   if (!query) return nullptr;
-  return kindProvide<T>(registry, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
+  return kindProvide<T>(controllers, tag, [&spec, query] { return std::make_shared<T>(spec, query); });
 }
 
-WidgetControllerPtr kindSessionMapController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindSessionMapController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                              const QString* tag) {
-  auto database = registry.tryFind<db::VadavuvDatabase>();
+  auto database = kindLookUp(services.database);
   if (!database) return nullptr;
-  return kindProvide<training::MultiSessionMapWithQueryController>(registry, tag, [&registry, &spec, database] {
-    auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(registry.tryFind<duck::DuckDBService>());
-    // The controller reads through a reference; the registry keeps the database alive.
+  return kindProvide<training::MultiSessionMapWithQueryController>(controllers, tag, [&services, &spec, database] {
+    auto points = std::make_shared<training::AnalyticalStoreRoutePoints>(kindLookUp(services.analyticalStore));
+    // The controller reads through a reference; the database's owner keeps it alive.
     return std::make_shared<training::MultiSessionMapWithQueryController>(spec, *database, std::move(points));
   });
 }
@@ -86,41 +96,43 @@ std::shared_ptr<ui::components::ClockGraphWithQueryController> kindMakeClockGrap
       spec, std::move(query), ui::components::WidgetQueryOptions{}, sleep::sleepClockGraphRowReader());
 }
 
-WidgetControllerPtr kindClockGraphController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindClockGraphController(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                              const QString* tag) {
-  auto query = registry.tryFind<core::VadavuvMetricQuery>();
+  auto query = kindLookUp(services.engine);
   if (!query) return nullptr;
   return kindProvide<ui::components::ClockGraphWithQueryController>(
-      registry, tag, [&spec, query] { return kindMakeClockGraphController(spec, query); });
+      controllers, tag, [&spec, query] { return kindMakeClockGraphController(spec, query); });
 }
 
-WidgetControllerPtr kindNoteController(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+WidgetControllerPtr kindNoteController(const DashboardWidgetServices&, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec,
                                        const QString* tag) {
   return kindProvide<ui::components::NoteWidgetController>(
-      registry, tag, [&spec] { return std::make_shared<ui::components::NoteWidgetController>(spec); });
+      controllers, tag, [&spec] { return std::make_shared<ui::components::NoteWidgetController>(spec); });
 }
 
-bool kindNeedsEngine(ServiceRegistry& registry) { return registry.isRegistered<core::VadavuvMetricQuery>(); }
-bool kindNeedsDatabase(ServiceRegistry& registry) { return registry.isRegistered<db::VadavuvDatabase>(); }
-bool kindNeedsNothing(ServiceRegistry&) { return true; }
+bool kindNeedsEngine(const DashboardWidgetServices& services) { return kindLookUp(services.engine) != nullptr; }
+bool kindNeedsDatabase(const DashboardWidgetServices& services) { return kindLookUp(services.database) != nullptr; }
+bool kindNeedsNothing(const DashboardWidgetServices&) { return true; }
 
 // Contents.
 
 QWidget* kindGraphContent(const WidgetContentRequest& r) {
   const QString tag = r.controllerTag.value_or(r.spec.id);
-  if (!getOrCreateWidgetControllerForSpec(r.registry, r.spec, tag)) return new UnavailableWidgetContent(r.parent);
+  if (!getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, tag)) return new UnavailableWidgetContent(r.parent);
   // The shared hover bus keeps the trackballs of every dashboard chart in step.
-  auto* graph = new ui::components::GraphWithDataQuery(r.registry, r.spec, tag,
-                                                      r.registry.tryFind<ui::ChartHoverBus>().get(), r.parent);
+  auto* graph = new ui::components::GraphWithDataQuery(r.controllers, r.spec, tag,
+                                                      kindLookUp(r.services.hoverBus).get(), r.parent);
   graph->setObjectName(QStringLiteral("graphWidgetContent"));
   return graph;
 }
 
 QWidget* kindSessionMapContent(const WidgetContentRequest& r) {
   auto controller = std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
-      getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+      getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, r.spec.id));
   if (!controller) return new UnavailableWidgetContent(r.parent);
-  training::SessionMapServices services = training::sessionMapServicesFrom(r.registry);
+  training::SessionMapServices services = kindLookUp(r.services.sessionMap);
   auto open = r.callbacks.onOpenDataPoint;
   auto builder = [services, open, spec = r.spec](training::MultiSessionMapWithQueryController& c,
                                                  std::function<void()>) {
@@ -143,18 +155,18 @@ QWidget* kindSessionMapContent(const WidgetContentRequest& r) {
 template <class View, class Controller>
 QWidget* kindControllerView(const WidgetContentRequest& r) {
   auto controller =
-      std::dynamic_pointer_cast<Controller>(getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+      std::dynamic_pointer_cast<Controller>(getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, r.spec.id));
   if (!controller) return new UnavailableWidgetContent(r.parent);
   return new View(controller, r.parent);
 }
 
 QWidget* kindTableContent(const WidgetContentRequest& r) {
   auto controller = std::dynamic_pointer_cast<ui::components::DataTableWithDataQueryController>(
-      getOrCreateWidgetControllerForSpec(r.registry, r.spec, r.spec.id));
+      getOrCreateWidgetControllerForSpec(r.services, r.controllers, r.spec, r.spec.id));
   if (!controller) return new UnavailableWidgetContent(r.parent);
   // The row menu opens over the tile's content; "Remove session" asks, deletes through the
   // training storage and fetches the table again.
-  auto menu = training::dashboardTableMenuBuilder(r.parent, controller, training::tableRowMenuDepsFrom(r.registry));
+  auto menu = training::dashboardTableMenuBuilder(r.parent, controller, kindLookUp(r.services.tableRowMenu));
   return new ui::components::DataTableWithDataQuery(controller, menu, r.parent);
 }
 
@@ -168,20 +180,20 @@ QWidget* kindRecentTrainingContent(const WidgetContentRequest& r) {
 }
 
 QWidget* kindRecentSleepContent(const WidgetContentRequest& r) {
-  auto* card = sleep::buildRecentSleepCard(r.registry, r.parent);
+  QWidget* card = r.services.recentSleepCard ? r.services.recentSleepCard(r.parent) : nullptr;
+  if (!card) return new UnavailableWidgetContent(r.parent);
   card->setObjectName(QStringLiteral("recentSleepWidgetContent"));
   return card;
 }
 
 QWidget* kindPerformanceContent(const WidgetContentRequest& r) {
-  PerformanceWidgetServices services{r.registry.tryFind<db::VadavuvDatabase>(),
-                                     r.registry.tryFind<athlete::AbstractAthleteSettingsRepository>(),
-                                     r.registry.tryFind<duck::DuckDBService>()};
+  PerformanceWidgetServices services{kindLookUp(r.services.database), kindLookUp(r.services.athleteSettings),
+                                     kindLookUp(r.services.analyticalStore)};
   return new PerformanceWidgetContent(std::move(services), r.spec, r.isFullScreen, r.parent);
 }
 
 QWidget* kindReadinessContent(const WidgetContentRequest& r) {
-  return new ReadinessWidgetContent(r.registry.tryFind<wellness::ReadinessDataSource>(), r.parent);
+  return new ReadinessWidgetContent(kindLookUp(r.services.readiness), r.parent);
 }
 
 // Editors.
@@ -218,10 +230,9 @@ WidgetEditor kindEditorOf(Editor* e) {
 }
 
 WidgetEditor kindSessionMapEditor(const WidgetEditorRequest& r) {
-  ServiceRegistry* registry = &r.registry;
-  auto lookup = [registry](const QString& id) {
-    return std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(
-        registry->tryFind<AbstractVadavuvWidgetController>(id));
+  ui::components::WidgetControllerRegistry* controllers = &r.controllers;
+  auto lookup = [controllers](const QString& id) {
+    return std::dynamic_pointer_cast<training::MultiSessionMapWithQueryController>(controllers->find(id));
   };
   return kindEditorOf(new training::MultiSessionMapEditView(r.widget, r.onChanged, lookup, r.parent));
 }
@@ -237,16 +248,15 @@ WidgetEditor kindProgressBarEditor(const WidgetEditorRequest& r) {
 
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
-                                                                r.onChanged, r.registry, r.parent));
+                                                                r.onChanged, r.controllers, r.parent));
 }
 
 WidgetEditor kindClockGraphEditor(const WidgetEditorRequest& r) {
-  ServiceRegistry* registry = &r.registry;
-  auto create = [registry, spec = r.widget] {
-    return kindMakeClockGraphController(spec, registry->tryFind<core::VadavuvMetricQuery>());
+  auto create = [engine = r.services.engine, spec = r.widget] {
+    return kindMakeClockGraphController(spec, kindLookUp(engine));
   };
   return kindEditorOf(
-      new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.registry, create, r.parent));
+      new ui::components::ClockGraphEditor(r.widget.id, r.widget, r.onChanged, r.controllers, create, r.parent));
 }
 
 // The preview's edits.

@@ -13,18 +13,17 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui {
 struct VadavuvWidgetSpecV2;
 }
 namespace vadavuv::ui::components {
 class AbstractVadavuvWidgetController;
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::home {
 
+struct DashboardWidgetServices;
 struct WidgetContentCallbacks;
 
 // The table of widget kinds: one row per `WidgetView`, saying how the home page makes the
@@ -57,7 +56,8 @@ struct WidgetPhoneFrame {
 };
 
 struct WidgetContentRequest {
-  ServiceRegistry& registry;
+  const DashboardWidgetServices& services;
+  ui::components::WidgetControllerRegistry& controllers;
   const ui::VadavuvWidgetSpecV2& spec;
   const WidgetContentCallbacks& callbacks;
   // The chart's controller tag when not its document's id.
@@ -67,7 +67,8 @@ struct WidgetContentRequest {
 };
 
 struct WidgetEditorRequest {
-  ServiceRegistry& registry;
+  const DashboardWidgetServices& services;
+  ui::components::WidgetControllerRegistry& controllers;
   // The working copy the editor starts from, and the one at the time of an edit.
   const ui::VadavuvWidgetSpecV2& widget;
   std::function<ui::VadavuvWidgetSpecV2()> current;
@@ -85,7 +86,8 @@ struct WidgetEditor {
 };
 
 using WidgetControllerFactory = std::shared_ptr<ui::components::AbstractVadavuvWidgetController> (*)(
-    ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec, const QString* tag);
+    const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry* controllers,
+    const ui::VadavuvWidgetSpecV2& spec, const QString* tag);
 
 // A row names what differs from these defaults.
 struct WidgetKindRow {
@@ -100,11 +102,11 @@ struct WidgetKindRow {
   bool hidesHeader = false;
   // The tile frames the kind's data controller in a card with a title; the others are shown bare.
   bool tileController = true;
-  // Makes (`tag` null) or finds-or-makes under `tag` the kind's controller; null when the
-  // registry lacks a service it needs. Null for kinds without a controller.
+  // Makes (`tag` null) or finds-or-makes under `tag` in the controllers the kind's controller;
+  // null when a service it needs is missing. Null for kinds without a controller.
   WidgetControllerFactory controller = nullptr;
-  // Whether the registry has what `controller` needs.
-  bool (*canMakeController)(ServiceRegistry& registry) = nullptr;
+  // Whether the services have what `controller` needs.
+  bool (*canMakeController)(const DashboardWidgetServices& services) = nullptr;
   // The tile's content; null shows "This widget type is not available yet."
   QWidget* (*content)(const WidgetContentRequest& request) = nullptr;
   WidgetEditorForm editorForm = WidgetEditorForm::belowHeader;

@@ -13,9 +13,9 @@
 
 namespace vadavuv::home {
 
-TileContentFactory makeInterimTileContent(ServiceRegistry& registry, std::shared_ptr<const core::VadavuvMetricQuery> engine,
+TileContentFactory makeInterimTileContent(ui::components::WidgetControllerRegistry& controllers, std::shared_ptr<const core::VadavuvMetricQuery> engine,
                                           ui::ChartHoverBus* hoverBus) {
-  ServiceRegistry* reg = &registry;
+  ui::components::WidgetControllerRegistry* reg = &controllers;
   return [reg, engine, hoverBus](const VadavuvWidgetSpecV2& spec, bool fullScreen, QWidget* parent) -> QWidget* {
     Q_UNUSED(fullScreen);
     const auto& theme = ui::currentTheme();

@@ -6,7 +6,7 @@
 #include "common_components/stat_card/text_query_widget_controller.h"
 #include "common_components/query/widget_query_scope.h"
 #include "common_components/widget_editor/pending_edits.h"
-#include "dependency_injection/service_registry.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/dashboard/screens/templates/premade_dashboards.h"
 #include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/dashboard_widget/widgets/segmented_choice.h"
@@ -67,11 +67,11 @@ QScrollArea* scrolling(QWidget* child, QWidget* parent) {
 
 }  // namespace
 
-AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
+AddEditWidgetDialog::AddEditWidgetDialog(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                          OnSave onSave, std::function<void()> onCancel, std::optional<int> laneIndex,
                                          std::optional<int> sectionIndex, bool isDialog, QWidget* parent)
     : QWidget(parent),
-      registry_(registry),
+      services_(std::move(services)), controllers_(controllers),
       onSave_(std::move(onSave)),
       onCancel_(std::move(onCancel)),
       laneIndex_(laneIndex),
@@ -96,8 +96,7 @@ AddEditWidgetDialog::AddEditWidgetDialog(ServiceRegistry& registry, std::optiona
   });
 
   if (isNewWidget_) {
-    auto uuid = registry_.tryFind<Uuid>();
-    const QString id = uuid ? uuid->v4() : Uuid().v4();
+    const QString id = services_.newId ? services_.newId() : Uuid().v4();
     current_ = newWidgetSpec(id, laneIndex_, sectionIndex_, QDateTime::currentDateTime());
     selectedView_ = current_.view();
     registerControllerForWidget(current_);
@@ -125,7 +124,7 @@ AddEditWidgetDialog::~AddEditWidgetDialog() {
   if (!finished_) releasePreviewControllers(current_.id);
 }
 
-std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, ServiceRegistry& registry,
+std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* context, DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
                                                                       std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                                                       std::optional<int> laneIndex,
                                                                       std::optional<int> sectionIndex) {
@@ -136,7 +135,7 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
   host.setWindowTitle(initialWidget ? QStringLiteral("Edit Widget") : QStringLiteral("Add Widget"));
   std::optional<ui::VadavuvWidgetSpecV2> saved;
   auto* dialog = new AddEditWidgetDialog(
-      registry, std::move(initialWidget),
+      services, controllers, std::move(initialWidget),
       [&saved, &host](const ui::VadavuvWidgetSpecV2& spec) {
         saved = spec;
         host.accept();
@@ -162,16 +161,16 @@ std::optional<ui::VadavuvWidgetSpecV2> AddEditWidgetDialog::showModal(QWidget* c
 
 void AddEditWidgetDialog::registerControllerForWidget(const ui::VadavuvWidgetSpecV2& spec) {
   releasePreviewControllers(spec.id);
-  if (auto controller = createWidgetControllerForSpec(registry_, spec))
-    registry_.put<AbstractVadavuvWidgetController>(controller, spec.id);
+  if (auto controller = createWidgetControllerForSpec(services_, spec))
+    controllers_.put(controller, spec.id);
 }
 
 void AddEditWidgetDialog::releasePreviewControllers(const QString& tag) {
-  if (registry_.isRegistered<AbstractVadavuvWidgetController>(tag)) registry_.remove<AbstractVadavuvWidgetController>(tag);
+  controllers_.remove(tag);
 }
 
 void AddEditWidgetDialog::syncControllerStateWithWidget(const ui::VadavuvWidgetSpecV2& spec) {
-  auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(spec.id);
+  auto controller = controllers_.find(spec.id);
   if (!controller) return;
   controller->spec.set(spec);
   if (const auto takesEdit = widgetKind(spec.view()).previewTakesEdit) takesEdit(*controller, spec);
@@ -184,7 +183,7 @@ void AddEditWidgetDialog::transitionToWidget(const ui::VadavuvWidgetSpecV2& inco
   changes.id = workingId;
   ui::VadavuvWidgetSpecV2 next = incoming.copyWith(changes);
   if (next.view() == oldView) {
-    if (auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(workingId)) controller->updateWidget(next);
+    if (auto controller = controllers_.find(workingId)) controller->updateWidget(next);
   } else {
     releasePreviewControllers(workingId);
     next = withViewDefaultSize(next);
@@ -199,7 +198,7 @@ void AddEditWidgetDialog::handleTypeChanged(WidgetView view) { transitionToWidge
 
 void AddEditWidgetDialog::onWidgetChanged(const ui::VadavuvWidgetSpecV2& spec) {
   current_ = spec;
-  if (auto controller = registry_.tryFind<AbstractVadavuvWidgetController>(spec.id)) {
+  if (auto controller = controllers_.find(spec.id)) {
     controller->updateWidget(spec);
     if (auto graph = std::dynamic_pointer_cast<GraphWithDataQueryController>(controller)) {
       getLogger().debug(QStringLiteral("Dialog preview: forcing graph refetch for ") + spec.id +
@@ -385,7 +384,7 @@ QWidget* AddEditWidgetDialog::buildTypeDropdown(QWidget* parent, bool fullWidth)
 }
 
 QWidget* AddEditWidgetDialog::buildChat(QWidget* parent) {
-  auto factory = registry_.tryFind<WidgetAssistantChatFactory>();
+  auto factory = services_.assistantChat ? services_.assistantChat() : nullptr;
   if (!factory) {
     const auto& theme = ui::currentTheme();
     auto* text = training::styledLabel(QStringLiteral("The assistant is not available in this build."), theme.bodyMedium,
@@ -466,8 +465,8 @@ void AddEditWidgetDialog::buildLayout() {
     column->addLayout(header);
   }
 
-  manual_ = new WidgetManualEditSection(registry_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
-  preview_ = new PreviewWidgetWrapper(registry_);
+  manual_ = new WidgetManualEditSection(services_, controllers_, current_, [this](const ui::VadavuvWidgetSpecV2& s) { onWidgetChanged(s); });
+  preview_ = new PreviewWidgetWrapper(services_, controllers_);
   preview_->setMinimumHeight(mode_ == dashboard::LayoutMode::narrow ? 420 : 300);
   if (mode_ == dashboard::LayoutMode::narrow) preview_->setFixedHeight(420);
 

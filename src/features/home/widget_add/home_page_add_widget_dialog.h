@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "features/dashboard/data/dashboard.h"
 #include "utils/json.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
@@ -17,8 +19,8 @@ class QTimer;
 class QVariantAnimation;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 namespace vadavuv::ui {
 class VadavuvDropdownButton;
@@ -41,14 +43,14 @@ class AddEditWidgetDialog : public QWidget {
  public:
   using OnSave = std::function<void(const ui::VadavuvWidgetSpecV2&)>;
 
-  AddEditWidgetDialog(ServiceRegistry& registry, std::optional<ui::VadavuvWidgetSpecV2> initialWidget, OnSave onSave,
+  AddEditWidgetDialog(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, std::optional<ui::VadavuvWidgetSpecV2> initialWidget, OnSave onSave,
                       std::function<void()> onCancel, std::optional<int> laneIndex = std::nullopt,
                       std::optional<int> sectionIndex = std::nullopt, bool isDialog = true, QWidget* parent = nullptr);
   ~AddEditWidgetDialog() override;
 
   // Runs the dialog modally over `context` (80 % × 90 % of the window; the whole window on
   // phone-sized ones) and returns the saved widget, nothing when cancelled.
-  static std::optional<ui::VadavuvWidgetSpecV2> showModal(QWidget* context, ServiceRegistry& registry,
+  static std::optional<ui::VadavuvWidgetSpecV2> showModal(QWidget* context, DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
                                                           std::optional<ui::VadavuvWidgetSpecV2> initialWidget,
                                                           std::optional<int> laneIndex = std::nullopt,
                                                           std::optional<int> sectionIndex = std::nullopt);
@@ -96,7 +98,8 @@ class AddEditWidgetDialog : public QWidget {
   QWidget* buildTypeDropdown(QWidget* parent, bool fullWidth);
   void triggerAiUpdateFeedback();
 
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
+  ui::components::WidgetControllerRegistry& controllers_;
   OnSave onSave_;
   std::function<void()> onCancel_;
   std::optional<int> laneIndex_;

@@ -1,7 +1,7 @@
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
-#include "dependency_injection/service_registry.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/training/screens/components/details_text.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -20,9 +20,9 @@
 namespace vadavuv::home {
 
 WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
-    ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget, bool isUpdate,
+    DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget, bool isUpdate,
     std::function<void(const WidgetConfirmationResult&)> onClose, QWidget* parent)
-    : QWidget(parent), registry_(registry), onClose_(std::move(onClose)) {
+    : QWidget(parent), services_(std::move(services)), controllers_(controllers), onClose_(std::move(onClose)) {
   setObjectName(QStringLiteral("widgetConfirmation"));
   // Two confirmations of one widget never share a preview controller.
   tag_ = QStringLiteral("confirm_preview_") + widget.id + QStringLiteral("_") +
@@ -46,7 +46,7 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
   line->setFrameShape(QFrame::HLine);
   layout->addWidget(line);
   layout->addWidget(training::styledLabel(QStringLiteral("Preview"), theme.labelMedium, this));
-  auto* tile = new VadavuvWidgetWidget(registry_, widget, true, tag_, this);
+  auto* tile = new VadavuvWidgetWidget(services_, controllers_, widget, true, tag_, this);
   layout->addWidget(tile, 1);
 
   auto* actions = new QHBoxLayout;
@@ -74,8 +74,7 @@ WidgetCreationConfirmationDialog::WidgetCreationConfirmationDialog(
 }
 
 WidgetCreationConfirmationDialog::~WidgetCreationConfirmationDialog() {
-  if (registry_.isRegistered<ui::components::AbstractVadavuvWidgetController>(tag_))
-    registry_.remove<ui::components::AbstractVadavuvWidgetController>(tag_);
+  controllers_.remove(tag_);
 }
 
 bool WidgetCreationConfirmationDialog::showsFeedbackField() const { return !feedback_->isHidden(); }
@@ -95,12 +94,12 @@ void WidgetCreationConfirmationDialog::handleCancel() {
   if (onClose_) onClose_({false, text.isEmpty() ? std::nullopt : std::optional<QString>(text)});
 }
 
-WidgetConfirmationResult WidgetCreationConfirmationDialog::show(QWidget* context, ServiceRegistry& registry,
+WidgetConfirmationResult WidgetCreationConfirmationDialog::show(QWidget* context, DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers,
                                                                 bool isUpdate, const ui::VadavuvWidgetSpecV2& widget) {
   QDialog host(context ? context->window() : nullptr);
   host.setModal(true);
   WidgetConfirmationResult result;
-  auto* content = new WidgetCreationConfirmationDialog(registry, widget, isUpdate, [&](const WidgetConfirmationResult& r) {
+  auto* content = new WidgetCreationConfirmationDialog(services, controllers, widget, isUpdate, [&](const WidgetConfirmationResult& r) {
     result = r;
     host.accept();
   }, &host);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QWidget>
@@ -7,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 namespace vadavuv::ui {
 class VadavuvDenseTextField;
@@ -29,13 +31,13 @@ class WidgetCreationConfirmationDialog : public QWidget {
   Q_OBJECT
 
  public:
-  WidgetCreationConfirmationDialog(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget, bool isUpdate,
+  WidgetCreationConfirmationDialog(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget, bool isUpdate,
                                    std::function<void(const WidgetConfirmationResult&)> onClose,
                                    QWidget* parent = nullptr);
   ~WidgetCreationConfirmationDialog() override;
 
   // A dialog that a tap outside does not close; closing it without an answer is not confirmed.
-  static WidgetConfirmationResult show(QWidget* context, ServiceRegistry& registry, bool isUpdate,
+  static WidgetConfirmationResult show(QWidget* context, DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, bool isUpdate,
                                        const ui::VadavuvWidgetSpecV2& widget);
 
   QString previewControllerTag() const { return tag_; }
@@ -46,7 +48,8 @@ class WidgetCreationConfirmationDialog : public QWidget {
   void handleCancel();
 
  private:
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
+  ui::components::WidgetControllerRegistry& controllers_;
   QString tag_;
   std::function<void(const WidgetConfirmationResult&)> onClose_;
   ui::VadavuvDenseTextField* feedback_;

@@ -2,7 +2,7 @@
 
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "common_components/widget_editor/widget_header_editor.h"
-#include "dependency_injection/service_registry.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/home/dashboard_widget/vadavuv_widget_widget.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widget_kinds.h"
@@ -32,9 +32,9 @@ QLabel* centredText(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-WidgetManualEditSection::WidgetManualEditSection(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget,
+WidgetManualEditSection::WidgetManualEditSection(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget,
                                                  OnWidgetChanged onWidgetChanged, QWidget* parent)
-    : QWidget(parent), registry_(registry), widget_(std::move(widget)), onWidgetChanged_(std::move(onWidgetChanged)) {
+    : QWidget(parent), services_(std::move(services)), controllers_(controllers), widget_(std::move(widget)), onWidgetChanged_(std::move(onWidgetChanged)) {
   setObjectName(QStringLiteral("widgetManualEditSection"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);
@@ -81,7 +81,7 @@ void WidgetManualEditSection::rebuild() {
     text->setObjectName(QStringLiteral("cannotEditWidget"));
     column->addWidget(text);
   } else if (kind.editorForm == WidgetEditorForm::own) {
-    WidgetEditor e = kind.editor(WidgetEditorRequest{registry_, widget_, current, onChanged, editor});
+    WidgetEditor e = kind.editor(WidgetEditorRequest{services_, controllers_, widget_, current, onChanged, editor});
     fills = e.fills;
     column->addWidget(e.widget, fills ? 1 : 0);
     handOver_ = std::move(e.setSpec);
@@ -89,7 +89,7 @@ void WidgetManualEditSection::rebuild() {
     auto* header = new ui::components::WidgetHeaderEditor(widget_, onChanged, editor);
     column->addWidget(header);
     if (kind.editor) {
-      WidgetEditor e = kind.editor(WidgetEditorRequest{registry_, widget_, current, onChanged, editor});
+      WidgetEditor e = kind.editor(WidgetEditorRequest{services_, controllers_, widget_, current, onChanged, editor});
       column->addWidget(e.widget);
       handOver_ = [header, setSpec = std::move(e.setSpec)](const ui::VadavuvWidgetSpecV2& spec) {
         header->setWidget(spec);
@@ -108,8 +108,8 @@ void WidgetManualEditSection::rebuild() {
   layout_->addWidget(editor_);
 }
 
-PreviewWidgetWrapper::PreviewWidgetWrapper(ServiceRegistry& registry, QWidget* parent)
-    : QWidget(parent), registry_(registry) {
+PreviewWidgetWrapper::PreviewWidgetWrapper(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), controllers_(controllers) {
   setObjectName(QStringLiteral("widgetPreview"));
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(3, 3, 3, 3);
@@ -125,8 +125,8 @@ void PreviewWidgetWrapper::setWidget(const ui::VadavuvWidgetSpecV2& widget, cons
   const bool needsController = viewNeedsPreviewController(view);
   // A view this build can make a controller for waits for it; the others show their tile (and
   // its "not available yet" state) at once.
-  if (needsController && canMakeWidgetController(registry_, view) &&
-      !registry_.isRegistered<ui::components::AbstractVadavuvWidgetController>(controllerTag)) {
+  if (needsController && canMakeWidgetController(services_, view) &&
+      !controllers_.contains(controllerTag)) {
     stack_->setCurrentWidget(loading_);
     return;
   }
@@ -139,7 +139,7 @@ void PreviewWidgetWrapper::setWidget(const ui::VadavuvWidgetSpecV2& widget, cons
       tile_->hide();
       tile_->deleteLater();
     }
-    tile = new VadavuvWidgetWidget(registry_, widget, false, tag, this);
+    tile = new VadavuvWidgetWidget(services_, controllers_, widget, false, tag, this);
     tile_ = tile;
     tileTag_ = tag;
     stack_->addWidget(tile_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
 #include <QWidget>
@@ -10,8 +12,8 @@
 class QStackedLayout;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
 }
 
 namespace vadavuv::home {
@@ -27,7 +29,7 @@ class WidgetManualEditSection : public QWidget {
  public:
   using OnWidgetChanged = std::function<void(const ui::VadavuvWidgetSpecV2&)>;
 
-  WidgetManualEditSection(ServiceRegistry& registry, ui::VadavuvWidgetSpecV2 widget, OnWidgetChanged onWidgetChanged,
+  WidgetManualEditSection(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, ui::VadavuvWidgetSpecV2 widget, OnWidgetChanged onWidgetChanged,
                           QWidget* parent = nullptr);
 
   void setWidget(const ui::VadavuvWidgetSpecV2& widget);
@@ -37,7 +39,8 @@ class WidgetManualEditSection : public QWidget {
   void rebuild();
   void report(const ui::VadavuvWidgetSpecV2& spec);
 
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
+  ui::components::WidgetControllerRegistry& controllers_;
   ui::VadavuvWidgetSpecV2 widget_;
   OnWidgetChanged onWidgetChanged_;
   QVBoxLayout* layout_;
@@ -52,7 +55,7 @@ class PreviewWidgetWrapper : public QWidget {
   Q_OBJECT
 
  public:
-  PreviewWidgetWrapper(ServiceRegistry& registry, QWidget* parent = nullptr);
+  PreviewWidgetWrapper(DashboardWidgetServices services, ui::components::WidgetControllerRegistry& controllers, QWidget* parent = nullptr);
 
   void setWidget(const ui::VadavuvWidgetSpecV2& widget, const QString& controllerTag);
   bool showsLoading() const;
@@ -64,7 +67,8 @@ class PreviewWidgetWrapper : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  ServiceRegistry& registry_;
+  DashboardWidgetServices services_;
+  ui::components::WidgetControllerRegistry& controllers_;
   QStackedLayout* stack_;
   QWidget* loading_;
   QWidget* tile_ = nullptr;

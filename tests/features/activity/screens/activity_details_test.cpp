@@ -188,7 +188,8 @@ TEST_F(ActivityDetailsStore, StoredClassesShowTheirSectionAndOpenFullScreen) {
   window.show();
   const auto found = getDailyActivitySummaryForDate(*db_, nullptr, may3(), QStringLiteral("oura"));
   ASSERT_EQ(found.size(), 1u);
-  auto* details = new ActivityDetailsView(found[0], &ServiceRegistry::instance(), &window);
+  ActivityDetailsControllers controllers;
+  auto* details = new ActivityDetailsView(found[0], &controllers, &window);
   details->resize(1000, 800);
   EXPECT_TRUE(hasItem(details->metricItems(), item("DISTANCE", "12.34 km")));
   EXPECT_TRUE(hasItem(details->dataRows(), item("Distance", "12.34 / 8.00 km")));
@@ -225,15 +226,15 @@ TEST_F(ActivityDetailsStore, TheSameDayAndProviderShareOneControllerHoldingTheLa
   first.steps = 100;
   DailyActivity synced = first;
   synced.steps = 4200;
-  ActivityDetailsView a(first, &ServiceRegistry::instance());
-  ActivityDetailsView b(synced, &ServiceRegistry::instance());
+  ActivityDetailsControllers controllers;
+  ActivityDetailsView a(first, &controllers);
+  ActivityDetailsView b(synced, &controllers);
   EXPECT_EQ(a.controller(), b.controller());
-  EXPECT_EQ(ServiceRegistry::instance().tryFind<ActivityDetailsController>(activityDetailsControllerTag(first)),
-            a.controller());
+  EXPECT_EQ(controllers.find(first), a.controller());
   EXPECT_TRUE(hasItem(b.metricItems(), item("STEPS", "4200")));
   DailyActivity other = first;
   other.integration = QStringLiteral("oura");
-  ActivityDetailsView c(other, &ServiceRegistry::instance());
+  ActivityDetailsView c(other, &controllers);
   EXPECT_NE(c.controller(), a.controller());
 }
 

@@ -2,6 +2,8 @@
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "dependency_injection/service_registry.h"
 #include "support/event_driving.h"
 #include "features/home/dashboard_widget/vadavuv_widget_content.h"
@@ -60,11 +62,13 @@ class DashboardTileTest : public ::testing::Test {
   void TearDown() override { registry.reset(); }
 
   std::shared_ptr<AbstractVadavuvWidgetController> registered(const QString& tag) {
-    return registry.tryFind<AbstractVadavuvWidgetController>(tag);
+    return controllers.find(tag);
   }
 
   QTemporaryDir dir;
   ServiceRegistry registry;
+  DashboardWidgetServices services = dashboardWidgetServicesFrom(registry);
+  ui::components::WidgetControllerRegistry controllers;
 };
 
 TEST(ListWidgetDomainType, SleepByDatasetOrSourceInAnyCaseElseTraining) {
@@ -132,7 +136,7 @@ TEST(TileFrameMetrics, PaddingTitleSizeAndSeparatorFollowTheHeight) {
 
 TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle) {
   ui::VadavuvWidgetSpecV2 note = specOf(WidgetView::note);
-  VadavuvWidgetWidget noteTile(registry, note);
+  VadavuvWidgetWidget noteTile(services, controllers, note);
   EXPECT_FALSE(noteTile.isFramed());
   EXPECT_EQ(noteTile.controller(), nullptr);
   EXPECT_EQ(registered(QStringLiteral("w1")), nullptr);
@@ -141,7 +145,7 @@ TEST_F(DashboardTileTest, NotesAreBareAndChartsAreFramedWithTheControllersTitle)
   EXPECT_EQ(text->text(), QStringLiteral("-"));  // a note without content
 
   ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart, QStringLiteral("c1"));
-  VadavuvWidgetWidget chartTile(registry, chart);
+  VadavuvWidgetWidget chartTile(services, controllers, chart);
   chartTile.resize(400, 300);
   ASSERT_TRUE(chartTile.isFramed());
   EXPECT_TRUE(chartTile.showsTitleRow());
@@ -176,7 +180,7 @@ TEST_F(DashboardTileTest, AHugeNoteShowsABoundedBeginning) {
   for (const auto& c : cases) {
     ui::VadavuvWidgetSpecV2 note = specOf(WidgetView::note);
     note.content = ui::WidgetContent{c.text};
-    VadavuvWidgetWidget tile(registry, note);
+    VadavuvWidgetWidget tile(services, controllers, note);
     tile.resize(400, 300);
     auto* text = tile.findChild<QLabel*>(QStringLiteral("noteText"));
     ASSERT_NE(text, nullptr);
@@ -190,13 +194,13 @@ TEST_F(DashboardTileTest, AHugeNoteShowsABoundedBeginning) {
 
 TEST_F(DashboardTileTest, TilesOfOneIdShareTheControllerAndAViewChangeReplacesIt) {
   ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart);
-  VadavuvWidgetWidget dashboardTile(registry, chart);
-  VadavuvWidgetWidget fullScreenTile(registry, chart, true);
+  VadavuvWidgetWidget dashboardTile(services, controllers, chart);
+  VadavuvWidgetWidget fullScreenTile(services, controllers, chart, true);
   ASSERT_NE(dashboardTile.controller(), nullptr);
   EXPECT_EQ(dashboardTile.controller(), fullScreenTile.controller());
 
   // Another tag keeps its own controller beside the dashboard's.
-  VadavuvWidgetWidget preview(registry, chart, false, QStringLiteral("preview_w1"));
+  VadavuvWidgetWidget preview(services, controllers, chart, false, QStringLiteral("preview_w1"));
   EXPECT_NE(preview.controller(), dashboardTile.controller());
   EXPECT_EQ(registered(QStringLiteral("preview_w1")), preview.controller());
 
@@ -208,7 +212,7 @@ TEST_F(DashboardTileTest, TilesOfOneIdShareTheControllerAndAViewChangeReplacesIt
 
 TEST_F(DashboardTileTest, AnEqualSpecDoesNotNotifyTheTile) {
   const ui::VadavuvWidgetSpecV2 chart = specOf(WidgetView::chart);
-  VadavuvWidgetWidget tile(registry, chart);
+  VadavuvWidgetWidget tile(services, controllers, chart);
   testing::SignalCount notified(tile.tileNotifier(), &WidgetTileNotifier::changed);
   auto* content = tile.content();
   tile.setWidgetSpec(chart);
@@ -224,7 +228,7 @@ TEST_F(DashboardTileTest, AnEqualSpecDoesNotNotifyTheTile) {
 TEST_F(DashboardTileTest, ATinyTileFloatsItsTitleWhileHovered) {
   QWidget host;  // a dashboard cell: the tile gets the cell's size
   host.resize(300, 400);
-  auto& tile = *new VadavuvWidgetWidget(registry, specOf(WidgetView::chart), false, std::nullopt, &host);
+  auto& tile = *new VadavuvWidgetWidget(services, controllers, specOf(WidgetView::chart), false, std::nullopt, &host);
   tile.setGeometry(0, 0, 300, 110);
   host.show();
   EXPECT_FALSE(tile.showsTitleRow());
@@ -253,7 +257,7 @@ TEST_F(DashboardTileTest, ATinyTileFloatsItsTitleWhileHovered) {
 
 TEST_F(DashboardTileTest, TheTitleIsElidedToTheWidthTheTileEndsUpWith) {
   QWidget host;
-  auto& tile = *new VadavuvWidgetWidget(registry, specOf(WidgetView::chart), false, std::nullopt, &host);
+  auto& tile = *new VadavuvWidgetWidget(services, controllers, specOf(WidgetView::chart), false, std::nullopt, &host);
   auto* title = tile.findChild<QLabel*>(QStringLiteral("tileTitle"));
   ASSERT_NE(title, nullptr);
   struct Step {
@@ -274,13 +278,13 @@ TEST_F(DashboardTileTest, TheTitleIsElidedToTheWidthTheTileEndsUpWith) {
 
 TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {
   for (const WidgetView view : {WidgetView::trainingSessionTemplate}) {
-    VadavuvWidgetWidget tile(registry, specOf(view));
+    VadavuvWidgetWidget tile(services, controllers, specOf(view));
     auto* label = tile.findChild<QLabel*>(QStringLiteral("widgetUnavailable"));
     ASSERT_NE(label, nullptr) << static_cast<int>(view);
     EXPECT_EQ(label->text(), QString::fromLatin1(kWidgetUnavailableText));
   }
   // Recent Sleep has its card.
-  VadavuvWidgetWidget sleepTile(registry, specOf(WidgetView::recentSleep));
+  VadavuvWidgetWidget sleepTile(services, controllers, specOf(WidgetView::recentSleep));
   EXPECT_EQ(sleepTile.findChild<QLabel*>(QStringLiteral("widgetUnavailable")), nullptr);
   EXPECT_NE(sleepTile.findChild<QWidget*>(QStringLiteral("recentSleepWidgetContent")), nullptr);
 }
@@ -288,16 +292,16 @@ TEST_F(DashboardTileTest, ViewsWithoutAContentYetSayItPlainly) {
 TEST_F(DashboardTileTest, MarkdownShowsItsTextOrNoContent) {
   ui::VadavuvWidgetSpecV2 spec = specOf(WidgetView::markdown);
   {
-    VadavuvWidgetContentV2 content(registry, spec);
+    VadavuvWidgetContentV2 content(services, controllers, spec);
     EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("markdownText"))->text(), QStringLiteral("-"));
   }
   spec.content = ui::WidgetContent{QString()};
   {
-    VadavuvWidgetContentV2 content(registry, spec);
+    VadavuvWidgetContentV2 content(services, controllers, spec);
     EXPECT_EQ(content.findChild<QLabel*>(QStringLiteral("markdownText"))->text(), QStringLiteral("No content"));
   }
   spec.content = ui::WidgetContent{QStringLiteral("# Plan\n\n- easy run")};
-  VadavuvWidgetContentV2 content(registry, spec);
+  VadavuvWidgetContentV2 content(services, controllers, spec);
   auto* label = content.findChild<QLabel*>(QStringLiteral("markdownText"));
   EXPECT_EQ(label->textFormat(), Qt::MarkdownText);
   EXPECT_EQ(label->text(), QStringLiteral("# Plan\n\n- easy run"));
@@ -342,7 +346,7 @@ class DashboardTableMenuTest : public fixtures::TrainingStorageTest {
     spec.presentation = ui::WidgetPresentation::defaultFor(ui::WidgetView::table);
     spec.data = ui::WidgetData(ui::AnalyticsQueryData{});
     QWidget screen;
-    QWidget* content = WidgetContentRegistry::buildWidgetContent(registry, spec, {}, std::nullopt, false, &screen);
+    QWidget* content = WidgetContentRegistry::buildWidgetContent(widgetServices, controllers, spec, {}, std::nullopt, false, &screen);
     auto* table = content->findChild<ui::components::DataTableWithDataQuery*>();
     if (!table) table = qobject_cast<ui::components::DataTableWithDataQuery*>(content);
     ASSERT_TRUE(table);
@@ -357,6 +361,8 @@ class DashboardTableMenuTest : public fixtures::TrainingStorageTest {
   }
 
   ServiceRegistry registry;
+  DashboardWidgetServices widgetServices = dashboardWidgetServicesFrom(registry);
+  ui::components::WidgetControllerRegistry controllers;
   int asked = 0;
 };
 

@@ -12,6 +12,8 @@
 #include "common_components/widget_editor/widget_header_editor.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/vadavuv_database.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/widget_add/home_page_add_widget_dialog.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
@@ -82,17 +84,19 @@ class WidgetDialogTest : public ::testing::Test {
                                             std::optional<int> lane = std::nullopt,
                                             std::optional<int> section = std::nullopt) {
     auto dialog = std::make_unique<AddEditWidgetDialog>(
-        registry, std::move(initial), [this](const ui::VadavuvWidgetSpecV2& s) { saved.push_back(s); },
+        services, controllers, std::move(initial), [this](const ui::VadavuvWidgetSpecV2& s) { saved.push_back(s); },
         [this] { ++cancelled; }, lane, section, true);
     dialog->resize(1000, 800);
     return dialog;
   }
   std::shared_ptr<AbstractVadavuvWidgetController> controllerUnder(const QString& tag) {
-    return registry.tryFind<AbstractVadavuvWidgetController>(tag);
+    return controllers.find(tag);
   }
 
   QTemporaryDir dir;
   ServiceRegistry registry;
+  DashboardWidgetServices services = dashboardWidgetServicesFrom(registry);
+  ui::components::WidgetControllerRegistry controllers;
   std::shared_ptr<FakeChatFactory> chat = std::make_shared<FakeChatFactory>();
   std::vector<ui::VadavuvWidgetSpecV2> saved;
   int cancelled = 0;
@@ -225,7 +229,7 @@ TEST_F(WidgetDialogTest, APhoneSizedWindowGetsTheFullWindowFormWithSaveAndClose)
       pressed = true;
       button->click();
     });
-    const auto result = AddEditWidgetDialog::showModal(&window, registry, chartSpec());
+    const auto result = AddEditWidgetDialog::showModal(&window, services, controllers, chartSpec());
     EXPECT_TRUE(pressed) << press;
     EXPECT_EQ(result.has_value(), QByteArray(press) == "widgetDialogSave") << press;
     if (result) EXPECT_EQ(result->id, QStringLiteral("X"));
@@ -260,7 +264,7 @@ TEST_F(WidgetDialogTest, ANewWidgetStartsAsAStatCardAndSavesUnderItsOwnId) {
 
 TEST_F(WidgetDialogTest, EditingUsesAPreviewTagAndNeverTouchesTheDashboardsController) {
   auto dashboards = std::make_shared<GraphWithDataQueryController>(chartSpec(), registry.find<core::VadavuvMetricQuery>());
-  registry.put<AbstractVadavuvWidgetController>(dashboards, QStringLiteral("X"));
+  controllers.put(dashboards, QStringLiteral("X"));
 
   auto dialog = open(chartSpec(), 2);
   EXPECT_EQ(dialog->currentWidget().id, QStringLiteral("preview_X"));
@@ -401,7 +405,7 @@ TEST_F(WidgetDialogTest, ManualSectionPicksTheEditorByView) {
   std::vector<ui::VadavuvWidgetSpecV2> changes;
   ui::VadavuvWidgetSpecV2 samples = chartSpec();
   samples.presentation = ui::WidgetPresentation::defaultFor(WidgetView::trainingSessionSamples);
-  WidgetManualEditSection section(registry, samples, [&](const ui::VadavuvWidgetSpecV2& s) { changes.push_back(s); });
+  WidgetManualEditSection section(services, controllers, samples, [&](const ui::VadavuvWidgetSpecV2& s) { changes.push_back(s); });
   EXPECT_NE(section.findChild<QWidget*>(QStringLiteral("cannotEditWidget")), nullptr);
 
   ui::VadavuvWidgetSpecV2 note = chartSpec();
@@ -480,7 +484,7 @@ TEST_F(WidgetDialogTest, HeaderAndViewEditorsKeepEachOthersEdits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(widgetTypeDisplayName(c.view).toStdString());
     std::vector<ui::VadavuvWidgetSpecV2> changes;
-    WidgetManualEditSection section(registry, specForTypeChange(chartSpec(), c.view),
+    WidgetManualEditSection section(services, controllers, specForTypeChange(chartSpec(), c.view),
                                     [&](const ui::VadavuvWidgetSpecV2& s) { changes.push_back(s); });
     auto* header = section.findChild<ui::components::WidgetHeaderEditor*>();
     ASSERT_NE(header, nullptr);
@@ -518,19 +522,19 @@ TEST_F(WidgetDialogTest, ConfirmationAnswersAndReleasesItsPreview) {
   std::vector<WidgetConfirmationResult> results;
   QStringList tags;
   {
-    WidgetCreationConfirmationDialog confirm(registry, chartSpec(), false, [&](const auto& r) { results.push_back(r); });
+    WidgetCreationConfirmationDialog confirm(services, controllers, chartSpec(), false, [&](const auto& r) { results.push_back(r); });
     tags << confirm.previewControllerTag();
     EXPECT_TRUE(confirm.previewControllerTag().startsWith(QStringLiteral("confirm_preview_X_")));
     EXPECT_NE(controllerUnder(confirm.previewControllerTag()), nullptr);
     confirm.setShowFeedbackField(true);
     confirm.feedbackField()->setText(QStringLiteral("more color"));
     confirm.handleSave();  // typed feedback is not sent with a confirmation
-    EXPECT_EQ(registry.isRegistered<AbstractVadavuvWidgetController>(QStringLiteral("X")), false);
+    EXPECT_EQ(controllers.contains(QStringLiteral("X")), false);
   }
   EXPECT_EQ(results.back(), (WidgetConfirmationResult{true, std::nullopt}));
   {
-    WidgetCreationConfirmationDialog confirm(registry, chartSpec(), true, [&](const auto& r) { results.push_back(r); });
-    WidgetCreationConfirmationDialog second(registry, chartSpec(), true, [](const auto&) {});
+    WidgetCreationConfirmationDialog confirm(services, controllers, chartSpec(), true, [&](const auto& r) { results.push_back(r); });
+    WidgetCreationConfirmationDialog second(services, controllers, chartSpec(), true, [](const auto&) {});
     EXPECT_NE(confirm.previewControllerTag(), second.previewControllerTag());
     tags << confirm.previewControllerTag() << second.previewControllerTag();
     confirm.feedbackField()->setText(QStringLiteral("   "));
@@ -538,7 +542,7 @@ TEST_F(WidgetDialogTest, ConfirmationAnswersAndReleasesItsPreview) {
   }
   EXPECT_EQ(results.back(), (WidgetConfirmationResult{false, std::nullopt}));
   {
-    WidgetCreationConfirmationDialog confirm(registry, chartSpec(), true, [&](const auto& r) { results.push_back(r); });
+    WidgetCreationConfirmationDialog confirm(services, controllers, chartSpec(), true, [&](const auto& r) { results.push_back(r); });
     confirm.feedbackField()->setText(QStringLiteral(" weekly bars "));
     Q_EMIT confirm.feedbackField()->submitted(confirm.feedbackField()->text());
   }

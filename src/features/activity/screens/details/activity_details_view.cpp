@@ -1,6 +1,5 @@
 #include "features/activity/screens/details/activity_details_view.h"
 
-#include "dependency_injection/service_registry.h"
 #include "features/activity/screens/widgets/activity_class_graph.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
@@ -50,13 +49,26 @@ QString activityDetailsControllerTag(const DailyActivity& activity) {
   return QString::number(activity.date.toMSecsSinceEpoch()) + QLatin1Char('-') + activity.integration;
 }
 
-ActivityDetailsView::ActivityDetailsView(const DailyActivity& activity, ServiceRegistry* registry, QWidget* parent)
+std::shared_ptr<ActivityDetailsController> ActivityDetailsControllers::controllerFor(const DailyActivity& activity) {
+  auto& kept = controllers_[activityDetailsControllerTag(activity)];
+  if (kept) {
+    kept->setActivity(activity);
+  } else {
+    kept = std::make_shared<ActivityDetailsController>(activity);
+  }
+  return kept;
+}
+
+std::shared_ptr<ActivityDetailsController> ActivityDetailsControllers::find(const DailyActivity& activity) const {
+  auto it = controllers_.find(activityDetailsControllerTag(activity));
+  return it == controllers_.end() ? nullptr : it->second;
+}
+
+ActivityDetailsView::ActivityDetailsView(const DailyActivity& activity, ActivityDetailsControllers* controllers,
+                                         QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("activityDetailsView"));
-  auto fresh = std::make_shared<ActivityDetailsController>(activity);
-  // The registry keeps the first controller of a day and provider.
-  controller_ = registry ? registry->put(fresh, activityDetailsControllerTag(activity)) : fresh;
-  if (controller_ != fresh) controller_->setActivity(activity);
+  controller_ = controllers ? controllers->controllerFor(activity) : std::make_shared<ActivityDetailsController>(activity);
   build();
   new ui::WindowWidthWatcher(this, [this] { applyWidth(); });
   applyWidth();

@@ -5,15 +5,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class QVBoxLayout;
-
-namespace vadavuv {
-class ServiceRegistry;
-}
 
 namespace vadavuv::ui {
 class VadavuvIconButton;
@@ -30,7 +27,8 @@ QString activityKilometresText(qint64 metres);
 // "oura" "Oura"; an empty or blank name unchanged.
 QString activityProviderName(const QString& integration);
 
-// The day's record behind one details page, kept in the registry for the rest of the process.
+// The day's record behind one details page, kept by ActivityDetailsControllers for the rest of
+// the process.
 class ActivityDetailsController {
  public:
   explicit ActivityDetailsController(DailyActivity activity) : activity_(std::move(activity)) {}
@@ -43,8 +41,21 @@ class ActivityDetailsController {
   DailyActivity activity_;
 };
 
-// The registry tag of a day's controller: the date in milliseconds, "-" and the provider.
+// The key of a day's controller: the date in milliseconds, "-" and the provider.
 QString activityDetailsControllerTag(const DailyActivity& activity);
+
+// The details pages' controllers, one per day and provider: the first one made is kept and
+// takes the latest record of its day.
+class ActivityDetailsControllers {
+ public:
+  // The kept controller of the day and provider, now holding `activity`; a new one when none is.
+  std::shared_ptr<ActivityDetailsController> controllerFor(const DailyActivity& activity);
+  // The kept controller of the day and provider; null when none is.
+  std::shared_ptr<ActivityDetailsController> find(const DailyActivity& activity) const;
+
+ private:
+  std::map<QString, std::shared_ptr<ActivityDetailsController>> controllers_;
+};
 
 inline constexpr const char* kActivityClassesDialogTitle = "Activity Classes";
 
@@ -54,9 +65,10 @@ class ActivityDetailsView : public QWidget {
   Q_OBJECT
 
  public:
-  // Registers the day's controller in `registry`: an earlier one of the same day and provider is
-  // kept and used, holding this record from now on. Without a registry the view keeps its own.
-  ActivityDetailsView(const DailyActivity& activity, ServiceRegistry* registry, QWidget* parent = nullptr);
+  // Takes the day's controller from `controllers`: an earlier one of the same day and provider is
+  // kept and used, holding this record from now on. Without them the view keeps its own.
+  ActivityDetailsView(const DailyActivity& activity, ActivityDetailsControllers* controllers,
+                      QWidget* parent = nullptr);
 
   const std::shared_ptr<ActivityDetailsController>& controller() const { return controller_; }
   const DailyActivity& activity() const { return controller_->activity(); }

@@ -82,12 +82,14 @@ QString activityNotFoundText(const QDate& day, const std::optional<QString>& int
 }
 
 ActivityDetailsWithQuery::ActivityDetailsWithQuery(QDate day, std::optional<QString> integration,
-                                                   ActivityDayLoader loader, ServiceRegistry* registry, QWidget* parent)
+                                                   ActivityDayLoader loader,
+                                                   std::shared_ptr<ActivityDetailsControllers> controllers,
+                                                   QWidget* parent)
     : QWidget(parent),
       day_(day),
       integration_(std::move(integration)),
       loader_(std::move(loader)),
-      registry_(registry),
+      controllers_(std::move(controllers)),
       stack_(new QStackedLayout(this)) {
   setObjectName(QStringLiteral("activityDetailsWithQuery"));
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +150,7 @@ void ActivityDetailsWithQuery::load() {
 void ActivityDetailsWithQuery::present(ActivityDayLoad result) {
   activities_ = std::move(result.activities);
   if (!result.error && activities_.size() == 1) {
-    auto* view = new ActivityDetailsView(activities_.front(), registry_, this);
+    auto* view = new ActivityDetailsView(activities_.front(), controllers_.get(), this);
     setContent(view);
     details_ = view;
     state_ = State::single;
@@ -245,7 +247,7 @@ void ActivityDetailsWithQuery::openCard(int index) {
   title->setFont(ui::currentTheme().titleMedium.font());
   bar->addWidget(title, 1);
   column->addLayout(bar);
-  pushedDetails_ = new ActivityDetailsView(a, registry_, pushed_);
+  pushedDetails_ = new ActivityDetailsView(a, controllers_.get(), pushed_);
   column->addWidget(pushedDetails_, 1);
   stack_->addWidget(pushed_);
   stack_->setCurrentWidget(pushed_);

@@ -8,18 +8,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QStackedLayout;
 class QVBoxLayout;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
-
 namespace vadavuv::activity {
 
+class ActivityDetailsControllers;
 class ActivityDetailsView;
 
 // A day's summaries (one provider's, or Oura's, Polar's and Garmin's), or the failure's text.
@@ -43,9 +41,9 @@ class ActivityDetailsWithQuery : public QWidget {
   Q_OBJECT
 
  public:
-  // `registry` keeps the details' controllers (may be null).
+  // `controllers` keeps the details' controllers (may be null).
   ActivityDetailsWithQuery(QDate day, std::optional<QString> integration, ActivityDayLoader loader,
-                           ServiceRegistry* registry, QWidget* parent = nullptr);
+                           std::shared_ptr<ActivityDetailsControllers> controllers, QWidget* parent = nullptr);
 
   enum class State { loading, failed, empty, single, multiple };
   State state() const { return state_; }
@@ -77,7 +75,7 @@ class ActivityDetailsWithQuery : public QWidget {
   QDate day_;
   std::optional<QString> integration_;
   ActivityDayLoader loader_;
-  ServiceRegistry* registry_;
+  std::shared_ptr<ActivityDetailsControllers> controllers_;
   QStackedLayout* stack_;
   QWidget* content_ = nullptr;
   QWidget* pushed_ = nullptr;

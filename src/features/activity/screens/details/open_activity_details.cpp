@@ -4,6 +4,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/activity/data/daily_activity_reads.h"
+#include "features/activity/screens/details/activity_details_view.h"
 #include "features/activity/screens/details/activity_details_with_query.h"
 #include "navigation/vadavuv_navigator.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
@@ -44,7 +45,7 @@ ActivityDetailsWithQuery* buildActivityDetailsWithQuery(ServiceRegistry& registr
       });
     };
   }
-  return new ActivityDetailsWithQuery(day, provider, std::move(loader), &registry);
+  return new ActivityDetailsWithQuery(day, provider, std::move(loader), registry.tryFind<ActivityDetailsControllers>());
 }
 
 void openActivityDetails(ServiceRegistry& registry, const QDate& day, const std::optional<QString>& integration,

@@ -6,13 +6,15 @@
 
 namespace vadavuv::home {
 
-QWidget* WidgetContentRegistry::buildWidgetContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+QWidget* WidgetContentRegistry::buildWidgetContent(const DashboardWidgetServices& services,
+                                                  ui::components::WidgetControllerRegistry& controllers,
+                                                  const ui::VadavuvWidgetSpecV2& spec,
                                                    const WidgetContentCallbacks& callbacks,
                                                    const std::optional<QString>& controllerTag, bool isFullScreen,
                                                    QWidget* parent) {
   const WidgetKindRow& kind = widgetKind(spec.view());
   if (!kind.content) return new UnavailableWidgetContent(parent);
-  return kind.content(WidgetContentRequest{registry, spec, callbacks, controllerTag, isFullScreen, parent});
+  return kind.content(WidgetContentRequest{services, controllers, spec, callbacks, controllerTag, isFullScreen, parent});
 }
 
 }  // namespace vadavuv::home

@@ -9,14 +9,16 @@
 
 class QWidget;
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::ui {
 struct VadavuvWidgetSpecV2;
 }
+namespace vadavuv::ui::components {
+class WidgetControllerRegistry;
+}
 
 namespace vadavuv::home {
+
+struct DashboardWidgetServices;
 
 // Handlers a content hands its view; bound to the content that built them.
 struct WidgetContentCallbacks {
@@ -28,11 +30,12 @@ struct WidgetContentCallbacks {
 inline constexpr const char* kWidgetUnavailableText = "This widget type is not available yet.";
 
 // The content of the document's view. The views with a data controller get or create it in
-// `registry` under the document's id (the chart under `controllerTag` when given); nothing here
+// `controllers` under the document's id (the chart under `controllerTag` when given); nothing here
 // deletes a controller.
 class WidgetContentRegistry {
  public:
-  static QWidget* buildWidgetContent(ServiceRegistry& registry, const ui::VadavuvWidgetSpecV2& spec,
+  static QWidget* buildWidgetContent(const DashboardWidgetServices& services, ui::components::WidgetControllerRegistry& controllers,
+                                     const ui::VadavuvWidgetSpecV2& spec,
                                      const WidgetContentCallbacks& callbacks,
                                      const std::optional<QString>& controllerTag, bool isFullScreen,
                                      QWidget* parent = nullptr);

@@ -3,7 +3,6 @@
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "common_components/graph/multidata/graph_with_control_buttons_controller.h"
-#include "dependency_injection/service_registry.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
@@ -35,8 +34,8 @@ QString graphLayoutModeText(GraphLayoutMode mode) {
   return mode == GraphLayoutMode::grid ? QStringLiteral("GraphLayoutMode.grid") : QStringLiteral("GraphLayoutMode.list");
 }
 
-MetricsPageController::MetricsPageController(ServiceRegistry& registry, MetricsPageServices services, QObject* parent)
-    : QObject(parent), registry_(registry), services_(std::move(services)) {
+MetricsPageController::MetricsPageController(MetricsPageServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
   globalTimeRange.set(ui::VadavuvTimeRange::defaultTimeRange(now()));
 }
 
@@ -128,9 +127,7 @@ void MetricsPageController::fetchDataForGraph(const QString& id) {
 void MetricsPageController::updateData() {
   for (const auto& g : graphs()) fetchDataForGraph(g.id);
   for (const auto& g : graphs()) {
-    if (registry_.isRegistered<GraphWithControlButtonsController>(g.id)) {
-      registry_.find<GraphWithControlButtonsController>(g.id)->filters.set(g.filters);
-    }
+    if (auto frame = frames_.find(g.id); frame != frames_.end()) frame->second->filters.set(g.filters);
   }
 }
 
@@ -149,7 +146,7 @@ void MetricsPageController::addGraph() {
 
 void MetricsPageController::removeGraph(const QString& id) {
   if (!graph(id)) return;
-  registry_.remove<GraphWithControlButtonsController>(id);
+  frames_.erase(id);
   auto list = graphs();
   list.erase(std::remove_if(list.begin(), list.end(), [&](const GraphConfiguration& g) { return g.id == id; }),
              list.end());
@@ -254,23 +251,16 @@ void MetricsPageController::addToDashboard(const QString& dashboardName, const Q
 }
 
 std::shared_ptr<GraphWithControlButtonsController> MetricsPageController::frameController(const QString& id) {
-  if (registry_.isRegistered<GraphWithControlButtonsController>(id)) {
-    return registry_.find<GraphWithControlButtonsController>(id);
-  }
+  if (auto frame = frames_.find(id); frame != frames_.end()) return frame->second;
   const auto g = graph(id);
   auto created = std::make_shared<GraphWithControlButtonsController>(g ? g->filters : std::vector<ui::VadavuvFilter>{},
                                                                     services_.preferences);
-  return registry_.put<GraphWithControlButtonsController>(created, id);
+  frames_.emplace(id, created);
+  return created;
 }
 
 void MetricsPageController::closeFrameControllers() {
-  for (const auto& g : graphs()) {
-    try {
-      registry_.remove<GraphWithControlButtonsController>(g.id);
-    } catch (const std::exception& e) {
-      getLogger().error(QStringLiteral("Error deleting graph controller for ") + g.id, QString::fromUtf8(e.what()));
-    }
-  }
+  frames_.clear();
 }
 
 void MetricsPageController::initialize() {

@@ -19,9 +19,6 @@
 #include <optional>
 #include <vector>
 
-namespace vadavuv {
-class ServiceRegistry;
-}
 namespace vadavuv::core {
 class VadavuvMetricQuery;
 }
@@ -62,13 +59,13 @@ struct MetricsPageServices {
 // The metrics page's graphs and their data: the page time range and filters, the graphs in
 // position order, and what each change of a graph frame does to them. Each graph's series come
 // through the metric query engine, one shared query for the series that follow the graph and
-// one more for each series with its own filters or range. The frame controllers of the graphs
-// live in the registry under the graphs' ids.
+// one more for each series with its own filters or range. The page keeps the frame controllers
+// of its graphs, by the graphs' ids.
 class MetricsPageController : public QObject {
   Q_OBJECT
 
  public:
-  MetricsPageController(ServiceRegistry& registry, MetricsPageServices services, QObject* parent = nullptr);
+  explicit MetricsPageController(MetricsPageServices services, QObject* parent = nullptr);
   ~MetricsPageController() override;
 
   Observable<std::vector<GraphConfiguration>> graphs;
@@ -129,9 +126,10 @@ class MetricsPageController : public QObject {
   // The widget document addToDashboard stores.
   ui::VadavuvWidgetSpecV2 widgetFromGraph(const GraphConfiguration& graph, const QString& title) const;
 
-  // The frame controller of a graph, made with its filters and registered on first use.
+  // The frame controller of a graph, made with its filters and kept on first use.
   std::shared_ptr<ui::components::GraphWithControlButtonsController> frameController(const QString& id);
-  // Removes every frame controller this page registered.
+  bool hasFrameController(const QString& id) const { return frames_.count(id) > 0; }
+  // Drops every frame controller this page keeps.
   void closeFrameControllers();
 
  Q_SIGNALS:
@@ -147,8 +145,8 @@ class MetricsPageController : public QObject {
   const GraphConfiguration& find(const QString& id) const;
   void storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data);
 
-  ServiceRegistry& registry_;
   MetricsPageServices services_;
+  std::map<QString, std::shared_ptr<ui::components::GraphWithControlButtonsController>> frames_;
   std::map<QString, std::shared_ptr<ui::components::GraphWithDataQueryController>> fetchers_;
   std::map<QString, bool> refetchWanted_;
   std::map<QString, int> versions_;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::athlete {
+class AbstractAthleteSettingsRepository;
+}
+namespace vadavuv::core {
+class VadavuvMetricQuery;
+}
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::duck {
+class DuckDBService;
+}
+namespace vadavuv::training {
+struct SessionMapServices;
+struct TableRowMenuDeps;
+}
+namespace vadavuv::ui {
+class ChartHoverBus;
+}
+namespace vadavuv::wellness {
+class ReadinessDataSource;
+}
+
+namespace vadavuv::home {
+
+class WidgetAssistantChatFactory;
+
+// What the dashboard's tiles, their contents and the add/edit dialog use, each looked up when a
+// content, controller or dialog is built (a service started later is found then). An unset or
+// empty answer leaves the kind to its "not available" form.
+struct DashboardWidgetServices {
+  std::function<std::shared_ptr<core::VadavuvMetricQuery>()> engine;
+  std::function<std::shared_ptr<db::VadavuvDatabase>()> database;
+  std::function<std::shared_ptr<duck::DuckDBService>()> analyticalStore;
+  std::function<std::shared_ptr<athlete::AbstractAthleteSettingsRepository>()> athleteSettings;
+  // Keeps the trackballs of every dashboard chart in step.
+  std::function<std::shared_ptr<ui::ChartHoverBus>()> hoverBus;
+  std::function<std::shared_ptr<wellness::ReadinessDataSource>()> readiness;
+  std::function<training::SessionMapServices()> sessionMap;
+  std::function<training::TableRowMenuDeps()> tableRowMenu;
+  std::function<QWidget*(QWidget* parent)> recentSleepCard;
+  // A new widget's id.
+  std::function<QString()> newId;
+  std::function<std::shared_ptr<WidgetAssistantChatFactory>()> assistantChat;
+};
+
+// The services as the registry holds them, each found at its use.
+DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry);
+
+}  // namespace vadavuv::home
