@@ -3,7 +3,7 @@
 // (b) one session's 1 Hz speed, power and heart rate, (c) catalogue load with availability
 // probes, (d) the 1 Hz heart rate of the last seven days' sessions merged by day, (e) a chart
 // of 1,000 series over one year, planned, queried and processed. Prints the median and the
-// worst of five runs of each.
+// worst of five runs of each. Letters as arguments ("d e") run only those figures, for profiling.
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
@@ -136,6 +136,8 @@ ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range)
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const QStringList only = app.arguments().mid(1);
+  const auto wanted = [&only](const char* letter) { return only.isEmpty() || only.contains(QLatin1String(letter)); };
   QTemporaryDir dir;
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
   LogManager::setConsoleSink([](const QString&) {});
@@ -160,13 +162,15 @@ int main(int argc, char** argv) {
   core::MetricQueryOptions daily;
   daily.rollupType = ui::RollupType::sum;
   daily.rollupTimeframe = ui::RollupTimeframe::day;
-  std::size_t rowsA = 0;
-  const auto a = timed([&] {
-    rowsA = engine.query({"training.distance", "training.duration", "training.hr_average", "training.calories"}, year,
-                         daily)
-                .rows.size();
-  });
-  report("(a) daily training metrics over one year", a, 50, rowsA);
+  if (wanted("a")) {
+    std::size_t rowsA = 0;
+    const auto a = timed([&] {
+      rowsA = engine.query({"training.distance", "training.duration", "training.hr_average", "training.calories"},
+                           year, daily)
+                  .rows.size();
+    });
+    report("(a) daily training metrics over one year", a, 50, rowsA);
+  }
 
   // (b) the last session's samples.
   const qint64 last = sessionStart(kSessions - 1);
@@ -174,37 +178,45 @@ int main(int argc, char** argv) {
                                  QDateTime::fromSecsSinceEpoch(last + 60, Qt::LocalTime)};
   core::MetricQueryOptions samples;
   samples.performDateCombining = false;
-  std::size_t rowsB = 0;
-  const auto b = timed([&] {
-    rowsB = engine.query({"training.speed_samples", "training.power_samples", "training.hr_samples"}, oneSession,
-                         samples)
-                .rows.size();
-  });
-  report("(b) one session's 1 Hz speed, power and heart rate", b, 100, rowsB);
+  if (wanted("b")) {
+    std::size_t rowsB = 0;
+    const auto b = timed([&] {
+      rowsB = engine.query({"training.speed_samples", "training.power_samples", "training.hr_samples"}, oneSession,
+                           samples)
+                  .rows.size();
+    });
+    report("(b) one session's 1 Hz speed, power and heart rate", b, 100, rowsB);
+  }
 
   // (c) the catalogue with its probes, evaluated from scratch each time.
   core::QueryableMetricsProvider provider(std::make_shared<core::DatabaseAvailabilityProbe>(*database, duck));
-  const auto c = timed([&] { provider.refresh(); });
-  report("(c) catalogue load with availability probes", c, 200, provider.availableMetrics().size());
+  if (wanted("c")) {
+    const auto c = timed([&] { provider.refresh(); });
+    report("(c) catalogue load with availability probes", c, 200, provider.availableMetrics().size());
+  }
 
   // (d) a week of 1 Hz sessions, every sample a row, merged by day.
   const DateTimeRange week{yearEnd.addDays(-7), yearEnd};
-  std::size_t rowsD = 0;
-  const auto d = timed([&] { rowsD = engine.query({"training.hr_samples"}, week).rows.size(); });
-  report("(d) one week of 1 Hz heart rate, merged by day", d, 100, rowsD);
+  if (wanted("d")) {
+    std::size_t rowsD = 0;
+    const auto d = timed([&] { rowsD = engine.query({"training.hr_samples"}, week).rows.size(); });
+    report("(d) one week of 1 Hz heart rate, merged by day", d, 100, rowsD);
+  }
 
   // (e) a chart of 1,000 series: the shared query, 100 filtered ones, each series processed.
   auto shared = std::make_shared<core::VadavuvMetricQuery>(
       std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*database, services)},
       nullptr);
   const ui::VadavuvWidgetSpecV2 chartSpec = chartOfManySeries(1000, year);
-  std::size_t seriesE = 0;
-  const auto e = timed([&] {
-    ui::components::GraphWithDataQueryController chart(chartSpec, shared, {false, yearEnd});
-    chart.updateWidget(chartSpec);
-    seriesE = chart.seriesWithData().size();
-  });
-  report("(e) a chart of 1,000 series over one year", e, 100, seriesE);
+  if (wanted("e")) {
+    std::size_t seriesE = 0;
+    const auto e = timed([&] {
+      ui::components::GraphWithDataQueryController chart(chartSpec, shared, {false, yearEnd});
+      chart.updateWidget(chartSpec);
+      seriesE = chart.seriesWithData().size();
+    });
+    report("(e) a chart of 1,000 series over one year", e, 100, seriesE);
+  }
 
   duck->close();
   database->close();

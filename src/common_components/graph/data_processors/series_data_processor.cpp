@@ -550,7 +550,7 @@ ui::VadavuvVariableWithData processSeriesRows(const std::optional<DateTimeRange>
   } else {
     result.data = rawData;
   }
-  const std::vector<Json>& rows = v.calculationType == CalculationType::cumulative ? working : result.data;
+  const std::vector<Json>& rows = v.calculationType == CalculationType::cumulative ? working : result.data.rows();
 
   try {
     result.seriesData = SeriesDataProcessor::processRawDataToSeriesData(
