@@ -110,6 +110,14 @@ struct QueryRequest {
   bool operator==(const QueryRequest&) const = default;
 };
 
+// A filter's id names it in the editor; the rows it lets through do not depend on it, so
+// series whose filters differ only in their ids share one query.
+std::vector<ui::VadavuvFilter> queryFilters(const std::vector<ui::VadavuvFilter>& filters) {
+  std::vector<ui::VadavuvFilter> out = filters;
+  for (auto& f : out) f.id.clear();
+  return out;
+}
+
 std::size_t queryRequestHash(const QueryRequest& r) {
   std::size_t h = qHash(r.metrics);
   const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
@@ -368,7 +376,7 @@ void GraphWithDataQueryController::fetchData() {
     if (!v.metric.isEmpty()) metrics << v.metric;
     if (metrics.isEmpty()) return -1;
     if (config.showTags) metrics << QStringLiteral("tags");
-    QueryRequest request{metrics, resolve(timeRangeFor(v.key), current), filtersFor(v.key)};
+    QueryRequest request{metrics, resolve(timeRangeFor(v.key), current), queryFilters(filtersFor(v.key))};
     const std::size_t hash = queryRequestHash(request);
     auto& sameHash = requestsByHash[hash];
     for (int i : sameHash)

@@ -274,6 +274,37 @@ TEST_F(GraphControllerTest, ManySeriesFindTheirOwnScopeAndArePublishedOnce) {
   EXPECT_LE(reports, 3);
 }
 
+TEST_F(GraphControllerTest, FiltersThatDifferOnlyInTheirIdsShareOneQuery) {
+  // Each series' filter has an id of its own, as the editor gives every new filter.
+  auto runs = [](const QString& id) {
+    ui::VadavuvFilter f = sportIs("running");
+    f.id = id;
+    return std::vector<ui::VadavuvFilter>{f};
+  };
+  const std::vector<Series> series = {
+      {"a", "training.distance", CalculationType::sum, runs("f1")},
+      {"b", "training.distance", CalculationType::sum, runs("f2")},
+      {"c", "training.distance", CalculationType::max, runs("f3")},
+  };
+  auto c = controller(chartSpec(series, march));
+  c->updateWidget(c->spec());
+  EXPECT_EQ(reader->requests.size(), 1u);
+  const auto& out = c->seriesWithData();
+  ASSERT_EQ(out.size(), series.size());
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    auto alone = controller(chartSpec({series[i]}, march));
+    alone->updateWidget(alone->spec());
+    ASSERT_EQ(alone->seriesWithData().size(), 1u);
+    const auto& one = alone->seriesWithData()[0];
+    EXPECT_EQ(out[i].variable.key, series[i].key);
+    EXPECT_EQ(out[i].variable.filters, series[i].filters);  // the series keep their own filters
+    EXPECT_EQ(out[i].seriesData, one.seriesData) << series[i].key.toStdString();
+    EXPECT_EQ(out[i].data, one.data) << series[i].key.toStdString();
+    EXPECT_EQ(out[i].statistics, one.statistics) << series[i].key.toStdString();
+  }
+  EXPECT_EQ(out[0].seriesData[0]["training.distance.sum"].get<double>(), 5.0);  // March 2, the run alone
+}
+
 TEST_F(GraphControllerTest, SeriesOfTheSameInputsComeOutAsTheyWouldAlone) {
   const auto january = custom(localTime(2024, 1, 1), localTime(2024, 3, 15, 23));
   const std::vector<Series> series = {
