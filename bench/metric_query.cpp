@@ -88,9 +88,11 @@ void report(const char* what, std::vector<qint64> ms, qint64 budget, std::size_t
               static_cast<long long>(budget), rows);
 }
 
+// Five runs, or VADAVUV_BENCH_RUNS of them (more for a profiler to see).
 std::vector<qint64> timed(const std::function<void()>& run) {
   std::vector<qint64> out;
-  for (int i = 0; i < 5; ++i) {
+  const int runs = std::max(1, qEnvironmentVariableIntValue("VADAVUV_BENCH_RUNS"));
+  for (int i = 0; i < (qEnvironmentVariableIsSet("VADAVUV_BENCH_RUNS") ? runs : 5); ++i) {
     QElapsedTimer t;
     t.start();
     run();

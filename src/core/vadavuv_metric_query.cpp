@@ -121,7 +121,7 @@ QStringList metricQueryDomains(const QStringList& metrics) {
   return domains;
 }
 
-QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
+QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
   if (rows.size() <= 1 || timeframe == ui::RollupTimeframe::record) return rows;
   struct Bucket {
     DateTime start;
@@ -161,18 +161,18 @@ QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTime
   return out;
 }
 
-QueryRows applyRollupPerDomain(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
+QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
   QStringList order;
   std::unordered_map<std::string, QueryRows> byDomain;
-  for (const QueryRow& row : rows) {
+  for (QueryRow& row : rows) {
     const QString domain = rowDomain(row);
     auto [it, inserted] = byDomain.try_emplace(domain.toStdString());
     if (inserted) order << domain;
-    it->second.push_back(row);
+    it->second.push_back(std::move(row));
   }
   QueryRows out;
   for (const QString& domain : order) {
-    QueryRows part = applyRollup(byDomain[domain.toStdString()], type, timeframe);
+    QueryRows part = applyRollup(std::move(byDomain[domain.toStdString()]), type, timeframe);
     std::move(part.begin(), part.end(), std::back_inserter(out));
   }
   return out;
@@ -280,28 +280,28 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
 
   try {
     if (std::any_of(metrics.begin(), metrics.end(), [](const QString& n) { return n.endsWith(QLatin1String("_samples")); }))
-      rows = expandSampleResponse(rows);
-    if (!otherFilters.empty()) rows = applyFiltersToMaps(rows, otherFilters);
+      rows = expandSampleResponse(std::move(rows));
+    if (!otherFilters.empty()) rows = applyFiltersToMaps(std::move(rows), otherFilters);
     const bool wantsTags = std::any_of(request.variables.begin(), request.variables.end(), [](const QString& v) {
       return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags"));
     });
     if (!tagFilters.empty() || wantsTags) {
       if (tags_) {
-        rows = enrichWithTags(rows, *tags_);
+        rows = enrichWithTags(std::move(rows), *tags_);
       } else {
         getLogger().info(QStringLiteral("vadavuvMetricQuery: no tag source; rows get no tags"));
       }
     }
-    if (!tagFilters.empty()) rows = applyFiltersToMaps(rows, tagFilters);
+    if (!tagFilters.empty()) rows = applyFiltersToMaps(std::move(rows), tagFilters);
 
     bool rolled = false;
     if (options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record) {
-      rows = applyRollupPerDomain(rows, *options.rollupType, *options.rollupTimeframe);
+      rows = applyRollupPerDomain(std::move(rows), *options.rollupType, *options.rollupTimeframe);
       rolled = true;
     }
     if (options.performDateCombining) {
       const bool exact = rolled && isSubDay(*options.rollupTimeframe);
-      rows = mergeRowsByDay(rows, exact ? MergeKey::exactDate : MergeKey::calendarDay);
+      rows = mergeRowsByDay(std::move(rows), exact ? MergeKey::exactDate : MergeKey::calendarDay);
     }
     if (options.orderBy) orderMapsBy(*options.orderBy, options.orderDirection, rows);
     if (custom && custom->evaluates()) {

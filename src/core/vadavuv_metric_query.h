@@ -78,10 +78,10 @@ QStringList metricQueryDomains(const QStringList& metrics);
 // Rows bucketed by timeframe with one value per key of each bucket's first row; returns the rows
 // themselves when there is nothing to roll up (no row, one row, `record`). Rows without a
 // readable date are left out with a warning.
-QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe);
+QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe);
 
 // applyRollup over each domain's rows on their own, domains in first-seen order, so a day's
 // sessions are summed or averaged over their own keys before any merge with other domains.
-QueryRows applyRollupPerDomain(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe);
+QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe);
 
 }  // namespace vadavuv::core

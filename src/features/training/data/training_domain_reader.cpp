@@ -81,8 +81,10 @@ Json sampleRows(const Series& series, const std::string& key, const SessionClock
   list.get_ref<Json::array_t&>().reserve(series.size());
   for (const auto& e : series) {
     Json row = Json::object();
-    row["time"] = core::dateTimeValue(shift.at(e.us));
-    row[key] = e.value;
+    auto& entries = row.get_ref<Json::object_t&>();
+    entries.reserve(4);  // room for the domain and the day the engine adds to a sample row
+    entries.emplace_back("time", core::dateTimeValue(shift.at(e.us)));
+    entries.emplace_back(key, e.value);
     list.push_back(std::move(row));
   }
   return list;
