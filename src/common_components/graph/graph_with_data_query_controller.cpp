@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -451,6 +452,9 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     std::vector<ui::VadavuvVariableWithData> built;
     built.reserve(plan.series.size());
     QHash<QString, std::size_t> plainSeries;  // inputs -> the series in `built` processed from them
+    // The raw rows of plain series by where they come from (an answer, and which of the shared
+    // rows): plain series of other calculations over the same rows hold one copy of them.
+    std::map<std::pair<int, std::vector<std::size_t>>, ui::SharedRows> plainRows;
     const QDateTime current = now();
     for (const auto& series : plan.series) {
       QString plainKey;
@@ -465,6 +469,32 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
           built.push_back(std::move(same));
           continue;
         }
+      }
+      if (!plainKey.isEmpty()) {
+        const auto& piece = series.pieces.front();
+        std::pair<int, std::vector<std::size_t>> source{-2, {}};  // no rows
+        if (piece.fromShared && shared) {
+          source = {-1, sharedIndex->rowsFor(piece.variable)};
+        } else if (!piece.fromShared && piece.query >= 0) {
+          source.first = piece.query;  // every row of its answer
+        }
+        auto rows = plainRows.find(source);
+        if (rows == plainRows.end()) {
+          std::vector<Json> raw;
+          if (source.first == -1) {
+            raw.reserve(source.second.size());
+            for (std::size_t i : source.second) raw.push_back((*shared)[i]);
+          } else if (source.first >= 0) {
+            raw = results.answers[source.first].rows;
+          }
+          rows = plainRows.emplace(std::move(source), ui::SharedRows(std::move(raw))).first;
+        }
+        plainSeries.insert(plainKey, built.size());
+        built.push_back(SeriesDataProcessor::processVariableData(series.processingRange,
+                                                                 plan.configuration.showMissingPoints,
+                                                                 plan.configuration, rows->second, series.variable,
+                                                                 SeriesDataProcessor::Clock{current}));
+        continue;
       }
       std::vector<Json> raw;
       std::vector<std::size_t> sharedIndices;  // where a plain shared series' rows came from
@@ -501,8 +531,8 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
         }
         // Later series read the shared rows with these totals in them.
         plainSeries.clear();
+        plainRows.clear();
       }
-      if (!plainKey.isEmpty()) plainSeries.insert(plainKey, built.size());
       built.push_back(std::move(processed));
     }
     seriesWithData.set(std::move(built));
