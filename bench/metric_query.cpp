@@ -2,8 +2,8 @@
 // last 100, and the metric query engine over it: (a) daily training metrics over one year,
 // (b) one session's 1 Hz speed, power and heart rate, (c) catalogue load with availability
 // probes, (d) the 1 Hz heart rate of the last seven days' sessions merged by day, (e) a chart
-// of 1,000 series over one year, planned, queried and processed. Prints the median and the
-// worst of five runs of each. Letters as arguments ("d e") run only those figures, for profiling.
+// of 1,000 series over one year, planned, queried and processed, (f) the same with 100 filters
+// that all differ. Prints the median and the worst of five runs of each. Letters as arguments ("d e") run only those figures, for profiling.
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
@@ -102,8 +102,9 @@ std::vector<qint64> timed(const std::function<void()>& run) {
 }
 
 // A chart document of `count` series over the range, cycling through four metrics and the
-// calculation types, every tenth series with a filter of its own.
-ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range) {
+// calculation types, every tenth series with a filter of its own: runs only, or with
+// `distinctFilters` a shortest distance of its own, so that each is a query of its own.
+ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range, bool distinctFilters = false) {
   const char* metrics[] = {"training.distance", "training.duration", "training.hr_average", "training.calories"};
   const ui::CalculationType calculations[] = {ui::CalculationType::sum, ui::CalculationType::average,
                                               ui::CalculationType::max, ui::CalculationType::min};
@@ -119,9 +120,15 @@ ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range)
     if (i % 10 == 0) {
       ui::VadavuvFilter f;
       f.id = key;
-      f.metric = QStringLiteral("training.type");
-      f.comparison = ui::QuerableItemFilterComparison::equal;
-      f.values = {Json("running")};
+      if (distinctFilters) {
+        f.metric = QStringLiteral("training.distance");
+        f.comparison = ui::QuerableItemFilterComparison::moreThanOrEqual;
+        f.values = {Json(i)};
+      } else {
+        f.metric = QStringLiteral("training.type");
+        f.comparison = ui::QuerableItemFilterComparison::equal;
+        f.values = {Json("running")};
+      }
       filters.push_back(f);
     }
     query.metrics.push_back(ui::QueryMetric{key, QString::fromLatin1(metrics[i % 4]), QString(), calculations[(i / 4) % 4],
@@ -218,6 +225,17 @@ int main(int argc, char** argv) {
       seriesE = chart.seriesWithData().size();
     });
     report("(e) a chart of 1,000 series over one year", e, 100, seriesE);
+  }
+  // (f) the same chart with 100 filters that all differ: 101 queries.
+  if (wanted("f")) {
+    const ui::VadavuvWidgetSpecV2 distinctSpec = chartOfManySeries(1000, year, true);
+    std::size_t seriesF = 0;
+    const auto f = timed([&] {
+      ui::components::GraphWithDataQueryController chart(distinctSpec, shared, {false, yearEnd});
+      chart.updateWidget(distinctSpec);
+      seriesF = chart.seriesWithData().size();
+    });
+    report("(f) the same chart with 100 different filters", f, 100, seriesF);
   }
 
   duck->close();
