@@ -451,6 +451,16 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     // Built apart and published once: a report per series would redraw the chart per series.
     std::vector<ui::VadavuvVariableWithData> built;
     built.reserve(plan.series.size());
+    const auto isPlain = [](const Plan::Series& series) {
+      return series.pieces.size() == 1 && !series.pieces.front().alias && !series.variable.isComposite() &&
+             series.variable.calculationType != ui::CalculationType::cumulative;
+    };
+    // Answers that only plain series read: their rows move into those series' data.
+    std::vector<bool> onlyPlainReaders(results.answers.size(), true);
+    for (const auto& series : plan.series)
+      if (!isPlain(series))
+        for (const auto& piece : series.pieces)
+          if (!piece.fromShared && piece.query >= 0) onlyPlainReaders[static_cast<std::size_t>(piece.query)] = false;
     QHash<QString, std::size_t> plainSeries;  // inputs -> the series in `built` processed from them
     // The raw rows of plain series by where they come from (an answer, and which of the shared
     // rows): plain series of other calculations over the same rows hold one copy of them.
@@ -458,8 +468,7 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     const QDateTime current = now();
     for (const auto& series : plan.series) {
       QString plainKey;
-      if (series.pieces.size() == 1 && !series.pieces.front().alias && !series.variable.isComposite() &&
-          series.variable.calculationType != ui::CalculationType::cumulative) {
+      if (isPlain(series)) {
         const auto& piece = series.pieces.front();
         plainKey = plainSeriesInputs(piece.fromShared ? -1 : piece.query, series.variable, series.processingRange,
                                      current);
@@ -485,7 +494,9 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
             raw.reserve(source.second.size());
             for (std::size_t i : source.second) raw.push_back((*shared)[i]);
           } else if (source.first >= 0) {
-            raw = results.answers[source.first].rows;
+            // Later plain series of this answer find its rows here, so nothing else reads them.
+            auto& answerRows = results.answers[static_cast<std::size_t>(source.first)].rows;
+            raw = onlyPlainReaders[static_cast<std::size_t>(source.first)] ? std::move(answerRows) : answerRows;
           }
           rows = plainRows.emplace(std::move(source), ui::SharedRows(std::move(raw))).first;
         }
@@ -531,7 +542,7 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
         }
         // Later series read the shared rows with these totals in them.
         plainSeries.clear();
-        plainRows.clear();
+        std::erase_if(plainRows, [](const auto& entry) { return entry.first.first == -1; });
       }
       built.push_back(std::move(processed));
     }

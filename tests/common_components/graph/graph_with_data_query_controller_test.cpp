@@ -285,6 +285,7 @@ TEST_F(GraphControllerTest, FiltersThatDifferOnlyInTheirIdsShareOneQuery) {
       {"a", "training.distance", CalculationType::sum, runs("f1")},
       {"b", "training.distance", CalculationType::sum, runs("f2")},
       {"c", "training.distance", CalculationType::max, runs("f3")},
+      {"total", "training.distance", CalculationType::cumulative, runs("f4")},  // reads the same answer after them
   };
   auto c = controller(chartSpec(series, march));
   c->updateWidget(c->spec());
