@@ -173,6 +173,39 @@ TEST_F(MetricQueryTest, SampleRowsMergeByDayKeyForKey) {
   }
 }
 
+TEST_F(MetricQueryTest, QueriesOfOneRunThatAskTheSameReadItOnce) {
+  const auto engine = this->engine();
+  MetricQueryOptions far, near;
+  far.filters = {filter("training.distance", ui::QuerableItemFilterComparison::moreThan, {"6000"})};
+  near.filters = {filter("training.distance", ui::QuerableItemFilterComparison::lessThan, {"6000"})};
+  const auto farAlone = engine.query({"training.distance"}, range, far).rows;
+  const auto nearAlone = engine.query({"training.distance"}, range, near).rows;
+  training->requests.clear();
+
+  DomainReadCache reads;
+  engine.expectQuery(reads, {"training.distance"}, range, far);
+  engine.expectQuery(reads, {"training.distance"}, range, near);
+  EXPECT_EQ(engine.query({"training.distance"}, range, far, reads).rows, farAlone);
+  EXPECT_EQ(engine.query({"training.distance"}, range, near, reads).rows, nearAlone);
+  EXPECT_EQ(training->requests.size(), 1u);  // the filter's metric is the one asked for
+  EXPECT_NE(farAlone, nearAlone);
+  // A query not announced reads on its own.
+  engine.query({"training.distance", "sleep.duration"}, DateTimeRange{range.start, range.end.addDays(-1)}, far, reads);
+  EXPECT_EQ(training->requests.size(), 2u);
+
+  // A failed read is not kept: the next query of the run reads again and sees the rows.
+  training->requests.clear();
+  training->failure = QStringLiteral("storage is gone");
+  DomainReadCache retry;
+  engine.expectQuery(retry, {"training.distance"}, range, far);
+  engine.expectQuery(retry, {"training.distance"}, range, far);
+  const auto failed = engine.query({"training.distance"}, range, far, retry);
+  ASSERT_EQ(failed.errors.size(), 1u);
+  training->failure.reset();
+  EXPECT_EQ(engine.query({"training.distance"}, range, far, retry).rows, farAlone);
+  EXPECT_EQ(training->requests.size(), 2u);
+}
+
 TEST_F(MetricQueryTest, ADailySumCountsBothSessionsOfADayBeforeTheMerge) {
   MetricQueryOptions options;
   options.rollupType = ui::RollupType::sum;

@@ -152,13 +152,18 @@ struct QueryAnswer {
   std::optional<QString> failure;
 };
 
-QueryAnswer runQuery(const core::VadavuvMetricQuery& engine, const QueryRequest& request) {
+core::MetricQueryOptions queryOptions(const QueryRequest& request) {
+  core::MetricQueryOptions options;
+  options.filters = request.filters;
+  options.performDateCombining = false;
+  return options;
+}
+
+QueryAnswer runQuery(const core::VadavuvMetricQuery& engine, const QueryRequest& request,
+                     core::DomainReadCache& reads) {
   QueryAnswer answer;
   try {
-    core::MetricQueryOptions options;
-    options.filters = request.filters;
-    options.performDateCombining = false;
-    auto result = engine.query(request.metrics, request.range, options);
+    auto result = engine.query(request.metrics, request.range, queryOptions(request), reads);
     answer.rows = std::move(result.rows);
     for (const auto& e : result.errors) {
       // Rows that could not be processed at all fail the chart; a domain's failure its series.
@@ -408,7 +413,10 @@ void GraphWithDataQueryController::fetchData() {
   auto requests = plan->requests;
   const auto runAll = [engine, requests] {
     Results results;
-    for (const auto& r : requests) results.answers.push_back(runQuery(*engine, r));
+    // Queries that differ only in their filters read their domains once.
+    core::DomainReadCache reads;
+    for (const auto& r : requests) engine->expectQuery(reads, r.metrics, r.range, queryOptions(r));
+    for (const auto& r : requests) results.answers.push_back(runQuery(*engine, r, reads));
     return results;
   };
   if (!options_.runQueriesAsync) {

@@ -261,8 +261,9 @@ TEST_F(GraphControllerTest, ManySeriesFindTheirOwnScopeAndArePublishedOnce) {
   c->updateWidget(c->spec());
 
   // One shared query and one for each scope of series with filters of their own (series 0 and
-  // 100 share theirs).
-  EXPECT_EQ(reader->requests.size(), 3u);
+  // 100 share theirs); the two scopes ask the domain the same and read it once, each keeping
+  // its own filter (below).
+  EXPECT_EQ(reader->requests.size(), 2u);
   const auto& series = c->seriesWithData();
   ASSERT_EQ(series.size(), 300u);
   EXPECT_EQ(series[1].seriesData[0]["training.distance.sum"].get<double>(), 35.0);   // March 2, both sessions
