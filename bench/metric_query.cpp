@@ -2,8 +2,8 @@
 // last 100, and the metric query engine over it: (a) daily training metrics over one year,
 // (b) one session's 1 Hz speed, power and heart rate, (c) catalogue load with availability
 // probes, (d) the 1 Hz heart rate of the last seven days' sessions merged by day, (e) a chart
-// of 1,000 series over one year, planned, queried and processed. Prints the median and the
-// worst of five runs of each.
+// of 1,000 series over one year, planned, queried and processed, (f) the same with 100 filters
+// that all differ. Prints the median and the worst of five runs of each. Letters as arguments ("d e") run only those figures, for profiling.
 #include "common_components/graph/graph_with_data_query_controller.h"
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
@@ -88,9 +88,11 @@ void report(const char* what, std::vector<qint64> ms, qint64 budget, std::size_t
               static_cast<long long>(budget), rows);
 }
 
+// Five runs, or VADAVUV_BENCH_RUNS of them (more for a profiler to see).
 std::vector<qint64> timed(const std::function<void()>& run) {
   std::vector<qint64> out;
-  for (int i = 0; i < 5; ++i) {
+  const int runs = std::max(1, qEnvironmentVariableIntValue("VADAVUV_BENCH_RUNS"));
+  for (int i = 0; i < (qEnvironmentVariableIsSet("VADAVUV_BENCH_RUNS") ? runs : 5); ++i) {
     QElapsedTimer t;
     t.start();
     run();
@@ -100,8 +102,9 @@ std::vector<qint64> timed(const std::function<void()>& run) {
 }
 
 // A chart document of `count` series over the range, cycling through four metrics and the
-// calculation types, every tenth series with a filter of its own.
-ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range) {
+// calculation types, every tenth series with a filter of its own: runs only, or with
+// `distinctFilters` a shortest distance of its own, so that each is a query of its own.
+ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range, bool distinctFilters = false) {
   const char* metrics[] = {"training.distance", "training.duration", "training.hr_average", "training.calories"};
   const ui::CalculationType calculations[] = {ui::CalculationType::sum, ui::CalculationType::average,
                                               ui::CalculationType::max, ui::CalculationType::min};
@@ -117,9 +120,15 @@ ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range)
     if (i % 10 == 0) {
       ui::VadavuvFilter f;
       f.id = key;
-      f.metric = QStringLiteral("training.type");
-      f.comparison = ui::QuerableItemFilterComparison::equal;
-      f.values = {Json("running")};
+      if (distinctFilters) {
+        f.metric = QStringLiteral("training.distance");
+        f.comparison = ui::QuerableItemFilterComparison::moreThanOrEqual;
+        f.values = {Json(i)};
+      } else {
+        f.metric = QStringLiteral("training.type");
+        f.comparison = ui::QuerableItemFilterComparison::equal;
+        f.values = {Json("running")};
+      }
       filters.push_back(f);
     }
     query.metrics.push_back(ui::QueryMetric{key, QString::fromLatin1(metrics[i % 4]), QString(), calculations[(i / 4) % 4],
@@ -136,6 +145,8 @@ ui::VadavuvWidgetSpecV2 chartOfManySeries(int count, const DateTimeRange& range)
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const QStringList only = app.arguments().mid(1);
+  const auto wanted = [&only](const char* letter) { return only.isEmpty() || only.contains(QLatin1String(letter)); };
   QTemporaryDir dir;
   duck::DuckDBProfiler::setConsoleSink([](const QString&) {});
   LogManager::setConsoleSink([](const QString&) {});
@@ -160,13 +171,15 @@ int main(int argc, char** argv) {
   core::MetricQueryOptions daily;
   daily.rollupType = ui::RollupType::sum;
   daily.rollupTimeframe = ui::RollupTimeframe::day;
-  std::size_t rowsA = 0;
-  const auto a = timed([&] {
-    rowsA = engine.query({"training.distance", "training.duration", "training.hr_average", "training.calories"}, year,
-                         daily)
-                .rows.size();
-  });
-  report("(a) daily training metrics over one year", a, 50, rowsA);
+  if (wanted("a")) {
+    std::size_t rowsA = 0;
+    const auto a = timed([&] {
+      rowsA = engine.query({"training.distance", "training.duration", "training.hr_average", "training.calories"},
+                           year, daily)
+                  .rows.size();
+    });
+    report("(a) daily training metrics over one year", a, 50, rowsA);
+  }
 
   // (b) the last session's samples.
   const qint64 last = sessionStart(kSessions - 1);
@@ -174,37 +187,56 @@ int main(int argc, char** argv) {
                                  QDateTime::fromSecsSinceEpoch(last + 60, Qt::LocalTime)};
   core::MetricQueryOptions samples;
   samples.performDateCombining = false;
-  std::size_t rowsB = 0;
-  const auto b = timed([&] {
-    rowsB = engine.query({"training.speed_samples", "training.power_samples", "training.hr_samples"}, oneSession,
-                         samples)
-                .rows.size();
-  });
-  report("(b) one session's 1 Hz speed, power and heart rate", b, 100, rowsB);
+  if (wanted("b")) {
+    std::size_t rowsB = 0;
+    const auto b = timed([&] {
+      rowsB = engine.query({"training.speed_samples", "training.power_samples", "training.hr_samples"}, oneSession,
+                           samples)
+                  .rows.size();
+    });
+    report("(b) one session's 1 Hz speed, power and heart rate", b, 100, rowsB);
+  }
 
   // (c) the catalogue with its probes, evaluated from scratch each time.
   core::QueryableMetricsProvider provider(std::make_shared<core::DatabaseAvailabilityProbe>(*database, duck));
-  const auto c = timed([&] { provider.refresh(); });
-  report("(c) catalogue load with availability probes", c, 200, provider.availableMetrics().size());
+  if (wanted("c")) {
+    const auto c = timed([&] { provider.refresh(); });
+    report("(c) catalogue load with availability probes", c, 200, provider.availableMetrics().size());
+  }
 
   // (d) a week of 1 Hz sessions, every sample a row, merged by day.
   const DateTimeRange week{yearEnd.addDays(-7), yearEnd};
-  std::size_t rowsD = 0;
-  const auto d = timed([&] { rowsD = engine.query({"training.hr_samples"}, week).rows.size(); });
-  report("(d) one week of 1 Hz heart rate, merged by day", d, 100, rowsD);
+  if (wanted("d")) {
+    std::size_t rowsD = 0;
+    const auto d = timed([&] { rowsD = engine.query({"training.hr_samples"}, week).rows.size(); });
+    report("(d) one week of 1 Hz heart rate, merged by day", d, 100, rowsD);
+  }
 
   // (e) a chart of 1,000 series: the shared query, 100 filtered ones, each series processed.
   auto shared = std::make_shared<core::VadavuvMetricQuery>(
       std::vector<std::shared_ptr<core::DomainReader>>{std::make_shared<training::TrainingDomainReader>(*database, services)},
       nullptr);
   const ui::VadavuvWidgetSpecV2 chartSpec = chartOfManySeries(1000, year);
-  std::size_t seriesE = 0;
-  const auto e = timed([&] {
-    ui::components::GraphWithDataQueryController chart(chartSpec, shared, {false, yearEnd});
-    chart.updateWidget(chartSpec);
-    seriesE = chart.seriesWithData().size();
-  });
-  report("(e) a chart of 1,000 series over one year", e, 100, seriesE);
+  if (wanted("e")) {
+    std::size_t seriesE = 0;
+    const auto e = timed([&] {
+      ui::components::GraphWithDataQueryController chart(chartSpec, shared, {false, yearEnd});
+      chart.updateWidget(chartSpec);
+      seriesE = chart.seriesWithData().size();
+    });
+    report("(e) a chart of 1,000 series over one year", e, 100, seriesE);
+  }
+  // (f) the same chart with 100 filters that all differ: 101 queries.
+  if (wanted("f")) {
+    const ui::VadavuvWidgetSpecV2 distinctSpec = chartOfManySeries(1000, year, true);
+    std::size_t seriesF = 0;
+    const auto f = timed([&] {
+      ui::components::GraphWithDataQueryController chart(distinctSpec, shared, {false, yearEnd});
+      chart.updateWidget(distinctSpec);
+      seriesF = chart.seriesWithData().size();
+    });
+    report("(f) the same chart with 100 different filters", f, 100, seriesF);
+  }
 
   duck->close();
   database->close();

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace vadavuv::core {
@@ -53,9 +54,20 @@ class MergeDayCache {
   DateTime day_;
 };
 
+// rowDomain as the key of a day's domain slots, without the text conversions for the plain
+// ASCII "domainType" every engine row carries.
+std::string mergeDomainKey(const QueryRow& row) {
+  if (const auto it = row.find("domainType"); it != row.end() && it->is_string()) {
+    const std::string& domain = it->get_ref<const std::string&>();
+    if (std::all_of(domain.begin(), domain.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return domain;
+  }
+  return rowDomain(row).toStdString();
+}
+
 }  // namespace
 
-QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key) {
+QueryRows mergeRowsByDay(QueryRows rows, MergeKey key) {
   struct Day {
     DateTime date;
     std::vector<std::size_t> slots;  // into `slots` below
@@ -68,7 +80,7 @@ QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key) {
   std::unordered_map<qint64, std::size_t> dayIndex;  // by the day's instant
   MergeDayCache dayCache;
 
-  for (const QueryRow& row : rows) {
+  for (QueryRow& row : rows) {
     std::optional<DateTime> date;
     try {
       date = getSuitableDateTimeFromDataPoint(row);
@@ -82,16 +94,20 @@ QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key) {
     if (inserted) days.push_back(Day{day, {}, {}});
     Day& d = days[it->second];
 
-    std::size_t& used = d.rowsByDomain[rowDomain(row).toStdString()];
+    std::size_t& used = d.rowsByDomain[mergeDomainKey(row)];
     if (used == d.slots.size()) {
+      // A new slot is the row itself without its date.
       d.slots.push_back(slots.size());
-      slots.push_back(Json::object());
+      row.erase("date");
+      slots.push_back(std::move(row));
+      ++used;
+      continue;
     }
     Json& target = slots[d.slots[used]];
     ++used;
     for (auto e = row.begin(); e != row.end(); ++e) {
       if (e.key() == "date") continue;
-      target[e.key()] = e.value();
+      target[e.key()] = std::move(e.value());
     }
   }
 
@@ -99,8 +115,7 @@ QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key) {
   out.reserve(slots.size());
   for (const Day& d : days) {
     for (std::size_t s : d.slots) {
-      Json row = std::move(slots[s]);
-      row.erase("date");
+      Json row = std::move(slots[s]);  // slots hold no date of their own
       row["date"] = dateTimeValue(d.date);
       out.push_back(std::move(row));
     }

@@ -16,7 +16,8 @@ enum class MergeKey {
 // Rows of different domains that fall on the same day become one row, "date" last. Rows of one
 // domain never overwrite each other: a second session of a day goes into the next row of that
 // day, so every session keeps its values. Days keep their first-seen order. Rows without a date
-// are dropped; rows whose date cannot be read are dropped with a warning.
-QueryRows mergeRowsByDay(const QueryRows& rows, MergeKey key = MergeKey::calendarDay);
+// are dropped; rows whose date cannot be read are dropped with a warning. The rows move into the
+// result.
+QueryRows mergeRowsByDay(QueryRows rows, MergeKey key = MergeKey::calendarDay);
 
 }  // namespace vadavuv::core

@@ -52,25 +52,28 @@ Json tagObject(const QueryTag& tag) {
 
 }  // namespace
 
-QueryRows expandSampleResponse(const QueryRows& rows) {
+QueryRows expandSampleResponse(QueryRows rows) {
   QueryRows out;
   out.reserve(rows.size());
-  for (const QueryRow& row : rows) {
-    if (!row.is_object()) {
-      out.push_back(row);
+  for (QueryRow& row : rows) {
+    bool hasSamples = false;
+    if (row.is_object())
+      for (auto it = row.begin(); it != row.end() && !hasSamples; ++it) hasSamples = endsWith(it.key(), "_samples");
+    if (!hasSamples) {
+      out.push_back(std::move(row));
       continue;
     }
     Json rest = Json::object();
+    auto& restEntries = rest.get_ref<Json::object_t&>();
     for (auto it = row.begin(); it != row.end(); ++it) {
       if (!endsWith(it.key(), "_samples")) {
-        rest[it.key()] = it.value();
+        restEntries.emplace_back(it.key(), std::move(it.value()));  // keys of one row are distinct
         continue;
       }
       if (!isRowList(it.value())) continue;
-      for (const Json& sample : it.value()) {
-        Json copy = sample;
-        copy["domainType"] = "activity";
-        out.push_back(std::move(copy));
+      for (Json& sample : it.value()) {
+        sample["domainType"] = "activity";
+        out.push_back(std::move(sample));
       }
     }
     out.push_back(std::move(rest));
@@ -126,7 +129,7 @@ std::optional<DateTime> extractDate(const QueryRow& row) {
   return std::nullopt;
 }
 
-QueryRows enrichWithTags(const QueryRows& rows, TagSource& tags) {
+QueryRows enrichWithTags(QueryRows rows, TagSource& tags) {
   if (rows.empty()) return rows;
   std::vector<std::optional<QString>> sessionIds;
   std::vector<std::optional<DateTime>> days;
@@ -173,10 +176,10 @@ QueryRows enrichWithTags(const QueryRows& rows, TagSource& tags) {
       }
     }
     if (list.empty() || !rows[i].is_object()) {
-      out.push_back(rows[i]);
+      out.push_back(std::move(rows[i]));
       continue;
     }
-    Json row = rows[i];
+    Json row = std::move(rows[i]);
     Json names = Json::array();
     Json objects = Json::array();
     for (const QueryTag* t : list) {

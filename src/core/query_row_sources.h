@@ -12,8 +12,8 @@ namespace vadavuv::core {
 class TagSource;
 
 // Every "_samples" list of a row becomes rows of their own (marked "domainType" "activity"),
-// each placed before the row itself, which loses its sample lists.
-QueryRows expandSampleResponse(const QueryRows& rows);
+// each placed before the row itself, which loses its sample lists. The rows move into the result.
+QueryRows expandSampleResponse(QueryRows rows);
 
 enum class ActivitySampleColumn { met, activityClass, steps, zoneIndex, zoneDuration, hr };
 std::set<ActivitySampleColumn> requiredSampleColumnsForActivityQuery(const QStringList& names);
@@ -26,6 +26,6 @@ std::optional<DateTime> extractDate(const QueryRow& row);
 
 // Adds "tags" (names) and "_tagObjects" to every row that has tags through its session or its
 // day (a day tag once, even when it also came through the session). Two tag reads at most.
-QueryRows enrichWithTags(const QueryRows& rows, TagSource& tags);
+QueryRows enrichWithTags(QueryRows rows, TagSource& tags);
 
 }  // namespace vadavuv::core

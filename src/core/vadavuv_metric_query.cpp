@@ -100,6 +100,26 @@ Json rollUpKey(const std::vector<const QueryRow*>& rows, const std::string& key,
   return first;
 }
 
+std::optional<QStringList> filterIntegrations(const MetricQueryOptions& options) {
+  const QSet<QString> integrationSet = extractIntegrationsFromFilters(options.filters);
+  if (integrationSet.isEmpty()) return std::nullopt;
+  return QStringList(integrationSet.begin(), integrationSet.end());
+}
+
+// What each domain is asked, for the names after custom metrics added theirs.
+DomainReadRequest domainReadRequest(const QStringList& metrics, const DateTimeRange& range,
+                                    const MetricQueryOptions& options, const std::optional<QStringList>& integrations) {
+  DomainReadRequest request;
+  request.start = range.start;
+  request.end = range.end;
+  request.requestedNames = metrics;
+  request.integrations = integrations;
+  for (const QString& name : metrics)
+    if (!name.contains(QLatin1String("custom."))) request.variables << name;
+  for (const auto& f : options.filters) request.variables << f.metric;
+  return request;
+}
+
 bool isSubDay(ui::RollupTimeframe tf) {
   using TF = ui::RollupTimeframe;
   return tf == TF::second || tf == TF::fiveSecond || tf == TF::min || tf == TF::fiveMin || tf == TF::hour;
@@ -121,7 +141,7 @@ QStringList metricQueryDomains(const QStringList& metrics) {
   return domains;
 }
 
-QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
+QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
   if (rows.size() <= 1 || timeframe == ui::RollupTimeframe::record) return rows;
   struct Bucket {
     DateTime start;
@@ -161,22 +181,80 @@ QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTime
   return out;
 }
 
-QueryRows applyRollupPerDomain(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
+QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe) {
   QStringList order;
   std::unordered_map<std::string, QueryRows> byDomain;
-  for (const QueryRow& row : rows) {
+  for (QueryRow& row : rows) {
     const QString domain = rowDomain(row);
     auto [it, inserted] = byDomain.try_emplace(domain.toStdString());
     if (inserted) order << domain;
-    it->second.push_back(row);
+    it->second.push_back(std::move(row));
   }
   QueryRows out;
   for (const QString& domain : order) {
-    QueryRows part = applyRollup(byDomain[domain.toStdString()], type, timeframe);
+    QueryRows part = applyRollup(std::move(byDomain[domain.toStdString()]), type, timeframe);
     std::move(part.begin(), part.end(), std::back_inserter(out));
   }
   return out;
 }
+
+struct DomainReadCache::Reads {
+  // One read the run's queries ask for, with the queries still to take its rows.
+  struct Read {
+    QString domain;
+    DomainReadRequest request;
+    int uses = 0;
+    std::optional<QueryRows> rows;
+  };
+  std::vector<Read> reads;
+  // Rows kept so far: past the bound a read is not kept, so memory stays bounded for runs of
+  // large sample reads.
+  std::size_t keptRows = 0;
+  static constexpr std::size_t kMaxKeptRows = 200'000;
+
+  static bool sameRequest(const DomainReadRequest& a, const DomainReadRequest& b) {
+    return a.start == b.start && a.end == b.end && a.requestedNames == b.requestedNames &&
+           a.variables == b.variables && a.integrations == b.integrations;
+  }
+  Read* find(const QString& domain, const DomainReadRequest& request) {
+    for (Read& r : reads)
+      if (r.domain == domain && sameRequest(r.request, request)) return &r;
+    return nullptr;
+  }
+  void expect(const QString& domain, const DomainReadRequest& request) {
+    if (Read* r = find(domain, request)) {
+      ++r->uses;
+      return;
+    }
+    reads.push_back(Read{domain, request, 1, std::nullopt});
+  }
+  // Kept only while a later query asks for it; the last one takes the rows themselves.
+  QueryRows read(const QString& domain, DomainReader& reader, const DomainReadRequest& request) {
+    Read* r = find(domain, request);
+    if (!r || r->uses <= 1) {
+      if (r && r->rows) {
+        r->uses = 0;
+        keptRows -= r->rows->size();
+        QueryRows rows = std::move(*r->rows);
+        r->rows.reset();
+        return rows;
+      }
+      if (r) r->uses = 0;
+      return reader.read(request);
+    }
+    --r->uses;
+    if (r->rows) return *r->rows;
+    QueryRows rows = reader.read(request);
+    if (keptRows + rows.size() <= kMaxKeptRows) {
+      keptRows += rows.size();
+      r->rows = rows;
+    }
+    return rows;
+  }
+};
+
+DomainReadCache::DomainReadCache() : reads_(std::make_unique<Reads>()) {}
+DomainReadCache::~DomainReadCache() = default;
 
 VadavuvMetricQuery::VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>> readers,
                                        std::shared_ptr<TagSource> tags,
@@ -188,16 +266,35 @@ VadavuvMetricQuery::VadavuvMetricQuery(std::vector<std::shared_ptr<DomainReader>
 
 bool VadavuvMetricQuery::hasReader(const QString& domain) const { return readers_.count(domain) > 0; }
 
-MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const DateTimeRange& range,
+MetricQueryResult VadavuvMetricQuery::query(const QStringList& metrics, const DateTimeRange& range,
                                             const MetricQueryOptions& options) const {
+  return run(metrics, range, options, nullptr);
+}
+
+MetricQueryResult VadavuvMetricQuery::query(const QStringList& metrics, const DateTimeRange& range,
+                                            const MetricQueryOptions& options, DomainReadCache& cache) const {
+  return run(metrics, range, options, &cache);
+}
+
+void VadavuvMetricQuery::expectQuery(DomainReadCache& cache, const QStringList& metrics, const DateTimeRange& range,
+                                     const MetricQueryOptions& options) const {
+  // Custom metrics add names of their own while planning; their queries read on their own.
+  if (metrics.isEmpty() ||
+      std::any_of(metrics.begin(), metrics.end(), [](const QString& n) { return n.contains(QLatin1String("custom")); }))
+    return;
+  const DomainReadRequest request = domainReadRequest(metrics, range, options, filterIntegrations(options));
+  for (const QString& domain : metricQueryDomains(metrics))
+    if (!domain.isEmpty() && readers_.count(domain)) cache.reads_->expect(domain, request);
+}
+
+MetricQueryResult VadavuvMetricQuery::run(const QStringList& requested, const DateTimeRange& range,
+                                          const MetricQueryOptions& options, DomainReadCache* cache) const {
   MetricQueryResult result;
   // Our own copy: names that custom metrics add never reach the caller's list.
   QStringList metrics = requested;
   if (metrics.isEmpty()) return result;
 
-  const QSet<QString> integrationSet = extractIntegrationsFromFilters(options.filters);
-  std::optional<QStringList> integrations;
-  if (!integrationSet.isEmpty()) integrations = QStringList(integrationSet.begin(), integrationSet.end());
+  const std::optional<QStringList> integrations = filterIntegrations(options);
 
   std::vector<ui::VadavuvFilter> tagFilters, otherFilters;
   for (const auto& f : options.filters) (isTagFilter(f) ? tagFilters : otherFilters).push_back(f);
@@ -234,14 +331,7 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
     }
   }
 
-  DomainReadRequest request;
-  request.start = range.start;
-  request.end = range.end;
-  request.requestedNames = metrics;
-  request.integrations = integrations;
-  for (const QString& name : metrics)
-    if (!name.contains(QLatin1String("custom."))) request.variables << name;
-  for (const auto& f : options.filters) request.variables << f.metric;
+  const DomainReadRequest request = domainReadRequest(metrics, range, options, integrations);
 
   QueryRows rows;
   if (custom) {
@@ -262,7 +352,7 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
       continue;
     }
     try {
-      QueryRows part = it->second->read(request);
+      QueryRows part = cache ? cache->reads_->read(domain, *it->second, request) : it->second->read(request);
       for (Json& row : part) {
         if (!row.is_object()) {
           getLogger().warning(QStringLiteral("vadavuvMetricQuery: skipping a %1 row that is no map")
@@ -280,28 +370,28 @@ MetricQueryResult VadavuvMetricQuery::query(const QStringList& requested, const 
 
   try {
     if (std::any_of(metrics.begin(), metrics.end(), [](const QString& n) { return n.endsWith(QLatin1String("_samples")); }))
-      rows = expandSampleResponse(rows);
-    if (!otherFilters.empty()) rows = applyFiltersToMaps(rows, otherFilters);
+      rows = expandSampleResponse(std::move(rows));
+    if (!otherFilters.empty()) rows = applyFiltersToMaps(std::move(rows), otherFilters);
     const bool wantsTags = std::any_of(request.variables.begin(), request.variables.end(), [](const QString& v) {
       return v == QLatin1String("tags") || v.endsWith(QLatin1String(".tags"));
     });
     if (!tagFilters.empty() || wantsTags) {
       if (tags_) {
-        rows = enrichWithTags(rows, *tags_);
+        rows = enrichWithTags(std::move(rows), *tags_);
       } else {
         getLogger().info(QStringLiteral("vadavuvMetricQuery: no tag source; rows get no tags"));
       }
     }
-    if (!tagFilters.empty()) rows = applyFiltersToMaps(rows, tagFilters);
+    if (!tagFilters.empty()) rows = applyFiltersToMaps(std::move(rows), tagFilters);
 
     bool rolled = false;
     if (options.rollupType && options.rollupTimeframe && *options.rollupTimeframe != ui::RollupTimeframe::record) {
-      rows = applyRollupPerDomain(rows, *options.rollupType, *options.rollupTimeframe);
+      rows = applyRollupPerDomain(std::move(rows), *options.rollupType, *options.rollupTimeframe);
       rolled = true;
     }
     if (options.performDateCombining) {
       const bool exact = rolled && isSubDay(*options.rollupTimeframe);
-      rows = mergeRowsByDay(rows, exact ? MergeKey::exactDate : MergeKey::calendarDay);
+      rows = mergeRowsByDay(std::move(rows), exact ? MergeKey::exactDate : MergeKey::calendarDay);
     }
     if (options.orderBy) orderMapsBy(*options.orderBy, options.orderDirection, rows);
     if (custom && custom->evaluates()) {

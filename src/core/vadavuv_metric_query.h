@@ -44,6 +44,23 @@ struct MetricQueryResult {
   std::vector<DomainQueryError> errors;
 };
 
+// The domain reads of a run of queries announced beforehand (VadavuvMetricQuery::expectQuery):
+// a read that several of them ask for is read once and kept until the last of them takes it (a
+// chart's series that differ only in their filters). A failed read is not kept, nor one past a
+// bound on the rows kept; a query not announced reads on its own. One run on one thread.
+class DomainReadCache {
+ public:
+  DomainReadCache();
+  ~DomainReadCache();
+  DomainReadCache(const DomainReadCache&) = delete;
+  DomainReadCache& operator=(const DomainReadCache&) = delete;
+
+ private:
+  friend class VadavuvMetricQuery;
+  struct Reads;
+  std::unique_ptr<Reads> reads_;
+};
+
 // The one entry through which widgets, the explorer and scripts read metrics: splits the names
 // into domains, runs each domain's reader, then expands samples, filters, adds tags, rolls up
 // (per domain), merges rows per day, orders and limits. Domains without a reader give no rows
@@ -58,6 +75,12 @@ class VadavuvMetricQuery {
   // The caller's list is read, never changed.
   MetricQueryResult query(const QStringList& metrics, const DateTimeRange& range,
                           const MetricQueryOptions& options = {}) const;
+  // The same, with the domain reads shared through the cache; the result is the same as alone.
+  MetricQueryResult query(const QStringList& metrics, const DateTimeRange& range, const MetricQueryOptions& options,
+                          DomainReadCache& cache) const;
+  // Announces a query of the run to the cache, before any of the run's queries runs.
+  void expectQuery(DomainReadCache& cache, const QStringList& metrics, const DateTimeRange& range,
+                   const MetricQueryOptions& options = {}) const;
   // The same on the global thread pool; the future holds the result. The engine must outlive
   // the future (the registered engine lives for the process).
   QFuture<MetricQueryResult> queryAsync(const QStringList& metrics, const DateTimeRange& range,
@@ -66,6 +89,8 @@ class VadavuvMetricQuery {
   bool hasReader(const QString& domain) const;
 
  private:
+  MetricQueryResult run(const QStringList& metrics, const DateTimeRange& range, const MetricQueryOptions& options,
+                        DomainReadCache* cache) const;
   std::map<QString, std::shared_ptr<DomainReader>> readers_;
   std::shared_ptr<TagSource> tags_;
   std::shared_ptr<CustomMetricSource> customMetrics_;
@@ -78,10 +103,10 @@ QStringList metricQueryDomains(const QStringList& metrics);
 // Rows bucketed by timeframe with one value per key of each bucket's first row; returns the rows
 // themselves when there is nothing to roll up (no row, one row, `record`). Rows without a
 // readable date are left out with a warning.
-QueryRows applyRollup(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe);
+QueryRows applyRollup(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe);
 
 // applyRollup over each domain's rows on their own, domains in first-seen order, so a day's
 // sessions are summed or averaged over their own keys before any merge with other domains.
-QueryRows applyRollupPerDomain(const QueryRows& rows, ui::RollupType type, ui::RollupTimeframe timeframe);
+QueryRows applyRollupPerDomain(QueryRows rows, ui::RollupType type, ui::RollupTimeframe timeframe);
 
 }  // namespace vadavuv::core

@@ -46,8 +46,8 @@ bool rowMapsEqual(const Json& a, const Json& b) {
 Json VadavuvVariableWithData::toMap() const {
   Json out = Json::object();
   out["variable"] = variable.toMap();
-  out["data"] = Json(data);
-  out["seriesData"] = Json(seriesData);
+  out["data"] = Json(data.rows());
+  out["seriesData"] = Json(seriesData.rows());
   out["statistics"] = statistics ? statistics->toMap() : Json(nullptr);
   if (childMetricStatistics) {
     Json children = Json::object();

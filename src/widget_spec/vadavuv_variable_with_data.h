@@ -2,6 +2,7 @@
 
 #include "utils/json.h"
 #include "widget_spec/metric_statistics.h"
+#include "widget_spec/shared_rows.h"
 #include "widget_spec/vadavuv_variable.h"
 
 #include <QString>
@@ -18,8 +19,9 @@ using ChildMetricStatistics = std::vector<std::pair<QString, MetricStatistics>>;
 // A series with its raw rows, its processed rows and its statistics, as a chart receives it.
 struct VadavuvVariableWithData {
   VadavuvVariable variable;
-  std::vector<Json> data{};        // row maps (null for an absent row)
-  std::vector<Json> seriesData{};  // after bucketing and aggregation
+  // Copies of a series share these rows (series of the same inputs hold one set).
+  SharedRows data{};        // row maps (null for an absent row)
+  SharedRows seriesData{};  // after bucketing and aggregation
   std::optional<MetricStatistics> statistics{};
   std::optional<ChildMetricStatistics> childMetricStatistics{};
   qint64 dataPointCount = 0;

@@ -129,6 +129,83 @@ TEST_F(MetricQueryTest, TheDayMergeJoinsDomainsAndKeepsEverySession) {
   EXPECT_EQ(dateTimeOf(result.rows[2]["date"]), midnight(2024, 5, 3));
 }
 
+TEST_F(MetricQueryTest, SampleRowsMergeByDayKeyForKey) {
+  // Two sessions of one day with their samples, one the next day, and a night on the first day:
+  // every sample is a row of its own day, the sessions and the night join the day's first rows.
+  // A row's own "date" is dropped for the day's, which comes last.
+  auto withSamples = [](const char* id, Json start, double distance, std::vector<Json> samples) {
+    Json row = session(id, std::move(start), distance);
+    row["training.hr_samples"] = Json(std::move(samples));
+    return row;
+  };
+  Json second = withSamples("s2", at(2024, 5, 2, 18), 10000.0,
+                            {Json{{"time", at(2024, 5, 2, 18)}, {"training.hr_samples", 140}}});
+  second["date"] = at(2024, 5, 2, 18);
+  training = std::make_shared<FakeReader>(
+      "training",
+      QueryRows{withSamples("s1", at(2024, 5, 2, 7), 5000.0,
+                            {Json{{"time", at(2024, 5, 2, 7)}, {"training.hr_samples", 120}},
+                             Json{{"time", at(2024, 5, 2, 8)}, {"date", at(2024, 5, 2, 8)}, {"training.hr_samples", 130}}}),
+                std::move(second),
+                withSamples("s3", at(2024, 5, 3, 9), 8000.0,
+                            {Json{{"time", at(2024, 5, 3, 9)}, {"training.hr_samples", 150}}})});
+  const QueryRows rows = run({"training.hr_samples", "sleep.duration"}).rows;
+  const Json day2 = dateTimeValue(midnight(2024, 5, 2));
+  const Json day3 = dateTimeValue(midnight(2024, 5, 3));
+  const QueryRows expected{
+      // 2 May: the samples of both sessions, the first session and the night in the first row,
+      // the second session in the second.
+      Json{{"time", at(2024, 5, 2, 7)}, {"training.hr_samples", 120}, {"domainType", "sleep"},
+           {"training.start_time", at(2024, 5, 2, 7)}, {"training.distance", 5000.0}, {"id", "s1"},
+           {"integration", "garmin"}, {"sleep.start_time", at(2024, 5, 2, 1)}, {"sleep.duration", 28000},
+           {"date", day2}},
+      Json{{"time", at(2024, 5, 2, 8)}, {"training.hr_samples", 130}, {"domainType", "training"},
+           {"training.start_time", at(2024, 5, 2, 18)}, {"training.distance", 10000.0}, {"id", "s2"},
+           {"integration", "garmin"}, {"date", day2}},
+      Json{{"time", at(2024, 5, 2, 18)}, {"training.hr_samples", 140}, {"domainType", "activity"}, {"date", day2}},
+      Json{{"time", at(2024, 5, 3, 9)}, {"training.hr_samples", 150}, {"domainType", "training"},
+           {"training.start_time", at(2024, 5, 3, 9)}, {"training.distance", 8000.0}, {"id", "s3"},
+           {"integration", "garmin"}, {"date", day3}},
+  };
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].dump(), expected[i].dump()) << i;  // keys in their order, values alike
+  }
+}
+
+TEST_F(MetricQueryTest, QueriesOfOneRunThatAskTheSameReadItOnce) {
+  const auto engine = this->engine();
+  MetricQueryOptions far, near;
+  far.filters = {filter("training.distance", ui::QuerableItemFilterComparison::moreThan, {"6000"})};
+  near.filters = {filter("training.distance", ui::QuerableItemFilterComparison::lessThan, {"6000"})};
+  const auto farAlone = engine.query({"training.distance"}, range, far).rows;
+  const auto nearAlone = engine.query({"training.distance"}, range, near).rows;
+  training->requests.clear();
+
+  DomainReadCache reads;
+  engine.expectQuery(reads, {"training.distance"}, range, far);
+  engine.expectQuery(reads, {"training.distance"}, range, near);
+  EXPECT_EQ(engine.query({"training.distance"}, range, far, reads).rows, farAlone);
+  EXPECT_EQ(engine.query({"training.distance"}, range, near, reads).rows, nearAlone);
+  EXPECT_EQ(training->requests.size(), 1u);  // the filter's metric is the one asked for
+  EXPECT_NE(farAlone, nearAlone);
+  // A query not announced reads on its own.
+  engine.query({"training.distance", "sleep.duration"}, DateTimeRange{range.start, range.end.addDays(-1)}, far, reads);
+  EXPECT_EQ(training->requests.size(), 2u);
+
+  // A failed read is not kept: the next query of the run reads again and sees the rows.
+  training->requests.clear();
+  training->failure = QStringLiteral("storage is gone");
+  DomainReadCache retry;
+  engine.expectQuery(retry, {"training.distance"}, range, far);
+  engine.expectQuery(retry, {"training.distance"}, range, far);
+  const auto failed = engine.query({"training.distance"}, range, far, retry);
+  ASSERT_EQ(failed.errors.size(), 1u);
+  training->failure.reset();
+  EXPECT_EQ(engine.query({"training.distance"}, range, far, retry).rows, farAlone);
+  EXPECT_EQ(training->requests.size(), 2u);
+}
+
 TEST_F(MetricQueryTest, ADailySumCountsBothSessionsOfADayBeforeTheMerge) {
   MetricQueryOptions options;
   options.rollupType = ui::RollupType::sum;

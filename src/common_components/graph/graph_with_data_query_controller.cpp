@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -110,6 +111,14 @@ struct QueryRequest {
   bool operator==(const QueryRequest&) const = default;
 };
 
+// A filter's id names it in the editor; the rows it lets through do not depend on it, so
+// series whose filters differ only in their ids share one query.
+std::vector<ui::VadavuvFilter> queryFilters(const std::vector<ui::VadavuvFilter>& filters) {
+  std::vector<ui::VadavuvFilter> out = filters;
+  for (auto& f : out) f.id.clear();
+  return out;
+}
+
 std::size_t queryRequestHash(const QueryRequest& r) {
   std::size_t h = qHash(r.metrics);
   const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
@@ -143,13 +152,18 @@ struct QueryAnswer {
   std::optional<QString> failure;
 };
 
-QueryAnswer runQuery(const core::VadavuvMetricQuery& engine, const QueryRequest& request) {
+core::MetricQueryOptions queryOptions(const QueryRequest& request) {
+  core::MetricQueryOptions options;
+  options.filters = request.filters;
+  options.performDateCombining = false;
+  return options;
+}
+
+QueryAnswer runQuery(const core::VadavuvMetricQuery& engine, const QueryRequest& request,
+                     core::DomainReadCache& reads) {
   QueryAnswer answer;
   try {
-    core::MetricQueryOptions options;
-    options.filters = request.filters;
-    options.performDateCombining = false;
-    auto result = engine.query(request.metrics, request.range, options);
+    auto result = engine.query(request.metrics, request.range, queryOptions(request), reads);
     answer.rows = std::move(result.rows);
     for (const auto& e : result.errors) {
       // Rows that could not be processed at all fail the chart; a domain's failure its series.
@@ -368,7 +382,7 @@ void GraphWithDataQueryController::fetchData() {
     if (!v.metric.isEmpty()) metrics << v.metric;
     if (metrics.isEmpty()) return -1;
     if (config.showTags) metrics << QStringLiteral("tags");
-    QueryRequest request{metrics, resolve(timeRangeFor(v.key), current), filtersFor(v.key)};
+    QueryRequest request{metrics, resolve(timeRangeFor(v.key), current), queryFilters(filtersFor(v.key))};
     const std::size_t hash = queryRequestHash(request);
     auto& sameHash = requestsByHash[hash];
     for (int i : sameHash)
@@ -399,7 +413,10 @@ void GraphWithDataQueryController::fetchData() {
   auto requests = plan->requests;
   const auto runAll = [engine, requests] {
     Results results;
-    for (const auto& r : requests) results.answers.push_back(runQuery(*engine, r));
+    // Queries that differ only in their filters read their domains once.
+    core::DomainReadCache reads;
+    for (const auto& r : requests) engine->expectQuery(reads, r.metrics, r.range, queryOptions(r));
+    for (const auto& r : requests) results.answers.push_back(runQuery(*engine, r, reads));
     return results;
   };
   if (!options_.runQueriesAsync) {
@@ -442,12 +459,24 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
     // Built apart and published once: a report per series would redraw the chart per series.
     std::vector<ui::VadavuvVariableWithData> built;
     built.reserve(plan.series.size());
+    const auto isPlain = [](const Plan::Series& series) {
+      return series.pieces.size() == 1 && !series.pieces.front().alias && !series.variable.isComposite() &&
+             series.variable.calculationType != ui::CalculationType::cumulative;
+    };
+    // Answers that only plain series read: their rows move into those series' data.
+    std::vector<bool> onlyPlainReaders(results.answers.size(), true);
+    for (const auto& series : plan.series)
+      if (!isPlain(series))
+        for (const auto& piece : series.pieces)
+          if (!piece.fromShared && piece.query >= 0) onlyPlainReaders[static_cast<std::size_t>(piece.query)] = false;
     QHash<QString, std::size_t> plainSeries;  // inputs -> the series in `built` processed from them
+    // The raw rows of plain series by where they come from (an answer, and which of the shared
+    // rows): plain series of other calculations over the same rows hold one copy of them.
+    std::map<std::pair<int, std::vector<std::size_t>>, ui::SharedRows> plainRows;
     const QDateTime current = now();
     for (const auto& series : plan.series) {
       QString plainKey;
-      if (series.pieces.size() == 1 && !series.pieces.front().alias && !series.variable.isComposite() &&
-          series.variable.calculationType != ui::CalculationType::cumulative) {
+      if (isPlain(series)) {
         const auto& piece = series.pieces.front();
         plainKey = plainSeriesInputs(piece.fromShared ? -1 : piece.query, series.variable, series.processingRange,
                                      current);
@@ -457,6 +486,34 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
           built.push_back(std::move(same));
           continue;
         }
+      }
+      if (!plainKey.isEmpty()) {
+        const auto& piece = series.pieces.front();
+        std::pair<int, std::vector<std::size_t>> source{-2, {}};  // no rows
+        if (piece.fromShared && shared) {
+          source = {-1, sharedIndex->rowsFor(piece.variable)};
+        } else if (!piece.fromShared && piece.query >= 0) {
+          source.first = piece.query;  // every row of its answer
+        }
+        auto rows = plainRows.find(source);
+        if (rows == plainRows.end()) {
+          std::vector<Json> raw;
+          if (source.first == -1) {
+            raw.reserve(source.second.size());
+            for (std::size_t i : source.second) raw.push_back((*shared)[i]);
+          } else if (source.first >= 0) {
+            // Later plain series of this answer find its rows here, so nothing else reads them.
+            auto& answerRows = results.answers[static_cast<std::size_t>(source.first)].rows;
+            raw = onlyPlainReaders[static_cast<std::size_t>(source.first)] ? std::move(answerRows) : answerRows;
+          }
+          rows = plainRows.emplace(std::move(source), ui::SharedRows(std::move(raw))).first;
+        }
+        plainSeries.insert(plainKey, built.size());
+        built.push_back(SeriesDataProcessor::processVariableData(series.processingRange,
+                                                                 plan.configuration.showMissingPoints,
+                                                                 plan.configuration, rows->second, series.variable,
+                                                                 SeriesDataProcessor::Clock{current}));
+        continue;
       }
       std::vector<Json> raw;
       std::vector<std::size_t> sharedIndices;  // where a plain shared series' rows came from
@@ -493,8 +550,8 @@ void GraphWithDataQueryController::finishFetch(const Plan& plan, Results results
         }
         // Later series read the shared rows with these totals in them.
         plainSeries.clear();
+        std::erase_if(plainRows, [](const auto& entry) { return entry.first.first == -1; });
       }
-      if (!plainKey.isEmpty()) plainSeries.insert(plainKey, built.size());
       built.push_back(std::move(processed));
     }
     seriesWithData.set(std::move(built));

@@ -153,7 +153,7 @@ bool fromIntegration(const QueryRow& row, const QSet<QString>& integrations) {
 
 }  // namespace
 
-QueryRows applyFiltersToMaps(const QueryRows& rows, const std::vector<ui::VadavuvFilter>& filters) {
+QueryRows applyFiltersToMaps(QueryRows rows, const std::vector<ui::VadavuvFilter>& filters) {
   if (filters.empty()) return rows;
   QSet<QString> wanted, unwanted;
   std::vector<const ui::VadavuvFilter*> rest;
@@ -166,7 +166,7 @@ QueryRows applyFiltersToMaps(const QueryRows& rows, const std::vector<ui::Vadavu
   }
   QueryRows out;
   out.reserve(rows.size());
-  for (const QueryRow& row : rows) {
+  for (QueryRow& row : rows) {
     if (!row.is_object()) continue;
     if (!wanted.isEmpty() || !unwanted.isEmpty()) {
       const auto it = row.find("integration");
@@ -181,7 +181,7 @@ QueryRows applyFiltersToMaps(const QueryRows& rows, const std::vector<ui::Vadavu
     const bool ok = std::all_of(rest.begin(), rest.end(), [&](const ui::VadavuvFilter* f) {
       return f->metric.isEmpty() || f->values.empty() || passes(row, *f);
     });
-    if (ok) out.push_back(row);
+    if (ok) out.push_back(std::move(row));
   }
   return out;
 }

@@ -22,7 +22,7 @@ class FilterValueError : public std::invalid_argument {
 // rows of their integrations; with `!=` they drop them instead. A filter passes when one of its
 // values matches, a `!=` filter when the value differs from all of them. A row whose
 // "integration" is neither text nor null is dropped and logged. Raises FilterValueError.
-QueryRows applyFiltersToMaps(const QueryRows& rows, const std::vector<ui::VadavuvFilter>& filters);
+QueryRows applyFiltersToMaps(QueryRows rows, const std::vector<ui::VadavuvFilter>& filters);
 
 // The integrations that `equal` filters on "integration" name; empty for none.
 QSet<QString> extractIntegrationsFromFilters(const std::vector<ui::VadavuvFilter>& filters);

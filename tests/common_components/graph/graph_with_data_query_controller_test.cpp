@@ -261,8 +261,9 @@ TEST_F(GraphControllerTest, ManySeriesFindTheirOwnScopeAndArePublishedOnce) {
   c->updateWidget(c->spec());
 
   // One shared query and one for each scope of series with filters of their own (series 0 and
-  // 100 share theirs).
-  EXPECT_EQ(reader->requests.size(), 3u);
+  // 100 share theirs); the two scopes ask the domain the same and read it once, each keeping
+  // its own filter (below).
+  EXPECT_EQ(reader->requests.size(), 2u);
   const auto& series = c->seriesWithData();
   ASSERT_EQ(series.size(), 300u);
   EXPECT_EQ(series[1].seriesData[0]["training.distance.sum"].get<double>(), 35.0);   // March 2, both sessions
@@ -272,6 +273,38 @@ TEST_F(GraphControllerTest, ManySeriesFindTheirOwnScopeAndArePublishedOnce) {
   EXPECT_EQ(series[100].variable.key, "k100");
   // Published as a whole, not once per series: a chart is drawn once per fetch.
   EXPECT_LE(reports, 3);
+}
+
+TEST_F(GraphControllerTest, FiltersThatDifferOnlyInTheirIdsShareOneQuery) {
+  // Each series' filter has an id of its own, as the editor gives every new filter.
+  auto runs = [](const QString& id) {
+    ui::VadavuvFilter f = sportIs("running");
+    f.id = id;
+    return std::vector<ui::VadavuvFilter>{f};
+  };
+  const std::vector<Series> series = {
+      {"a", "training.distance", CalculationType::sum, runs("f1")},
+      {"b", "training.distance", CalculationType::sum, runs("f2")},
+      {"c", "training.distance", CalculationType::max, runs("f3")},
+      {"total", "training.distance", CalculationType::cumulative, runs("f4")},  // reads the same answer after them
+  };
+  auto c = controller(chartSpec(series, march));
+  c->updateWidget(c->spec());
+  EXPECT_EQ(reader->requests.size(), 1u);
+  const auto& out = c->seriesWithData();
+  ASSERT_EQ(out.size(), series.size());
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    auto alone = controller(chartSpec({series[i]}, march));
+    alone->updateWidget(alone->spec());
+    ASSERT_EQ(alone->seriesWithData().size(), 1u);
+    const auto& one = alone->seriesWithData()[0];
+    EXPECT_EQ(out[i].variable.key, series[i].key);
+    EXPECT_EQ(out[i].variable.filters, series[i].filters);  // the series keep their own filters
+    EXPECT_EQ(out[i].seriesData, one.seriesData) << series[i].key.toStdString();
+    EXPECT_EQ(out[i].data, one.data) << series[i].key.toStdString();
+    EXPECT_EQ(out[i].statistics, one.statistics) << series[i].key.toStdString();
+  }
+  EXPECT_EQ(out[0].seriesData[0]["training.distance.sum"].get<double>(), 5.0);  // March 2, the run alone
 }
 
 TEST_F(GraphControllerTest, SeriesOfTheSameInputsComeOutAsTheyWouldAlone) {

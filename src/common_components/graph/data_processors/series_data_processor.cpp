@@ -501,10 +501,13 @@ std::vector<Json> SeriesDataProcessor::processRawDataToSeriesData(
 namespace {
 
 // `giveUp`: the caller's rows move into the result's data rather than being copied there.
+// `sharedRows`: rows held elsewhere too, taken into the result's data as they are (never with
+// a cumulative variable, whose rows change); `rawData` is then not read.
 ui::VadavuvVariableWithData processSeriesRows(const std::optional<DateTimeRange>& callerRange, bool fillMissingPoints,
                                               const ui::GraphConfiguration& config, std::vector<Json>& rawData,
                                               bool giveUp, const VadavuvVariable& v,
-                                              const SeriesDataProcessor::Clock& clock) {
+                                              const SeriesDataProcessor::Clock& clock,
+                                              const ui::SharedRows* sharedRows = nullptr) {
   const QDateTime now = clock.current();
   std::optional<QDateTime> start;
   std::optional<QDateTime> end;
@@ -531,7 +534,7 @@ ui::VadavuvVariableWithData processSeriesRows(const std::optional<DateTimeRange>
   ui::VadavuvVariableWithData result;
   result.variable = v;
   result.dataPointCount = 0;
-  if (rawData.empty()) {
+  if (sharedRows ? sharedRows->empty() : rawData.empty()) {
     if (fillMissingPoints && start && end) {
       result.seriesData = SeriesDataProcessor::fillEmptyDateRangeWithNullValues(v, config.xAxisType, *start, *end);
     }
@@ -545,12 +548,14 @@ ui::VadavuvVariableWithData processSeriesRows(const std::optional<DateTimeRange>
     working.reserve(order.size());
     for (std::size_t i : order) working.push_back(rawData[i]);
   }
-  if (giveUp) {
+  if (sharedRows) {
+    result.data = *sharedRows;
+  } else if (giveUp) {
     result.data = std::move(rawData);
   } else {
     result.data = rawData;
   }
-  const std::vector<Json>& rows = v.calculationType == CalculationType::cumulative ? working : result.data;
+  const std::vector<Json>& rows = v.calculationType == CalculationType::cumulative ? working : result.data.rows();
 
   try {
     result.seriesData = SeriesDataProcessor::processRawDataToSeriesData(
@@ -605,6 +610,19 @@ ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::
                                                                      std::vector<Json>&& rawData,
                                                                      const VadavuvVariable& v, const Clock& clock) {
   return processSeriesRows(callerRange, fillMissingPoints, config, rawData, true, v, clock);
+}
+
+ui::VadavuvVariableWithData SeriesDataProcessor::processVariableData(const std::optional<DateTimeRange>& callerRange,
+                                                                     bool fillMissingPoints,
+                                                                     const ui::GraphConfiguration& config,
+                                                                     const ui::SharedRows& rawData,
+                                                                     const VadavuvVariable& v, const Clock& clock) {
+  if (v.calculationType == CalculationType::cumulative) {
+    std::vector<Json> own = rawData.rows();
+    return processSeriesRows(callerRange, fillMissingPoints, config, own, true, v, clock);
+  }
+  std::vector<Json> unused;
+  return processSeriesRows(callerRange, fillMissingPoints, config, unused, false, v, clock, &rawData);
 }
 
 }  // namespace vadavuv::ui::components

@@ -75,6 +75,12 @@ class SeriesDataProcessor {
                                                          bool fillMissingPoints, const ui::GraphConfiguration& config,
                                                          std::vector<Json>&& rawData,
                                                          const ui::VadavuvVariable& variable, const Clock& clock = {});
+  // The same for rows other series hold too: the result's `data` shares them. A cumulative
+  // variable, which writes its running totals into its rows, gets a copy of its own.
+  static ui::VadavuvVariableWithData processVariableData(const std::optional<DateTimeRange>& callerRange,
+                                                         bool fillMissingPoints, const ui::GraphConfiguration& config,
+                                                         const ui::SharedRows& rawData,
+                                                         const ui::VadavuvVariable& variable, const Clock& clock = {});
 
   // The bucketing step alone; throws on unreadable input.
   static std::vector<Json> processRawDataToSeriesData(const std::vector<Json>& rows, bool fillMissingPoints,

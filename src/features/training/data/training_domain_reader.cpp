@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <type_traits>
+#include <unordered_map>
 
 namespace vadavuv::training {
 
@@ -61,15 +62,30 @@ std::optional<qint64> trainingRowInteger(const Json& row, const char* key) {
   return it->get<qint64>();
 }
 
+// Which row keys name a training date-time column, looked up once per key for one read's rows.
+class TrainingDateTimeKeys {
+ public:
+  bool contains(const std::string& key) {
+    const auto [it, inserted] = known_.try_emplace(key, false);
+    if (inserted) {
+      const QString name = QString::fromStdString(key);
+      if (name.startsWith(QLatin1String("training."))) {
+        const auto entry = columnForVariable(fieldOf(name));
+        it->second = entry && entry->type == QLatin1String(kTypeDateTime);
+      }
+    }
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, bool> known_;
+};
+
 // The range query reports date-time columns as milliseconds; rows carry the session's wall clock
 // as local date-times.
-void toWallClockDateTimes(Json& row, const SessionClockShift& shift) {
+void toWallClockDateTimes(Json& row, const SessionClockShift& shift, TrainingDateTimeKeys& dateTimeKeys) {
   for (auto it = row.begin(); it != row.end(); ++it) {
-    if (!it->is_number_integer()) continue;
-    const QString key = QString::fromStdString(it.key());
-    if (!key.startsWith(QLatin1String("training."))) continue;
-    const auto entry = columnForVariable(fieldOf(key));
-    if (!entry || entry->type != QLatin1String(kTypeDateTime)) continue;
+    if (!it->is_number_integer() || !dateTimeKeys.contains(it.key())) continue;
     if (const auto local = core::localFromMilliseconds(it->get<qint64>()))
       *it = core::dateTimeValue(shift.at(local->microseconds()));
   }
@@ -81,8 +97,10 @@ Json sampleRows(const Series& series, const std::string& key, const SessionClock
   list.get_ref<Json::array_t&>().reserve(series.size());
   for (const auto& e : series) {
     Json row = Json::object();
-    row["time"] = core::dateTimeValue(shift.at(e.us));
-    row[key] = e.value;
+    auto& entries = row.get_ref<Json::object_t&>();
+    entries.reserve(4);  // room for the domain and the day the engine adds to a sample row
+    entries.emplace_back("time", core::dateTimeValue(shift.at(e.us)));
+    entries.emplace_back(key, e.value);
     list.push_back(std::move(row));
   }
   return list;
@@ -149,10 +167,11 @@ core::QueryRows TrainingDomainReader::read(const core::DomainReadRequest& reques
     samples = training::getMultipleSessionsSamplesByVariable(services_.analytical.get(), ids, storeVariables);
   }
 
+  TrainingDateTimeKeys dateTimeKeys;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     Json& row = rows[r];
     const SessionClockShift& shift = shifts[r];
-    toWallClockDateTimes(row, shift);
+    toWallClockDateTimes(row, shift, dateTimeKeys);
     if (seriesNames.isEmpty()) continue;
     const QString id = QString::fromStdString(row.value("id", std::string()));
     const auto sit = samples.constFind(id);

@@ -68,39 +68,82 @@ Selection select(db::Database& database, const std::optional<QStringList>& varia
   return s;
 }
 
+// A column's declared type, as readValue reads it.
+enum class RangeValueKind { integer, real, dateTime, boolean, other };
+
+RangeValueKind rangeValueKind(const QString& type) {
+  if (type == QLatin1String(kTypeInt)) return RangeValueKind::integer;
+  if (type == QLatin1String(kTypeDouble)) return RangeValueKind::real;
+  if (type == QLatin1String(kTypeDateTime)) return RangeValueKind::dateTime;
+  if (type == QLatin1String(kTypeBool)) return RangeValueKind::boolean;
+  return RangeValueKind::other;
+}
+
 // A stored value in the form its declared type gives; null stays null.
-Json readValue(const db::SqlValue& v, const QString& type) {
+Json readValue(const db::SqlValue& v, RangeValueKind kind) {
   if (db::isNull(v)) return nullptr;
   const auto* i = std::get_if<qint64>(&v);
   const auto* d = std::get_if<double>(&v);
   const auto* t = std::get_if<QString>(&v);
-  if (type == QLatin1String(kTypeInt)) {
+  if (kind == RangeValueKind::integer) {
     if (i) return *i;
     if (d) return qint64(*d);
     bool ok = false;
     const qint64 n = t ? t->toLongLong(&ok) : 0;
     return ok ? Json(n) : Json(nullptr);
   }
-  if (type == QLatin1String(kTypeDouble)) {
+  if (kind == RangeValueKind::real) {
     if (d) return *d;
     if (i) return double(*i);
     bool ok = false;
     const double n = t ? t->toDouble(&ok) : 0.0;
     return ok ? Json(n) : Json(nullptr);
   }
-  if (type == QLatin1String(kTypeDateTime)) {
+  if (kind == RangeValueKind::dateTime) {
     if (i) return *i * 1000;  // stored as whole seconds
     if (d) return qint64(*d * 1000.0);
     const QDateTime parsed = t ? QDateTime::fromString(*t, Qt::ISODate) : QDateTime();
     return parsed.isValid() ? Json(parsed.toMSecsSinceEpoch()) : Json(nullptr);
   }
-  if (type == QLatin1String(kTypeBool)) {
+  if (kind == RangeValueKind::boolean) {
     if (i) return *i != 0;
     if (d) return *d != 0.0;
     return nullptr;
   }
   if (t) return t->toStdString();
   return db::sqlValueToString(v).toStdString();
+}
+
+// How one selected column becomes a row entry, worked out once per query rather than per row.
+struct RangeColumnRead {
+  enum class Imperial { none, speed, distance, pace };
+  QString column;
+  RangeValueKind kind = RangeValueKind::other;
+  std::string key;  // "training.<variable>"
+  Imperial imperial = Imperial::none;
+};
+
+std::vector<RangeColumnRead> rangeColumnReads(const QStringList& columns, const QHash<QString, QString>& types) {
+  std::vector<RangeColumnRead> out;
+  out.reserve(static_cast<std::size_t>(columns.size()));
+  for (const QString& column : columns) {
+    RangeColumnRead read;
+    read.column = column;
+    const QString type = types.value(column, QString::fromLatin1(kTypeString));
+    read.kind = rangeValueKind(type);
+    const QString variable = variableForColumn(column);
+    read.key = "training." + variable.toStdString();
+    if (type == QLatin1String(kTypeDouble)) {
+      if (variable == QLatin1String("speed_average") || variable == QLatin1String("speed_max"))
+        read.imperial = RangeColumnRead::Imperial::speed;
+      else if (variable == QLatin1String("distance"))
+        read.imperial = RangeColumnRead::Imperial::distance;
+      else if (variable == QLatin1String("pace_average"))
+        read.imperial = RangeColumnRead::Imperial::pace;
+    }
+    out.push_back(std::move(read));
+  }
+  return out;
 }
 
 QString variablesText(const QStringList& variables) {
@@ -214,25 +257,24 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
     const auto paceZones = zoneBounds(settings.paceZones);
     const bool imperial = settings.speedUnit == athlete::SpeedUnit::miles;
 
+    const std::vector<RangeColumnRead> reads = rangeColumnReads(sel.columns, sel.types);
     std::vector<Json> out;
     out.reserve(rows.size());
     try {
       for (const auto& row : rows) {
         Json m = Json::object();
-        for (const QString& column : sel.columns) {
-          const QString type = sel.types.value(column, QString::fromLatin1(kTypeString));
-          Json value = readValue(row.value(column), type);
+        for (const RangeColumnRead& read : reads) {
+          Json value = readValue(row.value(read.column), read.kind);
           if (value.is_null()) continue;
-          const QString variable = variableForColumn(column);
-          if (imperial && type == QLatin1String(kTypeDouble)) {
-            if (variable == QLatin1String("speed_average") || variable == QLatin1String("speed_max"))
-              value = value.get<double>() * kMilesPerKm;
-            else if (variable == QLatin1String("distance"))
-              value = value.get<double>() / 1000.0 * kMilesPerKm;
-            else if (variable == QLatin1String("pace_average"))
-              value = value.get<double>() * kKmPerMile;
+          if (imperial) {
+            switch (read.imperial) {
+              case RangeColumnRead::Imperial::speed: value = value.get<double>() * kMilesPerKm; break;
+              case RangeColumnRead::Imperial::distance: value = value.get<double>() / 1000.0 * kMilesPerKm; break;
+              case RangeColumnRead::Imperial::pace: value = value.get<double>() * kKmPerMile; break;
+              case RangeColumnRead::Imperial::none: break;
+            }
           }
-          m["training." + variable.toStdString()] = std::move(value);
+          m[read.key] = std::move(value);
         }
         const QString id = QString::fromStdString(m.value("training.id", std::string()));
         const db::SqlValue deviceId = row.value(u"device_id");
@@ -282,9 +324,9 @@ TrainingRangeMapReader getTrainingSessionsForRangeMap(db::Database& database, co
         }
         if (!m.contains("crumbTrailLocations")) m["crumbTrailLocations"] = Json::array();
         m["id"] = id.toStdString();
-        m["integration"] = readValue(row.value(u"integration"), QString::fromLatin1(kTypeString));
+        m["integration"] = readValue(row.value(u"integration"), RangeValueKind::other);
         if (options.withUtcOffset) {
-          const Json offset = readValue(row.value(u"start_time_utc_offset"), QString::fromLatin1(kTypeInt));
+          const Json offset = readValue(row.value(u"start_time_utc_offset"), RangeValueKind::integer);
           m["startTimeUtcOffset"] = offset.is_number_integer() ? offset.get<qint64>() : 0;
         }
         m["domainType"] = "training";
