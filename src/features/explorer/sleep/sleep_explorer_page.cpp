@@ -185,10 +185,11 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
     if (!entering_) return;
     const double t = v.toDouble();
     if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering_->graphicsEffect())) fade->setOpacity(t);
-    entering_->move(0, static_cast<int>(std::lround((1.0 - t) * 0.05 * region_->height())));
+    placeEntering();
   });
   connect(entrance_, &QVariantAnimation::finished, this, [this] {
     if (!entering_) return;
+    entering_->removeEventFilter(this);
     entering_->setGraphicsEffect(nullptr);
     entering_->move(0, 0);
     entering_ = nullptr;
@@ -221,6 +222,7 @@ QWidget* SleepExplorerWorkbenchWidget::enteringChild() const { return entering_;
 void SleepExplorerWorkbenchWidget::animateIn(QWidget* child) {
   entrance_->stop();
   if (entering_ && entering_ != child) {
+    entering_->removeEventFilter(this);
     entering_->setGraphicsEffect(nullptr);
     entering_->move(0, 0);
   }
@@ -228,8 +230,23 @@ void SleepExplorerWorkbenchWidget::animateIn(QWidget* child) {
   auto* fade = new QGraphicsOpacityEffect(child);
   fade->setOpacity(0.0);
   child->setGraphicsEffect(fade);
-  child->move(0, static_cast<int>(std::lround(0.05 * region_->height())));
+  // The region's layout places the child again on every pass (the tabs appearing, a resize);
+  // the slide keeps its offset over those passes.
+  child->installEventFilter(this);
   entrance_->start();
+  placeEntering();
+}
+
+void SleepExplorerWorkbenchWidget::placeEntering() {
+  if (!entering_) return;
+  const double t = entrance_->state() == QAbstractAnimation::Running ? entrance_->currentValue().toDouble() : 0.0;
+  const QPoint at(0, static_cast<int>(std::lround((1.0 - t) * 0.05 * region_->height())));
+  if (entering_->pos() != at) entering_->move(at);
+}
+
+bool SleepExplorerWorkbenchWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == entering_ && event->type() == QEvent::Move) placeEntering();
+  return QWidget::eventFilter(watched, event);
 }
 
 void SleepExplorerWorkbenchWidget::applyRegionHeight() {

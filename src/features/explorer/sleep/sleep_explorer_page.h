@@ -69,6 +69,7 @@ class SleepExplorerWorkbenchWidget : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void refresh();
@@ -76,6 +77,8 @@ class SleepExplorerWorkbenchWidget : public QWidget {
   void applyRegionHeight();
   // The new content of the graph region fades in while sliding up from 5 % of its height below.
   void animateIn(QWidget* child);
+  // Where the entering child stands at the entrance's current value.
+  void placeEntering();
 
   QPointer<SleepExplorerState> state_;
   sleep::SleepMultiSessionGraphProvider* provider_ = nullptr;
