@@ -578,6 +578,7 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(explorer->isExplorerSidebarFloating());
   EXPECT_EQ(sidebar->width(), 48);
+  EXPECT_LT(explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->mapTo(sidebar, QPoint(0, 0)).y(), 48);
   EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
   if (phone) EXPECT_EQ(table->width(), openTableWidth);
   explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->click();

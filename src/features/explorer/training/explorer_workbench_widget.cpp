@@ -131,6 +131,8 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   top->addStretch(1);
   top->addWidget(refreshButton_);
   sb->addLayout(top);
+  // Collapsed, only this row is left: it stays at the top of the strip.
+  sb->setAlignment(top, Qt::AlignTop);
 
   sidebarContent_ = new QWidget(sidebarInner);
   auto* content = new QVBoxLayout(sidebarContent_);
