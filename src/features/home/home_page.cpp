@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QEasingCurve>
+#include <QGraphicsDropShadowEffect>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -515,14 +516,29 @@ void HomePage::updateDockedComposer() {
   QPointer<HomePage> self(this);
   if (composerCollapsed_) {
     bar->setObjectName(QStringLiteral("collapsed-ai-composer"));
-    auto* pill = new ui::VadavuvButton(QStringLiteral("vadavuv.ai"), bar);
+    // The pill stands 20 px above the bottom edge; the room around it holds its glow.
+    row->setContentsMargins(16, 0, 16, 0);
+    auto* face = new QWidget(bar);
+    auto* faceRow = new QHBoxLayout(face);
+    faceRow->setContentsMargins(24, 8, 24, 20);
+    auto* pill = new ui::VadavuvButton(QStringLiteral("vadavuv.ai"), face);
     pill->setObjectName(QStringLiteral("ai_composer_pill"));
     pill->setIcon(ui::LucideIcon::sparkles);
+    const QColor accent = aiAccentColor(ui::currentTheme().isDark());
+    pill->setBackgroundColor(accent);
+    auto* glow = new QGraphicsDropShadowEffect(pill);
+    QColor glowColor = accent;
+    glowColor.setAlphaF(0.24f);
+    glow->setColor(glowColor);
+    glow->setOffset(0, 10);
+    glow->setBlurRadius(24);
+    pill->setGraphicsEffect(glow);
     pill->setOnPressed([self] {
       if (self) QTimer::singleShot(0, self, [self] { if (self) self->setAiComposerCollapsed(false); });
     });
-    row->addWidget(pill);
-    dockedFace_ = pill;
+    faceRow->addWidget(pill);
+    row->addWidget(face);
+    dockedFace_ = face;
   } else {
     bar->setObjectName(QStringLiteral("expanded-ai-composer"));
     auto* holder = new QWidget(bar);

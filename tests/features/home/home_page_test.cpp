@@ -21,13 +21,16 @@
 #include "features/home/tile/home_widget_tile.h"
 #include "features/home/top_actions/home_page_top_actions.h"
 #include "support/event_driving.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/dashboard/empty_dashboard_state.h"
 #include "vadavuv_ui_library/dashboard/grid/draggable_dashboard_grid.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/utils/scale_fade_effect.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
@@ -681,7 +684,7 @@ TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
   ASSERT_EQ(p.dockedFaceOut()->state(), QAbstractAnimation::Running);
   EXPECT_EQ(p.dockedFaceIn()->duration(), 420);
   EXPECT_EQ(p.dockedFaceOut()->duration(), 340);
-  auto* incoming = effectOf(pill);
+  auto* incoming = effectOf(pill->parentWidget());
   auto* outgoing = effectOf(leavingFace);
   ASSERT_TRUE(incoming);
   ASSERT_TRUE(outgoing);
@@ -711,7 +714,17 @@ TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(leaving);
   EXPECT_FALSE(p.outgoingDockedComposer());
-  EXPECT_EQ(pill->graphicsEffect(), nullptr);  // drawn as it is once in place
+  EXPECT_EQ(pill->parentWidget()->graphicsEffect(), nullptr);  // drawn as it is once in place
+  // The pill: the assistant's accent, 20 px above the bottom edge, glowing in its colour.
+  auto* button = qobject_cast<ui::VadavuvButton*>(pill);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->fillColor(), aiAccentColor(ui::currentTheme().isDark()));
+  EXPECT_EQ(body->height() - pill->mapTo(body, QPoint(0, pill->height())).y(), 20);
+  auto* glow = qobject_cast<QGraphicsDropShadowEffect*>(pill->graphicsEffect());
+  ASSERT_TRUE(glow);
+  EXPECT_EQ(glow->offset(), QPointF(0, 10));
+  EXPECT_EQ(glow->blurRadius(), 24);
+  EXPECT_NEAR(glow->color().alphaF(), 0.24, 0.01);
 
   // The pill brings the docked face back the same way, and a second switch before the first
   // ends finishes the first at once.
