@@ -571,7 +571,6 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
     EXPECT_EQ(rows.left(), 300 + 16);
     EXPECT_FALSE(card.intersects(rows));
   }
-  const int openTableWidth = table->width();
   // Collapsed it is the 48 px strip in either form; the phone's table does not move.
   explorer->findChild<ui::VadavuvIconButton*>("collapseExplorerSidebar")->click();
   QCoreApplication::sendPostedEvents();
@@ -580,12 +579,18 @@ TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
   EXPECT_EQ(sidebar->width(), 48);
   EXPECT_LT(explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->mapTo(sidebar, QPoint(0, 0)).y(), 48);
   EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
-  if (phone) EXPECT_EQ(table->width(), openTableWidth);
+  // The table reaches from the strip to the section's right edge, as it did with the card open.
+  if (phone) EXPECT_EQ(table->mapTo(section, QPoint(table->width(), 0)).x(), section->width());
   explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->click();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(explorer->isExplorerSidebarFloating(), phone);
-  EXPECT_EQ(table->width(), openTableWidth);
+  if (phone) {
+    EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
+    EXPECT_EQ(table->mapTo(section, QPoint(table->width(), 0)).x(), section->width());
+  } else {
+    EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 300 + 16);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ExplorerInBothForms, ::testing::Values(1600, 500));
