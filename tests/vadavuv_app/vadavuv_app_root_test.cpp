@@ -45,6 +45,8 @@
 #include "navigation/desktop_sidebar_navigation.h"
 #include "navigation/page_table.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/explorer/training/explorer_workbench_widget.h"
+#include "common_components/filter/filter_input.h"
 #include "navigation/window/window_button_scaffold.h"
 #include "navigation/top_bar/desktop_window_top_bar.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
@@ -518,6 +520,77 @@ TEST_P(ExplorerInBothForms, TheTopBarCarriesTheExplorersTabs) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(shell->topBar()->toolbar());
   EXPECT_TRUE(shell->topBar()->toolbar()->findChild<QWidget*>("dashboardSelector"));
+}
+
+// The explorer's sidebar (filter, time range, columns) beside the table on the desktop; on a
+// phone it opens over the table, which keeps the row's width but for the collapsed strip.
+TEST_P(ExplorerInBothForms, TheSidebarLeavesTheTableItsWidthOnAPhone) {
+  StartupEnvironment env;
+  VadavuvApp root(std::nullopt, std::nullopt, [](const std::optional<QString>&) { return minimalData(SignIn::signedIn); });
+  root.resize(GetParam(), 900);
+  root.show();
+  root.start();
+  ASSERT_TRUE(waitUntil([&] { return root.isInitialized(); }));
+  auto* shell = root.content()->findChild<navigation::BaseNavigation*>();
+  ASSERT_TRUE(shell);
+  const bool phone = GetParam() < 850;
+  ASSERT_EQ(shell->isPhoneLayout(), phone);
+  if (phone) {
+    ui::VadavuvDialog::setOpenHookForTesting([](QDialog* sheet) {
+      if (auto* row = sheet->findChild<QAbstractButton*>("morePagesSessions")) return row->click();
+      sheet->reject();
+    });
+    shell->appBarPagesButton()->click();
+    ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  } else {
+    shell->controller().handleScreenChanged(navigation::kSessionsExplorerPage);
+  }
+  QCoreApplication::processEvents();
+  auto* explorer = root.content()->findChild<explorer::SessionExplorerWorkbenchWidget*>();
+  ASSERT_TRUE(explorer);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  auto* sidebar = explorer->findChild<QWidget*>("explorerSidebar");
+  auto* table = explorer->findChild<QWidget*>("explorerTable");
+  auto* section = explorer->findChild<QWidget*>("explorerSection");
+  ASSERT_TRUE(sidebar && table && section);
+  ASSERT_TRUE(sidebar->isVisibleTo(root.window()));
+  const QRect card = sidebar->geometry();
+  const QRect rows(table->mapTo(section, QPoint(0, 0)), table->size());
+  EXPECT_EQ(explorer->isExplorerSidebarFloating(), phone);
+  EXPECT_EQ(card.height(), section->height());
+  if (phone) {
+    // Open: the card lies over the table, which starts after the 48 px strip.
+    EXPECT_EQ(card.width(), std::min(300, section->width()));
+    EXPECT_EQ(rows.left(), 48 + 16);
+    EXPECT_EQ(rows.right(), section->width() - 1);
+    EXPECT_TRUE(card.intersects(rows));
+    ASSERT_TRUE(explorer->filterEditor()->isVisibleTo(root.window()));
+  } else {
+    EXPECT_EQ(card.width(), 300);
+    EXPECT_EQ(rows.left(), 300 + 16);
+    EXPECT_FALSE(card.intersects(rows));
+  }
+  // Collapsed it is the 48 px strip in either form; the phone's table does not move.
+  explorer->findChild<ui::VadavuvIconButton*>("collapseExplorerSidebar")->click();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(explorer->isExplorerSidebarFloating());
+  EXPECT_EQ(sidebar->width(), 48);
+  EXPECT_LT(explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->mapTo(sidebar, QPoint(0, 0)).y(), 48);
+  EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
+  // The table reaches from the strip to the section's right edge, as it did with the card open.
+  if (phone) EXPECT_EQ(table->mapTo(section, QPoint(table->width(), 0)).x(), section->width());
+  explorer->findChild<ui::VadavuvIconButton*>("expandExplorerSidebar")->click();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(explorer->isExplorerSidebarFloating(), phone);
+  if (phone) {
+    EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 48 + 16);
+    EXPECT_EQ(table->mapTo(section, QPoint(table->width(), 0)).x(), section->width());
+  } else {
+    EXPECT_EQ(table->mapTo(section, QPoint(0, 0)).x(), 300 + 16);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, ExplorerInBothForms, ::testing::Values(1600, 500));

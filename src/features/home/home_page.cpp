@@ -1,6 +1,7 @@
 #include "features/home/home_page.h"
 
 #include "features/home/assistant/ai_composer_notifier.h"
+#include "vadavuv_ui_library/utils/scale_fade_effect.h"
 #include "features/home/assistant/ai_side_panel.h"
 #include "features/home/assistant/overlay_manager.h"
 #include "features/home/layout/measure_child_size.h"
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QEasingCurve>
+#include <QGraphicsDropShadowEffect>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -204,6 +206,32 @@ HomePage::HomePage(HomePageEnvironment environment, QWidget* parent) : QWidget(p
     dockedOffset_ = v.toDouble();
     placeDockedComposer();
   });
+  faceIn_ = new QVariantAnimation(this);
+  faceIn_->setObjectName(QStringLiteral("dockedComposerFaceIn"));
+  faceIn_->setDuration(420);
+  faceIn_->setEasingCurve(QEasingCurve::OutCubic);
+  faceIn_->setStartValue(0.0);
+  faceIn_->setEndValue(1.0);
+  connect(faceIn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { showFaceAt(dockedFace_, v.toDouble()); });
+  connect(faceIn_, &QVariantAnimation::finished, this, [this] {
+    if (dockedFace_) dockedFace_->setGraphicsEffect(nullptr);
+  });
+  // The leaving face runs an ease-in cubic backwards from full: (1 - t)^3 of it remains.
+  faceOut_ = new QVariantAnimation(this);
+  faceOut_->setObjectName(QStringLiteral("dockedComposerFaceOut"));
+  faceOut_->setDuration(340);
+  faceOut_->setEasingCurve(QEasingCurve::OutCubic);
+  faceOut_->setStartValue(1.0);
+  faceOut_->setEndValue(0.0);
+  connect(faceOut_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { showFaceAt(outgoingFace_, v.toDouble()); });
+  connect(faceOut_, &QVariantAnimation::finished, this, [this] {
+    if (outgoingDocked_) {
+      outgoingDocked_->hide();
+      outgoingDocked_->deleteLater();
+    }
+    outgoingDocked_ = nullptr;
+    outgoingFace_ = nullptr;
+  });
   copyStateSubscription_ = env_.controller->overlayManager()->copyWithAdditionsState.listen([self](const auto&) {
     if (!self) return;
     self->slideDockedComposer();
@@ -245,10 +273,51 @@ void HomePage::attachWidgetToAiChat(const VadavuvWidgetSpecV2& spec) {
 void HomePage::setAiComposerCollapsed(bool collapsed) {
   if (composerCollapsed_ == collapsed) return;
   composerCollapsed_ = collapsed;
-  dockedTarget_.reset();
-  if (docked_) docked_->deleteLater();
+  // A switch still running ends where it was going before the next one starts.
+  endFaceSwitch();
+  QPointer<QWidget> leaving = docked_;
+  QPointer<QWidget> leavingFace = dockedFace_;
   docked_ = nullptr;
+  dockedFace_ = nullptr;
+  dockedTarget_.reset();
   updateDockedComposer();
+  if (!leaving) return;
+  if (!docked_ || !dockedFace_ || !leavingFace) {
+    leaving->deleteLater();
+    return;
+  }
+  // Only the new face is measured and takes input.
+  if (auto* measured = qobject_cast<MeasureChildSize*>(leaving.data())) measured->setOnChange({});
+  leaving->setObjectName(QStringLiteral("outgoingAiOverlay"));
+  leaving->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+  outgoingDocked_ = leaving;
+  outgoingFace_ = leavingFace;
+  dockedFace_->setGraphicsEffect(new ui::ScaleFadeEffect(dockedFace_));
+  outgoingFace_->setGraphicsEffect(new ui::ScaleFadeEffect(outgoingFace_));
+  showFaceAt(dockedFace_, 0.0);
+  showFaceAt(outgoingFace_, 1.0);
+  placeDockedComposer();
+  faceIn_->start();
+  faceOut_->start();
+}
+
+void HomePage::showFaceAt(QWidget* face, double shown) {
+  auto* effect = face ? qobject_cast<ui::ScaleFadeEffect*>(face->graphicsEffect()) : nullptr;
+  if (!effect) return;
+  effect->setOpacity(shown);
+  effect->setScale(0.14 + 0.86 * shown);
+}
+
+void HomePage::endFaceSwitch() {
+  faceIn_->stop();
+  faceOut_->stop();
+  if (dockedFace_) dockedFace_->setGraphicsEffect(nullptr);
+  if (outgoingDocked_) {
+    outgoingDocked_->hide();
+    outgoingDocked_->deleteLater();
+  }
+  outgoingDocked_ = nullptr;
+  outgoingFace_ = nullptr;
 }
 
 bool HomePage::sidePanelShown() const {
@@ -407,14 +476,19 @@ void HomePage::updateDockedComposer() {
                       !notifier_->dashboard()->widgets.empty() && !sidePanelShown();
   const auto target = dockedComposerTarget();
   if (!wanted) {
+    endFaceSwitch();
     if (docked_) docked_->deleteLater();
     docked_ = nullptr;
+    dockedFace_ = nullptr;
     dockedTarget_.reset();
     applyBottomPadding();
     return;
   }
   if (docked_ && dockedTarget_ == target) return;
-  if (docked_) docked_->deleteLater();
+  if (docked_) {
+    endFaceSwitch();
+    docked_->deleteLater();
+  }
   dockedTarget_ = target;
   auto* bar = new QWidget;
   auto* row = new QHBoxLayout(bar);
@@ -423,13 +497,29 @@ void HomePage::updateDockedComposer() {
   QPointer<HomePage> self(this);
   if (composerCollapsed_) {
     bar->setObjectName(QStringLiteral("collapsed-ai-composer"));
-    auto* pill = new ui::VadavuvButton(QStringLiteral("vadavuv.ai"), bar);
+    // The pill stands 20 px above the bottom edge; the room around it holds its glow.
+    row->setContentsMargins(16, 0, 16, 0);
+    auto* face = new QWidget(bar);
+    auto* faceRow = new QHBoxLayout(face);
+    faceRow->setContentsMargins(24, 8, 24, 20);
+    auto* pill = new ui::VadavuvButton(QStringLiteral("vadavuv.ai"), face);
     pill->setObjectName(QStringLiteral("ai_composer_pill"));
     pill->setIcon(ui::LucideIcon::sparkles);
+    const QColor accent = aiAccentColor(ui::currentTheme().isDark());
+    pill->setBackgroundColor(accent);
+    auto* glow = new QGraphicsDropShadowEffect(pill);
+    QColor glowColor = accent;
+    glowColor.setAlphaF(0.24f);
+    glow->setColor(glowColor);
+    glow->setOffset(0, 10);
+    glow->setBlurRadius(24);
+    pill->setGraphicsEffect(glow);
     pill->setOnPressed([self] {
       if (self) QTimer::singleShot(0, self, [self] { if (self) self->setAiComposerCollapsed(false); });
     });
-    row->addWidget(pill);
+    faceRow->addWidget(pill);
+    row->addWidget(face);
+    dockedFace_ = face;
   } else {
     bar->setObjectName(QStringLiteral("expanded-ai-composer"));
     auto* holder = new QWidget(bar);
@@ -442,6 +532,7 @@ void HomePage::updateDockedComposer() {
     holder->setMaximumWidth(640);
     holder->setMinimumWidth(320);
     row->addWidget(holder, 4);
+    dockedFace_ = holder;
   }
   row->addStretch(1);
   // It lies over the dashboard's bottom edge; the dashboard keeps its measured height free.
@@ -477,11 +568,14 @@ void HomePage::slideDockedComposer() {
 }
 
 void HomePage::placeDockedComposer() {
-  if (!docked_) return;
-  const int height = docked_->sizeHint().height();
   const int width = dashboardView_ ? dashboardView_->width() : body_->width();
-  docked_->setGeometry(0, body_->height() - height + int(std::lround(height * dockedOffset_)), width, height);
-  docked_->raise();
+  // Both faces of a switch stand on the bottom edge, the new one over the old.
+  for (QWidget* bar : {outgoingDocked_.data(), docked_.data()}) {
+    if (!bar) continue;
+    const int height = bar->sizeHint().height();
+    bar->setGeometry(0, body_->height() - height + int(std::lround(height * dockedOffset_)), width, height);
+    bar->raise();
+  }
 }
 
 void HomePage::onBottomAiOverlayLayout(QSize size) {

@@ -90,7 +90,13 @@ class HomePage : public QWidget {
   AiComposerNotifier* aiComposer() const { return composer_; }
   AiSidePanel* sidePanel() const { return sidePanel_; }
   bool isAiComposerCollapsed() const { return composerCollapsed_; }
+  // Collapsing or opening switches the docked composer's face: the incoming one fades in and
+  // grows from 14 % about its bottom centre (420 ms), the outgoing one shrinks and fades away
+  // (340 ms); until then both stand stacked at the bottom.
   void setAiComposerCollapsed(bool collapsed);
+  QWidget* outgoingDockedComposer() const { return outgoingDocked_; }
+  QVariantAnimation* dockedFaceIn() const { return faceIn_; }
+  QVariantAnimation* dockedFaceOut() const { return faceOut_; }
   // Hands the widget to the side panel's chat, opening the panel beside the dashboard.
   void attachWidgetToAiChat(const VadavuvWidgetSpecV2& spec);
 
@@ -113,6 +119,8 @@ class HomePage : public QWidget {
   void placeOverlay();
   void placeDockedComposer();
   void slideDockedComposer();
+  void endFaceSwitch();
+  static void showFaceAt(QWidget* face, double shown);
   bool copyCardShown() const;
   void onBottomAiOverlayLayout(QSize size);
   void applyBottomPadding();
@@ -135,6 +143,12 @@ class HomePage : public QWidget {
   bool composerCollapsed_ = false;
   QPointer<QWidget> dashboardView_;
   QPointer<QWidget> docked_;
+  QPointer<QWidget> dockedFace_;
+  // The face leaving during a switch, with its bar; gone once the switch ends.
+  QPointer<QWidget> outgoingDocked_;
+  QPointer<QWidget> outgoingFace_;
+  QVariantAnimation* faceIn_ = nullptr;
+  QVariantAnimation* faceOut_ = nullptr;
   std::optional<std::pair<qint64, qint64>> dockedTarget_;
   View view_ = View::none;
   ui::components::Subscription noticesSubscription_;

@@ -23,12 +23,17 @@
 #include "features/home/tile/home_widget_tile.h"
 #include "features/home/top_actions/home_page_top_actions.h"
 #include "support/event_driving.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/dashboard/empty_dashboard_state.h"
 #include "vadavuv_ui_library/dashboard/grid/draggable_dashboard_grid.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/utils/scale_fade_effect.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QPointer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QFile>
@@ -38,6 +43,8 @@
 #include <QVariantAnimation>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace vadavuv::home {
 namespace {
@@ -651,6 +658,100 @@ namespace {
 // The copy composer floats beside its source on wide windows (one card at a time), closes itself
 // when the window narrows below 900 px, and on a phone-sized window only marks its source: the
 // phone list highlights that tile alone, which still takes touches.
+// Hiding the docked composer and opening it again switches its face: the new one fades in and
+// grows from 14 % about its bottom centre over 420 ms, the old one shrinks and fades over 340 ms,
+// both standing on the bottom edge until the switch ends.
+TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
+  store({pageWidget("a", 0, 0)});
+  auto& p = open(1300);
+  ASSERT_TRUE(p.dockedComposer());
+  QWidget* body = p.dockedComposer()->parentWidget();
+  const auto effectOf = [](QWidget* face) { return face ? qobject_cast<ui::ScaleFadeEffect*>(face->graphicsEffect()) : nullptr; };
+  ASSERT_TRUE(p.dockedComposer()->findChild<QWidget*>("expanded-ai-composer"));
+
+  auto* hide = p.dockedComposer()->findChild<ui::VadavuvIconButton*>("ai_composer_hide_button");
+  ASSERT_TRUE(hide);
+  press(hide);
+  EXPECT_TRUE(p.isAiComposerCollapsed());
+  ASSERT_TRUE(p.dockedComposer());
+  ASSERT_TRUE(p.outgoingDockedComposer());
+  QWidget* pill = p.dockedComposer()->findChild<QWidget*>("ai_composer_pill");
+  ASSERT_TRUE(pill);
+  EXPECT_TRUE(p.dockedComposer()->findChild<QWidget*>("collapsed-ai-composer"));
+  EXPECT_TRUE(p.outgoingDockedComposer()->findChild<QWidget*>("expanded-ai-composer"));
+  auto* creator = p.outgoingDockedComposer()->findChild<GenerateWidgetChatInterface*>();
+  ASSERT_TRUE(creator);
+  QWidget* leavingFace = creator->parentWidget();
+
+  ASSERT_EQ(p.dockedFaceIn()->state(), QAbstractAnimation::Running);
+  ASSERT_EQ(p.dockedFaceOut()->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(p.dockedFaceIn()->duration(), 420);
+  EXPECT_EQ(p.dockedFaceOut()->duration(), 340);
+  auto* incoming = effectOf(pill->parentWidget());
+  auto* outgoing = effectOf(leavingFace);
+  ASSERT_TRUE(incoming);
+  ASSERT_TRUE(outgoing);
+  EXPECT_DOUBLE_EQ(incoming->opacity(), 0.0);
+  EXPECT_DOUBLE_EQ(incoming->scale(), 0.14);
+  EXPECT_DOUBLE_EQ(outgoing->opacity(), 1.0);
+  EXPECT_DOUBLE_EQ(outgoing->scale(), 1.0);
+  // Both stand on the dashboard's bottom edge; only the new one takes input.
+  EXPECT_EQ(p.dockedComposer()->geometry().bottom(), body->height() - 1);
+  EXPECT_EQ(p.outgoingDockedComposer()->geometry().bottom(), body->height() - 1);
+  EXPECT_TRUE(p.outgoingDockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_FALSE(p.dockedComposer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+  // Half-way (170 ms): ease-out cubic in, ease-in cubic out.
+  p.dockedFaceIn()->setCurrentTime(170);
+  p.dockedFaceOut()->setCurrentTime(170);
+  const double in = 1.0 - std::pow(1.0 - 170.0 / 420.0, 3);
+  const double out = std::pow(1.0 - 170.0 / 340.0, 3);
+  EXPECT_NEAR(incoming->opacity(), in, 1e-6);
+  EXPECT_NEAR(incoming->scale(), 0.14 + 0.86 * in, 1e-6);
+  EXPECT_NEAR(outgoing->opacity(), out, 1e-6);
+  EXPECT_NEAR(outgoing->scale(), 0.14 + 0.86 * out, 1e-6);
+
+  QPointer<QWidget> leaving = p.outgoingDockedComposer();
+  test::finishAnimations(&p);
+  EXPECT_FALSE(leaving && leaving->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(leaving);
+  EXPECT_FALSE(p.outgoingDockedComposer());
+  EXPECT_EQ(pill->parentWidget()->graphicsEffect(), nullptr);  // drawn as it is once in place
+  // The pill: the assistant's accent, 20 px above the bottom edge, glowing in its colour.
+  auto* button = qobject_cast<ui::VadavuvButton*>(pill);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->fillColor(), aiAccentColor(ui::currentTheme().isDark()));
+  EXPECT_EQ(body->height() - pill->mapTo(body, QPoint(0, pill->height())).y(), 20);
+  auto* glow = qobject_cast<QGraphicsDropShadowEffect*>(pill->graphicsEffect());
+  ASSERT_TRUE(glow);
+  EXPECT_EQ(glow->offset(), QPointF(0, 10));
+  EXPECT_EQ(glow->blurRadius(), 24);
+  EXPECT_NEAR(glow->color().alphaF(), 0.24, 0.01);
+
+  // The pill brings the docked face back the same way, and a second switch before the first
+  // ends finishes the first at once.
+  press(pill);
+  EXPECT_FALSE(p.isAiComposerCollapsed());
+  ASSERT_TRUE(p.dockedComposer()->findChild<QWidget*>("expanded-ai-composer"));
+  ASSERT_TRUE(p.outgoingDockedComposer());
+  EXPECT_TRUE(p.outgoingDockedComposer()->findChild<QWidget*>("collapsed-ai-composer"));
+  EXPECT_EQ(p.dockedFaceIn()->state(), QAbstractAnimation::Running);
+  p.setAiComposerCollapsed(true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(p.findChildren<QWidget*>("outgoingAiOverlay").size(), 1);
+  EXPECT_TRUE(p.dockedComposer()->findChild<QWidget*>("collapsed-ai-composer"));
+
+  // Below 850 px neither face shows.
+  p.resize(700, 800);
+  test::processPendingEvents();
+  test::processPendingEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(p.dockedComposer());
+  EXPECT_FALSE(p.outgoingDockedComposer());
+  EXPECT_TRUE(p.findChildren<QWidget*>("outgoingAiOverlay").isEmpty());
+}
+
 TEST_F(HomePageTest, TheCopyComposerFloatsOnWideWindowsAndMarksItsSourceOnThePhone) {
   store({pageWidget("a", 0, 0), pageWidget("b", 4, 0)});
   auto& p = open(1300);

@@ -185,7 +185,7 @@ SleepExplorerWorkbenchWidget::SleepExplorerWorkbenchWidget(SleepExplorerState* s
     if (!entering_) return;
     const double t = v.toDouble();
     if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering_->graphicsEffect())) fade->setOpacity(t);
-    entering_->move(0, enteringOffset());
+    placeEntering();
   });
   connect(entrance_, &QVariantAnimation::finished, this, [this] {
     if (!entering_) return;
@@ -230,23 +230,22 @@ void SleepExplorerWorkbenchWidget::animateIn(QWidget* child) {
   auto* fade = new QGraphicsOpacityEffect(child);
   fade->setOpacity(0.0);
   child->setGraphicsEffect(fade);
-  // The region's layout places its children at the top whenever it runs (a switch of the stack,
-  // a new height); the child keeps its slide offset until the animation ends.
+  // The region's layout places the child again on every pass (the tabs appearing, a resize);
+  // the slide keeps its offset over those passes.
   child->installEventFilter(this);
   entrance_->start();
-  child->move(0, enteringOffset());
+  placeEntering();
 }
 
-int SleepExplorerWorkbenchWidget::enteringOffset() const {
-  const double t = entrance_->state() == QAbstractAnimation::Running ? entrance_->currentValue().toDouble() : 1.0;
-  return static_cast<int>(std::lround((1.0 - t) * 0.05 * region_->height()));
+void SleepExplorerWorkbenchWidget::placeEntering() {
+  if (!entering_) return;
+  const double t = entrance_->state() == QAbstractAnimation::Running ? entrance_->currentValue().toDouble() : 0.0;
+  const QPoint at(0, static_cast<int>(std::lround((1.0 - t) * 0.05 * region_->height())));
+  if (entering_->pos() != at) entering_->move(at);
 }
 
 bool SleepExplorerWorkbenchWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Move && entering_ && watched == entering_.data()) {
-    const int offset = enteringOffset();
-    if (entering_->y() != offset) entering_->move(0, offset);
-  }
+  if (watched == entering_ && event->type() == QEvent::Move) placeEntering();
   return QWidget::eventFilter(watched, event);
 }
 

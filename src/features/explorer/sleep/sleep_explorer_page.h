@@ -73,12 +73,12 @@ class SleepExplorerWorkbenchWidget : public QWidget {
 
  private:
   void refresh();
-  // Where the entering child stands now, below its place by the animation's remaining share.
-  int enteringOffset() const;
   void rebuildTabs();
   void applyRegionHeight();
   // The new content of the graph region fades in while sliding up from 5 % of its height below.
   void animateIn(QWidget* child);
+  // Where the entering child stands at the entrance's current value.
+  void placeEntering();
 
   QPointer<SleepExplorerState> state_;
   sleep::SleepMultiSessionGraphProvider* provider_ = nullptr;

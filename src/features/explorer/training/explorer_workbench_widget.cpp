@@ -15,10 +15,12 @@
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/vadavuv_widgets/data_table/vadavuv_data_table_with_column_selector.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace vadavuv::explorer {
@@ -128,6 +131,8 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   top->addStretch(1);
   top->addWidget(refreshButton_);
   sb->addLayout(top);
+  // Collapsed, only this row is left: it stays at the top of the strip.
+  sb->setAlignment(top, Qt::AlignTop);
 
   sidebarContent_ = new QWidget(sidebarInner);
   auto* content = new QVBoxLayout(sidebarContent_);
@@ -192,8 +197,11 @@ void SessionExplorerWorkbenchWidget::buildUi() {
   sb->addWidget(sidebarScroll, 1);
   sidebar_ = new ui::VadavuvCard(sidebarInner, explorerSection_);
   sidebar_->setObjectName(QStringLiteral("explorerSidebar"));
-  sidebar_->setFixedWidth(300);
-  ex->addWidget(sidebar_);
+  sidebarSlot_ = new QWidget(explorerSection_);
+  sidebarSlot_->setObjectName(QStringLiteral("explorerSidebarSlot"));
+  sidebarSlot_->installEventFilter(this);
+  explorerSection_->installEventFilter(this);
+  ex->addWidget(sidebarSlot_);
 
   auto* main = new QWidget(explorerSection_);
   auto* ml = new QVBoxLayout(main);
@@ -324,9 +332,39 @@ void SessionExplorerWorkbenchWidget::refreshWorkbench() {
   if (!sessions.empty()) workbench_->refresh();
 }
 
+bool SessionExplorerWorkbenchWidget::isExplorerSidebarFloating() const {
+  return !sidebarCollapsed_ && ui::app_layout::isMobileSize(this);
+}
+
+void SessionExplorerWorkbenchWidget::placeSidebar() {
+  const int width = sidebarCollapsed_ ? 48 : 300;
+  sidebarSlot_->setFixedWidth(isExplorerSidebarFloating() ? 48 : width);
+  positionSidebar();
+}
+
+void SessionExplorerWorkbenchWidget::positionSidebar() {
+  int width = sidebarCollapsed_ ? 48 : 300;
+  if (isExplorerSidebarFloating()) width = std::max(48, std::min(width, explorerSection_->width()));
+  sidebar_->setFixedWidth(width);
+  sidebar_->setGeometry(sidebarSlot_->x(), 0, width, explorerSection_->height());
+  sidebar_->raise();
+}
+
+void SessionExplorerWorkbenchWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeSidebar();
+}
+
+bool SessionExplorerWorkbenchWidget::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == sidebarSlot_ || watched == explorerSection_) &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    positionSidebar();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void SessionExplorerWorkbenchWidget::setExplorerSidebarCollapsed(bool collapsed) {
   sidebarCollapsed_ = collapsed;
-  sidebar_->setFixedWidth(collapsed ? 48 : 300);
   sidebarContent_->parentWidget()->parentWidget()->setVisible(!collapsed);
   sidebarContent_->setVisible(!collapsed);
   expandButton_->setVisible(collapsed);
@@ -335,6 +373,7 @@ void SessionExplorerWorkbenchWidget::setExplorerSidebarCollapsed(bool collapsed)
     if (b == expandButton_ || filterEditor_->isAncestorOf(b) || columnChips_->isAncestorOf(b)) continue;
     b->setVisible(!collapsed);
   }
+  placeSidebar();
 }
 
 void SessionExplorerWorkbenchWidget::toggleSessionSelection(const QString& id) {

@@ -47,6 +47,9 @@ class SessionExplorerWorkbenchWidget : public QWidget {
 
   const QStringList& selectedSessionIds() const { return selectedSessionIds_; }
   bool isExplorerSidebarCollapsed() const { return sidebarCollapsed_; }
+  // On a phone-sized window the open sidebar lies over the table, which keeps its width; the
+  // row holds only the collapsed strip's 48 px.
+  bool isExplorerSidebarFloating() const;
   ui::VadavuvDataTableWithColumnSelector* table() const { return table_; }
   QString resultsText() const;
   WorkbenchSection* workbenchSection() const { return workbench_; }
@@ -61,8 +64,14 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   // The workbench section's "Clear Workbench".
   void clearWorkbenchAndSelection();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void buildUi();
+  void placeSidebar();
+  void positionSidebar();
   void refresh();
   void refreshSidebarColumns();
   void refreshTable();
@@ -84,6 +93,8 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   training::TrainingMultiSessionGraphProvider* graphProvider_ = nullptr;
   QWidget* explorerSection_ = nullptr;
   QWidget* sidebar_ = nullptr;
+  // The sidebar's room in the explorer row; the sidebar itself is placed over it.
+  QWidget* sidebarSlot_ = nullptr;
   QWidget* sidebarContent_ = nullptr;
   ui::VadavuvIconButton* expandButton_ = nullptr;
   ui::VadavuvIconButton* refreshButton_ = nullptr;

@@ -353,6 +353,10 @@ TEST_F(SleepExplorerPageTest, TheGraphAreaFadesAndSlidesInAndTheToggleStandsOnFr
   ASSERT_NE(fade, nullptr);
   EXPECT_LT(fade->opacity(), 0.5);
   EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->graphRegion()->height())));
+  // A layout pass meanwhile (here a resize) leaves the slide where the animation has it.
+  page->resize(1500, 1000);
+  settleExplorer();
+  EXPECT_EQ(entering->y(), static_cast<int>(std::lround(0.05 * bench->graphRegion()->height())));
   test::finishAnimations(bench);
   EXPECT_EQ(bench->enteringChild(), nullptr);
   EXPECT_EQ(entering->graphicsEffect(), nullptr);
