@@ -484,6 +484,21 @@ int main(int argc, char** argv) {
     printReport(label, report, phase.elapsed() / 1000.0);
   };
 
+  // The memory figures after one provider's import and re-import.
+  const auto printPeaks = [&](Store& store) {
+    const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
+    std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
+                duck, peak - duck);
+    const auto [kb, at] = watch.peak();
+    std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
+    const auto [anonKb, anonAt] = watch.anonymousPeak();
+    std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
+                (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
+                statusKb("RssFile:") / 1024.0);
+    std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
+                ownPeakAt.toUtf8().constData());
+  };
+
   if (garminRun) {
     Store store;
     startKb = resetPeakKb();
@@ -496,19 +511,7 @@ int main(int argc, char** argv) {
     runGarmin(store, "re-import");
     std::printf("  rows after re-import %s (digest %s)\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED",
                 before.toLatin1().constData());
-    {
-      const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
-      std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
-                  duck, peak - duck);
-      const auto [kb, at] = watch.peak();
-      std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
-      const auto [anonKb, anonAt] = watch.anonymousPeak();
-      std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
-                  (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
-                  statusKb("RssFile:") / 1024.0);
-      std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
-                  ownPeakAt.toUtf8().constData());
-    }
+    printPeaks(store);
     store.duckdb->close();
     store.database->close();
   }
@@ -523,19 +526,7 @@ int main(int argc, char** argv) {
     const QString before = rowsDigest(*store.database);
     runPolar(store, "re-import");
     std::printf("  rows after re-import %s\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED");
-    {
-      const double peak = (statusKb("VmHWM:") - startKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
-      std::printf("  importer peak: resident +%.0f MB above the start, DuckDB now %.0f MB, importer's own %.0f MB\n", peak,
-                  duck, peak - duck);
-      const auto [kb, at] = watch.peak();
-      std::printf("  highest sampled resident +%.0f MB, while: %s\n", (kb - startKb) / 1024.0, at.toUtf8().constData());
-      const auto [anonKb, anonAt] = watch.anonymousPeak();
-      std::printf("  highest anonymous (heap) +%.0f MB above the start, less DuckDB now: %.0f MB, while: %s; mapped files now %.0f MB\n",
-                  (anonKb - startAnonKb) / 1024.0, (anonKb - startAnonKb) / 1024.0 - duck, anonAt.toUtf8().constData(),
-                  statusKb("RssFile:") / 1024.0);
-      std::printf("  importer's own peak (anonymous less DuckDB, at progress reports) %.0f MB, while: %s\n", ownPeakMb,
-                  ownPeakAt.toUtf8().constData());
-    }
+    printPeaks(store);
     store.duckdb->close();
     store.database->close();
   }
