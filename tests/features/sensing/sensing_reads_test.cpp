@@ -4,6 +4,7 @@
 #include "core/vadavuv_metric_query.h"
 #include "features/sensing/data/intervals_sensing_table.h"
 #include "data/vadavuv_database.h"
+#include "support/catalogue_walk.h"
 
 #include <QTemporaryDir>
 
@@ -124,23 +125,8 @@ TEST_F(SensingReadsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
   core::VadavuvMetricQuery engine({std::make_shared<SensingDomainReader>(*database_)}, nullptr);
   core::MetricQueryOptions apart;
   apart.performDateCombining = false;
-  int checked = 0;
-  for (const auto& metric : core::canonicalMetrics()) {
-    if (!metric.variable.startsWith(QLatin1String("sensing.")) || metric.kind == ui::MetricKind::sample) continue;
-    const auto result = engine.query({metric.variable}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
-    ASSERT_TRUE(result.errors.empty()) << metric.variable.toStdString();
-    for (const QString& provider : metric.supportedIntegrations) {
-      if (provider == QLatin1String("apple_health")) continue;
-      const auto it = std::find_if(result.rows.begin(), result.rows.end(), [&](const Json& r) {
-        return r.value("sensing.integration", std::string()) == provider.toStdString();
-      });
-      ASSERT_NE(it, result.rows.end()) << metric.variable.toStdString() << ": no " << provider.toStdString() << " row";
-      const auto value = it->find(metric.variable.toStdString());
-      EXPECT_TRUE(value != it->end() && !value->is_null())
-          << metric.variable.toStdString() << " is empty for " << provider.toStdString();
-      ++checked;
-    }
-  }
+  const int checked = test::expectEveryPickedNameHasAValue(engine, QStringLiteral("sensing."), DateTimeRange{day(3), day(3).addSecs(86399)},
+                                                          "sensing.integration", [](const QString& provider) { return provider == QLatin1String("apple_health"); });
   EXPECT_GE(checked, 20);
 
   // Intervals.icu's rows come only for names it measures.

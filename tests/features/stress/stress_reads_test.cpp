@@ -4,6 +4,7 @@
 #include "core/vadavuv_metric_query.h"
 #include "features/stress/data/intervals_stress_table.h"
 #include "data/vadavuv_database.h"
+#include "support/catalogue_walk.h"
 
 #include <QTemporaryDir>
 
@@ -173,21 +174,8 @@ TEST_F(StressReadsTest, EveryPickedNameOfAProviderChartsItsStoredDay) {
   core::VadavuvMetricQuery engine({std::make_shared<StressDomainReader>(*database_)}, nullptr);
   core::MetricQueryOptions apart;
   apart.performDateCombining = false;
-  int checked = 0;
-  for (const auto& metric : core::canonicalMetrics()) {
-    if (!metric.variable.startsWith(QLatin1String("stress.")) || metric.kind == ui::MetricKind::sample) continue;
-    const auto result = engine.query({metric.variable}, DateTimeRange{day(3), day(3).addSecs(86399)}, apart);
-    ASSERT_TRUE(result.errors.empty()) << metric.variable.toStdString();
-    for (const QString& provider : metric.supportedIntegrations) {
-      const auto it = std::find_if(result.rows.begin(), result.rows.end(),
-                                   [&](const Json& r) { return r.value("stress.integration", std::string()) == provider.toStdString(); });
-      ASSERT_NE(it, result.rows.end()) << metric.variable.toStdString() << ": no " << provider.toStdString() << " row";
-      const auto value = it->find(metric.variable.toStdString());
-      EXPECT_TRUE(value != it->end() && !value->is_null())
-          << metric.variable.toStdString() << " is empty for " << provider.toStdString();
-      ++checked;
-    }
-  }
+  const int checked = test::expectEveryPickedNameHasAValue(engine, QStringLiteral("stress."), DateTimeRange{day(3), day(3).addSecs(86399)},
+                                                          "stress.integration");
   EXPECT_GE(checked, 20);
 
   // The extra columns come only when asked for, and Intervals.icu's rows only for its names.
