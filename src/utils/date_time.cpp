@@ -1,6 +1,9 @@
 #include "utils/date_time.h"
 
+#include "utils/iso8601.h"
+
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QTimeZone>
 
 #include <functional>
@@ -21,13 +24,18 @@ int subMillisecondMicros(qint64 us) {
   return r < 0 ? r + 1000 : r;
 }
 
-QString format(qint64 us, bool utc, QChar separator) {
+QString formatYear(int y, DateTime::YearForm form) {
+  if (form == DateTime::YearForm::expanded && (y < 0 || y > 9999))
+    return (y < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(qAbs(y)).rightJustified(6, QLatin1Char('0'));
+  return y >= 0 ? QString::number(y).rightJustified(4, QLatin1Char('0'))
+                : QStringLiteral("-") + QString::number(-y).rightJustified(4, QLatin1Char('0'));
+}
+
+QString format(qint64 us, bool utc, QChar separator, DateTime::YearForm form) {
   const QDateTime q = toQt(us, utc);
   const QDate d = q.date();
   const QTime t = q.time();
-  const int y = d.year();
-  QString year = y >= 0 ? QString::number(y).rightJustified(4, QLatin1Char('0'))
-                        : QStringLiteral("-") + QString::number(-y).rightJustified(4, QLatin1Char('0'));
+  const QString year = formatYear(d.year(), form);
   QString text = QStringLiteral("%1-%2-%3%4%5:%6:%7.%8")
                      .arg(year)
                      .arg(d.month(), 2, 10, QLatin1Char('0'))
@@ -72,10 +80,23 @@ DateTime DateTime::dateOnly() const {
   return localMidnight(d.year(), d.month(), d.day());
 }
 
-QString DateTime::toString() const { return format(us_, utc_, QLatin1Char(' ')); }
-QString DateTime::toIso8601String() const { return format(us_, utc_, QLatin1Char('T')); }
+QString DateTime::toString() const { return format(us_, utc_, QLatin1Char(' '), YearForm::plain); }
+QString DateTime::toIso8601String(YearForm years) const { return format(us_, utc_, QLatin1Char('T'), years); }
+
+std::optional<DateTime> DateTime::tryParse(const QString& text) {
+  // No blanks around the text, at most one before a zone, and a zone only after a time.
+  const auto fields = parseIso8601(text);
+  if (!fields || fields->surroundingBlanks) return std::nullopt;
+  if (fields->hasZone && (!fields->hasTime || (!fields->zoneGap.isEmpty() && fields->zoneGap != QLatin1String(" "))))
+    return std::nullopt;
+  const auto instant = iso8601Instant(*fields);
+  if (!instant) return std::nullopt;
+  return DateTime(instant->microseconds, instant->utc);
+}
 
 std::size_t DateTime::hash() const { return std::hash<qint64>{}(us_) ^ (utc_ ? 0x9e3779b9u : 0u); }
+
+std::size_t DateTime::qtHash(std::size_t seed) const noexcept { return ::qHash(us_, seed) ^ (utc_ ? 1u : 0u); }
 
 QString durationToString(Duration d) {
   qint64 us = d.count();

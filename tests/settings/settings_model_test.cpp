@@ -28,8 +28,8 @@ TEST(SettingsModel, FullRecordRoundTripsWithoutPassword) {
   s.httpServer = {true, 8080, QStringLiteral("me"), QStringLiteral("secret")};
   s.iCloudBackupEnabled = true;
   s.backupFrequency = ICloudBackupFrequency::daily;
-  s.lastICloudBackup = IsoDateTime::tryParse("2025-03-01T08:15:30.250");
-  s.lastCloudBackup = IsoDateTime::fromMicrosecondsSinceEpoch(1740816930250001LL, true);
+  s.lastICloudBackup = DateTime::tryParse("2025-03-01T08:15:30.250");
+  s.lastCloudBackup = DateTime::fromMicroseconds(1740816930250001LL, true);
   s.hasSeenWelcomeDialog = true;
   s.allowAiToolCallsByDefault = true;
   s.aiFeaturesEnabled = false;

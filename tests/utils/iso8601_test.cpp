@@ -1,6 +1,7 @@
 #include "utils/iso8601.h"
 #include "utils/util.h"
-#include "utils/versioning/iso_date_time.h"
+#include "utils/date_time.h"
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -52,13 +53,13 @@ TEST(Iso8601, ReadsEveryFormAndSaysWhichWasWritten) {
 TEST(Iso8601, EachReaderKeepsTheFormsItTakes) {
   for (const char* text : {" 2024-03-05T10:30", "2024-03-05Z", "2024-03-05T10:30  Z"}) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(IsoDateTime::tryParse(QString::fromLatin1(text)));
+    EXPECT_FALSE(DateTime::tryParse(QString::fromLatin1(text)));
     EXPECT_TRUE(tryParseIsoDateTime(QString::fromLatin1(text)));
   }
-  const auto offset = IsoDateTime::tryParse(QStringLiteral("2024-03-05T10:30:00.1234567 +02:00"));
+  const auto offset = DateTime::tryParse(QStringLiteral("2024-03-05T10:30:00.1234567 +02:00"));
   ASSERT_TRUE(offset);
   EXPECT_TRUE(offset->isUtc());
-  EXPECT_EQ(offset->microsecondsSinceEpoch(),
+  EXPECT_EQ(offset->microseconds(),
             QDateTime(QDate(2024, 3, 5), QTime(8, 30), Qt::UTC).toMSecsSinceEpoch() * 1000 + 123456);
   EXPECT_EQ(*tryParseIsoDateTime(QStringLiteral("2024-03-05T10:30:00.1234567 +02:00")),
             QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0, 123), Qt::UTC));

@@ -60,11 +60,11 @@ bool readBool(const Json& map, const char* key, bool fallback) {
   return v->get<bool>();
 }
 
-std::optional<IsoDateTime> readLenientDate(const Json& map, const char* key) {
+std::optional<DateTime> readLenientDate(const Json& map, const char* key) {
   const Json* v = member(map, key);
   if (!v) return std::nullopt;
   if (!v->is_string()) throw SettingsFormatError(std::string("\"") + key + "\" must be a string or null");
-  return IsoDateTime::tryParse(QString::fromStdString(v->get<std::string>()));
+  return DateTime::tryParse(QString::fromStdString(v->get<std::string>()));
 }
 
 HttpServerSettings readHttpServer(const Json& map) {
@@ -86,13 +86,13 @@ Json optionalText(const std::optional<QString>& value) {
   return value ? Json(value->toStdString()) : Json(nullptr);
 }
 
-Json optionalDate(const std::optional<IsoDateTime>& value) {
-  return value ? Json(value->toIso8601String().toStdString()) : Json(nullptr);
+Json optionalDate(const std::optional<DateTime>& value) {
+  return value ? Json(value->toIso8601String(DateTime::YearForm::expanded).toStdString()) : Json(nullptr);
 }
 
 QString textOrNull(const std::optional<QString>& value) { return value ? *value : QStringLiteral("null"); }
-QString dateOrNull(const std::optional<IsoDateTime>& value) {
-  return value ? value->toIso8601String() : QStringLiteral("null");
+QString dateOrNull(const std::optional<DateTime>& value) {
+  return value ? value->toIso8601String(DateTime::YearForm::expanded) : QStringLiteral("null");
 }
 QString flag(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -252,7 +252,7 @@ size_t qHash(const HttpServerSettings& v, size_t seed) noexcept {
 }
 
 size_t qHash(const SettingsModel& v, size_t seed) noexcept {
-  auto date = [](const std::optional<IsoDateTime>& d) { return d ? qHash(*d) : size_t{0x9e37}; };
+  auto date = [](const std::optional<DateTime>& d) { return d ? qHash(*d) : size_t{0x9e37}; };
   auto text = [](const std::optional<QString>& t) { return t ? qHash(*t) : size_t{0x7f4a}; };
   return qHashMulti(seed, static_cast<int>(v.storageLocation), text(v.customDirectoryPath),
                     text(v.customDirectoryBookmark), text(v.customLLMUrl), qHash(v.httpServer),

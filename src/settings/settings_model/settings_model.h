@@ -4,7 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "utils/versioning/iso_date_time.h"
+#include "utils/date_time.h"
+#include <QDateTime>
 #include "utils/json.h"
 
 namespace vadavuv::settings {
@@ -47,10 +48,10 @@ struct SettingsChanges {
   std::optional<StorageLocation> storageLocation = std::nullopt;
   std::optional<QString> customDirectoryPath = std::nullopt;
   std::optional<ICloudBackupFrequency> backupFrequency = std::nullopt;
-  std::optional<IsoDateTime> lastICloudBackup = std::nullopt;
-  std::optional<IsoDateTime> lastICloudRestore = std::nullopt;
+  std::optional<DateTime> lastICloudBackup = std::nullopt;
+  std::optional<DateTime> lastICloudRestore = std::nullopt;
   std::optional<BackupLocation> backupLocation = std::nullopt;
-  std::optional<IsoDateTime> lastCloudBackup = std::nullopt;
+  std::optional<DateTime> lastCloudBackup = std::nullopt;
   std::optional<bool> hasSeenWelcomeDialog = std::nullopt;
   std::optional<bool> allowAiToolCallsByDefault = std::nullopt;
   std::optional<bool> aiFeaturesEnabled = std::nullopt;
@@ -65,10 +66,10 @@ struct SettingsModel {
   HttpServerSettings httpServer;
   bool iCloudBackupEnabled = false;
   ICloudBackupFrequency backupFrequency = ICloudBackupFrequency::afterSync;
-  std::optional<IsoDateTime> lastICloudBackup;
-  std::optional<IsoDateTime> lastICloudRestore;
+  std::optional<DateTime> lastICloudBackup;
+  std::optional<DateTime> lastICloudRestore;
   BackupLocation backupLocation = BackupLocation::none;
-  std::optional<IsoDateTime> lastCloudBackup;
+  std::optional<DateTime> lastCloudBackup;
   bool hasSeenWelcomeDialog = false;
   bool allowAiToolCallsByDefault = false;
   bool aiFeaturesEnabled = true;

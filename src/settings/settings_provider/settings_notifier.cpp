@@ -230,7 +230,7 @@ void SettingsNotifier::runICloudBackup() {
     if (!services_.backup) throw std::runtime_error("the iCloud backup service is not available");
     if (services_.backup->backupDatabaseToICloud()) {
       SettingsChanges c;
-      c.lastICloudBackup = IsoDateTime::now();
+      c.lastICloudBackup = DateTime::now();
       saveSettings(settings_.copyWith(c));
       backupStatus_ = QStringLiteral("Backup complete");
       toast(QStringLiteral("Backup Complete"), QStringLiteral("Database backed up to iCloud successfully"),

@@ -23,7 +23,7 @@ const Versionable& versionableOf(const std::shared_ptr<P>& record) { return *rec
 bool isLocalVersionNewerThanCloud(const Versionable& local, const Versionable& cloud);
 
 template <class T>
-using SecondaryTimestamp = std::function<std::optional<IsoDateTime>(const T&)>;
+using SecondaryTimestamp = std::function<std::optional<DateTime>(const T&)>;
 
 // Returns one of the two given copies; the cloud copy only when it is strictly later.
 template <class T>

@@ -3,14 +3,14 @@
 namespace vadavuv {
 namespace {
 
-std::optional<IsoDateTime> readDate(const Json& map, const char* key) {
+std::optional<DateTime> readDate(const Json& map, const char* key) {
   auto it = map.find(key);
   if (it == map.end() || it->is_null()) return std::nullopt;
   if (!it->is_string()) {
     throw VersionParseError(std::string("type error: \"") + key + "\" must be a string");
   }
   const QString text = QString::fromStdString(it->get<std::string>());
-  auto parsed = IsoDateTime::tryParse(text);
+  auto parsed = DateTime::tryParse(text);
   if (!parsed) {
     throw VersionParseError(std::string("format error: invalid date in \"") + key + "\": " +
                             text.toStdString());
@@ -23,8 +23,8 @@ std::optional<IsoDateTime> readDate(const Json& map, const char* key) {
 Json Versionable::versionToMap() const {
   Json map = Json::object();
   if (auto v = fileVersion()) map["fileVersion"] = v->toStdString();
-  if (auto v = updatedAt()) map["updatedAt"] = v->toIso8601String().toStdString();
-  if (auto v = createdAt()) map["createdAt"] = v->toIso8601String().toStdString();
+  if (auto v = updatedAt()) map["updatedAt"] = v->toIso8601String(DateTime::YearForm::expanded).toStdString();
+  if (auto v = createdAt()) map["createdAt"] = v->toIso8601String(DateTime::YearForm::expanded).toStdString();
   return map;
 }
 

@@ -4,7 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "utils/versioning/iso_date_time.h"
+#include "utils/date_time.h"
+#include <QDateTime>
 #include "utils/json.h"
 
 namespace vadavuv {
@@ -18,8 +19,8 @@ class VersionParseError : public std::runtime_error {
 // The three version values as read from a record's JSON object.
 struct VersionFields {
   std::optional<QString> fileVersion;
-  std::optional<IsoDateTime> updatedAt;
-  std::optional<IsoDateTime> createdAt;
+  std::optional<DateTime> updatedAt;
+  std::optional<DateTime> createdAt;
 };
 
 // Records that exist as a local and a cloud copy and are reconciled by their times.
@@ -27,8 +28,8 @@ class Versionable {
  public:
   virtual ~Versionable() = default;
   virtual std::optional<QString> fileVersion() const = 0;
-  virtual std::optional<IsoDateTime> updatedAt() const = 0;
-  virtual std::optional<IsoDateTime> createdAt() const = 0;
+  virtual std::optional<DateTime> updatedAt() const = 0;
+  virtual std::optional<DateTime> createdAt() const = 0;
 
   // "fileVersion", "updatedAt", "createdAt" in this order, each only when set.
   Json versionToMap() const;

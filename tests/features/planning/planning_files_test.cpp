@@ -201,7 +201,7 @@ TEST_F(PlanningFilesTest, UseCasesReportSuccessAndDeleteOfAnUnknownIdSucceeds) {
 class PlanningSettingsFileTest : public ::testing::Test {
  protected:
   QTemporaryDir dir;
-  IsoDateTime clock = IsoDateTime::fromQDateTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
+  DateTime clock = DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0)));
   PlanningSettingsRepository repo{dir.path(), [this] { return clock; }};
 };
 
@@ -224,7 +224,7 @@ TEST_F(PlanningSettingsFileTest, SavesStampTheTimesAndKeepTheFirstCreation) {
             "{\"garminExportEnabled\":true,\"garminApiExportEnabled\":false,\"intervalsPlannedSessionSyncEnabled\":false,"
             "\"appleWatchAutoExportEnabled\":false,\"updatedAt\":\"2024-06-01T12:00:00.000\","
             "\"createdAt\":\"2024-06-01T12:00:00.000\"}");
-  clock = IsoDateTime::fromQDateTime(QDateTime(QDate(2024, 6, 2), QTime(9, 30)));
+  clock = DateTime::fromQDateTime(QDateTime(QDate(2024, 6, 2), QTime(9, 30)));
   PlanningSettings next;
   next.appleWatchAutoExportEnabled = true;
   repo.savePlanningSettings(next);

@@ -40,7 +40,7 @@ TEST(AthleteSettingsModel, WritesExactKeysAndNumberForms) {
   AthleteSettings s(std::vector<HeartRateZone>{{"Z", 0, 120}}, std::vector<PaceZone>{{"P", 5.5, 4.0}},
                     std::vector<PowerZone>{{"W", 0, 55}}, 185, 260);
   s.sessionSpecificPowerZones = {{"running", {{"R", 1, 2}}}};
-  s.createdAtValue = IsoDateTime::tryParse("2025-03-01T08:15:00.000");
+  s.createdAtValue = DateTime::tryParse("2025-03-01T08:15:00.000");
   const std::string json = s.toMap().dump();
   EXPECT_EQ(json,
             R"({"heartRateZones":[{"name":"Z","lowerBound":0,"upperBound":120,"color":4294198070}],)"

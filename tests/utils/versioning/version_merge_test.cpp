@@ -13,18 +13,18 @@ struct Record : Versionable {
   QString id;
   QString origin;  // "local" or "cloud", to tell which copy a merge kept
   std::optional<QString> version;
-  std::optional<IsoDateTime> updated;
-  std::optional<IsoDateTime> created;
-  std::optional<IsoDateTime> modified;  // the secondary timestamp of planned sessions
+  std::optional<DateTime> updated;
+  std::optional<DateTime> created;
+  std::optional<DateTime> modified;  // the secondary timestamp of planned sessions
 
   std::optional<QString> fileVersion() const override { return version; }
-  std::optional<IsoDateTime> updatedAt() const override { return updated; }
-  std::optional<IsoDateTime> createdAt() const override { return created; }
+  std::optional<DateTime> updatedAt() const override { return updated; }
+  std::optional<DateTime> createdAt() const override { return created; }
 };
 
-std::optional<IsoDateTime> at(const char* text) {
+std::optional<DateTime> at(const char* text) {
   if (!text) return std::nullopt;
-  return IsoDateTime::tryParse(QString::fromLatin1(text));
+  return DateTime::tryParse(QString::fromLatin1(text));
 }
 
 Record make(const char* id, const char* origin, const char* updated, const char* created,
@@ -150,7 +150,7 @@ TEST(Versionable, WritesOnlySetKeysInOrder) {
   Record r = make("a", "local", nullptr, nullptr);
   EXPECT_EQ(r.versionToMap().dump(), "{}");
   r.created = at("2025-03-01T08:15:00.000");
-  r.updated = IsoDateTime::fromMicrosecondsSinceEpoch(1740816900000123LL, true);
+  r.updated = DateTime::fromMicroseconds(1740816900000123LL, true);
   r.version = QStringLiteral("2");
   EXPECT_EQ(r.versionToMap().dump(),
             R"({"fileVersion":"2","updatedAt":"2025-03-01T08:15:00.000123Z","createdAt":"2025-03-01T08:15:00.000"})");
@@ -173,19 +173,19 @@ TEST(Versionable, ParseVersionReadsAndRejects) {
   }
 }
 
-TEST(IsoDateTime, OffsetsConvertToUtcAndLocalTextsUseTheMachineZone) {
-  const auto offset = IsoDateTime::tryParse("2025-03-01T10:15:00+02:00");
+TEST(DateTimeStamps, OffsetsConvertToUtcAndLocalTextsUseTheMachineZone) {
+  const auto offset = DateTime::tryParse("2025-03-01T10:15:00+02:00");
   ASSERT_TRUE(offset);
   EXPECT_EQ(offset->toIso8601String(), "2025-03-01T08:15:00.000Z");
   // Helsinki is UTC+2 in winter, UTC+3 in summer.
-  const auto winter = IsoDateTime::tryParse("2025-01-15T12:00:00");
-  const auto summer = IsoDateTime::tryParse("2025-07-15T12:00:00");
+  const auto winter = DateTime::tryParse("2025-01-15T12:00:00");
+  const auto summer = DateTime::tryParse("2025-07-15T12:00:00");
   ASSERT_TRUE(winter && summer);
   EXPECT_EQ(winter->toUtc().toIso8601String(), "2025-01-15T10:00:00.000Z");
   EXPECT_EQ(summer->toUtc().toIso8601String(), "2025-07-15T09:00:00.000Z");
   EXPECT_EQ(summer->toIso8601String(), "2025-07-15T12:00:00.000");
-  EXPECT_FALSE(IsoDateTime::tryParse("2025-02-30"));
-  EXPECT_FALSE(IsoDateTime::tryParse("yesterday"));
+  EXPECT_FALSE(DateTime::tryParse("2025-02-30"));
+  EXPECT_FALSE(DateTime::tryParse("yesterday"));
 }
 
 }  // namespace

@@ -207,9 +207,9 @@ QString Dashboard::toString() const {
          widgetTexts.join(QStringLiteral(", ")) + QStringLiteral("], isPublic: ") +
          (isPublic ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", fileVersion: ") +
          optionalText(fileVersionValue, [](const QString& s) { return s; }) + QStringLiteral(", updatedAt: ") +
-         optionalText(updatedAtValue, [](const IsoDateTime& d) { return d.toIso8601String(); }) +
+         optionalText(updatedAtValue, [](const DateTime& d) { return d.toIso8601String(DateTime::YearForm::expanded); }) +
          QStringLiteral(", createdAt: ") +
-         optionalText(createdAtValue, [](const IsoDateTime& d) { return d.toIso8601String(); }) + QStringLiteral(")");
+         optionalText(createdAtValue, [](const DateTime& d) { return d.toIso8601String(DateTime::YearForm::expanded); }) + QStringLiteral(")");
 }
 
 }  // namespace vadavuv::dashboard

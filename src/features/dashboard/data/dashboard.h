@@ -45,12 +45,12 @@ class Dashboard : public Versionable {
   std::vector<ui::VadavuvWidgetSpecV2> widgets{};
   bool isPublic = false;
   std::optional<QString> fileVersionValue{};
-  std::optional<IsoDateTime> updatedAtValue{};
-  std::optional<IsoDateTime> createdAtValue{};
+  std::optional<DateTime> updatedAtValue{};
+  std::optional<DateTime> createdAtValue{};
 
   std::optional<QString> fileVersion() const override { return fileVersionValue; }
-  std::optional<IsoDateTime> updatedAt() const override { return updatedAtValue; }
-  std::optional<IsoDateTime> createdAt() const override { return createdAtValue; }
+  std::optional<DateTime> updatedAt() const override { return updatedAtValue; }
+  std::optional<DateTime> createdAt() const override { return createdAtValue; }
 
   // "name", "id", "layoutType", "widgets", "isPublic", then the version keys that are set.
   Json toMap() const;

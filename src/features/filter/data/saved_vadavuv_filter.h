@@ -21,8 +21,8 @@ class SavedVadavuvFilter : public Versionable {
   const QString& name() const { return name_; }
   const std::vector<ui::VadavuvFilter>& filters() const { return filters_; }
   std::optional<QString> fileVersion() const override { return version_.fileVersion; }
-  std::optional<IsoDateTime> updatedAt() const override { return version_.updatedAt; }
-  std::optional<IsoDateTime> createdAt() const override { return version_.createdAt; }
+  std::optional<DateTime> updatedAt() const override { return version_.updatedAt; }
+  std::optional<DateTime> createdAt() const override { return version_.createdAt; }
 
   // "id", "name", "filters", then the version members that are set.
   Json toMap() const;

@@ -34,12 +34,12 @@ class CustomMetric : public Versionable {
   std::optional<QString> valueType;
   std::optional<QString> scriptId;
   std::optional<QString> fileVersionValue;
-  std::optional<IsoDateTime> updatedAtValue;
-  std::optional<IsoDateTime> createdAtValue;
+  std::optional<DateTime> updatedAtValue;
+  std::optional<DateTime> createdAtValue;
 
   std::optional<QString> fileVersion() const override { return fileVersionValue; }
-  std::optional<IsoDateTime> updatedAt() const override { return updatedAtValue; }
-  std::optional<IsoDateTime> createdAt() const override { return createdAtValue; }
+  std::optional<DateTime> updatedAt() const override { return updatedAtValue; }
+  std::optional<DateTime> createdAt() const override { return createdAtValue; }
 
   Json toMap() const;
   QString toJson() const;

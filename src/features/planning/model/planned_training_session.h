@@ -40,8 +40,8 @@ struct PlannedTrainingSession : Versionable {
 
   const std::optional<QDateTime>& completedDate() const { return completedDate_; }
   std::optional<QString> fileVersion() const override { return version_.fileVersion; }
-  std::optional<IsoDateTime> updatedAt() const override { return version_.updatedAt; }
-  std::optional<IsoDateTime> createdAt() const override { return version_.createdAt; }
+  std::optional<DateTime> updatedAt() const override { return version_.updatedAt; }
+  std::optional<DateTime> createdAt() const override { return version_.createdAt; }
 
   Json toMap() const;
   std::string toJson() const;

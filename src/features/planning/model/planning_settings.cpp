@@ -8,10 +8,10 @@ namespace {
 
 namespace jf = json_fields;
 
-std::optional<IsoDateTime> settingsTime(const Json& map, const char* key) {
+std::optional<DateTime> settingsTime(const Json& map, const char* key) {
   const auto text = jf::optionalText(map, key);
   if (!text) return std::nullopt;
-  auto parsed = IsoDateTime::tryParse(*text);
+  auto parsed = DateTime::tryParse(*text);
   if (!parsed) jf::wrongType(key, "an ISO-8601 time");
   return parsed;
 }
@@ -26,8 +26,8 @@ Json PlanningSettings::toMap() const {
   map["garminApiExportEnabled"] = garminApiExportEnabled;
   map["intervalsPlannedSessionSyncEnabled"] = intervalsPlannedSessionSyncEnabled;
   map["appleWatchAutoExportEnabled"] = appleWatchAutoExportEnabled;
-  if (updatedAt) map["updatedAt"] = updatedAt->toIso8601String().toStdString();
-  if (createdAt) map["createdAt"] = createdAt->toIso8601String().toStdString();
+  if (updatedAt) map["updatedAt"] = updatedAt->toIso8601String(DateTime::YearForm::expanded).toStdString();
+  if (createdAt) map["createdAt"] = createdAt->toIso8601String(DateTime::YearForm::expanded).toStdString();
   return map;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "utils/json.h"
-#include "utils/versioning/iso_date_time.h"
+#include "utils/date_time.h"
+#include <QDateTime>
 
 #include <QString>
 
@@ -15,8 +16,8 @@ struct PlanningSettings {
   bool garminApiExportEnabled = false;
   bool intervalsPlannedSessionSyncEnabled = false;
   bool appleWatchAutoExportEnabled = false;
-  std::optional<IsoDateTime> updatedAt;
-  std::optional<IsoDateTime> createdAt;
+  std::optional<DateTime> updatedAt;
+  std::optional<DateTime> createdAt;
 
   bool operator==(const PlanningSettings&) const = default;
 

@@ -49,8 +49,8 @@ struct TrainingSessionTemplate : Versionable {
   std::optional<integrations::IntegrationMetadata> integration;
 
   std::optional<QString> fileVersion() const override { return version_.fileVersion; }
-  std::optional<IsoDateTime> updatedAt() const override { return version_.updatedAt; }
-  std::optional<IsoDateTime> createdAt() const override { return version_.createdAt; }
+  std::optional<DateTime> updatedAt() const override { return version_.updatedAt; }
+  std::optional<DateTime> createdAt() const override { return version_.createdAt; }
 
   Json toMap() const;
   // Compact JSON text of toMap().

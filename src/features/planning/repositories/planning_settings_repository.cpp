@@ -20,7 +20,7 @@ std::mutex& planningSettingsMutex() {
 
 }  // namespace
 
-PlanningSettingsRepository::PlanningSettingsRepository(QString settingsDirectory, std::function<IsoDateTime()> now)
+PlanningSettingsRepository::PlanningSettingsRepository(QString settingsDirectory, std::function<DateTime()> now)
     : directory_(std::move(settingsDirectory)), now_(std::move(now)) {}
 
 QString PlanningSettingsRepository::filePath() const {
@@ -50,7 +50,7 @@ void PlanningSettingsRepository::savePlanningSettings(const PlanningSettings& se
     throw PlanningFileError("planning_settings.json cannot be saved: its folder cannot be created");
   const PlanningSettings stored = loadPlanningSettings();
   PlanningSettings written = settings;
-  const IsoDateTime now = now_();
+  const DateTime now = now_();
   written.createdAt = settings.createdAt ? settings.createdAt : stored.createdAt ? stored.createdAt : now;
   written.updatedAt = now;
   const QByteArray bytes = QByteArray::fromStdString(written.toJson());

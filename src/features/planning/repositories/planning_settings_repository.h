@@ -14,7 +14,7 @@ namespace vadavuv::planning {
 class PlanningSettingsRepository {
  public:
   explicit PlanningSettingsRepository(QString settingsDirectory,
-                                      std::function<IsoDateTime()> now = [] { return IsoDateTime::now(); });
+                                      std::function<DateTime()> now = [] { return DateTime::now(); });
 
   QString filePath() const;
   PlanningSettings loadPlanningSettings() const;
@@ -23,7 +23,7 @@ class PlanningSettingsRepository {
 
  private:
   QString directory_;
-  std::function<IsoDateTime()> now_;
+  std::function<DateTime()> now_;
 };
 
 inline PlanningSettings loadPlanningSettings(const QString& settingsDirectory) {

@@ -22,7 +22,7 @@ using Settable = std::optional<std::optional<T>>;
 struct AthleteSettingsChanges {
   std::optional<QString> acuteLoadMetric = std::nullopt;
   std::optional<QString> chronicLoadMetric = std::nullopt;
-  std::optional<IsoDateTime> createdAt = std::nullopt;
+  std::optional<DateTime> createdAt = std::nullopt;
   std::optional<std::int64_t> ftp = std::nullopt;
   Settable<std::int64_t> ftpa = std::nullopt;
   std::optional<std::vector<HeartRateZone>> heartRateZones = std::nullopt;
@@ -33,7 +33,7 @@ struct AthleteSettingsChanges {
   std::optional<std::vector<PowerZone>> powerZones = std::nullopt;
   std::optional<ZonesBySport<PowerZone>> sessionSpecificPowerZones = std::nullopt;
   std::optional<SpeedUnit> speedUnit = std::nullopt;
-  std::optional<IsoDateTime> updatedAt = std::nullopt;
+  std::optional<DateTime> updatedAt = std::nullopt;
   Settable<double> vo2max = std::nullopt;
   std::optional<double> weightKg = std::nullopt;
 };
@@ -61,12 +61,12 @@ class AthleteSettings : public Versionable {
   std::optional<std::int64_t> lthr;
   std::optional<double> vo2max;
   std::optional<QString> fileVersionValue;
-  std::optional<IsoDateTime> updatedAtValue;
-  std::optional<IsoDateTime> createdAtValue;
+  std::optional<DateTime> updatedAtValue;
+  std::optional<DateTime> createdAtValue;
 
   std::optional<QString> fileVersion() const override { return fileVersionValue; }
-  std::optional<IsoDateTime> updatedAt() const override { return updatedAtValue; }
-  std::optional<IsoDateTime> createdAt() const override { return createdAtValue; }
+  std::optional<DateTime> updatedAt() const override { return updatedAtValue; }
+  std::optional<DateTime> createdAt() const override { return createdAtValue; }
 
   static AthleteSettings defaultSettings();
   static std::vector<HeartRateZone> defaultHeartRateZones();

@@ -6,7 +6,8 @@
 
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/model/workout_step.h"
-#include "utils/versioning/iso_date_time.h"
+#include "utils/date_time.h"
+#include <QDateTime>
 
 namespace vadavuv::integrations {
 
@@ -246,7 +247,7 @@ Json IntervalsEventMapper::plannedSessionToIntervalsEvent(qint64 workoutId, cons
 
 std::optional<QDateTime> IntervalsEventMapper::parseDateTime(const Json& value) {
   if (!value.is_string()) return std::nullopt;
-  const auto parsed = IsoDateTime::tryParse(QString::fromStdString(value.get<std::string>()));
+  const auto parsed = DateTime::tryParse(QString::fromStdString(value.get<std::string>()));
   if (!parsed) return std::nullopt;
   return parsed->toQDateTime();
 }

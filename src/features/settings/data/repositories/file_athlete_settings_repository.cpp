@@ -69,7 +69,7 @@ AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const Athlete
   if (!QFileInfo(folderPath()).isDir() && !QDir().mkpath(folderPath())) {
     throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
   }
-  std::optional<IsoDateTime> storedCreatedAt;
+  std::optional<DateTime> storedCreatedAt;
   if (QFileInfo::exists(filePath())) {
     try {
       storedCreatedAt = readFile().createdAt();
@@ -84,7 +84,7 @@ AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const Athlete
                         QString::fromUtf8(e.what()));
     }
   }
-  const IsoDateTime now = IsoDateTime::now();
+  const DateTime now = DateTime::now();
   AthleteSettingsChanges changes;
   changes.updatedAt = now;
   changes.createdAt = settings.createdAt() ? settings.createdAt() : storedCreatedAt ? storedCreatedAt : now;
