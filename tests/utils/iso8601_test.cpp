@@ -1,6 +1,7 @@
+#include "utils/date_time.h"
 #include "utils/iso8601.h"
 #include "utils/util.h"
-#include "utils/date_time.h"
+
 #include <QDateTime>
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <stdexcept>
 
 #include "utils/date_time.h"
-#include <QDateTime>
 #include "utils/json.h"
 
 namespace vadavuv::settings {

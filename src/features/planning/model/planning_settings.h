@@ -2,8 +2,8 @@
 
 #include "utils/json.h"
 #include "utils/date_time.h"
-#include <QDateTime>
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>

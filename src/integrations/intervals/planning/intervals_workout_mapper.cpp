@@ -1,5 +1,7 @@
 #include "integrations/intervals/planning/intervals_workout_mapper.h"
 
+#include <QDateTime>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -7,7 +9,6 @@
 #include "features/planning/model/planned_training_session.h"
 #include "features/planning/model/workout_step.h"
 #include "utils/date_time.h"
-#include <QDateTime>
 
 namespace vadavuv::integrations {
 
