@@ -203,6 +203,34 @@ TEST_F(GarminExportImportTest, CancelStopsBetweenFilesAndSaysHowFarItGot) {
   EXPECT_TRUE(scratchLeft().isEmpty());
 }
 
+TEST_F(GarminExportImportTest, ADayTheStoreRefusesIsAbsentAndTheOtherDaysOfItsGroupAreStoredWhole) {
+  const QString root = dir_.filePath(QStringLiteral("export"));
+  testing::writeFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Aggregator/UDSFile_2024-05-01.json"),
+                     R"([{"calendarDate": "2024-05-01", "totalSteps": 9000},
+                         {"calendarDate": "2024-05-02", "totalSteps": 4000},
+                         {"calendarDate": "2024-05-03", "totalSteps": 7000}])");
+  db_->execute(QStringLiteral("CREATE TRIGGER refuse_one_day BEFORE INSERT ON garmin_daily_activity_entities "
+                              "WHEN NEW.summary_id = 'garmin_uds_2024-05-02' BEGIN SELECT RAISE(ABORT, 'day refused'); END"));
+
+  const ExportImportReport first = run(root, {GarminHistoryFileType::dailyWellness});
+  const auto* kind = first.find(QStringLiteral("dailyActivity"));
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->imported, 2);
+  ASSERT_EQ(kind->refused.size(), 1u);
+  EXPECT_EQ(kind->refused[0].file, QStringLiteral("2024-05-02"));
+  EXPECT_TRUE(kind->refused[0].reason.contains(QStringLiteral("day refused"))) << kind->refused[0].reason.toStdString();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_daily_activity_entities")), 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT steps FROM garmin_daily_activity_entities WHERE summary_id = 'garmin_uds_2024-05-01'")), 9000);
+  EXPECT_EQ(count(QStringLiteral("SELECT steps FROM garmin_daily_activity_entities WHERE summary_id = 'garmin_uds_2024-05-03'")), 7000);
+
+  // Once the store takes it, the refused day arrives and the stored ones stay as they were.
+  db_->execute(QStringLiteral("DROP TRIGGER refuse_one_day"));
+  const ExportImportReport second = run(root, {GarminHistoryFileType::dailyWellness});
+  EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->imported, 1);
+  EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->alreadyStored, 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_daily_activity_entities")), 3);
+}
+
 TEST_F(GarminExportImportTest, NestingDeeperThanTheLimitIsRefusedByArchiveName) {
   options.limits.maxArchiveDepth = 1;
   writeExportFolder();

@@ -29,6 +29,12 @@ int getOrCreate(DuckDBConnection& c, const QString& select, const QString& inser
 }  // namespace
 
 int getOrCreateDuckDbSessionId(DuckDBConnection& c, const QString& sqliteSessionId) {
+  bool created = false;
+  return getOrCreateDuckDbSessionId(c, sqliteSessionId, created);
+}
+
+int getOrCreateDuckDbSessionId(DuckDBConnection& c, const QString& sqliteSessionId, bool& created) {
+  created = false;
   const std::vector<DuckValue> params{DuckValue{sqliteSessionId}};
   if (auto id = firstId(c.query(QStringLiteral("SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = $1"),
                                 params))) {
@@ -38,6 +44,7 @@ int getOrCreateDuckDbSessionId(DuckDBConnection& c, const QString& sqliteSession
   if (auto id = firstId(c.query(QStringLiteral("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) "
                                                "VALUES (nextval('session_id_seq'), $1) RETURNING duckdb_session_id"),
                                 params))) {
+    created = true;
     return *id;
   }
   if (auto id = firstId(c.query(QStringLiteral("SELECT duckdb_session_id FROM session_mapping WHERE sqlite_session_id = $1"),

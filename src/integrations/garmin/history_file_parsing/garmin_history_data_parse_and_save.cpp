@@ -38,6 +38,7 @@ namespace {
 
 // Export nights saved together through the sleep domain's saver, as the sync stores its nights.
 constexpr std::size_t kGarminSleepBatchNights = 64;
+constexpr std::size_t kGarminDailyActivityBatchDays = 64;
 
 struct ListedGarminFile {
   QString path;
@@ -376,6 +377,27 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
       flush();
       return;
     }
+    // Days go in groups: one commit per group, a failed day refused alone.
+    std::vector<Json> group;
+    std::vector<QString> groupDates;
+    auto flushDays = [&] {
+      if (group.empty()) return;
+      const auto results = saveGarminDailyActivityRecords(*services.database, deviceService, group);
+      for (std::size_t i = 0; i < results.size(); ++i) {
+        if (!results[i].outcome) {
+          log.warning(QStringLiteral("Failed to save merged daily activity record for %1").arg(groupDates[i]),
+                      results[i].error);
+          kindReport.refused.push_back({groupDates[i], results[i].error});
+          continue;
+        }
+        report.count(countKey);
+        if (*results[i].outcome == RowSaveOutcome::saved) ++kindReport.imported;
+        else ++kindReport.alreadyStored;
+        advance();
+      }
+      group.clear();
+      groupDates.clear();
+    };
     for (const QString& date : dates) {
       if (options.cancelled()) {
         report.cancelled = true;
@@ -383,21 +405,14 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
       }
       const Json* a = primary.get(date);
       const Json* b = secondary.get(date);
-      const auto merged = mergeDailyActivityData(a ? std::optional<Json>(*a) : std::nullopt,
-                                                 b ? std::optional<Json>(*b) : std::nullopt);
+      auto merged = mergeDailyActivityData(a ? std::optional<Json>(*a) : std::nullopt,
+                                           b ? std::optional<Json>(*b) : std::nullopt);
       if (!merged) continue;
-      try {
-        const RowSaveOutcome outcome = saveGarminDailyActivityRecord(*services.database, deviceService, *merged);
-        report.count(countKey);
-        if (outcome == RowSaveOutcome::saved) ++kindReport.imported;
-        else ++kindReport.alreadyStored;
-        advance();
-      } catch (const std::exception& e) {
-        log.warning(QStringLiteral("Failed to save merged daily activity record for %1").arg(date),
-                    QString::fromUtf8(e.what()));
-        kindReport.refused.push_back({date, QString::fromUtf8(e.what())});
-      }
+      group.push_back(std::move(*merged));
+      groupDates.push_back(date);
+      if (group.size() >= kGarminDailyActivityBatchDays) flushDays();
     }
+    flushDays();
   };
   if (!jsonSleep.entries().empty() || !fitSleep.entries().empty()) {
     mergeAndSave(jsonSleep, garminPairFitNights(jsonSleep, fitSleep), QStringLiteral("sleepData"), QStringLiteral("sleepData"), 0.7,

@@ -31,9 +31,8 @@ QString textOr(const Json& record, const char* key, const QString& fallback) {
   return history::jsonText(record, key).value_or(fallback);
 }
 
-}  // namespace
-
-RowSaveOutcome saveGarminDailyActivityRecord(db::Database& database, devices::DeviceService& devices, const Json& record) {
+// The record as its row, the device found or created; raises for a record it cannot read.
+activity::GarminDailyActivity garminDailyActivityRow(devices::DeviceService& devices, const Json& record) {
   activity::GarminDailyActivity row;
   row.summaryId = requiredText(record, "summaryId");
   const QDate day = QDate::fromString(requiredText(record, "calendarDate"), Qt::ISODate);
@@ -68,13 +67,57 @@ RowSaveOutcome saveGarminDailyActivityRecord(db::Database& database, devices::De
   row.mediumStressDurationInSeconds = wholeOr(record, "mediumStressDurationInSeconds");
   row.stressQualifier = textOr(record, "stressQualifier", QStringLiteral("unknown"));
   row.deviceId = devices.findOrCreateDevice(QStringLiteral("watch"), QStringLiteral("Garmin"), QStringLiteral("Garmin Device"));
-  return database.transaction([&] {
-    const auto stored =
-        database.from<activity::GarminDailyActivity>().where(QStringLiteral("summary_id"), row.summaryId).getSingleOrNull();
-    if (stored && *stored == row) return RowSaveOutcome::unchanged;
-    database.upsert(row, {QStringLiteral("summary_id")});
-    return RowSaveOutcome::saved;
-  });
+  return row;
+}
+
+// Inside a transaction (or a savepoint of one).
+RowSaveOutcome storeGarminDailyActivityRow(db::Database& database, const activity::GarminDailyActivity& row) {
+  const auto stored =
+      database.from<activity::GarminDailyActivity>().where(QStringLiteral("summary_id"), row.summaryId).getSingleOrNull();
+  if (stored && *stored == row) return RowSaveOutcome::unchanged;
+  database.upsert(row, {QStringLiteral("summary_id")});
+  return RowSaveOutcome::saved;
+}
+
+}  // namespace
+
+RowSaveOutcome saveGarminDailyActivityRecord(db::Database& database, devices::DeviceService& devices, const Json& record) {
+  const activity::GarminDailyActivity row = garminDailyActivityRow(devices, record);
+  return database.transaction([&] { return storeGarminDailyActivityRow(database, row); });
+}
+
+std::vector<DailyActivitySaveResult> saveGarminDailyActivityRecords(db::Database& database, devices::DeviceService& devices,
+                                                                    const std::vector<Json>& records) {
+  std::vector<DailyActivitySaveResult> results(records.size());
+  // The rows and their device are settled before the transaction, as for a single record.
+  std::vector<std::optional<activity::GarminDailyActivity>> rows(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    try {
+      rows[i] = garminDailyActivityRow(devices, records[i]);
+    } catch (const std::exception& e) {
+      results[i].error = QString::fromUtf8(e.what());
+    }
+  }
+  try {
+    database.transaction([&] {
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i]) continue;
+        try {
+          results[i].outcome = database.transaction([&] { return storeGarminDailyActivityRow(database, *rows[i]); });
+        } catch (const std::exception& e) {
+          results[i].error = QString::fromUtf8(e.what());
+        }
+      }
+    });
+  } catch (const std::exception& e) {
+    // Nothing of the group was stored.
+    for (auto& r : results) {
+      if (!r.outcome) continue;
+      r.outcome.reset();
+      r.error = QString::fromUtf8(e.what());
+    }
+  }
+  return results;
 }
 
 }  // namespace vadavuv::integrations::garmin

@@ -2,6 +2,11 @@
 
 #include "utils/json.h"
 
+#include <QString>
+
+#include <optional>
+#include <vector>
+
 namespace vadavuv::db {
 class Database;
 }
@@ -20,5 +25,17 @@ enum class RowSaveOutcome { saved, unchanged };
 // stored row changes nothing. Throws std::invalid_argument for a record that lacks a required key
 // or holds another type. Sleep goes through the sleep domain's saver.
 RowSaveOutcome saveGarminDailyActivityRecord(db::Database& database, devices::DeviceService& devices, const Json& record);
+
+// One record's outcome in a group: the outcome once stored, or why it was not.
+struct DailyActivitySaveResult {
+  std::optional<RowSaveOutcome> outcome;
+  QString error;
+};
+
+// The same for a group of records in one relational transaction, each record in a savepoint of
+// its own: a record that fails is refused alone and the others are stored; a failed commit
+// refuses the whole group, leaving none of it. One result per record, in order.
+std::vector<DailyActivitySaveResult> saveGarminDailyActivityRecords(db::Database& database, devices::DeviceService& devices,
+                                                                    const std::vector<Json>& records);
 
 }  // namespace vadavuv::integrations::garmin

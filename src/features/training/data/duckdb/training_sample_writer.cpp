@@ -61,9 +61,12 @@ void replaceStoredRows(duck::DuckDBConnection& c, std::int32_t id, const Trainin
 
 // The session's rows replaced by its new ones, inside the caller's transaction.
 void writeRows(duck::DuckDBConnection& c, const QString& sessionId, const TrainingSampleColumns& columns) {
-  const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId);
-  const bool stored = c.query(QStringLiteral("SELECT 1 FROM training_samples WHERE duckdb_session_id = $1 LIMIT 1"),
-                              {duck::DuckValue{int64_t{id}}})
+  bool created = false;
+  const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId, created);
+  // A first save draws a new id, under which nothing is stored: no look needed.
+  const bool stored =
+      !created && c.query(QStringLiteral("SELECT 1 FROM training_samples WHERE duckdb_session_id = $1 LIMIT 1"),
+                          {duck::DuckValue{int64_t{id}}})
                           .size() > 0;
   if (columns.rowCount() == 0) {
     if (stored)
