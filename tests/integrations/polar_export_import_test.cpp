@@ -312,6 +312,67 @@ TEST_F(PolarExportImportTest, AnUnreadableHeartRateDayIsRefusedAloneAndTheFilesO
   EXPECT_EQ(second.find(QStringLiteral("hr247"))->refused.size(), 1u);
 }
 
+TEST_F(PolarExportImportTest, ARepeatedHeartRateDayIsAlreadyStoredAndAChangedDayIsWrittenAgain) {
+  const QString folder = dir_.filePath(QStringLiteral("polar-hr-again"));
+  QDir().mkpath(folder);
+  const auto writeDays = [&](const char* secondDay) {
+    QFile file(folder + QStringLiteral("/247ohr_2024_05.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(R"({"deviceDays": [
+        {"date": "2024-05-01", "samples": [{"heartRate": 50, "secondsFromDayStart": 3600},
+                                           {"heartRate": 55, "secondsFromDayStart": 3660}]},
+        {"date": "2024-05-02", "samples": )") + secondDay + "}]}");
+  };
+  const auto samples = [&] {
+    QStringList out;
+    for (const duck::SeriesRow& row : duck::getHrSamplesForRange(duck_.get(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)),
+                                                                  QDateTime(QDate(2024, 5, 3), QTime(0, 0)),
+                                                                  QStringLiteral("polar"))) {
+      out << row.timestamp.toString(Qt::ISODate) + QLatin1Char('=') + QString::number(duck::toInt(row.value).value_or(-1));
+    }
+    return out;
+  };
+  const auto imported = [](const ExportImportReport& report) { return report.find(QStringLiteral("hr247"))->imported; };
+  const auto alreadyStored = [](const ExportImportReport& report) {
+    return report.find(QStringLiteral("hr247"))->alreadyStored;
+  };
+  writeDays(R"([{"heartRate": 60, "secondsFromDayStart": 7200}])");
+  const ExportImportReport first = run(folder);
+  EXPECT_EQ(imported(first), 2);
+  EXPECT_EQ(alreadyStored(first), 0);
+  const QStringList before = samples();
+  ASSERT_EQ(before.size(), 3);
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_activity_summary"}); };
+  const QStringList rowsBefore = rows();
+
+  // The same export again, with or without overriding: nothing to write.
+  for (const bool overriding : {false, true}) {
+    SCOPED_TRACE(overriding);
+    const ExportImportReport again = PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, folder, {PolarHistoryFileType::hr247}, std::nullopt, std::nullopt, overriding, {}, options);
+    EXPECT_EQ(imported(again), 0);
+    EXPECT_EQ(alreadyStored(again), 2);
+    EXPECT_TRUE(again.find(QStringLiteral("hr247"))->refused.empty());
+    EXPECT_EQ(samples(), before);
+    EXPECT_EQ(rows(), rowsBefore);
+  }
+
+  // A day with a changed value or a sample more is written; the unchanged day is not.
+  for (const char* changed : {R"([{"heartRate": 64, "secondsFromDayStart": 7200}])",
+                              R"([{"heartRate": 64, "secondsFromDayStart": 7200}, {"heartRate": 66, "secondsFromDayStart": 7260}])"}) {
+    SCOPED_TRACE(changed);
+    writeDays(changed);
+    const ExportImportReport third = run(folder);
+    EXPECT_EQ(imported(third), 1);
+    EXPECT_EQ(alreadyStored(third), 1);
+  }
+  const QStringList after = samples();
+  ASSERT_EQ(after.size(), 4);
+  EXPECT_EQ(after.mid(0, 2), before.mid(0, 2));
+  EXPECT_TRUE(after[2].endsWith(QStringLiteral("=64")));
+  EXPECT_TRUE(after[3].endsWith(QStringLiteral("=66")));
+}
+
 TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndScoresAndStoredOncePerNight) {
   const QString zip = dir_.filePath(QStringLiteral("polar-sleep.zip"));
   const QByteArray nights = "[" + sleepNight("2024-05-01", "2024-05-01T23:00:00", "2024-05-02T07:00:00") + "," +

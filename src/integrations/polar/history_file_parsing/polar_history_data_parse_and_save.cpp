@@ -3,11 +3,14 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "data/duckdb/generic_period/generic_period_save.h"
+#include "data/duckdb/hr/hr_samples.h"
 #include "data/table/database.h"
 #include "data/table/sql_value.h"
 #include "features/activity/data/polar_activity_table.h"
@@ -183,13 +186,38 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
         history::KindReport& kindReport = report.kind(QStringLiteral("hr247"));
         try {
           if (error) std::rethrow_exception(error);
+          // A day whose every sample is stored with the same value is left alone (a re-import):
+          // one read of the file's span answers it for all its days.
+          std::unordered_map<qint64, int> stored;
+          if (services.analytical) {
+            qint64 first = 0, last = 0;
+            bool any = false;
+            for (const ContinuousHrData& day : parsed->heartRateDays) {
+              for (const auto& [ms, hr] : day.data) {
+                first = any ? std::min(first, ms) : ms;
+                last = any ? std::max(last, ms) : ms;
+                any = true;
+              }
+            }
+            if (any) stored = duck::getStoredHrByInstant(services.analytical, QStringLiteral("polar"), first, last);
+          }
           // One write per file: the store's cost is per write far more than per sample.
           std::vector<generic_period::GenericPeriodEntity> entities;
+          int written = 0, unchanged = 0;
           for (const ContinuousHrData& day : parsed->heartRateDays) {
+            const bool same = !stored.empty() && !day.data.empty() &&
+                              std::all_of(day.data.begin(), day.data.end(), [&](const std::pair<qint64, int>& s) {
+                                const auto it = stored.find(s.first);
+                                return it != stored.end() && it->second == s.second;
+                              });
+            if (same) ++unchanged;
+            else ++written;
             qint64 sum = 0, count = 0, max = 0, min = 0;
             for (const auto& [ms, hr] : day.data) {
-              entities.push_back({QDateTime::fromMSecsSinceEpoch(ms), double(hr), generic_period::GenericPeriodType::heartRate,
-                                  kPolarIntegrationCode});
+              if (!same) {
+                entities.push_back({QDateTime::fromMSecsSinceEpoch(ms), double(hr),
+                                    generic_period::GenericPeriodType::heartRate, kPolarIntegrationCode});
+              }
               if (hr >= 1) {
                 sum += hr;
                 ++count;
@@ -202,12 +230,15 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               for (const auto& [ms, hr] : day.data) heartRateByDay[QDateTime::fromMSecsSinceEpoch(ms).date()].emplace_back(ms, hr);
             }
           }
-          // The store upserts on (integration, time): writing a stored day again changes nothing.
+          // The store upserts on (integration, time): a changed day replaces its stored samples.
           const int dayCount = static_cast<int>(parsed->heartRateDays.size());
-          generic_period::saveGenericPeriod(services.analytical, entities);
-          if (!entities.empty()) checkpoints.saved(static_cast<int>(parsed->heartRateDays.size()));
+          if (!entities.empty()) {
+            generic_period::saveGenericPeriod(services.analytical, entities);
+            checkpoints.saved(written);
+          }
           if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
-          kindReport.imported += dayCount;
+          kindReport.imported += written;
+          kindReport.alreadyStored += unchanged;
           for (const history::Refusal& r : parsed->refusedDays)
             kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
         } catch (const std::exception& e) {
