@@ -161,7 +161,10 @@ VadavuvWidgetDimensions VadavuvWidgetSpecV2::getDefaultDimensions(WidgetView vie
       {4, 4, 2, 2},  // performanceManagement
       {3, 3, 2, 2},  // readiness
   }};
-  const auto& s = kSizes[static_cast<std::size_t>(view)];
+  static_assert(kSizes.size() == static_cast<std::size_t>(WidgetView::readiness) + 1, "one size per view");
+  // A view added without its row gets the table's size rather than a read past the array.
+  const auto index = static_cast<std::size_t>(view);
+  const auto& s = index < kSizes.size() ? kSizes[index] : kSizes[static_cast<std::size_t>(WidgetView::table)];
   return {s[0], s[1], s[2], s[3]};
 }
 
