@@ -419,6 +419,72 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   EXPECT_FALSE(second.counts.count(QStringLiteral("sleepResult")));
 }
 
+TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyStoredUnlessOverriding) {
+  const QString folder = dir_.filePath(QStringLiteral("polar-nights"));
+  QDir().mkpath(folder);
+  testing::writeFile(folder + QStringLiteral("/247ohr_2024_05.json"), R"({"deviceDays": [
+      {"date": "2024-05-01", "samples": [{"heartRate": 55, "secondsFromDayStart": 84600}]},
+      {"date": "2024-05-02", "samples": [{"heartRate": 65, "secondsFromDayStart": 1800}]}]})");
+  testing::writeFile(folder + QStringLiteral("/nightly_recovery_1.json"),
+                     R"([{"night": "2024-05-01", "meanNightlyRecoveryRmssd": 45, "ansStatus": 1.5},
+                         {"hrvData": [{"startTime": "2024-05-01T23:10:00", "samples": [40, 50]}]}])");
+  // A night no sleep result has: the file brings nothing to store.
+  testing::writeFile(folder + QStringLiteral("/nightly_recovery_2.json"),
+                     R"([{"night": "2024-06-10", "meanNightlyRecoveryRmssd": 30}])");
+  testing::writeFile(folder + QStringLiteral("/sleep_result_1.json"),
+                     "[" + sleepNight("2024-05-01", "2024-05-01T23:00:00", "2024-05-02T07:00:00") + "," +
+                         sleepNight("2024-05-02", "2024-05-02T23:00:00", "2024-05-03T07:00:00") + "]");
+  const auto runSleep = [&](bool overriding) {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, folder, {PolarHistoryFileType::sleepResult, PolarHistoryFileType::nightlyRecovery}, std::nullopt,
+        std::nullopt, overriding, {}, options);
+  };
+  const auto figures = [](const ExportImportReport& report, const char* kind) {
+    const history::KindReport* k = report.find(QString::fromLatin1(kind));
+    return k ? std::vector<std::size_t>{std::size_t(k->imported), std::size_t(k->alreadyStored), k->refused.size()}
+             : std::vector<std::size_t>{};
+  };
+  const auto samples = [this] {
+    QStringList out;
+    const QStringList nights{QStringLiteral("2024-05-01"), QStringLiteral("2024-05-02")};
+    const auto stored = duck::getMultipleSleepSamplesFromDuckDB(*duck_, nights);
+    for (const QString& night : nights) {
+      const duck::SleepSamplesData& s = stored[night];
+      out << QStringLiteral("%1 hr %2 hrv %3 phases %4")
+                 .arg(night)
+                 .arg(s.hrSamples.size())
+                 .arg(s.hrvSamples.size())
+                 .arg(s.sleepPhaseSamples.size());
+    }
+    return out;
+  };
+  const ExportImportReport first = runSleep(false);
+  EXPECT_EQ(figures(first, "sleepResult"), (std::vector<std::size_t>{2, 0, 0}));
+  EXPECT_EQ(figures(first, "nightlyRecovery"), (std::vector<std::size_t>{1, 1, 0}));
+  EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps WHERE date = '2024-05-01'")), 45);
+  const QStringList storedSamples = samples();
+  EXPECT_EQ(storedSamples, (QStringList{QStringLiteral("2024-05-01 hr 2 hrv 2 phases 6"),
+                                        QStringLiteral("2024-05-02 hr 0 hrv 0 phases 6")}));
+
+  // A stored night is neither completed nor written again: a change made since stays.
+  db_->execute(QStringLiteral("UPDATE polar_sleeps SET hrv_avg = 1 WHERE date = '2024-05-01'"));
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_sleeps ORDER BY date"}); };
+  const QStringList before = rows();
+  const ExportImportReport again = runSleep(false);
+  EXPECT_EQ(figures(again, "sleepResult"), (std::vector<std::size_t>{0, 2, 0}));
+  EXPECT_EQ(figures(again, "nightlyRecovery"), (std::vector<std::size_t>{0, 2, 0}));
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(samples(), storedSamples);
+
+  // Overriding writes every night again, with its recovery.
+  const ExportImportReport overridden = runSleep(true);
+  EXPECT_EQ(figures(overridden, "sleepResult"), (std::vector<std::size_t>{2, 0, 0}));
+  EXPECT_EQ(figures(overridden, "nightlyRecovery"), (std::vector<std::size_t>{1, 1, 0}));
+  EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps WHERE date = '2024-05-01'")), 45);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_sleeps")), 2);
+  EXPECT_EQ(samples(), storedSamples);
+}
+
 TEST_F(PolarExportImportTest, APathThatIsNeitherZipNorFolderIsRefusedWithItsType) {
   testing::writeFile(dir_.filePath(QStringLiteral("one.json")), "{}");
   for (const auto& [path, type] : {std::pair{dir_.filePath(QStringLiteral("one.json")), "file"},
