@@ -33,6 +33,8 @@ using history::ExportImportReport;
 namespace {
 
 constexpr int kPolarIntegrationCode = 0;
+// Samples that count as one save towards the analytical store's checkpoint (about a session's).
+constexpr std::size_t kSamplesPerCheckpointWeight = 5000;
 
 struct ListedPolarFile {
   QString path;
@@ -237,8 +239,9 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             else ++written;
             qint64 sum = 0, count = 0, max = 0, min = 0;
             for (const auto& [ms, hr] : day.data) {
+              // In UTC: the same instant without a zone look-up on the way in and out.
               if (!same) {
-                entities.push_back({QDateTime::fromMSecsSinceEpoch(ms), double(hr),
+                entities.push_back({QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), double(hr),
                                     generic_period::GenericPeriodType::heartRate, kPolarIntegrationCode});
               }
               if (hr >= 1) {
@@ -255,7 +258,8 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           const int dayCount = static_cast<int>(parsed->heartRateDays.size());
           if (!entities.empty()) {
             generic_period::saveGenericPeriod(services.analytical, entities);
-            checkpoints.saved(written);
+            // Weighed by samples: a month of days holds fewer than one training session.
+            checkpoints.saved(std::max(1, static_cast<int>(entities.size() / kSamplesPerCheckpointWeight)));
           }
           if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
           kindReport.imported += written;
