@@ -234,6 +234,39 @@ TEST(PolarExportParsers, SleepNightsHypnogramHeartRatePastMidnightAndRefusedNigh
   EXPECT_THROW(PolarHistorySleepDataParser::parseSleepEntries(Json::object(), context), std::invalid_argument);
 }
 
+// Every series instant keeps its own local clock, also on a night whose UTC offset changes.
+TEST(PolarExportParsers, SleepSeriesKeepEachInstantsLocalClockAcrossAnOffsetChange) {
+  for (const QDate night : {QDate(2024, 5, 1), QDate(2024, 10, 26), QDate(2024, 3, 30)}) {
+    SCOPED_TRACE(night.toString(Qt::ISODate).toStdString());
+    const QDate next = night.addDays(1);
+    PolarHeartRateByDay heartRate;
+    heartRate[next] = {{QDateTime(next, QTime(2, 30)).toMSecsSinceEpoch(), 50}, {QDateTime(next, QTime(5, 0)).toMSecsSinceEpoch(), 52}};
+    std::map<QDate, PolarNightlyRecoverySampleDataPoint> recovery;
+    recovery[night].hrvSamples = {{QDateTime(night, QTime(23, 30)).toMSecsSinceEpoch(), 40.0},
+                                  {QDateTime(next, QTime(6, 0)).toMSecsSinceEpoch(), 44.0}};
+    const PolarSleepContext context{std::nullopt, std::nullopt, &heartRate, nullptr, &recovery, nullptr};
+    const QByteArray day = night.toString(Qt::ISODate).toUtf8(), after = next.toString(Qt::ISODate).toUtf8();
+    const QByteArray file = R"([{"night": ")" + day + R"(", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H"},
+        "sleepResult": {"hypnogram": {"sleepStart": ")" + day + R"(T23:00:00", "sleepEnd": ")" + after + R"(T07:00:00",
+          "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM2"}, {"offsetFromStart": "PT7H", "state": "WAKE"}]}}}])";
+    const auto parsed = PolarHistorySleepDataParser::parseSleepEntries(Json::parse(file.toStdString()), context);
+    ASSERT_EQ(parsed.nights.size(), 1u);
+    const sleep::Sleep& s = parsed.nights[0];
+    ASSERT_EQ(s.hrSamples.size(), 2u);
+    ASSERT_EQ(s.hrvSamples.size(), 2u);
+    EXPECT_EQ(s.hypnogram.size(), std::size_t(s.hypnogram.begin()->first.secsTo(s.hypnogram.rbegin()->first) / 30 + 1));
+    const auto sameClock = [](const QDateTime& t) {
+      const QDateTime local = QDateTime::fromMSecsSinceEpoch(t.toMSecsSinceEpoch());
+      return t.date() == local.date() && t.time() == local.time();
+    };
+    for (const auto& [t, v] : s.hrSamples) EXPECT_TRUE(sameClock(t)) << t.toString(Qt::ISODate).toStdString();
+    for (const auto& [t, v] : s.hrvSamples) EXPECT_TRUE(sameClock(t)) << t.toString(Qt::ISODate).toStdString();
+    for (const auto& [t, v] : s.hypnogram) ASSERT_TRUE(sameClock(t)) << t.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(s.hrSamples.begin()->first.time(), QTime(2, 30));
+    EXPECT_EQ(s.hrSamples.rbegin()->first.time(), QTime(5, 0));
+  }
+}
+
 class PolarExportImportTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
