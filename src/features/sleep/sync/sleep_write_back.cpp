@@ -44,6 +44,7 @@ QString polarClockHypnogram(const Hypnogram& hypnogram) {
   at.fill(-1);
   for (const auto& [t, phase] : hypnogram) {
     const QTime time = t.time();
+    if (!time.isValid()) continue;  // no clock time to give it
     const int minute = time.hour() * 60 + time.minute();
     if (at[minute] < 0) {
       at[minute] = static_cast<int>(minutes.size());
