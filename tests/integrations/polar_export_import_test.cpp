@@ -234,6 +234,39 @@ TEST(PolarExportParsers, SleepNightsHypnogramHeartRatePastMidnightAndRefusedNigh
   EXPECT_THROW(PolarHistorySleepDataParser::parseSleepEntries(Json::object(), context), std::invalid_argument);
 }
 
+// Every series instant keeps its own local clock, also on a night whose UTC offset changes.
+TEST(PolarExportParsers, SleepSeriesKeepEachInstantsLocalClockAcrossAnOffsetChange) {
+  for (const QDate night : {QDate(2024, 5, 1), QDate(2024, 10, 26), QDate(2024, 3, 30)}) {
+    SCOPED_TRACE(night.toString(Qt::ISODate).toStdString());
+    const QDate next = night.addDays(1);
+    PolarHeartRateByDay heartRate;
+    heartRate[next] = {{QDateTime(next, QTime(2, 30)).toMSecsSinceEpoch(), 50}, {QDateTime(next, QTime(5, 0)).toMSecsSinceEpoch(), 52}};
+    std::map<QDate, PolarNightlyRecoverySampleDataPoint> recovery;
+    recovery[night].hrvSamples = {{QDateTime(night, QTime(23, 30)).toMSecsSinceEpoch(), 40.0},
+                                  {QDateTime(next, QTime(6, 0)).toMSecsSinceEpoch(), 44.0}};
+    const PolarSleepContext context{std::nullopt, std::nullopt, &heartRate, nullptr, &recovery, nullptr};
+    const QByteArray day = night.toString(Qt::ISODate).toUtf8(), after = next.toString(Qt::ISODate).toUtf8();
+    const QByteArray file = R"([{"night": ")" + day + R"(", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H"},
+        "sleepResult": {"hypnogram": {"sleepStart": ")" + day + R"(T23:00:00", "sleepEnd": ")" + after + R"(T07:00:00",
+          "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM2"}, {"offsetFromStart": "PT7H", "state": "WAKE"}]}}}])";
+    const auto parsed = PolarHistorySleepDataParser::parseSleepEntries(Json::parse(file.toStdString()), context);
+    ASSERT_EQ(parsed.nights.size(), 1u);
+    const sleep::Sleep& s = parsed.nights[0];
+    ASSERT_EQ(s.hrSamples.size(), 2u);
+    ASSERT_EQ(s.hrvSamples.size(), 2u);
+    EXPECT_EQ(s.hypnogram.size(), std::size_t(s.hypnogram.begin()->first.secsTo(s.hypnogram.rbegin()->first) / 30 + 1));
+    const auto sameClock = [](const QDateTime& t) {
+      const QDateTime local = QDateTime::fromMSecsSinceEpoch(t.toMSecsSinceEpoch());
+      return t.date() == local.date() && t.time() == local.time();
+    };
+    for (const auto& [t, v] : s.hrSamples) EXPECT_TRUE(sameClock(t)) << t.toString(Qt::ISODate).toStdString();
+    for (const auto& [t, v] : s.hrvSamples) EXPECT_TRUE(sameClock(t)) << t.toString(Qt::ISODate).toStdString();
+    for (const auto& [t, v] : s.hypnogram) ASSERT_TRUE(sameClock(t)) << t.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(s.hrSamples.begin()->first.time(), QTime(2, 30));
+    EXPECT_EQ(s.hrSamples.rbegin()->first.time(), QTime(5, 0));
+  }
+}
+
 class PolarExportImportTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
@@ -417,6 +450,72 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(second.find(QStringLiteral("sleepResult"))->alreadyStored, 1);
   EXPECT_FALSE(second.counts.count(QStringLiteral("sleepResult")));
+}
+
+TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyStoredUnlessOverriding) {
+  const QString folder = dir_.filePath(QStringLiteral("polar-nights"));
+  QDir().mkpath(folder);
+  testing::writeFile(folder + QStringLiteral("/247ohr_2024_05.json"), R"({"deviceDays": [
+      {"date": "2024-05-01", "samples": [{"heartRate": 55, "secondsFromDayStart": 84600}]},
+      {"date": "2024-05-02", "samples": [{"heartRate": 65, "secondsFromDayStart": 1800}]}]})");
+  testing::writeFile(folder + QStringLiteral("/nightly_recovery_1.json"),
+                     R"([{"night": "2024-05-01", "meanNightlyRecoveryRmssd": 45, "ansStatus": 1.5},
+                         {"hrvData": [{"startTime": "2024-05-01T23:10:00", "samples": [40, 50]}]}])");
+  // A night no sleep result has: the file brings nothing to store.
+  testing::writeFile(folder + QStringLiteral("/nightly_recovery_2.json"),
+                     R"([{"night": "2024-06-10", "meanNightlyRecoveryRmssd": 30}])");
+  testing::writeFile(folder + QStringLiteral("/sleep_result_1.json"),
+                     "[" + sleepNight("2024-05-01", "2024-05-01T23:00:00", "2024-05-02T07:00:00") + "," +
+                         sleepNight("2024-05-02", "2024-05-02T23:00:00", "2024-05-03T07:00:00") + "]");
+  const auto runSleep = [&](bool overriding) {
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, folder, {PolarHistoryFileType::sleepResult, PolarHistoryFileType::nightlyRecovery}, std::nullopt,
+        std::nullopt, overriding, {}, options);
+  };
+  const auto figures = [](const ExportImportReport& report, const char* kind) {
+    const history::KindReport* k = report.find(QString::fromLatin1(kind));
+    return k ? std::vector<std::size_t>{std::size_t(k->imported), std::size_t(k->alreadyStored), k->refused.size()}
+             : std::vector<std::size_t>{};
+  };
+  const auto samples = [this] {
+    QStringList out;
+    const QStringList nights{QStringLiteral("2024-05-01"), QStringLiteral("2024-05-02")};
+    const auto stored = duck::getMultipleSleepSamplesFromDuckDB(*duck_, nights);
+    for (const QString& night : nights) {
+      const duck::SleepSamplesData& s = stored[night];
+      out << QStringLiteral("%1 hr %2 hrv %3 phases %4")
+                 .arg(night)
+                 .arg(s.hrSamples.size())
+                 .arg(s.hrvSamples.size())
+                 .arg(s.sleepPhaseSamples.size());
+    }
+    return out;
+  };
+  const ExportImportReport first = runSleep(false);
+  EXPECT_EQ(figures(first, "sleepResult"), (std::vector<std::size_t>{2, 0, 0}));
+  EXPECT_EQ(figures(first, "nightlyRecovery"), (std::vector<std::size_t>{1, 1, 0}));
+  EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps WHERE date = '2024-05-01'")), 45);
+  const QStringList storedSamples = samples();
+  EXPECT_EQ(storedSamples, (QStringList{QStringLiteral("2024-05-01 hr 2 hrv 2 phases 6"),
+                                        QStringLiteral("2024-05-02 hr 0 hrv 0 phases 6")}));
+
+  // A stored night is neither completed nor written again: a change made since stays.
+  db_->execute(QStringLiteral("UPDATE polar_sleeps SET hrv_avg = 1 WHERE date = '2024-05-01'"));
+  const auto rows = [this] { return testing::rowsOf(*db_, {"SELECT * FROM polar_sleeps ORDER BY date"}); };
+  const QStringList before = rows();
+  const ExportImportReport again = runSleep(false);
+  EXPECT_EQ(figures(again, "sleepResult"), (std::vector<std::size_t>{0, 2, 0}));
+  EXPECT_EQ(figures(again, "nightlyRecovery"), (std::vector<std::size_t>{0, 2, 0}));
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(samples(), storedSamples);
+
+  // Overriding writes every night again, with its recovery.
+  const ExportImportReport overridden = runSleep(true);
+  EXPECT_EQ(figures(overridden, "sleepResult"), (std::vector<std::size_t>{2, 0, 0}));
+  EXPECT_EQ(figures(overridden, "nightlyRecovery"), (std::vector<std::size_t>{1, 1, 0}));
+  EXPECT_EQ(count(QStringLiteral("SELECT hrv_avg FROM polar_sleeps WHERE date = '2024-05-01'")), 45);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_sleeps")), 2);
+  EXPECT_EQ(samples(), storedSamples);
 }
 
 TEST_F(PolarExportImportTest, APathThatIsNeitherZipNorFolderIsRefusedWithItsType) {

@@ -1,5 +1,7 @@
 #include "support/duckdb_fixture.h"
 
+#include <cmath>
+
 #include "data/duckdb/sleep/sleep_samples.h"
 
 namespace vadavuv::duck::testing {
@@ -136,6 +138,28 @@ TEST_F(SleepSamplesTest, ABatchStoresEveryNightButTheOneThatFailsWhichKeepsItsPr
                              garminSleepNight(QStringLiteral("g-a"), std::nullopt, std::nullopt, hr(t0, 61), std::nullopt)}),
             (std::vector<bool>{true, true}));
   EXPECT_EQ(read(QStringLiteral("g-a")).hrSamples, (std::map<QDateTime, int>{{utcMs(kNightMs).toLocalTime(), 61}}));
+}
+
+TEST_F(SleepSamplesTest, ABatchOfStoredAndNewNightsReplacesTheStoredRowsAndAddsTheNewOnes) {
+  const QString t0 = QString::number(kNightMs), t1 = QString::number(kNightMs + 60000);
+  savePolarSleepSamples(service_.get(), QStringLiteral("2024-05-03"), QStringLiteral("%1;50,%2;51").arg(t0, t1), std::nullopt,
+                        std::nullopt, std::nullopt);
+  PolarSleepSeries stored, fresh;
+  stored.heartRate = {{kNightMs, 60}};
+  stored.breathing = {{kNightMs, 14.5}, {kNightMs + 60000, std::nan("")}};
+  fresh.hrv = {{kNightMs, 40}};
+  fresh.hypnogram = {{kNightMs, 2}, {kNightMs + 30000, 3}};
+  EXPECT_EQ(saveSleepNights(service_.get(), {polarSleepNight(QStringLiteral("2024-05-03"), stored),
+                                             polarSleepNight(QStringLiteral("2024-05-04"), fresh)}),
+            (std::vector<bool>{true, true}));
+  const auto replaced = read(QStringLiteral("2024-05-03"));
+  EXPECT_EQ(replaced.hrSamples, (std::map<QDateTime, int>{{utcMs(kNightMs).toLocalTime(), 60}}));
+  EXPECT_EQ(replaced.breathingSamples.size(), 1u);  // the value that is not a number is left out
+  const auto added = read(QStringLiteral("2024-05-04"));
+  EXPECT_EQ(added.hrvSamples.begin()->second, 40);
+  EXPECT_EQ(added.sleepPhaseSamples.rbegin()->second, SleepPhase::rem);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_samples")), 3);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sleep_mapping")), 2);
 }
 
 TEST_F(SleepSamplesTest, ReaderGivesEntriesForEveryIdAndNothingForNone) {

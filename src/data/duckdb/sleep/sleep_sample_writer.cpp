@@ -1,4 +1,5 @@
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/duckdb_util.h"
 #include "data/duckdb/mapping/duckdb_mapping.h"
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "utils/json_reader.h"
@@ -7,6 +8,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <set>
+#include <stdexcept>
 
 namespace vadavuv::duck {
 
@@ -163,11 +167,204 @@ SleepNightSamples sleepReadNight(const QString& provider, const QString& sourceN
   return night;
 }
 
+// The batch at once: every night's id from one look-up (and one insert for the new ones), one
+// delete for the nights stored before, and the rows column by column. The store's cost is per
+// statement far more than per row, which a statement per night paid several times over.
+constexpr std::size_t kSleepKeysPerStatement = 500;
+constexpr std::size_t kSleepRowsPerAppend = 65536;
+
+// Column by column, in the C types of sleep_samples; false for a value its column cannot hold
+// as is (left to the night-by-night write, which gives the store's own verdict).
+struct SleepColumnBuffers {
+  std::vector<int32_t> id;
+  std::vector<int64_t> timestamp;
+  std::vector<uint8_t> hr, phase, spo2, stress;
+  std::vector<uint16_t> hrv;
+  std::vector<float> breathing, movement;
+  std::array<std::vector<uint8_t>, kColCount> valid;
+
+  std::size_t size() const { return id.size(); }
+  void clear() {
+    for (auto* v : {&hr, &phase, &spo2, &stress}) v->clear();
+    id.clear();
+    timestamp.clear();
+    hrv.clear();
+    breathing.clear();
+    movement.clear();
+    for (auto& v : valid) v.clear();
+  }
+};
+
+template <class T>
+bool sleepWholeCell(const DuckValue& v, std::vector<T>& out, std::vector<uint8_t>& valid, int64_t most) {
+  if (isNull(v)) {
+    out.push_back(0);
+    valid.push_back(0);
+    return true;
+  }
+  const auto* n = std::get_if<int64_t>(&v);
+  if (!n || *n < 0 || *n > most) return false;
+  out.push_back(static_cast<T>(*n));
+  valid.push_back(1);
+  return true;
+}
+
+bool sleepRealCell(const DuckValue& v, std::vector<float>& out, std::vector<uint8_t>& valid) {
+  if (isNull(v)) {
+    out.push_back(0);
+    valid.push_back(0);
+    return true;
+  }
+  double d = 0;
+  if (const auto* r = std::get_if<double>(&v)) d = *r;
+  else if (const auto* n = std::get_if<int64_t>(&v)) d = double(*n);
+  else return false;
+  if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max())) return false;
+  out.push_back(static_cast<float>(d));
+  valid.push_back(1);
+  return true;
+}
+
+bool sleepAddRows(SleepColumnBuffers& b, int32_t id, const Rows& rows) {
+  for (const auto& [us, values] : rows) {
+    b.id.push_back(id);
+    b.timestamp.push_back(us);
+    if (!sleepWholeCell(values[kHr], b.hr, b.valid[kHr], 255) ||
+        !sleepWholeCell(values[kHrv], b.hrv, b.valid[kHrv], 65535) ||
+        !sleepRealCell(values[kBreathing], b.breathing, b.valid[kBreathing]) ||
+        !sleepWholeCell(values[kPhase], b.phase, b.valid[kPhase], 255) ||
+        !sleepWholeCell(values[kSpo2], b.spo2, b.valid[kSpo2], 255) ||
+        !sleepWholeCell(values[kStress], b.stress, b.valid[kStress], 255) ||
+        !sleepRealCell(values[kMovement], b.movement, b.valid[kMovement])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void sleepAppendBuffers(DuckDBConnection& c, const SleepColumnBuffers& b) {
+  if (b.size() == 0) return;
+  using T = DuckColumnType;
+  c.appendColumns(QStringLiteral("sleep_samples"),
+                  {{QStringLiteral("duckdb_sleep_id"), T::integer, b.id.data()},
+                   {QStringLiteral("timestamp"), T::timestamp, b.timestamp.data()},
+                   {QStringLiteral("hr"), T::utinyint, b.hr.data(), b.valid[kHr].data()},
+                   {QStringLiteral("hrv"), T::usmallint, b.hrv.data(), b.valid[kHrv].data()},
+                   {QStringLiteral("breathing_rate"), T::real, b.breathing.data(), b.valid[kBreathing].data()},
+                   {QStringLiteral("sleep_phase"), T::utinyint, b.phase.data(), b.valid[kPhase].data()},
+                   {QStringLiteral("spo2"), T::utinyint, b.spo2.data(), b.valid[kSpo2].data()},
+                   {QStringLiteral("stress"), T::utinyint, b.stress.data(), b.valid[kStress].data()},
+                   {QStringLiteral("movement"), T::real, b.movement.data(), b.valid[kMovement].data()}},
+                  b.size());
+}
+
+QString sleepParamList(std::size_t first, std::size_t count) {
+  QStringList out;
+  for (std::size_t i = 0; i < count; ++i) out << QStringLiteral("$%1").arg(first + i);
+  return out.join(QLatin1Char(','));
+}
+
+// The ids of `keys` under one source; the keys without one get theirs drawn now (`fresh`).
+void sleepResolveIds(DuckDBConnection& c, int64_t source, const std::vector<QString>& keys, std::map<QString, int>& ids,
+                     std::set<int>& fresh) {
+  std::vector<QString> missing;
+  for (std::size_t first = 0; first < keys.size(); first += kSleepKeysPerStatement) {
+    const std::size_t n = std::min(kSleepKeysPerStatement, keys.size() - first);
+    std::vector<DuckValue> params{DuckValue{source}};
+    for (std::size_t i = 0; i < n; ++i) params.emplace_back(keys[first + i]);
+    const DuckResult found = c.query(QStringLiteral("SELECT sqlite_sleep_id, duckdb_sleep_id FROM sleep_mapping "
+                                                    "WHERE source = $1 AND sqlite_sleep_id IN (%1)")
+                                         .arg(sleepParamList(2, n)),
+                                     params);
+    for (const DuckRow& row : found.rows) {
+      const auto key = toText(row.at(0));
+      const auto id = toInt(row.at(1));
+      if (key && id) ids[*key] = static_cast<int>(*id);
+    }
+  }
+  for (const QString& key : keys) {
+    if (!ids.count(key)) missing.push_back(key);
+  }
+  for (std::size_t first = 0; first < missing.size(); first += kSleepKeysPerStatement) {
+    const std::size_t n = std::min(kSleepKeysPerStatement, missing.size() - first);
+    std::vector<DuckValue> params{DuckValue{source}};
+    QStringList values;
+    for (std::size_t i = 0; i < n; ++i) {
+      params.emplace_back(missing[first + i]);
+      values << QStringLiteral("($%1)").arg(i + 2);
+    }
+    const DuckResult made = c.query(QStringLiteral("INSERT INTO sleep_mapping (duckdb_sleep_id, source, sqlite_sleep_id) "
+                                                   "SELECT nextval('sleep_id_seq'), $1, k FROM (VALUES %1) AS t(k) "
+                                                   "RETURNING sqlite_sleep_id, duckdb_sleep_id")
+                                        .arg(values.join(QLatin1Char(','))),
+                                    params);
+    for (const DuckRow& row : made.rows) {
+      const auto key = toText(row.at(0));
+      const auto id = toInt(row.at(1));
+      if (!key || !id) throw DuckDBError("Failed to create sleep mapping");
+      ids[*key] = static_cast<int>(*id);
+      fresh.insert(static_cast<int>(*id));
+    }
+  }
+  for (const QString& key : keys) {
+    if (!ids.count(key)) throw DuckDBError("Failed to create sleep mapping");
+  }
+}
+
+// Writes every night of `pending` in one transaction; false (nothing written) when a value needs
+// the store's own conversion or any statement fails, so that the night-by-night write finds the
+// night at fault.
+bool sleepWriteBatchAtOnce(DuckDBService& service, const std::vector<SleepNightSamples>& nights,
+                           const std::vector<std::size_t>& pending) {
+  // A night given twice ends as the later one.
+  std::map<std::pair<QString, QString>, std::size_t> last;
+  for (std::size_t i : pending) last[{nights[i].sourceName(), nights[i].key()}] = i;
+  std::map<int64_t, std::vector<QString>> keysBySource;
+  for (const auto& [sourceKey, i] : last) keysBySource[sourceToInt(sourceKey.first)].push_back(sourceKey.second);
+  try {
+    return service.executeInTransaction([&](DuckDBConnection& c) {
+      std::map<int64_t, std::map<QString, int>> ids;
+      std::set<int> fresh;
+      for (const auto& [source, keys] : keysBySource) sleepResolveIds(c, source, keys, ids[source], fresh);
+      std::vector<int> stale;
+      for (const auto& [source, byKey] : ids) {
+        for (const auto& [key, id] : byKey) {
+          if (!fresh.count(id)) stale.push_back(id);
+        }
+      }
+      for (std::size_t first = 0; first < stale.size(); first += kSleepKeysPerStatement) {
+        const std::size_t n = std::min(kSleepKeysPerStatement, stale.size() - first);
+        std::vector<DuckValue> params;
+        for (std::size_t i = 0; i < n; ++i) params.emplace_back(int64_t{stale[first + i]});
+        c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id IN (%1)").arg(sleepParamList(1, n)),
+                  params);
+      }
+      SleepColumnBuffers buffers;
+      for (const auto& [sourceKey, i] : last) {
+        const int id = ids[sourceToInt(sourceKey.first)].at(sourceKey.second);
+        if (!sleepAddRows(buffers, id, SleepNightSamplesAccess::rows(nights[i]))) {
+          throw std::range_error("a sleep sample needs the store's conversion");
+        }
+        if (buffers.size() >= kSleepRowsPerAppend) {
+          sleepAppendBuffers(c, buffers);
+          buffers.clear();
+        }
+      }
+      sleepAppendBuffers(c, buffers);
+      return true;
+    });
+  } catch (const std::exception& e) {
+    getLogger().debug(QStringLiteral("Sleep samples written night by night: ") + errorText(e));
+    return false;
+  }
+}
+
 // Writes the nights of `pending` in one transaction. On a night's failure the transaction is
 // rolled back and that night's position in `pending` is given; a failure outside any night (the
 // commit) gives nothing and raises.
 std::optional<std::size_t> sleepWriteBatch(DuckDBService& service, const std::vector<SleepNightSamples>& nights,
                                            const std::vector<std::size_t>& pending) {
+  if (sleepWriteBatchAtOnce(service, nights, pending)) return std::nullopt;
   std::optional<std::size_t> failedAt;
   try {
     service.executeInTransaction([&](DuckDBConnection& c) {
@@ -297,6 +494,19 @@ SleepNightSamples polarSleepNight(const QString& nightDate, const std::optional<
       parseMillisObject(*hypnogramJson, QStringLiteral("Failed to parse Polar hypnogram: "),
                         QStringLiteral("Failed to parse hypnogram entry: "), rows, kPhase, parseIntValue);
     }
+    return rows;
+  });
+}
+
+SleepNightSamples polarSleepNight(const QString& nightDate, const PolarSleepSeries& series) {
+  return sleepReadNight(QStringLiteral("Polar"), QStringLiteral("polar"), nightDate, [&] {
+    Rows rows;
+    for (const auto& [ms, v] : series.heartRate) put(rows, ms * 1000, kHr, DuckValue{v});
+    for (const auto& [ms, v] : series.hrv) put(rows, ms * 1000, kHrv, DuckValue{v});
+    for (const auto& [ms, v] : series.breathing) {
+      if (std::isfinite(v)) put(rows, ms * 1000, kBreathing, DuckValue{v});
+    }
+    for (const auto& [ms, v] : series.hypnogram) put(rows, ms * 1000, kPhase, DuckValue{v});
     return rows;
   });
 }

@@ -81,6 +81,13 @@ SleepNightSamples garminSleepNight(const QString& summaryId, const std::optional
 SleepNightSamples polarSleepNight(const QString& nightDate, const std::optional<QString>& heartRate,
                                   const std::optional<QString>& hrv, const std::optional<QString>& breathing,
                                   const std::optional<QString>& hypnogramJson);
+// A Polar night's series already in hand (epoch milliseconds; hypnogram as Polar's phase codes),
+// without a text to write and read back. Non-finite breathing values are left out.
+struct PolarSleepSeries {
+  std::vector<std::pair<int64_t, int64_t>> heartRate, hrv, hypnogram;
+  std::vector<std::pair<int64_t, double>> breathing;
+};
+SleepNightSamples polarSleepNight(const QString& nightDate, const PolarSleepSeries& series);
 SleepNightSamples ouraSleepNight(const QString& sleepId, const std::optional<QString>& heartRate,
                                  const std::optional<QString>& hrv, const std::optional<QString>& movement,
                                  const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,

@@ -1,5 +1,10 @@
 #include "features/sleep/sync/sleep_write_back.h"
 
+#include <QTime>
+
+#include <array>
+#include <cstdio>
+
 #include "data/table/database.h"
 #include "data/duckdb/sleep/sleep_samples.h"
 #include "features/sleep/data/intervals_sleep_table.h"
@@ -25,12 +30,37 @@ int polarPhaseCode(SleepPhase phase) {
   return 0;
 }
 
-template <class Series, class Value>
-std::optional<QString> writeBackSeriesText(const Series& series, Value value) {
-  if (series.empty()) return std::nullopt;
-  Json out = Json::object();
-  for (const auto& [t, v] : series) out[std::to_string(t.toMSecsSinceEpoch())] = value(v);
-  return QString::fromStdString(out.dump());
+template <class Series, class Out, class Value>
+void writeBackSeries(const Series& series, std::vector<std::pair<int64_t, Out>>& out, Value value) {
+  out.reserve(series.size());
+  for (const auto& [t, v] : series) out.emplace_back(t.toMSecsSinceEpoch(), value(v));
+}
+
+// Clock times of the night's wall clock, "HH:mm" to the phase code, in first-seen order; a
+// later entry of the same minute gives the minute its code.
+QString polarClockHypnogram(const Hypnogram& hypnogram) {
+  std::vector<std::pair<int, int>> minutes;  // minute of the day, code
+  std::array<int, 24 * 60> at;
+  at.fill(-1);
+  for (const auto& [t, phase] : hypnogram) {
+    const QTime time = t.time();
+    if (!time.isValid()) continue;  // no clock time to give it
+    const int minute = time.hour() * 60 + time.minute();
+    if (at[minute] < 0) {
+      at[minute] = static_cast<int>(minutes.size());
+      minutes.emplace_back(minute, polarPhaseCode(phase));
+    } else {
+      minutes[at[minute]].second = polarPhaseCode(phase);
+    }
+  }
+  std::string out = "{";
+  char item[16];
+  for (const auto& [minute, code] : minutes) {
+    std::snprintf(item, sizeof item, "%s\"%02d:%02d\":%d", out.size() > 1 ? "," : "", minute / 60, minute % 60, code);
+    out += item;
+  }
+  out += '}';
+  return QString::fromLatin1(out);
 }
 
 const Json& writeBackExtras(const Sleep& sleep) {
@@ -64,11 +94,13 @@ SleepNightWrite writeBackPolar(const SleepStores& stores, const Sleep& sleep, bo
   if (sleep.hrSamples.empty() && sleep.hrvSamples.empty() && sleep.breathingSamples.empty() && sleep.hypnogram.empty()) {
     return write;
   }
-  const auto asInt = [](qint64 v) { return v; };
-  write.samples = duck::polarSleepNight(date, writeBackSeriesText(sleep.hrSamples, asInt),
-                                        writeBackSeriesText(sleep.hrvSamples, asInt),
-                                        writeBackSeriesText(sleep.breathingSamples, [](double v) { return v; }),
-                                        writeBackSeriesText(sleep.hypnogram, polarPhaseCode));
+  const auto asInt = [](qint64 v) { return int64_t{v}; };
+  duck::PolarSleepSeries series;
+  writeBackSeries(sleep.hrSamples, series.heartRate, asInt);
+  writeBackSeries(sleep.hrvSamples, series.hrv, asInt);
+  writeBackSeries(sleep.breathingSamples, series.breathing, [](double v) { return v; });
+  writeBackSeries(sleep.hypnogram, series.hypnogram, [](SleepPhase p) { return int64_t{polarPhaseCode(p)}; });
+  write.samples = duck::polarSleepNight(date, series);
   write.rollBack = [&stores, date, previous](std::exception_ptr error) {
     rollBackSleepRow(kPolarWriteBackRollbackTexts, date, std::move(error), [&] {
       if (previous) {
@@ -129,12 +161,7 @@ PolarSleep polarSleepFromSleepModel(const Sleep& sleep) {
   row.groupDurationScore = optionalJsonReal(extras, "group_duration_score");
   row.groupSolidityScore = optionalJsonReal(extras, "group_solidity_score");
   row.groupRegenerationScore = optionalJsonReal(extras, "group_regeneration_score");
-  if (!sleep.hypnogram.empty()) {
-    // Clock times of the night's wall clock; a night is shorter than a day, so no time repeats.
-    Json clock = Json::object();
-    for (const auto& [t, phase] : sleep.hypnogram) clock[t.toString(QStringLiteral("HH:mm")).toStdString()] = polarPhaseCode(phase);
-    row.hypnogram = QString::fromStdString(clock.dump());
-  }
+  if (!sleep.hypnogram.empty()) row.hypnogram = polarClockHypnogram(sleep.hypnogram);
   row.heartRateAvg = sleep.hrAvg;
   row.heartRateMin = sleep.hrMin;
   row.heartRateMax = sleep.hrMax;
@@ -166,7 +193,8 @@ void saveSleep(const SleepStores& stores, const Sleep& sleep, bool shouldOverrid
 
 void savePolarEntity(db::Database& database, const PolarSleep& row, bool shouldOverride) {
   database.insert(PolarSleep::table(), row.toColumns(false),
-                  shouldOverride ? db::InsertMode::orReplace : db::InsertMode::orIgnore, row.toString());
+                  shouldOverride ? db::InsertMode::orReplace : db::InsertMode::orIgnore,
+                  db::ObjectText([&row] { return row.toString(); }));
 }
 
 std::function<void(const Json&)> saveIntervalsSleepJson(db::Database& database) {

@@ -33,6 +33,8 @@ using history::ExportImportReport;
 namespace {
 
 constexpr int kPolarIntegrationCode = 0;
+// Samples that count as one save towards the analytical store's checkpoint (about a session's).
+constexpr std::size_t kSamplesPerCheckpointWeight = 5000;
 
 struct ListedPolarFile {
   QString path;
@@ -52,6 +54,28 @@ struct ParsedPolarFile {
   std::optional<training::TrainingSession> session;
   std::optional<PolarSleepParseResult> nights;
 };
+
+// Each sample under its local calendar day. A local conversion asks the C library for the zone
+// each time (a file look-up behind one lock), so a day whose first and last samples share a UTC
+// offset takes the days from that offset; a day across a change converts each sample.
+void polarAddHeartRateByDay(PolarHeartRateByDay& byDay, const std::vector<std::pair<qint64, int>>& samples) {
+  const auto [least, most] = std::minmax_element(samples.begin(), samples.end());
+  const int offset = QDateTime::fromMSecsSinceEpoch(least->first).offsetFromUtc();
+  const bool oneOffset = QDateTime::fromMSecsSinceEpoch(most->first).offsetFromUtc() == offset;
+  constexpr qint64 kDayMs = 86400000, kJulianDayOfEpoch = 2440588;
+  QDate lastDay;
+  std::vector<std::pair<qint64, int>>* into = nullptr;
+  for (const auto& [ms, hr] : samples) {
+    const qint64 local = ms + qint64(offset) * 1000;
+    const QDate day = oneOffset ? QDate::fromJulianDay(kJulianDayOfEpoch + (local >= 0 ? local / kDayMs : (local - kDayMs + 1) / kDayMs))
+                                : QDateTime::fromMSecsSinceEpoch(ms).date();
+    if (!into || day != lastDay) {
+      into = &byDay[day];
+      lastDay = day;
+    }
+    into->emplace_back(ms, hr);
+  }
+}
 
 int polarPercent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
 
@@ -163,7 +187,8 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   };
   auto readJson = [&](const QString& file) { return history::readExportJson(file, options.limits); };
 
-  QSet<QString> storedNights;
+  // Nights stored before the run (not to be replaced) and nights this run stored.
+  QSet<QString> storedNights, savedNights;
   if (!shouldOverride && sleepChosen) {
     for (const auto& row : services.database->select(QStringLiteral("SELECT date FROM polar_sleeps"))) {
       storedNights.insert(db::sqlValueToString(row.value(u"date")));
@@ -214,8 +239,9 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             else ++written;
             qint64 sum = 0, count = 0, max = 0, min = 0;
             for (const auto& [ms, hr] : day.data) {
+              // In UTC: the same instant without a zone look-up on the way in and out.
               if (!same) {
-                entities.push_back({QDateTime::fromMSecsSinceEpoch(ms), double(hr),
+                entities.push_back({QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), double(hr),
                                     generic_period::GenericPeriodType::heartRate, kPolarIntegrationCode});
               }
               if (hr >= 1) {
@@ -226,15 +252,14 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               }
             }
             if (count > 0) dailyHr[day.date.date()] = {history::roundHalfAway(double(sum) / double(count)), max, min};
-            if (sleepChosen) {
-              for (const auto& [ms, hr] : day.data) heartRateByDay[QDateTime::fromMSecsSinceEpoch(ms).date()].emplace_back(ms, hr);
-            }
+            if (sleepChosen && !day.data.empty()) polarAddHeartRateByDay(heartRateByDay, day.data);
           }
           // The store upserts on (integration, time): a changed day replaces its stored samples.
           const int dayCount = static_cast<int>(parsed->heartRateDays.size());
           if (!entities.empty()) {
             generic_period::saveGenericPeriod(services.analytical, entities);
-            checkpoints.saved(written);
+            // Weighed by samples: a month of days holds fewer than one training session.
+            checkpoints.saved(std::max(1, static_cast<int>(entities.size() / kSamplesPerCheckpointWeight)));
           }
           if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
           kindReport.imported += written;
@@ -256,6 +281,22 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   // Nightly recovery by night; a later file replaces the same night.
   std::map<QDate, PolarNightlyRecoveryDataPoint> recoveryData;
   std::map<QDate, PolarNightlyRecoverySampleDataPoint> recoverySamples;
+  // Recovery is stored only as part of its nights: a file counts as imported once one of its
+  // nights is stored by this run, else as already stored (its nights were there, or it brought
+  // none).
+  std::vector<std::vector<QDate>> recoveryFileNights;
+  auto reportRecovery = [&] {
+    if (recoveryFileNights.empty()) return;
+    history::KindReport& kindReport = report.kind(QStringLiteral("nightlyRecovery"));
+    for (const std::vector<QDate>& nights : recoveryFileNights) {
+      const bool stored = std::any_of(nights.begin(), nights.end(), [&](const QDate& night) {
+        return savedNights.contains(night.toString(QLatin1String(PolarHistorySleepDataParser::dateFormatForId)));
+      });
+      if (stored) ++kindReport.imported;
+      else ++kindReport.alreadyStored;
+    }
+    recoveryFileNights.clear();
+  };
   history::parseInOrder<PolarNightlyRecoveryMaps>(
       recoveryFiles.size(), options.workers,
       [&](std::size_t i) { return parseNightlyRecovery(readJson(recoveryFiles[i].path), startDate, endDate); },
@@ -266,18 +307,26 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           log.warning(QStringLiteral("Failed to process Nightly Recovery file"), history::exceptionText(error));
           kindReport.refused.push_back({name, history::exceptionText(error)});
         } else {
-          for (auto& [night, point] : parsed->recoveryDataPoints) recoveryData[night] = std::move(point);
-          for (auto& [night, set] : parsed->recoverySamples) recoverySamples[night] = std::move(set);
+          std::vector<QDate> nights;
+          for (auto& [night, point] : parsed->recoveryDataPoints) {
+            nights.push_back(night);
+            recoveryData[night] = std::move(point);
+          }
+          for (auto& [night, set] : parsed->recoverySamples) {
+            nights.push_back(night);
+            recoverySamples[night] = std::move(set);
+          }
+          recoveryFileNights.push_back(std::move(nights));
           for (const history::Refusal& r : parsed->refused) {
             kindReport.refused.push_back({r.file.isEmpty() ? name : name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
           }
           report.count(QStringLiteral("nightlyRecovery"));
-          ++kindReport.imported;
         }
         step(QStringLiteral("nightlyRecovery"));
       },
       options.cancel);
   if (options.cancelled()) {
+    reportRecovery();
     report.cancelled = true;
     return report;
   }
@@ -310,11 +359,13 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       },
       options.cancel);
   if (options.cancelled()) {
+    reportRecovery();
     report.cancelled = true;
     return report;
   }
+  // The stored set is read by the parses while the saves fill `savedNights`.
   PolarSleepContext sleepContext{startDate, endDate, &heartRateByDay, &recoveryData, &recoverySamples,
-                                 scores.empty() ? nullptr : &scores};
+                                 scores.empty() ? nullptr : &scores, &storedNights};
 
   // Phase 3: daily activity and training sessions in listing order.
   history::parseInOrder<ParsedPolarFile>(
@@ -382,16 +433,17 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               kindReport.refused.push_back({name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
             }
             // The file's new nights in one batch; a night that fails is refused alone.
+            kindReport.alreadyStored += parsed->nights->alreadyStored;
             std::vector<sleep::Sleep> fresh;
             QSet<QString> batchDates;
-            for (const sleep::Sleep& night : parsed->nights->nights) {
+            for (sleep::Sleep& night : parsed->nights->nights) {
               const QString date = sleepDateFormat(night.date);
-              if (storedNights.contains(date) || batchDates.contains(date)) {
+              if (storedNights.contains(date) || savedNights.contains(date) || batchDates.contains(date)) {
                 ++kindReport.alreadyStored;
                 continue;
               }
               batchDates.insert(date);
-              fresh.push_back(night);
+              fresh.push_back(std::move(night));
             }
             const auto errors =
                 sleep::saveSleeps(sleep::SleepStores{*services.database, services.analytical}, fresh, shouldOverride);
@@ -403,7 +455,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
                                               history::exceptionText(errors[i])});
                 continue;
               }
-              storedNights.insert(date);
+              savedNights.insert(date);
               report.count(QStringLiteral("sleepResult"));
               ++kindReport.imported;
             }
@@ -423,6 +475,7 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
       // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
       [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2);
   if (options.cancelled()) report.cancelled = true;
+  reportRecovery();
   // Kinds taken in only to complete the nights are not reported as counts.
   if (!asked(PolarHistoryFileType::hr247)) report.counts.erase(QStringLiteral("hr247"));
   if (!asked(PolarHistoryFileType::nightlyRecovery)) report.counts.erase(QStringLiteral("nightlyRecovery"));

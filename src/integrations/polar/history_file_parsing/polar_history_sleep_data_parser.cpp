@@ -75,6 +75,29 @@ qint64 polarRatingScore(const std::optional<QString>& rating) {
   return 0;
 }
 
+// Date-times of one series' instants on the local clock. Each local conversion asks the C
+// library for the zone (a file look-up behind one lock shared by every thread), so a span whose
+// two ends have the same UTC offset takes that offset for all its instants; a span across a
+// change of offset converts each instant.
+class SleepSeriesClock {
+ public:
+  SleepSeriesClock(qint64 firstMs, qint64 lastMs) {
+    const int first = QDateTime::fromMSecsSinceEpoch(firstMs).offsetFromUtc();
+    if (QDateTime::fromMSecsSinceEpoch(lastMs).offsetFromUtc() == first) offset_ = first;
+  }
+  QDateTime at(qint64 ms) const {
+    return offset_ ? QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, *offset_) : QDateTime::fromMSecsSinceEpoch(ms);
+  }
+
+ private:
+  std::optional<int> offset_;
+};
+
+// The local form ("2024-05-01T23:10:00.000"), whichever way the date-time holds its offset.
+std::string sleepLocalIsoText(const QDateTime& at) {
+  return (at.date().toString(Qt::ISODate) + QLatin1Char('T') + at.time().toString(Qt::ISODateWithMs)).toStdString();
+}
+
 // Each change, then every further 30 s until the next change, in the change's phase.
 sleep::Hypnogram polarHypnogram(const Json& changes, const QDateTime& start) {
   if (!changes.is_array()) throw nightFault("\"sleepStateChanges\" is not a list");
@@ -84,12 +107,16 @@ sleep::Hypnogram polarHypnogram(const Json& changes, const QDateTime& start) {
     points.emplace_back(durationSeconds(nightText(change, "offsetFromStart")), polarSleepPhase(nightText(change, "state")));
   }
   sleep::Hypnogram out;
+  if (points.empty()) return out;
+  const qint64 startMs = start.toMSecsSinceEpoch();
+  const auto [least, most] = std::minmax_element(points.begin(), points.end());
+  const SleepSeriesClock clock(startMs + least->first * 1000, startMs + most->first * 1000);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const QDateTime at = start.addSecs(points[i].first);
-    out[at] = points[i].second;
+    const qint64 atMs = startMs + points[i].first * 1000;
+    out[clock.at(atMs)] = points[i].second;
     if (i + 1 < points.size()) {
       const qint64 gap = points[i + 1].first - points[i].first;
-      for (qint64 s = 30; s < gap; s += 30) out[at.addSecs(s)] = points[i].second;
+      for (qint64 s = 30; s < gap; s += 30) out[clock.at(atMs + s * 1000)] = points[i].second;
     }
   }
   return out;
@@ -129,6 +156,21 @@ std::vector<std::pair<qint64, double>> samplesWhere(const std::vector<std::pair<
   return out;
 }
 
+// The night's local calendar day; nothing when "night" is not a date (the full parse refuses it).
+std::optional<QDate> polarNightDate(const Json& night) {
+  const auto name = night.find("night");
+  if (name == night.end() || !name->is_string()) return std::nullopt;
+  const auto t = tryParseIsoDateTime(QString::fromStdString(name->get<std::string>()));
+  if (!t) return std::nullopt;
+  return t->toLocalTime().date();
+}
+
+bool polarNightInRange(const QDate& night, const PolarSleepContext& context) {
+  if (context.startDate && night < context.startDate->toLocalTime().date()) return false;
+  if (context.endDate && night > context.endDate->toLocalTime().date()) return false;
+  return true;
+}
+
 }  // namespace
 
 std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScoreAndHr(const Json& night, const Json* score,
@@ -138,8 +180,7 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
   const auto nightTime = tryParseIsoDateTime(nightName);
   if (!nightTime) throw nightFault("\"night\" is not a date");
   const QDate nightDate = nightTime->toLocalTime().date();
-  if (context.startDate && nightDate < context.startDate->toLocalTime().date()) return std::nullopt;
-  if (context.endDate && nightDate > context.endDate->toLocalTime().date()) return std::nullopt;
+  if (!polarNightInRange(nightDate, context)) return std::nullopt;
 
   const Json& evaluation = nightObject(night, "evaluation");
   const QString sleepType = nightText(evaluation, "sleepType");
@@ -209,11 +250,17 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
     const qint64 startMs = start.toMSecsSinceEpoch(), endMs = end.toMSecsSinceEpoch();
     const QDate first = start.toLocalTime().date().addDays(-1), last = end.toLocalTime().date();
     qint64 sum = 0, count = 0, max = 0, min = 0;
+    std::vector<std::pair<qint64, int>> overlapping;
     for (auto day = context.heartRate->lower_bound(first); day != context.heartRate->end() && day->first <= last; ++day) {
       for (const auto& [t, bpm] : day->second) {
         if (t >= endMs || t + 60000 <= startMs) continue;
-        out.hrSamples[QDateTime::fromMSecsSinceEpoch(t)] = bpm;
+        overlapping.emplace_back(t, bpm);
       }
+    }
+    if (!overlapping.empty()) {
+      const auto [least, most] = std::minmax_element(overlapping.begin(), overlapping.end());
+      const SleepSeriesClock clock(least->first, most->first);
+      for (const auto& [t, bpm] : overlapping) out.hrSamples[clock.at(t)] = bpm;
     }
     for (const auto& [t, bpm] : out.hrSamples) {
       if (bpm > 0) {
@@ -252,11 +299,15 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
       auto inside = [&](qint64 t) { return t > startMs && t < endMs; };
       auto hrv = samplesWhere(set.hrvSamples, inside);
       if (hrv.empty()) hrv = samplesWhere(set.hrvSamples, [&](qint64 t) { return dayOf(t) == startDay; });
-      if (!hrv.empty()) hrvText = Json::object();
-      for (const auto& [t, v] : hrv) {
-        const QDateTime at = QDateTime::fromMSecsSinceEpoch(t);
-        out.hrvSamples[at] = static_cast<int>(history::roundHalfAway(v));
-        hrvText[at.toString(Qt::ISODateWithMs).toStdString()] = history::roundHalfAway(v);
+      if (!hrv.empty()) {
+        hrvText = Json::object();
+        const auto [least, most] = std::minmax_element(hrv.begin(), hrv.end());
+        const SleepSeriesClock clock(least->first, most->first);
+        for (const auto& [t, v] : hrv) {
+          const QDateTime at = clock.at(t);
+          out.hrvSamples[at] = static_cast<int>(history::roundHalfAway(v));
+          hrvText[sleepLocalIsoText(at)] = history::roundHalfAway(v);
+        }
       }
       auto breathing = samplesWhere(set.breathingSamples, inside);
       if (breathing.empty()) {
@@ -264,11 +315,13 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
       }
       if (!breathing.empty()) {
         double sum = 0, lo = breathing.front().second, hi = lo;
+        const auto [least, most] = std::minmax_element(breathing.begin(), breathing.end());
+        const SleepSeriesClock clock(least->first, most->first);
         for (const auto& [t, v] : breathing) {
           sum += v;
           lo = std::min(lo, v);
           hi = std::max(hi, v);
-          out.breathingSamples[QDateTime::fromMSecsSinceEpoch(t)] = v;
+          out.breathingSamples[clock.at(t)] = v;
         }
         out.breathingMax = hi;
         out.breathingMin = lo;
@@ -319,6 +372,14 @@ PolarSleepParseResult PolarHistorySleepDataParser::parseSleepEntries(const Json&
   for (std::size_t i = 0; i < document.size(); ++i) {
     const Json& night = document[i];
     if (!night.is_object() || !night.contains("night")) continue;
+    if (context.storedNights && !context.storedNights->isEmpty()) {
+      const auto date = polarNightDate(night);
+      if (date && polarNightInRange(*date, context) &&
+          context.storedNights->contains(date->toString(QLatin1String(dateFormatForId)))) {
+        ++out.alreadyStored;
+        continue;
+      }
+    }
     const Json* score = nullptr;
     if (context.scores) {
       const Json& name = night.at("night");

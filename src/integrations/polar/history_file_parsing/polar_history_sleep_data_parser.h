@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -28,11 +29,15 @@ struct PolarSleepContext {
   const std::map<QDate, PolarNightlyRecoveryDataPoint>* recoveryData = nullptr;
   const std::map<QDate, PolarNightlyRecoverySampleDataPoint>* recoverySamples = nullptr;
   const PolarSleepScores* scores = nullptr;  // null: nights get no score entry
+  // Nights ("yyyy-MM-dd") stored before the run and not to be replaced: left out before they are
+  // completed, so a re-import costs only the reading. Null: every night is built.
+  const QSet<QString>* storedNights = nullptr;
 };
 
 struct PolarSleepParseResult {
   std::vector<sleep::Sleep> nights;
   std::vector<history::Refusal> refused;  // by night, with the reason
+  int alreadyStored = 0;                  // nights left out as in `storedNights`
 };
 
 // Sleep-result files: one canonical Polar night per entry within the range.
