@@ -1,19 +1,22 @@
 // Starts the application's root offscreen against a temporary app folder, opens the pages that
 // watch the stores through the shell's navigator (Home with a dashboard of charts and the recent
 // training and sleep cards, the sessions, sleep and metrics explorers), then imports a generated
-// Garmin and then Polar export through the import controllers the dialog uses. While each runs a
+// Garmin and then Polar export through the provider's import dialog (its "Start Import", the
+// dialog left open with its progress until the import ends). While each runs a
 // 5 ms timer on the UI thread measures the gaps between its runs: the longest, the 99th
 // percentile, the count over 50 ms and what the import reported at the longest; the slowest
 // events the UI thread delivered meanwhile are listed with their receivers.
 //
 // `--activities N` (300) and `--years Y` (10) scale the exports (3,000 over 10 years is the size
 // the import is made for); `--only-garmin` and `--only-polar` run one of the two; `--show PAGE`
-// (home, sessions, sleep, metrics; sessions by default) is the page in view during the imports.
+// (home, sessions, sleep, metrics; sessions by default) is the page in view during the imports;
+// `--write-exports DIR` only writes the two exports into DIR (to import them in the app by hand).
 #include "export_generator.h"
 #include "startup_bench.h"
 
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "integrations/screens/historical_import_controller.h"
+#include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "navigation/lazy_indexed_stack.h"
 #include "navigation/main_navigation.h"
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMetaEnum>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,30 +44,37 @@ struct SlowEvent {
   QString doing;
 };
 
-// Times every event the UI thread delivers from its loop (not the ones nested in a delivery).
+// Times every event the UI thread delivers from its loop (not the ones nested in a delivery, but
+// those of a modal dialog's loop too).
 class TimedApplication : public QApplication {
  public:
   using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
-    if (!recording || depth_ > 0) {
-      ++depth_;
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    int& depth = depths_[QThread::currentThread()->loopLevel()];
+    if (!recording || depth > 0) {
+      ++depth;
       const bool handled = QApplication::notify(receiver, event);
-      --depth_;
+      --depth;
       return handled;
     }
-    ++depth_;
+    // The delivery may delete the receiver (and the event).
+    const char* className = receiver->metaObject()->className();
+    const int type = int(event->type());
+    QString name = receiver->objectName();
+    ++depth;
     QElapsedTimer t;
     t.start();
     const bool handled = QApplication::notify(receiver, event);
-    --depth_;
+    --depth;
     const double took = ms(t);
+    auto& [count, total] = sinceTick[{className, type}];
+    ++count;
+    total += took;
     if (took >= 20) {
-      const QMetaEnum types = QMetaEnum::fromType<QEvent::Type>();
-      const char* type = types.valueToKey(event->type());
-      QString what = QString::fromLatin1(receiver->metaObject()->className());
-      if (!receiver->objectName().isEmpty()) what += QLatin1Char('#') + receiver->objectName();
-      what += QLatin1Char(' ') + (type ? QString::fromLatin1(type) : QString::number(event->type()));
+      QString what = describe({className, type});
+      if (!name.isEmpty()) what += QStringLiteral(" (") + name + QLatin1Char(')');
       slow.push_back({took, what, doing});
     }
     return handled;
@@ -72,9 +83,19 @@ class TimedApplication : public QApplication {
   bool recording = false;
   QString doing;
   std::vector<SlowEvent> slow;
+  // The events delivered since the stall meter's last run: count and time by receiver class and
+  // event type.
+  using Kinds = std::map<std::pair<const char*, int>, std::pair<int, double>>;
+  Kinds sinceTick;
+
+  static QString describe(const std::pair<const char*, int>& kind) {
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(kind.second);
+    return QString::fromLatin1(kind.first) + QLatin1Char(' ') +
+           (type ? QString::fromLatin1(type) : QString::number(kind.second));
+  }
 
  private:
-  int depth_ = 0;
+  std::map<int, int> depths_;
 };
 
 // The gaps between runs of a 5 ms timer, with what the import reported at each.
@@ -91,7 +112,9 @@ class StallMeter {
       if (gap > longest_) {
         longest_ = gap;
         longestAt_ = app_.doing;
+        longestEvents_ = app_.sinceTick;
       }
+      app_.sinceTick.clear();
     });
   }
   void start() {
@@ -99,6 +122,8 @@ class StallMeter {
     longest_ = 0;
     longestAt_.clear();
     app_.slow.clear();
+    app_.sinceTick.clear();
+    longestEvents_.clear();
     app_.recording = true;
     clock_.start();
     last_ = 0;
@@ -117,6 +142,15 @@ class StallMeter {
                 "%ld over 50 ms\n",
                 label, ms(clock_) / 1000.0, gaps_.size(), longest_, p99, static_cast<long>(over50));
     if (!longestAt_.isEmpty()) std::printf("    at the longest the import reported: %s\n", longestAt_.toUtf8().constData());
+    std::vector<std::pair<double, QString>> within;
+    for (const auto& [kind, v] : longestEvents_) {
+      within.emplace_back(v.second, QStringLiteral("%1 x %2").arg(v.first).arg(TimedApplication::describe(kind)));
+    }
+    std::sort(within.rbegin(), within.rend());
+    std::printf("    delivered within the longest gap:\n");
+    for (std::size_t i = 0; i < within.size() && i < 6; ++i) {
+      std::printf("      %6.1f ms  %s\n", within[i].first, within[i].second.toUtf8().constData());
+    }
     std::vector<SlowEvent> slow = app_.slow;
     std::sort(slow.begin(), slow.end(), [](const SlowEvent& a, const SlowEvent& b) { return a.ms > b.ms; });
     std::map<QString, std::pair<int, double>> byWhat;
@@ -142,6 +176,7 @@ class StallMeter {
   double last_ = 0;
   double longest_ = 0;
   QString longestAt_;
+  TimedApplication::Kinds longestEvents_;
   std::vector<double> gaps_;
 };
 
@@ -201,13 +236,21 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int activities = 300, years = 10;
   bool garminRun = true, polarRun = true;
-  QString show = QStringLiteral("sessions");
+  QString show = QStringLiteral("sessions"), writeTo;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--show")) show = QString::fromLatin1(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--write-exports")) writeTo = QString::fromLocal8Bit(argv[i + 1]);
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
+  }
+  if (!writeTo.isEmpty()) {
+    QDir().mkpath(writeTo);
+    const bench::GeneratedExports exports = bench::generateExports(writeTo, activities, years);
+    std::printf("Garmin export: %s\nPolar export: %s\n", exports.garminFolder.toUtf8().constData(),
+                exports.polarZip.toUtf8().constData());
+    return 0;
   }
   bench::StartupBench startup;
   auto& registry = startup.registry();
@@ -273,21 +316,36 @@ int main(int argc, char** argv) {
           ++progressSignals;
           application.doing = QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText);
         });
-    bool ended = false;
-    const auto end = QObject::connect(&controller, &integrations::HistoricalImportController::importEnded, [&] { ended = true; });
     changes.clear();
     application.doing = QStringLiteral("starting");
     std::printf("%s export\n", label);
     QElapsedTimer run;
-    run.start();
-    meter.start();
-    controller.importHistoricalData(shell);
-    while (!ended) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double took = run.elapsed() / 1000.0;
-    // What the import's last commits posted is still taken in.
-    application.doing = QStringLiteral("after the import");
-    runEventsFor(1000);
-    meter.stop();
+    double took = 0;
+    integrations::HistoricalImportForm* form = nullptr;
+    // The dialog runs its own modal loop: what follows happens inside it.
+    QTimer::singleShot(100, [&] {
+      for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* f = qobject_cast<integrations::HistoricalImportForm*>(w)) form = f;
+      }
+      if (!form) return;
+      run.start();
+      meter.start();
+      form->startImport();
+    });
+    const auto end = QObject::connect(&controller, &integrations::HistoricalImportController::importEnded, [&] {
+      took = run.elapsed() / 1000.0;
+      // What the import's last commits posted is still taken in, then the dialog is closed.
+      application.doing = QStringLiteral("after the import");
+      QTimer::singleShot(1000, [&] {
+        meter.stop();
+        if (form) form->close();
+      });
+    });
+    integrations::showHistoricalImportDialog(shell, controller);
+    if (!form) {
+      std::printf("  the import dialog did not open\n");
+      return;
+    }
     std::printf("  import took %.1f s: %s\n", took,
                 controller.state.importStatusText().toUtf8().constData());
     int total = 0;
