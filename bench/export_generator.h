@@ -122,8 +122,10 @@ struct GeneratedExports {
   long long sampleCount = 0;
 };
 
-// Writes both exports into `folder`: `activities` activities spread over `years` years from 2015.
-inline GeneratedExports generateExports(const QString& folder, int activities, int years) {
+// Writes both exports into `folder`: `activities` activities a day or more apart from
+// `firstActivityMs` on, and the daily records of `years` years from `firstYear`.
+inline GeneratedExports generateExports(const QString& folder, int activities, int years, int firstYear = 2015,
+                                        std::int64_t firstActivityMs = kFirstDayMs) {
   GeneratedExports out;
   const QDir work(folder);
   // Garmin: uploaded archives of 100 activities, each archive holding a nested archive per 50.
@@ -138,7 +140,7 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
   for (int a = 0; a < activities; ++a) {
     const int seconds = 1800 + (a * 397) % 5400;  // 30 min to 2 h
     out.sampleCount += seconds;
-    nested.emplace_back(QStringLiteral("user_%1.fit").arg(100000 + a), activityFit(kFirstDayMs + std::int64_t(a) * spacing * 86400000LL, seconds));
+    nested.emplace_back(QStringLiteral("user_%1.fit").arg(100000 + a), activityFit(firstActivityMs + std::int64_t(a) * spacing * 86400000LL, seconds));
     if (nested.size() == 50 || a + 1 == activities) {
       const QString inner = work.filePath(QStringLiteral("inner.zip"));
       writeArchive(inner, nested);
@@ -154,7 +156,7 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
   {
     std::vector<std::pair<QString, QByteArray>> wellness;
     for (int d = 0; d < 365; ++d) {
-      const QDate day = QDate(2015 + years - 1, 1, 1).addDays(d);
+      const QDate day = QDate(firstYear + years - 1, 1, 1).addDays(d);
       const QString date = day.toString(Qt::ISODate);
       wellness.emplace_back(QStringLiteral("%1_sleep.fit").arg(date), wellnessSleepFit(day));
       wellness.emplace_back(QStringLiteral("%1_monitoring.fit").arg(date), wellnessMonitoringFit(day));
@@ -164,7 +166,7 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
   for (int y = 0; y < years; ++y) {
     QByteArray sleep = "[", uds = "[";
     for (int d = 0; d < 365; ++d) {
-      const QDate day = QDate(2015 + y, 1, 1).addDays(d);
+      const QDate day = QDate(firstYear + y, 1, 1).addDays(d);
       const QByteArray date = day.toString(Qt::ISODate).toUtf8();
       const QByteArray prev = day.addDays(-1).toString(Qt::ISODate).toUtf8();
       if (d) sleep += ",", uds += ",";
@@ -183,7 +185,7 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
   std::vector<std::pair<QString, QByteArray>> polarEntries;
   for (int a = 0; a < activities; ++a) {
     const int seconds = 1800 + (a * 397) % 5400;
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(kFirstDayMs + std::int64_t(a) * spacing * 86400000LL, Qt::UTC);
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(firstActivityMs + std::int64_t(a) * spacing * 86400000LL, Qt::UTC);
     const QByteArray s = start.toString(Qt::ISODate).toUtf8();
     const QByteArray e = start.addSecs(seconds).toString(Qt::ISODate).toUtf8();
     QByteArray hr;
@@ -196,7 +198,7 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
   }
   for (int m = 0; m < years * 12; ++m) {
     QByteArray daysJson;
-    const QDate first = QDate(2015, 1, 1).addMonths(m);
+    const QDate first = QDate(firstYear, 1, 1).addMonths(m);
     for (int d = 0; d < first.daysInMonth(); ++d) {
       QByteArray samples;
       for (int k = 0; k < 288; ++k) samples += QByteArray(k ? "," : "") + "{\"heartRate\":" + QByteArray::number(55 + k % 30) + ",\"secondsFromDayStart\":" + QByteArray::number(k * 300) + "}";
@@ -212,7 +214,7 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
   for (int y = 0; y < years; ++y) {
     QByteArray nights = "[", scores = "[", recovery = "[";
     for (int d = 0; d < 365; ++d) {
-      const QDate day = QDate(2015 + y, 1, 1).addDays(d);
+      const QDate day = QDate(firstYear + y, 1, 1).addDays(d);
       const QByteArray date = day.toString(Qt::ISODate).toUtf8();
       const QByteArray next = day.addDays(1).toString(Qt::ISODate).toUtf8();
       const QByteArray sep = d ? "," : "";

@@ -7,6 +7,7 @@
 // percentile, the count over 50 ms and what the import reported at the longest; the slowest
 // events the UI thread delivered meanwhile are listed with their receivers.
 //
+// The exports end this week, as a user's own do, so Home's recent cards show what comes in.
 // `--activities N` (300) and `--years Y` (10) scale the exports (3,000 over 10 years is the size
 // the import is made for); `--only-garmin` and `--only-polar` run one of the two; `--show PAGE`
 // (home, sessions, sleep, metrics; sessions by default) is the page in view during the imports;
@@ -188,9 +189,9 @@ void runEventsFor(int msToRun) {
 
 // Home's dashboard: charts of the imported figures over the export's years, and the cards that
 // follow the stores.
-void storeDashboard(int years) {
+void storeDashboard(int firstYear, int years) {
   const char* metrics[] = {"training.distance", "training.duration", "training.hr_average", "training.calories"};
-  const ui::VadavuvTimeRange range{QDateTime(QDate(2015, 1, 1), QTime(0, 0)), QDateTime(QDate(2015 + years, 1, 1), QTime(0, 0)),
+  const ui::VadavuvTimeRange range{QDateTime(QDate(firstYear, 1, 1), QTime(0, 0)), QDateTime(QDate(firstYear + years, 1, 1), QTime(0, 0)),
                                    ui::VadavuvTimeRangeQuickSelection::custom};
   dashboard::Dashboard board;
   board.name = QStringLiteral("default");
@@ -245,9 +246,14 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
   }
+  // The last activity two days ago, the daily records until the end of this year.
+  const int spacing = std::max(1, years * 365 / std::max(1, activities));  // as the generator spaces them
+  const std::int64_t firstActivityMs = QDateTime(QDate::currentDate().addDays(-2), QTime(8, 0), Qt::UTC).toMSecsSinceEpoch() -
+                                       std::int64_t(activities - 1) * spacing * 86'400'000LL;
+  const int firstYear = QDate::currentDate().year() - years + 1;
   if (!writeTo.isEmpty()) {
     QDir().mkpath(writeTo);
-    const bench::GeneratedExports exports = bench::generateExports(writeTo, activities, years);
+    const bench::GeneratedExports exports = bench::generateExports(writeTo, activities, years, firstYear, firstActivityMs);
     std::printf("Garmin export: %s\nPolar export: %s\n", exports.garminFolder.toUtf8().constData(),
                 exports.polarZip.toUtf8().constData());
     return 0;
@@ -257,10 +263,10 @@ int main(int argc, char** argv) {
   QTemporaryDir work;
   QElapsedTimer t;
   t.start();
-  const bench::GeneratedExports exports = bench::generateExports(work.path(), activities, years);
+  const bench::GeneratedExports exports = bench::generateExports(work.path(), activities, years, firstYear, firstActivityMs);
   std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
               exports.sampleCount, years, t.elapsed() / 1000.0);
-  storeDashboard(years);
+  storeDashboard(firstYear, years);
 
   QMainWindow window;
   app::VadavuvApp* root = startup.startRoot(window);
