@@ -348,6 +348,8 @@ int main(int argc, char** argv) {
       });
     });
     integrations::showHistoricalImportDialog(shell, controller);
+    QObject::disconnect(progressed);
+    QObject::disconnect(end);
     if (!form) {
       std::printf("  the import dialog did not open\n");
       return;
@@ -363,8 +365,6 @@ int main(int argc, char** argv) {
     std::printf("  %d progress signals, %d table-change signals (%s)\n", progressSignals, total,
                 tables.join(QStringLiteral(", ")).toUtf8().constData());
     meter.print(label);
-    QObject::disconnect(progressed);
-    QObject::disconnect(end);
   };
   if (garminRun) {
     auto garmin = registry.tryFind<integrations::GarminIntegrationInfoController>();
