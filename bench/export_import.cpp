@@ -325,6 +325,6 @@ int main(int argc, char** argv) {
     store.duckdb->close();
     store.database->close();
   }
-  std::printf("UI thread: the runs never touch it (they run on the import job's own thread)\n");
+  std::printf("UI thread: these runs do not touch it; bench_export_import_ui measures its stalls while the app imports\n");
   return 0;
 }
