@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include <future>
+
 #include "data/table/sql_value.h"
 #include "data/database/damage_reports.h"
 #include "data/vadavuv_database.h"
@@ -242,6 +244,77 @@ TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsA
     again = importAndWait(dialog, controller, root);
   }));
   EXPECT_TRUE(again.contains(QStringLiteral("sleepResult: 0 imported, 1 already stored"))) << again.toStdString();
+}
+
+// Counts the queued calls delivered to one object (the dialog's panel placements).
+class QueuedCallCounter : public QObject {
+ public:
+  int calls = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) ++calls;
+    return false;
+  }
+};
+
+TEST_P(AccountExportImportShellTest, ABurstOfProgressPlacesTheDialogOnceAndTheLongSummaryShowsWhole) {
+  // A run that, once let go, reports 300 files at once, as a fast import does between two turns
+  // of the UI thread's loop, then waits to be let go again.
+  std::promise<void> go, reported, release;
+  std::shared_future<void> started = go.get_future().share(), released = release.get_future().share();
+  auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+  services->makeHistoryImportRun = [&reported, started, released](const integrations::HistoryImportRequest&) {
+    return [&reported, started, released](const std::atomic<bool>&,
+                                          const integrations::history::ExportImportProgressCallback& progress) {
+      started.wait();
+      for (int i = 1; i <= 300; ++i) {
+        progress({0.3 + 0.7 * i / 300.0, QString(), i, 300, QStringLiteral("trainingSession")});
+      }
+      reported.set_value();
+      released.wait();
+      integrations::history::ExportImportReport report;
+      report.filesDone = report.filesTotal = 300;
+      report.kind(QStringLiteral("trainingSession")).imported = 200;
+      report.count(QStringLiteral("trainingSession"), 200);
+      report.count(QStringLiteral("sleepData"), 1095);
+      return report;
+    };
+  };
+  HistoricalImportController& controller = controllerOf(0);
+  int placements = -1;
+  QString filesText, shownStatus;
+  bool statusFits = false;
+  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog& kit) {
+    services->pickExportZip = [](QWidget*) { return QStringLiteral("/exports/garmin.zip"); };
+    dialog.findChild<ui::VadavuvOutlinedButton*>(QStringLiteral("historicalImportSelect"))->click();
+    dialog.findChild<ui::VadavuvButton*>(QStringLiteral("historicalImportStart"))->click();
+    QApplication::processEvents();  // the start's own placement
+    QueuedCallCounter counter;
+    kit.installEventFilter(&counter);
+    go.set_value();
+    reported.get_future().wait();
+    // The 300 reports are delivered now, and the placement they queue after them.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    placements = counter.calls;
+    kit.removeEventFilter(&counter);
+    filesText = dialog.findChild<QLabel*>(QStringLiteral("historicalImportFiles"))->text();
+    release.set_value();
+    EXPECT_TRUE(waitUntil([&] { return !controller.state.isImporting(); }, 20000));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    // The summary is the progress's label; all of it within the panel, wrapped when narrow.
+    for (QLabel* label : dialog.findChild<QWidget*>(QStringLiteral("historicalImportProgress"))->findChildren<QLabel*>()) {
+      if (label->text() != controller.state.importStatusText()) continue;
+      shownStatus = label->text();
+      const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, shownStatus);
+      statusFits = needed.width() <= label->width() && needed.height() <= label->height() &&
+                   label->mapTo(&dialog, QPoint(label->width(), 0)).x() <= dialog.width();
+    }
+  }));
+  EXPECT_EQ(placements, 1);
+  EXPECT_EQ(filesText, QStringLiteral("300 / 300 · trainingSession"));
+  EXPECT_EQ(shownStatus, QStringLiteral("Imported 200 training sessions, Imported 1095 sleep records"));
+  EXPECT_TRUE(statusFits);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportImportShellTest, ::testing::Values(1600, 500));

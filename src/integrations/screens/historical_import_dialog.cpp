@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "integrations/screens/historical_import_controller.h"
@@ -252,9 +253,18 @@ void HistoricalImportForm::refresh() {
   cancelButton_->setVisible(importing);
   startButton_->setVisible(!importing && p == 0.0);
   startButton_->setEnabledInput(controller_.isFormValid());
-  if (auto* dialog = qobject_cast<ui::VadavuvDialog*>(window())) {
-    // The panel follows the form's height as parts show and hide.
-    QMetaObject::invokeMethod(dialog, [dialog] { dialog->fitToContent(); }, Qt::QueuedConnection);
+  auto* dialog = qobject_cast<ui::VadavuvDialog*>(window());
+  if (dialog && !fitQueued_) {
+    // The panel follows the form's height as parts show and hide: placed once per turn of the
+    // event loop, however many progress reports came in it.
+    fitQueued_ = true;
+    QPointer<HistoricalImportForm> self(this);
+    QMetaObject::invokeMethod(
+        dialog, [self, dialog] {
+          if (self) self->fitQueued_ = false;
+          dialog->fitToContent();
+        },
+        Qt::QueuedConnection);
   }
 }
 

@@ -56,6 +56,7 @@ class HistoricalImportForm : public QWidget {
   ui::VadavuvOutlinedButton* cancelButton_;
   ui::VadavuvButton* startButton_;
   std::vector<ui::components::Subscription> subscriptions_;
+  bool fitQueued_ = false;
 };
 
 // Opens the provider's import dialog over `context` (modal; a tap outside closes it) and returns

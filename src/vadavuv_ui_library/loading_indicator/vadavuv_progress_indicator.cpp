@@ -18,7 +18,9 @@ VadavuvProgressIndicator::VadavuvProgressIndicator(const QString& label, double 
   column->setSpacing(0);
   column->addSpacing(16);
   label_ = new QLabel(label, this);
-  column->addWidget(label_, 0, Qt::AlignLeft);
+  // A long status (an import's summary) wraps in a narrow window rather than being cut off.
+  label_->setWordWrap(true);
+  column->addWidget(label_);
   column->addSpacing(8);
   bar_ = new QProgressBar(this);
   bar_->setTextVisible(false);

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QtConcurrent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -111,8 +112,8 @@ void TrainingSessionCard::paintEvent(QPaintEvent*) {
 }
 
 TrainingCardWithFuture::TrainingCardWithFuture(RangeLoader load, std::function<void(const QString&)> open,
-                                               QWidget* parent)
-    : QWidget(parent), load_(std::move(load)), open_(std::move(open)) {
+                                               QWidget* parent, bool inBackground)
+    : QWidget(parent), load_(std::move(load)), inBackground_(inBackground), open_(std::move(open)) {
   setObjectName(QStringLiteral("trainingCardWithFuture"));
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -138,15 +139,45 @@ void TrainingCardWithFuture::reload() {
   }, Qt::QueuedConnection);
 }
 
-void TrainingCardWithFuture::load() {
-  const auto& theme = ui::currentTheme();
-  std::vector<TrainingSession> sessions;
+TrainingCardWithFuture::WeekRead TrainingCardWithFuture::readWeek(const RangeLoader& load) {
+  WeekRead read;
   try {
-    if (!load_) throw std::runtime_error("session storage is not available");
+    if (!load) throw std::runtime_error("session storage is not available");
     const QDateTime now = QDateTime::currentDateTime();
-    sessions = load_(now.addSecs(-604800), now.addSecs(86400));
+    read.sessions = load(now.addSecs(-604800), now.addSecs(86400));
   } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Recent training not loaded: ") + QString::fromUtf8(e.what()));
+    read.error = QString::fromUtf8(e.what());
+  } catch (...) {
+    read.error = QStringLiteral("unknown error");
+  }
+  return read;
+}
+
+void TrainingCardWithFuture::load() {
+  if (!inBackground_) {
+    showRead(readWeek(load_));
+    return;
+  }
+  // An import changes the sessions table with every save: the card reads the week once at a
+  // time, off the UI thread, and once more after a read that changes overtook.
+  if (reading_) {
+    readAgain_ = true;
+    return;
+  }
+  reading_ = true;
+  readAgain_ = false;
+  QtConcurrent::run([load = load_] { return readWeek(load); }).then(this, [this](const WeekRead& read) {
+    reading_ = false;
+    showRead(read);
+    if (readAgain_) load();
+  });
+}
+
+void TrainingCardWithFuture::showRead(const WeekRead& read) {
+  const auto& theme = ui::currentTheme();
+  const std::vector<TrainingSession>& sessions = read.sessions;
+  if (read.error) {
+    getLogger().warning(QStringLiteral("Recent training not loaded: ") + *read.error);
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setAlignment(Qt::AlignCenter);

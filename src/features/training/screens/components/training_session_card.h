@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QStackedLayout;
@@ -46,8 +47,10 @@ class TrainingCardWithFuture : public QWidget {
   // Sessions starting from `start` to `end` plus one day; may throw.
   using RangeLoader = std::function<std::vector<TrainingSession>(const QDateTime& start, const QDateTime& end)>;
 
+  // `inBackground`: the loader runs on a worker thread (it must not touch widgets or the service
+  // registry), one read at a time; changes that come meanwhile are read once after it.
   TrainingCardWithFuture(RangeLoader load, std::function<void(const QString& sessionId)> open,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, bool inBackground = false);
   State state() const { return state_; }
   QWidget* content() const { return content_; }
   // Reads the week's sessions again (after an import or a delete); several calls in one turn of
@@ -55,10 +58,19 @@ class TrainingCardWithFuture : public QWidget {
   void reload();
 
  private:
+  struct WeekRead {
+    std::vector<TrainingSession> sessions;
+    std::optional<QString> error;
+  };
+  static WeekRead readWeek(const RangeLoader& load);
   void load();
+  void showRead(const WeekRead& read);
   void present(State state, QWidget* content);
 
   RangeLoader load_;
+  bool inBackground_ = false;
+  bool reading_ = false;
+  bool readAgain_ = false;
   std::function<void(const QString&)> open_;
   State state_ = State::loading;
   QStackedLayout* stack_;

@@ -12,17 +12,17 @@
 namespace vadavuv::training {
 
 QWidget* buildRecentTrainingCard(QWidget* parent) {
-  auto load = [](const QDateTime& start, const QDateTime& end) {
-    auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
+  // The stores are looked up here, on the UI thread: the card reads the week on a worker thread.
+  auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
+  const TrainingServices services = trainingServicesFrom(ServiceRegistry::instance());
+  auto load = [database, services](const QDateTime& start, const QDateTime& end) {
     if (!database) throw std::runtime_error("The training database is not available");
-    return getTrainingSessionsForRange(*database, trainingServicesFrom(ServiceRegistry::instance()))(start, end,
-                                                                                                     std::nullopt);
+    return getTrainingSessionsForRange(*database, services)(start, end, std::nullopt);
   };
-  auto* card = new TrainingCardWithFuture(load, [](const QString& id) { openTrainingSessionDetailsById(id); }, parent);
+  auto* card = new TrainingCardWithFuture(load, [](const QString& id) { openTrainingSessionDetailsById(id); }, parent,
+                                          true);
   // A session imported while Home is open shows up without leaving the page.
-  if (auto database = ServiceRegistry::instance().tryFind<db::VadavuvDatabase>()) {
-    database->watch({QStringLiteral("training_sessions")}, card, [card] { card->reload(); });
-  }
+  if (database) database->watch({QStringLiteral("training_sessions")}, card, [card] { card->reload(); });
   return card;
 }
 

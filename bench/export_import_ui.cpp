@@ -1,0 +1,387 @@
+// Starts the application's root offscreen against a temporary app folder, opens the pages that
+// watch the stores through the shell's navigator (Home with a dashboard of charts and the recent
+// training and sleep cards, the sessions, sleep and metrics explorers), then imports a generated
+// Garmin and then Polar export through the provider's import dialog (its "Start Import", the
+// dialog left open with its progress until the import ends). While each runs a
+// 5 ms timer on the UI thread measures the gaps between its runs: the longest, the 99th
+// percentile, the count over 50 ms and what the import reported at the longest; the slowest
+// events the UI thread delivered meanwhile are listed with their receivers.
+//
+// The exports end this week, as a user's own do, so Home's recent cards show what comes in.
+// `--activities N` (300) and `--years Y` (10) scale the exports (3,000 over 10 years is the size
+// the import is made for); `--only-garmin` and `--only-polar` run one of the two; `--show PAGE`
+// (home, sessions, sleep, metrics; sessions by default) is the page in view during the imports;
+// `--write-exports DIR` only writes the two exports into DIR (to import them in the app by hand).
+#include "export_generator.h"
+#include "startup_bench.h"
+
+#include "features/dashboard/data/native_dashboard_repository.h"
+#include "integrations/screens/historical_import_controller.h"
+#include "integrations/screens/historical_import_dialog.h"
+#include "integrations/screens/integration_info_controller.h"
+#include "navigation/lazy_indexed_stack.h"
+#include "navigation/main_navigation.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/page_table.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMetaEnum>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+using namespace vadavuv;
+using bench::ms;
+
+namespace {
+
+struct SlowEvent {
+  double ms = 0;
+  QString what;
+  QString doing;
+};
+
+// Times every event the UI thread delivers from its loop (not the ones nested in a delivery, but
+// those of a modal dialog's loop too).
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    int& depth = depths_[QThread::currentThread()->loopLevel()];
+    if (!recording || depth > 0) {
+      ++depth;
+      const bool handled = QApplication::notify(receiver, event);
+      --depth;
+      return handled;
+    }
+    // The delivery may delete the receiver (and the event).
+    const char* className = receiver->metaObject()->className();
+    const int type = int(event->type());
+    QString name = receiver->objectName();
+    ++depth;
+    QElapsedTimer t;
+    t.start();
+    const bool handled = QApplication::notify(receiver, event);
+    --depth;
+    const double took = ms(t);
+    auto& [count, total] = sinceTick[{className, type}];
+    ++count;
+    total += took;
+    if (took >= 20) {
+      QString what = describe({className, type});
+      if (!name.isEmpty()) what += QStringLiteral(" (") + name + QLatin1Char(')');
+      slow.push_back({took, what, doing});
+    }
+    return handled;
+  }
+
+  bool recording = false;
+  QString doing;
+  std::vector<SlowEvent> slow;
+  // The events delivered since the stall meter's last run: count and time by receiver class and
+  // event type.
+  using Kinds = std::map<std::pair<const char*, int>, std::pair<int, double>>;
+  Kinds sinceTick;
+
+  static QString describe(const std::pair<const char*, int>& kind) {
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(kind.second);
+    return QString::fromLatin1(kind.first) + QLatin1Char(' ') +
+           (type ? QString::fromLatin1(type) : QString::number(kind.second));
+  }
+
+ private:
+  std::map<int, int> depths_;
+};
+
+// The gaps between runs of a 5 ms timer, with what the import reported at each.
+class StallMeter {
+ public:
+  explicit StallMeter(TimedApplication& app) : app_(app) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const double now = ms(clock_);
+      const double gap = now - last_;
+      last_ = now;
+      gaps_.push_back(gap);
+      if (gap > longest_) {
+        longest_ = gap;
+        longestAt_ = app_.doing;
+        longestEvents_ = app_.sinceTick;
+      }
+      app_.sinceTick.clear();
+    });
+  }
+  void start() {
+    gaps_.clear();
+    longest_ = 0;
+    longestAt_.clear();
+    app_.slow.clear();
+    app_.sinceTick.clear();
+    longestEvents_.clear();
+    app_.recording = true;
+    clock_.start();
+    last_ = 0;
+    timer_.start();
+  }
+  void stop() {
+    timer_.stop();
+    app_.recording = false;
+  }
+  void print(const char* label) const {
+    std::vector<double> sorted = gaps_;
+    std::sort(sorted.begin(), sorted.end());
+    const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    const auto over50 = std::count_if(sorted.begin(), sorted.end(), [](double g) { return g > 50; });
+    std::printf("  %s: UI-thread gaps between 5 ms timer runs over %.1f s (%zu runs): longest %.1f ms, p99 %.1f ms, "
+                "%ld over 50 ms\n",
+                label, ms(clock_) / 1000.0, gaps_.size(), longest_, p99, static_cast<long>(over50));
+    if (!longestAt_.isEmpty()) std::printf("    at the longest the import reported: %s\n", longestAt_.toUtf8().constData());
+    std::vector<std::pair<double, QString>> within;
+    for (const auto& [kind, v] : longestEvents_) {
+      within.emplace_back(v.second, QStringLiteral("%1 x %2").arg(v.first).arg(TimedApplication::describe(kind)));
+    }
+    std::sort(within.rbegin(), within.rend());
+    std::printf("    delivered within the longest gap:\n");
+    for (std::size_t i = 0; i < within.size() && i < 6; ++i) {
+      std::printf("      %6.1f ms  %s\n", within[i].first, within[i].second.toUtf8().constData());
+    }
+    std::vector<SlowEvent> slow = app_.slow;
+    std::sort(slow.begin(), slow.end(), [](const SlowEvent& a, const SlowEvent& b) { return a.ms > b.ms; });
+    std::map<QString, std::pair<int, double>> byWhat;
+    for (const auto& e : slow) {
+      auto& [count, total] = byWhat[e.what];
+      ++count;
+      total += e.ms;
+    }
+    std::printf("    events of 20 ms or more: %zu\n", slow.size());
+    for (std::size_t i = 0; i < slow.size() && i < 5; ++i) {
+      std::printf("      %6.1f ms  %s  (import: %s)\n", slow[i].ms, slow[i].what.toUtf8().constData(),
+                  slow[i].doing.toUtf8().constData());
+    }
+    for (const auto& [what, v] : byWhat) {
+      std::printf("      %4d x %s, %.0f ms in all\n", v.first, what.toUtf8().constData(), v.second);
+    }
+  }
+
+ private:
+  TimedApplication& app_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  double last_ = 0;
+  double longest_ = 0;
+  QString longestAt_;
+  TimedApplication::Kinds longestEvents_;
+  std::vector<double> gaps_;
+};
+
+void runEventsFor(int msToRun) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < msToRun) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Home's dashboard: charts of the imported figures over the export's years, and the cards that
+// follow the stores.
+void storeDashboard(int firstYear, int years) {
+  const char* metrics[] = {"training.distance", "training.duration", "training.hr_average", "training.calories"};
+  const ui::VadavuvTimeRange range{QDateTime(QDate(firstYear, 1, 1), QTime(0, 0)), QDateTime(QDate(firstYear + years, 1, 1), QTime(0, 0)),
+                                   ui::VadavuvTimeRangeQuickSelection::custom};
+  dashboard::Dashboard board;
+  board.name = QStringLiteral("default");
+  board.id = QStringLiteral("6f1c2d3e-4b5a-4c6d-8e7f-901234567890");
+  for (int i = 0; i < 4; ++i) {
+    ui::ChartSeries series;
+    series.key = QStringLiteral("series%1").arg(i);
+    series.graphType = i % 2 ? ui::GraphType::line : ui::GraphType::bar;
+    ui::ChartPresentation presentation;
+    presentation.xAxisType = ui::XAxisType::month;
+    presentation.series = {series};
+    ui::AnalyticsQueryData query;
+    query.timeRange = range;
+    query.metrics = {ui::QueryMetric{series.key, QString::fromLatin1(metrics[i]), QStringLiteral("m%1").arg(i),
+                                     ui::CalculationType::sum, {}, std::nullopt}};
+    ui::VadavuvWidgetSpecV2 spec;
+    spec.id = QStringLiteral("bench-chart-%1").arg(i);
+    spec.title = QStringLiteral("Chart %1").arg(i + 1);
+    spec.presentation = presentation;
+    spec.data = query;
+    spec.timeRange = range;
+    spec.layout = {.x = (i % 2) * 6, .y = (i / 2) * 3, .width = 6, .height = 3};
+    board.widgets.push_back(spec);
+  }
+  const ui::WidgetView cards[] = {ui::WidgetView::recentTraining, ui::WidgetView::recentSleep};
+  for (int i = 0; i < 2; ++i) {
+    ui::VadavuvWidgetSpecV2 spec;
+    spec.id = QStringLiteral("bench-card-%1").arg(i);
+    spec.title = i ? QStringLiteral("Recent Sleep") : QStringLiteral("Recent Training");
+    spec.presentation = ui::WidgetPresentation::defaultFor(cards[i]);
+    spec.data = ui::EntitySelectionData{};
+    spec.layout = {.x = i * 6, .y = 6, .width = 6, .height = 3};
+    board.widgets.push_back(spec);
+  }
+  dashboard::NativeDashboardRepository(settings::getVadavuvSettingsDirectory()).saveSingleDashboard(board);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TimedApplication application(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  int activities = 300, years = 10;
+  bool garminRun = true, polarRun = true;
+  QString show = QStringLiteral("sessions"), writeTo;
+  for (int i = 1; i < argc; ++i) {
+    if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--show")) show = QString::fromLatin1(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--write-exports")) writeTo = QString::fromLocal8Bit(argv[i + 1]);
+    if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
+    if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
+  }
+  // The last activity two days ago, the daily records until the end of this year.
+  const int spacing = std::max(1, years * 365 / std::max(1, activities));  // as the generator spaces them
+  const std::int64_t firstActivityMs = QDateTime(QDate::currentDate().addDays(-2), QTime(8, 0), Qt::UTC).toMSecsSinceEpoch() -
+                                       std::int64_t(activities - 1) * spacing * 86'400'000LL;
+  const int firstYear = QDate::currentDate().year() - years + 1;
+  if (!writeTo.isEmpty()) {
+    QDir().mkpath(writeTo);
+    const bench::GeneratedExports exports = bench::generateExports(writeTo, activities, years, firstYear, firstActivityMs);
+    std::printf("Garmin export: %s\nPolar export: %s\n", exports.garminFolder.toUtf8().constData(),
+                exports.polarZip.toUtf8().constData());
+    return 0;
+  }
+  bench::StartupBench startup;
+  auto& registry = startup.registry();
+  QTemporaryDir work;
+  QElapsedTimer t;
+  t.start();
+  const bench::GeneratedExports exports = bench::generateExports(work.path(), activities, years, firstYear, firstActivityMs);
+  std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
+              exports.sampleCount, years, t.elapsed() / 1000.0);
+  storeDashboard(firstYear, years);
+
+  QMainWindow window;
+  app::VadavuvApp* root = startup.startRoot(window);
+  bool initialized = false;
+  QObject::connect(root, &app::VadavuvApp::initialized, [&] { initialized = true; });
+  while (!initialized && startup.total.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  auto* shell = root->findChild<navigation::BaseNavigation*>();
+  if (!shell) {
+    std::printf("the shell did not start\n");
+    return 1;
+  }
+  // Each page is opened as the sidebar does and left to load; the built pages stay alive.
+  const std::map<QString, int> pages{{QStringLiteral("home"), navigation::kHomePage},
+                                     {QStringLiteral("sessions"), navigation::kSessionsExplorerPage},
+                                     {QStringLiteral("sleep"), navigation::kSleepExplorerPage},
+                                     {QStringLiteral("metrics"), navigation::kMetricsExplorerPage}};
+  for (int page : {navigation::kHomePage, navigation::kSessionsExplorerPage, navigation::kSleepExplorerPage,
+                   navigation::kMetricsExplorerPage}) {
+    shell->controller().showPage(page);
+    runEventsFor(1500);
+  }
+  const auto shown = pages.find(show);
+  shell->controller().showPage(shown == pages.end() ? navigation::kSessionsExplorerPage : shown->second);
+  runEventsFor(1500);
+  QStringList built;
+  for (int page : {navigation::kHomePage, navigation::kSessionsExplorerPage, navigation::kSleepExplorerPage,
+                   navigation::kMetricsExplorerPage}) {
+    QWidget* w = shell->pageStack()->page(page);
+    built << (w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("(not built)"));
+  }
+  std::printf("pages open: %s; in view: %s\n", built.join(QStringLiteral(", ")).toUtf8().constData(),
+              show.toUtf8().constData());
+
+  StallMeter meter(application);
+  meter.start();
+  runEventsFor(2000);
+  meter.stop();
+  meter.print("idle, before the imports");
+
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  std::map<QString, int> changes;
+  if (database) {
+    QObject::connect(database->watcher(), &db::TableWatcher::tableChanged, [&](const QString& table) { ++changes[table]; });
+  }
+  auto importThrough = [&](integrations::HistoricalImportController& controller, const QString& path, const char* label) {
+    for (auto& option : controller.options()) option.on->set(true);
+    controller.importAllDates.set(true);
+    controller.selectedPath.set(path);
+    int progressSignals = 0;
+    const auto progressed = QObject::connect(
+        controller.job(), &integrations::history::ExportImportJob::progressed,
+        [&](const integrations::history::ExportImportProgress& p) {
+          ++progressSignals;
+          application.doing = QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText);
+        });
+    changes.clear();
+    application.doing = QStringLiteral("starting");
+    std::printf("%s export\n", label);
+    QElapsedTimer run;
+    double took = 0;
+    integrations::HistoricalImportForm* form = nullptr;
+    // The dialog runs its own modal loop: what follows happens inside it.
+    QTimer::singleShot(100, [&] {
+      for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* f = qobject_cast<integrations::HistoricalImportForm*>(w)) form = f;
+      }
+      if (!form) return;
+      run.start();
+      meter.start();
+      form->startImport();
+    });
+    const auto end = QObject::connect(&controller, &integrations::HistoricalImportController::importEnded, [&] {
+      took = run.elapsed() / 1000.0;
+      // What the import's last commits posted is still taken in, then the dialog is closed.
+      application.doing = QStringLiteral("after the import");
+      QTimer::singleShot(1000, [&] {
+        meter.stop();
+        if (form) form->close();
+      });
+    });
+    integrations::showHistoricalImportDialog(shell, controller);
+    QObject::disconnect(progressed);
+    QObject::disconnect(end);
+    if (!form) {
+      std::printf("  the import dialog did not open\n");
+      return;
+    }
+    std::printf("  import took %.1f s: %s\n", took,
+                controller.state.importStatusText().toUtf8().constData());
+    int total = 0;
+    QStringList tables;
+    for (const auto& [table, n] : changes) {
+      total += n;
+      tables << QStringLiteral("%1 %2").arg(table).arg(n);
+    }
+    std::printf("  %d progress signals, %d table-change signals (%s)\n", progressSignals, total,
+                tables.join(QStringLiteral(", ")).toUtf8().constData());
+    meter.print(label);
+  };
+  if (garminRun) {
+    auto garmin = registry.tryFind<integrations::GarminIntegrationInfoController>();
+    if (!garmin) {
+      std::printf("no Garmin import in the app\n");
+      return 1;
+    }
+    importThrough(garmin->import, exports.garminFolder, "Garmin");
+  }
+  if (polarRun) {
+    auto polar = registry.tryFind<integrations::PolarIntegrationInfoController>();
+    if (!polar) {
+      std::printf("no Polar import in the app\n");
+      return 1;
+    }
+    importThrough(polar->import, exports.polarZip, "Polar");
+  }
+  window.close();
+  return 0;
+}
