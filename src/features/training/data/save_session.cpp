@@ -343,16 +343,42 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
   };
 }
 
-std::size_t heldSampleTimes(const TrainingSession& session) {
-  std::size_t times = 0;
+void TrainingSessionGroup::add(TrainingSession session, const QString& file) {
+  // Each lap's times once: its longest series.
   for (const auto& sub : session.sessions) {
     for (const Lap& lap : sub.laps) {
-      times += std::max({lap.hrSamples.size(), lap.altitudeSamples.size(), lap.positionSamples.size(),
-                         lap.distanceSamples.size(), lap.speedSamples.size(), lap.timeSamples.size(),
-                         lap.cadenceSamples.size(), lap.powerSamples.size(), lap.paceSamples.size()});
+      sampleTimes += std::max({lap.hrSamples.size(), lap.altitudeSamples.size(), lap.positionSamples.size(),
+                               lap.distanceSamples.size(), lap.speedSamples.size(), lap.timeSamples.size(),
+                               lap.cadenceSamples.size(), lap.powerSamples.size(), lap.paceSamples.size()});
     }
   }
-  return times;
+  sessions.push_back(std::move(session));
+  files.push_back(file);
+}
+
+bool TrainingSessionGroup::full() const {
+  return sessions.size() >= kSessionGroupSessions || sampleTimes >= kSessionGroupSamples;
+}
+
+bool TrainingSessionGroup::empty() const { return sessions.empty(); }
+
+std::vector<std::pair<QString, std::exception_ptr>> TrainingSessionGroup::save(
+    const SaveTrainingSessionsFunction& saveSessions, SaveTrainingSessionOptions options) {
+  std::vector<std::exception_ptr> errors;
+  if (!sessions.empty()) {
+    try {
+      errors = saveSessions(sessions, options);
+    } catch (...) {
+      errors.assign(sessions.size(), std::current_exception());
+    }
+  }
+  errors.resize(sessions.size());
+  std::vector<std::pair<QString, std::exception_ptr>> out;
+  for (std::size_t i = 0; i < sessions.size(); ++i) out.emplace_back(files[i], errors[i]);
+  sessions.clear();
+  files.clear();
+  sampleTimes = 0;
+  return out;
 }
 
 SaveTrainingSessionsFunction saveTrainingSessions(db::Database& database, const TrainingServices& services) {

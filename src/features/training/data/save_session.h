@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vadavuv::db {
@@ -40,12 +41,25 @@ SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const Tr
 // The hooks run for each session as in a single save.
 SaveTrainingSessionsFunction saveTrainingSessions(db::Database& database, const TrainingServices& services);
 
-// An import gathers the sessions it saves in groups of at most this many sessions and samples,
-// which it holds in memory until the group is saved.
+// Sessions an import gathers for one saveTrainingSessions call, each with the file it came from.
+// Full at kSessionGroupSessions sessions or kSessionGroupSamples sample times: the parsed
+// samples of a group are held in memory until it is saved.
 inline constexpr std::size_t kSessionGroupSessions = 24;
 inline constexpr std::size_t kSessionGroupSamples = 200000;
-// The samples a session holds, counting each lap's times once (its longest series).
-std::size_t heldSampleTimes(const TrainingSession& session);
+struct TrainingSessionGroup {
+  std::vector<TrainingSession> sessions;
+  std::vector<QString> files;
+  std::size_t sampleTimes = 0;
+
+  void add(TrainingSession session, const QString& file);
+  bool full() const;
+  bool empty() const;
+  // Saves the group (a save that raises fails every session), clears it and returns each
+  // session's file and error, null when stored.
+  std::vector<std::pair<QString, std::exception_ptr>> save(const SaveTrainingSessionsFunction& saveSessions,
+                                                           SaveTrainingSessionOptions options);
+};
+
 // Gives the session, its sub-sessions and laps new ids and saves the copy.
 std::function<void(const TrainingSession&, const QString& newId)> saveTrainingSessionWithId(
     db::Database& database, const TrainingServices& services, SaveTrainingSessionOptions options = {});

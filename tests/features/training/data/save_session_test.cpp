@@ -122,7 +122,9 @@ class RecordingSaveHooks : public SessionSaveHooks {
  public:
   std::optional<EfficiencyFigures> computeEfficiency(const TrainingSession& s) override {
     calls << QStringLiteral("efficiency ") + s.id;
-    return EfficiencyFigures{.hrPaceFactor = 1.25};
+    EfficiencyFigures figures;
+    figures.hrPaceFactor = 1.25;
+    return figures;
   }
   void upsertPowerBestEfforts(db::Database&, const TrainingSession& s) override { calls << QStringLiteral("power ") + s.id; }
   void estimateCapacity(db::Database&, const TrainingSession& s) override { calls << QStringLiteral("capacity ") + s.id; }
