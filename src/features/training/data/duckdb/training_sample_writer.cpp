@@ -62,10 +62,10 @@ void replaceStoredRows(duck::DuckDBConnection& c, std::int32_t id, const Trainin
   c.execute(QStringLiteral("DROP TABLE %1").arg(staged));
 }
 
-// The session's rows replaced by its new ones, inside the caller's transaction.
-void writeRows(duck::DuckDBConnection& c, const QString& sessionId, const TrainingSampleColumns& columns) {
-  bool created = false;
-  const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId, created);
+// The session's rows replaced by its new ones, inside the caller's transaction; `id` its mapping
+// id, `created` when drawn in this transaction.
+void writeRows(duck::DuckDBConnection& c, const QString& sessionId, std::int32_t id, bool created,
+               const TrainingSampleColumns& columns) {
   // A first save draws a new id, under which nothing is stored: no look needed.
   const bool stored =
       !created && c.query(QStringLiteral("SELECT 1 FROM training_samples WHERE duckdb_session_id = $1 LIMIT 1"),
@@ -113,7 +113,11 @@ void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QStri
                                        const TrainingSampleColumns& columns) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
   try {
-    service.executeInTransaction([&](duck::DuckDBConnection& c) { writeRows(c, sessionId, columns); });
+    service.executeInTransaction([&](duck::DuckDBConnection& c) {
+      bool created = false;
+      const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId, created);
+      writeRows(c, sessionId, id, created, columns);
+    });
   } catch (const std::exception& e) {
     logFailure(e);
     throw;
@@ -144,7 +148,14 @@ PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, std::vector
   // for it, so the caller's thread is free until commit().
   outcome_ = std::async(std::launch::async, [&service, this, decision] {
     service.executeInTransaction([&](duck::DuckDBConnection& c) {
-      for (const SessionSampleColumns& s : sessions_) writeRows(c, s.sessionId, *s.columns);
+      QStringList ids;
+      for (const SessionSampleColumns& s : sessions_) ids << s.sessionId;
+      auto mapping = duck::getOrCreateDuckDbSessionIds(c, ids);
+      for (const SessionSampleColumns& s : sessions_) {
+        auto& [id, created] = mapping.at(s.sessionId);
+        writeRows(c, s.sessionId, id, created, *s.columns);
+        created = false;  // a second save of the same session in the group finds the first's rows
+      }
       const Decision states = decision.get();
       if (!states) throw NotCommitted();
       if (states->empty()) return;
