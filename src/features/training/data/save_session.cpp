@@ -314,11 +314,10 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
     return outcomes;
   } catch (...) {
     // Neither store kept the group (or the samples did and start-up reconciles them): every
-    // session written so far fails with it.
+    // session not refused already fails with it.
     for (std::size_t k = 0; k < prepared.size(); ++k) {
-      if (!written[k]) continue;
       written[k] = false;
-      outcomes[prepared[k].index] = std::current_exception();
+      if (!outcomes[prepared[k].index]) outcomes[prepared[k].index] = std::current_exception();
     }
   }
 
