@@ -233,6 +233,26 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     return parsed;
   };
 
+  // Sessions are saved in groups: one commit of each store per group, a failed session refused
+  // alone. A session file counts as done once it joined its group, which is saved before the run
+  // ends, also when cancelled.
+  training::TrainingSessionGroup sessionGroup;
+  auto saveSessionGroup = [&] {
+    const QString label = kindLabel(GarminHistoryFileType::trainingSession);
+    for (const auto& [name, error] : sessionGroup.save(services.saveSessions, {shouldOverride, false})) {
+      history::KindReport& kindReport = report.kind(label);
+      if (error) {
+        log.warning(QStringLiteral("Failed to process file: %1").arg(name), history::exceptionText(error));
+        kindReport.refused.push_back({name, history::exceptionText(error)});
+      } else {
+        checkpoints.saved();
+        report.count(QStringLiteral("trainingSession"));
+        ++kindReport.imported;
+        log.info(QStringLiteral("Saved training session: %1").arg(name));
+      }
+    }
+  };
+
   auto consumeOne = [&](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {
     const ListedGarminFile& listed = files[index];
     const QString label = kindLabel(listed.kind);
@@ -247,11 +267,8 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           if (parsed->skippedStored) {
             ++kindReport.alreadyStored;
           } else if (parsed->session) {
-            services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
-            checkpoints.saved();
-            report.count(QStringLiteral("trainingSession"));
-            ++kindReport.imported;
-            log.info(QStringLiteral("Saved training session: %1").arg(parsed->session->id));
+            sessionGroup.add(std::move(*parsed->session), name);
+            if (sessionGroup.full()) saveSessionGroup();
           } else {
             kindReport.refused.push_back({name, parsed->noResultReason});
           }
@@ -306,6 +323,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
   };
 
   history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel);
+  saveSessionGroup();
   if (options.cancelled()) {
     report.cancelled = true;
     return report;

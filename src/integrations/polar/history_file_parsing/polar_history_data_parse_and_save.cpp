@@ -367,7 +367,24 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   PolarSleepContext sleepContext{startDate, endDate, &heartRateByDay, &recoveryData, &recoverySamples,
                                  scores.empty() ? nullptr : &scores, &storedNights};
 
-  // Phase 3: daily activity and training sessions in listing order.
+  // Phase 3: daily activity and training sessions in listing order. Sessions are saved in groups
+  // (one commit of each store per group); a session file counts as done once it joined its
+  // group, which is saved before the run ends, also when cancelled.
+  training::TrainingSessionGroup sessionGroup;
+  auto saveSessionGroup = [&] {
+    const QString label = polarHistoryFileTypeName(PolarHistoryFileType::trainingSession);
+    for (const auto& [name, error] : sessionGroup.save(services.saveSessions, {shouldOverride, false})) {
+      history::KindReport& kindReport = report.kind(label);
+      if (error) {
+        log.warning(QStringLiteral("Failed to process file"), history::exceptionText(error));
+        kindReport.refused.push_back({name, history::exceptionText(error)});
+      } else {
+        checkpoints.saved();
+        report.count(QStringLiteral("trainingSession"));
+        ++kindReport.imported;
+      }
+    }
+  };
   history::parseInOrder<ParsedPolarFile>(
       otherFiles.size(), options.workers,
       [&](std::size_t i) {
@@ -460,20 +477,19 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               ++kindReport.imported;
             }
           } else if (parsed->session) {
-            services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
-            checkpoints.saved();
-            report.count(QStringLiteral("trainingSession"));
-            ++kindReport.imported;
+            sessionGroup.add(std::move(*parsed->session), name);
           }
         } catch (const std::exception& e) {
           log.warning(QStringLiteral("Failed to process file"), QString::fromUtf8(e.what()));
           kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
         }
         step(label);
+        if (sessionGroup.full()) saveSessionGroup();
       },
       options.cancel,
       // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
       [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2);
+  saveSessionGroup();
   if (options.cancelled()) report.cancelled = true;
   reportRecovery();
   // Kinds taken in only to complete the nights are not reported as counts.
