@@ -16,6 +16,7 @@
 #include "features/sleep/sync/sleep_rollback.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
+#include "integrations/history_archives/session_group_report.h"
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
 #include "integrations/garmin/history_file_parsing/garmin_fit_wellness_converters.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_json_parsers.h"
@@ -238,19 +239,8 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
   // ends, also when cancelled.
   training::TrainingSessionGroup sessionGroup;
   auto saveSessionGroup = [&] {
-    const QString label = kindLabel(GarminHistoryFileType::trainingSession);
-    for (const auto& [name, error] : sessionGroup.save(services.saveSessions, {shouldOverride, false})) {
-      history::KindReport& kindReport = report.kind(label);
-      if (error) {
-        log.warning(QStringLiteral("Failed to process file: %1").arg(name), history::exceptionText(error));
-        kindReport.refused.push_back({name, history::exceptionText(error)});
-      } else {
-        checkpoints.saved();
-        report.count(QStringLiteral("trainingSession"));
-        ++kindReport.imported;
-        log.info(QStringLiteral("Saved training session: %1").arg(name));
-      }
-    }
+    history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
+                                      kindLabel(GarminHistoryFileType::trainingSession), report, checkpoints);
   };
 
   auto consumeOne = [&](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {

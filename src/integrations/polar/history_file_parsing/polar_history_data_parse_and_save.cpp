@@ -18,6 +18,7 @@
 #include "features/sleep/sync/sleep_write_back.h"
 #include "features/training/model/session_model.h"
 #include "integrations/history_archives/export_json.h"
+#include "integrations/history_archives/session_group_report.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
@@ -372,18 +373,8 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   // group, which is saved before the run ends, also when cancelled.
   training::TrainingSessionGroup sessionGroup;
   auto saveSessionGroup = [&] {
-    const QString label = polarHistoryFileTypeName(PolarHistoryFileType::trainingSession);
-    for (const auto& [name, error] : sessionGroup.save(services.saveSessions, {shouldOverride, false})) {
-      history::KindReport& kindReport = report.kind(label);
-      if (error) {
-        log.warning(QStringLiteral("Failed to process file"), history::exceptionText(error));
-        kindReport.refused.push_back({name, history::exceptionText(error)});
-      } else {
-        checkpoints.saved();
-        report.count(QStringLiteral("trainingSession"));
-        ++kindReport.imported;
-      }
-    }
+    history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
+                                      polarHistoryFileTypeName(PolarHistoryFileType::trainingSession), report, checkpoints);
   };
   history::parseInOrder<ParsedPolarFile>(
       otherFiles.size(), options.workers,
