@@ -3,7 +3,7 @@
 // prints phase times, records/s, the importer's peak memory (resident above the start, and less
 // DuckDB's own memory) per export year, and whether the second import changed a row.
 //
-// The figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
+// The full-size figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
 // `--only-garmin` and `--only-polar` run one of the two.
 #include "export_generator.h"
@@ -17,6 +17,7 @@
 #include "features/training/data/save_session.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -170,6 +171,8 @@ void printReport(const char* name, const integrations::history::ExportImportRepo
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;

@@ -12,6 +12,7 @@
 // the import is made for); `--only-garmin` and `--only-polar` run one of the two; `--show PAGE`
 // (home, sessions, sleep, metrics; sessions by default) is the page in view during the imports;
 // `--write-exports DIR` only writes the two exports into DIR (to import them in the app by hand).
+#include "utils/process_time_zone.h"
 #include "export_generator.h"
 #include "startup_bench.h"
 
@@ -233,6 +234,8 @@ void storeDashboard(int firstYear, int years) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // As the application does at its start.
+  pinProcessTimeZone();
   TimedApplication application(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int activities = 300, years = 10;
