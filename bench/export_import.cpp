@@ -6,6 +6,9 @@
 // The figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
 // `--only-garmin` and `--only-polar` run one of the two.
+// Every save runs the analyses the app runs after it (effort series, efficiency, best efforts,
+// capacity, route matching, the app's own hooks); the timing includes the route matching left
+// queued. `--without-analyses` saves without them, for comparison.
 #include "export_generator.h"
 
 #include "data/duckdb/duckdb_connection.h"
@@ -17,6 +20,8 @@
 #include "features/training/data/save_session.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
+#include "utils/uuid.h"
+#include "vadavuv_app/routes/route_matching_save_hooks.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -146,13 +151,23 @@ struct Store {
   QTemporaryDir dir;
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> duckdb;
+  std::shared_ptr<app::RouteMatchingSaveHooks> hooks;
   training::TrainingServices services;
-  Store() {
+  explicit Store(bool withAnalyses) {
     database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
     duckdb = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
     duckdb->initialize();
     services.analytical = duckdb;
     services.athleteSettings = std::make_shared<BenchSettings>();
+    // As the app registers them (registerSaveAnalyses).
+    if (withAnalyses) {
+      hooks = std::make_shared<app::RouteMatchingSaveHooks>(services.athleteSettings, std::make_shared<Uuid>());
+      services.saveHooks = hooks;
+    }
+  }
+  // The route matching still queued is part of the import's time.
+  void finishAnalyses() {
+    if (hooks) hooks->waitForRouteMatching();
   }
 };
 
@@ -173,12 +188,13 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;
-  bool garminRun = true, polarRun = true;
+  bool garminRun = true, polarRun = true, withAnalyses = true;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
+    if (!std::strcmp(argv[i], "--without-analyses")) withAnalyses = false;
   }
   QTemporaryDir work;
   QElapsedTimer t;
@@ -187,6 +203,7 @@ int main(int argc, char** argv) {
   const QString& garmin = exports.garminFolder;
   const QString& polarZip = exports.polarZip;
   const long long sampleCount = exports.sampleCount;
+  std::printf("saves %s the app's analyses\n", withAnalyses ? "with" : "without");
   std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
               sampleCount, years, t.elapsed() / 1000.0);
 
@@ -239,6 +256,7 @@ int main(int argc, char** argv) {
           }
         },
         false, garmin, options);
+    store.finishAnalyses();
     const double total = phase.elapsed() / 1000.0;
     std::printf("  phases: discovery and unpacking %.2f s, files %.2f s, merge and save %.2f s\n", filesAt,
                 mergeAt - filesAt, total - mergeAt);
@@ -275,6 +293,7 @@ int main(int argc, char** argv) {
           }
         },
         options);
+    store.finishAnalyses();
     if (!lastKind.isEmpty()) std::printf("    %s until %.2f s\n", lastKind.toLatin1().constData(), phase.elapsed() / 1000.0);
     printReport(label, report, phase.elapsed() / 1000.0);
   };
@@ -295,7 +314,7 @@ int main(int argc, char** argv) {
   };
 
   if (garminRun) {
-    Store store;
+    Store store(withAnalyses);
     startKb = resetPeakKb();
     startAnonKb = statusKb("RssAnon:");
     watch.reset();
@@ -311,7 +330,7 @@ int main(int argc, char** argv) {
     store.database->close();
   }
   if (polarRun) {
-    Store store;
+    Store store(withAnalyses);
     startKb = resetPeakKb();
     startAnonKb = statusKb("RssAnon:");
     watch.reset();
