@@ -16,7 +16,7 @@
 #include "data/duckdb/duckdb_value.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/data/save_session.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
@@ -127,12 +127,6 @@ class PeakWatch {
   std::thread thread_;
 };
 
-class BenchSettings : public athlete::AbstractAthleteSettingsRepository {
- public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-};
-
 QString rowsDigest(db::Database& database) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   for (const char* sql : {"SELECT id, start_time, end_time FROM training_sessions ORDER BY id",
@@ -158,7 +152,15 @@ struct Store {
     duckdb = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
     duckdb->initialize();
     services.analytical = duckdb;
-    services.athleteSettings = std::make_shared<BenchSettings>();
+    // The app's settings file, as an athlete who has entered their thresholds has it.
+    auto settings = std::make_shared<athlete::FileAthleteSettingsRepository>(dir.path(), false);
+    athlete::AthleteSettingsChanges entered;
+    entered.ftp = 260;
+    entered.maxHeartRate = 188;
+    entered.lthr = std::int64_t{168};
+    entered.onboardingCompleted = true;
+    settings->saveAthleteSettings(athlete::AthleteSettings::defaultSettings().copyWith(entered));
+    services.athleteSettings = settings;
     // As the app registers them (registerSaveAnalyses).
     if (withAnalyses) {
       hooks = std::make_shared<app::RouteMatchingSaveHooks>(services.athleteSettings, std::make_shared<Uuid>());
