@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
     integrations::garmin::GarminHistoryImportServices services;
     services.database = store.database.get();
     services.analytical = store.duckdb.get();
-    services.saveSession = training::saveTrainingSession(*store.database, store.services);
+    services.saveSessions = training::saveTrainingSessions(*store.database, store.services);
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
     QElapsedTimer phase;
@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     integrations::polar::PolarHistoryImportServices services;
     services.database = store.database.get();
     services.analytical = store.duckdb.get();
-    services.saveSession = training::saveTrainingSession(*store.database, store.services);
+    services.saveSessions = training::saveTrainingSessions(*store.database, store.services);
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
     QElapsedTimer phase;

@@ -55,7 +55,7 @@ class GarminExportImportTest : public fixtures::TrainingStorageTest {
     options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
     QDir().mkpath(options.limits.scratchParent);
     services.database = db_.get();
-    services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+    services.saveSessions = training::saveTrainingSessions(*db_, TrainingStorageTest::services());
     services.updateHeartRateZones = [this](const athlete::UpdateHeartRateZonesParams& p) { heartRateZones.push_back(p); };
     services.updatePowerZones = [](const athlete::UpdatePowerZonesParams&) {};
   }

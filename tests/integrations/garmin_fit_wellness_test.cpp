@@ -138,7 +138,7 @@ TEST_F(GarminWellnessImportTest, FitSleepSamplesReachTheStoreOnTheirNightAndJson
   GarminHistoryImportServices services;
   services.database = db_.get();
   services.analytical = duck_.get();
-  services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+  services.saveSessions = training::saveTrainingSessions(*db_, TrainingStorageTest::services());
   history::ExportImportOptions options;
   options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
   QDir().mkpath(options.limits.scratchParent);
@@ -174,7 +174,7 @@ TEST_F(GarminWellnessImportTest, EachFitNightJoinsTheJsonNightItOverlapsWithItsP
   GarminHistoryImportServices services;
   services.database = db_.get();
   services.analytical = duck_.get();
-  services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+  services.saveSessions = training::saveTrainingSessions(*db_, TrainingStorageTest::services());
   history::ExportImportOptions options;
   options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
   QDir().mkpath(options.limits.scratchParent);

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+#include <numeric>
+
 #include "export_fixture.h"
 #include "features/training/data/save_session.h"
 #include "data/duckdb/hr/hr_samples.h"
@@ -14,6 +17,7 @@
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_training_data_parser.h"
+#include "support/failing_sample_store.h"
 #include "support/training_storage_fixture.h"
 
 namespace vadavuv::integrations::polar {
@@ -23,15 +27,16 @@ using history::ExportImportReport;
 
 const char* kSessionId = "0a1b2c3d-0000-4000-8000-00000000abcd";
 
-QByteArray sessionJson(const char* start = "2024-05-01T10:00:00", const char* stop = "2024-05-01T11:00:00") {
+QByteArray sessionJson(const char* start = "2024-05-01T10:00:00", const char* stop = "2024-05-01T11:00:00",
+                       const char* heartRates = "120, 130, 0, 150, 160") {
   return QStringLiteral(R"({"startTime": "%1", "stopTime": "%2", "durationMillis": 3600000, "distanceMeters": 10000,
     "calories": 650.7, "hrAvg": 141.9, "deviceId": "A1B2", "timezoneOffsetMinutes": 180,
     "loadInformation": {"cardioLoad": 80.5, "muscleLoad": -1, "perceivedLoad": 12},
     "exercises": [{"startTime": "%1", "stopTime": "%2", "distanceMeters": 10000, "sport": {"id": 27},
       "autoLaps": [{"durationMillis": 1800000, "distanceMeters": 5100}],
-      "samples": {"samples": [{"type": "HEART_RATE", "intervalMillis": 900000, "values": [120, 130, 0, 150, 160]},
+      "samples": {"samples": [{"type": "HEART_RATE", "intervalMillis": 900000, "values": [%3]},
                              {"type": "SPEED", "intervalMillis": 1800000, "values": [20.0, 30.0]}]}}]})")
-      .arg(QLatin1String(start), QLatin1String(stop))
+      .arg(QLatin1String(start), QLatin1String(stop), QLatin1String(heartRates))
       .toUtf8();
 }
 
@@ -275,7 +280,7 @@ class PolarExportImportTest : public fixtures::TrainingStorageTest {
     QDir().mkpath(options.limits.scratchParent);
     services.database = db_.get();
     services.analytical = duck_.get();
-    services.saveSession = training::saveTrainingSession(*db_, TrainingStorageTest::services());
+    services.saveSessions = training::saveTrainingSessions(*db_, TrainingStorageTest::services());
   }
   ExportImportReport run(const QString& path) {
     return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
@@ -315,6 +320,95 @@ TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASec
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->alreadyStored, 1);
   EXPECT_EQ(second.find(QStringLiteral("activity"))->alreadyStored, 1);
+}
+
+// Sessions on consecutive days from 2024-05-01, the one at `refused` with a heart rate the
+// analytical store refuses (once it is made to refuse 200 and above).
+struct PolarSessionFolder {
+  QString path;
+  std::vector<QString> ids, files;
+};
+PolarSessionFolder writeSessionFolder(const QString& path, int sessions, int refused) {
+  PolarSessionFolder out{path, {}, {}};
+  QDir().mkpath(path);
+  for (int i = 0; i < sessions; ++i) {
+    const QDateTime start(QDate(2024, 5, 1).addDays(i), QTime(10, 0));
+    const QString id = QStringLiteral("0a1b2c3d-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'));
+    const QString name = QStringLiteral("training-session-%1-%2.json").arg(start.date().toString(Qt::ISODate), id);
+    QFile file(path + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the session file");
+    const QByteArray from = start.toString(Qt::ISODate).toUtf8(), to = start.addSecs(3600).toString(Qt::ISODate).toUtf8();
+    file.write(sessionJson(from.constData(), to.constData(),
+                           i == refused ? "120, 200, 0, 150, 160" : "120, 130, 0, 150, 160"));
+    out.ids.push_back(id);
+    out.files.push_back(name);
+  }
+  return out;
+}
+
+TEST_F(PolarExportImportTest, ASessionWhoseSamplesFailIsRefusedAloneAndTheOtherSessionsOfTheExportAreStored) {
+  // More sessions than one save holds, the refused one among the first.
+  const int sessions = static_cast<int>(training::kSessionGroupSessions) + 6;
+  const PolarSessionFolder folder = writeSessionFolder(dir_.filePath(QStringLiteral("polar-sessions")), sessions, 3);
+  ::vadavuv::testing::rejectTrainingSamplesFromHr(*duck_, 200);
+  std::vector<int> done;
+  const auto runWithProgress = [&] {
+    done.clear();
+    return PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, folder.path, {PolarHistoryFileType::trainingSession}, std::nullopt, std::nullopt, false,
+        [&](const history::ExportImportProgress& p) {
+          if (p.kind == QLatin1String("trainingSession")) done.push_back(p.done);
+        },
+        options);
+  };
+  std::vector<int> everyFile(sessions);
+  std::iota(everyFile.begin(), everyFile.end(), 1);
+
+  const ExportImportReport first = runWithProgress();
+  EXPECT_EQ(first.counts.at(QStringLiteral("trainingSession")), sessions - 1);
+  const history::KindReport* kind = first.find(QStringLiteral("trainingSession"));
+  ASSERT_TRUE(kind);
+  EXPECT_EQ(kind->imported, sessions - 1);
+  ASSERT_EQ(kind->refused.size(), 1u);
+  EXPECT_EQ(kind->refused[0].file, folder.files[3]);
+  EXPECT_FALSE(kind->refused[0].reason.isEmpty());
+  EXPECT_EQ(first.filesDone, sessions);
+  EXPECT_EQ(done, everyFile);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), sessions - 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {folder.ids[3]}), 0);
+  const auto samples = duck_->getConnection()->query(QStringLiteral(
+      "SELECT COUNT(DISTINCT sqlite_session_id) FROM training_samples JOIN session_mapping USING (duckdb_session_id)"));
+  EXPECT_EQ(duck::toInt(samples.rows.at(0).at(0)), sessions - 1);
+
+  // Again: the stored ones are found, the refused one is refused again, no row changes.
+  const auto rows = [this] {
+    return testing::rowsOf(*db_, {"SELECT id, start_time, end_time FROM training_sessions ORDER BY id",
+                                  "SELECT id FROM training_session_laps ORDER BY id"});
+  };
+  const QStringList before = rows();
+  const ExportImportReport second = runWithProgress();
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->alreadyStored, sessions - 1);
+  EXPECT_EQ(second.find(QStringLiteral("trainingSession"))->refused.size(), 1u);
+  EXPECT_EQ(done, everyFile);
+}
+
+TEST_F(PolarExportImportTest, ACancelStoresTheSessionsReadBeforeItAndStartsNoOther) {
+  // Cancelled while the first session waits for the rest of its group.
+  const PolarSessionFolder folder = writeSessionFolder(dir_.filePath(QStringLiteral("polar-cancel")), 6, -1);
+  std::atomic<bool> cancel{false};
+  options.cancel = &cancel;
+  const ExportImportReport report = PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
+      services, folder.path, {PolarHistoryFileType::trainingSession}, std::nullopt, std::nullopt, false,
+      [&](const history::ExportImportProgress& p) {
+        if (p.kind == QLatin1String("trainingSession")) cancel = true;
+      },
+      options);
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_EQ(report.filesDone, 1);
+  EXPECT_EQ(report.counts.at(QStringLiteral("trainingSession")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {folder.ids[0]}), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
 }
 
 TEST_F(PolarExportImportTest, AnUnreadableHeartRateDayIsRefusedAloneAndTheFilesOtherDaysAreStored) {

@@ -104,7 +104,7 @@ Value iv(std::int64_t v) { return Value{v}; }
 Value rv(double v) { return Value{v}; }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts, FitProfileValueTest,
+    ProfileValues, FitProfileValueTest,
     ::testing::ValuesIn(std::vector<ValueCase>{
         // monitoring: date_time in ms, invalid, scales and the cycles sub-fields.
         {"monitoring timestamp", 55, {{253, kBtUint32, raw32(1000000000)}}, 253, iv(1631065600000)},

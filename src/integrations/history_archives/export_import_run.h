@@ -22,7 +22,7 @@ class DuckDBService;
 
 namespace vadavuv::integrations::history {
 
-// What a run tells the screen: the Part's fraction and text, and files (then dates) done / total
+// What a run tells the screen: the fraction and status text, and files (then dates) done / total
 // with the kind being worked on.
 struct ExportImportProgress {
   double fraction = 0.0;

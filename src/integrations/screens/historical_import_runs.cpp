@@ -27,7 +27,7 @@ HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry) {
         polar::PolarHistoryImportServices services;
         services.database = database.get();
         services.analytical = training.analytical.get();
-        services.saveSession = training::saveTrainingSession(*database, training);
+        services.saveSessions = training::saveTrainingSessions(*database, training);
         return polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
             services, request.path, request.polarKinds, request.startDate, request.endDate, request.shouldOverride,
             progress, options);
@@ -35,7 +35,7 @@ HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry) {
       garmin::GarminHistoryImportServices services;
       services.database = database.get();
       services.analytical = training.analytical.get();
-      services.saveSession = training::saveTrainingSession(*database, training);
+      services.saveSessions = training::saveTrainingSessions(*database, training);
       if (settings) {
         services.updateHeartRateZones = [settings](const athlete::UpdateHeartRateZonesParams& p) {
           settings->updateHeartRateZones(p);

@@ -54,6 +54,52 @@ int getOrCreateDuckDbSessionId(DuckDBConnection& c, const QString& sqliteSession
   throw DuckDBError("Failed to create session mapping");
 }
 
+std::unordered_map<QString, std::pair<int, bool>> getOrCreateDuckDbSessionIds(DuckDBConnection& c,
+                                                                              const QStringList& sqliteSessionIds) {
+  std::unordered_map<QString, std::pair<int, bool>> out;
+  QStringList ids;
+  for (const QString& id : sqliteSessionIds) {
+    if (!ids.contains(id)) ids << id;
+  }
+  if (ids.isEmpty()) return out;
+  auto placeholders = [](qsizetype n, const QString& pattern) {
+    QStringList p;
+    for (qsizetype i = 1; i <= n; ++i) p << pattern.arg(i);
+    return p.join(QStringLiteral(", "));
+  };
+  std::vector<DuckValue> params;
+  for (const QString& id : ids) params.push_back(DuckValue{id});
+  const DuckResult stored = c.query(QStringLiteral("SELECT sqlite_session_id, duckdb_session_id FROM session_mapping "
+                                                   "WHERE sqlite_session_id IN (%1)")
+                                        .arg(placeholders(ids.size(), QStringLiteral("$%1"))),
+                                    params);
+  for (const DuckRow& row : stored.rows) {
+    const auto id = toInt(row.at(1));
+    if (id) out[toText(row.at(0)).value_or(QString())] = {static_cast<int>(*id), false};
+  }
+  QStringList missing;
+  std::vector<DuckValue> missingParams;
+  for (const QString& id : ids) {
+    if (out.count(id)) continue;
+    missing << id;
+    missingParams.push_back(DuckValue{id});
+  }
+  if (missing.isEmpty()) return out;
+  const DuckResult drawn = c.query(
+      QStringLiteral("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) SELECT nextval('session_id_seq'), "
+                     "v FROM (VALUES %1) t(v) RETURNING sqlite_session_id, duckdb_session_id")
+          .arg(placeholders(missing.size(), QStringLiteral("($%1)"))),
+      missingParams);
+  for (const DuckRow& row : drawn.rows) {
+    const auto id = toInt(row.at(1));
+    if (id) out[toText(row.at(0)).value_or(QString())] = {static_cast<int>(*id), true};
+  }
+  for (const QString& id : missing) {
+    if (!out.count(id)) throw DuckDBError("Failed to create session mapping");
+  }
+  return out;
+}
+
 int getOrCreateDuckDbSleepId(DuckDBConnection& c, const QString& sourceName, const QString& sqliteSleepId) {
   return getOrCreate(
       c, QStringLiteral("SELECT duckdb_sleep_id FROM sleep_mapping WHERE source = $1 AND sqlite_sleep_id = $2"),

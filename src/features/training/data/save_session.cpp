@@ -16,7 +16,10 @@
 #include "vadavuv_logger/log_manager.h"
 
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <span>
 
 namespace vadavuv::training {
 
@@ -155,105 +158,231 @@ void matchRoutes(SessionSaveHooks& h, db::Database& database, const std::shared_
   }
 }
 
-}  // namespace
+// A group whose analytical write failed is undone in both stores and saved again one session
+// at a time, so that the session that failed is refused alone.
+struct SaveGroupOneByOne {};
 
-SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const TrainingServices& services) {
-  return [&database, services](const TrainingSession& input, SaveTrainingSessionOptions options) {
-    Logger& log = getLogger();
-    SessionSaveHooks& h = hooks(services);
-    TrainingSession session = toStoredInstants(input);
+struct PreparedSave {
+  std::size_t index;
+  TrainingSession session;
+  training::TrainingSampleColumns columns;
+};
 
-    // 2: the effort series, stored with the samples.
-    session = h.calculateEffort(session);
+// 1 and 3-7 for one session, inside its own savepoint.
+void writeSessionRows(SessionSaveHooks& h, db::Database& database, const TrainingServices& services,
+                      TrainingSession& session, bool shouldOverride) {
+  Logger& log = getLogger();
+  // 1: derived figures for the session row.
+  if (auto figures = h.computeEfficiency(session)) {
+    session.hrPaceFactor = figures->hrPaceFactor;
+    session.hrPowerFactor = figures->hrPowerFactor;
+    session.decoupling = figures->decoupling;
+    session.runningEconomy = figures->runningEconomy;
+  }
 
-    // 8: the analytical service is the caller's; start-up opens it. Settled before anything is
-    // written, so a save that must fail fails with nothing changed.
-    const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
-    const bool writeSamples = service && service->isInitialized();
-    // A session with samples is stored with them or not at all: rows alone would show as a
-    // session without graphs or map.
-    if (!writeSamples && (options.requireDuckDbSamples || session.hasAnySamples())) {
-      const QString reason = services.analyticalUnavailableReason.isEmpty()
-                                 ? QStringLiteral("the analytical database is not open")
-                                 : services.analyticalUnavailableReason;
-      log.error(QStringLiteral("❌ The samples of session %1 cannot be stored").arg(session.id), reason);
-      throw duck::DuckDBStateError(
-          QStringLiteral("its samples cannot be stored: %1").arg(reason).toStdString());
+  // 3-5: devices, rows and session devices.
+  writeRelationalRows(database, session, shouldOverride);
+
+  // 6-7: analyses that tolerate failure; each in its own savepoint, so a failed one
+  // leaves none of its writes behind.
+  try {
+    database.transaction([&] { h.upsertPowerBestEfforts(database, session); });
+  } catch (const std::exception& e) {
+    log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, errorText(e));
+  }
+  if (services.athleteSettings) {
+    try {
+      database.transaction([&] { h.estimateCapacity(database, session); });
+    } catch (const std::exception& e) {
+      log.error(QStringLiteral("Capacity estimation failed for ") + session.id, errorText(e));
     }
+  }
+}
 
-    // The sample columns are built before the relational transaction, which then stays open
-    // only for the writes.
-    training::TrainingSampleColumns columns;
-    if (writeSamples) {
-      try {
-        columns = training::buildTrainingSampleColumns(session);
-      } catch (const std::exception& e) {
-        log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
-        throw;
+std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const TrainingServices& services,
+                                                 std::span<const TrainingSession> inputs,
+                                                 SaveTrainingSessionOptions options) {
+  Logger& log = getLogger();
+  SessionSaveHooks& h = hooks(services);
+  std::vector<std::exception_ptr> outcomes(inputs.size());
+  const bool single = inputs.size() == 1;
+
+  // 8: the analytical service is the caller's; start-up opens it. Settled before anything is
+  // written, so a save that must fail fails with nothing changed.
+  const std::shared_ptr<duck::DuckDBService>& service = services.analytical;
+  const bool writeSamples = service && service->isInitialized();
+
+  std::vector<PreparedSave> prepared;
+  prepared.reserve(inputs.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    try {
+      // 2: the effort series, stored with the samples.
+      TrainingSession session = h.calculateEffort(toStoredInstants(inputs[i]));
+      // A session with samples is stored with them or not at all: rows alone would show as a
+      // session without graphs or map.
+      if (!writeSamples && (options.requireDuckDbSamples || session.hasAnySamples())) {
+        const QString reason = services.analyticalUnavailableReason.isEmpty()
+                                   ? QStringLiteral("the analytical database is not open")
+                                   : services.analyticalUnavailableReason;
+        log.error(QStringLiteral("❌ The samples of session %1 cannot be stored").arg(session.id), reason);
+        throw duck::DuckDBStateError(
+            QStringLiteral("its samples cannot be stored: %1").arg(reason).toStdString());
       }
+      // The sample columns are built before the relational transaction, which then stays open
+      // only for the writes.
+      training::TrainingSampleColumns columns;
+      if (writeSamples) {
+        try {
+          columns = training::buildTrainingSampleColumns(session);
+        } catch (const std::exception& e) {
+          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
+          throw;
+        }
+      }
+      prepared.push_back({i, std::move(session), std::move(columns)});
+    } catch (...) {
+      outcomes[i] = std::current_exception();
     }
+  }
+  if (prepared.empty()) return outcomes;
 
-    // 1 and 3-7 and 9 as one outcome: the relational transaction commits only after the samples
-    // have committed, so a failed sample write leaves the stored version as it was.
+  // 1 and 3-7 and 9 as one outcome per session: the relational transaction commits only after
+  // the samples have committed, so a failed sample write leaves the stored versions as they were.
+  std::vector<bool> written(prepared.size(), false);
+  try {
     database.transaction([&] {
       // 9 starts first: the samples are written on the analytical worker while this thread does
       // the rest, and commit last, right before the relational commit. Nothing here may use the
       // analytical database until then.
       std::optional<training::PendingSampleWrite> samples;
       if (writeSamples) {
+        std::vector<training::SessionSampleColumns> group;
+        group.reserve(prepared.size());
+        for (const PreparedSave& p : prepared) group.push_back({p.session.id, &p.columns});
         try {
-          samples.emplace(*service, session.id, columns);
+          samples.emplace(*service, std::move(group));
         } catch (const std::exception& e) {
-          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
+          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + prepared.front().session.id,
+                    errorText(e));
+          if (!single) throw SaveGroupOneByOne{};
           throw;
         }
       }
 
-      // 1: derived figures for the session row.
-      if (auto figures = h.computeEfficiency(session)) {
-        session.hrPaceFactor = figures->hrPaceFactor;
-        session.hrPowerFactor = figures->hrPowerFactor;
-        session.decoupling = figures->decoupling;
-        session.runningEconomy = figures->runningEconomy;
-      }
-
-      // 3-5: devices, rows and session devices.
-      writeRelationalRows(database, session, options.shouldOverride);
-
-      // 6-7: analyses that tolerate failure; each in its own savepoint, so a failed one
-      // leaves none of its writes behind.
-      try {
-        database.transaction([&] { h.upsertPowerBestEfforts(database, session); });
-      } catch (const std::exception& e) {
-        log.error(QStringLiteral("Failed to upsert power best efforts for session ") + session.id, errorText(e));
-      }
-      if (services.athleteSettings) {
+      // Each session in a savepoint of its own: one whose rows clash is refused alone.
+      bool anyRefused = false;
+      for (std::size_t k = 0; k < prepared.size(); ++k) {
         try {
-          database.transaction([&] { h.estimateCapacity(database, session); });
-        } catch (const std::exception& e) {
-          log.error(QStringLiteral("Capacity estimation failed for ") + session.id, errorText(e));
+          database.transaction(
+              [&] { writeSessionRows(h, database, services, prepared[k].session, options.shouldOverride); });
+          written[k] = true;
+        } catch (...) {
+          outcomes[prepared[k].index] = std::current_exception();
+          anyRefused = true;
         }
+      }
+      if (!samples) return;
+      // The samples of a refused session are in the analytical transaction, which cannot drop
+      // one session's writes: the others are saved again without it.
+      if (anyRefused) {
+        if (!single) throw SaveGroupOneByOne{};
+        return;  // the samples roll back with their only session
       }
 
       // 9: the samples commit, so the relational commit follows right after. They record what
       // the rows are about to become, so that start-up can tell a save cut off in between.
-      if (samples) {
-        try {
-          samples->commit(relationalSaveState(database, session.id));
-        } catch (const std::exception& e) {
-          log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + session.id, errorText(e));
-          throw;
+      std::map<QString, QString> states;
+      for (const PreparedSave& p : prepared) states[p.session.id] = relationalSaveState(database, p.session.id);
+      try {
+        samples->commit(std::vector<std::pair<QString, QString>>(states.begin(), states.end()));
+      } catch (const std::exception& e) {
+        if (!single) {
+          log.error(QStringLiteral("Failed to save the samples of %1 sessions to DuckDB; saving them one by one")
+                        .arg(prepared.size()),
+                    errorText(e));
+          throw SaveGroupOneByOne{};
         }
-        h.samplesCommitted(session);
+        log.error(QStringLiteral("Failed to save samples to DuckDB for session ") + prepared.front().session.id,
+                  errorText(e));
+        throw;
       }
+      for (const PreparedSave& p : prepared) h.samplesCommitted(p.session);
     });
-
-    // Route matching reads the stored session; its failures are only logged.
-    if (!service) {
-      matchRoutes(h, database, nullptr, session);
-    } else if (writeSamples) {
-      matchRoutes(h, database, service, session);
+  } catch (const SaveGroupOneByOne&) {
+    for (const PreparedSave& p : prepared)
+      outcomes[p.index] = saveSessionGroup(database, services, inputs.subspan(p.index, 1), options).front();
+    return outcomes;
+  } catch (...) {
+    // Neither store kept the group (or the samples did and start-up reconciles them): every
+    // session not refused already fails with it.
+    for (std::size_t k = 0; k < prepared.size(); ++k) {
+      written[k] = false;
+      if (!outcomes[prepared[k].index]) outcomes[prepared[k].index] = std::current_exception();
     }
+  }
+
+  // Route matching reads the stored session; its failures are only logged.
+  for (std::size_t k = 0; k < prepared.size(); ++k) {
+    if (!written[k]) continue;
+    if (!service) {
+      matchRoutes(h, database, nullptr, prepared[k].session);
+    } else if (writeSamples) {
+      matchRoutes(h, database, service, prepared[k].session);
+    }
+  }
+  return outcomes;
+}
+
+}  // namespace
+
+SaveTrainingSessionFunction saveTrainingSession(db::Database& database, const TrainingServices& services) {
+  return [&database, services](const TrainingSession& input, SaveTrainingSessionOptions options) {
+    const auto outcomes = saveSessionGroup(database, services, std::span<const TrainingSession>(&input, 1), options);
+    if (outcomes.front()) std::rethrow_exception(outcomes.front());
+  };
+}
+
+void TrainingSessionGroup::add(TrainingSession session, const QString& file) {
+  // Each lap's times once: its longest series.
+  for (const auto& sub : session.sessions) {
+    for (const Lap& lap : sub.laps) {
+      sampleTimes += std::max({lap.hrSamples.size(), lap.altitudeSamples.size(), lap.positionSamples.size(),
+                               lap.distanceSamples.size(), lap.speedSamples.size(), lap.timeSamples.size(),
+                               lap.cadenceSamples.size(), lap.powerSamples.size(), lap.paceSamples.size()});
+    }
+  }
+  sessions.push_back(std::move(session));
+  files.push_back(file);
+}
+
+bool TrainingSessionGroup::full() const {
+  return sessions.size() >= kSessionGroupSessions || sampleTimes >= kSessionGroupSamples;
+}
+
+bool TrainingSessionGroup::empty() const { return sessions.empty(); }
+
+std::vector<std::pair<QString, std::exception_ptr>> TrainingSessionGroup::save(
+    const SaveTrainingSessionsFunction& saveSessions, SaveTrainingSessionOptions options) {
+  std::vector<std::exception_ptr> errors;
+  if (!sessions.empty()) {
+    try {
+      errors = saveSessions(sessions, options);
+    } catch (...) {
+      errors.assign(sessions.size(), std::current_exception());
+    }
+  }
+  errors.resize(sessions.size());
+  std::vector<std::pair<QString, std::exception_ptr>> out;
+  for (std::size_t i = 0; i < sessions.size(); ++i) out.emplace_back(files[i], errors[i]);
+  sessions.clear();
+  files.clear();
+  sampleTimes = 0;
+  return out;
+}
+
+SaveTrainingSessionsFunction saveTrainingSessions(db::Database& database, const TrainingServices& services) {
+  return [&database, services](const std::vector<TrainingSession>& sessions, SaveTrainingSessionOptions options) {
+    return saveSessionGroup(database, services, sessions, options);
   };
 }
 

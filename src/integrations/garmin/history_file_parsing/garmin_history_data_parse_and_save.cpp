@@ -16,6 +16,7 @@
 #include "features/sleep/sync/sleep_rollback.h"
 #include "features/training/fit/fit_parser/fit_parser.h"
 #include "features/training/model/session_model.h"
+#include "integrations/history_archives/session_group_report.h"
 #include "integrations/garmin/history_file_parsing/garmin_data_merger.h"
 #include "integrations/garmin/history_file_parsing/garmin_fit_wellness_converters.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_json_parsers.h"
@@ -233,6 +234,15 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     return parsed;
   };
 
+  // Sessions are saved in groups: one commit of each store per group, a failed session refused
+  // alone. A session file counts as done once it joined its group, which is saved before the run
+  // ends, also when cancelled.
+  training::TrainingSessionGroup sessionGroup;
+  auto saveSessionGroup = [&] {
+    history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
+                                      kindLabel(GarminHistoryFileType::trainingSession), report, checkpoints);
+  };
+
   auto consumeOne = [&](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {
     const ListedGarminFile& listed = files[index];
     const QString label = kindLabel(listed.kind);
@@ -247,11 +257,8 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           if (parsed->skippedStored) {
             ++kindReport.alreadyStored;
           } else if (parsed->session) {
-            services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
-            checkpoints.saved();
-            report.count(QStringLiteral("trainingSession"));
-            ++kindReport.imported;
-            log.info(QStringLiteral("Saved training session: %1").arg(parsed->session->id));
+            sessionGroup.add(std::move(*parsed->session), name);
+            if (sessionGroup.full()) saveSessionGroup();
           } else {
             kindReport.refused.push_back({name, parsed->noResultReason});
           }
@@ -306,6 +313,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
   };
 
   history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel);
+  saveSessionGroup();
   if (options.cancelled()) {
     report.cancelled = true;
     return report;

@@ -24,7 +24,7 @@ namespace vadavuv::integrations::garmin {
 struct GarminHistoryImportServices {
   db::Database* database = nullptr;
   duck::DuckDBService* analytical = nullptr;  // sleep series; null stores none
-  training::SaveTrainingSessionFunction saveSession;
+  training::SaveTrainingSessionsFunction saveSessions;  // the training sessions, in groups
   std::function<void(const athlete::UpdateHeartRateZonesParams&)> updateHeartRateZones;
   std::function<void(const athlete::UpdatePowerZonesParams&)> updatePowerZones;
 };

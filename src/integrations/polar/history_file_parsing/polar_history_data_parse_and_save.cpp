@@ -18,6 +18,7 @@
 #include "features/sleep/sync/sleep_write_back.h"
 #include "features/training/model/session_model.h"
 #include "integrations/history_archives/export_json.h"
+#include "integrations/history_archives/session_group_report.h"
 #include "integrations/polar/history_file_parsing/polar_history_day_parsers.h"
 #include "integrations/polar/history_file_parsing/polar_history_nightly_recovery_parser.h"
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
@@ -367,7 +368,14 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   PolarSleepContext sleepContext{startDate, endDate, &heartRateByDay, &recoveryData, &recoverySamples,
                                  scores.empty() ? nullptr : &scores, &storedNights};
 
-  // Phase 3: daily activity and training sessions in listing order.
+  // Phase 3: daily activity and training sessions in listing order. Sessions are saved in groups
+  // (one commit of each store per group); a session file counts as done once it joined its
+  // group, which is saved before the run ends, also when cancelled.
+  training::TrainingSessionGroup sessionGroup;
+  auto saveSessionGroup = [&] {
+    history::saveReportedSessionGroup(sessionGroup, services.saveSessions, {shouldOverride, false},
+                                      polarHistoryFileTypeName(PolarHistoryFileType::trainingSession), report, checkpoints);
+  };
   history::parseInOrder<ParsedPolarFile>(
       otherFiles.size(), options.workers,
       [&](std::size_t i) {
@@ -460,20 +468,19 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
               ++kindReport.imported;
             }
           } else if (parsed->session) {
-            services.saveSession(*parsed->session, training::SaveTrainingSessionOptions{shouldOverride, false});
-            checkpoints.saved();
-            report.count(QStringLiteral("trainingSession"));
-            ++kindReport.imported;
+            sessionGroup.add(std::move(*parsed->session), name);
           }
         } catch (const std::exception& e) {
           log.warning(QStringLiteral("Failed to process file"), QString::fromUtf8(e.what()));
           kindReport.refused.push_back({name, history::exceptionText(std::current_exception())});
         }
         step(label);
+        if (sessionGroup.full()) saveSessionGroup();
       },
       options.cancel,
       // A sleep-result file holds up to a year of nights: one is parsed while the one before is saved.
       [&](std::size_t i) { return otherFiles[i].kind == PolarHistoryFileType::sleepResult; }, 2);
+  saveSessionGroup();
   if (options.cancelled()) report.cancelled = true;
   reportRecovery();
   // Kinds taken in only to complete the nights are not reported as counts.

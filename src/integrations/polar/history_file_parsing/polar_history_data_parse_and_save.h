@@ -22,7 +22,7 @@ namespace vadavuv::integrations::polar {
 struct PolarHistoryImportServices {
   db::Database* database = nullptr;
   duck::DuckDBService* analytical = nullptr;  // heart-rate, step and MET samples; null stores none
-  training::SaveTrainingSessionFunction saveSession;
+  training::SaveTrainingSessionsFunction saveSessions;  // the training sessions, in groups
 };
 
 // One import of a Polar account export (zip or folder of JSON files) on the caller's thread

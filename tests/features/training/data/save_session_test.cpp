@@ -4,6 +4,8 @@
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/data/session_row_mapping.h"
+#include "features/training/data/session_save_hooks.h"
+#include "features/training/data/store_reconciliation.h"
 #include "features/training/data/similarity/database_candidate_source.h"
 #include "features/training/use_cases/save_trimmed_session/trimmed_session_storage.h"
 #include "features/routes/data/route_storage.h"
@@ -92,6 +94,49 @@ class SaveSessionTest : public fixtures::TrainingStorageTest {
     return out;
   }
 
+  // The session's rows in the analytical store.
+  qint64 samplesOf(const QString& id) {
+    const auto rows = duck_->getConnection()
+                          ->query(QStringLiteral("SELECT COUNT(*) FROM training_samples JOIN session_mapping USING "
+                                                 "(duckdb_session_id) WHERE sqlite_session_id = $1"),
+                                  {duck::DuckValue{id}})
+                          .rows;
+    return duck::toInt(rows.at(0).at(0)).value_or(-1);
+  }
+  qint64 sessionsCalled(const QString& id) {
+    return count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {id});
+  }
+};
+
+std::string errorTextOf(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+// What the hooks of a save were called with, in order: "step id"; the samples' commit raises
+// while `failAtSamplesCommitted`, as a process killed between the two commits stops.
+class RecordingSaveHooks : public SessionSaveHooks {
+ public:
+  std::optional<EfficiencyFigures> computeEfficiency(const TrainingSession& s) override {
+    calls << QStringLiteral("efficiency ") + s.id;
+    EfficiencyFigures figures;
+    figures.hrPaceFactor = 1.25;
+    return figures;
+  }
+  void upsertPowerBestEfforts(db::Database&, const TrainingSession& s) override { calls << QStringLiteral("power ") + s.id; }
+  void estimateCapacity(db::Database&, const TrainingSession& s) override { calls << QStringLiteral("capacity ") + s.id; }
+  void samplesCommitted(const TrainingSession& s) override {
+    calls << QStringLiteral("committed ") + s.id;
+    if (failAtSamplesCommitted) throw std::runtime_error("stopped between the commits");
+  }
+  void matchRoutes(db::Database&, const std::shared_ptr<duck::DuckDBService>&, const TrainingSession& s) override {
+    calls << QStringLiteral("routes ") + s.id;
+  }
+  QStringList calls;
+  bool failAtSamplesCommitted = false;
 };
 
 TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
@@ -569,6 +614,137 @@ TEST_F(SaveSessionTest, ConcurrentSavesShareOneRowPerDevice) {
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), kThreads * kSessionsEach);
   // The recording device and the power meter.
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 2);
+}
+
+TEST_F(SaveSessionTest, AGroupIsStoredWholeWithEverySaveStepAndSavingItAgainChangesNothing) {
+  saveTrainingSession(*db_, services())(copyAs(QStringLiteral("alone")), {});
+  const qint64 samplesAlone = samplesOf(QStringLiteral("alone"));
+  ASSERT_GT(samplesAlone, 0);
+
+  auto hooks = std::make_shared<RecordingSaveHooks>();
+  TrainingServices withHooks = services();
+  withHooks.saveHooks = hooks;
+  const std::vector<TrainingSession> group = {copyAs(QStringLiteral("a")), copyAs(QStringLiteral("b")),
+                                              copyAs(QStringLiteral("c"))};
+  for (const auto& error : saveTrainingSessions(*db_, withHooks)(group, {})) EXPECT_FALSE(error);
+  QStringList expected;
+  for (const char* step : {"efficiency", "power", "capacity"})
+    for (const char* id : {"a", "b", "c"}) expected << QStringLiteral("%1 %2").arg(QLatin1String(step), QLatin1String(id));
+  std::sort(expected.begin(), expected.end());
+  QStringList beforeCommit = hooks->calls.mid(0, 9);
+  std::sort(beforeCommit.begin(), beforeCommit.end());
+  EXPECT_EQ(beforeCommit, expected);
+  // The samples commit for the group, then the rows; routes are matched against stored sessions.
+  EXPECT_EQ(hooks->calls.mid(9), (QStringList{"committed a", "committed b", "committed c", "routes a", "routes b",
+                                              "routes c"}));
+  for (const char* id : {"a", "b", "c"}) {
+    SCOPED_TRACE(id);
+    const QString sid = QString::fromLatin1(id);
+    EXPECT_EQ(samplesOf(sid), samplesAlone);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_laps WHERE session_id = ?"), {sid}),
+              static_cast<qint64>(group.front().getLaps().size()));
+    const auto factor = db_->select(QStringLiteral("SELECT hr_pace_factor FROM training_sessions WHERE id = ?"), {sid});
+    ASSERT_EQ(factor.size(), 1u);
+    EXPECT_EQ(std::get<double>(factor.front().values().front()), 1.25);
+    EXPECT_EQ(duck::toText(duck_->getConnection()
+                               ->query(QStringLiteral("SELECT relational_state FROM pending_session_saves WHERE "
+                                                      "sqlite_session_id = $1"),
+                                       {duck::DuckValue{sid}})
+                               .rows.at(0)
+                               .at(0)),
+              relationalSaveState(*db_, sid));
+  }
+
+  const Stored before = stored();
+  for (const SaveTrainingSessionOptions options :
+       {SaveTrainingSessionOptions{}, SaveTrainingSessionOptions{.shouldOverride = true}}) {
+    for (const auto& error : saveTrainingSessions(*db_, withHooks)(group, options)) EXPECT_FALSE(error);
+    EXPECT_TRUE(stored() == before);
+  }
+}
+
+TEST_F(SaveSessionTest, ASessionThatFailsIsRefusedAloneAndTheOthersOfItsGroupAreStored) {
+  const TrainingSession taken = copyAs(QStringLiteral("taken"));
+  saveTrainingSession(*db_, services())(taken, {});
+  const qint64 samplesTaken = samplesOf(taken.id);
+  struct Case {
+    const char* what;
+    std::function<void(TrainingSession&)> spoil;
+    const char* error;
+    bool storeRefusesFrom200 = false;  // last: the store keeps refusing from then on
+  };
+  const Case cases[] = {
+      {"its rows clash with another session's",
+       [&](TrainingSession& s) {
+         s.sessions.back().id = taken.sessions.back().id;
+         for (auto& lap : s.sessions.back().laps) lap.subSessionId = s.sessions.back().id;
+       },
+       "was not stored: another record has its id"},
+      {"a sample does not fit its column",
+       [](TrainingSession& s) { s.sessions.front().laps.front().hrSamples.insert(s.startTime, 300); }, "hr"},
+      {"the store refuses its samples",
+       [](TrainingSession& s) { s.sessions.front().laps.front().hrSamples.insert(s.startTime, 200); }, "", true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.storeRefusesFrom200) testing::rejectTrainingSamplesFromHr(*duck_, 200);
+    const QString prefix = QStringLiteral("case%1-").arg(++n);
+    std::vector<TrainingSession> group = {copyAs(prefix + "first"), copyAs(prefix + "bad"), copyAs(prefix + "last")};
+    c.spoil(group[1]);
+    // The second time over the stored good ones.
+    for (const int pass : {1, 2}) {
+      SCOPED_TRACE(pass);
+      const auto errors = saveTrainingSessions(*db_, services())(group, {});
+      ASSERT_EQ(errors.size(), 3u);
+      EXPECT_FALSE(errors[0]);
+      EXPECT_FALSE(errors[2]);
+      ASSERT_TRUE(errors[1]);
+      EXPECT_THAT(errorTextOf(errors[1]), ::testing::HasSubstr(c.error));
+      for (const auto& good : {group[0], group[2]}) {
+        EXPECT_EQ(sessionsCalled(good.id), 1);
+        EXPECT_EQ(samplesOf(good.id), samplesTaken);
+      }
+      EXPECT_EQ(sessionsCalled(group[1].id), 0);
+      EXPECT_EQ(samplesOf(group[1].id), 0);
+      // The session whose id the clash took is as it was.
+      EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_sessions WHERE session_id = ?"), {taken.id}),
+                static_cast<qint64>(taken.sessions.size()));
+      EXPECT_EQ(samplesOf(taken.id), samplesTaken);
+    }
+  }
+}
+
+TEST_F(SaveSessionTest, AGroupCutOffBetweenItsTwoCommitsIsRepairedAtTheNextStart) {
+  const TrainingSession earlier = copyAs(QStringLiteral("saved-before"));
+  saveTrainingSession(*db_, services())(earlier, {});
+  reconcileTrainingStores(*db_, *duck_);  // the first start's full look is behind us
+  const qint64 earlierSamples = samplesOf(earlier.id);
+
+  auto hooks = std::make_shared<RecordingSaveHooks>();
+  hooks->failAtSamplesCommitted = true;
+  TrainingServices cut = services();
+  cut.saveHooks = hooks;
+  // Two new sessions and a shorter version of the stored one.
+  TrainingSession trimmed = earlier;
+  trimmed.sessions.front().laps.pop_back();
+  const std::vector<TrainingSession> group = {copyAs(QStringLiteral("new-1")), trimmed, copyAs(QStringLiteral("new-2"))};
+  for (const auto& error : saveTrainingSessions(*db_, cut)(group, {.shouldOverride = true})) EXPECT_TRUE(error);
+  // The samples committed, the rows did not: the stored session keeps its earlier rows.
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_session_laps WHERE session_id = ?"), {earlier.id}),
+            static_cast<qint64>(earlier.getLaps().size()));
+  EXPECT_GT(samplesOf(QStringLiteral("new-1")), 0);
+  EXPECT_LT(samplesOf(earlier.id), earlierSamples);
+  EXPECT_FALSE(hooks->calls.contains(QStringLiteral("routes new-1")));
+
+  const TrainingStoreReconciliation repaired = reconcileTrainingStores(*db_, *duck_);
+  EXPECT_EQ(repaired.removedOrphanedSamples, 2);
+  EXPECT_EQ(samplesOf(QStringLiteral("new-1")), 0);
+  EXPECT_EQ(samplesOf(QStringLiteral("new-2")), 0);
+  ASSERT_EQ(repaired.mismatchedSessions.size(), 1);
+  EXPECT_TRUE(repaired.mismatchedSessions.front().startsWith(earlier.type.toLower()))
+      << repaired.mismatchedSessions.front().toStdString();
 }
 
 TEST(SessionRowMappingTest, Conversions) {

@@ -8,6 +8,9 @@
 #include "features/training/model/session_model.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -59,10 +62,10 @@ void replaceStoredRows(duck::DuckDBConnection& c, std::int32_t id, const Trainin
   c.execute(QStringLiteral("DROP TABLE %1").arg(staged));
 }
 
-// The session's rows replaced by its new ones, inside the caller's transaction.
-void writeRows(duck::DuckDBConnection& c, const QString& sessionId, const TrainingSampleColumns& columns) {
-  bool created = false;
-  const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId, created);
+// The session's rows replaced by its new ones, inside the caller's transaction; `id` its mapping
+// id, `created` when drawn in this transaction.
+void writeRows(duck::DuckDBConnection& c, const QString& sessionId, std::int32_t id, bool created,
+               const TrainingSampleColumns& columns) {
   // A first save draws a new id, under which nothing is stored: no look needed.
   const bool stored =
       !created && c.query(QStringLiteral("SELECT 1 FROM training_samples WHERE duckdb_session_id = $1 LIMIT 1"),
@@ -110,7 +113,11 @@ void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QStri
                                        const TrainingSampleColumns& columns) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
   try {
-    service.executeInTransaction([&](duck::DuckDBConnection& c) { writeRows(c, sessionId, columns); });
+    service.executeInTransaction([&](duck::DuckDBConnection& c) {
+      bool created = false;
+      const std::int32_t id = duck::getOrCreateDuckDbSessionId(c, sessionId, created);
+      writeRows(c, sessionId, id, created, columns);
+    });
   } catch (const std::exception& e) {
     logFailure(e);
     throw;
@@ -130,19 +137,44 @@ void saveTrainingSessionSamplesToDuckDB(duck::DuckDBService& service, const trai
 }
 
 PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, const QString& sessionId,
-                                       const TrainingSampleColumns& columns) {
+                                       const TrainingSampleColumns& columns)
+    : PendingSampleWrite(service, std::vector<SessionSampleColumns>{{sessionId, &columns}}) {}
+
+PendingSampleWrite::PendingSampleWrite(duck::DuckDBService& service, std::vector<SessionSampleColumns> sessions)
+    : sessions_(std::move(sessions)) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
-  std::shared_future<std::optional<QString>> decision = decision_.get_future().share();
+  std::shared_future<Decision> decision = decision_.get_future().share();
   // The transaction runs as one job on the analytical worker; this helper thread only waits
   // for it, so the caller's thread is free until commit().
-  outcome_ = std::async(std::launch::async, [&service, sessionId, &columns, decision] {
+  outcome_ = std::async(std::launch::async, [&service, this, decision] {
     service.executeInTransaction([&](duck::DuckDBConnection& c) {
-      writeRows(c, sessionId, columns);
-      const std::optional<QString> relationalState = decision.get();
-      if (!relationalState) throw NotCommitted();
+      QStringList ids;
+      for (const SessionSampleColumns& s : sessions_) ids << s.sessionId;
+      auto mapping = duck::getOrCreateDuckDbSessionIds(c, ids);
+      for (const SessionSampleColumns& s : sessions_) {
+        auto& [id, created] = mapping.at(s.sessionId);
+        writeRows(c, s.sessionId, id, created, *s.columns);
+        created = false;  // a second save of the same session in the group finds the first's rows
+      }
+      const Decision states = decision.get();
+      if (!states) throw NotCommitted();
+      if (states->empty()) return;
       ensurePendingSessionSavesTable(c);
-      c.execute(QStringLiteral("INSERT OR REPLACE INTO pending_session_saves VALUES ($1, $2)"),
-                {duck::DuckValue{sessionId}, duck::DuckValue{*relationalState}});
+      // One statement for the group: each insert-or-replace costs milliseconds of its own.
+      constexpr std::size_t kRowsPerStatement = 200;
+      for (std::size_t from = 0; from < states->size(); from += kRowsPerStatement) {
+        const std::size_t to = std::min(states->size(), from + kRowsPerStatement);
+        QStringList values;
+        std::vector<duck::DuckValue> parameters;
+        for (std::size_t i = from; i < to; ++i) {
+          values << QStringLiteral("($%1, $%2)").arg(parameters.size() + 1).arg(parameters.size() + 2);
+          parameters.push_back(duck::DuckValue{(*states)[i].first});
+          parameters.push_back(duck::DuckValue{(*states)[i].second});
+        }
+        c.execute(QStringLiteral("INSERT OR REPLACE INTO pending_session_saves VALUES ") +
+                      values.join(QStringLiteral(", ")),
+                  parameters);
+      }
     });
   });
   awaited_ = std::make_unique<duck::WorkerAwaitsThisThread>();
@@ -157,17 +189,22 @@ PendingSampleWrite::~PendingSampleWrite() {
   }
 }
 
-void PendingSampleWrite::decide(std::optional<QString> relationalState) {
+void PendingSampleWrite::decide(Decision relationalStates) {
   decided_ = true;
   awaited_.reset();
-  decision_.set_value(std::move(relationalState));
+  decision_.set_value(std::move(relationalStates));
   outcome_.get();
 }
 
 void PendingSampleWrite::commit(const QString& relationalState) {
+  if (sessions_.size() != 1) throw duck::DuckDBStateError("A group write commits with the state of each session");
+  commit(std::vector<std::pair<QString, QString>>{{sessions_.front().sessionId, relationalState}});
+}
+
+void PendingSampleWrite::commit(const std::vector<std::pair<QString, QString>>& relationalStates) {
   if (decided_) throw duck::DuckDBStateError("The sample write was already decided");
   try {
-    decide(relationalState);
+    decide(relationalStates);
   } catch (const std::exception& e) {
     logFailure(e);
     throw;

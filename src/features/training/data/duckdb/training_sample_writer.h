@@ -5,6 +5,8 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vadavuv::training {
 struct TrainingSession;
@@ -40,14 +42,22 @@ void saveTrainingSessionSamplesToDuckDB(duck::DuckDBService& service, const trai
 void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns);
 
+// The samples of one session in a group write: the columns must outlive the write.
+struct SessionSampleColumns {
+  QString sessionId;
+  const TrainingSampleColumns* columns = nullptr;
+};
+
 // The same write started at once and committed later: the old rows are deleted and the new ones
 // appended on the analytical worker while the caller goes on (with its relational writes), and
 // the transaction commits only on commit(). Until then the worker waits for the caller, who
 // must not use the analytical database in between (such calls raise DuckDBStateError). The
-// columns must outlive the write. Destroyed without commit(), it rolls back.
+// columns must outlive the write. Destroyed without commit(), it rolls back. Several sessions
+// go in one transaction, one after the other: one failing fails them all.
 class PendingSampleWrite {
  public:
   PendingSampleWrite(duck::DuckDBService& service, const QString& sessionId, const TrainingSampleColumns& columns);
+  PendingSampleWrite(duck::DuckDBService& service, std::vector<SessionSampleColumns> sessions);
   ~PendingSampleWrite();
   PendingSampleWrite(const PendingSampleWrite&) = delete;
   PendingSampleWrite& operator=(const PendingSampleWrite&) = delete;
@@ -56,14 +66,18 @@ class PendingSampleWrite {
   // rows of the session will be once their own commit follows) in pending_session_saves;
   // raises the failure of the write or of the commit (the stored samples are then as they were).
   void commit(const QString& relationalState);
+  // The same for a group: the state of every session written (session id, state), each id once.
+  void commit(const std::vector<std::pair<QString, QString>>& relationalStates);
 
  private:
-  void decide(std::optional<QString> relationalState);
+  using Decision = std::optional<std::vector<std::pair<QString, QString>>>;
+  void decide(Decision relationalStates);
 
+  std::vector<SessionSampleColumns> sessions_;
   // Declared before the decision, so a failed construction breaks the promise (and ends the
   // job) before waiting for it.
   std::future<void> outcome_;
-  std::promise<std::optional<QString>> decision_;
+  std::promise<Decision> decision_;
   std::unique_ptr<duck::WorkerAwaitsThisThread> awaited_;
   bool decided_ = false;
 };
