@@ -127,6 +127,17 @@ class PeakWatch {
   std::thread thread_;
 };
 
+// What the analyses after each save left, so that a run shows they ran.
+void printAnalysesRows(db::Database& database) {
+  const auto count = [&](const char* table) {
+    const auto rows = database.select(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+    return db::sqlValueToString(rows.front().values().front());
+  };
+  std::printf("  analyses stored: %s power best efforts, %s capacity estimates, %s route matches\n",
+              count("power_best_efforts").toUtf8().constData(), count("capacity_estimates").toUtf8().constData(),
+              count("route_session_matches").toUtf8().constData());
+}
+
 QString rowsDigest(db::Database& database) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
   for (const char* sql : {"SELECT id, start_time, end_time FROM training_sessions ORDER BY id",
@@ -323,6 +334,7 @@ int main(int argc, char** argv) {
     ownPeakMb = 0;
     std::printf("Garmin export\n");
     runGarmin(store, "import");
+    printAnalysesRows(*store.database);
     const QString before = rowsDigest(*store.database);
     runGarmin(store, "re-import");
     std::printf("  rows after re-import %s (digest %s)\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED",
@@ -339,6 +351,7 @@ int main(int argc, char** argv) {
     ownPeakMb = 0;
     std::printf("Polar export\n");
     runPolar(store, "import");
+    printAnalysesRows(*store.database);
     const QString before = rowsDigest(*store.database);
     runPolar(store, "re-import");
     std::printf("  rows after re-import %s\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED");
