@@ -6,6 +6,9 @@
 // The full-size figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
 // `--only-garmin` and `--only-polar` run one of the two.
+// Every save runs the analyses the app runs after it (effort series, efficiency, best efforts,
+// capacity, route matching, the app's own hooks); the timing includes the route matching left
+// queued. `--without-analyses` saves without them, for comparison.
 #include "export_generator.h"
 
 #include "data/duckdb/duckdb_connection.h"
@@ -13,11 +16,13 @@
 #include "data/duckdb/duckdb_value.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
-#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/data/save_session.h"
 #include "integrations/garmin/history_file_parsing/garmin_history_data_parse_and_save.h"
 #include "integrations/polar/history_file_parsing/polar_history_data_parse_and_save.h"
 #include "utils/process_time_zone.h"
+#include "utils/uuid.h"
+#include "vadavuv_app/routes/route_matching_save_hooks.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -123,11 +128,16 @@ class PeakWatch {
   std::thread thread_;
 };
 
-class BenchSettings : public athlete::AbstractAthleteSettingsRepository {
- public:
-  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
-  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return s; }
-};
+// What the analyses after each save left, so that a run shows they ran.
+void printAnalysesRows(db::Database& database) {
+  const auto count = [&](const char* table) {
+    const auto rows = database.select(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+    return db::sqlValueToString(rows.front().values().front());
+  };
+  std::printf("  analyses stored: %s power best efforts, %s capacity estimates, %s route matches\n",
+              count("power_best_efforts").toUtf8().constData(), count("capacity_estimates").toUtf8().constData(),
+              count("route_session_matches").toUtf8().constData());
+}
 
 QString rowsDigest(db::Database& database) {
   QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -147,13 +157,31 @@ struct Store {
   QTemporaryDir dir;
   std::shared_ptr<db::VadavuvDatabase> database;
   std::shared_ptr<duck::DuckDBService> duckdb;
+  std::shared_ptr<app::RouteMatchingSaveHooks> hooks;
   training::TrainingServices services;
-  Store() {
+  explicit Store(bool withAnalyses) {
     database = std::make_shared<db::VadavuvDatabase>(dir.filePath(QStringLiteral("vadavuv.sqlite")));
     duckdb = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
     duckdb->initialize();
     services.analytical = duckdb;
-    services.athleteSettings = std::make_shared<BenchSettings>();
+    // The app's settings file, as an athlete who has entered their thresholds has it.
+    auto settings = std::make_shared<athlete::FileAthleteSettingsRepository>(dir.path(), false);
+    athlete::AthleteSettingsChanges entered;
+    entered.ftp = 260;
+    entered.maxHeartRate = 188;
+    entered.lthr = std::int64_t{168};
+    entered.onboardingCompleted = true;
+    settings->saveAthleteSettings(athlete::AthleteSettings::defaultSettings().copyWith(entered));
+    services.athleteSettings = settings;
+    // As the app registers them (registerSaveAnalyses).
+    if (withAnalyses) {
+      hooks = std::make_shared<app::RouteMatchingSaveHooks>(services.athleteSettings, std::make_shared<Uuid>());
+      services.saveHooks = hooks;
+    }
+  }
+  // The route matching still queued is part of the import's time.
+  void finishAnalyses() {
+    if (hooks) hooks->waitForRouteMatching();
   }
 };
 
@@ -176,12 +204,13 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;
-  bool garminRun = true, polarRun = true;
+  bool garminRun = true, polarRun = true, withAnalyses = true;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
+    if (!std::strcmp(argv[i], "--without-analyses")) withAnalyses = false;
   }
   QTemporaryDir work;
   QElapsedTimer t;
@@ -190,6 +219,7 @@ int main(int argc, char** argv) {
   const QString& garmin = exports.garminFolder;
   const QString& polarZip = exports.polarZip;
   const long long sampleCount = exports.sampleCount;
+  std::printf("saves %s the app's analyses\n", withAnalyses ? "with" : "without");
   std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
               sampleCount, years, t.elapsed() / 1000.0);
 
@@ -242,6 +272,7 @@ int main(int argc, char** argv) {
           }
         },
         false, garmin, options);
+    store.finishAnalyses();
     const double total = phase.elapsed() / 1000.0;
     std::printf("  phases: discovery and unpacking %.2f s, files %.2f s, merge and save %.2f s\n", filesAt,
                 mergeAt - filesAt, total - mergeAt);
@@ -278,6 +309,7 @@ int main(int argc, char** argv) {
           }
         },
         options);
+    store.finishAnalyses();
     if (!lastKind.isEmpty()) std::printf("    %s until %.2f s\n", lastKind.toLatin1().constData(), phase.elapsed() / 1000.0);
     printReport(label, report, phase.elapsed() / 1000.0);
   };
@@ -298,13 +330,14 @@ int main(int argc, char** argv) {
   };
 
   if (garminRun) {
-    Store store;
+    Store store(withAnalyses);
     startKb = resetPeakKb();
     startAnonKb = statusKb("RssAnon:");
     watch.reset();
     ownPeakMb = 0;
     std::printf("Garmin export\n");
     runGarmin(store, "import");
+    printAnalysesRows(*store.database);
     const QString before = rowsDigest(*store.database);
     runGarmin(store, "re-import");
     std::printf("  rows after re-import %s (digest %s)\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED",
@@ -314,13 +347,14 @@ int main(int argc, char** argv) {
     store.database->close();
   }
   if (polarRun) {
-    Store store;
+    Store store(withAnalyses);
     startKb = resetPeakKb();
     startAnonKb = statusKb("RssAnon:");
     watch.reset();
     ownPeakMb = 0;
     std::printf("Polar export\n");
     runPolar(store, "import");
+    printAnalysesRows(*store.database);
     const QString before = rowsDigest(*store.database);
     runPolar(store, "re-import");
     std::printf("  rows after re-import %s\n", rowsDigest(*store.database) == before ? "unchanged" : "CHANGED");

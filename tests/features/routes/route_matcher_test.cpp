@@ -141,6 +141,16 @@ TEST_F(RouteMatcherTest, NewestOfEqualScoresWinsAndRoutesWithoutPointsAreSkipped
   EXPECT_TRUE(log->has(LogLevel::warning, "Route empty has no points in DuckDB, skipping"));
 }
 
+TEST_F(RouteMatcherTest, WithoutSavedRoutesNothingIsComparedUntilOneIsSaved) {
+  const SessionTrack session = makeTrack("s", "running", reRecordedLoop());
+  EXPECT_FALSE(matchSessionToRoutes(db, service_.get(), session));
+  EXPECT_TRUE(log->has(LogLevel::debug, "No saved routes, skipping route matching for session s"));
+  storeRoute("loop", "running", kLoop);
+  const auto match = matchSessionToRoutes(db, service_.get(), session);
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->routeId, "loop");
+}
+
 TEST_F(RouteMatcherTest, SessionsWithoutPositionsAreNotCompared) {
   storeRoute("loop", "running", kLoop);
   EXPECT_FALSE(matchSessionToRoutes(db, service_.get(), makeTrack("s", "running", {TrackLap{}})));

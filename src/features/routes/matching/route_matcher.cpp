@@ -85,6 +85,13 @@ std::optional<RouteMatch> matchSessionToRoutes(db::Database& database, duck::Duc
     log.debug(QStringLiteral("Session %1 has no GPS data, skipping route matching").arg(track.id));
     return std::nullopt;
   }
+  // Most athletes have no saved routes: the fingerprint (a full pass of distances) is not worth
+  // taking then.
+  std::vector<routes::SavedRoute> saved = getAllSavedRoutes(database);
+  if (saved.empty()) {
+    log.debug(QStringLiteral("No saved routes, skipping route matching for session %1").arg(track.id));
+    return std::nullopt;
+  }
   const QString hash = generateRouteHash(track);
   if (hash.isEmpty()) {
     log.debug(QStringLiteral("Session %1 generated empty hash, skipping route matching").arg(track.id));
@@ -96,7 +103,7 @@ std::optional<RouteMatch> matchSessionToRoutes(db::Database& database, duck::Duc
   }
 
   std::vector<routes::SavedRoute> candidates;
-  for (auto& r : getAllSavedRoutes(database))
+  for (auto& r : saved)
     if (r.sportType == track.type) candidates.push_back(std::move(r));
   if (candidates.empty()) {
     log.debug(QStringLiteral("No routes found for sport type %1").arg(track.type));
