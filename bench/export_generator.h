@@ -188,13 +188,26 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(firstActivityMs + std::int64_t(a) * spacing * 86400000LL, Qt::UTC);
     const QByteArray s = start.toString(Qt::ISODate).toUtf8();
     const QByteArray e = start.addSecs(seconds).toString(Qt::ISODate).toUtf8();
-    QByteArray hr;
-    for (int i = 0; i < seconds; ++i) hr += (i ? "," : "") + QByteArray::number(120 + i % 40);
+    // The channels of the Garmin rides: heart rate, speed, distance and the route.
+    QByteArray hr, speed, distance, route;
+    for (int i = 0; i < seconds; ++i) {
+      const QByteArray comma = i ? "," : "";
+      hr += comma + QByteArray::number(120 + i % 40);
+      speed += comma + "28.8";
+      distance += comma + QByteArray::number(i * 8);
+      route += comma + "{\"latitude\":" + QByteArray::number(60.17 + i * 1e-6, 'f', 6) + ",\"longitude\":" +
+               QByteArray::number(24.94 + i * 1e-6, 'f', 6) + "}";
+    }
+    const QByteArray millis = QByteArray::number(qint64(seconds) * 1000);
     const QByteArray id = QStringLiteral("%1-0000-4000-8000-000000000000").arg(a, 8, 16, QLatin1Char('0')).toUtf8();
     polarEntries.emplace_back(QStringLiteral("polar/training-session-%1-%2.json").arg(QString::fromUtf8(s.left(10)), QString::fromUtf8(id)),
-                              "{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"exercises\":[{\"startTime\":\"" + s +
-                                  "\",\"stopTime\":\"" + e + "\",\"sport\":\"ROAD_BIKING\",\"samples\":{\"samples\":[{\"type\":\"HEART_RATE\","
-                                  "\"intervalMillis\":1000,\"values\":[" + hr + "]}]}}]}");
+                              "{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
+                                  ",\"exercises\":[{\"startTime\":\"" + s + "\",\"stopTime\":\"" + e + "\",\"durationMillis\":" + millis +
+                                  ",\"sport\":\"ROAD_BIKING\",\"samples\":{\"samples\":["
+                                  "{\"type\":\"HEART_RATE\",\"intervalMillis\":1000,\"values\":[" + hr + "]},"
+                                  "{\"type\":\"SPEED\",\"intervalMillis\":1000,\"values\":[" + speed + "]},"
+                                  "{\"type\":\"DISTANCE\",\"intervalMillis\":1000,\"values\":[" + distance + "]},"
+                                  "{\"type\":\"RECORDED_ROUTE\",\"intervalMillis\":1000,\"values\":[" + route + "]}]}}]}");
   }
   for (int m = 0; m < years * 12; ++m) {
     QByteArray daysJson;
