@@ -58,6 +58,8 @@ long statusKb(const char* key) {
 // Starts a new peak: the kernel sets the peak resident size to the present one, so that what the
 // generation held does not count as the import's.
 long resetPeakKb() {
+  // The generator's freed buffers go back first, or the import's own trims would count as falls.
+  malloc_trim(0);
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   if (f.open(QIODevice::WriteOnly)) f.write("5");
   return statusKb("VmRSS:");
