@@ -10,6 +10,12 @@
 #include <atomic>
 #include <thread>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "integrations/screens/integration_info_controller.h"
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
@@ -255,6 +261,27 @@ TEST_F(HistoricalImportControllerTest, CancelStopsTheRunAndReportsHowFarItCame) 
   EXPECT_FALSE(status->isSyncing());
   EXPECT_FALSE(status->getLastSyncTimestamp(GarminIntegration()).has_value());
 }
+
+#if defined(__linux__)
+// The run and the parse workers it starts give way to the window's thread.
+TEST(ExportImportJobTest, TheRunAndItsWorkersRunBelowTheWindowsPriority) {
+  auto niceOfThisThread = [] { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); };
+  const int window = niceOfThisThread();
+  std::atomic<int> run{-100}, worker{-100};
+  history::ExportImportJob job;
+  bool finished = false;
+  QObject::connect(&job, &history::ExportImportJob::finished, [&] { finished = true; });
+  ASSERT_TRUE(job.start([&](const std::atomic<bool>&, const history::ExportImportProgressCallback&) {
+    run = niceOfThisThread();
+    std::thread([&] { worker = niceOfThisThread(); }).join();
+    return ExportImportReport{};
+  }));
+  ASSERT_TRUE(test::pumpUntil([&] { return finished; }));
+  EXPECT_EQ(run.load(), std::min(window + history::kExportImportNiceIncrement, 19));
+  EXPECT_EQ(worker.load(), run.load());
+  EXPECT_EQ(niceOfThisThread(), window);
+}
+#endif
 
 }  // namespace
 }  // namespace vadavuv::integrations

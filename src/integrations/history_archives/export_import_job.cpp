@@ -3,13 +3,33 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "vadavuv_logger/log_manager.h"
+
+#include <algorithm>
+#include <cerrno>
 
 namespace vadavuv::integrations::history {
 
 namespace {
 std::atomic<bool> anImportRuns{false};
+
+// The import's thread, and the parse workers it starts (they inherit it), yield the processor
+// to the window: a full machine otherwise stretches a repaint past a frame or three.
+void lowerThisThreadsPriority() {
+#if defined(__linux__)
+  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, tid);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, tid, std::min(now + kExportImportNiceIncrement, 19));
+#endif
 }
+}  // namespace
 
 ExportImportJob::ExportImportJob(QObject* parent) : QObject(parent) {}
 
@@ -28,6 +48,7 @@ bool ExportImportJob::start(Run run) {
   running_ = true;
   QPointer<ExportImportJob> self(this);
   thread_ = std::thread([this, self, run = std::move(run)] {
+    lowerThisThreadsPriority();
     auto post = [self](std::function<void(ExportImportJob&)> f) {
       QMetaObject::invokeMethod(
           self.data(), [self, f = std::move(f)] {

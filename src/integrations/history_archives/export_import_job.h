@@ -12,6 +12,10 @@
 
 namespace vadavuv::integrations::history {
 
+// How much lower (in nice steps, where the platform has them) the import's threads run than
+// the window's.
+inline constexpr int kExportImportNiceIncrement = 5;
+
 // Runs one account-export import off the UI thread. Progress, the report and a failure reach the
 // job's own thread as queued signals. Only one import runs in the process at a time.
 class ExportImportJob : public QObject {
