@@ -1,5 +1,8 @@
 #include "support/training_storage_fixture.h"
 
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_value.h"
+
 namespace vadavuv::fixtures {
 
 athlete::AthleteSettings DefaultAthleteSettingsRepository::loadAthleteSettings() {
@@ -40,6 +43,15 @@ qint64 TrainingStorageTest::count(const QString& sql, const db::SqlArgs& args) {
   const auto rows = db_->select(sql, args);
   if (rows.empty()) return -1;
   return std::get<qint64>(rows.front().values().front());
+}
+
+qint64 TrainingStorageTest::samplesOf(const QString& sessionId) {
+  const auto rows = duck_->getConnection()
+                        ->query(QStringLiteral("SELECT COUNT(*) FROM training_samples JOIN session_mapping USING "
+                                               "(duckdb_session_id) WHERE sqlite_session_id = $1"),
+                                {duck::DuckValue{sessionId}})
+                        .rows;
+  return duck::toInt(rows.at(0).at(0)).value_or(-1);
 }
 
 }  // namespace vadavuv::fixtures

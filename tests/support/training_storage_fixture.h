@@ -36,6 +36,8 @@ class TrainingStorageTest : public ::testing::Test {
   void useSpeedUnit(athlete::SpeedUnit unit);
   // The first column of the first row of a relational query; -1 without rows.
   qint64 count(const QString& sql, const db::SqlArgs& args = {});
+  // The session's rows in the analytical store.
+  qint64 samplesOf(const QString& sessionId);
 
   QTemporaryDir dir_;
   std::shared_ptr<db::VadavuvDatabase> db_;

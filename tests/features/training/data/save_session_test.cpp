@@ -94,15 +94,6 @@ class SaveSessionTest : public fixtures::TrainingStorageTest {
     return out;
   }
 
-  // The session's rows in the analytical store.
-  qint64 samplesOf(const QString& id) {
-    const auto rows = duck_->getConnection()
-                          ->query(QStringLiteral("SELECT COUNT(*) FROM training_samples JOIN session_mapping USING "
-                                                 "(duckdb_session_id) WHERE sqlite_session_id = $1"),
-                                  {duck::DuckValue{id}})
-                          .rows;
-    return duck::toInt(rows.at(0).at(0)).value_or(-1);
-  }
   qint64 sessionsCalled(const QString& id) {
     return count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {id});
   }

@@ -31,14 +31,6 @@ class StoreReconciliationTest : public fixtures::TrainingStorageTest {
   qint64 duck(const QString& sql) {
     return duck::toInt(duck_->getConnection()->query(sql).rows.at(0).at(0)).value_or(-1);
   }
-  qint64 samplesOf(const QString& id) {
-    const auto rows = duck_->getConnection()
-                          ->query(QStringLiteral("SELECT COUNT(*) FROM training_samples JOIN session_mapping USING "
-                                                 "(duckdb_session_id) WHERE sqlite_session_id = $1"),
-                                  {duck::DuckValue{id}})
-                          .rows;
-    return duck::toInt(rows.at(0).at(0)).value_or(-1);
-  }
   TrainingStoreReconciliation reconcile() { return reconcileTrainingStores(*db_, *duck_); }
 };
 
