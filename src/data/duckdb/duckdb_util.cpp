@@ -1,11 +1,19 @@
 #include "data/duckdb/duckdb_util.h"
 
+#include <QStringList>
+
 #include <array>
 
 namespace vadavuv::duck {
 
 namespace {
 const std::array<const char*, 6> kNames = {"polar", "oura", "garmin", "vadavuv", "apple_health", "intervals"};
+}
+
+QString parameterList(std::size_t first, std::size_t count, const QString& pattern) {
+  QStringList out;
+  for (std::size_t i = 0; i < count; ++i) out << pattern.arg(first + i);
+  return out.join(QStringLiteral(", "));
 }
 
 QString escapeSql(const QString& text) {

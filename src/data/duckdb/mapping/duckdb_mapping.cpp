@@ -62,16 +62,11 @@ std::unordered_map<QString, std::pair<int, bool>> getOrCreateDuckDbSessionIds(Du
     if (!ids.contains(id)) ids << id;
   }
   if (ids.isEmpty()) return out;
-  auto placeholders = [](qsizetype n, const QString& pattern) {
-    QStringList p;
-    for (qsizetype i = 1; i <= n; ++i) p << pattern.arg(i);
-    return p.join(QStringLiteral(", "));
-  };
   std::vector<DuckValue> params;
   for (const QString& id : ids) params.push_back(DuckValue{id});
   const DuckResult stored = c.query(QStringLiteral("SELECT sqlite_session_id, duckdb_session_id FROM session_mapping "
                                                    "WHERE sqlite_session_id IN (%1)")
-                                        .arg(placeholders(ids.size(), QStringLiteral("$%1"))),
+                                        .arg(parameterList(1, std::size_t(ids.size()))),
                                     params);
   for (const DuckRow& row : stored.rows) {
     const auto id = toInt(row.at(1));
@@ -88,7 +83,7 @@ std::unordered_map<QString, std::pair<int, bool>> getOrCreateDuckDbSessionIds(Du
   const DuckResult drawn = c.query(
       QStringLiteral("INSERT INTO session_mapping (duckdb_session_id, sqlite_session_id) SELECT nextval('session_id_seq'), "
                      "v FROM (VALUES %1) t(v) RETURNING sqlite_session_id, duckdb_session_id")
-          .arg(placeholders(missing.size(), QStringLiteral("($%1)"))),
+          .arg(parameterList(1, std::size_t(missing.size()), QStringLiteral("($%1)"))),
       missingParams);
   for (const DuckRow& row : drawn.rows) {
     const auto id = toInt(row.at(1));

@@ -258,12 +258,6 @@ void sleepAppendBuffers(DuckDBConnection& c, const SleepColumnBuffers& b) {
                   b.size());
 }
 
-QString sleepParamList(std::size_t first, std::size_t count) {
-  QStringList out;
-  for (std::size_t i = 0; i < count; ++i) out << QStringLiteral("$%1").arg(first + i);
-  return out.join(QLatin1Char(','));
-}
-
 // The ids of `keys` under one source; the keys without one get theirs drawn now (`fresh`).
 void sleepResolveIds(DuckDBConnection& c, int64_t source, const std::vector<QString>& keys, std::map<QString, int>& ids,
                      std::set<int>& fresh) {
@@ -274,7 +268,7 @@ void sleepResolveIds(DuckDBConnection& c, int64_t source, const std::vector<QStr
     for (std::size_t i = 0; i < n; ++i) params.emplace_back(keys[first + i]);
     const DuckResult found = c.query(QStringLiteral("SELECT sqlite_sleep_id, duckdb_sleep_id FROM sleep_mapping "
                                                     "WHERE source = $1 AND sqlite_sleep_id IN (%1)")
-                                         .arg(sleepParamList(2, n)),
+                                         .arg(parameterList(2, n)),
                                      params);
     for (const DuckRow& row : found.rows) {
       const auto key = toText(row.at(0));
@@ -288,15 +282,11 @@ void sleepResolveIds(DuckDBConnection& c, int64_t source, const std::vector<QStr
   for (std::size_t first = 0; first < missing.size(); first += kSleepKeysPerStatement) {
     const std::size_t n = std::min(kSleepKeysPerStatement, missing.size() - first);
     std::vector<DuckValue> params{DuckValue{source}};
-    QStringList values;
-    for (std::size_t i = 0; i < n; ++i) {
-      params.emplace_back(missing[first + i]);
-      values << QStringLiteral("($%1)").arg(i + 2);
-    }
+    for (std::size_t i = 0; i < n; ++i) params.emplace_back(missing[first + i]);
     const DuckResult made = c.query(QStringLiteral("INSERT INTO sleep_mapping (duckdb_sleep_id, source, sqlite_sleep_id) "
                                                    "SELECT nextval('sleep_id_seq'), $1, k FROM (VALUES %1) AS t(k) "
                                                    "RETURNING sqlite_sleep_id, duckdb_sleep_id")
-                                        .arg(values.join(QLatin1Char(','))),
+                                        .arg(parameterList(2, n, QStringLiteral("($%1)"))),
                                     params);
     for (const DuckRow& row : made.rows) {
       const auto key = toText(row.at(0));
@@ -336,7 +326,7 @@ bool sleepWriteBatchAtOnce(DuckDBService& service, const std::vector<SleepNightS
         const std::size_t n = std::min(kSleepKeysPerStatement, stale.size() - first);
         std::vector<DuckValue> params;
         for (std::size_t i = 0; i < n; ++i) params.emplace_back(int64_t{stale[first + i]});
-        c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id IN (%1)").arg(sleepParamList(1, n)),
+        c.execute(QStringLiteral("DELETE FROM sleep_samples WHERE duckdb_sleep_id IN (%1)").arg(parameterList(1, n)),
                   params);
       }
       SleepColumnBuffers buffers;
