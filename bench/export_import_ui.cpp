@@ -11,7 +11,9 @@
 // `--activities N` (300) and `--years Y` (10) scale the exports (3,000 over 10 years is the size
 // the import is made for); `--only-garmin` and `--only-polar` run one of the two; `--show PAGE`
 // (home, sessions, sleep, metrics; sessions by default) is the page in view during the imports;
-// `--write-exports DIR` only writes the two exports into DIR (to import them in the app by hand).
+// `--write-exports DIR` only writes the two exports into DIR (to import them in the app by hand);
+// `--exports DIR` imports those instead of generating new ones (give the same sizes). Slow events
+// are listed with the nested deliveries (a repaint's widgets) that took the time.
 #include "utils/process_time_zone.h"
 #include "export_generator.h"
 #include "startup_bench.h"
@@ -44,6 +46,8 @@ struct SlowEvent {
   double ms = 0;
   QString what;
   QString doing;
+  long serial = 0;  // of the event delivered from the loop, for nested ones that within it
+  double monotonicStart = 0;  // seconds on CLOCK_MONOTONIC, to find the event in a profile
 };
 
 // Times every event the UI thread delivers from its loop (not the ones nested in a delivery, but
@@ -55,16 +59,38 @@ class TimedApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override {
     if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     int& depth = depths_[QThread::currentThread()->loopLevel()];
-    if (!recording || depth > 0) {
+    if (!recording) {
       ++depth;
       const bool handled = QApplication::notify(receiver, event);
       --depth;
+      return handled;
+    }
+    if (depth > 0) {
+      // Nested deliveries (a repaint's widgets, a slot's sends) name what inside a slow event took
+      // the time.
+      const char* nestedClass = receiver->metaObject()->className();
+      const int nestedType = int(event->type());
+      QString nestedName = receiver->objectName();
+      const int at = depth;
+      ++depth;
+      QElapsedTimer nt;
+      nt.start();
+      const bool handled = QApplication::notify(receiver, event);
+      --depth;
+      const double took = ms(nt);
+      if (took >= 2) {
+        QString what = describe({nestedClass, nestedType});
+        if (!nestedName.isEmpty()) what += QStringLiteral(" (") + nestedName + QLatin1Char(')');
+        nested.push_back({took, QStringLiteral("depth %1: ").arg(at) + what, doing, serial_});
+      }
       return handled;
     }
     // The delivery may delete the receiver (and the event).
     const char* className = receiver->metaObject()->className();
     const int type = int(event->type());
     QString name = receiver->objectName();
+    ++serial_;
+    const long serial = serial_;
     ++depth;
     QElapsedTimer t;
     t.start();
@@ -74,10 +100,12 @@ class TimedApplication : public QApplication {
     auto& [count, total] = sinceTick[{className, type}];
     ++count;
     total += took;
-    if (took >= 20) {
+    if (took < 20) {
+      while (!nested.empty() && nested.back().serial == serial) nested.pop_back();
+    } else {
       QString what = describe({className, type});
       if (!name.isEmpty()) what += QStringLiteral(" (") + name + QLatin1Char(')');
-      slow.push_back({took, what, doing});
+      slow.push_back({took, what, doing, serial, t.msecsSinceReference() / 1000.0});
     }
     return handled;
   }
@@ -85,6 +113,7 @@ class TimedApplication : public QApplication {
   bool recording = false;
   QString doing;
   std::vector<SlowEvent> slow;
+  std::vector<SlowEvent> nested;
   // The events delivered since the stall meter's last run: count and time by receiver class and
   // event type.
   using Kinds = std::map<std::pair<const char*, int>, std::pair<int, double>>;
@@ -98,6 +127,7 @@ class TimedApplication : public QApplication {
 
  private:
   std::map<int, int> depths_;
+  long serial_ = 0;
 };
 
 // The gaps between runs of a 5 ms timer, with what the import reported at each.
@@ -124,6 +154,7 @@ class StallMeter {
     longest_ = 0;
     longestAt_.clear();
     app_.slow.clear();
+    app_.nested.clear();
     app_.sinceTick.clear();
     longestEvents_.clear();
     app_.recording = true;
@@ -163,11 +194,17 @@ class StallMeter {
     }
     std::printf("    events of 20 ms or more: %zu\n", slow.size());
     for (std::size_t i = 0; i < slow.size() && i < 5; ++i) {
-      std::printf("      %6.1f ms  %s  (import: %s)\n", slow[i].ms, slow[i].what.toUtf8().constData(),
-                  slow[i].doing.toUtf8().constData());
+      std::printf("      %6.1f ms  %s  (import: %s; began at %.3f s monotonic)\n", slow[i].ms,
+                  slow[i].what.toUtf8().constData(), slow[i].doing.toUtf8().constData(), slow[i].monotonicStart);
     }
     for (const auto& [what, v] : byWhat) {
       std::printf("      %4d x %s, %.0f ms in all\n", v.first, what.toUtf8().constData(), v.second);
+    }
+    for (std::size_t i = 0; i < slow.size() && i < 3; ++i) {
+      std::printf("    nested in the %.1f ms %s, of 2 ms or more:\n", slow[i].ms, slow[i].what.toUtf8().constData());
+      for (const auto& e : app_.nested) {
+        if (e.serial == slow[i].serial) std::printf("      %6.1f ms  %s\n", e.ms, e.what.toUtf8().constData());
+      }
     }
   }
 
@@ -240,12 +277,13 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   int activities = 300, years = 10;
   bool garminRun = true, polarRun = true;
-  QString show = QStringLiteral("sessions"), writeTo;
+  QString show = QStringLiteral("sessions"), writeTo, readFrom;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--show")) show = QString::fromLatin1(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--write-exports")) writeTo = QString::fromLocal8Bit(argv[i + 1]);
+    if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
   }
@@ -266,9 +304,17 @@ int main(int argc, char** argv) {
   QTemporaryDir work;
   QElapsedTimer t;
   t.start();
-  const bench::GeneratedExports exports = bench::generateExports(work.path(), activities, years, firstYear, firstActivityMs);
-  std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
-              exports.sampleCount, years, t.elapsed() / 1000.0);
+  // Exports written earlier today by --write-exports (same options) save the generation.
+  bench::GeneratedExports exports;
+  if (!readFrom.isEmpty()) {
+    exports.garminFolder = QDir(readFrom).filePath(QStringLiteral("garmin"));
+    exports.polarZip = QDir(readFrom).filePath(QStringLiteral("polar-export.zip"));
+    std::printf("exports from %s\n", readFrom.toUtf8().constData());
+  } else {
+    exports = bench::generateExports(work.path(), activities, years, firstYear, firstActivityMs);
+    std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
+                exports.sampleCount, years, t.elapsed() / 1000.0);
+  }
   storeDashboard(firstYear, years);
 
   QMainWindow window;
