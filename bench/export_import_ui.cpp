@@ -33,6 +33,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -315,6 +317,11 @@ int main(int argc, char** argv) {
     std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
                 exports.sampleCount, years, t.elapsed() / 1000.0);
   }
+#if defined(__GLIBC__)
+  // The generator's freed heap is on this (the UI) thread's arena; the import's first trim would
+  // hand it back while holding that arena, a pause a started application does not have.
+  malloc_trim(0);
+#endif
   storeDashboard(firstYear, years);
 
   QMainWindow window;
