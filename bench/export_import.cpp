@@ -5,7 +5,8 @@
 //
 // The full-size figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
-// `--only-garmin` and `--only-polar` run one of the two.
+// `--only-garmin` and `--only-polar` run one of the two; `--exports DIR` imports the exports that
+// `bench_export_import_ui --write-exports DIR` wrote instead of generating them.
 // Every save runs the analyses the app runs after it (effort series, efficiency, best efforts,
 // capacity, route matching, the app's own hooks); the timing includes the route matching left
 // queued. `--without-analyses` saves without them, for comparison.
@@ -187,6 +188,27 @@ struct Store {
   }
 };
 
+// Memory at every third year of an export's sessions (their progress reports), to show whether
+// the importer grows with the years; its own part is the anonymous memory less DuckDB's.
+struct SessionYears {
+  int years;
+  long startKb, startAnonKb;
+  int firstDone = -1, lastYear = -1;
+  void progress(Store& store, const integrations::history::ExportImportProgress& p) {
+    if (p.total <= 0 || p.kind != QLatin1String("trainingSession")) return;
+    if (firstDone < 0) firstDone = p.done;
+    const int year = (p.done - firstDone) * years / std::max(1, p.total - firstDone);
+    if (year == lastYear || year == 0 || year % 3 != 0) return;
+    lastYear = year;
+    const double anon = (statusKb("RssAnon:") - startAnonKb) / 1024.0, duck = duckMemoryMb(*store.duckdb);
+    std::printf("    year %2d of sessions: resident +%.0f MB (peak +%.0f MB), anonymous +%.0f MB, DuckDB %.0f MB, "
+                "own %.0f MB\n",
+                year, (statusKb("VmRSS:") - startKb) / 1024.0, (statusKb("VmHWM:") - startKb) / 1024.0, anon, duck,
+                anon - duck);
+    std::printf("      heap in use %.0f MB\n", heapInUseMb());
+  }
+};
+
 void printReport(const char* name, const integrations::history::ExportImportReport& report, double seconds) {
   int records = 0;
   for (const auto& [kind, r] : report.kinds) {
@@ -207,23 +229,31 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;
   bool garminRun = true, polarRun = true, withAnalyses = true;
+  QString readFrom;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
     if (i + 1 < argc && !std::strcmp(argv[i], "--years")) years = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
     if (!std::strcmp(argv[i], "--without-analyses")) withAnalyses = false;
+    if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
   }
   QTemporaryDir work;
   QElapsedTimer t;
   t.start();
-  const bench::GeneratedExports exports = bench::generateExports(work.path(), activities, years);
+  bench::GeneratedExports exports;
+  std::printf("saves %s the app's analyses\n", withAnalyses ? "with" : "without");
+  if (!readFrom.isEmpty()) {
+    exports.garminFolder = QDir(readFrom).filePath(QStringLiteral("garmin"));
+    exports.polarZip = QDir(readFrom).filePath(QStringLiteral("polar-export.zip"));
+    std::printf("exports from %s\n", readFrom.toUtf8().constData());
+  } else {
+    exports = bench::generateExports(work.path(), activities, years);
+    std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
+                exports.sampleCount, years, t.elapsed() / 1000.0);
+  }
   const QString& garmin = exports.garminFolder;
   const QString& polarZip = exports.polarZip;
-  const long long sampleCount = exports.sampleCount;
-  std::printf("saves %s the app's analyses\n", withAnalyses ? "with" : "without");
-  std::printf("generated: %d activities (%lld samples), %d years of sleep and daily summaries in %.1f s\n", activities,
-              sampleCount, years, t.elapsed() / 1000.0);
 
   long startKb = statusKb("VmRSS:");
   long startAnonKb = statusKb("RssAnon:");
@@ -252,7 +282,7 @@ int main(int argc, char** argv) {
     QElapsedTimer phase;
     phase.start();
     double filesAt = 0, mergeAt = 0;
-    int lastYear = -1;
+    SessionYears sessionYears{years, startKb, startAnonKb};
     const auto report = integrations::garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
         services,
         {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness,
@@ -262,16 +292,7 @@ int main(int argc, char** argv) {
           takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
           if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
-          if (p.total > 0 && p.kind == QLatin1String("trainingSession")) {
-            const int year = p.done * years / std::max(1, p.total);
-            if (year != lastYear && year > 0 && year % 3 == 0) {
-              lastYear = year;
-              std::printf("    year %2d of sessions: resident +%.0f MB (peak +%.0f MB), anonymous +%.0f MB, DuckDB %.0f MB\n",
-                          year, (statusKb("VmRSS:") - startKb) / 1024.0, (statusKb("VmHWM:") - startKb) / 1024.0,
-                          (statusKb("RssAnon:") - startAnonKb) / 1024.0, duckMemoryMb(*store.duckdb));
-              std::printf("      heap in use %.0f MB\n", heapInUseMb());
-            }
-          }
+          sessionYears.progress(store, p);
         },
         false, garmin, options);
     store.finishAnalyses();
@@ -290,6 +311,7 @@ int main(int argc, char** argv) {
     QElapsedTimer phase;
     phase.start();
     QString lastKind;
+    SessionYears sessionYears{years, startKb, startAnonKb};
     using integrations::polar::PolarHistoryFileType;
     const auto report = integrations::polar::PolarHistoryDataParseAndSave().parseAndSaveHistoryData(
         services, polarZip,
@@ -299,6 +321,7 @@ int main(int argc, char** argv) {
         [&](const integrations::history::ExportImportProgress& p) {
           watch.doing(QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
           takeOwn(*store.duckdb, QStringLiteral("%1 %2/%3 (%4)").arg(p.kind).arg(p.done).arg(p.total).arg(p.statusText));
+          sessionYears.progress(store, p);
           if (p.kind != lastKind && !p.kind.isEmpty()) {
             if (!lastKind.isEmpty()) {
               std::printf("    %s until %.2f s (resident +%.0f MB, peak +%.0f MB, anonymous +%.0f MB, DuckDB %.0f MB)\n",
