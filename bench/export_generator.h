@@ -122,14 +122,19 @@ struct GeneratedExports {
   long long sampleCount = 0;
 };
 
+// Where generateExports puts the two exports in `folder` (the sample count is not known there).
+inline GeneratedExports exportsIn(const QString& folder) {
+  const QDir work(folder);
+  return {work.filePath(QStringLiteral("garmin")), work.filePath(QStringLiteral("polar-export.zip"))};
+}
+
 // Writes both exports into `folder`: `activities` activities a day or more apart from
 // `firstActivityMs` on, and the daily records of `years` years from `firstYear`.
 inline GeneratedExports generateExports(const QString& folder, int activities, int years, int firstYear = 2015,
                                         std::int64_t firstActivityMs = kFirstDayMs) {
-  GeneratedExports out;
+  GeneratedExports out = exportsIn(folder);
   const QDir work(folder);
   // Garmin: uploaded archives of 100 activities, each archive holding a nested archive per 50.
-  out.garminFolder = work.filePath(QStringLiteral("garmin"));
   const QString& garmin = out.garminFolder;
   const QString uploaded = garmin + QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files");
   QDir().mkpath(uploaded);
@@ -247,7 +252,6 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
     polarEntries.emplace_back(QStringLiteral("polar/sleep_score_%1.json").arg(y), scores + "]");
     polarEntries.emplace_back(QStringLiteral("polar/nightly_recovery_%1.json").arg(y), recovery + "]");
   }
-  out.polarZip = work.filePath(QStringLiteral("polar-export.zip"));
   writeArchive(out.polarZip, polarEntries);
   polarEntries.clear();
   return out;

@@ -244,8 +244,7 @@ int main(int argc, char** argv) {
   bench::GeneratedExports exports;
   std::printf("saves %s the app's analyses\n", withAnalyses ? "with" : "without");
   if (!readFrom.isEmpty()) {
-    exports.garminFolder = QDir(readFrom).filePath(QStringLiteral("garmin"));
-    exports.polarZip = QDir(readFrom).filePath(QStringLiteral("polar-export.zip"));
+    exports = bench::exportsIn(readFrom);
     std::printf("exports from %s\n", readFrom.toUtf8().constData());
   } else {
     exports = bench::generateExports(work.path(), activities, years);

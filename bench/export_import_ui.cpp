@@ -81,9 +81,8 @@ class TimedApplication : public QApplication {
       --depth;
       const double took = ms(nt);
       if (took >= 2) {
-        QString what = describe({nestedClass, nestedType});
-        if (!nestedName.isEmpty()) what += QStringLiteral(" (") + nestedName + QLatin1Char(')');
-        nested.push_back({took, QStringLiteral("depth %1: ").arg(at) + what, doing, serial_});
+        nested.push_back({took, QStringLiteral("depth %1: ").arg(at) + label(nestedClass, nestedType, nestedName), doing,
+                          serial_});
       }
       return handled;
     }
@@ -105,9 +104,7 @@ class TimedApplication : public QApplication {
     if (took < 20) {
       while (!nested.empty() && nested.back().serial == serial) nested.pop_back();
     } else {
-      QString what = describe({className, type});
-      if (!name.isEmpty()) what += QStringLiteral(" (") + name + QLatin1Char(')');
-      slow.push_back({took, what, doing, serial, t.msecsSinceReference() / 1000.0});
+      slow.push_back({took, label(className, type, name), doing, serial, t.msecsSinceReference() / 1000.0});
     }
     return handled;
   }
@@ -128,6 +125,13 @@ class TimedApplication : public QApplication {
   }
 
  private:
+  // The receiver's class, the event's type and the receiver's name when it has one.
+  static QString label(const char* className, int type, const QString& name) {
+    QString what = describe({className, type});
+    if (!name.isEmpty()) what += QStringLiteral(" (") + name + QLatin1Char(')');
+    return what;
+  }
+
   std::map<int, int> depths_;
   long serial_ = 0;
 };
@@ -309,8 +313,7 @@ int main(int argc, char** argv) {
   // Exports written earlier today by --write-exports (same options) save the generation.
   bench::GeneratedExports exports;
   if (!readFrom.isEmpty()) {
-    exports.garminFolder = QDir(readFrom).filePath(QStringLiteral("garmin"));
-    exports.polarZip = QDir(readFrom).filePath(QStringLiteral("polar-export.zip"));
+    exports = bench::exportsIn(readFrom);
     std::printf("exports from %s\n", readFrom.toUtf8().constData());
   } else {
     exports = bench::generateExports(work.path(), activities, years, firstYear, firstActivityMs);
