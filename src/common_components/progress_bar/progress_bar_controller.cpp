@@ -77,6 +77,7 @@ void ProgressBarController::fetchData() {
   isLoading.set(true);
   hasError.set(false);
   errorMessage.set(QString());
+  errorReason.set(QString());
   const auto key = metric();
   if (!key || key->isEmpty() || !target()) {
     finish();
@@ -104,6 +105,7 @@ void ProgressBarController::fetchData() {
                                              QString::fromUtf8(e.what()));
                            hasError.set(true);
                            errorMessage.set(QString::fromLatin1(kProgressFailedMessage));
+                           errorReason.set(QString::fromUtf8(e.what()));
                            currentValue.set(0.0);
                            progress.set(0.0);
                          }

@@ -67,6 +67,9 @@ class ProgressBarController : public AbstractVadavuvWidgetController, public Fil
   Observable<bool> isLoading{false};
   Observable<bool> hasError{false};
   Observable<QString> errorMessage;
+  // Why the query failed (a cycle among custom metrics, a formula that is not valid), shown
+  // under the error message; empty when there is no error.
+  Observable<QString> errorReason;
 
  Q_SIGNALS:
   void fetchFinished();

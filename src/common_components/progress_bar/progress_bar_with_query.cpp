@@ -46,7 +46,7 @@ void ProgressBarWithQuery::refresh() {
     return;
   }
   if (c.hasError()) {
-    showError(c.errorMessage());
+    showError(c.errorReason().isEmpty() ? c.errorMessage() : c.errorMessage() + QLatin1Char('\n') + c.errorReason());
     return;
   }
   if (!c.metric() || c.metric()->isEmpty() || !c.target()) {

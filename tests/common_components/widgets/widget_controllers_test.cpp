@@ -191,6 +191,8 @@ TEST(ProgressBarController, FailingReadResetsTheValue) {
   c.fetchData();
   EXPECT_TRUE(c.hasError());
   EXPECT_EQ(c.errorMessage(), "Failed to load progress data. Please try again.");
+  // The tile also says why it shows nothing.
+  EXPECT_TRUE(c.errorReason().contains(QStringLiteral("storage is gone"))) << c.errorReason().toStdString();
   EXPECT_DOUBLE_EQ(c.currentValue(), 0.0);
   EXPECT_DOUBLE_EQ(c.progress(), 0.0);
 }

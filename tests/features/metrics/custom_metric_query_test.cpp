@@ -9,6 +9,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <mutex>
 
@@ -190,6 +191,57 @@ TEST(TemporalCustomMetricEvaluatorTest, FillsEveryDayOfTheRangeAndKeepsPointsOut
   EXPECT_FALSE(out.rows[2].contains("custom.twice"));  // no data that day
   // The same start and end give no range rows.
   EXPECT_EQ(evaluator.evaluateWith({m}, {}, {m.name}, {cmDay(1), cmDay(1)}, {}).rows.size(), 0u);
+}
+
+// A chain of metrics each naming the next: the order comes back dependencies first without a
+// call per link (the walk runs on a small stack) and without searching the list per name.
+TEST(TemporalCustomMetricEvaluatorTest, ALongChainOfMetricsIsOrderedAndACycleInItNamed) {
+  constexpr int kChain = 50'001;
+  std::vector<CustomMetric> stored(kChain);
+  for (int i = 0; i < kChain; ++i) {
+    stored[i].name = QStringLiteral("custom.m%1").arg(i);
+    stored[i].expression = i + 1 < kChain ? QStringLiteral("custom.m%1 + 1").arg(i + 1) : QStringLiteral("sleep.a");
+  }
+  const auto orderOnSmallStack = [&]() {
+    QStringList order;
+    QString error;
+    QThread* thread = QThread::create([&] {
+      try {
+        order = TemporalCustomMetricEvaluator::resolveDependencyOrder({&stored.front()}, stored, {});
+      } catch (const CustomMetricOrderError& e) {
+        error = QString::fromUtf8(e.what());
+      }
+    });
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    thread->wait();
+    delete thread;
+    return std::make_pair(order, error);
+  };
+  auto [order, error] = orderOnSmallStack();
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_EQ(order.size(), kChain);
+  EXPECT_EQ(order.front(), QStringLiteral("custom.m50000"));
+  EXPECT_EQ(order.back(), QStringLiteral("custom.m0"));
+
+  stored.back().expression = QStringLiteral("custom.m25000 * 2");  // closes a loop half way down
+  std::tie(order, error) = orderOnSmallStack();
+  EXPECT_EQ(error, QStringLiteral("Circular dependency detected involving metric: custom.m25000"));
+}
+
+TEST_F(CustomMetricQueryTest, AChainOfFormulasEvaluatesEveryLinkThroughTheEngine) {
+  std::vector<CustomMetric> chain(400);
+  for (int i = 0; i < 400; ++i) {
+    chain[i].id = QStringLiteral("id%1").arg(i);
+    chain[i].name = QStringLiteral("c%1").arg(i);
+    chain[i].type = CustomMetricType::calculation;
+    chain[i].expression = i + 1 < 400 ? QStringLiteral("custom.c%1 + 1").arg(i + 1) : QStringLiteral("sleep.a");
+  }
+  metrics_->replaceCustomMetrics(chain);
+  auto query = engine({2});
+  const auto result = query.query({QStringLiteral("custom.c0")}, {cmDay(2), cmDay(3)});
+  EXPECT_TRUE(result.errors.empty());
+  EXPECT_EQ(byDay(result.rows, "custom.c0"), (std::map<int, Json>{{2, 2.0 + 399.0}}));
 }
 
 }  // namespace

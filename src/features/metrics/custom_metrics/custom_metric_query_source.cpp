@@ -5,6 +5,7 @@
 #include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace vadavuv::metrics {
@@ -16,24 +17,29 @@ class StoredCustomMetricPlan : public core::CustomMetricPlan {
   StoredCustomMetricPlan(std::vector<CustomMetric> stored, std::vector<CustomVadavuvScript> scripts,
                          const QStringList& names, TemporalCustomMetricEvaluator evaluator, db::Database* database)
       : stored_(std::move(stored)), scripts_(std::move(scripts)), evaluator_(std::move(evaluator)), database_(database) {
-    QSet<QString> seen;
+    for (const auto& m : stored_)
+      if (!byName_.contains(m.name)) byName_.insert(m.name, &m);
+    // Each list keeps its first-seen order; the sets beside them answer "already there" at once.
+    QSet<QString> seen, missingSeen, manualSeen, computedSeen, dependencySeen;
+    const auto add = [](QStringList& list, QSet<QString>& set, const QString& name) {
+      if (set.contains(name)) return;
+      set.insert(name);
+      list << name;
+    };
     QStringList queue;
     for (const QString& name : names) {
       const CustomMetric* m = find(name);
       if (!m) {
-        if (!missing_.contains(name)) missing_ << name;
+        add(missing_, missingSeen, name);
         continue;
       }
-      if (m->type == CustomMetricType::manualInput) {
-        if (!manual_.contains(name)) manual_ << name;
-      } else if (!computed_.contains(name)) {
-        computed_ << name;
-      }
+      if (m->type == CustomMetricType::manualInput) add(manual_, manualSeen, name);
+      else add(computed_, computedSeen, name);
       queue << name;
     }
     // Every input of the requested metrics, through formulas and scripts that use other custom metrics.
-    while (!queue.isEmpty()) {
-      const QString name = queue.takeFirst();
+    for (qsizetype at = 0; at < queue.size(); ++at) {
+      const QString name = queue.at(at);
       if (seen.contains(name)) continue;
       seen.insert(name);
       const CustomMetric* m = find(name);
@@ -50,17 +56,16 @@ class StoredCustomMetricPlan : public core::CustomMetricPlan {
       }
       for (const QString& input : inputs) {
         if (const CustomMetric* dep = find(input)) {
-          if (dep->type == CustomMetricType::manualInput && !manual_.contains(input)) manual_ << input;
-          queue << input;
-        } else if (!input.startsWith(kCustomPrefix) && !dependencies_.contains(input)) {
-          dependencies_ << input;
+          if (dep->type == CustomMetricType::manualInput) add(manual_, manualSeen, input);
+          if (!seen.contains(input)) queue << input;
+        } else if (!input.startsWith(kCustomPrefix)) {
+          add(dependencies_, dependencySeen, input);
         }
       }
     }
     // Formulas over custom metrics compute those too, in dependency order.
     for (const QString& name : seen)
-      if (const CustomMetric* m = find(name); m && m->type != CustomMetricType::manualInput && !computed_.contains(name))
-        computed_ << name;
+      if (const CustomMetric* m = find(name); m && m->type != CustomMetricType::manualInput) add(computed_, computedSeen, name);
   }
 
   QStringList missingNames() const override { return missing_; }
@@ -82,16 +87,13 @@ class StoredCustomMetricPlan : public core::CustomMetricPlan {
   }
 
  private:
-  const CustomMetric* find(const QString& name) const {
-    for (const auto& m : stored_)
-      if (m.name == name) return &m;
-    return nullptr;
-  }
+  const CustomMetric* find(const QString& name) const { return byName_.value(name, nullptr); }
 
   std::vector<CustomMetric> stored_;
   std::vector<CustomVadavuvScript> scripts_;
   TemporalCustomMetricEvaluator evaluator_;
   db::Database* database_;
+  QHash<QString, const CustomMetric*> byName_;
   QStringList missing_, manual_, computed_, dependencies_;
 };
 

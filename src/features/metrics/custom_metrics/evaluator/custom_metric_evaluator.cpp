@@ -1,8 +1,11 @@
 #include "features/metrics/custom_metrics/evaluator/custom_metric_evaluator.h"
 
+#include <QHash>
+
 #include <cstdlib>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vadavuv::metrics {
 
@@ -21,6 +24,8 @@ class FormulaParser {
   FormulaParser(const QString& text, QStringList& variables) : s_(text), variables_(variables) {}
 
   std::unique_ptr<ExpressionNode> parseAll() {
+    if (s_.size() > kMaxFormulaLength)
+      throw FormulaError(QStringLiteral("Invalid expression: longer than %1 characters").arg(kMaxFormulaLength).toStdString());
     skip();
     auto node = additive();
     skip();
@@ -73,13 +78,21 @@ class FormulaParser {
       node = binary(c == u'*' ? ExpressionKind::multiplication : ExpressionKind::division, std::move(node), power());
     }
   }
+  // Right-associative, gathered in a loop and folded from the right: a long chain never recurses.
   std::unique_ptr<ExpressionNode> power() {
-    auto base = postfix();
-    skip();
-    if (peek() != u'^') return base;
-    ++pos_;
-    skip();
-    return binary(ExpressionKind::power, std::move(base), power());
+    std::vector<std::unique_ptr<ExpressionNode>> operands;
+    operands.push_back(postfix());
+    for (;;) {
+      skip();
+      if (peek() != u'^') break;
+      ++pos_;
+      skip();
+      operands.push_back(postfix());
+    }
+    auto node = std::move(operands.back());
+    for (std::size_t i = operands.size() - 1; i-- > 0;)
+      node = binary(ExpressionKind::power, std::move(operands[i]), std::move(node));
+    return node;
   }
   std::unique_ptr<ExpressionNode> postfix() {
     auto node = prefix();
@@ -94,20 +107,27 @@ class FormulaParser {
       node = unary(ExpressionKind::modulo, std::move(node));
     }
   }
+  // Any number of "-", counted rather than recursed into; the nearest applies first.
   std::unique_ptr<ExpressionNode> prefix() {
-    if (peek() == u'-') {
+    int minus = 0;
+    while (peek() == u'-') {
       ++pos_;
       skip();
-      return unary(ExpressionKind::negation, prefix());
+      ++minus;
     }
-    return primary();
+    auto node = primary();
+    for (; minus > 0; --minus) node = unary(ExpressionKind::negation, std::move(node));
+    return node;
   }
   std::unique_ptr<ExpressionNode> primary() {
     const char16_t c = peek();
     if (c == u'(') {
+      if (nesting_ >= kMaxFormulaNesting) fail(QStringLiteral("parentheses nested deeper than %1 levels").arg(kMaxFormulaNesting));
+      ++nesting_;
       ++pos_;
       skip();
       auto inner = additive();
+      --nesting_;
       skip();
       if (peek() != u')') fail(QStringLiteral("\")\" expected"));
       ++pos_;
@@ -141,9 +161,12 @@ class FormulaParser {
     auto n = std::make_unique<ExpressionNode>();
     n->kind = ExpressionKind::variable;
     n->name = s_.mid(start, pos_ - start);
-    n->slot = static_cast<int>(variables_.indexOf(n->name));
-    if (n->slot < 0) {
+    const auto known = slots_.constFind(n->name);
+    if (known != slots_.constEnd()) {
+      n->slot = *known;
+    } else {
       n->slot = static_cast<int>(variables_.size());
+      slots_.insert(n->name, n->slot);
       variables_ << n->name;
     }
     return n;
@@ -151,53 +174,84 @@ class FormulaParser {
 
   const QString& s_;
   QStringList& variables_;
+  QHash<QString, int> slots_;
   int pos_ = 0;
+  int nesting_ = 0;
 };
 
-double evaluateNode(const ExpressionNode& n, const double* values) {
+double apply(const ExpressionNode& n, double l, double r) {
   switch (n.kind) {
     case ExpressionKind::number: return n.value;
-    case ExpressionKind::variable: return values[n.slot];
-    case ExpressionKind::negation: return -evaluateNode(*n.left, values);
+    case ExpressionKind::variable: return l;
+    case ExpressionKind::negation: return -l;
     case ExpressionKind::modulo: {
-      const double x = evaluateNode(*n.left, values);
-      if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
-      const double r = x - std::floor(x);
-      return r == 0.0 ? 0.0 : r;
+      if (!std::isfinite(l)) return std::numeric_limits<double>::quiet_NaN();
+      const double fraction = l - std::floor(l);
+      return fraction == 0.0 ? 0.0 : fraction;
     }
-    case ExpressionKind::power: {
-      const double l = evaluateNode(*n.left, values);
-      return std::pow(l, evaluateNode(*n.right, values));
-    }
-    case ExpressionKind::multiplication: {
-      const double l = evaluateNode(*n.left, values);
-      return l * evaluateNode(*n.right, values);
-    }
-    case ExpressionKind::division: {
-      const double l = evaluateNode(*n.left, values);
-      return l / evaluateNode(*n.right, values);
-    }
-    case ExpressionKind::addition: {
-      const double l = evaluateNode(*n.left, values);
-      return l + evaluateNode(*n.right, values);
-    }
-    case ExpressionKind::subtraction: {
-      const double l = evaluateNode(*n.left, values);
-      return l - evaluateNode(*n.right, values);
-    }
+    case ExpressionKind::power: return std::pow(l, r);
+    case ExpressionKind::multiplication: return l * r;
+    case ExpressionKind::division: return l / r;
+    case ExpressionKind::addition: return l + r;
+    case ExpressionKind::subtraction: return l - r;
   }
   return 0.0;
 }
 
-}  // namespace
-
-void ExpressionNode::visit(const std::function<void(const ExpressionNode&)>& callback) const {
-  if (left) left->visit(callback);
-  if (right) right->visit(callback);
-  callback(*this);
+// Post-order over an explicit stack: each node is met once going down (its operands pushed,
+// the right below the left so the left comes first) and once coming back up.
+template <typename OnNode>
+void walkPostOrder(const ExpressionNode& root, OnNode&& onNode) {
+  std::vector<std::pair<const ExpressionNode*, bool>> stack;
+  stack.emplace_back(&root, false);
+  while (!stack.empty()) {
+    auto [node, expanded] = stack.back();
+    stack.pop_back();
+    if (expanded || (!node->left && !node->right)) {
+      onNode(*node);
+      continue;
+    }
+    stack.emplace_back(node, true);
+    if (node->right) stack.emplace_back(node->right.get(), false);
+    if (node->left) stack.emplace_back(node->left.get(), false);
+  }
 }
 
-double ParsedFormula::evaluate(const double* values) const { return evaluateNode(*root_, values); }
+}  // namespace
+
+ExpressionNode::~ExpressionNode() {
+  std::vector<std::unique_ptr<ExpressionNode>> pending;
+  if (left) pending.push_back(std::move(left));
+  if (right) pending.push_back(std::move(right));
+  while (!pending.empty()) {
+    std::unique_ptr<ExpressionNode> node = std::move(pending.back());
+    pending.pop_back();
+    if (node->left) pending.push_back(std::move(node->left));
+    if (node->right) pending.push_back(std::move(node->right));
+  }  // each node goes with no operands left, so its own destructor has nothing to walk
+}
+
+void ExpressionNode::visit(const std::function<void(const ExpressionNode&)>& callback) const {
+  walkPostOrder(*this, callback);
+}
+
+double ParsedFormula::evaluate(const double* values) const {
+  std::vector<double> results;
+  walkPostOrder(*root_, [&](const ExpressionNode& n) {
+    switch (n.kind) {
+      case ExpressionKind::number: results.push_back(n.value); return;
+      case ExpressionKind::variable: results.push_back(values[n.slot]); return;
+      case ExpressionKind::negation:
+      case ExpressionKind::modulo: results.back() = apply(n, results.back(), 0.0); return;
+      default: {
+        const double r = results.back();
+        results.pop_back();
+        results.back() = apply(n, results.back(), r);
+      }
+    }
+  });
+  return results.back();
+}
 
 ParsedFormula CustomMetricEvaluator::parse(const QString& expression) const {
   ParsedFormula f;

@@ -18,10 +18,21 @@ class FormulaError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a formula may hold: longer or more deeply nested text is refused as an invalid
+// expression, so that no stored or typed formula sizes the stack.
+inline constexpr int kMaxFormulaLength = 10'000;  // characters
+inline constexpr int kMaxFormulaNesting = 100;    // parentheses inside parentheses
+
 enum class ExpressionKind { number, variable, negation, modulo, power, multiplication, division, addition, subtraction };
 
 // One node of a formula's tree; values are IEEE doubles, never rounded or checked.
 struct ExpressionNode {
+  ExpressionNode() = default;
+  ExpressionNode(const ExpressionNode&) = delete;
+  ExpressionNode& operator=(const ExpressionNode&) = delete;
+  // Frees the operands without recursing: a flat sum is a left-leaning chain as long as its terms.
+  ~ExpressionNode();
+
   ExpressionKind kind = ExpressionKind::number;
   double value = 0.0;
   QString name;       // variable
@@ -29,7 +40,7 @@ struct ExpressionNode {
   std::unique_ptr<ExpressionNode> left;   // the only operand of negation and modulo
   std::unique_ptr<ExpressionNode> right;
 
-  // Post-order: operands left to right, then the node.
+  // Post-order: operands left to right, then the node; walks without recursing.
   void visit(const std::function<void(const ExpressionNode&)>& callback) const;
 };
 
@@ -38,7 +49,7 @@ struct ExpressionNode {
 class ParsedFormula {
  public:
   const QStringList& variables() const { return variables_; }
-  // values[i] is the value of variables()[i].
+  // values[i] is the value of variables()[i]. Evaluates without recursing.
   double evaluate(const double* values) const;
   const ExpressionNode& root() const { return *root_; }
 
@@ -53,7 +64,8 @@ class ParsedFormula {
 // parentheses. Stateless; shareable across threads.
 class CustomMetricEvaluator {
  public:
-  // Throws FormulaError("Invalid expression: ...").
+  // Throws FormulaError("Invalid expression: ..."), also for text longer than kMaxFormulaLength
+  // or nested deeper than kMaxFormulaNesting.
   ParsedFormula parse(const QString& expression) const;
   // Throws FormulaError: "Invalid expression: ..." or "Error evaluating expression: ...".
   double evaluate(const QString& expression, const QHash<QString, double>& variables) const;

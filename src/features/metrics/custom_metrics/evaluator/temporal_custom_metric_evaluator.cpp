@@ -5,6 +5,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -18,11 +19,20 @@ namespace {
 
 constexpr qint64 kDaySeconds = 86'400;
 
-const CustomMetric* storedMetricNamed(const std::vector<CustomMetric>& stored, const QString& name) {
-  for (const auto& m : stored)
-    if (m.name == name) return &m;
-  return nullptr;
-}
+// The stored metrics by name, the first of a name winning; found in constant time however
+// many there are.
+class StoredMetrics {
+ public:
+  explicit StoredMetrics(const std::vector<CustomMetric>& stored) {
+    byName_.reserve(static_cast<qsizetype>(stored.size()));
+    for (const auto& m : stored)
+      if (!byName_.contains(m.name)) byName_.insert(m.name, &m);
+  }
+  const CustomMetric* find(const QString& name) const { return byName_.value(name, nullptr); }
+
+ private:
+  QHash<QString, const CustomMetric*> byName_;
+};
 
 const CustomVadavuvScript* scriptWithId(const std::vector<CustomVadavuvScript>& scripts, const std::optional<QString>& id) {
   if (!id) return nullptr;
@@ -152,22 +162,42 @@ int TemporalCustomMetricEvaluator::calculateRequiredHistoryDays(const CustomVada
 QStringList TemporalCustomMetricEvaluator::resolveDependencyOrder(const std::vector<const CustomMetric*>& requested,
                                                                   const std::vector<CustomMetric>& stored,
                                                                   const std::vector<CustomVadavuvScript>& scripts) {
+  // Depth first over an explicit stack, so a long chain of metrics naming each other needs no
+  // call per link.
+  const StoredMetrics byName(stored);
   QSet<QString> finished, inProgress;
   QStringList order;
-  std::function<void(const QString&)> visit = [&](const QString& name) {
+  struct Frame {
+    QString name;
+    QStringList dependencies;
+    qsizetype next = 0;
+  };
+  std::vector<Frame> stack;
+  const auto enter = [&](const QString& name) {
     if (finished.contains(name)) return;
     if (inProgress.contains(name))
       throw CustomMetricOrderError(("Circular dependency detected involving metric: " + name).toStdString());
     inProgress.insert(name);
-    const CustomMetric* metric = storedMetricNamed(stored, name);
+    const CustomMetric* metric = byName.find(name);
     if (!metric) throw CustomMetricOrderError(("Metric not found: " + name).toStdString());
-    for (const QString& dep : customMetricDependencies(*metric, scripts))
-      if (storedMetricNamed(stored, dep)) visit(dep);
-    inProgress.remove(name);
-    finished.insert(name);
-    order << name;
+    stack.push_back(Frame{name, customMetricDependencies(*metric, scripts)});
   };
-  for (const CustomMetric* m : requested) visit(m->name);
+  for (const CustomMetric* m : requested) {
+    enter(m->name);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next < top.dependencies.size()) {
+        const QString dependency = top.dependencies.at(top.next++);
+        if (byName.find(dependency)) enter(dependency);  // may grow the stack: top is not used after
+        continue;
+      }
+      const QString name = std::move(top.name);
+      stack.pop_back();
+      inProgress.remove(name);
+      finished.insert(name);
+      order << name;
+    }
+  }
   return order;
 }
 
@@ -184,9 +214,11 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
                                                                       const DateTimeRange& range,
                                                                       const core::QueryRows& dataPoints) const {
   TemporalEvaluationOutcome out;
+  const StoredMetrics byName(stored);
+  const QSet<QString> wanted(metricNames.cbegin(), metricNames.cend());
   std::vector<const CustomMetric*> requested;
   for (const auto& m : stored)
-    if (metricNames.contains(m.name)) requested.push_back(&m);
+    if (wanted.contains(m.name)) requested.push_back(&m);
   const QStringList order = resolveDependencyOrder(requested, stored, scripts);
 
   DayTable days;
@@ -212,7 +244,7 @@ TemporalEvaluationOutcome TemporalCustomMetricEvaluator::evaluateWith(const std:
   const CustomMetricEvaluator formulas;
   std::map<QString, core::QueryRows> histories;
   for (const QString& name : order) {
-    const CustomMetric* metric = storedMetricNamed(stored, name);
+    const CustomMetric* metric = byName.find(name);
     if (!metric) continue;
     if (metric->type == CustomMetricType::script) {
       if (scriptsUnavailable) {
@@ -490,12 +522,14 @@ TemporalCustomMetricEvaluationResult TemporalCustomMetricEvaluator::evaluateCust
 TemporalCustomMetricEvaluationResult TemporalCustomMetricEvaluator::evaluateForDate(
     const std::vector<CustomMetric>& stored, const std::vector<CustomVadavuvScript>& scripts, const QStringList& metricNames,
     const QDateTime& date) const {
+  const StoredMetrics byName(stored);
+  const QSet<QString> wanted(metricNames.cbegin(), metricNames.cend());
   std::vector<const CustomMetric*> requested;
   for (const auto& m : stored)
-    if (metricNames.contains(m.name)) requested.push_back(&m);
+    if (wanted.contains(m.name)) requested.push_back(&m);
   bool missing = false;
   for (const QString& name : metricNames) {
-    if (storedMetricNamed(stored, name)) continue;
+    if (byName.find(name)) continue;
     getLogger().error(QStringLiteral("Metric not found: ") + name);
     missing = true;
   }
@@ -509,7 +543,7 @@ TemporalCustomMetricEvaluationResult TemporalCustomMetricEvaluator::evaluateForD
   }
   TemporalCustomMetricEvaluationResult out;
   for (const QString& name : order) {
-    const CustomMetric* metric = storedMetricNamed(stored, name);
+    const CustomMetric* metric = byName.find(name);
     if (!metric) continue;
     try {
       // Later metrics see the values of earlier ones.
