@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 namespace vadavuv::ui {
 namespace {
@@ -51,6 +52,20 @@ TEST(SportMappings, ColourAndGlyphTable) {
   for (const Case& c : cases) {
     EXPECT_EQ(getSportColor(c.name).rgba(), c.color) << c.name;
     EXPECT_EQ(codePoint(getSportIcon(c.name)), c.glyph) << c.name;
+  }
+}
+
+// One name per sport wherever it shows: the short spellings read as the sport.
+TEST(SportDisplayName, OneNamePerSport) {
+  struct Case {
+    const char* stored;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"running", "Running"}, Case{"run", "Running"}, Case{"RUNNING", "Running"},
+                        Case{"bike", "Cycling"}, Case{"biking", "Cycling"}, Case{"cycling", "Cycling"},
+                        Case{"trail_running", "Trail running"}, Case{"swim", "Swimming"}, Case{"hiking", "Hiking"},
+                        Case{"rowing", "Rowing"}, Case{"", ""}}) {
+    EXPECT_EQ(sportDisplayName(QString::fromLatin1(c.stored)), QString::fromLatin1(c.shown)) << c.stored;
   }
 }
 

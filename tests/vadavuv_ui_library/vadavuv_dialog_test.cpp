@@ -1,3 +1,4 @@
+#include "vadavuv_ui_library/dialog/file_dialogs.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,37 @@ TEST_F(DialogTest, PageSheetHeaderAndValue) {
   EXPECT_FALSE(VadavuvDialog::showPageSheet(&window, [](QDialog*, QScrollArea*) { return nullptr; }, withTrailing));
   EXPECT_TRUE(spacer);
   EXPECT_FALSE(close);
+}
+
+// The file pickers on a small screen: sized to the room and placed wholly inside it, so their
+// buttons can be reached.
+TEST(FittedDialogGeometry, StaysOnTheScreenWithItsButtons) {
+  struct Case {
+    const char* name;
+    QSize wanted, minimum;
+    QRect available, anchor;
+  };
+  const QRect phone(0, 0, 500, 900);
+  const QRect desktop(0, 0, 1600, 1000);
+  for (const Case& c : {Case{"wider_than_a_phone", {780, 520}, {620, 400}, phone, QRect(0, 0, 500, 900)},
+                        Case{"anchored_near_the_edge", {700, 480}, {400, 300}, desktop, QRect(1400, 800, 400, 300)},
+                        Case{"fits_where_it_is", {600, 400}, {300, 200}, desktop, QRect(200, 100, 800, 600)},
+                        Case{"on_a_second_screen", {780, 520}, {620, 400}, QRect(1600, 0, 500, 900), QRect()}}) {
+    SCOPED_TRACE(c.name);
+    const QRect r = fittedDialogGeometry(c.wanted, c.minimum, c.available, c.anchor);
+    EXPECT_TRUE(c.available.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_LE(r.width(), c.available.width() - 16);
+    // As large as it wants where there is room.
+    if (c.wanted.width() <= c.available.width() - 16) {
+      EXPECT_EQ(r.width(), c.wanted.width());
+    }
+    if (c.wanted.height() <= c.available.height() - 16) {
+      EXPECT_EQ(r.height(), c.wanted.height());
+    }
+  }
+  // Centred over its window where that fits.
+  const QRect centred = fittedDialogGeometry({600, 400}, {300, 200}, desktop, QRect(200, 100, 800, 600));
+  EXPECT_LE((centred.center() - QRect(200, 100, 800, 600).center()).manhattanLength(), 2);
 }
 
 }  // namespace

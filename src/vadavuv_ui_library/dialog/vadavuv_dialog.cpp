@@ -50,6 +50,21 @@ QLabel* makeText(const QString& text, int pixelSize, QFont::Weight weight, QWidg
   return label;
 }
 
+// Places the panel again when its layout asks for a new size.
+class PanelLayoutWatcher : public QObject {
+ public:
+  PanelLayoutWatcher(std::function<void()> place, QObject* parent) : QObject(parent), place_(std::move(place)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest && watched == parent()) place_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> place_;
+};
+
 // The caller's window as it looked when the dialog opened, under the barrier: a translucent
 // top-level window shows black where no compositor blends it with what lies beneath.
 class WindowBackdrop : public QWidget {
@@ -121,6 +136,8 @@ bool VadavuvDialog::showsTitle() const { return findChild<QLabel*>(QStringLitera
 void VadavuvDialog::build(QWidget* content) {
   auto* panel = new DialogPanel(this);
   panel_ = panel;
+  // Content that grows while the dialog is open (an error line shown) gets the room it needs.
+  panel_->installEventFilter(new PanelLayoutWatcher([this] { placePanel(); }, panel_));
   content_ = content;
   auto* column = new QVBoxLayout(panel);
   column->setSpacing(0);

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <cmath>
 
 namespace vadavuv::ui {
 namespace {
@@ -125,6 +131,19 @@ TEST_F(SessionMapWidgetTest, WithoutRoutesItShowsTheNoticeAndControlsAtZoomThree
   w->setRoutes({a, b});
   EXPECT_EQ(w->mapView()->zoom(), 5.0);
 
+  // Fitted while its layout still gave it a sliver, the map fits again once it has its size, so
+  // the route is not left a dot; a map the user has moved keeps his camera.
+  auto early = make({});
+  early->resize(40, 20);
+  early->setRoutes({a});
+  const double slivered = early->mapView()->zoom();
+  early->resize(800, 500);
+  EXPECT_GT(early->mapView()->zoom(), slivered + 3.0);
+  EXPECT_GT(early->mapView()->zoom(), 13.0);
+  early->mapView()->moveTo({60.01, 25.01}, 9);
+  early->resize(700, 400);
+  EXPECT_EQ(early->mapView()->zoom(), 9.0);
+
   // On a short map the span table's zoom would cut the route off: the camera backs off until the
   // whole route fits.
   auto low = make({});
@@ -232,6 +251,30 @@ TEST_F(SessionMapWidgetTest, ZoomControlsStepByOneWithinTheLimits) {
   w->tileStyleSelector()->dropdown()->choose(1);
   EXPECT_EQ(w->tileStyle(), TileStyle::light);
   EXPECT_EQ(w->mapView()->tileUrlTemplate(), options.tileSettings.lightUrlTemplate);
+}
+
+// The style control stands on a card of the theme's own, so its light dark-theme text is not
+// laid over the light grey map (or light tiles).
+TEST_F(SessionMapWidgetTest, TheStyleControlIsReadableInBothThemes) {
+  const bool wasDark = ThemeController::instance().isDarkMode();
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    ThemeController::instance().setDarkMode(dark);
+    auto w = make({a});
+    QCoreApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    TileStyleSelector* selector = w->tileStyleSelector();
+    const QPoint inside = selector->mapTo(w.get(), QPoint(4, selector->height() / 2));
+    const QColor behind = shot.pixelColor(inside);
+    const QColor text = currentTheme().colorScheme.onSurface;
+    const auto luminance = [](const QColor& c) {
+      const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double l1 = luminance(behind), l2 = luminance(text);
+    EXPECT_GE((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05), 4.5) << behind.name().toStdString();
+  }
+  ThemeController::instance().setDarkMode(wasDark);
 }
 
 }  // namespace

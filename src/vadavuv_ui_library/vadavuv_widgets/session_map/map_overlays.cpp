@@ -69,10 +69,25 @@ void MapZoomControls::paintEvent(QPaintEvent*) {
   paintMapBox(p, QRectF(rect()));
 }
 
+namespace {
+
+// The card that keeps controls and texts readable over any tiles (or the bare grey map).
+void paintMapCard(QWidget* widget) {
+  QPainter p(widget);
+  p.setRenderHint(QPainter::Antialiasing);
+  const auto& scheme = currentTheme().colorScheme;
+  p.setPen(QPen(scheme.dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 30), 1));
+  p.setBrush(scheme.dark ? QColor(0x1E, 0x1E, 0x22, 235) : QColor(255, 255, 255, 240));
+  p.drawRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+}  // namespace
+
 TileStyleSelector::TileStyleSelector(TileStyle selectedStyle, std::function<void(TileStyle)> onChanged, QWidget* parent)
     : QWidget(parent) {
+  setAttribute(Qt::WA_TranslucentBackground);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  row->setContentsMargins(8, 6, 8, 6);
   dropdown_ = makeVadavuvDropdownButton<TileStyle>(
       {TileStyle::dark, TileStyle::light}, selectedStyle, std::move(onChanged), QStringLiteral("Style"),
       [](const TileStyle& s) { return s == TileStyle::dark ? QStringLiteral("Dark") : QStringLiteral("Light"); },
@@ -82,6 +97,8 @@ TileStyleSelector::TileStyleSelector(TileStyle selectedStyle, std::function<void
 
 void TileStyleSelector::setSelectedStyle(TileStyle style) { dropdown_->setCurrentIndex(style == TileStyle::dark ? 0 : 1); }
 
+void TileStyleSelector::paintEvent(QPaintEvent*) { paintMapCard(this); }
+
 MapInfoCard::MapInfoCard(QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
   setAttribute(Qt::WA_TranslucentBackground);
   auto* column = new QVBoxLayout(this);
@@ -89,14 +106,7 @@ MapInfoCard::MapInfoCard(QWidget* content, QWidget* parent) : QWidget(parent), c
   if (content_) column->addWidget(content_);
 }
 
-void MapInfoCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const auto& scheme = currentTheme().colorScheme;
-  p.setPen(QPen(scheme.dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 30), 1));
-  p.setBrush(scheme.dark ? QColor(0x1E, 0x1E, 0x22, 235) : QColor(255, 255, 255, 240));
-  p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-}
+void MapInfoCard::paintEvent(QPaintEvent*) { paintMapCard(this); }
 
 QPoint hoverInfoOverlayPosition(bool isSecondaryHover, int similarCount) {
   return QPoint(16, isSecondaryHover || similarCount > 0 ? 180 : 52);

@@ -74,6 +74,9 @@ class TileStyleSelector : public QWidget {
   VadavuvDropdownButton* dropdown() const { return dropdown_; }
   void setSelectedStyle(TileStyle style);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   VadavuvDropdownButton* dropdown_;
 };

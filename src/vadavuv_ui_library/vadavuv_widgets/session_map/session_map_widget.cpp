@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/session_map_widget.h"
 
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/vadavuv_widgets/session_map/map_view.h"
 
 #include <QDesktopServices>
@@ -305,7 +306,7 @@ QWidget* SessionMapWidget::defaultContent(const SessionRoute& route, bool hover)
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto* sport = new QLabel(route.sportType, box);
+  auto* sport = new QLabel(sportDisplayName(route.sportType), box);
   QFont title = sport->font();
   title.setPixelSize(16);
   title.setWeight(QFont::Medium);
@@ -428,6 +429,7 @@ void SessionMapWidget::applyIntelligentZoomIfDue() {
     zoom = std::min(zoom, fit.zoom);
   }
   map_->moveTo(view.center, zoom);
+  fittedCamera_ = map_->camera();
   hasAppliedIntelligentZoom_ = true;
 }
 
@@ -435,6 +437,9 @@ void SessionMapWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   map_->setGeometry(rect());
   if (noData_) noData_->move((width() - noData_->width()) / 2, (height() - noData_->height()) / 2);
+  // A map fitted while its layout was still giving it a small size fits again at the new one,
+  // unless the user has moved it since.
+  if (hasAppliedIntelligentZoom_ && fittedCamera_ && map_->camera() == *fittedCamera_) hasAppliedIntelligentZoom_ = false;
   applyIntelligentZoomIfDue();
 }
 

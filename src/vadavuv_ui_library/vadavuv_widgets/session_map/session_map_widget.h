@@ -132,6 +132,8 @@ class SessionMapWidget : public QWidget {
   TileStyle tileStyle_ = TileStyle::dark;
   std::vector<SessionRoute> highlightedSimilarRoutes_;
   bool hasAppliedIntelligentZoom_ = false;
+  // The camera the last fit chose; a camera still equal to it has not been moved by the user.
+  std::optional<MapCamera> fittedCamera_;
 };
 
 }  // namespace vadavuv::ui
