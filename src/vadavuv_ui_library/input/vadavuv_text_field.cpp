@@ -45,6 +45,8 @@ OutlinedTextFieldBase::OutlinedTextFieldBase(const TextFieldOptions& options, QW
 
 void OutlinedTextFieldBase::finishSetup() {
   editor_->setPlaceholderText(options_.hint);
+  // The label is painted on the outline; screen readers (and journeys) find the field by it.
+  setAccessibleName(options_.label);
   connect(&ThemeController::instance(), &ThemeController::changed, this,
           [this] { applyMetrics(); });
   new WindowWidthWatcher(this, [this] { applyMetrics(); });
@@ -57,6 +59,7 @@ void OutlinedTextFieldBase::setText(const QString& text) { editor_->setText(text
 
 void OutlinedTextFieldBase::setLabel(const QString& label) {
   options_.label = label;
+  setAccessibleName(label);
   applyMetrics();
 }
 

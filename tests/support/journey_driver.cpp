@@ -1,0 +1,582 @@
+#include "support/journey_driver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <mutex>
+
+#include "app_update/update_http_client.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "navigation/commands/command_dialog.h"
+#include "navigation/commands/command_row.h"
+#include "navigation/desktop_sidebar_navigation.h"
+#include "navigation/ios/ios_tab_bar.h"
+#include "navigation/main_navigation.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/sidebar/sidebar_item.h"
+#include "navigation/top_bar/desktop_window_top_bar.h"
+#include "platform/directories.h"
+#include "platform/secure_credential_store.h"
+#include "platform/settings_preferences_store.h"
+#include "settings/repository/storage_directories.h"
+#include "support/event_driving.h"
+#include "support/fake_vadavuv_backend.h"
+#include "utils/refused_documents.h"
+#include "vadavuv_app/app_bootstrap.h"
+#include "vadavuv_app/app_content.h"
+#include "vadavuv_app/backend_services.h"
+#include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_config/vadavuv_config.h"
+#include "vadavuv_logger/log_event.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::test {
+namespace {
+
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+QString describe(const QWidget* w) {
+  if (!w) return QStringLiteral("(none)");
+  QString text = QString::fromLatin1(w->metaObject()->className());
+  if (!w->objectName().isEmpty()) text += QStringLiteral(" \"%1\"").arg(w->objectName());
+  const QString shown = visibleTextOf(w);
+  if (!shown.isEmpty()) text += QStringLiteral(" showing \"%1\"").arg(shown.left(60));
+  return text;
+}
+
+AssertionResult failure(const QString& text) { return AssertionFailure() << text.toStdString(); }
+
+class JourneyLogger : public Logger {
+ public:
+  explicit JourneyLogger(std::shared_ptr<QStringList> lines) : lines_(std::move(lines)) {}
+  void log(LogLevel level, const QString& message, const QString& error, const QString&) override {
+    std::lock_guard lock(mutex_);
+    QString text = levelName(level).toUpper() + QStringLiteral(": ") + message;
+    if (!error.isEmpty()) text += QStringLiteral("\nError: ") + error;
+    *lines_ << text;
+  }
+
+ private:
+  std::shared_ptr<QStringList> lines_;
+  std::mutex mutex_;
+};
+
+bool matches(const QWidget* w, const QString& key) {
+  if (w->objectName() == key || w->accessibleName() == key || w->toolTip() == key) return true;
+  if (visibleTextOf(w) == key) return true;
+  if (const auto* row = qobject_cast<const ui::components::CommandRow*>(w)) return row->name() == key;
+  if (const auto* label = qobject_cast<const ui::components::AnimatedSidebarLabel*>(w)) return label->text() == key;
+  return false;
+}
+
+}  // namespace
+
+QString visibleTextOf(const QWidget* widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    if (label->textFormat() == Qt::PlainText) return label->text();
+    if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) {
+      QTextDocument doc;
+      doc.setHtml(label->text());
+      return doc.toPlainText();
+    }
+    return label->text();
+  }
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+    return field->text().isEmpty() ? field->placeholderText() : field->text();
+  if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+    return edit->toPlainText().isEmpty() ? edit->placeholderText() : edit->toPlainText();
+  if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+    return edit->toPlainText().isEmpty() ? edit->placeholderText() : edit->toPlainText();
+  return {};
+}
+
+struct JourneyDriver::Home {
+  QTemporaryDir dir;
+  std::shared_ptr<platform::InMemoryPreferencesStore> preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+};
+
+JourneyDriver::JourneyDriver(QSize size)
+    : size_(size), home_(std::make_unique<Home>()), backend_(std::make_unique<FakeVadavuvBackend>()),
+      log_(std::make_shared<QStringList>()) {
+  ServiceRegistry::instance().reset();
+  platform::setDocumentsDirectoryOverride(home_->dir.path());
+  platform::setPreferencesStore(home_->preferences);
+  platform::setSecureCredentialStore(std::make_shared<platform::InMemoryCredentialStore>(false));
+  ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
+  LogManager::setConsoleSink([log = log_](const QString& text) { *log << text; });
+  LogManager::resetForTesting();
+  LogManager::installForTesting(std::make_unique<JourneyLogger>(log_));
+  // Refusals of earlier tests are theirs.
+  takeWaitingRefusedDocuments();
+}
+
+JourneyDriver::~JourneyDriver() {
+  // Dialogs a failed step left open would outlive the window.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
+  }
+  window_.reset();
+  processPendingEvents();
+  LogManager::resetForTesting();
+  LogManager::setConsoleSink(nullptr);
+  ServiceRegistry::instance().reset();
+  platform::setSecureCredentialStore(nullptr);
+  platform::setPreferencesStore(nullptr);
+  platform::setDocumentsDirectoryOverride({});
+}
+
+AssertionResult JourneyDriver::start() {
+  if (!home_->dir.isValid()) return failure(QStringLiteral("no temporary home"));
+  if (!backend_->start()) return failure(QStringLiteral("the loopback backend did not start"));
+  VadavuvConfig config = VadavuvConfig::defaults();
+  config.apiBaseUrl = backend_->backendUrl().toString();
+  config.webBaseUrl = backend_->backendUrl().toString();
+  config.authServiceUrl = backend_->signInUrl().toString();
+  config.intervalsBaseUrl = backend_->backendUrl().toString();
+  config.demoMode = false;
+  auto& registry = ServiceRegistry::instance();
+  app::registerUpdateService(registry, std::make_shared<app_update::UpdateHttpClient>(backend_->backendUrl()));
+  app::registerBackendServices(registry, config);
+
+  window_ = std::make_unique<QMainWindow>();
+  window_->setWindowTitle(QStringLiteral("Vadavuv"));
+  root_ = new app::VadavuvApp();
+  window_->setCentralWidget(root_);
+  window_->resize(size_);
+  window_->show();
+  // Keys go to the active window, as they would on a desktop with this window in front.
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_.get());
+  root_->start();
+  if (!waitFor([this] { return root_->isInitialized(); }))
+    return failure(QStringLiteral("the application did not finish starting"));
+  if (!root_->content()) return failure(QStringLiteral("the application started without content"));
+  settle();
+  // The shell follows the window's width after its debounce: end the pause now.
+  if (auto nav = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>()) {
+    if (nav->hasPendingWidthUpdate()) nav->flushPendingWidthUpdate();
+  }
+  settle();
+  return AssertionSuccess();
+}
+
+bool JourneyDriver::isPhone() const {
+  auto* shell = window_ ? window_->findChild<navigation::BaseNavigation*>() : nullptr;
+  return shell ? shell->isPhoneLayout() : size_.width() < 850;
+}
+
+QString JourneyDriver::home() const { return home_->dir.path(); }
+QString JourneyDriver::appFolder() const { return settings::getVadavuvAppDirectory(); }
+ServiceRegistry& JourneyDriver::registry() const { return ServiceRegistry::instance(); }
+
+std::shared_ptr<db::VadavuvDatabase> JourneyDriver::database() const {
+  return ServiceRegistry::instance().tryFind<db::VadavuvDatabase>();
+}
+
+std::shared_ptr<duck::DuckDBService> JourneyDriver::analytical() const {
+  return ServiceRegistry::instance().tryFind<duck::DuckDBService>();
+}
+
+bool JourneyDriver::logged(const QString& text) const {
+  for (const QString& line : *log_) {
+    if (line.contains(text)) return true;
+  }
+  return false;
+}
+
+// ---- finding ----
+
+bool JourneyDriver::isShown(const QWidget* widget) {
+  return widget && widget->isVisible() && widget->window()->isVisible() && widget->width() > 0 && widget->height() > 0;
+}
+
+QWidget* JourneyDriver::scope(QWidget* within) const {
+  if (within) return within;
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  // A window-modal dialog opened with open() over the main window.
+  if (window_) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top != window_.get() && top->isVisible() && top->windowModality() != Qt::NonModal) return top;
+    }
+  }
+  return window_.get();
+}
+
+QList<QWidget*> JourneyDriver::findAll(const QString& key, QWidget* within) const {
+  QList<QWidget*> found;
+  QWidget* root = scope(within);
+  if (!root) return found;
+  if (isShown(root) && matches(root, key)) found << root;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (isShown(w) && matches(w, key)) found << w;
+  }
+  return found;
+}
+
+QWidget* JourneyDriver::find(const QString& key, QWidget* within) const {
+  const QList<QWidget*> all = findAll(key, within);
+  return all.isEmpty() ? nullptr : all.front();
+}
+
+QWidget* JourneyDriver::waitForWidget(const QString& key, QWidget* within) {
+  QPointer<QWidget> scopeGuard = within;
+  QWidget* found = nullptr;
+  waitFor([&] {
+    if (within && !scopeGuard) return true;
+    found = find(key, within);
+    return found != nullptr;
+  });
+  return found;
+}
+
+// ---- acting ----
+
+AssertionResult JourneyDriver::reachable(QWidget* widget, QPoint pos) const {
+  if (!widget) return failure(QStringLiteral("no widget to press"));
+  if (!isShown(widget)) return failure(QStringLiteral("%1 is not shown").arg(describe(widget)));
+  if (!widget->isEnabled()) return failure(QStringLiteral("%1 is disabled").arg(describe(widget)));
+  if (!widget->rect().contains(pos))
+    return failure(QStringLiteral("the press at (%1, %2) lies outside %3").arg(pos.x()).arg(pos.y()).arg(describe(widget)));
+  QWidget* window = widget->window();
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup && window != popup)
+    return failure(QStringLiteral("%1 lies under the open popup %2").arg(describe(widget), describe(popup)));
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!popup && modal && window != modal)
+    return failure(QStringLiteral("%1 lies under the open dialog %2").arg(describe(widget), describe(modal)));
+  const QPoint inWindow = widget->mapTo(window, pos);
+  if (!window->rect().contains(inWindow))
+    return failure(QStringLiteral("%1 lies outside its window at (%2, %3)").arg(describe(widget)).arg(inWindow.x()).arg(inWindow.y()));
+  QWidget* at = window->childAt(inWindow);
+  if (!at) at = window;
+  if (at != widget && !widget->isAncestorOf(at))
+    return failure(QStringLiteral("%1 is covered by %2").arg(describe(widget), describe(at)));
+  // Another window over this one at that point (a frameless layer, a tool window).
+  if (QWidget* top = QApplication::widgetAt(widget->mapToGlobal(pos))) {
+    if (top->window() != window && top->window()->isVisible() && !popup && !(modal && top->window() != modal))
+      return failure(QStringLiteral("%1 is covered by %2").arg(describe(widget), describe(top)));
+  }
+  return AssertionSuccess();
+}
+
+void JourneyDriver::scrollIntoView(QWidget* widget) {
+  for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      if (area->widget() && area->widget()->isAncestorOf(widget)) area->ensureWidgetVisible(widget, 8, 8);
+    }
+  }
+  processPendingEvents();
+}
+
+AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
+  if (widget) scrollIntoView(widget);
+  if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
+  QPointer<QWidget> guard = widget;
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
+  processPendingEvents();
+  return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::click(QWidget* widget) {
+  if (!widget) return failure(QStringLiteral("no widget to press"));
+  scrollIntoView(widget);
+  return clickAt(widget, widget->rect().center());
+}
+
+AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
+  const QList<QWidget*> all = findAll(key, within);
+  if (all.isEmpty()) return failure(QStringLiteral("nothing shown is \"%1\" in %2").arg(key, describe(scope(within))));
+  // Of several, the one a user can reach: a caption's label inside a button presses the button.
+  QStringList refused;
+  for (QWidget* w : all) {
+    QWidget* target = w;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+      if (qobject_cast<QAbstractButton*>(p)) {
+        target = p;
+        break;
+      }
+      if (p == scope(within)) break;
+    }
+    scrollIntoView(target);
+    AssertionResult ok = reachable(target, target->rect().center());
+    if (ok) return clickAt(target, target->rect().center());
+    refused << QString::fromStdString(ok.message());
+  }
+  return failure(refused.join(QStringLiteral("; ")));
+}
+
+AssertionResult JourneyDriver::clickItem(QAbstractItemView* view, const QString& text) {
+  if (!view || !view->model()) return failure(QStringLiteral("no item view"));
+  const QModelIndexList hits =
+      view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+  if (hits.isEmpty()) return failure(QStringLiteral("no row \"%1\" in %2").arg(text, describe(view)));
+  view->scrollTo(hits.front());
+  processPendingEvents();
+  return clickAt(view->viewport(), view->visualRect(hits.front()).center());
+}
+
+AssertionResult JourneyDriver::type(QWidget* field, const QString& text) {
+  if (!field) return failure(QStringLiteral("no field to type into"));
+  if (AssertionResult ok = click(field); !ok) return ok;
+  if (!field->hasFocus() && !field->isAncestorOf(QApplication::focusWidget()))
+    return failure(QStringLiteral("%1 took no focus from the press").arg(describe(field)));
+  QTest::keyClick(keyTarget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(keyTarget(), Qt::Key_Delete);
+  return typeHere(text);
+}
+
+AssertionResult JourneyDriver::typeHere(const QString& text) {
+  // One key at a time: a suggestion box that opens while typing takes the next keys, as it
+  // would from the keyboard (and hands them on to the field).
+  for (const QChar c : text) {
+    QWidget* target = keyTarget();
+    if (!target) return failure(QStringLiteral("the focus was lost while typing \"%1\"").arg(text));
+    QTest::keyClicks(target, QString(c));
+    processPendingEvents();
+  }
+  return AssertionSuccess();
+}
+
+QWidget* JourneyDriver::keyTarget() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
+  return QApplication::focusWidget();
+}
+
+AssertionResult JourneyDriver::type(const QString& key, const QString& text, QWidget* within) {
+  QWidget* field = find(key, within);
+  if (!field) return failure(QStringLiteral("no field \"%1\" is shown").arg(key));
+  return type(field, text);
+}
+
+AssertionResult JourneyDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = keyTarget();
+  if (!target) return failure(QStringLiteral("no widget has the focus"));
+  QTest::keyClick(target, key, modifiers);
+  processPendingEvents();
+  return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::withModal(const std::function<void()>& open,
+                                         const std::function<void(QWidget* dialog)>& inside) {
+  QPointer<QWidget> before = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                               : QApplication::activeModalWidget();
+  bool seen = false;
+  bool done = false;
+  QString leftOpen;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    QWidget* now = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                     : QApplication::activeModalWidget();
+    // The palette is a step on the way (goByPalette), not the dialog the steps are for.
+    if (seen || !now || now == before || !now->isVisible() || qobject_cast<ui::components::CommandDialog*>(now)) return;
+    seen = true;
+    watch.stop();
+    processPendingEvents();
+    QPointer<QWidget> dialog = now;
+    inside(now);
+    if (dialog && dialog->isVisible() &&
+        (QApplication::activeModalWidget() == dialog || QApplication::activePopupWidget() == dialog)) {
+      leftOpen = describe(dialog);
+      dialog->close();
+    }
+    done = true;
+  });
+  watch.start();
+  open();
+  // A dialog may open on a later turn of the loop (a queued call after the press).
+  const bool finished = waitFor([&] { return done; });
+  watch.stop();
+  if (!seen) return failure(QStringLiteral("no dialog or menu opened"));
+  if (!finished) return failure(QStringLiteral("the dialog did not finish"));
+  if (!leftOpen.isEmpty()) return failure(QStringLiteral("the steps inside left %1 open").arg(leftOpen));
+  processPendingEvents();
+  return AssertionSuccess();
+}
+
+// ---- going somewhere ----
+
+AssertionResult JourneyDriver::goBySidebar(const QStringList& path) {
+  if (path.isEmpty()) return failure(QStringLiteral("an empty sidebar path"));
+  auto* sidebar = window_->findChild<navigation::DesktopSidebarNavigation*>();
+  if (!isShown(sidebar)) return failure(QStringLiteral("the sidebar is not shown"));
+  auto rowOf = [&](const QString& label, bool child) -> ui::components::FSidebarItem* {
+    for (auto* item : sidebar->findChildren<ui::components::FSidebarItem*>()) {
+      if ((item->objectName() == QLatin1String("sidebarSubItem")) != child) continue;
+      auto* text = qobject_cast<ui::components::AnimatedSidebarLabel*>(item->label());
+      if (text && text->text() == label && isShown(item->row())) return item;
+      if (!child && item->toolTip() == label && isShown(item->row())) return item;
+    }
+    return nullptr;
+  };
+  auto* top = rowOf(path.front(), false);
+  if (!top) return failure(QStringLiteral("the sidebar shows no \"%1\"").arg(path.front()));
+  if (path.size() == 1) {
+    if (AssertionResult ok = click(top->row()); !ok) return ok;
+    settle();
+    return AssertionSuccess();
+  }
+  ui::components::FSidebarItem* sub = rowOf(path.at(1), true);
+  if (!sub) {
+    if (AssertionResult ok = click(top->row()); !ok) return ok;
+    settle();
+    sub = rowOf(path.at(1), true);
+  }
+  if (!sub) return failure(QStringLiteral("\"%1\" shows no \"%2\"").arg(path.front(), path.at(1)));
+  if (AssertionResult ok = click(sub->row()); !ok) return ok;
+  settle();
+  return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::goByTabBar(const QString& tab) {
+  auto* bar = window_->findChild<navigation::IOSTabBar*>();
+  if (!isShown(bar)) return failure(QStringLiteral("the tab bar is not shown"));
+  for (int i = 0; i < bar->count(); ++i) {
+    if (bar->destinations()[static_cast<std::size_t>(i)].label != tab) continue;
+    if (AssertionResult ok = clickAt(bar, bar->tabRect(i).center()); !ok) return ok;
+    settle();
+    return AssertionSuccess();
+  }
+  return failure(QStringLiteral("the tab bar has no \"%1\"").arg(tab));
+}
+
+AssertionResult JourneyDriver::goByPagesSheet(const QString& page) {
+  QWidget* compass = find(QStringLiteral("phonePagesButton"));
+  if (!compass) return failure(QStringLiteral("the app bar shows no pages button"));
+  return withModal([&] { (void)click(compass); },
+                   [&](QWidget* sheet) {
+                     settle();
+                     EXPECT_TRUE(click(page, sheet));
+                   });
+}
+
+AssertionResult JourneyDriver::goByMenu(const QStringList& path) {
+  if (path.size() < 2) return failure(QStringLiteral("a menu path needs a menu and an item"));
+  QMenuBar* bar = nullptr;
+  for (auto* candidate : window_->findChildren<QMenuBar*>()) {
+    if (isShown(candidate)) bar = candidate;
+  }
+  if (!bar) return failure(QStringLiteral("no menu bar is shown"));
+  QAction* menuAction = nullptr;
+  for (QAction* a : bar->actions()) {
+    if (a->text().remove(QLatin1Char('&')) == path.front()) menuAction = a;
+  }
+  if (!menuAction || !menuAction->menu()) return failure(QStringLiteral("the menu bar has no \"%1\"").arg(path.front()));
+  if (AssertionResult ok = clickAt(bar, bar->actionGeometry(menuAction).center()); !ok) return ok;
+  QMenu* menu = menuAction->menu();
+  for (int level = 1; level < path.size(); ++level) {
+    if (!waitFor([&] { return menu->isVisible(); })) return failure(QStringLiteral("\"%1\" did not open").arg(path.at(level - 1)));
+    settle();
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->text().remove(QLatin1Char('&')) == path.at(level)) item = a;
+    }
+    if (!item) return failure(QStringLiteral("\"%1\" has no \"%2\"").arg(path.at(level - 1), path.at(level)));
+    if (!item->isEnabled()) return failure(QStringLiteral("\"%1\" is disabled").arg(path.at(level)));
+    QMenu* next = item->menu();
+    if (AssertionResult ok = clickAt(menu, menu->actionGeometry(item).center()); !ok) return ok;
+    if (!next) break;
+    menu = next;
+  }
+  settle();
+  return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::openPaletteAndSearch(const QString& search) {
+  auto* shell = window_->findChild<navigation::BaseNavigation*>();
+  auto* box = shell && shell->topBar() ? shell->topBar()->commandBox() : nullptr;
+  if (isShown(box)) {
+    if (AssertionResult ok = click(box); !ok) return ok;
+  } else if (AssertionResult ok = goByMenu({QStringLiteral("View"), QStringLiteral("Open Command Palette")}); !ok) {
+    return ok;
+  }
+  ui::components::CommandDialog* palette = nullptr;
+  if (!waitFor([&] {
+        palette = nullptr;
+        for (auto* d : QApplication::topLevelWidgets()) {
+          if (auto* p = qobject_cast<ui::components::CommandDialog*>(d); p && p->isVisible()) palette = p;
+        }
+        return palette != nullptr;
+      }))
+    return failure(QStringLiteral("the palette did not open"));
+  settle();
+  if (!search.isEmpty()) {
+    if (AssertionResult ok = type(palette->searchField(), search); !ok) return ok;
+    // The search runs after its pause; the test ends the pause instead of waiting it out.
+    palette->flushSearchDebounce();
+    settle();
+  }
+  return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::goByPalette(const QString& search, const QString& command) {
+  if (AssertionResult ok = openPaletteAndSearch(search); !ok) return ok;
+  ui::components::CommandDialog* palette = nullptr;
+  for (auto* d : QApplication::topLevelWidgets()) {
+    if (auto* p = qobject_cast<ui::components::CommandDialog*>(d); p && p->isVisible()) palette = p;
+  }
+  if (!palette) return failure(QStringLiteral("the palette closed"));
+  ui::components::CommandRow* row = nullptr;
+  waitFor([&] {
+    for (auto* r : palette->rows()) {
+      if (r->name() == command && isShown(r)) row = r;
+    }
+    return row != nullptr;
+  });
+  if (!row) {
+    QStringList names;
+    for (auto* r : palette->rows()) names << r->name();
+    return failure(QStringLiteral("the palette lists no \"%1\" (it lists: %2)").arg(command, names.join(QStringLiteral(", "))));
+  }
+  if (AssertionResult ok = click(row); !ok) return ok;
+  settle();
+  return AssertionSuccess();
+}
+
+// ---- time ----
+
+bool JourneyDriver::waitFor(const std::function<bool()>& done) { return pumpUntil(done); }
+
+void JourneyDriver::settle() {
+  for (int i = 0; i < 3; ++i) {
+    processPendingEvents();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible()) finishAnimations(top);
+    }
+  }
+  processPendingEvents();
+}
+
+void JourneyDriver::fireTimers(QObject* root) {
+  if (root) {
+    test::fireTimers(root);
+  } else {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible()) test::fireTimers(top);
+    }
+  }
+  processPendingEvents();
+}
+
+}  // namespace vadavuv::test

@@ -1,0 +1,199 @@
+#pragma once
+
+// Journeys: the real application on a temporary home, driven the way a user drives it.
+//
+//   JourneyDriver app(JourneyDriver::desktop());          // or ::phone()
+//   ASSERT_TRUE(app.start());
+//   ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
+//   ASSERT_TRUE(app.type(app.find("metricName"), "load"));
+//   ASSERT_TRUE(app.click("Save"));
+//   ASSERT_TRUE(app.waitFor([&] { return ...the store holds it...; }));
+//
+// Every action returns an AssertionResult that names what stood in the way (not found, hidden,
+// disabled, covered by another widget or an open dialog), so ASSERT_TRUE on it explains itself.
+// Presses are QTest::mouseClick at the widget's centre and typing is QTest::keyClicks: real
+// events through the widgets' own handlers, never a slot called in their place.
+//
+// Dialogs and menus that run their own loop (QDialog::exec, QMenu::exec, the file picker) are
+// driven with `withModal`: the press that opens one blocks until it closes, so what happens
+// inside is given as a function that runs once the dialog is up.
+//
+// Nothing waits on the clock: `waitFor` processes events until its condition holds (with a
+// bound of a minute that only a hang reaches), and `settle` ends running animations and
+// delivers what is posted.
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAbstractItemView;
+class QMainWindow;
+class QObject;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::app {
+class VadavuvApp;
+}
+namespace vadavuv::db {
+class VadavuvDatabase;
+}
+namespace vadavuv::duck {
+class DuckDBService;
+}
+
+namespace vadavuv::test {
+
+class FakeVadavuvBackend;
+
+class JourneyDriver {
+ public:
+  // 1,600 × 1,000 (the desktop shell with its expanded sidebar) and 500 × 900 (the phone form).
+  static QSize desktop() { return {1600, 1000}; }
+  static QSize phone() { return {500, 900}; }
+  // Test names for a suite over both sizes: "Desktop", "Phone".
+  static std::string formName(const ::testing::TestParamInfo<QSize>& info) {
+    return info.param.width() < 850 ? "Phone" : "Desktop";
+  }
+
+  // A fresh temporary home: documents folder, preferences, an in-memory keyring, the backend and
+  // sign-in service on loopback fakes. Nothing starts until start().
+  explicit JourneyDriver(QSize size = desktop());
+  ~JourneyDriver();
+  JourneyDriver(const JourneyDriver&) = delete;
+  JourneyDriver& operator=(const JourneyDriver&) = delete;
+
+  // Starts the application as main does (the update and backend services, then the root in a
+  // main window with the full start-up sequence over real SQLite and DuckDB files in the home)
+  // and waits until its first page is up. The window chrome is left out: its 860 × 800 minimum
+  // would refuse the phone size.
+  ::testing::AssertionResult start();
+
+  QSize size() const { return size_; }
+  bool isPhone() const;
+  QMainWindow* window() const { return window_.get(); }
+  app::VadavuvApp* root() const { return root_; }
+  // The temporary home (the documents folder start-up resolves its folders from).
+  QString home() const;
+  // The folder that holds the stores and settings.
+  QString appFolder() const;
+  FakeVadavuvBackend& backend() { return *backend_; }
+  ServiceRegistry& registry() const;
+  // The stores the running application opened (null when it could not).
+  std::shared_ptr<db::VadavuvDatabase> database() const;
+  std::shared_ptr<duck::DuckDBService> analytical() const;
+  // Every log line so far ("LEVEL: message").
+  const QStringList& log() const { return *log_; }
+  bool logged(const QString& text) const;
+
+  // ---- going somewhere, as a user does ----
+  // Desktop sidebar: a top row ("Home", "Planning") or a group and its row ({"Settings",
+  // "Custom Metrics"}); the group is opened first when it is shut.
+  ::testing::AssertionResult goBySidebar(const QStringList& path);
+  // The phone's bottom tab bar, by the tab's label ("Home", "Integrations", "Settings").
+  ::testing::AssertionResult goByTabBar(const QString& tab);
+  // The phone's app bar compass sheet ("Sessions", "Sleep", "Metrics", "Planning").
+  ::testing::AssertionResult goByPagesSheet(const QString& page);
+  // The menu bar: {"File", "Import Training File…"}. An item that opens a dialog with its own
+  // loop belongs inside withModal.
+  ::testing::AssertionResult goByMenu(const QStringList& path);
+  // Opens the palette (the top bar's command box on the desktop, View › Open Command Palette on
+  // a phone), types `search`, lets its search run and presses the row whose name is `command`.
+  // A command that opens a dialog with its own loop belongs inside withModal.
+  ::testing::AssertionResult goByPalette(const QString& search, const QString& command);
+  // The palette opened and `search` typed, its results shown; the palette stays open.
+  ::testing::AssertionResult openPaletteAndSearch(const QString& search);
+
+  // ---- finding ----
+  // The first widget shown inside `within` (default: the open popup, else the open modal
+  // dialog, else the main window) whose visible text (a label's, a button's, a field's
+  // placeholder), accessible name, tool tip or object name is `key`. Null when none.
+  QWidget* find(const QString& key, QWidget* within = nullptr) const;
+  template <class T>
+  T* find(const QString& key, QWidget* within = nullptr) const {
+    for (QWidget* w : findAll(key, within)) {
+      if (auto* t = qobject_cast<T*>(w)) return t;
+    }
+    return nullptr;
+  }
+  QList<QWidget*> findAll(const QString& key, QWidget* within = nullptr) const;
+  // The first shown widget of type T inside `within` (same default scope).
+  template <class T>
+  T* first(QWidget* within = nullptr) const {
+    for (T* w : scope(within)->template findChildren<T*>()) {
+      if (isShown(w)) return w;
+    }
+    return nullptr;
+  }
+  // Waits until find(key, within) gives a widget; null when it never does.
+  QWidget* waitForWidget(const QString& key, QWidget* within = nullptr);
+  // Whether a widget would be seen: it and its ancestors shown, in a shown window.
+  static bool isShown(const QWidget* widget);
+
+  // ---- acting ----
+  // Presses `widget` at its centre with the left button, after scrolling it into view inside its
+  // scroll areas. Refused when it is missing, hidden, disabled, covered at that point by another
+  // widget, or outside the open popup or modal dialog.
+  ::testing::AssertionResult click(QWidget* widget);
+  ::testing::AssertionResult click(const QString& key, QWidget* within = nullptr);
+  // A press at `pos` inside `widget` (a row of a painted list, a tab of a bar).
+  ::testing::AssertionResult clickAt(QWidget* widget, QPoint pos);
+  // Presses the row of an item view whose text is `text`.
+  ::testing::AssertionResult clickItem(QAbstractItemView* view, const QString& text);
+  // Clicks into the field, selects what it holds and types `text` with key events.
+  ::testing::AssertionResult type(QWidget* field, const QString& text);
+  ::testing::AssertionResult type(const QString& key, const QString& text, QWidget* within = nullptr);
+  // Types `text` where the keyboard's keys go now (the focused field, or the popup that took
+  // them), without clicking or clearing anything first.
+  ::testing::AssertionResult typeHere(const QString& text);
+  // A key press where the keyboard's would go: the open popup, else the widget with the focus
+  // (Enter, Escape, Tab...).
+  ::testing::AssertionResult press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+  // Runs `open` (the presses that open a dialog, menu or file picker which runs its own loop),
+  // then, inside that loop once the dialog is up, `inside` with it. `inside` must close it (by
+  // presses); a dialog it leaves open is rejected so the test cannot hang, and that fails.
+  // The palette on the way there (goByPalette inside `open`) is passed over.
+  ::testing::AssertionResult withModal(const std::function<void()>& open,
+                                       const std::function<void(QWidget* dialog)>& inside);
+
+  // ---- time ----
+  // Processes events until `done` holds; false when a minute passes first (only a hang).
+  bool waitFor(const std::function<bool()>& done);
+  // Ends the window's running animations, delivers what is posted and lays out again.
+  void settle();
+  // Fires the active timers under `root` (default: every top-level widget), e.g. a debounce.
+  void fireTimers(QObject* root = nullptr);
+
+  // The widget actions look in by default: the open popup, else the modal dialog, else the
+  // main window.
+  QWidget* scope(QWidget* within = nullptr) const;
+
+ private:
+  ::testing::AssertionResult reachable(QWidget* widget, QPoint pos) const;
+  void scrollIntoView(QWidget* widget);
+  static QWidget* keyTarget();
+
+  QSize size_;
+  struct Home;
+  std::unique_ptr<Home> home_;
+  std::unique_ptr<FakeVadavuvBackend> backend_;
+  std::shared_ptr<QStringList> log_;
+  std::unique_ptr<QMainWindow> window_;
+  app::VadavuvApp* root_ = nullptr;
+};
+
+// A widget's visible text as a user reads it: a label's plain text, a button's caption, a
+// field's text or placeholder; empty for other widgets.
+QString visibleTextOf(const QWidget* widget);
+
+}  // namespace vadavuv::test
