@@ -1,5 +1,6 @@
 #include "authentication/auth_notifier.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "http/background_call.h"
@@ -36,6 +37,28 @@ struct SignInOutcome {
   std::optional<AuthUser> user;
   ProfileRead profile;
 };
+
+struct SignUpRun {
+  AuthNotifier::SignUpOutcome outcome = AuthNotifier::SignUpOutcome::noUser;
+  std::optional<AuthUser> user;
+  ProfileRead profile;
+  std::exception_ptr error;
+};
+
+// POST "/api/user" with the e-mail: yes for 200 or 201.
+bool createUserRecord(const http::BackendClient& client, const QString& email,
+                      const std::shared_ptr<http::CancelToken>& cancel) {
+  http::HttpRequest create = http::HttpRequest::post(QStringLiteral("/api/user"), Json{{"email", email.toStdString()}});
+  create.cancel = cancel;
+  try {
+    const http::HttpResponse answer = client.send(create);
+    if (answer.status == 200 || answer.status == 201) return true;
+    getLogger().error(QStringLiteral("Failed to create the user record, status %1").arg(answer.status));
+  } catch (const http::HttpClientError& e) {
+    getLogger().error(QStringLiteral("Failed to create the user record"), errorText(e));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -113,10 +136,12 @@ void AuthNotifier::initialize(std::function<void()> done) {
           Q_EMIT changed();
         }
         if (done) done();
-        // As the state stream hands its latest state to a new listener: a restored session is
-        // handled as a sign-in.
-        if (user_ && problem_ != ProfileProblem::unreachable)
-          handleAuthStateChange(AuthStateChange{AuthChangeEvent::initialSession, repository_->getCurrentSession()});
+        // A restored session is handled as a sign-in: its profile was read just now, so the
+        // integrations sync on it without another read.
+        if (user_ && userInfo_) {
+          lastReload_ = now_();
+          syncAllIntegrations();
+        }
       });
 }
 
@@ -128,14 +153,17 @@ void AuthNotifier::handleAuthStateChange(const AuthStateChange& change) {
     case AuthChangeEvent::initialSession:
     case AuthChangeEvent::signedIn: {
       if (!change.session) return;
+      // This notifier's own sign-in reads the profile and syncs itself.
+      if (ownSignIns_ > 0) return;
       const AuthUser user = change.session->user;
       inBackground<ProfileRead>([client, cancel = reads_] { return getMe(*client, cancel); },
                                 [this, user](ProfileRead read) {
                                   // Signed out meanwhile: that stands.
                                   if (!repository_->getCurrentSession()) return;
                                   applyProfile(user, read);
+                                  lastReload_ = now_();
                                   Q_EMIT changed();
-                                  syncAllIntegrations();
+                                  if (userInfo_) syncAllIntegrations();
                                 });
       return;
     }
@@ -209,35 +237,71 @@ void AuthNotifier::syncAllIntegrations(std::function<void()> done) {
     if (done) done();
     return;
   }
-  getActiveIntegrations([this, done](std::vector<QString> names) {
-    if (names.empty() || !sync_) {
+  getActiveIntegrations([this, done](std::vector<QString> names) { syncIntegrations(std::move(names), done); });
+}
+
+void AuthNotifier::syncIntegrations(std::vector<QString> names, std::function<void()> done) {
+  if (names.empty() || !sync_) {
+    if (done) done();
+    return;
+  }
+  // One after another: each starts when the previous one has finished.
+  auto queue = std::make_shared<std::vector<QString>>(std::move(names));
+  auto index = std::make_shared<size_t>(0);
+  auto next = std::make_shared<std::function<void()>>();
+  *next = [this, queue, index, next, done] {
+    if (*index >= queue->size() || !sync_ || !user_) {
+      *next = nullptr;  // ends the self-reference
       if (done) done();
       return;
     }
-    // One after another: each starts when the previous one has finished.
-    auto queue = std::make_shared<std::vector<QString>>(std::move(names));
-    auto index = std::make_shared<size_t>(0);
-    auto next = std::make_shared<std::function<void()>>();
-    *next = [this, queue, index, next, done] {
-      if (*index >= queue->size() || !sync_) {
-        *next = nullptr;  // ends the self-reference
-        if (done) done();
-        return;
-      }
-      const QString name = (*queue)[(*index)++];
-      const QDateTime end = now_();
-      sync_(name, DateTimeRange{end.addSecs(-kSyncWindowSeconds), end}, [next] {
-        if (*next) (*next)();
-      });
-    };
-    (*next)();
-  });
+    const QString name = (*queue)[(*index)++];
+    const QDateTime end = now_();
+    sync_(name, DateTimeRange{end.addSecs(-kSyncWindowSeconds), end}, [next] {
+      if (*next) (*next)();
+    });
+  };
+  (*next)();
+}
+
+std::vector<QString> AuthNotifier::connectedNames() const {
+  return userInfo_ ? userInfo_->integrations : std::vector<QString>{};
+}
+
+void AuthNotifier::reloadAndSync(std::function<void()> done) {
+  reload(
+      true,
+      [this, done] {
+        if (!userInfo_) {
+          if (done) done();
+          return;
+        }
+        syncIntegrations(connectedNames(), done);
+      },
+      /*force=*/true);
+}
+
+void AuthNotifier::reloadConnections(std::function<void()> done) {
+  const std::vector<QString> before = connectedNames();
+  reload(
+      true,
+      [this, before, done] {
+        std::vector<QString> added;
+        for (const QString& name : connectedNames()) {
+          if (std::find(before.begin(), before.end(), name) == before.end() &&
+              std::find(added.begin(), added.end(), name) == added.end())
+            added.push_back(name);
+        }
+        syncIntegrations(std::move(added), done);
+      },
+      /*force=*/true);
 }
 
 void AuthNotifier::signInWithEmailAndPassword(const QString& email, const QString& password,
                                               std::function<void(Result<AuthResponse, QString>)> done) {
   auto repository = repository_;
   auto client = client_;
+  ++ownSignIns_;
   inBackground<SignInOutcome>(
       [repository, client, email, password, cancel = reads_] {
         SignInOutcome outcome;
@@ -253,11 +317,88 @@ void AuthNotifier::signInWithEmailAndPassword(const QString& email, const QStrin
         return outcome;
       },
       [this, done](SignInOutcome outcome) {
-        if (outcome.result.isSuccess()) {
+        --ownSignIns_;
+        const bool signedIn = outcome.result.isSuccess() && repository_->getCurrentSession().has_value();
+        if (signedIn) {
           applyProfile(outcome.user, outcome.profile);
+          lastReload_ = now_();
           Q_EMIT changed();
         }
         if (done) done(outcome.result);
+        if (signedIn && userInfo_) syncAllIntegrations();
+      });
+}
+
+void AuthNotifier::signUp(const QString& email, const QString& password, std::function<void(SignUpOutcome)> done,
+                          std::function<void(std::exception_ptr)> failed) {
+  auto repository = repository_;
+  auto client = client_;
+  ++ownSignIns_;
+  inBackground<SignUpRun>(
+      [repository, client, email, password, cancel = reads_] {
+        SignUpRun run;
+        try {
+          const AuthResponse response = repository->signUp(email, password);
+          if (!response.user) {
+            run.outcome = SignUpOutcome::noUser;
+          } else if (!response.session) {
+            // The record is created at the first profile read after the address is confirmed.
+            run.outcome = SignUpOutcome::confirmationPending;
+          } else {
+            run.user = response.user;
+            if (createUserRecord(*client, email, cancel)) {
+              run.profile = getMe(*client, cancel);
+              run.outcome = SignUpOutcome::signedIn;
+            } else {
+              run.profile.problem = ProfileProblem::notCreated;
+              run.outcome = SignUpOutcome::recordNotCreated;
+            }
+          }
+        } catch (...) {
+          run.error = std::current_exception();
+        }
+        return run;
+      },
+      [this, done, failed](SignUpRun run) {
+        --ownSignIns_;
+        if (run.error) {
+          if (failed) failed(run.error);
+          return;
+        }
+        const bool signedIn = run.user && repository_->getCurrentSession().has_value();
+        if (signedIn) {
+          applyProfile(run.user, run.profile);
+          lastReload_ = now_();
+          Q_EMIT changed();
+        }
+        if (done) done(run.outcome);
+        if (signedIn && userInfo_) syncAllIntegrations();
+      });
+}
+
+void AuthNotifier::createBackendUser(const QString& email, std::function<void(bool)> done) {
+  auto repository = repository_;
+  auto client = client_;
+  inBackground<StartupRead>(
+      [repository, client, email, cancel = reads_] {
+        StartupRead read;
+        const std::optional<AuthSession> session = repository->getCurrentSession();
+        if (!session) return read;
+        read.user = session->user;
+        if (createUserRecord(*client, email, cancel)) {
+          read.profile = getMe(*client, cancel);
+        } else {
+          read.profile.problem = ProfileProblem::notCreated;
+        }
+        return read;
+      },
+      [this, done](StartupRead read) {
+        if (!repository_->getCurrentSession()) read = StartupRead{};
+        applyProfile(read.user, read.profile);
+        lastReload_ = now_();
+        Q_EMIT changed();
+        if (done) done(userInfo_.has_value());
+        if (userInfo_) syncAllIntegrations();
       });
 }
 

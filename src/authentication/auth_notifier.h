@@ -53,13 +53,37 @@ class AuthNotifier : public QObject {
   std::optional<VadavuvUserInfo> getActiveUser() const;
   std::optional<QString> idToken() const;
 
+  // Signs in and reads the profile once; the connected integrations then sync. While it runs, the
+  // repository's signed-in event for it is not taken as another sign-in.
   void signInWithEmailAndPassword(const QString& email, const QString& password,
                                   std::function<void(Result<AuthResponse, QString>)> done);
+
+  // How a registration ended.
+  enum class SignUpOutcome {
+    signedIn,             // a session came and the backend record was created
+    confirmationPending,  // the service waits for the e-mail address to be confirmed
+    recordNotCreated,     // signed in, but the backend did not create the record
+    noUser,               // the answer named no user
+  };
+  // Registers at the sign-in service. A session signs the user in: the backend record is created
+  // once (POST "/api/user" with the e-mail) and the profile read once. `failed` gets the
+  // service's refusal (AuthException) or the transport's error.
+  void signUp(const QString& email, const QString& password, std::function<void(SignUpOutcome)> done,
+              std::function<void(std::exception_ptr)> failed);
+  // For a registration whose record was not created: creates it again, then reads the profile.
+  // `done` gets whether the profile is there now.
+  void createBackendUser(const QString& email, std::function<void(bool)> done);
   void signOut(std::function<void()> done = {});
   // Deletes the account at the backend, then signs out; `done` gets the error text on failure.
   void deleteSelf(std::function<void(std::optional<QString>)> done);
   // Every connected integration over the last 28 days, one after another.
   void syncAllIntegrations(std::function<void()> done = {});
+  // The profile read now (Retry of "Cannot reach the service"); once it is there, every connected
+  // integration syncs.
+  void reloadAndSync(std::function<void()> done = {});
+  // After a connection was made or removed: the profile read now, listeners told, and each
+  // integration it newly shows connected has its first sync (over the last 28 days).
+  void reloadConnections(std::function<void()> done = {});
 
   bool isInitialized() const { return initialized_; }
   const std::optional<AuthUser>& user() const { return user_; }
@@ -79,6 +103,8 @@ class AuthNotifier : public QObject {
  private:
   void handleAuthStateChange(const AuthStateChange& change);
   void applyProfile(const std::optional<AuthUser>& user, const ProfileRead& read);
+  void syncIntegrations(std::vector<QString> names, std::function<void()> done);
+  std::vector<QString> connectedNames() const;
   template <class T>
   void inBackground(std::function<T()> work, std::function<void(T)> then);
 
@@ -93,6 +119,8 @@ class AuthNotifier : public QObject {
   ProfileProblem problem_ = ProfileProblem::none;
   bool initialized_ = false;
   std::optional<QDateTime> lastReload_;
+  // Sign-ins and sign-ups of this notifier under way; their own signed-in events are theirs.
+  int ownSignIns_ = 0;
   QMetaObject::Connection subscription_;
 };
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include "authentication/auth_sign_in_state.h"
 #include "authentication/screens/login_view.h"
@@ -173,7 +175,7 @@ TEST_F(LoginScreensTest, WithoutAKeyringTheViewSaysTheSessionEndsWithTheApp) {
 }
 
 TEST_F(LoginScreensTest, RegistrationChecksTheFormFirstThenSignsUpAndCreatesTheRecord) {
-  RegisterViewController controller(stack().repository, stack().backend);
+  RegisterViewController controller(stack().notifier);
   struct Case {
     QString email, password, confirmation;
     bool terms;
@@ -215,12 +217,14 @@ TEST_F(LoginScreensTest, RegistrationChecksTheFormFirstThenSignsUpAndCreatesTheR
   ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
   test::processPendingEvents();
   EXPECT_FALSE(view.registerView());
-  // The form's own creation with the address (the signed-in event's profile read may create it
-  // first, without a body).
+  // One creation, with the address, and one read of the new profile: the user is signed in.
   const auto creations = fake.backend().requestsTo("/api/user");
-  EXPECT_TRUE(std::any_of(creations.begin(), creations.end(),
-                          [](const auto& r) { return r.body == R"({"email":"new@example.com"})"; }));
+  ASSERT_EQ(creations.size(), 1u);
+  EXPECT_EQ(creations[0].body, R"({"email":"new@example.com"})");
   EXPECT_TRUE(fake.account("new@example.com")->hasRecord);
+  EXPECT_EQ(fake.backend().requestsTo("/api/users/me").size(), 1u);
+  ASSERT_TRUE(stack().notifier->userInfo());
+  EXPECT_EQ(stack().notifier->userInfo()->user.email, "new@example.com");
 
   // The same address again: the service's code becomes the text under the confirmation field.
   child<ui::VadavuvTextButton>(&view, "create_account_button")->click();
@@ -232,6 +236,97 @@ TEST_F(LoginScreensTest, RegistrationChecksTheFormFirstThenSignsUpAndCreatesTheR
   child<ui::VadavuvButton>(form, "register_submit_button")->click();
   ASSERT_TRUE(pumpUntil([&] { return !form->controller().isLoading(); }));
   EXPECT_EQ(child<ui::VadavuvTextField>(form, "register_confirm_password_field")->errorText(), "User already exists");
+}
+
+// One press of Enter in a field, typed with real key events, is one sign-in: the field's own
+// Enter and the view's do not both run it, and a second press while it runs sends nothing.
+TEST_F(LoginScreensTest, OneEnterPressIsOneSignInRequest) {
+  QWidget window;
+  window.resize(600, 700);
+  auto* view = new LoginView(services, true, &window);
+  view->resize(600, 700);
+  window.show();
+  int closed = 0;
+  QObject::connect(view, &LoginView::closeRequested, [&] { ++closed; });
+  auto* email = child<ui::VadavuvTextField>(view, "email_field");
+  auto* password = child<ui::VadavuvTextField>(view, "password_field");
+  QLineEdit* emailEdit = email->findChild<QLineEdit*>();
+  QLineEdit* passwordEdit = password->findChild<QLineEdit*>();
+  ASSERT_TRUE(emailEdit && passwordEdit);
+  QTest::keyClicks(emailEdit, "maija@example.com");
+  QTest::keyClicks(passwordEdit, "secret-1");
+  EXPECT_EQ(view->controller().password(), "secret-1");
+  QTest::keyClick(passwordEdit, Qt::Key_Return);
+  QTest::keyClick(passwordEdit, Qt::Key_Return);
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  for (int i = 0; i < 3; ++i) test::processPendingEvents();
+  const auto signIns = fake.signIn().requestsTo("/auth/v1/token");
+  ASSERT_EQ(signIns.size(), 1u);
+  EXPECT_TRUE(signIns[0].path.contains("grant_type=password"));
+  EXPECT_TRUE(stack().notifier->userInfo());
+}
+
+TEST_F(LoginScreensTest, RegistrationSaysToCheckTheEmailOrOffersRetryWhenTheRecordIsMissing) {
+  auto fill = [](RegisterView* form, const QString& email) {
+    QTest::keyClicks(child<ui::VadavuvTextField>(form, "register_email_field")->findChild<QLineEdit*>(), email);
+    QTest::keyClicks(child<ui::VadavuvTextField>(form, "register_password_field")->findChild<QLineEdit*>(), "abcdef");
+    QTest::keyClicks(child<ui::VadavuvTextField>(form, "register_confirm_password_field")->findChild<QLineEdit*>(),
+                     "abcdef");
+    child<ui::VadavuvCheckbox>(form, "register_terms_checkbox")->toggle();
+  };
+  QWidget window;
+  window.resize(600, 800);
+  auto* view = new LoginView(services, true, &window);
+  view->resize(600, 800);
+  window.show();
+  int closed = 0;
+  QObject::connect(view, &LoginView::closeRequested, [&] { ++closed; });
+
+  // The bare user while the address waits for its confirmation.
+  fake.signUpForm = test::FakeVadavuvBackend::SignUpForm::bareUser;
+  fake.signUpNeedsConfirmation = true;
+  QTest::mouseClick(child<ui::VadavuvTextButton>(view, "create_account_button"), Qt::LeftButton);
+  RegisterView* form = view->registerView();
+  ASSERT_TRUE(form);
+  std::optional<bool> toldToConfirm;
+  QObject::connect(form, &RegisterView::registered, [&] { toldToConfirm = form->controller().awaitsConfirmation(); });
+  fill(form, "later@example.com");
+  QTest::mouseClick(child<ui::VadavuvButton>(form, "register_submit_button"), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return closed == 1; }));
+  EXPECT_EQ(toldToConfirm, true);
+  EXPECT_FALSE(stack().notifier->user());
+  EXPECT_TRUE(fake.backend().requestsTo("/api/user").empty());
+  test::processPendingEvents();
+
+  // A session, but the backend does not create the record: said under the form, with Retry.
+  fake.signUpForm = test::FakeVadavuvBackend::SignUpForm::topLevelSession;
+  fake.signUpNeedsConfirmation = false;
+  fake.backend().route("/api/user", test::FakeHttpResponse{503, "down", "text/plain"});
+  QTest::mouseClick(child<ui::VadavuvTextButton>(view, "create_account_button"), Qt::LeftButton);
+  form = view->registerView();
+  ASSERT_TRUE(form);
+  fill(form, "new@example.com");
+  QTest::mouseClick(child<ui::VadavuvButton>(form, "register_submit_button"), Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return !form->controller().isLoading() && form->controller().lastOutcome(); }));
+  EXPECT_EQ(closed, 1);
+  auto* confirmation = child<ui::VadavuvTextField>(form, "register_confirm_password_field");
+  EXPECT_EQ(confirmation->errorText(), RegisterViewController::recordNotCreatedText());
+  auto* retry = child<ui::VadavuvButton>(form, "register_retry_button");
+  ASSERT_TRUE(retry);
+  EXPECT_TRUE(retry->isVisibleTo(&window));
+  EXPECT_TRUE(stack().notifier->user());
+  EXPECT_FALSE(stack().notifier->userInfo());
+
+  test::FakeVadavuvBackend::Account* account = fake.account("new@example.com");
+  ASSERT_TRUE(account);
+  fake.backend().route("/api/user", [account](const test::FakeHttpRequest&) {
+    account->hasRecord = true;
+    return test::FakeHttpResponse{201, R"({"created":true})"};
+  });
+  QTest::mouseClick(retry, Qt::LeftButton);
+  ASSERT_TRUE(pumpUntil([&] { return closed == 2; }));
+  ASSERT_TRUE(stack().notifier->userInfo());
+  EXPECT_EQ(stack().notifier->userInfo()->user.email, "new@example.com");
 }
 
 TEST(UserInfoCardTest, NamesTheUserAndOneChipPerIntegration) {

@@ -31,13 +31,13 @@ class SignInTest : public ::testing::Test {
     ASSERT_TRUE(pumpUntil([&] { return result.has_value(); }));
     if (out) *out = result;
   }
-  // Signs in and waits for the signed-in event's own profile read (no sync function is set, so
-  // nothing follows it).
+  // Signs in (the sign-in reads the profile itself) and delivers what is queued behind it.
   void signInAndSettle(SignInStack& s) {
     if (!s.notifier->isInitialized()) initialize(s);
     SignalCount changes(s.notifier.get(), &AuthNotifier::changed);
     signIn(s, "secret-1");
-    ASSERT_TRUE(pumpUntil([&] { return changes.count() >= 2; }));
+    ASSERT_TRUE(pumpUntil([&] { return changes.count() >= 1; }));
+    for (int i = 0; i < 3; ++i) test::processPendingEvents();
   }
   std::optional<QString> storedRefreshToken(SignInStack& s) {
     return s.credentials->read(HostedAuthRepository::refreshTokenKey()).value();
@@ -212,7 +212,9 @@ TEST_F(SignInTest, AnExpiredAccessTokenIsRefreshedAndTheRequestRetried) {
   EXPECT_EQ(storedRefreshToken(s), fake.lastRefreshTokenOf("maija@example.com"));
 }
 
-TEST_F(SignInTest, AnUnreachableBackendKeepsTheSessionAndStartsNoSync) {
+// Changed: a sign-in whose profile cannot be read is one read, not three, and the Retry road
+// (reloadAndSync) starts the syncs itself once the profile is back.
+TEST_F(SignInTest, AnUnreachableBackendKeepsTheSessionAndRetrySyncsOnceTheProfileIsBack) {
   fake.account("maija@example.com")->integrations = {"polar"};
   SignInStack s(fake);
   int syncs = 0;
@@ -224,8 +226,8 @@ TEST_F(SignInTest, AnUnreachableBackendKeepsTheSessionAndStartsNoSync) {
   fake.backendDown = true;
   SignalCount unreachable(s.notifier.get(), &AuthNotifier::profileProblemOccurred);
   signIn(s, "secret-1");
-  // The sign-in's read, the signed-in event's read and the sync's reload: all unreachable.
-  ASSERT_TRUE(pumpUntil([&] { return unreachable.count() == 3; }));
+  test::processPendingEvents();
+  EXPECT_EQ(unreachable.count(), 1);
   EXPECT_EQ(syncs, 0);
   ASSERT_TRUE(s.notifier->user());
   EXPECT_FALSE(s.notifier->userInfo());
@@ -233,22 +235,229 @@ TEST_F(SignInTest, AnUnreachableBackendKeepsTheSessionAndStartsNoSync) {
   EXPECT_FALSE(s.backend->reachability()->isReachable());
   EXPECT_TRUE(storedRefreshToken(s));
 
-  // Retry once the service answers again: the profile comes and the sync starts.
+  // Retry while it is still down: no profile, no sync.
+  bool retried = false;
+  s.notifier->reloadAndSync([&] { retried = true; });
+  ASSERT_TRUE(pumpUntil([&] { return retried; }));
+  EXPECT_EQ(syncs, 0);
+
+  // Retry once the service answers again: the profile comes and the sync runs.
   fake.backendDown = false;
-  bool reloaded = false;
-  s.notifier->reload(true, [&] { reloaded = true; }, /*force=*/true);
-  ASSERT_TRUE(pumpUntil([&] { return reloaded; }));
+  retried = false;
+  s.notifier->reloadAndSync([&] { retried = true; });
+  ASSERT_TRUE(pumpUntil([&] { return retried; }));
   EXPECT_TRUE(s.notifier->userInfo());
   EXPECT_TRUE(s.backend->reachability()->isReachable());
-  bool synced = false;
-  s.notifier->syncAllIntegrations([&] { synced = true; });
-  ASSERT_TRUE(pumpUntil([&] { return synced; }));
   EXPECT_EQ(syncs, 1);
 }
 
+TEST_F(SignInTest, ASignInReadsTheProfileOnceAndSyncsOnce) {
+  struct Case {
+    const char* name;
+    bool hasRecord;
+    size_t reads;      // GET /api/users/me
+    size_t creations;  // POST /api/user
+  };
+  const std::vector<Case> cases = {
+      {"with a record", true, 1, 0},
+      {"a new account", false, 2, 1},  // 404, the creation, the read of the new record
+  };
+  for (const Case& c : cases) {
+    test::FakeVadavuvBackend f;
+    ASSERT_TRUE(f.start());
+    f.addAccount("maija@example.com", "secret-1", "maija", c.hasRecord).integrations = {"polar", "garmin"};
+    SignInStack s(f);
+    QStringList synced;
+    s.notifier->setSyncFunction([&](const QString& name, const DateTimeRange&, std::function<void()> done) {
+      synced << name;
+      done();
+    });
+    initialize(s);
+    std::optional<Result<AuthResponse, QString>> result;
+    s.notifier->signInWithEmailAndPassword("maija@example.com", "secret-1",
+                                           [&](Result<AuthResponse, QString> r) { result = r; });
+    ASSERT_TRUE(pumpUntil([&] { return synced.size() == 2; })) << c.name;
+    for (int i = 0; i < 5; ++i) test::processPendingEvents();
+    ASSERT_TRUE(result && result->isSuccess()) << c.name;
+    ASSERT_TRUE(s.notifier->userInfo()) << c.name;
+    EXPECT_EQ(synced, (QStringList{"polar", "garmin"})) << c.name;
+    EXPECT_EQ(f.backend().requestsTo("/api/users/me").size(), c.reads) << c.name;
+    EXPECT_EQ(f.backend().requestsTo("/api/user").size(), c.creations) << c.name;
+  }
+}
+
+TEST_F(SignInTest, ARestoredSessionReadsTheProfileOnce) {
+  fake.account("maija@example.com")->integrations = {"polar"};
+  auto store = std::make_shared<testing::KeyringLikeStore>();
+  {
+    SignInStack first(fake, store);
+    signIn(first, "secret-1");
+    test::processPendingEvents();
+  }
+  const size_t before = profileReads();
+  SignInStack s(fake, store);
+  s.repository->restoreSession();
+  int syncs = 0;
+  s.notifier->setSyncFunction([&](const QString&, const DateTimeRange&, std::function<void()> done) {
+    ++syncs;
+    done();
+  });
+  initialize(s);
+  ASSERT_TRUE(pumpUntil([&] { return syncs == 1; }));
+  for (int i = 0; i < 5; ++i) test::processPendingEvents();
+  EXPECT_EQ(profileReads() - before, 1u);
+  EXPECT_EQ(syncs, 1);
+}
+
+// Only a refresh token the service refuses ends the session; a rate limit, a time-out or a
+// service that is down leaves it, and the refresh is tried again after a pause.
+TEST_F(SignInTest, ARefreshThatIsNotRefusedKeepsTheSessionAndIsTriedAgain) {
+  struct Case {
+    const char* name;
+    int status;
+    int failures;  // negative: every refresh
+    http::TokenRefreshOutcome outcome;
+    std::vector<int> waits;
+    int refreshes;
+  };
+  const std::vector<Case> cases = {
+      {"rate limited", 429, -1, http::TokenRefreshOutcome::unreachable, {}, 4},  // the client's own 3 retries
+      {"a time-out twice", 408, 2, http::TokenRefreshOutcome::refreshed, {1000, 2000}, 3},
+      {"down", 503, -1, http::TokenRefreshOutcome::unreachable, {1000, 2000}, 3},
+      {"down once", 502, 1, http::TokenRefreshOutcome::refreshed, {1000}, 2},
+  };
+  for (const Case& c : cases) {
+    test::FakeVadavuvBackend f;
+    ASSERT_TRUE(f.start());
+    f.addAccount("maija@example.com", "secret-1", "maija");
+    SignInStack s(f);
+    std::vector<int> waits;
+    s.repository->setRetryWait([&](int ms) { waits.push_back(ms); });
+    ASSERT_TRUE(s.repository->signInWithEmailAndPassword("maija@example.com", "secret-1").isSuccess());
+    SignalCount ended(s.repository.get(), &AuthRepository::sessionEnded);
+    f.refreshFailureStatus = c.status;
+    f.failRefreshes = c.failures;
+    EXPECT_EQ(s.repository->refreshAccessToken(), c.outcome) << c.name;
+    EXPECT_EQ(waits, c.waits) << c.name;
+    EXPECT_EQ(f.refreshCount(), c.refreshes) << c.name;
+    test::processPendingEvents();
+    EXPECT_EQ(ended.count(), 0) << c.name;
+    EXPECT_TRUE(s.repository->getCurrentSession()) << c.name;
+    EXPECT_TRUE(s.credentials->read(HostedAuthRepository::refreshTokenKey()).value()) << c.name;
+  }
+}
+
+TEST_F(SignInTest, EverySignUpAnswerFormIsRead) {
+  using Form = test::FakeVadavuvBackend::SignUpForm;
+  using Outcome = AuthNotifier::SignUpOutcome;
+  struct Case {
+    const char* name;
+    Form form;
+    bool confirmation;
+    Outcome outcome;
+    bool signedIn;
+    size_t creations;
+  };
+  const std::vector<Case> cases = {
+      {"user and session", Form::userAndSession, false, Outcome::signedIn, true, 1},
+      {"the session at the top level", Form::topLevelSession, false, Outcome::signedIn, true, 1},
+      {"user, no session yet", Form::userAndSession, true, Outcome::confirmationPending, false, 0},
+      {"the bare user", Form::bareUser, true, Outcome::confirmationPending, false, 0},
+  };
+  for (const Case& c : cases) {
+    test::FakeVadavuvBackend f;
+    ASSERT_TRUE(f.start());
+    f.signUpForm = c.form;
+    f.signUpNeedsConfirmation = c.confirmation;
+    SignInStack s(f);
+    QStringList synced;
+    s.notifier->setSyncFunction([&](const QString& name, const DateTimeRange&, std::function<void()> done) {
+      synced << name;
+      done();
+    });
+    initialize(s);
+    std::optional<Outcome> outcome;
+    s.notifier->signUp("new@example.com", "abcdef", [&](Outcome o) { outcome = o; },
+                       [&](std::exception_ptr) { ADD_FAILURE() << c.name; });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); })) << c.name;
+    for (int i = 0; i < 5; ++i) test::processPendingEvents();
+    EXPECT_EQ(*outcome, c.outcome) << c.name;
+    EXPECT_EQ(s.notifier->userInfo().has_value(), c.signedIn) << c.name;
+    EXPECT_EQ(f.backend().requestsTo("/api/user").size(), c.creations) << c.name;
+    // One read of the new profile, no 404 on the way.
+    EXPECT_EQ(f.backend().requestsTo("/api/users/me").size(), c.signedIn ? 1u : 0u) << c.name;
+    if (c.signedIn) {
+      EXPECT_EQ(f.backend().requestsTo("/api/user")[0].body, R"({"email":"new@example.com"})");
+      EXPECT_EQ(s.notifier->userInfo()->user.email, "new@example.com");
+    }
+  }
+}
+
+TEST_F(SignInTest, ASignUpWhoseRecordWasNotCreatedSaysSoAndCreatesItOnRetry) {
+  fake.createRecordOnPost = false;
+  fake.backend().route("/api/user", test::FakeHttpResponse{500, R"({"error":"db down"})"});
+  SignInStack s(fake);
+  initialize(s);
+  std::optional<AuthNotifier::SignUpOutcome> outcome;
+  s.notifier->signUp("new@example.com", "abcdef", [&](AuthNotifier::SignUpOutcome o) { outcome = o; },
+                     [](std::exception_ptr) { ADD_FAILURE(); });
+  ASSERT_TRUE(pumpUntil([&] { return outcome.has_value(); }));
+  EXPECT_EQ(*outcome, AuthNotifier::SignUpOutcome::recordNotCreated);
+  EXPECT_TRUE(s.notifier->user());
+  EXPECT_FALSE(s.notifier->userInfo());
+  EXPECT_EQ(s.notifier->profileProblem(), ProfileProblem::notCreated);
+
+  // The backend works again: Retry creates the record and reads the profile.
+  test::FakeVadavuvBackend::Account* account = fake.account("new@example.com");
+  ASSERT_TRUE(account);
+  fake.backend().route("/api/user", [account](const test::FakeHttpRequest&) {
+    account->hasRecord = true;
+    return test::FakeHttpResponse{201, R"({"created":true})"};
+  });
+  std::optional<bool> created;
+  s.notifier->createBackendUser("new@example.com", [&](bool ok) { created = ok; });
+  ASSERT_TRUE(pumpUntil([&] { return created.has_value(); }));
+  EXPECT_TRUE(*created);
+  ASSERT_TRUE(s.notifier->userInfo());
+  EXPECT_EQ(s.notifier->userInfo()->user.email, "new@example.com");
+}
+
+TEST_F(SignInTest, AChangedConnectionIsReadAtOnceAndOnlyTheNewOneSyncs) {
+  fake.account("maija@example.com")->integrations = {"polar"};
+  SignInStack s(fake);
+  QStringList synced;
+  s.notifier->setSyncFunction([&](const QString& name, const DateTimeRange& range, std::function<void()> done) {
+    synced << name;
+    EXPECT_EQ(range.start.secsTo(range.end), 2419200);
+    done();
+  });
+  signInAndSettle(s);
+  ASSERT_TRUE(pumpUntil([&] { return synced.size() == 1; }));
+  synced.clear();
+  // Within the 30 s of the last read: a reload would not look, this one does.
+  fake.account("maija@example.com")->integrations = {"polar", "garmin"};
+  SignalCount changes(s.notifier.get(), &AuthNotifier::changed);
+  bool done = false;
+  s.notifier->reloadConnections([&] { done = true; });
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
+  EXPECT_EQ(s.notifier->userInfo()->integrations, (std::vector<QString>{"polar", "garmin"}));
+  EXPECT_EQ(synced, QStringList{"garmin"});
+  EXPECT_GE(changes.count(), 1);
+
+  // A removal syncs nothing.
+  fake.account("maija@example.com")->integrations = {"garmin"};
+  done = false;
+  s.notifier->reloadConnections([&] { done = true; });
+  ASSERT_TRUE(pumpUntil([&] { return done; }));
+  EXPECT_EQ(s.notifier->userInfo()->integrations, (std::vector<QString>{"garmin"}));
+  EXPECT_EQ(synced, QStringList{"garmin"});
+}
+
+// Changed: the sign-in's own profile read counts as a load, so the test starts 31 s after it.
 TEST_F(SignInTest, ReloadsAreAtLeastThirtySecondsApart) {
   SignInStack s(fake);
   signInAndSettle(s);
+  s.now = s.now.addSecs(31);
   auto reload = [&] {
     bool done = false;
     s.notifier->reload(true, [&] { done = true; });

@@ -100,9 +100,16 @@ void FakeVadavuvBackend::installRoutes() {
     if (!email.contains(QLatin1Char('@'))) return fakeRefusal(400, "validation_failed", "Unable to validate email address: invalid format");
     Account& a = addAccount(email, fakeText(body, "password"), QString(), false);
     FakeJson user{{"id", a.id.toStdString()}, {"email", email.toStdString()}};
-    if (signUpNeedsConfirmation) return fakeJsonAnswer(200, FakeJson{{"user", user}, {"session", nullptr}});
+    if (signUpNeedsConfirmation) {
+      if (signUpForm == SignUpForm::userAndSession)
+        return fakeJsonAnswer(200, FakeJson{{"user", user}, {"session", nullptr}});
+      FakeJson bare = user;
+      bare["confirmation_sent_at"] = "2026-01-02T10:00:00Z";
+      return fakeJsonAnswer(200, bare);
+    }
     QByteArray session;
     issueSession(a.id, &session);
+    if (signUpForm == SignUpForm::topLevelSession) return FakeHttpResponse{200, session};
     return fakeJsonAnswer(200, FakeJson{{"user", user}, {"session", FakeJson::parse(session.toStdString())}});
   });
   signIn_.route("/auth/v1/token", [this](const FakeHttpRequest& r) {
@@ -118,6 +125,12 @@ void FakeVadavuvBackend::installRoutes() {
     }
     if (r.path.contains("grant_type=refresh_token")) {
       ++refreshes_;
+      if (failRefreshes != 0) {
+        if (failRefreshes > 0) --failRefreshes;
+        FakeHttpResponse failure = fakeRefusal(refreshFailureStatus, "over_request_rate_limit", "Request rate limit reached");
+        failure.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("0")));
+        return failure;
+      }
       const QString token = fakeText(body, "refresh_token");
       if (!refreshTokens_.contains(token))
         return fakeRefusal(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
@@ -153,6 +166,41 @@ void FakeVadavuvBackend::installRoutes() {
                         {"updatedAt", "2026-01-02T10:00:00Z"},   {"polarUserId", nullptr}};
     return fakeJsonAnswer(200, FakeJson{{"user", user}, {"integrations", integrations}});
   });
+  for (const char* name : {"polar", "oura", "garmin"}) {
+    const QString service = QString::fromLatin1(name);
+    backend_.route("/api/" + service + "/oauth2/connect", [this, service](const FakeHttpRequest& r) {
+      if (backendDown) return fakeDown();
+      const Account* a = accountByToken(r);
+      if (!a) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+      const QString state = QStringLiteral("st-%1-%2").arg(service).arg(pendingConsents_.size() + 1);
+      pendingConsents_[state] = {a->id, service};
+      consentStates_[service] = state;
+      const QString url = consentBase + "/" + service + "/authorize?client_id=vadavuv&state=" + state;
+      return fakeJsonAnswer(200, FakeJson{{"url", url.toStdString()}});
+    });
+    backend_.route("/api/" + service + "/oauth2/callback", [this, service](const FakeHttpRequest& r) {
+      if (backendDown) return fakeDown();
+      const Account* caller = accountByToken(r);
+      if (!caller) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+      const FakeJson body = fakeBody(r);
+      const QString state = fakeText(body, "state");
+      const auto pending = pendingConsents_.value(state);
+      if (fakeText(body, "code").isEmpty() || pending.first != caller->id || pending.second != service)
+        return fakeJsonAnswer(400, FakeJson{{"errorCode", "invalidState"}, {"message", "The state is not known"}});
+      pendingConsents_.remove(state);
+      Account* a = accountById(caller->id);
+      if (!a->integrations.contains(service)) a->integrations << service;
+      return FakeHttpResponse{200, "{}"};
+    });
+    backend_.route("/api/" + service + "/connection-status", [this, service](const FakeHttpRequest& r) {
+      if (backendDown) return fakeDown();
+      const Account* caller = accountByToken(r);
+      if (!caller) return FakeHttpResponse{401, R"({"error":"unauthorized"})"};
+      if (r.method != "DELETE") return FakeHttpResponse{405, {}};
+      accountById(caller->id)->integrations.removeAll(service);
+      return FakeHttpResponse{204, {}};
+    });
+  }
   backend_.route("/api/user", [this](const FakeHttpRequest& r) {
     if (backendDown) return fakeDown();
     const Account* found = accountByToken(r);

@@ -52,6 +52,21 @@ class FakeVadavuvBackend {
   // Answer 503 to every sign-in service request.
   bool signInDown = false;
 
+  // Sign-up answers in the form the hosted service gives: {"user", "session"} (the default), the
+  // session object itself at the top level, or the bare user while the e-mail is unconfirmed.
+  enum class SignUpForm { userAndSession, topLevelSession, bareUser };
+  SignUpForm signUpForm = SignUpForm::userAndSession;
+
+  // Where connect answers send the browser; the consent page is never opened in tests.
+  QString consentBase = QStringLiteral("https://consent.example");
+  // The state of the newest consent address handed out for a service ("polar", "oura", "garmin").
+  QString lastConsentState(const QString& service) const { return consentStates_.value(service); }
+
+  // The next this many refreshes are answered with `refreshFailureStatus` (429 and 503 with
+  // Retry-After: 0) before the service answers again; negative: every one.
+  int failRefreshes = 0;
+  int refreshFailureStatus = 503;
+
   int refreshCount() const { return refreshes_; }
   // The refresh token a stored session would hold now for that account.
   QString lastRefreshTokenOf(const QString& email) const;
@@ -68,6 +83,8 @@ class FakeVadavuvBackend {
   QMap<QString, QString> accessTokens_;   // token -> account id
   QMap<QString, QString> refreshTokens_;  // token -> account id
   QMap<QString, QString> lastRefresh_;    // account id -> newest refresh token
+  QMap<QString, QString> consentStates_;  // service -> newest state
+  QMap<QString, QPair<QString, QString>> pendingConsents_;  // state -> (account id, service)
   int issued_ = 0;
   int refreshes_ = 0;
 };

@@ -45,6 +45,23 @@ AuthException refusal(const http::HttpResponse& answer) {
 AuthException::AuthException(const QString& message, std::optional<QString> statusCode, std::optional<QString> errorCode)
     : std::runtime_error(message.toStdString()), statusCode_(std::move(statusCode)), errorCode_(std::move(errorCode)) {}
 
+AuthResponse readSignUpAnswer(const Json& body) {
+  AuthResponse response;
+  if (!body.is_object()) return response;
+  if (body.contains("access_token")) {
+    // The session itself at the top level.
+    response.session = parseAuthSession(body);
+  } else if (body.contains("session") || body.contains("user")) {
+    if (auto it = body.find("session"); it != body.end() && !it->is_null()) response.session = parseAuthSession(*it);
+    if (auto it = body.find("user"); it != body.end()) response.user = parseAuthUser(*it);
+  } else {
+    // The bare user: the service waits for the e-mail address to be confirmed.
+    response.user = parseAuthUser(body);
+  }
+  if (!response.user && response.session) response.user = response.session->user;
+  return response;
+}
+
 std::optional<AuthSession> parseAuthSession(const Json& body) {
   if (!body.is_object()) return std::nullopt;
   auto access = authTextField(body, "access_token");
@@ -83,11 +100,7 @@ AuthResponse HostedAuthClient::signUp(const QString& email, const QString& passw
   if (!answer.isSuccessful()) throw refusal(answer);
   const std::optional<Json> body = answer.jsonBody();
   if (!body || !body->is_object()) throw AuthException(QStringLiteral("The sign-up answer is not readable"), QString::number(answer.status), std::nullopt);
-  AuthResponse response;
-  if (auto it = body->find("session"); it != body->end() && !it->is_null()) response.session = parseAuthSession(*it);
-  if (auto it = body->find("user"); it != body->end()) response.user = parseAuthUser(*it);
-  if (!response.user && response.session) response.user = response.session->user;
-  return response;
+  return readSignUpAnswer(*body);
 }
 
 AuthSession HostedAuthClient::signInWithPassword(const QString& email, const QString& password) const {

@@ -73,6 +73,10 @@ class HostedAuthClient {
   QString anonKey_;
 };
 
+// A sign-up answer in any of the service's forms: {"user", "session"}, the session object at the
+// top level, or the bare user (no session: the e-mail is still to be confirmed).
+AuthResponse readSignUpAnswer(const Json& body);
+
 // The session object of the service's answers; nothing when a part is missing.
 std::optional<AuthSession> parseAuthSession(const Json& body);
 

@@ -1,6 +1,7 @@
 #include "authentication/repository/hosted_auth_repository.h"
 
 #include <QDateTime>
+#include <QThread>
 
 #include "http/http_client_error.h"
 #include "platform/secure_credential_store.h"
@@ -10,10 +11,21 @@
 namespace vadavuv::authentication {
 namespace {
 
-bool isRefusalStatus(const AuthException& e) {
+constexpr int kRefreshAttempts = 3;
+
+int statusOf(const AuthException& e) {
   bool ok = false;
   const int status = e.statusCode().value_or(QString()).toInt(&ok);
-  return ok && status >= 400 && status < 500;
+  return ok ? status : 0;
+}
+
+// A time-out or a rate limit says nothing about the token: only the other refusals end the
+// session.
+bool isTransientStatus(int status) { return status == 408 || status == 425 || status == 429; }
+
+bool refusesTheToken(const AuthException& e) {
+  const int status = statusOf(e);
+  return status >= 400 && status < 500 && !isTransientStatus(status);
 }
 
 }  // namespace
@@ -22,7 +34,12 @@ HostedAuthRepository::HostedAuthRepository(std::shared_ptr<HostedAuthClient> cli
                                            std::shared_ptr<platform::SecureCredentialStore> credentials, Clock now)
     : client_(std::move(client)), credentials_(std::move(credentials)), now_(std::move(now)) {
   if (!now_) now_ = [] { return QDateTime::currentSecsSinceEpoch(); };
+  wait_ = [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); };
   qRegisterMetaType<AuthStateChange>();
+}
+
+void HostedAuthRepository::setRetryWait(std::function<void(int)> wait) {
+  if (wait) wait_ = std::move(wait);
 }
 
 QString HostedAuthRepository::refreshTokenKey() { return namespacedStorageName(QStringLiteral("auth_refresh_token")); }
@@ -94,35 +111,52 @@ http::TokenRefreshOutcome HostedAuthRepository::refreshLocked(QString* failureMe
     if (failureMessage) *failureMessage = QStringLiteral("No session to refresh");
     return http::TokenRefreshOutcome::refused;
   }
-  try {
-    AuthSession fresh = client_->refreshSession(before->refreshToken);
+  for (int attempt = 1;; ++attempt) {
+    bool retry = false;
+    try {
+      AuthSession fresh = client_->refreshSession(before->refreshToken);
+      {
+        std::lock_guard lock(mutex_);
+        // Signed out (or in again) meanwhile: that state stands.
+        if (!session_ || session_->refreshToken != before->refreshToken) return http::TokenRefreshOutcome::refreshed;
+      }
+      storeRefreshToken(fresh.refreshToken);
+      setSession(fresh, AuthChangeEvent::tokenRefreshed);
+      return http::TokenRefreshOutcome::refreshed;
+    } catch (const AuthException& e) {
+      getLogger().error(QStringLiteral("Session refresh failed"), errorText(e));
+      if (failureMessage) *failureMessage = e.message();
+      if (refusesTheToken(e)) {
+        bool ended = false;
+        {
+          std::lock_guard lock(mutex_);
+          ended = session_ && session_->refreshToken == before->refreshToken;
+        }
+        if (ended) {
+          storeRefreshToken(QString());
+          setSession(std::nullopt, AuthChangeEvent::signedOut);
+          Q_EMIT sessionEnded();
+        }
+        return http::TokenRefreshOutcome::refused;
+      }
+      // A 429 has had its Retry-After waits in the client already.
+      retry = statusOf(e) != 429;
+    } catch (const http::HttpClientError& e) {
+      getLogger().error(QStringLiteral("Session refresh failed"), errorText(e));
+      if (failureMessage) *failureMessage = e.message();
+      retry = true;
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Unexpected error refreshing session"), errorText(e));
+      if (failureMessage) *failureMessage = QStringLiteral("Unexpected error: ") + errorText(e);
+      return http::TokenRefreshOutcome::unreachable;
+    }
+    if (!retry || attempt >= kRefreshAttempts) return http::TokenRefreshOutcome::unreachable;
     {
       std::lock_guard lock(mutex_);
-      // Signed out (or in again) meanwhile: that state stands.
-      if (!session_ || session_->refreshToken != before->refreshToken) return http::TokenRefreshOutcome::refreshed;
+      if (!session_ || session_->refreshToken != before->refreshToken) return http::TokenRefreshOutcome::unreachable;
     }
-    storeRefreshToken(fresh.refreshToken);
-    setSession(fresh, AuthChangeEvent::tokenRefreshed);
-    return http::TokenRefreshOutcome::refreshed;
-  } catch (const AuthException& e) {
-    getLogger().error(QStringLiteral("Session refresh failed"), errorText(e));
-    if (failureMessage) *failureMessage = e.message();
-    if (!isRefusalStatus(e)) return http::TokenRefreshOutcome::unreachable;
-    bool ended = false;
-    {
-      std::lock_guard lock(mutex_);
-      ended = session_ && session_->refreshToken == before->refreshToken;
-    }
-    if (ended) {
-      storeRefreshToken(QString());
-      setSession(std::nullopt, AuthChangeEvent::signedOut);
-      Q_EMIT sessionEnded();
-    }
-    return http::TokenRefreshOutcome::refused;
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Unexpected error refreshing session"), errorText(e));
-    if (failureMessage) *failureMessage = QStringLiteral("Unexpected error: ") + errorText(e);
-    return http::TokenRefreshOutcome::unreachable;
+    // 1 s, then 2 s: the session stays, the service may answer again.
+    wait_(1000 << (attempt - 1));
   }
 }
 

@@ -25,6 +25,10 @@ class HostedAuthRepository : public AuthRepository {
   HostedAuthRepository(std::shared_ptr<HostedAuthClient> client,
                        std::shared_ptr<platform::SecureCredentialStore> credentials, Clock now = {});
 
+  // How a refresh waits between its tries after no answer, a time-out or a 5xx (default: the
+  // calling thread sleeps); tests record the waits instead.
+  void setRetryWait(std::function<void(int milliseconds)> wait);
+
   // Reads the stored refresh token and records the initial-session change (with or without a
   // session). Blocking (the keyring is another process).
   void restoreSession();
@@ -52,6 +56,7 @@ class HostedAuthRepository : public AuthRepository {
   std::shared_ptr<HostedAuthClient> client_;
   std::shared_ptr<platform::SecureCredentialStore> credentials_;
   Clock now_;
+  std::function<void(int)> wait_;
   mutable std::mutex mutex_;
   std::optional<AuthSession> session_;
   std::optional<AuthStateChange> last_;

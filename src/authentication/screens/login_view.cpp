@@ -84,6 +84,11 @@ void LoginViewController::setShowRegistration(bool show) {
 }
 
 void LoginViewController::attemptEmailLogin(std::function<void(bool)> done) {
+  // One attempt at a time: a second one would open a second session and leave the first behind.
+  if (loading_) {
+    done(false);
+    return;
+  }
   setErrorMessage(std::nullopt);
   setLoading(true);
   QPointer<LoginViewController> self(this);
@@ -230,7 +235,8 @@ QWidget* LoginView::buildLoginForm() {
 }
 
 void LoginView::runLogin() {
-  if (controller_->showRegistration()) return;
+  // The field's own Enter and the view's both come here for one press.
+  if (controller_->showRegistration() || controller_->isLoading()) return;
   QPointer<LoginView> self(this);
   controller_->attemptEmailLogin([self](bool signedIn) {
     if (!self || !signedIn) return;

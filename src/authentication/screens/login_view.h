@@ -48,7 +48,8 @@ class LoginViewController : public QObject {
   void setShowRegistration(bool show);
 
   // Signs out a previous session, then in with the two texts as typed. `done` gets yes when the
-  // answer carries a user; a failure sets the error message and clears the loading flag.
+  // answer carries a user; a failure sets the error message and clears the loading flag. While
+  // an attempt runs another is refused (done(false), nothing sent).
   void attemptEmailLogin(std::function<void(bool)> done);
 
  Q_SIGNALS:

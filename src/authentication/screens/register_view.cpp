@@ -7,10 +7,8 @@
 
 #include "authentication/auth_notifier.h"
 #include "authentication/repository/auth_repository.h"
+#include "authentication/repository/hosted_auth_client.h"
 #include "common_components/snackbar/app_snackbar.h"
-#include "http/background_call.h"
-#include "http/backend_client.h"
-#include "http/http_client_error.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
@@ -22,23 +20,6 @@ namespace vadavuv::authentication {
 namespace {
 
 constexpr int kRegisterFormWidth = 400;
-
-struct RegisterOutcome {
-  bool succeeded = false;
-};
-
-// POST "/api/user" with the e-mail: yes for 200 or 201.
-bool createUserRecord(const std::shared_ptr<http::BackendClient>& backend, const QString& email) {
-  if (!backend) return false;
-  try {
-    const http::HttpResponse answer =
-        backend->send(http::HttpRequest::post(QStringLiteral("/api/user"), Json{{"email", email.toStdString()}}));
-    return answer.status == 200 || answer.status == 201;
-  } catch (const http::HttpClientError& e) {
-    getLogger().error(QStringLiteral("Failed to create the user record"), errorText(e));
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -60,9 +41,21 @@ QString mapRegisterError(const std::exception& error) {
          auth->errorCode().value_or(QStringLiteral("null"));
 }
 
-RegisterViewController::RegisterViewController(std::shared_ptr<AuthRepository> repository,
-                                               std::shared_ptr<http::BackendClient> backend, QObject* parent)
-    : QObject(parent), repository_(std::move(repository)), backend_(std::move(backend)) {}
+RegisterViewController::RegisterViewController(std::shared_ptr<AuthNotifier> notifier, QObject* parent)
+    : QObject(parent), notifier_(std::move(notifier)) {}
+
+QString RegisterViewController::confirmEmailText() {
+  return QStringLiteral("Check your e-mail to confirm your address, then sign in.");
+}
+
+QString RegisterViewController::recordNotCreatedText() {
+  return QStringLiteral("Your account was created, but your Vadavuv profile could not be created. Press Retry to "
+                        "try again.");
+}
+
+bool RegisterViewController::awaitsConfirmation() const {
+  return outcome_ == static_cast<int>(AuthNotifier::SignUpOutcome::confirmationPending);
+}
 
 void RegisterViewController::setError(std::optional<QString> message) {
   if (message == error_) return;
@@ -95,9 +88,11 @@ void RegisterViewController::setTermsAccepted(bool accepted) {
   Q_EMIT changed();
 }
 
-bool RegisterViewController::createUserToBackend() const { return createUserRecord(backend_, email_); }
-
 void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
+  if (loading_) {
+    done(false);
+    return;
+  }
   std::optional<QString> invalid;
   if (password_ != confirmation_) {
     invalid = QStringLiteral("Passwords don't match");
@@ -114,28 +109,27 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
     return;
   }
   setError(std::nullopt);
+  if (!notifier_) {
+    setError(QStringLiteral("Failed to register, something unexpected happened"));
+    done(false);
+    return;
+  }
   loading_ = true;
+  recordMissing_ = false;
+  outcome_.reset();
   Q_EMIT changed();
-  auto repository = repository_;
-  auto backend = backend_;
-  const QString email = email_;
-  const QString password = password_;
   QPointer<RegisterViewController> self(this);
-  http::callInBackground<RegisterOutcome>(
-      this,
-      [repository, backend, email, password]() -> RegisterOutcome {
-        if (!repository) throw std::runtime_error("Registration is not available");
-        const AuthResponse response = repository->signUp(email, password);
-        // Without a session the service waits for the e-mail to be confirmed; the backend
-        // record is then created at the first profile read.
-        const bool created = response.session ? createUserRecord(backend, email) : true;
-        return RegisterOutcome{response.user.has_value() && created};
-      },
-      [self, done](RegisterOutcome outcome) {
+  notifier_->signUp(
+      email_, password_,
+      [self, done](AuthNotifier::SignUpOutcome outcome) {
         if (!self) return;
         self->loading_ = false;
+        self->outcome_ = static_cast<int>(outcome);
+        self->recordMissing_ = outcome == AuthNotifier::SignUpOutcome::recordNotCreated;
+        if (self->recordMissing_) self->error_ = recordNotCreatedText();
         Q_EMIT self->changed();
-        done(outcome.succeeded);
+        done(outcome == AuthNotifier::SignUpOutcome::signedIn ||
+             outcome == AuthNotifier::SignUpOutcome::confirmationPending);
       },
       [self, done](std::exception_ptr error) {
         if (!self) return;
@@ -155,13 +149,34 @@ void RegisterViewController::attemptRegister(std::function<void(bool)> done) {
       });
 }
 
+void RegisterViewController::retryCreateRecord(std::function<void(bool)> done) {
+  if (loading_ || !recordMissing_ || !notifier_) {
+    done(false);
+    return;
+  }
+  loading_ = true;
+  error_.reset();
+  Q_EMIT changed();
+  QPointer<RegisterViewController> self(this);
+  notifier_->createBackendUser(email_, [self, done](bool created) {
+    if (!self) return;
+    self->loading_ = false;
+    self->recordMissing_ = !created;
+    if (created) {
+      self->outcome_ = static_cast<int>(AuthNotifier::SignUpOutcome::signedIn);
+    } else {
+      self->error_ = recordNotCreatedText();
+    }
+    Q_EMIT self->changed();
+    done(created);
+  });
+}
+
 RegisterView::RegisterView(LoginServices services, std::function<void()> backToSignIn, QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       backToSignIn_(std::move(backToSignIn)),
-      controller_(new RegisterViewController(services_.notifier ? services_.notifier->repository() : nullptr,
-                                             services_.notifier ? services_.notifier->backendClient() : nullptr,
-                                             this)) {
+      controller_(new RegisterViewController(services_.notifier, this)) {
   setObjectName(QStringLiteral("registerView"));
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* centre = new QVBoxLayout(this);
@@ -243,6 +258,16 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
   submit_->setFixedHeight(submit->sizeHint().height());
   column->addWidget(submit_);
 
+  retry_ = new ui::VadavuvButton(QStringLiteral("Retry"));
+  retry_->setObjectName(QStringLiteral("register_retry_button"));
+  retry_->setOnPressed([this] {
+    QPointer<RegisterView> self(this);
+    controller_->retryCreateRecord([self](bool created) {
+      if (self && created) self->finishRegistered();
+    });
+  });
+  column->addWidget(retry_);
+
   auto* back = new ui::VadavuvTextButton(QStringLiteral("Already have an account? Sign in"));
   back->setObjectName(QStringLiteral("register_back_button"));
   back->setOnPressed([this] {
@@ -263,21 +288,26 @@ RegisterView::RegisterView(LoginServices services, std::function<void()> backToS
 void RegisterView::refresh() {
   confirmation_->setErrorText(controller_->errorMessage().value_or(QString()));
   submit_->setCurrentIndex(controller_->isLoading() ? 1 : 0);
+  retry_->setVisible(controller_->canRetryRecord() && !controller_->isLoading());
   if (terms_->value() != controller_->termsAccepted()) terms_->setValue(controller_->termsAccepted());
 }
 
 void RegisterView::runRegister() {
   QPointer<RegisterView> self(this);
   controller_->attemptRegister([self](bool registered) {
-    if (!self || !registered) return;
-    ui::components::showVadavuvSnackbar(self->window(), QStringLiteral("Registration Successful"), QString(),
-                                        ui::components::SnackbarType::success);
-    self->email_->setText(QString());
-    self->password_->setText(QString());
-    self->confirmation_->setText(QString());
-    Q_EMIT self->registered();
-    if (self->backToSignIn_) self->backToSignIn_();
+    if (self && registered) self->finishRegistered();
   });
+}
+
+void RegisterView::finishRegistered() {
+  const QString message = controller_->awaitsConfirmation() ? RegisterViewController::confirmEmailText() : QString();
+  ui::components::showVadavuvSnackbar(window(), QStringLiteral("Registration Successful"), message,
+                                      ui::components::SnackbarType::success);
+  email_->setText(QString());
+  password_->setText(QString());
+  confirmation_->setText(QString());
+  Q_EMIT registered();
+  if (backToSignIn_) backToSignIn_();
 }
 
 }  // namespace vadavuv::authentication

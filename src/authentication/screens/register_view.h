@@ -22,7 +22,7 @@ class VadavuvTextField;
 
 namespace vadavuv::authentication {
 
-class AuthRepository;
+class AuthNotifier;
 
 // The text a failed registration shows: by the sign-in service's error code, then words of its
 // message; any other failure is "unexpected".
@@ -32,8 +32,12 @@ class RegisterViewController : public QObject {
   Q_OBJECT
 
  public:
-  RegisterViewController(std::shared_ptr<AuthRepository> repository, std::shared_ptr<http::BackendClient> backend,
-                         QObject* parent = nullptr);
+  explicit RegisterViewController(std::shared_ptr<AuthNotifier> notifier, QObject* parent = nullptr);
+
+  // Said when the account waits for its address to be confirmed.
+  static QString confirmEmailText();
+  // Said when signed in but the backend did not create the record.
+  static QString recordNotCreatedText();
 
   // Each change clears the error message (the terms only when ticked on).
   void setEmail(const QString& email);
@@ -45,10 +49,15 @@ class RegisterViewController : public QObject {
   bool isLoading() const { return loading_; }
   const std::optional<QString>& errorMessage() const { return error_; }
 
-  // Checks the form, signs up, and creates the backend record when the answer has a session.
+  // Checks the form and signs up; a session signs the user in and creates the backend record.
+  // `done` gets yes when registered (signed in, or waiting for the e-mail's confirmation).
   void attemptRegister(std::function<void(bool)> done);
-  // POST "/api/user" with the e-mail; blocking: yes for 200 or 201.
-  bool createUserToBackend() const;
+  // How the last registration ended (none before one ended).
+  std::optional<int> lastOutcome() const { return outcome_; }
+  bool awaitsConfirmation() const;
+  // Signed in, but the backend record is missing: Retry creates it.
+  bool canRetryRecord() const { return recordMissing_; }
+  void retryCreateRecord(std::function<void(bool)> done);
 
  Q_SIGNALS:
   void changed();
@@ -56,8 +65,9 @@ class RegisterViewController : public QObject {
  private:
   void setError(std::optional<QString> message);
 
-  std::shared_ptr<AuthRepository> repository_;
-  std::shared_ptr<http::BackendClient> backend_;
+  std::shared_ptr<AuthNotifier> notifier_;
+  std::optional<int> outcome_;
+  bool recordMissing_ = false;
   QString email_;
   QString password_;
   QString confirmation_;
@@ -79,6 +89,7 @@ class RegisterView : public QWidget {
 
  private:
   void runRegister();
+  void finishRegistered();
   void refresh();
 
   LoginServices services_;
@@ -89,6 +100,7 @@ class RegisterView : public QWidget {
   ui::VadavuvTextField* confirmation_;
   ui::VadavuvCheckbox* terms_;
   QStackedWidget* submit_;
+  ui::VadavuvButton* retry_;
 };
 
 }  // namespace vadavuv::authentication
