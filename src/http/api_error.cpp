@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "http/http_client_error.h"
+#include "utils/peer_text.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::http {
@@ -17,7 +18,7 @@ QString apiErrorTextField(const Json& map, const char* key, const QString& fallb
   auto it = map.find(key);
   if (it == map.end() || it->is_null()) return fallback;
   if (!it->is_string()) throw std::runtime_error(std::string("ApiError: \"") + key + "\" is not text");
-  return QString::fromStdString(it->get<std::string>());
+  return boundedPeerText(QString::fromStdString(it->get<std::string>()));
 }
 
 struct StatusError {

@@ -98,6 +98,15 @@ class CancelSubscription {
   int id_ = 0;
 };
 
+// The transfer failed (the connection closed or broke, the protocol was violated), as opposed to
+// the errors Qt derives from an HTTP status, which are answers.
+bool isTransportFailure(QNetworkReply::NetworkError error) {
+  if (error == QNetworkReply::NoError) return false;
+  if (error < QNetworkReply::ContentAccessDenied) return true;  // connection and proxy errors
+  // Qt reports a 400 as ProtocolInvalidOperationError: an answer, not a broken transfer.
+  return error == QNetworkReply::ProtocolFailure;
+}
+
 std::chrono::milliseconds retryAfterDelay(const HttpResponse& response, std::chrono::milliseconds fallback) {
   const auto value = response.header("Retry-After");
   if (!value) return fallback;
@@ -158,11 +167,13 @@ struct BackendClient::State {
   HttpResponse attemptWithAuth(const HttpRequest& request, const QUrl& url);
   std::optional<QString> sharedRefresh(const std::optional<QString>& tokenUsed);
   void waitBeforeRetry(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel);
+  void waitOnce(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel);
 };
 
 HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUrl& url,
                                            const std::optional<QString>& token) {
-  if (request.cancel && request.cancel->isCancelled())
+  const std::shared_ptr<CancelToken> runCancel = threadCancelToken();
+  if ((request.cancel && request.cancel->isCancelled()) || (runCancel && runCancel->isCancelled()))
     throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
 
   QNetworkRequest netRequest(url);
@@ -189,11 +200,33 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   QNetworkReply* reply = threadNetworkManager().sendCustomRequest(netRequest, request.method.toUpper(), request.body);
   bool connectTimedOut = false;
   bool transferTimedOut = false;
+  bool deadlinePassed = false;
+  bool tooSlow = false;
   bool cancelled = false;
   bool tooLarge = false;
 
   std::unique_ptr<HttpTimer> connectTimer;
   std::unique_ptr<HttpTimer> transferTimer;
+  // The transfer timer restarts on every byte, so a peer that trickles would hold the request
+  // for as long as it likes: the whole request has a deadline, and a body a minimum rate.
+  std::unique_ptr<HttpTimer> deadlineTimer = timers->start(options.requestDeadline, &loop, [&] {
+    deadlinePassed = true;
+    reply->abort();
+  });
+  std::unique_ptr<HttpTimer> rateTimer;
+  qint64 bodyBytes = 0;
+  qint64 bodyBytesAtWindowStart = 0;
+  std::function<void()> armRateTimer = [&] {
+    bodyBytesAtWindowStart = bodyBytes;
+    rateTimer = timers->start(options.rateWindow, &loop, [&] {
+      if (bodyBytes - bodyBytesAtWindowStart < options.minimumBytesPerWindow) {
+        tooSlow = true;
+        reply->abort();
+        return;
+      }
+      armRateTimer();
+    });
+  };
   auto armTransferTimer = [&] {
     if (transferTimer) transferTimer->cancel();
     transferTimer = timers->start(options.transferTimeout, &loop, [&] {
@@ -234,6 +267,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&](qint64, qint64) { armTransferTimer(); });
   QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
     connected();
+    if (!rateTimer && !reply->isFinished()) armRateTimer();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > request.maxBodyBytes) {
       tooLarge = true;
@@ -243,6 +277,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
     connected();
     armTransferTimer();
+    bodyBytes = received;
     if (received > request.maxBodyBytes) {
       tooLarge = true;
       reply->abort();
@@ -257,12 +292,15 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
       loop.quit();  // an abort before the reply has started need not finish it
     };
     CancelSubscription subscription(request.cancel, &loop, cancelNow);
-    if (!reply->isFinished() && !subscription.fired()) loop.exec();
+    CancelSubscription runSubscription(runCancel, &loop, cancelNow);
+    if (!reply->isFinished() && !subscription.fired() && !runSubscription.fired()) loop.exec();
     // The relay may have ended the wait without its queued abort being delivered.
-    if (subscription.fired()) cancelNow();
+    if (subscription.fired() || runSubscription.fired()) cancelNow();
   }
   connectTimer.reset();
   transferTimer.reset();
+  deadlineTimer.reset();
+  rateTimer.reset();
   connectProbe.reset();
 
   const qint64 durationMs = QDateTime::currentMSecsSinceEpoch() - startMs;
@@ -273,6 +311,7 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   for (const auto& pair : reply->rawHeaderPairs()) response.headers.append(pair);
   if (!tooLarge) response.body = reply->readAll();
   const QString transportText = reply->errorString();
+  const bool cut = statusAttribute.isValid() && isTransportFailure(reply->error());
   reply->deleteLater();
 
   std::optional<HttpClientError> failure;
@@ -287,6 +326,17 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
   } else if (transferTimedOut) {
     failure.emplace(HttpClientError::Kind::transferTimeout,
                     QStringLiteral("%1 did not answer within %2 s").arg(host).arg(options.transferTimeout.count() / 1000));
+  } else if (deadlinePassed) {
+    failure.emplace(HttpClientError::Kind::transferTimeout,
+                    QStringLiteral("%1 did not finish its answer within %2 s")
+                        .arg(host)
+                        .arg(options.requestDeadline.count() / 1000));
+  } else if (tooSlow) {
+    failure.emplace(HttpClientError::Kind::transferTimeout,
+                    QStringLiteral("%1 sent its answer too slowly (less than %2 bytes in %3 s)")
+                        .arg(host)
+                        .arg(options.minimumBytesPerWindow)
+                        .arg(options.rateWindow.count() / 1000));
   } else if (tooLarge) {
     failure.emplace(HttpClientError::Kind::tooLarge,
                     QStringLiteral("The answer from %1 is larger than %2 MiB")
@@ -294,6 +344,11 @@ HttpResponse BackendClient::State::attempt(const HttpRequest& request, const QUr
                         .arg(request.maxBodyBytes / (1024 * 1024)));
   } else if (!statusAttribute.isValid()) {
     failure.emplace(HttpClientError::Kind::noConnection, transportText);
+  } else if (cut) {
+    // A status came, but not the whole answer: what did arrive never reaches a parser.
+    response.body.clear();
+    failure.emplace(HttpClientError::Kind::noConnection,
+                    QStringLiteral("The answer from %1 ended before it was complete: %2").arg(host, transportText));
   } else if (response.status >= 500) {
     failure.emplace(HttpClientError::Kind::serverError,
                     QStringLiteral("HTTP %1: %2").arg(response.status).arg(transportText), response);
@@ -397,16 +452,26 @@ HttpResponse BackendClient::State::attemptWithAuth(const HttpRequest& request, c
 }
 
 void BackendClient::State::waitBeforeRetry(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel) {
+  // The server named the earliest time: a timer that fires early is followed by the rest.
+  const std::chrono::milliseconds until = timers->now() + delay;
+  for (std::chrono::milliseconds left = delay; left.count() > 0; left = until - timers->now()) {
+    waitOnce(left, cancel);
+  }
+}
+
+void BackendClient::State::waitOnce(std::chrono::milliseconds delay, const std::shared_ptr<CancelToken>& cancel) {
   QEventLoop loop;
   bool cancelled = false;
   std::unique_ptr<HttpTimer> timer = timers->start(delay, &loop, [&] { loop.quit(); });
   {
-    CancelSubscription subscription(cancel, &loop, [&] {
+    const auto cancelNow = [&] {
       cancelled = true;
       loop.quit();
-    });
-    if (!subscription.fired()) loop.exec();
-    if (subscription.fired()) cancelled = true;
+    };
+    CancelSubscription subscription(cancel, &loop, cancelNow);
+    CancelSubscription runSubscription(threadCancelToken(), &loop, cancelNow);
+    if (!subscription.fired() && !runSubscription.fired()) loop.exec();
+    if (subscription.fired() || runSubscription.fired()) cancelled = true;
   }
   timer.reset();
   if (cancelled) throw HttpClientError(HttpClientError::Kind::cancelled, QStringLiteral("The request was cancelled"));
@@ -472,11 +537,15 @@ PagedResult BackendClient::fetchAllPages(const HttpRequest& firstPage, const QSt
     result.lastResponse = send(page);
     ++result.pages;
     if (result.lastResponse.status != 200) return result;
-    const std::optional<Json> body = result.lastResponse.jsonBody();
-    if (!body || !body->is_object()) {
+    auto read = result.lastResponse.readJsonBody();
+    if (read.isFailure() || !read.value().is_object()) {
+      getLogger().warning(QStringLiteral("A page of %1 could not be read: %2")
+                              .arg(page.path, read.isFailure() ? QString::fromStdString(read.error().message)
+                                                              : QStringLiteral("not a JSON object")));
       result.truncated = true;
       return result;
     }
+    const Json* body = &read.value();
     if (auto items = body->find(key); items != body->end() && items->is_array()) {
       for (const Json& item : *items) result.items.push_back(item);
     }

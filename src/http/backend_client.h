@@ -26,6 +26,11 @@ struct BackendClientOptions {
   std::chrono::milliseconds connectTimeout{20000};
   // Without any progress of the transfer (as Qt's transfer time-out).
   std::chrono::milliseconds transferTimeout{120000};
+  // The whole of one attempt, however steadily it progresses.
+  std::chrono::milliseconds requestDeadline{300000};
+  // Once the answer has begun, every window must bring at least this many body bytes.
+  std::chrono::milliseconds rateWindow{45000};
+  qint64 minimumBytesPerWindow = 1024;
   // A 429 is retried after its Retry-After at most this often and this long in all.
   int rateLimitRetries = 3;
   std::chrono::milliseconds rateLimitBudget{120000};

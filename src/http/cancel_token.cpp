@@ -33,4 +33,16 @@ void CancelToken::unsubscribe(int id) {
   listeners_.erase(id);
 }
 
+namespace {
+thread_local std::shared_ptr<CancelToken> t_threadToken;
+}
+
+ScopedThreadCancel::ScopedThreadCancel(std::shared_ptr<CancelToken> token) : previous_(std::move(t_threadToken)) {
+  t_threadToken = std::move(token);
+}
+
+ScopedThreadCancel::~ScopedThreadCancel() { t_threadToken = std::move(previous_); }
+
+std::shared_ptr<CancelToken> threadCancelToken() { return t_threadToken; }
+
 }  // namespace vadavuv::http

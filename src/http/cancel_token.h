@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace vadavuv::http {
@@ -25,5 +26,21 @@ class CancelToken {
   std::map<int, std::function<void()>> listeners_;
   int nextId_ = 1;
 };
+
+// The token of the work running on this thread (a provider's sync run): while it is set, every
+// request sent from the thread ends when it is cancelled, besides the request's own token.
+class ScopedThreadCancel {
+ public:
+  explicit ScopedThreadCancel(std::shared_ptr<CancelToken> token);
+  ~ScopedThreadCancel();
+  ScopedThreadCancel(const ScopedThreadCancel&) = delete;
+  ScopedThreadCancel& operator=(const ScopedThreadCancel&) = delete;
+
+ private:
+  std::shared_ptr<CancelToken> previous_;
+};
+
+// The token set on this thread, or null.
+std::shared_ptr<CancelToken> threadCancelToken();
 
 }  // namespace vadavuv::http

@@ -35,9 +35,14 @@ Json fetchGarminDataObject(const BackendClient& backend, const QString& filename
                                  .arg(QString::fromStdString(parseApiError(answer).toJson().dump()))
                                  .toStdString());
   }
-  auto body = answer.jsonBody();
-  if (!body || !body->is_object()) throw std::runtime_error("the Garmin file is not a JSON object");
-  return std::move(*body);
+  auto body = answer.readJsonBody();
+  if (body.isFailure()) {
+    throw std::runtime_error(QStringLiteral("the Garmin file %1 could not be read: %2")
+                                 .arg(filename, QString::fromStdString(body.error().message))
+                                 .toStdString());
+  }
+  if (!body.value().is_object()) throw std::runtime_error("the Garmin file is not a JSON object");
+  return std::move(body.value());
 }
 
 }  // namespace vadavuv::http

@@ -38,6 +38,9 @@ class QtHttpTimers : public HttpTimers {
     timer->start(delay);
     return std::make_unique<QtHttpTimer>(timer);
   }
+  std::chrono::milliseconds now() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+  }
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ class HttpTimers {
   // Runs `fire` on `context`'s thread after `delay`, unless cancelled first.
   virtual std::unique_ptr<HttpTimer> start(std::chrono::milliseconds delay, QObject* context,
                                            std::function<void()> fire) = 0;
+  // A monotonic clock: a timer may fire a little early (a coarse timer up to 5 %), so waits that
+  // must not end before their time check it.
+  virtual std::chrono::milliseconds now() const = 0;
 };
 
 // QTimer on the context's thread.

@@ -43,11 +43,16 @@ std::optional<QByteArray> HttpResponse::header(const QByteArray& name) const {
   return std::nullopt;
 }
 
+Result<Json, JsonReadError> HttpResponse::readJsonBody() const {
+  // Bounded before anything copies, walks or dumps the value: a peer decides its shape.
+  return readJson(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+}
+
 std::optional<Json> HttpResponse::jsonBody() const {
   if (body.trimmed().isEmpty()) return std::nullopt;
-  Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  auto read = readJsonBody();
+  if (read.isFailure()) return std::nullopt;
+  return std::move(read.value());
 }
 
 }  // namespace vadavuv::http

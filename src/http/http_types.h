@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "utils/json.h"
+#include "utils/json_reader.h"
+#include "utils/result.h"
 
 namespace vadavuv::http {
 
@@ -51,8 +53,12 @@ struct HttpResponse {
   bool isSuccessful() const { return status >= 200 && status < 300; }
   // The first header of that name, compared without case.
   std::optional<QByteArray> header(const QByteArray& name) const;
-  // The body as JSON; nothing when it is empty or not JSON.
+  // The body as JSON, read within the stored-document bounds (64 levels, 64 MiB); nothing when
+  // it is empty, not JSON or past the bounds.
   std::optional<Json> jsonBody() const;
+  // The same, with the reason when the body is refused (its `message`: "nested deeper than 64
+  // levels"; an empty body is a syntax error).
+  Result<Json, JsonReadError> readJsonBody() const;
 };
 
 }  // namespace vadavuv::http

@@ -56,6 +56,11 @@ void install(std::unique_ptr<Logger> logger, const QString& path) {
 
 }  // namespace
 
+QString boundedLogText(const QString& text, qsizetype maxChars) {
+  if (text.size() <= maxChars) return text;
+  return text.left(maxChars) + QStringLiteral(" … (%1 more characters left out)").arg(text.size() - maxChars);
+}
+
 Logger& LogManager::logger() {
   if (g_initialized.load()) {
     if (Logger* logger = g_logger.load()) return *logger;

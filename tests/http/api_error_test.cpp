@@ -56,6 +56,16 @@ TEST(ApiErrorTest, ParsingFollowsTheBodyFirstAndTheStatusOtherwise) {
             "No response from server");
 }
 
+TEST(ApiErrorTest, APeersHugeMessageIsCutToAFewKilobytes) {
+  const std::string huge(256 * 1024, 'm');
+  const ApiError error = parseApiError(answerOf(403, QByteArray::fromStdString(
+                                                         Json{{"errorCode", "integrationNotActive"}, {"message", huge}}.dump())));
+  EXPECT_EQ(error.errorCode(), "integrationNotActive");
+  EXPECT_LE(error.message().size(), 2049);
+  EXPECT_TRUE(error.message().startsWith("mmmm"));
+  EXPECT_LE(error.toString().size(), 2200);
+}
+
 TEST(ApiErrorTest, UserTextsAndUserActionFollowTheCodeTable) {
   struct Case {
     QString code;

@@ -102,14 +102,20 @@ class BackendClientTest : public ::testing::Test {
     options.timers = timers;
     client = std::make_unique<BackendClient>(options, tokens, log);
   }
-  // Retry waits pass at once; the connect and transfer timers wait for the test.
+  // Retry waits pass at once; the request's own timers (connect, transfer, deadline, rate) wait
+  // for the test.
+  static bool isRequestTimer(milliseconds d) {
+    const BackendClientOptions defaults;
+    return d == defaults.connectTimeout || d == defaults.transferTimeout || d == defaults.requestDeadline ||
+           d == defaults.rateWindow;
+  }
   void fireRetryWaitsAtOnce() {
-    timers->setFireAtOnce([](milliseconds d) { return d != seconds(20) && d != seconds(120); });
+    timers->setFireAtOnce([](milliseconds d) { return !isRequestTimer(d); });
   }
   std::vector<milliseconds> retryWaits() const {
     std::vector<milliseconds> out;
     for (auto d : timers->started())
-      if (d != seconds(20) && d != seconds(120)) out.push_back(d);
+      if (!isRequestTimer(d)) out.push_back(d);
     return out;
   }
 

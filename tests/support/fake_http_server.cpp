@@ -58,6 +58,14 @@ bool FakeHttpServer::releaseHeld(const FakeHttpResponse& response) {
   return false;
 }
 
+bool FakeHttpServer::sendMore(const QByteArray& bytes) {
+  if (open_.empty()) return false;
+  QTcpSocket* socket = open_.front();
+  socket->write(bytes);
+  socket->flush();
+  return true;
+}
+
 std::vector<FakeHttpRequest> FakeHttpServer::requestsTo(const QString& path) const {
   std::vector<FakeHttpRequest> out;
   for (const auto& r : requests_) {
@@ -73,6 +81,7 @@ void FakeHttpServer::onNewConnection() {
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
       buffers_.remove(socket);
       held_.erase(std::remove(held_.begin(), held_.end(), socket), held_.end());
+      open_.erase(std::remove(open_.begin(), open_.end(), socket), open_.end());
       socket->deleteLater();
     });
   }
@@ -133,6 +142,10 @@ void FakeHttpServer::onReadyRead(QTcpSocket* socket) {
       return;
     }
     writeAnswer(socket, response);
+    if (response.stayOpen) {
+      open_.push_back(socket);
+      return;
+    }
     if (response.closeAfterAnswer) return;
   }
 }

@@ -42,6 +42,9 @@ struct FakeHttpResponse {
   // Keep the request unanswered until the test calls releaseHeld (a slow server whose timing the
   // test decides, such as a refresh that other requests must wait for).
   bool hold = false;
+  // Keep the connection open once the answer is written (announce a longer body with
+  // contentLength), so the test sends the rest with sendMore: a body that trickles.
+  bool stayOpen = false;
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1 with a free port, answering by route. Requests are
@@ -74,6 +77,11 @@ class FakeHttpServer : public QObject {
   // Answers the oldest held request (false when none is held).
   bool releaseHeld(const FakeHttpResponse& response);
 
+  // Connections left open by `stayOpen`.
+  int openCount() const { return static_cast<int>(open_.size()); }
+  // Writes more of the answer on the oldest of them (false when none is open).
+  bool sendMore(const QByteArray& bytes);
+
   const std::vector<FakeHttpRequest>& requests() const { return requests_; }
   std::vector<FakeHttpRequest> requestsTo(const QString& path) const;
 
@@ -89,6 +97,7 @@ class FakeHttpServer : public QObject {
   QMap<QString, Handler> routes_;
   QMap<QString, Handler> prefixRoutes_;
   std::vector<QTcpSocket*> held_;
+  std::vector<QTcpSocket*> open_;
   QMap<QTcpSocket*, QByteArray> buffers_;
   std::vector<FakeHttpRequest> requests_;
 };

@@ -81,7 +81,7 @@ class ManualHttpTimers : public http::HttpTimers {
     std::lock_guard lock(mutex_);
     return started_;
   }
-  Delay now() const {
+  Delay now() const override {
     std::lock_guard lock(mutex_);
     return now_;
   }

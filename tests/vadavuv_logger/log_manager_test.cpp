@@ -171,6 +171,21 @@ TEST_F(LogManagerTest, LogStreamPublishesTheFileLine) {
   EXPECT_EQ(published[0], fileLines().value(0));
 }
 
+TEST_F(LogManagerTest, APeersHugeTextMakesABoundedLine) {
+  LogManager::initialize(false, dir.path());
+  // As a refused refresh with a 60 MB message would be logged.
+  const QString message(8 * 1024 * 1024, QLatin1Char('m'));
+  getLogger().error(QStringLiteral("Token refresh failed: ") + message, message, message);
+  getLogger().info(QStringLiteral("short"));
+  const QStringList lines = fileLines();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_LT(lines[0].size(), 32 * 1024);
+  EXPECT_TRUE(lines[0].contains("more characters left out")) << lines[0].left(200).toStdString();
+  EXPECT_TRUE(lines[1].endsWith("short"));
+  EXPECT_EQ(boundedLogText(QStringLiteral("abcdef"), 3), QString::fromUtf8("abc … (3 more characters left out)"));
+  EXPECT_EQ(boundedLogText(QStringLiteral("abc"), 3), "abc");
+}
+
 TEST_F(LogManagerTest, EntriesFromManyThreadsStayWholeLines) {
   LogManager::initialize(false, dir.path());
   constexpr int kThreads = 8;
