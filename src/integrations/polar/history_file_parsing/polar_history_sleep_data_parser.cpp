@@ -1,13 +1,16 @@
 #include "integrations/polar/history_file_parsing/polar_history_sleep_data_parser.h"
 
+#include <QStringList>
 #include <QTime>
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "features/sleep/model/sleep_night_window.h"
 #include "integrations/history_archives/export_json.h"
 #include "utils/time_utils.h"
 #include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations::polar {
 
@@ -98,17 +101,34 @@ std::string sleepLocalIsoText(const QDateTime& at) {
   return (at.date().toString(Qt::ISODate) + QLatin1Char('T') + at.time().toString(Qt::ISODateWithMs)).toStdString();
 }
 
-// Each change, then every further 30 s until the next change, in the change's phase.
-sleep::Hypnogram polarHypnogram(const Json& changes, const QDateTime& start) {
+// Each change, then every further 30 s until the next change, in the change's phase. Changes
+// outside the night (an hour's margin either side) are dropped and named: they would otherwise
+// size the fill.
+sleep::Hypnogram polarHypnogram(const Json& changes, const QDateTime& start, const QDateTime& end, const QString& night) {
   if (!changes.is_array()) throw nightFault("\"sleepStateChanges\" is not a list");
+  const sleep::NightWindow window = sleep::nightWindow(start, end);
+  const qint64 startMs = start.toMSecsSinceEpoch();
   std::vector<std::pair<qint64, SleepPhase>> points;
+  QStringList outside;
   for (const Json& change : changes) {
     if (!change.is_object()) throw nightFault("a sleep state change is not an object");
-    points.emplace_back(durationSeconds(nightText(change, "offsetFromStart")), polarSleepPhase(nightText(change, "state")));
+    const QString offset = nightText(change, "offsetFromStart");
+    const qint64 seconds = durationSeconds(offset);
+    const SleepPhase phase = polarSleepPhase(nightText(change, "state"));
+    if (!window.contains(startMs + seconds * 1000)) {
+      outside << offset;
+      continue;
+    }
+    points.emplace_back(seconds, phase);
+  }
+  if (!outside.isEmpty()) {
+    getLogger().warning(QStringLiteral("Polar night %1: dropped %2 sleep state change(s) outside the night: offsets %3")
+                            .arg(night)
+                            .arg(outside.size())
+                            .arg(outside.mid(0, 5).join(QStringLiteral(", "))));
   }
   sleep::Hypnogram out;
   if (points.empty()) return out;
-  const qint64 startMs = start.toMSecsSinceEpoch();
   const auto [least, most] = std::minmax_element(points.begin(), points.end());
   const SleepSeriesClock clock(startMs + least->first * 1000, startMs + most->first * 1000);
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -203,7 +223,7 @@ std::optional<sleep::Sleep> PolarHistorySleepDataParser::parseSleepEntryWithScor
   out.startTime = start;
   out.endTime = end;
   out.duration = asleep.value_or(sleepSpan);
-  out.hypnogram = polarHypnogram(nightRequired(hypnogramObject, "sleepStateChanges"), start);
+  out.hypnogram = polarHypnogram(nightRequired(hypnogramObject, "sleepStateChanges"), start, end, nightDate.toString(Qt::ISODate));
   if (const auto phases = evaluation.find("phaseDurations"); phases != evaluation.end() && !phases->is_null()) {
     if (!phases->is_object()) throw nightFault("\"phaseDurations\" is not an object");
     out.remDuration = durationSeconds(nightText(*phases, "rem"));

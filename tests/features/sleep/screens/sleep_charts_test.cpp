@@ -13,6 +13,7 @@
 #include "support/local_time.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/minute_steps.h"
 
 namespace vadavuv::sleep {
 namespace {
@@ -82,6 +83,38 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A stray entry far from the night (the epoch, ten years early, a year late) would stretch the
+// minutes across the years between; it is dropped and the night alone is drawn.
+TEST(HypnogramMinutesWithinTheNight, StrayEntriesOutsideTheNightAndItsHourOfMarginAreDropped) {
+  struct Case {
+    const char* name;
+    QDateTime stray;
+    std::size_t count;  // minutes drawn
+    QDateTime first;
+  };
+  const QDateTime start = at(23, 0), end = at(7, 0);
+  const Case cases[] = {
+      {"at the epoch", QDateTime::fromMSecsSinceEpoch(0, Qt::UTC), 481, start},
+      {"ten years early", start.addYears(-10), 481, start},
+      {"a year late", end.addYears(1), 481, start},
+      {"an hour and a minute early", start.addSecs(-3660), 481, start},
+      {"59 minutes early, inside the margin", start.addSecs(-59 * 60), 481 + 59, start.addSecs(-59 * 60)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hyp hypnogram = everyFiveMinutes();
+    hypnogram[c.stray] = SleepPhase::awake;
+    const auto minutes = hypnogramMinutes(hypnogram, start, end, QStringLiteral("night"));
+    ASSERT_EQ(minutes.size(), c.count);
+    EXPECT_EQ(minutes.front().time, c.first);
+    EXPECT_EQ(minutes.back().time, end);
+  }
+  // Without the night's bounds the expansion still stops, two days and a bit after the first entry.
+  Hyp stray = everyFiveMinutes();
+  stray[QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)] = SleepPhase::awake;
+  EXPECT_EQ(hypnogramMinutes(stray).size(), static_cast<std::size_t>(ui::kMaxMinuteSteps));
+}
+
 TEST(SleepHypnogramStages, BandsLabelsAndColours) {
   struct Row {
     SleepPhase phase;
@@ -149,8 +182,9 @@ ui::ChartView* lineChart(QWidget* parent, const Hyp& times) {
 }
 
 TEST(SleepHypnogramChart, DrawsOneMarkPerMinuteInItsStageColourMergedIntoRuns) {
-  const Hyp hyp = everyFiveMinutes();
-  SleepHypnogramChart widget(hyp, QStringLiteral("sleep_hypnogramn1"), nullptr);
+  Hyp hyp = everyFiveMinutes();
+  hyp[QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)] = SleepPhase::awake;  // a stray entry: not drawn
+  SleepHypnogramChart widget(hyp, at(23, 0), at(7, 0), QStringLiteral("sleep_hypnogramn1"), nullptr);
   widget.resize(900, 400);
   widget.show();
   settle();
@@ -172,7 +206,7 @@ TEST(SleepHypnogramChart, DrawsOneMarkPerMinuteInItsStageColourMergedIntoRuns) {
 }
 
 TEST(SleepHypnogramChart, WithoutEntriesSaysSo) {
-  SleepHypnogramChart widget({}, QStringLiteral("sleep_hypnogramn2"), nullptr);
+  SleepHypnogramChart widget({}, at(23, 0), at(7, 0), QStringLiteral("sleep_hypnogramn2"), nullptr);
   EXPECT_EQ(widget.chart(), nullptr);
   auto* label = widget.findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
@@ -196,7 +230,7 @@ class SleepChartsControllerTest : public ::testing::Test {
 
 // Hovering one chart moves the others' trackballs to the same moment; leaving hides them all.
 TEST_F(SleepChartsControllerTest, HoverOnOneChartMovesTheOthers) {
-  auto* hypnogram = new SleepHypnogramChart(hyp, QStringLiteral("sleep_hypnogramn1"), controller.get(), &host);
+  auto* hypnogram = new SleepHypnogramChart(hyp, at(23, 0), at(7, 0), QStringLiteral("sleep_hypnogramn1"), controller.get(), &host);
   hypnogram->setGeometry(0, 0, 900, 300);
   auto* hr = lineChart(&host, hyp);
   hr->setGeometry(0, 300, 900, 300);

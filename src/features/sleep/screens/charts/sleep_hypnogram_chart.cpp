@@ -1,5 +1,6 @@
 #include "features/sleep/screens/charts/sleep_hypnogram_chart.h"
 
+#include "features/sleep/model/sleep_night_window.h"
 #include "features/sleep/screens/charts/sleep_charts_controller.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/charts/minute_steps.h"
@@ -16,8 +17,14 @@ namespace vadavuv::sleep {
 
 using duck::SleepPhase;
 
-std::vector<SleepStageMinute> hypnogramMinutes(const std::map<QDateTime, SleepPhase>& hypnogram) {
+std::vector<SleepStageMinute> hypnogramMinutes(const std::map<QDateTime, SleepPhase>& hypnogram, const QDateTime& nightStart,
+                                               const QDateTime& nightEnd, const QString& nightName) {
   std::vector<SleepStageMinute> out;
+  if (nightStart.isValid()) {
+    for (auto& [time, phase] : ui::minuteStepsInForce(hypnogramWithinNight(hypnogram, nightStart, nightEnd, nightName)))
+      out.push_back({std::move(time), phase});
+    return out;
+  }
   for (auto& [time, phase] : ui::minuteStepsInForce(hypnogram)) out.push_back({std::move(time), phase});
   return out;
 }
@@ -74,9 +81,10 @@ QString hypnogramTrackballLabel(const SleepStageMinute& minute) {
          QStringLiteral(")");
 }
 
-SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& hypnogram, QString chartId,
-                                         SleepChartsController* controller, QWidget* parent)
-    : QWidget(parent), chartId_(std::move(chartId)), minutes_(hypnogramMinutes(hypnogram)) {
+SleepHypnogramChart::SleepHypnogramChart(const std::map<QDateTime, SleepPhase>& hypnogram, const QDateTime& nightStart,
+                                         const QDateTime& nightEnd, QString chartId, SleepChartsController* controller,
+                                         QWidget* parent)
+    : QWidget(parent), chartId_(std::move(chartId)), minutes_(hypnogramMinutes(hypnogram, nightStart, nightEnd, chartId_)) {
   setObjectName(QStringLiteral("sleepHypnogramChart"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

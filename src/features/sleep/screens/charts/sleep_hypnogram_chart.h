@@ -29,7 +29,11 @@ struct SleepStageMinute {
 // One point per minute from the first entry to the last (both included), each taking the stage
 // of the last entry at or before it. Entries need not lie on a whole-minute grid (a 90-second
 // offset, a point at 23:00:17): a stage starts at the first minute at or after its entry.
-std::vector<SleepStageMinute> hypnogramMinutes(const std::map<QDateTime, duck::SleepPhase>& hypnogram);
+// Entries more than an hour outside the night's start and end are dropped (and logged with the
+// night's name); without a start the points stop after two days' worth of minutes.
+std::vector<SleepStageMinute> hypnogramMinutes(const std::map<QDateTime, duck::SleepPhase>& hypnogram,
+                                               const QDateTime& nightStart = {}, const QDateTime& nightEnd = {},
+                                               const QString& nightName = {});
 
 // The stage's band on the chart (Awake 0, REM 1, Light 2, Deep 3), label and mark colour.
 double hypnogramBand(duck::SleepPhase phase);
@@ -46,8 +50,10 @@ class SleepHypnogramChart : public QWidget {
   Q_OBJECT
 
  public:
-  SleepHypnogramChart(const std::map<QDateTime, duck::SleepPhase>& hypnogram, QString chartId,
-                      SleepChartsController* controller, QWidget* parent = nullptr);
+  // The night's start and end bound what is drawn (see hypnogramMinutes).
+  SleepHypnogramChart(const std::map<QDateTime, duck::SleepPhase>& hypnogram, const QDateTime& nightStart,
+                      const QDateTime& nightEnd, QString chartId, SleepChartsController* controller,
+                      QWidget* parent = nullptr);
 
   const QString& chartId() const { return chartId_; }
   // Null when there is nothing to draw.

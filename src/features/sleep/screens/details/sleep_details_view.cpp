@@ -64,8 +64,8 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
 
   // The hypnogram heads the page and scrolls away with it.
   if (!sleep_.hypnogram.empty()) {
-    hypnogram_ = new SleepHypnogramChart(sleep_.hypnogram, QString::fromLatin1(kSleepHypnogramChartPrefix) + sleep_.id,
-                                         controller_.get(), page);
+    hypnogram_ = new SleepHypnogramChart(sleep_.hypnogram, sleep_.startTime, sleep_.endTime,
+                                         QString::fromLatin1(kSleepHypnogramChartPrefix) + sleep_.id, controller_.get(), page);
     hypnogram_->setFixedHeight(400);
     column->addWidget(hypnogram_);
   }
