@@ -334,6 +334,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   athlete::registerAthleteSettingsServices(registry, settingsDirectory);
   filter::registerSavedFilterServices(registry, settingsDirectory);
   registerPlanningServices(registry, settingsDirectory);
+  checkPlanningFilesAtStart(registry);
   registerSaveAnalyses(registry);
   registerSessionRoutes(registry);
   registerMyRoutesController(registry);

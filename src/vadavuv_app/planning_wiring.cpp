@@ -21,7 +21,11 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
+#include <QApplication>
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -74,6 +78,11 @@ void openLinkPlannedSession(ServiceRegistry& registry, QWidget* context) {
   if (!planned || !templates || !linking) return;
   const auto sessions = recentPlannedSessions(*planned);
   if (sessions.empty()) {
+    // An unreadable file is not an empty one: the user is told which, and that it is kept.
+    if (const QString problem = planned->problem(); !problem.isEmpty()) {
+      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), problem, ui::SnackbarType::error);
+      return;
+    }
     ui::showVadavuvSnackbar(context, QStringLiteral("Info"), QStringLiteral("No planned sessions in the last four weeks"),
                             ui::SnackbarType::info);
     return;
@@ -88,11 +97,21 @@ void openLinkPlannedSession(ServiceRegistry& registry, QWidget* context) {
   dialog.exec();
 }
 
+// What one export came to: the file written, or why not.
+struct WorkoutExportOutcome {
+  QString path;
+  QString error;
+};
+
 void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirectory, QWidget* context) {
   auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
   if (!templates) return;
   const auto all = templates->getTemplates();
   if (all.empty()) {
+    if (const QString problem = templates->problem(); !problem.isEmpty()) {
+      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), problem, ui::SnackbarType::error);
+      return;
+    }
     ui::showVadavuvSnackbar(context, QStringLiteral("Info"), QStringLiteral("There are no templates to export"),
                             ui::SnackbarType::info);
     return;
@@ -102,24 +121,41 @@ void exportWorkoutAsFitFile(ServiceRegistry& registry, const QString& appDirecto
   const int chosen = ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, QStringLiteral("Export Workout as FIT File"));
   if (chosen < 0) return;
   const auto& t = all[static_cast<std::size_t>(chosen)];
+  const auto fail = [](const QWidget* where, const QString& reason) {
+    getLogger().error(QStringLiteral("Failed to export workout as FIT file"), reason);
+    ui::showVadavuvSnackbar(where, QStringLiteral("Error"), QStringLiteral("Failed to export workout: ") + reason,
+                            ui::SnackbarType::error);
+  };
+  if (const QString reason = planning::GarminFitWorkoutExporter::unwritableReason(t); !reason.isEmpty()) return fail(context, reason);
+  if (appDirectory.isEmpty()) return fail(context, QStringLiteral("there is no application folder"));
   planning::GarminFitWorkoutExporter::Options options;
   if (auto athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>())
     options.pacePerMile = athlete->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
   // A template on its own is written as a session dated now.
   const planning::PlannedTrainingSession transient(Uuid().v4(), t.id, QDateTime::currentDateTime(),
                                                    QDateTime::currentDateTime());
-  try {
-    if (appDirectory.isEmpty()) throw planning::PlanningFileError("there is no application folder");
-    const auto written = planning::GarminFitWorkoutExporter::exportPlannedSessions(
-        planning::PlanningSettings::getGarminExportPath(appDirectory), {transient}, all, options);
-    if (!written.contains(transient.id)) throw planning::PlanningFileError("the file could not be written");
-    ui::showVadavuvSnackbar(context, QStringLiteral("Success"), QStringLiteral("Workout saved to ") + written.value(transient.id),
+  // The file is built and written on the pool: a long template takes seconds, and the window
+  // keeps answering meanwhile.
+  QPointer<QWidget> where = context;
+  auto* watcher = new QFutureWatcher<WorkoutExportOutcome>(context ? static_cast<QObject*>(context) : qApp);
+  QObject::connect(watcher, &QFutureWatcher<WorkoutExportOutcome>::finished, watcher, [watcher, where, fail] {
+    watcher->deleteLater();
+    const WorkoutExportOutcome outcome = watcher->result();
+    if (!outcome.error.isEmpty()) return fail(where.data(), outcome.error);
+    ui::showVadavuvSnackbar(where.data(), QStringLiteral("Success"), QStringLiteral("Workout saved to ") + outcome.path,
                             ui::SnackbarType::success);
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Failed to export workout as FIT file"), QString::fromUtf8(e.what()));
-    ui::showVadavuvSnackbar(context, QStringLiteral("Error"), QStringLiteral("Failed to export workout: ") + QString::fromUtf8(e.what()),
-                            ui::SnackbarType::error);
-  }
+  });
+  watcher->setFuture(QtConcurrent::run([folder = planning::PlanningSettings::getGarminExportPath(appDirectory), transient,
+                                        chosenTemplate = t, options]() -> WorkoutExportOutcome {
+    try {
+      const auto written =
+          planning::GarminFitWorkoutExporter::exportPlannedSessions(folder, {transient}, {chosenTemplate}, options);
+      if (!written.contains(transient.id)) return {{}, QStringLiteral("the file could not be written")};
+      return {written.value(transient.id), {}};
+    } catch (const std::exception& e) {
+      return {{}, QString::fromUtf8(e.what())};
+    }
+  }));
 }
 
 }  // namespace
@@ -165,6 +201,21 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
   });
   registry.lazyPut<planning::GarminApiService>(
       [reg] { return std::make_shared<planning::GarminApiService>(reg->find<http::BackendClient>()); });
+}
+
+void checkPlanningFilesAtStart(ServiceRegistry& registry) {
+  auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
+  auto planned = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
+  auto settings = registry.tryFind<planning::PlanningSettingsRepository>();
+  QThreadPool::globalInstance()->start([templates, planned, settings] {
+    try {
+      if (templates) templates->getTemplates();
+      if (planned) planned->getPlannedSessions();
+      if (settings) settings->loadPlanningSettings();
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Could not check the planning files"), QString::fromUtf8(e.what()));
+    }
+  });
 }
 
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory) {

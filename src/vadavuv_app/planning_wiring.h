@@ -15,6 +15,10 @@ namespace vadavuv::app {
 // keep their first object.
 void registerPlanningServices(ServiceRegistry& registry, const QString& settingsDirectory);
 
+// Reads the three planning files once, off the window's thread, so that one that cannot be read
+// is named in the start-up notices.
+void checkPlanningFilesAtStart(ServiceRegistry& registry);
+
 // The palette's stand-ins for the planning page: "Link Planned Session…" and
 // "Export Workout as FIT File…" (into the FIT folder of the application folder given).
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory);

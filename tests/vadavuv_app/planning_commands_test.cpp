@@ -14,6 +14,8 @@
 #include "support/training_storage_fixture.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/startup_fakes.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 
 #include <QApplication>
@@ -65,12 +67,111 @@ class PlanningCommandsTest : public fixtures::TrainingStorageTest {
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> planned;
 };
 
+// The window whose toaster shows what the export came to.
+class ToastHost {
+ public:
+  ToastHost() {
+    host.resize(800, 600);
+    toaster = ui::VadavuvToaster::install(&host);
+    host.show();
+    host.activateWindow();
+  }
+  // Waits for the export's toast (it is written on the pool) and gives its title and message.
+  QString awaitToast() {
+    const bool shown = app::testing::waitUntil([&] { return toaster->currentToast() != nullptr; }, 60000);
+    if (!shown) return QStringLiteral("no toast");
+    const QString text = toaster->currentToast()->title() + QStringLiteral(": ") + toaster->currentToast()->message();
+    toaster->hideToast();
+    return text;
+  }
+  QWidget host;
+  ui::VadavuvToaster* toaster = nullptr;
+};
+
 TEST_F(PlanningCommandsTest, ExportWritesTheChosenTemplateIntoTheFitFolderOfTheAppFolder) {
+  ToastHost toasts;
   pickFirstRow();
   command(QStringLiteral("Export Workout as FIT File…")).action();
+  const QString toast = toasts.awaitToast();
+  EXPECT_TRUE(toast.startsWith(QStringLiteral("Success: Workout saved to "))) << toast.toStdString();
   const QDir folder(dir_.filePath(QStringLiteral("app/GarminPlannedWorkoutFitFiles")));
   const auto files = folder.entryList({QStringLiteral("*_Brick_builder_workout.fit")}, QDir::Files);
   EXPECT_EQ(files.size(), 1);
+}
+
+// Unreadable files are not empty ones: the commands name the file instead of "There are no
+// templates to export" / "No planned sessions in the last four weeks", and keep its bytes.
+TEST_F(PlanningCommandsTest, CommandsOverAnUnreadableFileNameItInsteadOfSayingItIsEmpty) {
+  struct Case {
+    const char* command;
+    const char* file;
+  };
+  const Case cases[] = {{"Export Workout as FIT File…", "training_session_templates.json"},
+                        {"Link Planned Session…", "planned_training_sessions.json"}};
+  ToastHost toasts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const QString path = dir_.filePath(QStringLiteral("settings/") + QLatin1String(c.file));
+    const QByteArray bytes = QByteArray(100, '[') + QByteArray(100, ']');
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    command(QString::fromUtf8(c.command)).action();
+    EXPECT_EQ(toasts.awaitToast(), QStringLiteral("Error: %1 could not be read: it is nested deeper than 64 levels. It is kept as it is.")
+                                       .arg(QLatin1String(c.file)));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+  }
+}
+
+// Step indexes and the step count of a workout file are 16-bit: a template with more steps than
+// that is refused in words, and no file is written (this used to write a wrong one and say
+// "Workout saved").
+TEST_F(PlanningCommandsTest, ExportRefusesATemplateWithMoreStepsThanAWorkoutFileHolds) {
+  struct Case {
+    const char* name;
+    int flatSteps;
+    int repeatedSteps;  // inside one repeat block, which writes one step more
+    bool written;
+  };
+  const Case cases[] = {
+      {"as many steps as the file holds", 65'534, 0, true},
+      {"one step more", 65'535, 0, false},
+      {"a repeat block reaching one more", 0, 65'534, false},
+  };
+  ToastHost toasts;
+  QDir folder(dir_.filePath(QStringLiteral("app/GarminPlannedWorkoutFitFiles")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& old : templates->getTemplates()) templates->deleteTemplate(old.id);
+    folder.removeRecursively();
+    planning::TrainingSessionTemplate t(QStringLiteral("long"), QStringLiteral("Long one"), planning::WorkoutType::run,
+                                        QDateTime::currentDateTime());
+    planning::WorkoutStep step;
+    step.length = {planning::LengthUnit::second, 60};
+    t.structure.assign(static_cast<std::size_t>(c.flatSteps), step);
+    if (c.repeatedSteps > 0) {
+      planning::WorkoutStep repeat;
+      repeat.type = planning::StepType::repetition;
+      repeat.steps = std::vector<planning::WorkoutStep>(static_cast<std::size_t>(c.repeatedSteps), step);
+      t.structure.push_back(repeat);
+    }
+    templates->saveTemplate(t);
+    pickFirstRow();
+    command(QStringLiteral("Export Workout as FIT File…")).action();
+    const QString toast = toasts.awaitToast();
+    const auto files = folder.entryList({QStringLiteral("*_Long_one_workout.fit")}, QDir::Files);
+    if (c.written) {
+      EXPECT_TRUE(toast.startsWith(QStringLiteral("Success: Workout saved to "))) << toast.toStdString();
+      EXPECT_EQ(files.size(), 1);
+    } else {
+      EXPECT_TRUE(toast.startsWith(QStringLiteral("Error: Failed to export workout: \"Long one\" has "))) << toast.toStdString();
+      EXPECT_TRUE(toast.contains(QStringLiteral("at most 65534"))) << toast.toStdString();
+      EXPECT_TRUE(files.isEmpty());
+    }
+  }
 }
 
 TEST_F(PlanningCommandsTest, LinkingARecentPlannedSessionShowsOnThePerformedSessionsPage) {

@@ -94,9 +94,31 @@ TEST_F(MetricsPageViewsTest, AnUnreadableViewsFileListsEmptyAndIsKeptAsideBefore
   file.write("{\"name\":\"x\"}");
   file.close();
   EXPECT_TRUE(views->loadSavedViews().empty());
-  EXPECT_FALSE(views->problem().isEmpty());
+  EXPECT_EQ(views->problem(), QStringLiteral("saved_views.json could not be read: it does not hold a list. It is kept as it is."));
   views->saveSavedView(SavedView{QStringLiteral("n"), {}, {}, std::nullopt, kViewsNow, kViewsNow});
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("saved_views.json.unreadable-*")}).size(), 1);
+}
+
+// The page says, where its views would be, why it has none.
+TEST_F(MetricsPageViewsTest, ThePageNamesAnUnreadableViewsFileWhereItsViewsWouldBe) {
+  QDir().mkpath(dir.path());
+  QFile file(views->filePath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(100, '[') + QByteArray(100, ']'));
+  file.close();
+  auto owned = makeController();
+  registry.put(std::shared_ptr<MetricsPageController>(owned.get(), [](MetricsPageController*) {}));
+  owned->initialize();
+  MetricsExplorerPage page(registry.find<MetricsPageController>(), nullptr);
+  page.resize(1600, 1000);
+  page.show();
+  test::processPendingEvents();
+  auto* notice = page.findChild<QLabel*>(QStringLiteral("metricsSavedViewsProblem"));
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text(),
+            QStringLiteral("saved_views.json could not be read: nested deeper than 64 levels. It is kept as it is."));
+  EXPECT_EQ(page.viewPicker(), nullptr);
 }
 
 TEST_F(MetricsPageViewsTest, TheControllerSavesLoadsUpdatesAndDeletesViews) {

@@ -3,6 +3,7 @@
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
 #include "features/planning/usecases/planning_use_cases.h"
+#include "utils/refused_documents.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,50 @@ TEST_F(PlanningFilesTest, UnreadableFilesReadAsEmptyAndRefuseChangesKeepingTheBy
   }
 }
 
+// A file that cannot be read is not an empty list: the reason is kept for the list's place and
+// told once to the start-up notices, in the README's words; the bytes stay as they were.
+TEST_F(PlanningFilesTest, AnUnreadableFileIsNamedWithItsReasonOnceAndKept) {
+  QDir().mkpath(folder());
+  struct Case {
+    const char* name;
+    QByteArray content;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"nested too deep", QByteArray(100, '[') + QByteArray(100, ']'), "nested deeper than 64 levels"},
+      {"larger than the limit", "[" + QByteArray(64 * 1024 * 1024, ' ') + "]", "it is larger than 64 MiB"},
+      {"of the wrong types", "[{\"createdDate\":1,\"title\":2}]", "not in the expected form"},
+      {"not UTF-8", "[\"\xff\xfe\"]", "it is not UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    takeWaitingRefusedDocuments();
+    for (const bool templatesFile : {true, false}) {
+      FileTrainingSessionTemplateRepository templates(folder(), fixed.services());
+      FilePlannedTrainingSessionRepository planned(folder(), fixed.services());
+      const QString path = templatesFile ? templates.filePath() : planned.filePath();
+      const QString name = templatesFile ? QStringLiteral("training_session_templates.json")
+                                         : QStringLiteral("planned_training_sessions.json");
+      writeBytes(path, c.content);
+      for (int read = 0; read < 2; ++read) {
+        if (templatesFile) EXPECT_TRUE(templates.getTemplates().empty());
+        else EXPECT_TRUE(planned.getPlannedSessions().empty());
+      }
+      const QString problem = templatesFile ? templates.problem() : planned.problem();
+      EXPECT_TRUE(problem.startsWith(name + QStringLiteral(" could not be read: "))) << problem.toStdString();
+      EXPECT_TRUE(problem.contains(QLatin1String(c.reason))) << problem.toStdString();
+      EXPECT_TRUE(problem.endsWith(QStringLiteral(". It is kept as it is."))) << problem.toStdString();
+      const auto told = takeWaitingRefusedDocuments();
+      ASSERT_EQ(told.size(), 1u) << "told once, however often read";
+      EXPECT_EQ(told.front().text(), problem);
+      EXPECT_EQ(fileBytes(path), c.content);
+      QFile::remove(path);
+      if (templatesFile) EXPECT_TRUE(templates.getTemplates().empty() && templates.problem().isEmpty());
+      else EXPECT_TRUE(planned.getPlannedSessions().empty() && planned.problem().isEmpty());
+    }
+  }
+}
+
 TEST_F(PlanningFilesTest, WithoutASettingsFolderReadsAreEmptyAndChangesFailNamingTheFile) {
   FilePlannedTrainingSessionRepository repo(QString(), fixed.services());
   EXPECT_TRUE(repo.getPlannedSessions().empty());
@@ -213,6 +258,40 @@ TEST_F(PlanningSettingsFileTest, MissingOrUnreadableFilesLoadAsDefaults) {
                                     QByteArray("{\"garminApiExportEnabled\":true,\"updatedAt\":3}")}) {
     writeBytes(repo.filePath(), content);
     EXPECT_EQ(repo.loadPlanningSettings(), PlanningSettings{}) << content.constData();
+  }
+}
+
+// An unreadable settings file loads as the defaults but is named, once, and never written over.
+TEST_F(PlanningSettingsFileTest, AnUnreadableFileIsNamedOnceAndASaveKeepsIt) {
+  struct Case {
+    QByteArray content;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"[]", "it does not hold an object"},
+      {"{\"garminExportEnabled\":\"true\"}", "not in the expected form"},
+      {QByteArray(100, '[') + QByteArray(100, ']'), "nested deeper than 64 levels"},
+      {"{\"a\":\"\xff\"}", "it is not UTF-8 text"},
+      {"{" + QByteArray(64 * 1024 * 1024, ' ') + "}", "it is larger than 64 MiB"},
+  };
+  QDir().mkpath(dir.path() + QStringLiteral("/settings"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    takeWaitingRefusedDocuments();
+    writeBytes(repo.filePath(), c.content);
+    EXPECT_EQ(repo.loadPlanningSettings(), PlanningSettings{});
+    EXPECT_EQ(repo.loadPlanningSettings(), PlanningSettings{});
+    const auto told = takeWaitingRefusedDocuments();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().fileName, QStringLiteral("planning_settings.json"));
+    EXPECT_TRUE(told.front().reason.contains(QLatin1String(c.reason))) << told.front().reason.toStdString();
+    try {
+      repo.savePlanningSettings(PlanningSettings{});
+      ADD_FAILURE() << "saved over it";
+    } catch (const PlanningFileError& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), told.front().text());
+    }
+    EXPECT_EQ(fileBytes(repo.filePath()), c.content);
   }
 }
 

@@ -159,6 +159,7 @@ MetricsExplorerPage::MetricsExplorerPage(std::shared_ptr<MetricsPageController> 
   }));
   subscriptions_.push_back(controller_->savedViews.listen([this](const auto&) { rebuildActions(); }));
   subscriptions_.push_back(controller_->selectedSavedView.listen([this](const auto&) { rebuildActions(); }));
+  subscriptions_.push_back(controller_->savedViewsProblem.listen([this](const auto&) { rebuildActions(); }));
   subscriptions_.push_back(controller_->isChatOpen.listen([this](bool open) { showChat(open); }));
   showChat(controller_->isChatOpen());
   // The page opens as it was left, without running the panel open again.
@@ -209,6 +210,13 @@ void MetricsExplorerPage::rebuildActions() {
   flow_->addWidget(add);
   const auto views = controller_->savedViews();
   const auto selected = controller_->selectedSavedView();
+  // Where the views would be, the reason there are none.
+  if (const QString problem = controller_->savedViewsProblem(); !problem.isEmpty()) {
+    auto* notice = new QLabel(problem, actions_);
+    notice->setObjectName(QStringLiteral("metricsSavedViewsProblem"));
+    notice->setWordWrap(true);
+    flow_->addWidget(notice);
+  }
   if (!views.empty()) {
     QStringList labels{QStringLiteral("Current View")};
     int current = selected ? -1 : 0;

@@ -177,8 +177,9 @@ int addWorkoutSteps(fit::codec::FitFileBuilder& builder, const WorkoutStep& step
   return index + 1;
 }
 
-int countWrittenSteps(const std::vector<WorkoutStep>& steps) {
-  int n = 0;
+// The messages the steps become; counted in 64 bits, so no template wraps the count.
+qint64 countWrittenSteps(const std::vector<WorkoutStep>& steps) {
+  qint64 n = 0;
   for (const auto& s : steps) {
     if (s.isRepeatBlock()) {
       if (!s.steps->empty()) n += 1 + countWrittenSteps(*s.steps);
@@ -252,14 +253,23 @@ int GarminFitWorkoutExporter::intensityCode(IntensityClass intensity) {
   return 0;
 }
 
+QString GarminFitWorkoutExporter::unwritableReason(const TrainingSessionTemplate& t) {
+  const qint64 steps = countWrittenSteps(t.structure);
+  if (steps <= kMaxWorkoutSteps) return {};
+  return QStringLiteral("\"%1\" has %2 steps; a FIT workout file holds at most %3").arg(t.title).arg(steps).arg(kMaxWorkoutSteps);
+}
+
 std::vector<std::uint8_t> GarminFitWorkoutExporter::workoutFileBytes(const PlannedTrainingSession& session,
                                                                      const TrainingSessionTemplate* t,
                                                                      const Options& options) {
   fit::codec::FitFileBuilder builder;
   const double metresPerPaceUnit = options.pacePerMile ? 1609.344 : 1000.0;
+  if (t) {
+    if (const QString reason = unwritableReason(*t); !reason.isEmpty()) throw PlanningFileError(reason.toStdString());
+  }
   if (t && countWrittenSteps(t->structure) > 0) {
     addHeaderMessages(builder, session, sportCode(t->workoutType), t->title.toStdString(), optionalStd(t->description),
-                      countWrittenSteps(t->structure), options);
+                      static_cast<int>(countWrittenSteps(t->structure)), options);
     int index = 0;
     for (const auto& step : t->structure) index = addWorkoutSteps(builder, step, index, metresPerPaceUnit);
   } else {

@@ -22,6 +22,13 @@ class GarminFitWorkoutExporter {
     std::function<qint64()> nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
   };
 
+  // The most steps one workout file holds: its step indexes and count are 16-bit, with the
+  // all-ones value meaning "none".
+  static constexpr int kMaxWorkoutSteps = 0xFFFE;
+  // Why the template cannot be written as a workout file (more steps than the file holds), or
+  // empty when it can.
+  static QString unwritableReason(const TrainingSessionTemplate& workoutTemplate);
+
   // planned-session id -> path of its file; a session whose file failed is logged and left out.
   // Throws PlanningFileError only when the folder cannot be created. Each file is written beside
   // its name and renamed over it.
@@ -31,7 +38,8 @@ class GarminFitWorkoutExporter {
                                                        const Options& options);
 
   // The file of one session; a template without steps (or none) gives the one-step basic file.
-  // Throws for a target that cannot be converted (a pace of zero).
+  // Throws for a target that cannot be converted (a pace of zero) and, as PlanningFileError, for
+  // a template with more steps than the file holds.
   static std::vector<std::uint8_t> workoutFileBytes(const PlannedTrainingSession& session,
                                                     const TrainingSessionTemplate* workoutTemplate,
                                                     const Options& options);

@@ -27,6 +27,7 @@ class FileTrainingSessionTemplateRepository : public AbstractTrainingSessionTemp
   void deleteTemplate(const QString& id) override { file_.remove(id); }
   int subscribeTemplates(ListListener<TrainingSessionTemplate> l) override { return file_.subscribe(std::move(l)); }
   void unsubscribeTemplates(int id) override { file_.unsubscribe(id); }
+  QString problem() const override { return file_.problem(); }
 
  private:
   PlanningRecordFile<TrainingSessionTemplate> file_;
@@ -46,6 +47,7 @@ class FilePlannedTrainingSessionRepository : public AbstractPlannedTrainingSessi
   void deletePlannedSession(const QString& id) override { file_.remove(id); }
   int subscribePlannedSessions(ListListener<PlannedTrainingSession> l) override { return file_.subscribe(std::move(l)); }
   void unsubscribePlannedSessions(int id) override { file_.unsubscribe(id); }
+  QString problem() const override { return file_.problem(); }
 
  private:
   PlanningRecordFile<PlannedTrainingSession> file_;

@@ -41,14 +41,26 @@ PlanningJsonFile::Content PlanningJsonFile::read() const {
     out.refusal = file.errorString();
     return out;
   }
-  const QByteArray bytes = file.readAll();
+  // The size first, and never more read than the limit allows: a huge file is refused unread.
+  const auto maxBytes = static_cast<qint64>(kDefaultJsonLimits.maxBytes);
+  const QString tooLarge = QStringLiteral("it is larger than 64 MiB");
+  if (file.size() > maxBytes) {
+    out.refusal = tooLarge;
+    return out;
+  }
+  const QByteArray bytes = file.read(maxBytes + 1);
+  if (bytes.size() > maxBytes) {
+    out.refusal = tooLarge;
+    return out;
+  }
   if (file.error() != QFileDevice::NoError) {
     out.refusal = file.errorString();
     return out;
   }
   if (bytes.isEmpty()) return out;
   QStringDecoder decoder(QStringDecoder::Utf8);
-  (void)decoder.decode(bytes);
+  const QString decoded = decoder.decode(bytes);  // the decoding runs only when its result is taken
+  (void)decoded;
   if (decoder.hasError()) {
     out.refusal = QStringLiteral("it is not UTF-8 text");
     return out;

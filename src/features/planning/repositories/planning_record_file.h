@@ -2,6 +2,7 @@
 
 #include "features/planning/repositories/planning_repositories.h"
 #include "utils/json.h"
+#include "utils/refused_documents.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,14 +60,29 @@ class PlanningRecordFile {
 
   const PlanningJsonFile& file() const { return file_; }
 
+  // The stored records; none when the file cannot be read, which is logged, told to the user
+  // once per reason (the start-up notices) and kept in problem().
   std::vector<Record> records() const {
     std::lock_guard lock(file_.mutex());
     auto r = readRecords();
     if (r.refusal) {
       onUnreadable_(*r.refusal);
+      const RefusedDocument document{file_.fileName(), *r.refusal};
+      if (problem_ != document.text()) {
+        problem_ = document.text();
+        reportRefusedDocument(document);
+      }
       return {};
     }
+    problem_.clear();
     return std::move(r.records);
+  }
+
+  // "training_session_templates.json could not be read: <reason>. It is kept as it is." after a
+  // read that failed; empty after one that did not.
+  QString problem() const {
+    std::lock_guard lock(file_.mutex());
+    return problem_;
   }
 
   void save(const Record& record) {
@@ -167,6 +183,7 @@ class PlanningRecordFile {
   NewId newId_;
   Stamp now_;
   std::function<void(const QString&)> onUnreadable_;
+  mutable QString problem_;
   std::mutex listenersMutex_;
   std::map<int, ListListener<Record>> listeners_;
   int nextListener_ = 0;

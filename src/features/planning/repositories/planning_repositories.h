@@ -74,6 +74,9 @@ class AbstractPlannedTrainingSessionRepository {
   // Returns an id for unsubscribing.
   virtual int subscribePlannedSessions(ListListener<PlannedTrainingSession>) { return -1; }
   virtual void unsubscribePlannedSessions(int) {}
+  // Why the last read found no sessions in an unreadable file ("… could not be read: … It is
+  // kept as it is."); empty when it found none or some.
+  virtual QString problem() const { return {}; }
 };
 
 // Templates in file order; as the planned-session repository.
@@ -92,6 +95,9 @@ class AbstractTrainingSessionTemplateRepository {
   }
   virtual int subscribeTemplates(ListListener<TrainingSessionTemplate>) { return -1; }
   virtual void unsubscribeTemplates(int) {}
+  // Why the last read found no templates in an unreadable file ("… could not be read: … It is
+  // kept as it is."); empty when it found none or some.
+  virtual QString problem() const { return {}; }
 };
 
 }  // namespace vadavuv::planning

@@ -2,10 +2,14 @@
 
 #include "features/planning/repositories/planning_repositories.h"
 #include "utils/json_reader.h"
+#include "utils/refused_documents.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
 
 #include <mutex>
 
@@ -27,20 +31,51 @@ QString PlanningSettingsRepository::filePath() const {
   return directory_ + QStringLiteral("/settings/planning_settings.json");
 }
 
-PlanningSettings PlanningSettingsRepository::loadPlanningSettings() const {
+PlanningSettings PlanningSettingsRepository::read(QString* refusal) const {
   if (directory_.isEmpty()) return {};
   QDir().mkpath(directory_ + QStringLiteral("/settings"));
   QFile file(filePath());
-  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
+  if (!file.exists()) return {};
+  const auto refuse = [&](const QString& reason) {
+    *refusal = reason;
+    return PlanningSettings{};
+  };
+  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+  const auto maxBytes = static_cast<qint64>(kDefaultJsonLimits.maxBytes);
+  if (file.size() > maxBytes) return refuse(QStringLiteral("it is larger than 64 MiB"));
+  const QByteArray bytes = file.read(maxBytes + 1);
+  if (bytes.size() > maxBytes) return refuse(QStringLiteral("it is larger than 64 MiB"));
   if (bytes.isEmpty()) return {};
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString decoded = decoder.decode(bytes);  // the decoding runs only when its result is taken
+  (void)decoded;
+  if (decoder.hasError()) return refuse(QStringLiteral("it is not UTF-8 text"));
   auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  if (doc.isFailure() || !doc.value().is_object()) return {};
+  if (doc.isFailure()) return refuse(QStringLiteral("it is ") + QString::fromStdString(doc.error().message));
+  if (!doc.value().is_object()) return refuse(QStringLiteral("it does not hold an object"));
   try {
     return PlanningSettings::fromMap(doc.value());
-  } catch (const std::exception&) {
-    return {};
+  } catch (const std::exception& e) {
+    return refuse(QStringLiteral("it is not in the expected form (") + QString::fromUtf8(e.what()) + QLatin1Char(')'));
   }
+}
+
+PlanningSettings PlanningSettingsRepository::loadPlanningSettings() const {
+  QString refusal;
+  PlanningSettings settings = read(&refusal);
+  if (!refusal.isEmpty()) {
+    const RefusedDocument document{QStringLiteral("planning_settings.json"), refusal};
+    getLogger().error(QStringLiteral("Failed to read the planning settings"), document.text());
+    // Told once per reason, not at every read.
+    static std::mutex toldMutex;
+    static QSet<QString> told;
+    std::lock_guard lock(toldMutex);
+    if (!told.contains(filePath() + document.text())) {
+      told.insert(filePath() + document.text());
+      reportRefusedDocument(document);
+    }
+  }
+  return settings;
 }
 
 void PlanningSettingsRepository::savePlanningSettings(const PlanningSettings& settings) const {
@@ -48,7 +83,10 @@ void PlanningSettingsRepository::savePlanningSettings(const PlanningSettings& se
   std::lock_guard lock(planningSettingsMutex());
   if (!QDir().mkpath(directory_ + QStringLiteral("/settings")))
     throw PlanningFileError("planning_settings.json cannot be saved: its folder cannot be created");
-  const PlanningSettings stored = loadPlanningSettings();
+  QString refusal;
+  const PlanningSettings stored = read(&refusal);
+  if (!refusal.isEmpty())
+    throw PlanningFileError(RefusedDocument{QStringLiteral("planning_settings.json"), refusal}.text().toStdString());
   PlanningSettings written = settings;
   const DateTime now = now_();
   written.createdAt = settings.createdAt ? settings.createdAt : stored.createdAt ? stored.createdAt : now;

@@ -9,8 +9,10 @@
 namespace vadavuv::planning {
 
 // "settings/planning_settings.json" in the settings folder. A missing, empty or unreadable file
-// loads as the defaults; without a settings folder loading gives the defaults and saving throws
-// PlanningFileError (nothing is written at the file-system root).
+// loads as the defaults; an unreadable one is logged, named to the user ("planning_settings.json
+// could not be read: … It is kept as it is.") and never written over: saving then throws
+// PlanningFileError with that text. Without a settings folder loading gives the defaults and
+// saving throws PlanningFileError (nothing is written at the file-system root).
 class PlanningSettingsRepository {
  public:
   explicit PlanningSettingsRepository(QString settingsDirectory,
@@ -22,6 +24,9 @@ class PlanningSettingsRepository {
   void savePlanningSettings(const PlanningSettings& settings) const;
 
  private:
+  // The stored settings, or the reason the file cannot be read (the defaults then).
+  PlanningSettings read(QString* refusal) const;
+
   QString directory_;
   std::function<DateTime()> now_;
 };

@@ -297,8 +297,10 @@ void MetricsPageController::loadSavedViews() {
   if (!services_.savedViews) return;
   try {
     savedViews.set(services_.savedViews->loadSavedViews());
+    savedViewsProblem.set(services_.savedViews->problem());
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error loading saved views: ") + QString::fromUtf8(e.what()));
+    savedViewsProblem.set(QStringLiteral("The saved views could not be read: ") + QString::fromUtf8(e.what()));
   }
 }
 

@@ -75,6 +75,9 @@ class MetricsPageController : public QObject {
   Observable<GraphLayoutMode> layoutMode{GraphLayoutMode::list};
   Observable<std::vector<SavedView>> savedViews;
   Observable<std::optional<SavedView>> selectedSavedView;
+  // "saved_views.json could not be read: … It is kept as it is." when the views could not be
+  // read; empty otherwise.
+  Observable<QString> savedViewsProblem;
   Observable<bool> isChatOpen{false};
 
   // The stored layout and views (the page's first showing).

@@ -1,6 +1,7 @@
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
 
 #include "utils/json_reader.h"
+#include "utils/refused_documents.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QDir>
@@ -91,7 +92,11 @@ std::vector<SavedView>& FileSavedViewsRepository::loadLocked() {
   }
   try {
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    // The size first, and never more read than the limit: a huge file is refused unread.
+    const auto maxBytes = static_cast<qint64>(kDefaultJsonLimits.maxBytes);
+    if (file.size() > maxBytes) throw std::runtime_error("it is larger than 64 MiB");
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes) throw std::runtime_error("it is larger than 64 MiB");
     auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (doc.isFailure()) throw std::runtime_error(doc.error().message);
     if (!doc.value().is_array()) throw std::runtime_error("it does not hold a list");
@@ -101,8 +106,9 @@ std::vector<SavedView>& FileSavedViewsRepository::loadLocked() {
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error loading saved views: ") + QString::fromUtf8(e.what()));
     unreadable_ = true;
-    problem_ = QStringLiteral("saved_views.json could not be read (%1); it is kept as it is until the next change.")
-                   .arg(QString::fromUtf8(e.what()));
+    const RefusedDocument document{QStringLiteral("saved_views.json"), QString::fromUtf8(e.what())};
+    problem_ = document.text();
+    reportRefusedDocument(document);
     cache_->clear();
   }
   return *cache_;
