@@ -249,6 +249,7 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
   // 1 and 3-7 and 9 as one outcome per session: the relational transaction commits only after
   // the samples have committed, so a failed sample write leaves the stored versions as they were.
   std::vector<bool> written(prepared.size(), false);
+  bool samplesCommitted = false, bothCommitted = false;
   try {
     database.transaction([&] {
       // 9 starts first: the samples are written on the analytical worker while this thread does
@@ -306,8 +307,10 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
                   errorText(e));
         throw;
       }
+      samplesCommitted = true;
       for (const PreparedSave& p : prepared) h.samplesCommitted(p.session);
     });
+    bothCommitted = samplesCommitted;  // the relational commit came through too
   } catch (const SaveGroupOneByOne&) {
     for (const PreparedSave& p : prepared)
       outcomes[p.index] = saveSessionGroup(database, services, inputs.subspan(p.index, 1), options).front();
@@ -319,6 +322,14 @@ std::vector<std::exception_ptr> saveSessionGroup(db::Database& database, const T
       written[k] = false;
       if (!outcomes[prepared[k].index]) outcomes[prepared[k].index] = std::current_exception();
     }
+  }
+
+  // Both stores hold the group now: its journal rows have done their part. Left behind (on a
+  // failure here, or a crash before), the next start finds them matching and clears them.
+  if (bothCommitted) {
+    QStringList ids;
+    for (const PreparedSave& p : prepared) ids << p.session.id;
+    clearPendingSessionSaves(*service, ids);
   }
 
   // Route matching reads the stored session; its failures are only logged.

@@ -19,6 +19,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <atomic>
 #include <functional>
 #include <latch>
@@ -121,6 +123,7 @@ class RecordingSaveHooks : public SessionSaveHooks {
   void estimateCapacity(db::Database&, const TrainingSession& s) override { calls << QStringLiteral("capacity ") + s.id; }
   void samplesCommitted(const TrainingSession& s) override {
     calls << QStringLiteral("committed ") + s.id;
+    if (onSamplesCommitted) onSamplesCommitted(s);
     if (failAtSamplesCommitted) throw std::runtime_error("stopped between the commits");
   }
   void matchRoutes(db::Database&, const std::shared_ptr<duck::DuckDBService>&, const TrainingSession& s) override {
@@ -128,6 +131,7 @@ class RecordingSaveHooks : public SessionSaveHooks {
   }
   QStringList calls;
   bool failAtSamplesCommitted = false;
+  std::function<void(const TrainingSession&)> onSamplesCommitted;
 };
 
 TEST_F(SaveSessionTest, SavedSessionLoadsBackFieldForFieldAndSampleForSample) {
@@ -613,6 +617,14 @@ TEST_F(SaveSessionTest, AGroupIsStoredWholeWithEverySaveStepAndSavingItAgainChan
   ASSERT_GT(samplesAlone, 0);
 
   auto hooks = std::make_shared<RecordingSaveHooks>();
+  QHash<QString, QString> journalled;
+  hooks->onSamplesCommitted = [&](const TrainingSession& s) {
+    const auto rows = duck_->getConnection()
+                          ->query(QStringLiteral("SELECT relational_state FROM pending_session_saves WHERE sqlite_session_id = $1"),
+                                  {duck::DuckValue{s.id}})
+                          .rows;
+    if (!rows.empty()) journalled[s.id] = duck::toText(rows.at(0).at(0)).value_or(QString());
+  };
   TrainingServices withHooks = services();
   withHooks.saveHooks = hooks;
   const std::vector<TrainingSession> group = {copyAs(QStringLiteral("a")), copyAs(QStringLiteral("b")),
@@ -637,14 +649,12 @@ TEST_F(SaveSessionTest, AGroupIsStoredWholeWithEverySaveStepAndSavingItAgainChan
     const auto factor = db_->select(QStringLiteral("SELECT hr_pace_factor FROM training_sessions WHERE id = ?"), {sid});
     ASSERT_EQ(factor.size(), 1u);
     EXPECT_EQ(std::get<double>(factor.front().values().front()), 1.25);
-    EXPECT_EQ(duck::toText(duck_->getConnection()
-                               ->query(QStringLiteral("SELECT relational_state FROM pending_session_saves WHERE "
-                                                      "sqlite_session_id = $1"),
-                                       {duck::DuckValue{sid}})
-                               .rows.at(0)
-                               .at(0)),
-              relationalSaveState(*db_, sid));
+    // Between the two commits the journal named what the rows were about to become; once both
+    // stores hold the save, its row is gone, so start-up has nothing to look at.
+    EXPECT_EQ(journalled.value(sid), relationalSaveState(*db_, sid));
   }
+  EXPECT_EQ(duck::toInt(duck_->getConnection()->query(QStringLiteral("SELECT COUNT(*) FROM pending_session_saves")).rows.at(0).at(0)),
+            0);
 
   const Stored before = stored();
   for (const SaveTrainingSessionOptions options :

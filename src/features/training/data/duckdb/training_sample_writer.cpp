@@ -109,6 +109,30 @@ void recordPendingSessionDelete(duck::DuckDBConnection& connection, const QStrin
                      {duck::DuckValue{sessionId}, duck::DuckValue{QString::fromLatin1(kSessionDeletePendingState)}});
 }
 
+void clearPendingSessionSaves(duck::DuckDBService& service, const QStringList& sessionIds) {
+  if (sessionIds.isEmpty() || !service.isInitialized()) return;
+  try {
+    service.executeInTransaction([&](duck::DuckDBConnection& c) {
+      constexpr qsizetype kIdsPerStatement = 400;
+      for (qsizetype from = 0; from < sessionIds.size(); from += kIdsPerStatement) {
+        const qsizetype to = std::min(sessionIds.size(), from + kIdsPerStatement);
+        QStringList marks;
+        std::vector<duck::DuckValue> parameters;
+        for (qsizetype i = from; i < to; ++i) {
+          marks << QStringLiteral("$%1").arg(parameters.size() + 1);
+          parameters.push_back(duck::DuckValue{sessionIds.at(i)});
+        }
+        c.execute(QStringLiteral("DELETE FROM pending_session_saves WHERE sqlite_session_id IN (") +
+                      marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  parameters);
+      }
+    });
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Could not clear the save journal of %1 sessions; the next start does").arg(sessionIds.size()),
+                        QString::fromUtf8(e.what()));
+  }
+}
+
 void saveTrainingSampleColumnsToDuckDB(duck::DuckDBService& service, const QString& sessionId,
                                        const TrainingSampleColumns& columns) {
   if (!service.isInitialized()) throw duck::DuckDBStateError("DuckDB is not initialized");
