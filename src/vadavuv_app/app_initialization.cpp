@@ -1,5 +1,7 @@
 #include "vadavuv_app/app_initialization.h"
 
+#include <QThreadPool>
+
 #include <exception>
 
 #include "common_components/notifications/notification_controller.h"
@@ -14,6 +16,7 @@
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/training/data/store_reconciliation.h"
 #include "features/training/data/training_services.h"
+#include "integrations/history_archives/export_archive.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
 #include "settings/repository/file_settings_repository.h"
@@ -155,6 +158,18 @@ void openAnalyticalDatabaseAndWorkers(ServiceRegistry& registry, DamagedDatabase
     pool->start();
     registry.put<WorkerPool>(pool);
     getLogger().info("Computer isolate pool initialized");
+  });
+}
+
+// What an import killed mid-way left unpacked (gigabytes for a real export) goes, off the
+// window's thread; a running import's folder is locked and stays.
+void sweepLeftImportScratch() {
+  QThreadPool::globalInstance()->start([] {
+    try {
+      integrations::history::sweepExportScratch();
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Could not sweep the import scratch folders: %1").arg(QString::fromUtf8(e.what())));
+    }
   });
 }
 
@@ -310,7 +325,10 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   // Only the main window decides about damaged files; a secondary window reports them.
   if (windowId) prompt = nullptr;
   try {
-    if (!windowId) restoreBackupIfNewer(registry);
+    if (!windowId) {
+      restoreBackupIfNewer(registry);
+      sweepLeftImportScratch();
+    }
     showDamageFoundAfterStart(registry);
     std::vector<StartupNotice> notices;
     registerRelationalDatabase(registry, prompt);

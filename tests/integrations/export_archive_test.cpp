@@ -62,26 +62,121 @@ TEST(ExportEntryNames, HostileNamesAreRefusedAndPlainOnesPass) {
   EXPECT_TRUE(unsafeEntryNameReason(QString(QChar(0)) + QStringLiteral("x.fit")).has_value());
 }
 
-TEST_F(ExportArchiveTest, HostileEntriesAreRefusedByNameAndNothingLandsOutside) {
+// One hostile entry among sound ones refuses the whole archive, naming the entry, before
+// anything of it is written (a real export never holds one; a part-imported one is worse).
+TEST_F(ExportArchiveTest, OneHostileEntryRefusesTheWholeArchiveNamingItAndNothingIsWritten) {
+  struct Case {
+    ZipEntry hostile;
+    const char* because;
+  };
+  const Case cases[] = {
+      {{"../escape.fit", "x"}, "climbs out"},
+      {{"/abs.fit", "x"}, "absolute"},
+      {{"sub\\..\\..\\win.fit", "x"}, "climbs out"},
+      {{"C:/drive.fit", "x"}, "drive letter"},
+      {{"link.fit", "/etc/passwd", true}, "is a link"},
+      {{"secret.fit", "hidden", false, true}, "is encrypted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostile.name.toStdString());
+    QString target;
+    try {
+      unpack({{"good/a.fit", "fit"}, c.hostile, {"good/b.fit", "fit"}}, &target);
+      ADD_FAILURE() << "the archive was unpacked";
+    } catch (const ExportImportError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("export.zip"))) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QLatin1Char('"') + c.hostile.name + QLatin1Char('"'))) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QLatin1String(c.because))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(testing::filesBelow(target).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.fit"))));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).absolutePath() + QStringLiteral("/escape.fit")));
+  }
+}
+
+// An entry of exactly the size the ratio check starts at is checked too.
+TEST_F(ExportArchiveTest, AnEntryOfExactlyOneMebibytePackedTooTightlyIsRefused) {
   QString target;
-  const auto refusals = unpack({{"good/a.fit", "fit"},
-                                {"../escape.fit", "x"},
-                                {"/abs.fit", "x"},
-                                {"sub\\..\\..\\win.fit", "x"},
-                                {"link.fit", "/etc/passwd", true},
-                                {"secret.fit", "hidden", false, true}},
-                               &target);
-  EXPECT_EQ(testing::filesBelow(target), QStringList({QStringLiteral("good/a.fit")}));
-  EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("escape.fit"))));
-  EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).absolutePath() + QStringLiteral("/escape.fit")));
-  std::map<QString, QString> byName;
-  for (const Refusal& r : refusals) byName[r.file.section(QStringLiteral(" › "), 1)] = r.reason;
-  ASSERT_EQ(byName.size(), 5u);
-  EXPECT_TRUE(byName[QStringLiteral("../escape.fit")].contains(QStringLiteral("..")));
-  EXPECT_TRUE(byName[QStringLiteral("/abs.fit")].contains(QStringLiteral("absolute")));
-  EXPECT_TRUE(byName[QStringLiteral("sub\\..\\..\\win.fit")].contains(QStringLiteral("..")));
-  EXPECT_TRUE(byName[QStringLiteral("link.fit")].contains(QStringLiteral("link")));
-  EXPECT_TRUE(byName[QStringLiteral("secret.fit")].contains(QStringLiteral("encrypted")));
+  const auto refusals = unpack({{"zeros.fit", QByteArray(1024 * 1024, '\0')}, {"ok.fit", "fit"}}, &target);
+  EXPECT_EQ(testing::filesBelow(target), QStringList({QStringLiteral("ok.fit")}));
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_TRUE(refusals[0].file.endsWith(QStringLiteral("zeros.fit")));
+  EXPECT_TRUE(refusals[0].reason.contains(QStringLiteral("200:1")));
+}
+
+// Many entries each under the size the per-entry check starts at still may not unpack to more
+// than 200 times the archive: the archive is refused by name before it fills the disk.
+TEST_F(ExportArchiveTest, AnArchiveUnpackingToMoreThanTwoHundredTimesItsSizeIsRefusedByName) {
+  limits.totalRatioCheckAbove = 1024 * 1024;  // as the default 64 MiB, on a smaller archive
+  std::vector<ZipEntry> entries;
+  for (int i = 0; i < 64; ++i) entries.push_back({QStringLiteral("z%1.fit").arg(i), QByteArray(512 * 1024, '\0')});
+  QString target;
+  try {
+    unpack(entries, &target);
+    ADD_FAILURE() << "32 MiB unpacked from a few kilobytes";
+  } catch (const ExportImportError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("export.zip"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("200 times its own size"))) << e.message().toStdString();
+  }
+  EXPECT_TRUE(testing::filesBelow(target).isEmpty());
+  EXPECT_EQ(budget.bytesWritten, 0u);
+}
+
+// The central directory says one size, the data holds another: the entry is named.
+TEST_F(ExportArchiveTest, AnEntryWhoseDirectoryLiesAboutItsSizeRefusesTheArchiveNamingIt) {
+  for (const std::uint32_t claimed : {50u, 400u}) {
+    SCOPED_TRACE(claimed);
+    const QString zip = dir.filePath(QStringLiteral("lying.zip"));
+    testing::writeZip(zip, {{"first.fit", QByteArray(100, 'a'), false, false, true},
+                            {"data.fit", QByteArray(200, 'b'), false, false, true}});
+    QFile file(zip);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    // Both the local header and the central directory record of "data.fit" claim the size.
+    int patched = 0;
+    for (qsizetype at = bytes.indexOf("data.fit"); at >= 0; at = bytes.indexOf("data.fit", at + 1)) {
+      const bool central = at >= 46 && bytes.mid(at - 46, 4) == QByteArray("PK\x01\x02", 4);
+      const bool local = at >= 30 && bytes.mid(at - 30, 4) == QByteArray("PK\x03\x04", 4);
+      const qsizetype sizes = central ? at - 46 + 20 : local ? at - 30 + 18 : -1;
+      if (sizes < 0) continue;
+      for (int field = 0; field < 2; ++field)  // compressed and uncompressed size, stored alike
+        for (int b = 0; b < 4; ++b) bytes[sizes + field * 4 + b] = static_cast<char>((claimed >> (8 * b)) & 0xff);
+      ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    scratch = std::make_unique<ScratchFolder>(QStringLiteral("test_"), limits.scratchParent);
+    const QString target = scratch->newArchiveFolder();
+    ExtractOptions options;
+    options.limits = &limits;
+    try {
+      extractZip(zip, target, options);
+      ADD_FAILURE() << "unpacked";
+    } catch (const ExportImportError& e) {
+      EXPECT_TRUE(e.message().contains(QStringLiteral("lying.zip"))) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QStringLiteral("\"data.fit\""))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/data.fit")));
+  }
+}
+
+// A data file is read only when it is a regular file, and never past the limit.
+TEST(ExportDataFiles, OnlyRegularFilesAreReadAndNeverPastTheLimit) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath(QStringLiteral("plain.json"));
+  testing::writeFile(plain, "{\"a\": 1}");
+  const QString device = dir.filePath(QStringLiteral("zero.json"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  QString reason;
+  EXPECT_EQ(readExportFile(plain, 64, &reason), std::optional<QByteArray>(QByteArray("{\"a\": 1}")));
+  EXPECT_FALSE(readExportFile(plain, 5, &reason));
+  EXPECT_TRUE(reason.contains(QStringLiteral("larger than"))) << reason.toStdString();
+  EXPECT_FALSE(readExportFile(device, 1024, &reason));
+  EXPECT_TRUE(reason.contains(QStringLiteral("not a regular file"))) << reason.toStdString();
+  ExportImportLimits limits;
+  EXPECT_THROW(readExportJson(device, limits), std::runtime_error);
 }
 
 TEST_F(ExportArchiveTest, SizeAndRatioLimitsRefuseTheEntryAndTotalsStopTheImport) {

@@ -137,7 +137,9 @@ TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChanges
   EXPECT_EQ(second.find(QStringLiteral("dailyActivity"))->imported, 0);
 }
 
-TEST_F(GarminExportImportTest, AZippedExportImportsLikeTheFolderAndRefusesHostileEntriesByName) {
+// A hostile entry refuses the whole export with its name and stores nothing (this used to
+// import the other entries); the same export without it imports like the folder.
+TEST_F(GarminExportImportTest, AZippedExportImportsLikeTheFolderAndAHostileEntryRefusesItWhole) {
   const QString root = writeExportFolder();
   std::vector<ZipEntry> entries;
   const QDir base(root);
@@ -146,20 +148,31 @@ TEST_F(GarminExportImportTest, AZippedExportImportsLikeTheFolderAndRefusesHostil
     f.open(QIODevice::ReadOnly);
     entries.push_back({rel, f.readAll()});
   }
-  entries.push_back({"../../outside_sleepData.json", kSleepJson});
-  entries.push_back({"DI_CONNECT/DI-Connect-Wellness/link_sleepData.json", "/etc/passwd", true});
   const QString zip = dir_.filePath(QStringLiteral("garmin_export.ZIP"));
-  testing::writeZip(zip, entries);
+  for (const ZipEntry& hostile : {ZipEntry{"../../outside_sleepData.json", kSleepJson},
+                                  ZipEntry{"DI_CONNECT/DI-Connect-Wellness/link_sleepData.json", "/etc/passwd", true}}) {
+    SCOPED_TRACE(hostile.name.toStdString());
+    std::vector<ZipEntry> withHostile = entries;
+    withHostile.insert(withHostile.begin() + 1, hostile);
+    testing::writeZip(zip, withHostile);
+    try {
+      run(zip, {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData});
+      ADD_FAILURE() << "imported";
+    } catch (const history::ExportImportError& e) {
+      EXPECT_TRUE(e.message().contains(QLatin1Char('"') + hostile.name + QLatin1Char('"'))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps")), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("outside_sleepData.json"))));
+    EXPECT_TRUE(scratchLeft().isEmpty());
+  }
 
+  testing::writeZip(zip, entries);
   const ExportImportReport report = run(zip, {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData});
   EXPECT_EQ(report.find(QStringLiteral("trainingSession"))->imported, 3);
   EXPECT_EQ(report.counts.at(QStringLiteral("sleepData")), 2);
   EXPECT_EQ(report.counts.count(QStringLiteral("dailyActivity")), 0u);
-  QStringList refused;
-  for (const auto& r : report.archiveRefusals) refused << r.file.section(QStringLiteral(" › "), 1);
-  EXPECT_EQ(refused, QStringList({QStringLiteral("../../outside_sleepData.json"),
-                                  QStringLiteral("DI_CONNECT/DI-Connect-Wellness/link_sleepData.json")}));
-  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("outside_sleepData.json"))));
+  EXPECT_TRUE(report.archiveRefusals.empty());
   EXPECT_TRUE(scratchLeft().isEmpty());
 }
 
@@ -231,14 +244,78 @@ TEST_F(GarminExportImportTest, ADayTheStoreRefusesIsAbsentAndTheOtherDaysOfItsGr
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_daily_activity_entities")), 3);
 }
 
-TEST_F(GarminExportImportTest, NestingDeeperThanTheLimitIsRefusedByArchiveName) {
+// The dialog's range applies to every kind with dates: what lies outside is skipped and not
+// counted; no range imports every date.
+TEST_F(GarminExportImportTest, TheDateRangeChoosesTheDaysOfEveryDatedKind) {
+  struct Case {
+    const char* name;
+    std::optional<QDate> first, last;
+    QStringList sessions;  // stored ids
+    int sleeps, days;
+  };
+  const Case cases[] = {
+      {"every date", std::nullopt, std::nullopt, {"1001", "1002", "1004"}, 2, 2},
+      {"the second of May", QDate(2024, 5, 2), QDate(2024, 5, 2), {"1002"}, 1, 1},
+      {"from the third on", QDate(2024, 5, 3), std::nullopt, {"1004"}, 0, 0},
+      {"up to the first", std::nullopt, QDate(2024, 5, 1), {"1001"}, 1, 1},
+  };
+  const QString root = writeExportFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* table : {"training_sessions", "garmin_sleeps", "garmin_daily_activity_entities"})
+      db_->execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    options.firstDay = c.first;
+    options.lastDay = c.last;
+    const ExportImportReport report = run(root);
+    QStringList stored;
+    for (const auto& row : db_->select(QStringLiteral("SELECT id FROM training_sessions ORDER BY id")))
+      stored << db::sqlValueToString(row.value(u"id")).section(QLatin1Char('_'), -1);
+    EXPECT_EQ(stored, c.sessions);
+    EXPECT_EQ(report.find(QStringLiteral("trainingSession")) ? report.find(QStringLiteral("trainingSession"))->imported : 0,
+              c.sessions.size());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps")), c.sleeps);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_daily_activity_entities")), c.days);
+    const auto* days = report.find(QStringLiteral("dailyActivity"));
+    EXPECT_EQ(days ? days->imported : 0, c.days);
+  }
+}
+
+// Archives nested past the limit refuse the export by the archive's name, nothing stored (this
+// used to import the shallower archives and list the deep one).
+TEST_F(GarminExportImportTest, NestingDeeperThanTheLimitRefusesTheExportNamingTheArchive) {
   options.limits.maxArchiveDepth = 1;
   writeExportFolder();
-  const ExportImportReport report = run(dir_.filePath(QStringLiteral("export")), {GarminHistoryFileType::trainingSession});
-  EXPECT_EQ(report.find(QStringLiteral("trainingSession"))->imported, 2);  // not 1004 from inner.zip
-  ASSERT_EQ(report.archiveRefusals.size(), 1u);
-  EXPECT_EQ(report.archiveRefusals[0].file, QStringLiteral("inner.zip"));
-  EXPECT_TRUE(report.archiveRefusals[0].reason.contains(QStringLiteral("nested")));
+  try {
+    run(dir_.filePath(QStringLiteral("export")), {GarminHistoryFileType::trainingSession});
+    ADD_FAILURE() << "imported";
+  } catch (const history::ExportImportError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("inner.zip"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("nested"))) << e.message().toStdString();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+  EXPECT_TRUE(scratchLeft().isEmpty());
+}
+
+// A cancel while the chosen archive unpacks ends the run as cancelled, not as "nothing found".
+TEST_F(GarminExportImportTest, ACancelWhileTheArchiveUnpacksIsReportedAsCancelled) {
+  const QString root = writeExportFolder();
+  std::vector<ZipEntry> entries;
+  for (const QString& rel : testing::filesBelow(root)) {
+    QFile f(QDir(root).filePath(rel));
+    f.open(QIODevice::ReadOnly);
+    entries.push_back({rel, f.readAll()});
+  }
+  const QString zip = dir_.filePath(QStringLiteral("garmin_export.zip"));
+  testing::writeZip(zip, entries);
+  std::atomic<bool> cancel{false};
+  options.cancel = &cancel;
+  const ExportImportReport report = run(zip, allKinds(), [&](const history::ExportImportProgress& p) {
+    if (p.statusText.startsWith(QStringLiteral("Extracting archive"))) cancel = true;
+  });
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_TRUE(report.summaryText().startsWith(QStringLiteral("Cancelled"))) << report.summaryText().toStdString();
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+  EXPECT_TRUE(scratchLeft().isEmpty());
 }
 
 }  // namespace

@@ -272,6 +272,32 @@ TEST(PolarExportParsers, SleepSeriesKeepEachInstantsLocalClockAcrossAnOffsetChan
   }
 }
 
+// A change far outside the night (millions of hours on, or before the epoch's night) would size
+// the 30-second fill: it is dropped, the night's own changes kept and filled.
+TEST(PolarExportParsers, SleepStateChangesOutsideTheNightAreDroppedBeforeTheFill) {
+  struct Case {
+    const char* stray;
+    std::size_t points;  // 23:00 to 06:30 in 30 s steps and the closing change; a kept stray adds its fill
+  };
+  const Case cases[] = {{"PT10000000H", 901}, {"PT100000H", 901}, {"PT9H1S", 901}, {"PT8H59M", 1079}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stray);
+    const QByteArray file = R"([{"night": "2024-05-01", "evaluation": {"sleepType": "SLEEP", "sleepSpan": "PT8H"},
+        "sleepResult": {"hypnogram": {"sleepStart": "2024-05-01T23:00:00", "sleepEnd": "2024-05-02T07:00:00",
+          "sleepStateChanges": [{"offsetFromStart": "PT0S", "state": "NONREM2"}, {"offsetFromStart": "PT7H30M", "state": "WAKE"},
+                                {"offsetFromStart": ")" + QByteArray(c.stray) + R"(", "state": "REM"}]}}}])";
+    const PolarSleepContext context{};
+    const auto parsed = PolarHistorySleepDataParser::parseSleepEntries(Json::parse(file.toStdString()), context);
+    ASSERT_EQ(parsed.nights.size(), 1u);
+    const sleep::Hypnogram& hypnogram = parsed.nights[0].hypnogram;
+    const QDateTime start(QDate(2024, 5, 1), QTime(23, 0));
+    // An hour past the end (08:00) is the last instant kept: a second later is dropped.
+    EXPECT_EQ(hypnogram.size(), c.points);
+    EXPECT_EQ(hypnogram.begin()->first, start);
+    EXPECT_LE(hypnogram.rbegin()->first, start.addSecs(9 * 3600));
+  }
+}
+
 class PolarExportImportTest : public fixtures::TrainingStorageTest {
  protected:
   void SetUp() override {
@@ -293,19 +319,33 @@ class PolarExportImportTest : public fixtures::TrainingStorageTest {
 
 TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASecondRunChangesNoRow) {
   const QString zip = dir_.filePath(QStringLiteral("polar-user-data-export.zip"));
-  testing::writeZip(zip, {{QStringLiteral("polar/training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId)), sessionJson()},
-                          {"polar/training-session-2024-05-02-broken.json", "{\"startTime\": 5}"},
-                          {"polar/activity-2024-05-01-1.json", kActivity},
-                          {"polar/247ohr_2024_05.json", kHeartRate},
-                          {"../polar/evil.json", "{}"}});
+  std::vector<testing::ZipEntry> entries{
+      {QStringLiteral("polar/training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId)), sessionJson()},
+      {"polar/training-session-2024-05-02-broken.json", "{\"startTime\": 5}"},
+      {"polar/activity-2024-05-01-1.json", kActivity},
+      {"polar/247ohr_2024_05.json", kHeartRate}};
+  // An entry that climbs out refuses the whole export by its name (this used to import the others).
+  std::vector<testing::ZipEntry> hostile = entries;
+  hostile.push_back({"../polar/evil.json", "{}"});
+  testing::writeZip(zip, hostile);
+  try {
+    run(zip);
+    ADD_FAILURE() << "imported";
+  } catch (const history::ExportImportError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("\"../polar/evil.json\""))) << e.message().toStdString();
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 0);
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM polar_activity_summary")), 0);
+  EXPECT_TRUE(QDir(options.limits.scratchParent).isEmpty());
+
+  testing::writeZip(zip, entries);
   const ExportImportReport first = run(zip);
   EXPECT_EQ(first.counts.at(QStringLiteral("trainingSession")), 1);
   EXPECT_EQ(first.counts.at(QStringLiteral("activity")), 1);
   EXPECT_EQ(first.counts.at(QStringLiteral("hr247")), 1);
   ASSERT_EQ(first.find(QStringLiteral("trainingSession"))->refused.size(), 1u);
   EXPECT_EQ(first.find(QStringLiteral("trainingSession"))->refused[0].file, QStringLiteral("training-session-2024-05-02-broken.json"));
-  ASSERT_EQ(first.archiveRefusals.size(), 1u);
-  EXPECT_TRUE(first.archiveRefusals[0].file.endsWith(QStringLiteral("../polar/evil.json")));
+  EXPECT_TRUE(first.archiveRefusals.empty());
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {QString::fromLatin1(kSessionId)}), 1);
   // The day's heart-rate figures come from the 24/7 file of the same run.
   EXPECT_EQ(count(QStringLiteral("SELECT average_heart_rate FROM polar_activity_summary")), 60);

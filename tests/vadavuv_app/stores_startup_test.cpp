@@ -29,6 +29,8 @@
 #include "features/training/tcx/tcx_fixture.h"
 #include "features/training/screens/use_cases/manual_import_training_session/manual_import_training_session.h"
 #include "features/training/use_cases/training_services_lookup.h"
+#include "integrations/history_archives/export_archive.h"
+#include "platform/directories.h"
 #include "platform/preferences_store.h"
 #include "settings/repository/storage_directories.h"
 #include "support/damaged_files.h"
@@ -167,6 +169,17 @@ TEST(StoresChild, DISABLED_SaveAndGetKilled) {
   std::cout << "saved" << std::endl;
 }
 
+// An account-export import killed while its archive lies unpacked.
+TEST(StoresChild, DISABLED_UnpackAndGetKilled) {
+  useChildFolder();
+  platform::setTemporaryDirectoryOverride(qEnvironmentVariable(kChildFolder) + QStringLiteral("/tmp"));
+  integrations::history::ScratchFolder scratch(QStringLiteral("garmin_extract_"));
+  QFile unpacked(scratch.newArchiveFolder() + QStringLiteral("/activity.fit"));
+  if (unpacked.open(QIODevice::WriteOnly)) unpacked.write(QByteArray(64 * 1024, 'x'));
+  unpacked.close();
+  std::raise(SIGKILL);
+}
+
 // The real start-up of the main window over the folder of `env`.
 class StoresStartupTest : public ::testing::Test {
  protected:
@@ -289,6 +302,33 @@ TEST_F(StoresStartupTest, ASaveKilledAtAnyStepLeavesTheStoresWholeAfterTheNextSt
     EXPECT_EQ(named, c.named) << noticeTexts().join("\n").toStdString();
     root.reset();
   }
+}
+
+// What a killed import left unpacked goes at the next start; the folder of an import that is
+// running (here, this process's own) stays.
+TEST_F(StoresStartupTest, AScratchFolderAKilledImportLeftIsRemovedAtTheNextStart) {
+  platform::setTemporaryDirectoryOverride(env.dir.path() + QStringLiteral("/tmp"));
+  const QString parent = integrations::history::exportScratchParent();
+  {
+    ChildProcess importer("UnpackAndGetKilled", env.dir.path());
+    ASSERT_TRUE(importer.process.waitForFinished(-1));
+    ASSERT_EQ(importer.process.exitStatus(), QProcess::CrashExit) << importer.process.readAllStandardError().toStdString();
+  }
+  const QStringList left = QDir(parent).entryList({QStringLiteral("garmin_extract_*")}, QDir::Dirs);
+  ASSERT_EQ(left.size(), 1) << "the killed import left its folder";
+  EXPECT_EQ(QFileInfo(parent).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+            QFileDevice::Permissions());
+  auto running = std::make_unique<integrations::history::ScratchFolder>(QStringLiteral("polar_extract_"));
+  const QString runningPath = running->path();
+
+  startApp();
+  EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(QDir(parent).filePath(left.front())); }, 20000));
+  EXPECT_FALSE(QFileInfo::exists(QDir(parent).filePath(left.front() + QStringLiteral(".lock"))));
+  EXPECT_TRUE(QFileInfo(runningPath).isDir());
+  running.reset();
+  EXPECT_FALSE(QFileInfo::exists(runningPath));
+  root.reset();
+  platform::setTemporaryDirectoryOverride({});
 }
 
 TEST_F(StoresStartupTest, DamageFoundAfterStartIsNamedInTheWordsOfTheStartUpDialog) {

@@ -3,15 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStorageInfo>
 #include <QUuid>
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cstdint>
 #include <zip.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "platform/directories.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations::history {
@@ -68,9 +72,62 @@ void refuse(const ExtractOptions& options, const QString& archiveName, const QSt
 
 }  // namespace
 
+namespace {
+
+QString lockPathOf(const QString& folder) { return folder + QStringLiteral(".lock"); }
+
+// The parent made owner-only if missing; refused when it is a link or another user's.
+void prepareScratchParent(const QString& parent) {
+  const QFileInfo info(parent);
+  if (info.isSymLink()) throw ExportImportError(QStringLiteral("The import's scratch folder %1 is a link; nothing was unpacked").arg(parent));
+  if (!info.exists()) makeOwnerOnlyFolder(parent);
+  const QFileInfo made(parent);
+  if (!made.isDir() || made.ownerId() != ::getuid())
+    throw ExportImportError(QStringLiteral("The import's scratch folder %1 is not this user's own folder; nothing was unpacked").arg(parent));
+  QFile::setPermissions(parent, kOwnerOnlyFolder);
+}
+
+}  // namespace
+
+QString exportScratchParent() {
+  return QDir(platform::temporaryDirectory()).filePath(QStringLiteral("vadavuv_import_scratch_%1").arg(::getuid()));
+}
+
+int sweepExportScratch(const QString& parent) {
+  const QFileInfo info(parent);
+  if (!info.isDir() || info.isSymLink() || info.ownerId() != ::getuid()) return 0;
+  int removed = 0;
+  const QDir dir(parent);
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    QLockFile lock(lockPathOf(entry.filePath()));
+    lock.setStaleLockTime(0);  // a live run's lock is never taken for stale, however old
+    if (!lock.tryLock(0)) continue;
+    if (entry.isSymLink() ? QFile::remove(entry.filePath()) : QDir(entry.filePath()).removeRecursively()) {
+      ++removed;
+      LogManager::logger().info(QStringLiteral("Removed the scratch folder a stopped import left: %1").arg(entry.filePath()));
+    } else {
+      LogManager::logger().warning(QStringLiteral("Could not remove the scratch folder %1").arg(entry.filePath()));
+    }
+    lock.unlock();
+  }
+  // Locks whose folder is gone.
+  for (const QFileInfo& entry : dir.entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden)) {
+    const QString folder = entry.filePath().chopped(5);
+    if (QFileInfo::exists(folder)) continue;
+    QLockFile lock(folder + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) lock.unlock();
+  }
+  return removed;
+}
+
 ScratchFolder::ScratchFolder(const QString& prefix, const QString& parent) {
-  const QString base = parent.isEmpty() ? QDir::tempPath() : parent;
+  const QString base = parent.isEmpty() ? exportScratchParent() : parent;
+  prepareScratchParent(base);
   path_ = QDir(base).filePath(prefix + QUuid::createUuid().toString(QUuid::Id128));
+  lock_ = std::make_unique<QLockFile>(lockPathOf(path_));
+  lock_->setStaleLockTime(0);
+  if (!lock_->tryLock(0)) throw ExportImportError(QStringLiteral("Could not lock the scratch folder %1").arg(path_));
   makeOwnerOnlyFolder(path_);
 }
 
@@ -89,6 +146,8 @@ void ScratchFolder::remove() {
   } else {
     LogManager::logger().debug(QStringLiteral("Cleaned up temporary directory: %1").arg(path_));
   }
+  if (lock_) lock_->unlock();
+  lock_.reset();
   path_.clear();
 }
 
@@ -110,17 +169,56 @@ std::optional<QString> unsafeEntryNameReason(const QString& rawName) {
   return std::nullopt;
 }
 
+namespace {
+
+// The whole archive refused for one of its entries: nothing of it is unpacked or stored.
+[[noreturn]] void refuseArchive(const QString& archiveName, const QString& entry, const QString& reason) {
+  const QString message =
+      QStringLiteral("%1 was refused: its entry \"%2\" %3; nothing of it was imported").arg(archiveName, entry, reason);
+  LogManager::logger().warning(message);
+  throw ExportImportError(message);
+}
+
+// Why an entry makes the whole archive unusable (a name that escapes, an encrypted or linked
+// entry), in words that follow the entry's name; nothing when it is sound.
+std::optional<QString> hostileEntryReason(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const QString& root) {
+  const QString name = QString::fromUtf8(st.name);
+  if (auto reason = unsafeEntryNameReason(name)) {
+    if (reason->startsWith(QLatin1String("the name "))) return QStringLiteral("has a name that ") + reason->mid(9);
+    if (reason->startsWith(QLatin1String("the entry "))) return reason->mid(10);
+    return reason;
+  }
+  QString relative = name;
+  relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
+  if (!destination.startsWith(root + QLatin1Char('/'))) return QStringLiteral("would land outside the unpacking folder");
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return QStringLiteral("is encrypted");
+  if (isLinkEntry(archive, index)) return QStringLiteral("is a link");
+  return std::nullopt;
+}
+
+}  // namespace
+
 void extractZip(const QString& zipPath, const QString& target, const ExtractOptions& options) {
   static const ExportImportLimits defaults;
   const ExportImportLimits& limits = options.limits ? *options.limits : defaults;
   ExtractionBudget localBudget;
   ExtractionBudget& budget = options.budget ? *options.budget : localBudget;
-  const QString archiveName = QFileInfo(zipPath).fileName();
+  const QFileInfo archiveInfo(zipPath);
+  const QString archiveName = archiveInfo.fileName();
 
-  if (!QFileInfo(zipPath).isFile()) throw ExportImportError(QStringLiteral("Zip file does not exist: %1").arg(zipPath));
+  if (!archiveInfo.isFile()) throw ExportImportError(QStringLiteral("Zip file does not exist: %1").arg(zipPath));
   int error = 0;
   std::unique_ptr<zip_t, ZipArchiveCloser> archive(
       zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  // A directory that does not match the entries: opened without the check, the entry-by-entry
+  // reading names the entry whose data disagrees; the archive is refused at the end either way.
+  bool inconsistent = false;
+  if (!archive && (error == ZIP_ER_INCONS || error == ZIP_ER_NOZIP)) {
+    int again = 0;
+    archive.reset(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &again));
+    inconsistent = archive != nullptr;
+  }
   if (!archive) {
     zip_error_t zipError;
     zip_error_init_with_code(&zipError, error);
@@ -136,15 +234,38 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
     throw ExportImportError(QStringLiteral("The export holds more than %1 archive entries").arg(limits.maxEntries));
   }
 
-  // Free disk first: what the archive says it unpacks to, within what the import may still write.
-  std::uint64_t claimed = 0;
+  // Every entry is looked at before any is written: one hostile entry refuses the archive whole.
+  const QString root = QDir::cleanPath(QDir(target).absolutePath());
+  std::uint64_t claimed = 0, claimedAll = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+      refuseArchive(archiveName, QStringLiteral("#%1").arg(i), QStringLiteral("cannot be read"));
+    if (auto reason = hostileEntryReason(archive.get(), index, st, root))
+      refuseArchive(archiveName, QString::fromUtf8(st.name), *reason);
+    if (st.valid & ZIP_STAT_SIZE) {
       claimed += std::min<std::uint64_t>(st.size, limits.maxEntryBytes);
+      claimedAll += st.size;
     }
   }
+
+  // The archive as a whole may not unpack to more than the ratio times its own size.
+  const auto packedTotal = static_cast<std::uint64_t>(std::max<qint64>(1, archiveInfo.size()));
+  const auto totalAllowed = std::max<std::uint64_t>(
+      limits.totalRatioCheckAbove, static_cast<std::uint64_t>(double(packedTotal) * limits.maxCompressionRatio));
+  const auto refuseTotal = [&]() {
+    const QString message = QStringLiteral("%1 was refused: it unpacks to more than %2 times its own size (%3); nothing of it was imported")
+                                .arg(archiveName)
+                                .arg(limits.maxCompressionRatio)
+                                .arg(sizeText(packedTotal));
+    LogManager::logger().warning(message);
+    throw ExportImportError(message);
+  };
+  if (claimedAll > totalAllowed) refuseTotal();
+
+  // Free disk first: what the archive says it unpacks to, within what the import may still write.
   claimed = std::min(claimed, limits.maxTotalBytes - std::min(limits.maxTotalBytes, budget.bytesWritten));
   const auto free = limits.freeBytes ? limits.freeBytes(target) : systemFreeBytes(target);
   if (free && *free < claimed) {
@@ -152,7 +273,7 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
                                 .arg(archiveName, sizeText(claimed), sizeText(*free)));
   }
 
-  const QString root = QDir::cleanPath(QDir(target).absolutePath());
+  std::uint64_t archiveWritten = 0;
   std::vector<char> buffer(static_cast<std::size_t>(std::max<std::uint64_t>(4096, limits.copyChunkBytes)));
   for (zip_int64_t i = 0; i < count; ++i) {
     if (options.cancel && options.cancel->load()) return;
@@ -160,30 +281,11 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
     ++budget.entries;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-      refuse(options, archiveName, QStringLiteral("#%1").arg(i), QStringLiteral("the entry cannot be read"));
-      continue;
-    }
+    zip_stat_index(archive.get(), index, 0, &st);  // read in the first pass
     const QString name = QString::fromUtf8(st.name);
-    if (auto reason = unsafeEntryNameReason(name)) {
-      refuse(options, archiveName, name, *reason);
-      continue;
-    }
     QString relative = name;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString destination = QDir::cleanPath(root + QLatin1Char('/') + relative);
-    if (!destination.startsWith(root + QLatin1Char('/'))) {
-      refuse(options, archiveName, name, QStringLiteral("the entry would land outside the unpacking folder"));
-      continue;
-    }
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-      refuse(options, archiveName, name, QStringLiteral("the entry is encrypted"));
-      continue;
-    }
-    if (isLinkEntry(archive.get(), index)) {
-      refuse(options, archiveName, name, QStringLiteral("the entry is a link"));
-      continue;
-    }
     if (relative.endsWith(QLatin1Char('/'))) {
       makeOwnerOnlyFolder(destination);
       continue;
@@ -191,7 +293,7 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
     const std::uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     const std::uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     auto tooTight = [&](std::uint64_t unpacked) {
-      return unpacked > limits.ratioCheckAbove &&
+      return unpacked >= limits.ratioCheckAbove &&
              (packed == 0 || double(unpacked) / double(packed) > limits.maxCompressionRatio);
     };
     if (size > limits.maxEntryBytes) {
@@ -216,16 +318,36 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
       continue;
     }
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto abandon = [&] {
+      out.close();
+      QFile::remove(destination);
+    };
     std::uint64_t written = 0;
     std::optional<QString> failure;
     for (;;) {
+      if (options.cancel && options.cancel->load()) {
+        abandon();
+        return;
+      }
       const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
       if (n < 0) {
-        failure = QStringLiteral("the entry is damaged (%1)").arg(QString::fromUtf8(zip_file_strerror(in.get())));
-        break;
+        // The data does not match what the directory says of it (its size or checksum).
+        abandon();
+        refuseArchive(archiveName, name,
+                      QStringLiteral("is damaged or does not match its directory entry (%1)")
+                          .arg(QString::fromUtf8(zip_file_strerror(in.get()))));
       }
       if (n == 0) break;
       written += static_cast<std::uint64_t>(n);
+      archiveWritten += static_cast<std::uint64_t>(n);
+      if ((st.valid & ZIP_STAT_SIZE) && written > size) {
+        abandon();
+        refuseArchive(archiveName, name, QStringLiteral("holds more than the %1 its directory entry gives").arg(sizeText(size)));
+      }
+      if (archiveWritten > totalAllowed) {
+        abandon();
+        refuseTotal();
+      }
       if (written > limits.maxEntryBytes) {
         failure = QStringLiteral("the entry unpacks to more than %1").arg(sizeText(limits.maxEntryBytes));
         break;
@@ -235,8 +357,7 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
         break;
       }
       if (budget.bytesWritten + static_cast<std::uint64_t>(n) > limits.maxTotalBytes) {
-        out.close();
-        QFile::remove(destination);
+        abandon();
         throw ExportImportError(
             QStringLiteral("The export unpacks to more than %1; the import stopped at %2")
                 .arg(sizeText(limits.maxTotalBytes), name));
@@ -247,6 +368,11 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
         break;
       }
     }
+    if (!failure && (st.valid & ZIP_STAT_SIZE) && written != size) {
+      abandon();
+      refuseArchive(archiveName, name,
+                    QStringLiteral("holds %1 where its directory entry gives %2").arg(sizeText(written), sizeText(size)));
+    }
     out.close();
     if (failure) {
       QFile::remove(destination);
@@ -255,6 +381,8 @@ void extractZip(const QString& zipPath, const QString& target, const ExtractOpti
     }
     if (options.onProgress && count > 0) options.onProgress(double(i + 1) / double(count));
   }
+  if (inconsistent)
+    throw ExportImportError(QStringLiteral("%1 is not a readable zip archive (its directory does not match its entries)").arg(archiveName));
   LogManager::logger().info(QStringLiteral("Successfully extracted %1 files to %2").arg(count).arg(target));
   if (options.onProgress) options.onProgress(1.0);
 }
@@ -288,11 +416,23 @@ std::optional<QByteArray> readExportFile(const QString& path, std::uint64_t maxB
     if (reason) *reason = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
     return std::nullopt;
   }
-  if (static_cast<std::uint64_t>(file.size()) > maxBytes) {
+  // What was opened, links followed: a device or a pipe has no size to trust and no end.
+  struct stat st {};
+  if (::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (reason) *reason = QStringLiteral("the file is not a regular file");
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
     if (reason) *reason = QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes));
     return std::nullopt;
   }
-  return file.readAll();
+  // A file that grows while it is read is still cut at the limit.
+  QByteArray bytes = file.read(static_cast<qint64>(std::min<std::uint64_t>(maxBytes + 1, std::uint64_t(INT64_MAX))));
+  if (static_cast<std::uint64_t>(bytes.size()) > maxBytes) {
+    if (reason) *reason = QStringLiteral("the file is larger than %1").arg(sizeText(maxBytes));
+    return std::nullopt;
+  }
+  return bytes;
 }
 
 Json readExportJson(const QString& path, const ExportImportLimits& limits) {

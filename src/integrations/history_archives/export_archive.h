@@ -14,6 +14,8 @@
 #include "utils/json.h"
 #include "utils/json_reader.h"
 
+class QLockFile;
+
 namespace vadavuv::integrations::history {
 
 // What an account export may hold before the import refuses it. Every bound is checked as the
@@ -25,13 +27,16 @@ struct ExportImportLimits {
   int maxArchiveDepth = 3;                                    // the chosen archive counts as 1
   std::uint64_t ratioCheckAbove = 1024 * 1024;                // entries above this size ...
   double maxCompressionRatio = 200.0;                         // ... may not be packed tighter
+  // An archive unpacking to more than this may not unpack to more than maxCompressionRatio
+  // times its own size, however its entries are sized.
+  std::uint64_t totalRatioCheckAbove = 64ull * 1024 * 1024;
   int maxFolderDepth = 32;
   JsonLimits json;                                            // 64 MiB, 64 levels
   std::uint64_t maxFileBytes = 1ull * 1024 * 1024 * 1024;    // one data file read whole
   std::uint64_t copyChunkBytes = 256 * 1024;
   // Free bytes where the scratch folder lives; QStorageInfo when not set.
   std::function<std::optional<std::uint64_t>(const QString& folder)> freeBytes;
-  // Where the scratch folders go; the system's temporary folder when empty.
+  // Where the scratch folders go; exportScratchParent() when empty.
   QString scratchParent;
 };
 
@@ -48,9 +53,19 @@ class ExportImportError : public std::runtime_error {
   QString message() const;
 };
 
-// One owner-only folder per import run; everything unpacked goes below it and goes with it.
+// The one parent of every import's scratch folder: owner-only, in the temporary folder, named for
+// the user. A killed import's folder stays here until sweepExportScratch removes it.
+QString exportScratchParent();
+
+// Removes every scratch folder below the parent whose run has ended (its lock is not held by a
+// live process), with what it holds; the number removed. Safe while another instance imports.
+int sweepExportScratch(const QString& parent = exportScratchParent());
+
+// One owner-only folder per import run; everything unpacked goes below it and goes with it. A
+// lock beside it says the run is alive, so a sweep passes it over.
 class ScratchFolder {
  public:
+  // Throws ExportImportError when the parent cannot be made or is not this user's own folder.
   ScratchFolder(const QString& prefix, const QString& parent = {});
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
@@ -65,6 +80,7 @@ class ScratchFolder {
  private:
   QString path_;
   int next_ = 0;
+  std::unique_ptr<QLockFile> lock_;
 };
 
 // Counts what one import run has unpacked so far, across all its archives.
@@ -86,9 +102,11 @@ struct ExtractOptions {
 };
 
 // Unpacks the archive into `target` (a folder below a scratch folder), entry by entry, copied
-// in chunks. Entries that are unsafe, encrypted, links, too large or too tightly packed are
-// refused by name and not written. Throws ExportImportError when the archive cannot be opened
-// or the import's totals are used up.
+// in chunks. An entry whose name is unsafe, that is encrypted or a link refuses the whole
+// archive before anything is written, and so does one whose data does not match its directory
+// entry; entries too large or too tightly packed are refused by name and not written. Throws
+// ExportImportError naming the archive (and the entry) when it cannot be opened, is refused, or
+// the import's totals are used up. Returns early, leaving what is written, when cancelled.
 void extractZip(const QString& zipPath, const QString& target, const ExtractOptions& options);
 
 // The direct entries of a folder sorted by name: files (links followed) or folders.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <algorithm>
@@ -59,7 +60,14 @@ struct ExportImportOptions {
   ExportImportLimits limits;
   const std::atomic<bool>* cancel = nullptr;
   int workers = 4;
+  // The calendar days to import, both included, by the local day of each record; a record of
+  // another day is skipped and not counted. Absent: every day.
+  std::optional<QDate> firstDay;
+  std::optional<QDate> lastDay;
   bool cancelled() const { return cancel && cancel->load(); }
+  bool dayChosen(const QDate& day) const {
+    return day.isValid() && (!firstDay || day >= *firstDay) && (!lastDay || day <= *lastDay);
+  }
 };
 
 // An import writes without pause, so the analytical store never sees the idle moment in which it

@@ -42,7 +42,9 @@ HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry) {
         };
         services.updatePowerZones = [settings](const athlete::UpdatePowerZonesParams& p) { settings->updatePowerZones(p); };
       }
-      // The Garmin run reads every date of the chosen kinds.
+      // The dialog's range, by local calendar day, for every kind with dates; none: every date.
+      if (request.startDate) options.firstDay = request.startDate->toLocalTime().date();
+      if (request.endDate) options.lastDay = request.endDate->toLocalTime().date();
       return garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(services, request.garminKinds, progress,
                                                                              request.shouldOverride, request.path, options);
     };

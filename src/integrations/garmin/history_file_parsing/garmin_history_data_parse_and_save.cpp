@@ -243,6 +243,18 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
                                       kindLabel(GarminHistoryFileType::trainingSession), report, checkpoints);
   };
 
+  // Records of days outside the chosen range are left out before they are counted.
+  const bool everyDay = !options.firstDay && !options.lastDay;
+  auto recordChosen = [&](const Json& record) {
+    if (everyDay) return true;
+    const auto date = record.find("calendarDate");
+    return date != record.end() && date->is_string() &&
+           options.dayChosen(QDate::fromString(QString::fromStdString(date->get<std::string>()), Qt::ISODate));
+  };
+  auto chosenRecords = [&](std::vector<Json>& records) {
+    if (!everyDay) std::erase_if(records, [&](const Json& r) { return !recordChosen(r); });
+  };
+
   auto consumeOne = [&](std::size_t index, ParsedGarminFile* parsed, std::exception_ptr error) {
     const ListedGarminFile& listed = files[index];
     const QString label = kindLabel(listed.kind);
@@ -257,6 +269,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           if (parsed->skippedStored) {
             ++kindReport.alreadyStored;
           } else if (parsed->session) {
+            if (!everyDay && !options.dayChosen(parsed->session->startTime.toQDateTime().toLocalTime().date())) break;
             sessionGroup.add(std::move(*parsed->session), name);
             if (sessionGroup.full()) saveSessionGroup();
           } else {
@@ -287,17 +300,26 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           break;
         case GarminHistoryFileType::sleepData:
           if (parsed->records.empty()) kindReport.refused.push_back({name, parsed->noResultReason});
+          chosenRecords(parsed->records);
           for (const Json& record : parsed->records) jsonSleep.put(record);
           break;
         case GarminHistoryFileType::dailyWellness:
-          if (parsed->records.empty()) kindReport.refused.push_back({name, parsed->noResultReason});
-          else report.count(QStringLiteral("dailyWellness"), static_cast<int>(parsed->records.size()));
+          if (parsed->records.empty()) {
+            kindReport.refused.push_back({name, parsed->noResultReason});
+            break;
+          }
+          chosenRecords(parsed->records);
+          if (!parsed->records.empty()) report.count(QStringLiteral("dailyWellness"), static_cast<int>(parsed->records.size()));
           for (const Json& record : parsed->records) dailySummaries.put(record);
           break;
         case GarminHistoryFileType::dailyActivity:
-          if (parsed->fitSleep) fitSleep.put(*parsed->fitSleep);
-          else if (parsed->fitDaily) fitDaily.put(*parsed->fitDaily);
-          else kindReport.refused.push_back({name, parsed->noResultReason});
+          if (parsed->fitSleep) {
+            if (recordChosen(*parsed->fitSleep)) fitSleep.put(*parsed->fitSleep);
+          } else if (parsed->fitDaily) {
+            if (recordChosen(*parsed->fitDaily)) fitDaily.put(*parsed->fitDaily);
+          } else {
+            kindReport.refused.push_back({name, parsed->noResultReason});
+          }
           break;
         case GarminHistoryFileType::unknown:
           break;

@@ -68,6 +68,8 @@ GarminPathDiscoveryResult GarminPathDiscovery::discoverFitFilePaths(const QStrin
   } else {
     throw history::ExportImportError(QStringLiteral("Invalid path type: %1").arg(path));
   }
+  // A cancel while unpacking is no failure: the run reports it as cancelled.
+  if (cancel_ && cancel_->load()) return {};
   if (found.fit.isEmpty() && found.json.isEmpty()) {
     throw history::ExportImportError(
         QStringLiteral("No .fit or .json files found in the selected path. Please check your Garmin export data."));
@@ -129,9 +131,11 @@ QStringList GarminPathDiscovery::extractAllZipsInDirectory(const QString& folder
     if (!file.toLower().endsWith(QLatin1String(".zip"))) continue;
     if (cancel_ && cancel_->load()) break;
     if (archiveDepth + 1 > limits_.maxArchiveDepth) {
-      refusals_.push_back({QFileInfo(file).fileName(),
-                           QStringLiteral("archives are nested deeper than %1 levels").arg(limits_.maxArchiveDepth)});
-      continue;
+      // Not a real export's shape: the whole import is refused rather than read in part.
+      throw history::ExportImportError(
+          QStringLiteral("%1 was refused: archives are nested in it deeper than %2 levels; nothing was imported")
+              .arg(QFileInfo(file).fileName())
+              .arg(limits_.maxArchiveDepth));
     }
     out << extract(file, {});
   }
