@@ -182,8 +182,9 @@ ui::ChartView* lineChart(QWidget* parent, const Hyp& times) {
 }
 
 TEST(SleepHypnogramChart, DrawsOneMarkPerMinuteInItsStageColourMergedIntoRuns) {
-  const Hyp hyp = everyFiveMinutes();
-  SleepHypnogramChart widget(hyp, QStringLiteral("sleep_hypnogramn1"), nullptr);
+  Hyp hyp = everyFiveMinutes();
+  hyp[QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)] = SleepPhase::awake;  // a stray entry: not drawn
+  SleepHypnogramChart widget(hyp, at(23, 0), at(7, 0), QStringLiteral("sleep_hypnogramn1"), nullptr);
   widget.resize(900, 400);
   widget.show();
   settle();
@@ -205,7 +206,7 @@ TEST(SleepHypnogramChart, DrawsOneMarkPerMinuteInItsStageColourMergedIntoRuns) {
 }
 
 TEST(SleepHypnogramChart, WithoutEntriesSaysSo) {
-  SleepHypnogramChart widget({}, QStringLiteral("sleep_hypnogramn2"), nullptr);
+  SleepHypnogramChart widget({}, at(23, 0), at(7, 0), QStringLiteral("sleep_hypnogramn2"), nullptr);
   EXPECT_EQ(widget.chart(), nullptr);
   auto* label = widget.findChild<QLabel*>();
   ASSERT_NE(label, nullptr);
