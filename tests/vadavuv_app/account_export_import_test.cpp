@@ -157,6 +157,8 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
     panelWidth = kit.panel()->width();
     tick(dialog, 1);  // Daily Activity Data
     tick(dialog, 4);  // Sleep Data
+    // The data is of 2024, before the default range of the last year.
+    dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
     report = importAndWait(dialog, controller, root);
     filesText = dialog.findChild<QLabel*>(QStringLiteral("historicalImportFiles"))->text();
     statusText = controller.state.importStatusText();
@@ -198,6 +200,8 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
   QString again;
   ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
     EXPECT_TRUE(dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportOption4"))->value());
+    auto* allDates = dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"));
+    if (!allDates->value()) allDates->toggle();
     again = importAndWait(dialog, controller, root);
   }));
   EXPECT_TRUE(again.contains(QStringLiteral("sleepData: 0 imported, 1 already stored"))) << again.toStdString();
