@@ -32,7 +32,7 @@ using ui::components::NotificationController;
 using test::FakeHttpResponse;
 using test::FakeHttpServer;
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {

@@ -1,6 +1,7 @@
 #include "support/event_driving.h"
 
 #include <QAbstractAnimation>
+#include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
@@ -53,6 +54,24 @@ bool pumpUntil(const std::function<bool()>& done) {
   }
   return true;
 }
+
+class FrozenAnimationClock::Driver : public QAnimationDriver {
+ public:
+  qint64 elapsed() const override { return now_; }
+  void step(int milliseconds) {
+    now_ += milliseconds;
+    advance();
+  }
+
+ private:
+  qint64 now_ = 0;
+};
+
+FrozenAnimationClock::FrozenAnimationClock() : driver_(std::make_unique<Driver>()) { driver_->install(); }
+
+FrozenAnimationClock::~FrozenAnimationClock() { driver_->uninstall(); }
+
+void FrozenAnimationClock::advance(int milliseconds) { driver_->step(milliseconds); }
 
 void processPendingEvents() {
   QCoreApplication::sendPostedEvents();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class QObject;
 
@@ -26,5 +27,23 @@ void processPendingEvents();
 // Serves this thread's events (loopback servers, answers of work on other threads) until `done`
 // holds; false when a generous guard (a minute) runs out first, which only a hang reaches.
 bool pumpUntil(const std::function<bool()>& done);
+
+// While one is alive, the clock the animation framework reads stands still: a started animation
+// stays at its start until the test moves it (setCurrentTime, finishAnimations, or advance()
+// here), however long the machine takes between two checks. Timers are not affected.
+class FrozenAnimationClock {
+ public:
+  FrozenAnimationClock();
+  ~FrozenAnimationClock();
+  FrozenAnimationClock(const FrozenAnimationClock&) = delete;
+  FrozenAnimationClock& operator=(const FrozenAnimationClock&) = delete;
+
+  // Moves every running animation on by `milliseconds`.
+  void advance(int milliseconds);
+
+ private:
+  class Driver;
+  std::unique_ptr<Driver> driver_;
+};
 
 }  // namespace vadavuv::test

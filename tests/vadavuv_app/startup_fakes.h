@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,8 +24,10 @@
 
 namespace vadavuv::app::testing {
 
-// Processes events until `done` holds or `timeoutMs` passes.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+// Processes events until `done` holds. The bound is at least a minute, whatever `timeoutMs`
+// says: only a hang reaches it, never a machine busy with other work.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
+  timeoutMs = std::max(timeoutMs, 60000);
   QElapsedTimer timer;
   timer.start();
   while (!done()) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+
+#include <functional>
 #include "vadavuv_ui_library/widget_test_helpers.h"
 #include <QWidget>
 
@@ -45,6 +49,50 @@ TEST(VadavuvButton, EnabledOnlyWithPressActionAndEnabledInput) {
   EXPECT_FALSE(b->isEnabled());
   click(b);
   EXPECT_EQ(presses, 1);
+}
+
+// A connection to `clicked` is the button's action as much as a press action: wired either way
+// before it is shown, the button is enabled and a press runs it; a connection taken away again
+// before it shows leaves it disabled.
+TEST(VadavuvButton, AClickedConnectionIsItsAction) {
+  struct Case {
+    const char* name;
+    std::function<QMetaObject::Connection(VadavuvButton*, QObject*, int&)> wire;
+  };
+  const Case cases[] = {
+      {"a function", [](VadavuvButton* b, QObject*, int& n) {
+         return QObject::connect(b, &QAbstractButton::clicked, [&n] { ++n; });
+       }},
+      {"a receiver's lambda", [](VadavuvButton* b, QObject* r, int& n) {
+         return QObject::connect(b, &QAbstractButton::clicked, r, [&n] { ++n; });
+       }},
+      {"a signal by name", [](VadavuvButton* b, QObject* r, int& n) {
+         auto* relay = new QAction(r);
+         QObject::connect(relay, &QAction::triggered, [&n] { ++n; });
+         return QObject::connect(b, SIGNAL(clicked()), relay, SLOT(trigger()));
+       }},
+  };
+  for (const Case& c : cases) {
+    Window win(1000);
+    QObject receiver;
+    int presses = 0;
+    auto* b = new VadavuvButton("Save");
+    c.wire(b, &receiver, presses);
+    win.add(b);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(b->isEnabled()) << c.name;
+    click(b);
+    EXPECT_EQ(presses, 1) << c.name;
+    // setEnabledInput(false) still wins.
+    b->setEnabledInput(false);
+    EXPECT_FALSE(b->isEnabled()) << c.name;
+
+    auto* unwired = new VadavuvButton("Save");
+    QObject::disconnect(c.wire(unwired, &receiver, presses));
+    win.add(unwired);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(unwired->isEnabled()) << c.name;
+  }
 }
 
 TEST(VadavuvButton, TooltipRules) {

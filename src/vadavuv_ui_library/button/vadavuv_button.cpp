@@ -1,5 +1,6 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,22 @@ namespace vadavuv::ui {
 namespace {
 
 constexpr int kIconGap = 8;
+
+// Re-reads a button's state when it is polished or shown: connections to `clicked` made after
+// it was built are its action too, and they are known by then.
+class ButtonStateOnShow : public QObject {
+ public:
+  explicit ButtonStateOnShow(ButtonBase* button) : QObject(button), button_(button) { button->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == button_ && (event->type() == QEvent::Polish || event->type() == QEvent::Show)) button_->refresh();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ButtonBase* button_;
+};
 
 KitButtonMetrics standardMetrics(bool compact, int compactHeight, qreal regularCaption,
                                  qreal compactCaption, qreal regularIcon, qreal compactIcon) {
@@ -117,6 +134,7 @@ void KitButton::paintEvent(QPaintEvent*) {
 
 VadavuvButton::VadavuvButton(const QString& label, QWidget* parent)
     : KitButton(Variant::primary, label, parent) {
+  new ButtonStateOnShow(this);
   refresh();
 }
 
@@ -148,7 +166,10 @@ QColor VadavuvButton::fillColor() const {
 }
 
 void VadavuvButton::updateState() {
-  const bool active = hasPressAction() && enabledInput_;
+  // A connection to `clicked` is an action as much as the press action (the base's own
+  // connection, which runs the press action, is the one not counted).
+  const bool hasAction = hasPressAction() || receivers(SIGNAL(clicked(bool))) > 1;
+  const bool active = hasAction && enabledInput_;
   setEnabled(active);
   setCursor(active ? Qt::PointingHandCursor : Qt::ArrowCursor);
   // A missing press action alone keeps the tooltip.

@@ -662,6 +662,8 @@ namespace {
 // grows from 14 % about its bottom centre over 420 ms, the old one shrinks and fades over 340 ms,
 // both standing on the bottom edge until the switch ends.
 TEST_F(HomePageTest, TheDockedComposerSwitchesItsFacesAnimated) {
+  // The switch is checked at its start and half-way: the animations move only when told.
+  test::FrozenAnimationClock clock;
   store({pageWidget("a", 0, 0)});
   auto& p = open(1300);
   ASSERT_TRUE(p.dockedComposer());

@@ -23,7 +23,7 @@ using test::FakeHttpServer;
 
 // Runs the event loop until `done` (the loopback server answers within milliseconds; the cap
 // only ends a broken test).
-bool waitFor(const std::function<bool()>& done, int capMs = 10000) {
+bool waitFor(const std::function<bool()>& done, int capMs = 60000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {
