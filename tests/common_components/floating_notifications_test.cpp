@@ -6,6 +6,7 @@
 #include "common_components/notifications/floating_notifications.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::ui::components {
 namespace {
@@ -55,6 +56,36 @@ TEST(FloatingNotifications, CardsFollowTheControllerAtTheBottomRight) {
   EXPECT_EQ(view.cardCount(), 0);
   QCoreApplication::processEvents();
   EXPECT_FALSE(view.column()->isVisible());
+}
+
+// A toast of the page and the lasting notices share the bottom-right corner: the toast stands
+// above the open notices, whole, and goes back down once they are dismissed.
+TEST(FloatingNotifications, AToastStandsAboveTheOpenNoticesInsteadOfCoveringThem) {
+  auto controller = std::make_shared<NotificationController>();
+  auto* page = new QWidget;
+  ui::VadavuvToaster* toaster = ui::VadavuvToaster::install(page);
+  FloatingNotifications view(page, controller);
+  view.resize(900, 700);
+  view.show();
+  controller->showNotice(NotificationType::error, "Cannot reach the service",
+                         "The Vadavuv service does not answer. You can sign in once it answers.");
+  ASSERT_TRUE(ui::showVadavuvErrorSnackbar(page, "Sync Failed",
+                                           "Polar Flow could not be synced: the service did not answer in time, "
+                                           "so nothing was fetched this time around"));
+  ui::VadavuvToast* toast = toaster->currentToast();
+  ASSERT_NE(toast, nullptr);
+  const QRect column = view.column()->geometry();
+  EXPECT_FALSE(toast->geometry().intersects(column)) << "the toast covers the notice";
+  EXPECT_LT(toast->geometry().bottom(), column.top());
+  EXPECT_TRUE(view.rect().contains(toast->geometry()));
+  // Its wrapped message is not cut off.
+  auto* message = toast->findChild<QLabel*>("toastMessage");
+  ASSERT_NE(message, nullptr);
+  EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+
+  controller->dismissAll();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(toast->geometry().bottom(), 700 - 16 - 1);
 }
 
 }  // namespace

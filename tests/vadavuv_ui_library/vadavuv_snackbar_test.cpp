@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -63,6 +64,43 @@ TEST(SnackbarWindowTest, WithoutAContextTheNoticeGoesToAVisibleWindowWithAToaste
   EXPECT_TRUE(showVadavuvInfoSnackbar(nullptr, "Imported", "Session imported successfully"));
   ASSERT_NE(toaster->currentToast(), nullptr);
   EXPECT_EQ(toaster->currentToast()->message(), "Session imported successfully");
+}
+
+// A dialog of the application is a window of its own over the main one, beside the page that
+// holds the toaster: its notices show on it while it is open (the account-export dialog's
+// "Import Started" and "Import Complete"), and on the main window once it has closed.
+TEST(SnackbarWindowTest, ADialogOverTheWindowShowsItsNoticesWhileOpenAndTheWindowAfter) {
+  QWidget window;
+  window.resize(900, 600);
+  auto* page = new QWidget(&window);
+  auto* toaster = VadavuvToaster::install(page);
+  window.show();
+  QDialog dialog(&window);
+  dialog.resize(600, 400);
+  auto* form = new QWidget(&dialog);
+  dialog.show();
+
+  EXPECT_TRUE(showVadavuvInfoSnackbar(form, "Import Started", "Importing historical data"));
+  VadavuvToaster* shown = VadavuvToaster::of(form);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, toaster);
+  ASSERT_NE(shown->currentToast(), nullptr);
+  EXPECT_EQ(shown->currentToast()->window(), &dialog);
+  EXPECT_TRUE(shown->currentToast()->isVisible());
+  EXPECT_TRUE(dialog.rect().contains(shown->currentToast()->geometry()));
+  EXPECT_EQ(VadavuvToaster::of(form), shown) << "one toaster per dialog";
+
+  dialog.hide();
+  EXPECT_TRUE(showVadavuvSuccessSnackbar(form, "Import Complete", "Imported 3 training sessions"));
+  ASSERT_NE(toaster->currentToast(), nullptr);
+  EXPECT_EQ(toaster->currentToast()->message(), "Imported 3 training sessions");
+
+  // A dialog of a window without a toaster has none either.
+  QWidget other;
+  QDialog stray(&other);
+  auto* inner = new QWidget(&stray);
+  stray.show();
+  EXPECT_EQ(VadavuvToaster::of(inner), nullptr);
 }
 
 TEST_F(SnackbarTest, NewNoticeReplacesThePreviousAndRestartsTheTimer) {

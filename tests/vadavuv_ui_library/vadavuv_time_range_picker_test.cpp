@@ -2,12 +2,20 @@
 #include "support/local_time.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
+#include "vadavuv_ui_library/utils/popup_placement.h"
+#include "vadavuv_ui_library/widget_test_helpers.h"
+#include "support/event_driving.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScreen>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <QFrame>
 
 namespace vadavuv::ui {
 namespace {
@@ -197,6 +205,80 @@ TEST(TimeRangePickerWithSettings, DatePartOfThemePattern) {
   VadavuvWidgetTimeRangePickerWithSettings::setDateFormatSource([] { return QStringLiteral("HH:mm"); });
   EXPECT_EQ(VadavuvWidgetTimeRangePickerWithSettings::dateFormat(), "yyyy-MM-dd");
   VadavuvWidgetTimeRangePickerWithSettings::setDateFormatSource(nullptr);
+}
+
+// Popups placed by the kit stay inside the screen: below their anchor when there is room, above
+// it when there is room there, else on the larger side at the height that side allows.
+TEST(PopupPlacementTest, APopupOpensWhereTheScreenHasRoomForIt) {
+  const QRect screen(0, 0, 1600, 1200);
+  struct Case {
+    const char* what;
+    QRect anchor;
+    QSize size;
+    bool alignRight;
+    QRect expected;
+    bool above;
+  };
+  const std::vector<Case> cases = {
+      {"room below", QRect(100, 200, 300, 30), QSize(280, 445), false, QRect(100, 234, 280, 445), false},
+      // The widget editor's range menu: 445 px from y 872 would end at 1,321 on a 1,200 px screen.
+      {"no room below, room above", QRect(1000, 842, 300, 26), QSize(280, 445), true, QRect(1020, 393, 280, 445), true},
+      {"right edge", QRect(1500, 100, 60, 30), QSize(280, 200), false, QRect(1320, 134, 280, 200), false},
+      {"left edge, aligned right", QRect(10, 100, 60, 30), QSize(280, 200), true, QRect(0, 134, 280, 200), false},
+      {"room on neither side: the larger, shortened", QRect(0, 700, 300, 30), QSize(280, 900), false,
+       QRect(0, 0, 280, 696), true},
+      {"room on neither side, more below", QRect(0, 300, 300, 30), QSize(280, 1000), false,
+       QRect(0, 334, 280, 866), false},
+  };
+  for (const Case& c : cases) {
+    const PopupPlacement p = placePopup(c.anchor, c.size, screen, 4, c.alignRight);
+    const QRect placed(p.topLeft, QSize(std::min(c.size.width(), screen.width()), p.height));
+    EXPECT_EQ(placed, c.expected) << c.what;
+    EXPECT_EQ(p.above, c.above) << c.what;
+    EXPECT_TRUE(screen.contains(placed)) << c.what;
+    EXPECT_FALSE(placed.intersects(c.anchor)) << c.what;
+  }
+}
+
+// The ⋮ menu of a range picker near the bottom of the screen opens above it, whole; on a screen
+// too short for it, it scrolls, and "All Time" can still be reached.
+TEST(PopupPlacementTest, TheRangePresetMenuStaysOnTheScreenAndItsLastEntryCanBeReached) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  for (int heightFromBottom : {40, area.height() / 2}) {
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    auto* picker = new VadavuvTimeRangePicker(VadavuvTimeRange{}, true, [] { return QStringLiteral("yyyy-MM-dd"); }, &window);
+    picker->setGeometry(0, 0, 600, 30);
+    window.setGeometry(area.left() + 20, area.top() + area.height() - heightFromBottom, 600, 30);
+    window.show();
+    test::processPendingEvents();
+    auto* more = picker->findChild<QPushButton*>(QStringLiteral("quickMenuButton"));
+    ASSERT_NE(more, nullptr);
+    testing::sendClick(more);
+    test::processPendingEvents();
+    ASSERT_TRUE(picker->isQuickMenuOpen());
+    auto* menu = picker->findChild<QFrame*>(QStringLiteral("quickMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(area.contains(menu->geometry())) << heightFromBottom;
+    const QRect anchor(picker->mapToGlobal(QPoint(0, 0)), picker->size());
+    EXPECT_FALSE(menu->geometry().intersects(anchor)) << "the menu covers its picker";
+    // The last entry is on screen once the list is scrolled to its end.
+    auto* scroll = menu->findChild<QScrollArea*>(QStringLiteral("quickMenuScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QPushButton* allTime = nullptr;
+    for (auto* b : scroll->widget()->findChildren<QPushButton*>()) {
+      if (b->text() == quickSelectionLabel(VadavuvTimeRangeQuickSelection::allTime)) allTime = b;
+    }
+    ASSERT_NE(allTime, nullptr);
+    scroll->ensureWidgetVisible(allTime);
+    test::processPendingEvents();
+    const QRect shown(allTime->mapToGlobal(QPoint(0, 0)), allTime->size());
+    EXPECT_TRUE(area.contains(shown)) << heightFromBottom;
+    EXPECT_TRUE(QRect(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size()).contains(shown));
+    picker->closeQuickMenu();
+  }
 }
 
 }  // namespace

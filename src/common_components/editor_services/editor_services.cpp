@@ -65,6 +65,12 @@ const EditorServices& EditorServicesScope::of(const QWidget* widget) {
       return scope->services_;
     }
   }
+  // A dialog over the main window sits beside the widget holding the scope, not below it: the
+  // services of the window it belongs to then serve it.
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (!w->isWindow() || w == widget->window()) continue;
+    if (auto* scope = w->findChild<EditorServicesScope*>(QString::fromLatin1(kScopeName))) return scope->services_;
+  }
   return none;
 }
 

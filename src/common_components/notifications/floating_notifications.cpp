@@ -161,6 +161,9 @@ void FloatingNotifications::placeColumn() {
   column_->setGeometry(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(),
                        size.height());
   column_->raise();
+  // The child's toasts stand above the open notifications, not over them (its toaster reads
+  // this property of its host).
+  if (child_) child_->setProperty("vadavuvToastBottomInset", !column_->isHidden() ? size.height() + kMargin / 2 : 0);
 }
 
 void FloatingNotifications::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/popup_placement.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 #include <QApplication>
@@ -429,15 +430,9 @@ void QuerableMetricsDropdown2::openPopover() {
   narrowPopover_ = ui::isMobileSize(static_cast<const QWidget*>(this));
   side_->setVisible(!narrowPopover_);
   const int w = narrowPopover_ ? kNarrowPopoverWidth : kPopoverWidth;
-  popover_->setFixedSize(w, kPopoverMaxHeight);
-  // Under the field, kept on the screen.
-  QPoint at = field_->mapToGlobal(QPoint(0, field_->height() + 4));
-  if (const QScreen* screen = field_->screen()) {
-    const QRect area = screen->availableGeometry();
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() - w)));
-    if (at.y() + kPopoverMaxHeight > area.bottom()) at.setY(field_->mapToGlobal(QPoint(0, 0)).y() - kPopoverMaxHeight - 4);
-  }
-  popover_->move(at);
+  popover_->setFixedWidth(w);
+  // Under the field, else above it, kept on the screen (shorter where neither side has room).
+  placePopupOnScreen(popover_, field_, 4, false, kPopoverMaxHeight);
   handlePopoverOpened();
   popover_->show();
   search_->editor()->focusEditor();

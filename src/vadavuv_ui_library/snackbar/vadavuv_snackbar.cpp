@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -15,6 +16,8 @@ namespace vadavuv::ui {
 namespace {
 
 constexpr const char* kToasterProperty = "vadavuvToaster";
+// The bottom pixels of a toaster's host that its toasts keep free (the lasting notices stand there).
+constexpr const char* kToastBottomInsetProperty = "vadavuvToastBottomInset";
 constexpr int kToastWidth = 356;
 constexpr int kMargin = 16;
 
@@ -108,13 +111,42 @@ VadavuvToaster* applicationToaster() {
 
 }  // namespace
 
+// Besides the toaster above the context: a context in a dialog on screen over a window that holds
+// a toaster gets one of the dialog's own (made on first use); in a closed dialog, the toaster of
+// the window it belongs to.
 VadavuvToaster* VadavuvToaster::of(const QWidget* context) {
   if (context == nullptr) return applicationToaster();
+  const auto isDialog = [](const QWidget* w) {
+    return w->isWindow() && w->parentWidget() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet);
+  };
   for (const QWidget* w = context; w != nullptr; w = w->parentWidget()) {
-    if (auto* toaster = w->property(kToasterProperty).value<VadavuvToaster*>()) return toaster;
+    auto* toaster = w->property(kToasterProperty).value<VadavuvToaster*>();
+    // The toaster a dialog got while open shows nothing once it has closed.
+    if (toaster && !(isDialog(w) && !w->isVisible())) return toaster;
   }
   // A window as context (a use case without a screen of its own): the toaster inside it.
-  return context && context->isWindow() ? context->findChild<VadavuvToaster*>() : nullptr;
+  if (context->isWindow()) {
+    if (auto* toaster = context->findChild<VadavuvToaster*>()) return toaster;
+  }
+  QWidget* window = context->window();
+  QWidget* owner = window ? window->parentWidget() : nullptr;
+  // A dialog on screen over a window of the application: its notices show on the dialog, where
+  // the user is looking, and not under it.
+  if (owner && window->isVisible() && isDialog(window)) {
+    for (const QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+      if (w->isWindow() && (w->property(kToasterProperty).isValid() || w->findChild<VadavuvToaster*>())) {
+        return install(window);
+      }
+    }
+  }
+  // A dialog that has closed: the window it belongs to.
+  for (const QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+    if (auto* toaster = w->property(kToasterProperty).value<VadavuvToaster*>()) return toaster;
+    if (w->isWindow()) {
+      if (auto* toaster = w->findChild<VadavuvToaster*>()) return toaster;
+    }
+  }
+  return nullptr;
 }
 
 void VadavuvToaster::show(const QString& title, const QString& message, SnackbarType type,
@@ -141,14 +173,26 @@ void VadavuvToaster::hideToast() {
 void VadavuvToaster::place() {
   if (!current_) return;
   const int width = std::min(kToastWidth, std::max(0, host_->width() - 2 * kMargin));
-  current_->setFixedWidth(width);
-  current_->adjustSize();
-  const QSize size = current_->size();
-  current_->move(host_->width() - kMargin - size.width(), host_->height() - kMargin - size.height());
+  // The height the wrapped message needs at this width, so no line is cut off.
+  QLayout* layout = current_->layout();
+  const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                           : current_->sizeHint().height();
+  current_->setFixedSize(width, std::max(height, current_->minimumSizeHint().height()));
+  // Above what stands in the corner already (the lasting notices, which keep the host's
+  // kToastBottomInsetProperty free), never over it.
+  const int inset = std::max(0, host_->property(kToastBottomInsetProperty).toInt());
+  const int bottom = host_->height() - kMargin - inset;
+  current_->move(host_->width() - kMargin - width, std::max(0, bottom - current_->height()));
+  current_->raise();
 }
 
 bool VadavuvToaster::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == host_ && event->type() == QEvent::Resize) place();
+  if (watched != host_) return false;
+  if (event->type() == QEvent::Resize) place();
+  if (event->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kToastBottomInsetProperty) {
+    place();
+  }
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include "widget_spec/range_date_limits.h"
 #include "vadavuv_ui_library/dialog/kit_style.h"
 #include "vadavuv_ui_library/time_range_picker/range_calendar_popup.h"
+#include "vadavuv_ui_library/utils/popup_placement.h"
 #include "vadavuv_ui_library/time_range_picker/time_range_presets.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_date_text_field.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vadavuv::ui {
@@ -178,11 +180,22 @@ void VadavuvTimeRangePicker::buildUi() {
   quickMenu_->setObjectName(QStringLiteral("quickMenu"));
   quickMenu_->setFrameShape(QFrame::StyledPanel);
   quickMenu_->setFixedWidth(280);
-  auto* menu = new QVBoxLayout(quickMenu_);
+  auto* frame = new QVBoxLayout(quickMenu_);
+  frame->setContentsMargins(0, 0, 0, 0);
+  // The list scrolls when the screen has no room for all of it.
+  auto* scroll = new QScrollArea(quickMenu_);
+  scroll->setObjectName(QStringLiteral("quickMenuScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* entries = new QWidget(scroll);
+  auto* menu = new QVBoxLayout(entries);
   menu->setContentsMargins(4, 4, 4, 4);
   menu->setSpacing(0);
+  scroll->setWidget(entries);
+  frame->addWidget(scroll);
   for (auto s : quickMenuSelections()) {
-    auto* b = new QPushButton(quickSelectionLabel(s), quickMenu_);
+    auto* b = new QPushButton(quickSelectionLabel(s), entries);
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     QFont f = b->font();
@@ -369,14 +382,15 @@ void VadavuvTimeRangePicker::openCalendarPopup() {
   const DateTimeRange r = timeRange_.toDateTimeRangeAt(now());
   calendarPopup_->setRange(r.start.date(), r.end.date());
   calendarPopup_->adjustSize();
-  calendarPopup_->move(mapToGlobal(QPoint(0, height() + 4)));
+  placePopupOnScreen(calendarPopup_, this);
   calendarPopup_->show();
 }
 
 void VadavuvTimeRangePicker::openQuickMenu() {
   if (!quickMenu_) return;
-  quickMenu_->adjustSize();
-  quickMenu_->move(mapToGlobal(QPoint(width() - 280, height() + 4)));
+  const auto* scroll = quickMenu_->findChild<QScrollArea*>(QStringLiteral("quickMenuScroll"));
+  const int wanted = scroll && scroll->widget() ? scroll->widget()->sizeHint().height() + 2 * scroll->frameWidth() : -1;
+  placePopupOnScreen(quickMenu_, this, 4, true, wanted);
   quickMenu_->show();
 }
 

@@ -1,7 +1,12 @@
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/popup_placement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -58,6 +63,49 @@ bool WindowWidthWatcher::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return false;
+}
+
+}  // namespace vadavuv::ui
+
+// Popup placement (declared in popup_placement.h).
+namespace vadavuv::ui {
+
+PopupPlacement placePopup(const QRect& anchor, const QSize& size, const QRect& area, int gap, bool alignRight) {
+  PopupPlacement out;
+  const int width = std::min(size.width(), area.width());
+  int x = alignRight ? anchor.right() + 1 - width : anchor.left();
+  x = std::clamp(x, area.left(), area.left() + area.width() - width);
+  // Room between the anchor and the area's edges, the gap left free.
+  const int below = area.top() + area.height() - (anchor.top() + anchor.height() + gap);
+  const int above = anchor.top() - gap - area.top();
+  int height = size.height();
+  if (height <= below) {
+    out.above = false;
+  } else if (height <= above) {
+    out.above = true;
+  } else {
+    out.above = above > below;
+    height = std::max(0, out.above ? above : below);
+  }
+  const int y = out.above ? anchor.top() - gap - height : anchor.top() + anchor.height() + gap;
+  out.topLeft = QPoint(x, y);
+  out.height = height;
+  return out;
+}
+
+PopupPlacement placePopupOnScreen(QWidget* popup, const QWidget* anchor, int gap, bool alignRight, int height) {
+  const QRect at(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+  const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(at.topLeft() - QPoint(4096, 4096), QSize(8192, 8192));
+  popup->setMaximumHeight(QWIDGETSIZE_MAX);
+  const bool fixedWidth = popup->minimumWidth() == popup->maximumWidth();
+  const QSize wanted(fixedWidth ? popup->minimumWidth() : popup->sizeHint().width(), height >= 0 ? height : popup->sizeHint().height());
+  const PopupPlacement placement = placePopup(at, wanted, area, gap, alignRight);
+  popup->setMinimumHeight(std::min(popup->minimumHeight(), placement.height));
+  popup->setMaximumHeight(placement.height);
+  popup->resize(std::min(wanted.width(), area.width()), placement.height);
+  popup->move(placement.topLeft);
+  return placement;
 }
 
 }  // namespace vadavuv::ui

@@ -1,6 +1,7 @@
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
 
 #include "common_components/editor_services/editor_services.h"
+#include "common_components/graph/graph_metric_list/series_row_inputs.h"
 #include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
 #include "core/canonical_metrics.h"
 #include "core/metric_availability.h"
@@ -16,6 +17,7 @@
 #include "common_components/filter/filter_test_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -180,6 +182,52 @@ TEST_F(MetricPickerTest, ALoadedProviderWithoutDataOffersNothing) {
   picker->openPopover();
   EXPECT_TRUE(picker->filteredItems().empty());
   EXPECT_EQ(picker->emptyTitle(), "No queryable metrics available yet");
+}
+
+// Has data for one domain only.
+class DomainProbe : public core::AvailabilityProbe {
+ public:
+  explicit DomainProbe(QString table) : table_(std::move(table)) {}
+  bool passes(const core::TableCheck& check) override { return check.table == table_; }
+
+ private:
+  QString table_;
+};
+
+// The add-widget dialog is a window of its own over the main window, beside the application
+// root that holds the editors' services: its series rows still find the application's metrics,
+// and offer the catalogue while those are not known yet, never an empty picker.
+TEST(MetricPickerInADialog, SeriesRowsOfADialogOverTheWindowOfferTheApplicationsMetrics) {
+  QWidget window;
+  auto* root = new QWidget(&window);
+  window.resize(1200, 800);
+  window.show();
+  QDialog dialog(&window);
+  auto* row = new QWidget(&dialog);
+  dialog.show();
+
+  auto provider = std::make_shared<core::QueryableMetricsProvider>(std::make_shared<DomainProbe>(QStringLiteral("polar_sleeps")));
+  EditorServices services;
+  services.metrics = provider;
+  new EditorServicesScope(root, services);
+  EXPECT_EQ(EditorServicesScope::of(row).metrics, provider);
+
+  // Not loaded yet: the whole catalogue, and the load is started.
+  EXPECT_EQ(seriesMetricChoices(row, XAxisType::date).size(), core::canonicalMetrics().size());
+  test::processPendingEvents();
+  ASSERT_TRUE(provider->isLoaded());
+  const auto loaded = seriesMetricChoices(row, XAxisType::date);
+  ASSERT_FALSE(loaded.empty());
+  EXPECT_LT(loaded.size(), core::canonicalMetrics().size());
+  EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const M& m) { return m.variable.startsWith("sleep."); }));
+  EXPECT_FALSE(std::any_of(loaded.begin(), loaded.end(), [](const M& m) { return m.variable.startsWith("training."); }));
+
+  // A dialog of another window without services: the built-in catalogue.
+  QWidget other;
+  QDialog elsewhere(&other);
+  auto* lonely = new QWidget(&elsewhere);
+  EXPECT_EQ(EditorServicesScope::of(lonely).metrics, nullptr);
+  EXPECT_EQ(seriesMetricChoices(lonely, XAxisType::date).size(), core::canonicalMetrics().size());
 }
 
 TEST_F(MetricPickerTest, FollowsTheProviderWhileOnScreen) {

@@ -5,6 +5,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/utils/popup_placement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -67,14 +68,7 @@ void AnchoredPopover::setAnchor(QWidget* anchor) {
 
 void AnchoredPopover::place() {
   if (!anchor_) return;
-  QPoint at = anchor_->mapToGlobal(QPoint(0, anchor_->height() + 4));
-  const QSize size = sizeHint().expandedTo(QSize(width(), 0));
-  if (const QScreen* screen = anchor_->screen()) {
-    const QRect area = screen->availableGeometry();
-    at.setX(std::max(area.left(), std::min(at.x(), area.right() - size.width())));
-    if (at.y() + size.height() > area.bottom()) at.setY(anchor_->mapToGlobal(QPoint(0, 0)).y() - size.height() - 4);
-  }
-  move(at);
+  placePopupOnScreen(this, anchor_);
 }
 
 void AnchoredPopover::mousePressEvent(QMouseEvent* event) {

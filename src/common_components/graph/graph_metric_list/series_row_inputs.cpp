@@ -1,5 +1,7 @@
 #include "common_components/graph/graph_metric_list/series_row_inputs.h"
 
+#include "core/canonical_metrics.h"
+
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/filter/filter_input.h"
 #include "common_components/filter/vadavuv_filter_chip.h"
@@ -64,13 +66,17 @@ QString graphTypeLabel(GraphType type) {
 
 std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis) {
   std::vector<VadavuvQuerableMetric> catalogue;
-  if (auto provider = EditorServicesScope::of(context).metrics) {
-    if (provider->isLoaded()) {
-      catalogue = provider->availableMetrics().empty() ? provider->allMetrics() : provider->availableMetrics();
-    } else if (!provider->isLoading()) {
-      // Started, not awaited: the metrics show at the row's next build.
+  const auto provider = EditorServicesScope::of(context).metrics;
+  if (provider && provider->isLoaded() && !provider->availableMetrics().empty()) {
+    catalogue = provider->availableMetrics();
+  } else {
+    if (provider && !provider->isLoaded() && !provider->isLoading()) {
+      // Started, not awaited: the metrics with data show at the row's next build.
       QTimer::singleShot(0, provider.get(), [p = provider] { p->initialize(); });
     }
+    // Until availability is known (or where it could not be found out) the whole catalogue is
+    // offered, never an empty picker.
+    catalogue = provider && !provider->allMetrics().empty() ? provider->allMetrics() : core::canonicalMetrics();
   }
   std::vector<VadavuvQuerableMetric> out;
   for (const auto& m : catalogue) {
