@@ -281,6 +281,18 @@ QString BaseNavigation::appBarTitleForTab(int tab) const {
   return QStringLiteral("Vadavuv");
 }
 
+QString BaseNavigation::appBarTitleForPage(int page) const {
+  const bool ai = controller_->aiFeaturesEnabled();
+  const int tab = MainNavigationController::pageToTab(page, ai);
+  if (MainNavigationController::tabToPage(tab, ai) == page) return appBarTitleForTab(tab);
+  return describePage(page).title;
+}
+
+QString BaseNavigation::windowTitleForPage(int page) const {
+  if (page == kHomePage) return QStringLiteral("Vadavuv");
+  return describePage(page).title + QString::fromUtf8(" – Vadavuv");
+}
+
 void BaseNavigation::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyWidth(event->size().width());
@@ -364,9 +376,11 @@ void BaseNavigation::showMorePagesSheet() {
 
 void BaseNavigation::refreshAppBar() {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
-  const int tab = mobileSelectedIndex(controller_->selectedIndex());
-  appBarTitle_->setText(appBarTitleForTab(tab));
-  ui::TextStyle style = tab == 0 ? theme.titleMedium.withSize(17).withWeight(600) : theme.titleMedium;
+  const int page = controller_->selectedIndex();
+  appBarTitle_->setText(appBarTitleForPage(page));
+  // The window follows the page too (task switchers and window lists show it).
+  window()->setWindowTitle(windowTitleForPage(page));
+  ui::TextStyle style = page == kHomePage ? theme.titleMedium.withSize(17).withWeight(600) : theme.titleMedium;
   appBarTitle_->setFont(style.font());
   QPalette pal = appBarTitle_->palette();
   pal.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
@@ -392,6 +406,8 @@ void BaseNavigation::changeEvent(QEvent* event) {
     refreshAppBar();
     refreshSignInButton();
   }
+  // Put into a window after it was built: that window takes the page's title.
+  if (event->type() == QEvent::ParentChange) window()->setWindowTitle(windowTitleForPage(controller_->selectedIndex()));
   QWidget::changeEvent(event);
 }
 

@@ -84,6 +84,11 @@ class BaseNavigation : public QWidget {
   int mobileSelectedIndex(int page) const;
   // The app-bar title of a tab.
   QString appBarTitleForTab(int tab) const;
+  // The phone app bar's title for a page: its tab's title, or the page's own name for a page
+  // without a tab (Sessions, Sleep, ... reached through the pages button).
+  QString appBarTitleForPage(int page) const;
+  // The window's title on a page: "Sleep – Vadavuv", and "Vadavuv" at home.
+  QString windowTitleForPage(int page) const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

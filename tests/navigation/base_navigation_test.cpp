@@ -424,11 +424,18 @@ TEST(BaseNavigation, ThePhoneAppBarReachesTheExplorersAndPlanning) {
   for (const char* text : {"Sessions", "Sleep", "Metrics", "Planning"}) EXPECT_TRUE(phone.sheetTexts.contains(text)) << text;
   EXPECT_EQ(phone.controller->selectedIndex(), 2);
   EXPECT_EQ(phone.shell->tabBar()->selectedIndex(), 0);
+  // The page names itself in the app bar and the window, not "Vadavuv".
+  EXPECT_EQ(phone.shell->appBarTitle()->text(), "Sleep");
+  EXPECT_EQ(phone.shell->window()->windowTitle(), QString::fromUtf8("Sleep – Vadavuv"));
   EXPECT_TRUE(phone.tapInSheet([&] { pages->click(); }, "morePagesPlanning"));
   EXPECT_EQ(phone.controller->selectedIndex(), 4);
+  EXPECT_EQ(phone.shell->appBarTitle()->text(), "Planning");
+  EXPECT_EQ(phone.shell->window()->windowTitle(), QString::fromUtf8("Planning – Vadavuv"));
   // The Home tab leads back.
   phone.shell->tabBar()->tapTab(0);
   EXPECT_EQ(phone.controller->selectedIndex(), 0);
+  EXPECT_EQ(phone.shell->appBarTitle()->text(), "Vadavuv");
+  EXPECT_EQ(phone.shell->window()->windowTitle(), "Vadavuv");
   // The desktop has the sidebar for these.
   phone.navigator->resize(1600, 820);
   EXPECT_FALSE(pages->isVisible());

@@ -69,6 +69,8 @@ struct FakeSearch : CommandSearchProvider {
   void openActivity(const QDate& day, const QString& integration, const QString& title) override {
     opened << "activity " + day.toString(Qt::ISODate) + " " + integration + " " + title;
   }
+  bool miles = false;
+  bool usesMiles() const override { return miles; }
 };
 
 struct FakeAssistant : AssistantLauncher {
@@ -180,10 +182,15 @@ TEST(SearchResultCommands, FormsByResultType) {
                    {"tags", Json::array({{{"color", "#FF0000"}, {"tagTypeCode", "race"}},
                                          {{"color", "#00FF00"}, {"customName", "Easy"}, {"tagTypeCode", "x"}}})}};
   Command t = createCommandFromSearchResult(training, nullptr, &opener);
-  EXPECT_EQ(t.name, "running");
+  EXPECT_EQ(t.name, "Running");  // the sport's one display name
   // Helsinki is two hours ahead in January.
+  // The distance through the kit's formatter, in the athlete's unit (it read "1500.0m").
   EXPECT_EQ(*t.secondaryWidgets,
-            QStringList({"2024-01-02 12:00:00", "•", "polar", "•", "1500.0m", "•", "59 min"}));
+            QStringList({"2024-01-02 12:00:00", "•", "polar", "•", "1.5 km", "•", "59 min"}));
+  opener.miles = true;
+  training["distance"] = 23423.9;
+  EXPECT_EQ(createCommandFromSearchResult(training, nullptr, &opener).secondaryWidgets->at(4), "14.6 mi");
+  opener.miles = false;
   ASSERT_TRUE(t.subWidgets.has_value());
   EXPECT_EQ(t.subWidgets->at(0).label, "race");
   EXPECT_EQ(t.subWidgets->at(1).label, "Easy");
@@ -207,7 +214,7 @@ TEST(SearchResultCommands, FormsByResultType) {
 
   Json missing = {{"resultType", "training"}};
   EXPECT_EQ(*createCommandFromSearchResult(missing, nullptr, &opener).secondaryWidgets,
-            QStringList({"Unknown time", "•", "", "•", "0.0m", "•", "0 min"}));
+            QStringList({"Unknown time", "•", "", "•", "0 m", "•", "0 min"}));
   Command other = createCommandFromSearchResult(Json{{"resultType", "note"}, {"integration", "x"}}, nullptr, &opener);
   EXPECT_EQ(other.name, "Item");
   EXPECT_EQ(*other.secondaryWidgets, QStringList({"x", "•", "Type: Unknown"}));

@@ -33,6 +33,8 @@ class CommandSearchProvider {
   virtual void openTrainingSession(const QString& id) = 0;
   virtual void openSleep(const QString& id, const QString& integration, const QString& title) = 0;
   virtual void openActivity(const QDate& day, const QString& integration, const QString& title) = 0;
+  // Distances in the results are shown in miles (the athlete's unit).
+  virtual bool usesMiles() const { return false; }
 };
 
 // The assistant, asked from the palette's first line.

@@ -7,6 +7,8 @@
 
 #include "navigation/commands/command_services.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 namespace vadavuv::ui::components {
 
@@ -87,13 +89,14 @@ Command createCommandFromSearchResult(const Json& row, const QWidget* context, C
   };
 
   if (resultType == QLatin1String("training")) {
-    command.name = text(row, "type");
+    command.name = sportDisplayName(text(row, "type"));
     command.icon = LucideIcon::footprints;
     auto start = parseInstant(text(row, "startTime"));
     items << (start ? DateFormatHelper::formatDateTimeWithSecondsWithoutListening(context, *start)
                     : QStringLiteral("Unknown time"));
     items << kSeparator << integration << kSeparator;
-    items << QString::number(number(row, "distance"), 'f', 1) + QStringLiteral("m");
+    items << attemptToFormatVariableData(QStringLiteral("distance"), number(row, "distance"),
+                                         provider && provider->usesMiles());
     items << kSeparator << wholeNumber(number(row, "duration") / 60) + QStringLiteral(" min");
     const QString id = text(row, "id");
     command.action = [provider, id] {

@@ -1,4 +1,5 @@
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
+#include "common_components/graph/graph_metric_list/series_row_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,32 @@ TEST(GraphEditorModel, CorrelationLabelsToggleOnceAndRandomColoursAreOpaque) {
     const QRgb c = createRandomColorWithOpacity();
     ASSERT_EQ(qAlpha(c), 255);
     ASSERT_NE(c, 0xFFFFFFFFu);
+  }
+}
+
+// A series' name that only repeated its metric follows a new metric; the user's own name stays.
+TEST(SeriesWithMetric, ANameThatEchoedTheMetricFollowsIt) {
+  struct Case {
+    const char* name;
+    const char* oldMetric;
+    const char* newMetric;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"Distance", "training.distance", "activity.steps", "Steps"},
+                        Case{"", "training.distance", "activity.steps", "Steps"},
+                        Case{"training.distance", "training.distance", "sleep.duration", "Duration"},
+                        Case{"My long runs", "training.distance", "activity.steps", "My long runs"},
+                        Case{"Distance", "training.distance", "training.distance", "Distance"}}) {
+    SCOPED_TRACE(c.name);
+    VadavuvVariable series;
+    series.key = QStringLiteral("k");
+    series.name = QString::fromLatin1(c.name);
+    series.metric = QString::fromLatin1(c.oldMetric);
+    const VadavuvVariable next = seriesWithMetric(series, QString::fromLatin1(c.newMetric), 0xFF112233);
+    EXPECT_EQ(next.metric, c.newMetric);
+    EXPECT_EQ(next.name, c.expected);
+    EXPECT_EQ(next.color, 0xFF112233u);
+    EXPECT_EQ(next.key, "k");
   }
 }
 

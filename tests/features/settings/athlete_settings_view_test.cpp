@@ -9,6 +9,11 @@
 #include "features/settings/screens/athlete_settings_view.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QImage>
+#include <QPixmap>
 
 namespace vadavuv::athlete {
 namespace {
@@ -47,6 +52,31 @@ TEST(AthleteSettingsView, BindsFieldsRowsAndButtonsToTheController) {
     view.mileSegment()->click();
     EXPECT_EQ(repo->loadAthleteSettings().speedUnit, SpeedUnit::miles);
     EXPECT_TRUE(view.mileSegment()->isChecked());
+  }
+}
+
+// The chosen speed unit is filled with the primary colour, the other is not: a user sees which.
+TEST(AthleteSettingsView, TheSpeedUnitToggleShowsItsSelection) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto repo = std::make_shared<FileAthleteSettingsRepository>(dir.path(), false);
+  AthleteSettingsView view(std::make_shared<AthleteSettingsController>(repo));
+  view.resize(1000, 1400);
+  view.show();
+  const QColor primary = ui::currentTheme().colorScheme.primary;
+  // A pixel inside the segment, clear of its text and outline.
+  const auto fillOf = [](QAbstractButton* segment) {
+    return segment->grab().toImage().pixelColor(6, segment->height() / 2).rgb();
+  };
+  for (const bool miles : {false, true}) {
+    SCOPED_TRACE(miles ? "miles" : "kilometres");
+    QAbstractButton* chosen = miles ? view.mileSegment() : view.kilometreSegment();
+    QAbstractButton* other = miles ? view.kilometreSegment() : view.mileSegment();
+    if (miles) chosen->click();
+    EXPECT_TRUE(chosen->isChecked());
+    EXPECT_FALSE(other->isChecked());
+    EXPECT_EQ(fillOf(chosen), primary.rgb());
+    EXPECT_NE(fillOf(other), primary.rgb());
   }
 }
 

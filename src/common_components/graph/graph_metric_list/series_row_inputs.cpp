@@ -11,6 +11,7 @@
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_saveable_text_field.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -88,6 +89,14 @@ std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, X
 
 QRgb ensureColorNotTransparent(QRgb color) { return qAlpha(color) == 0 ? (color | 0xFF000000u) : color; }
 
+VadavuvVariable seriesWithMetric(const VadavuvVariable& series, const QString& metric, QRgb color) {
+  VadavuvVariable next = series.copyWith({.metric = metric, .color = color});
+  const bool echoedMetric = series.name.isEmpty() || series.name == series.metric ||
+                            series.name.compare(getVariableFieldName(series.metric), Qt::CaseInsensitive) == 0;
+  if (echoedMetric && metric != series.metric) next.name = metric.isEmpty() ? QString() : getVariableFieldName(metric);
+  return next;
+}
+
 QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool takeThemeColor, bool labelAbove,
                                                  double width, QWidget* parent) {
   const auto choices = seriesMetricChoices(parent, in.xAxisType);
@@ -112,7 +121,7 @@ QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool
         if (const auto c = themeColor(metric.variable)) color = c->rgba();
       }
     }
-    inputs.report(inputs.series.copyWith({.metric = metric.variable, .color = color}));
+    inputs.report(seriesWithMetric(inputs.series, metric.variable, color));
   };
   auto* picker = new QuerableMetricsDropdown2(options, parent);
   picker->setObjectName(QStringLiteral("seriesMetric"));

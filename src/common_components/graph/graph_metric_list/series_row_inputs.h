@@ -54,6 +54,10 @@ const std::vector<GraphType>& allGraphTypes();
 std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, XAxisType axis);
 // A colour with alpha exactly 0 made opaque; any other as it is.
 QRgb ensureColorNotTransparent(QRgb color);
+// The series measuring `metric` instead: a name that only echoed the old metric ("Distance" for
+// training.distance, or its key) follows to the new one, so the legend does not keep calling
+// steps "Distance"; a name of the user's own stays.
+VadavuvVariable seriesWithMetric(const VadavuvVariable& series, const QString& metric, QRgb color);
 
 // Controls shared by both layouts of a row; each reports through the inputs.
 QuerableMetricsDropdown2* makeSeriesMetricPicker(const SeriesRowInputs& in, bool takeThemeColor, bool labelAbove,

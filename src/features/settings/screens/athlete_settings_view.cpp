@@ -3,12 +3,12 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/button/vadavuv_segment_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -135,10 +135,12 @@ AthleteSettingsView::AthleteSettingsView(std::shared_ptr<AthleteSettingsControll
   auto* segments = new QHBoxLayout;
   segments->setSpacing(0);
   auto* group = new QButtonGroup(this);
-  km_ = new QPushButton(QStringLiteral("/km"), this);
-  mi_ = new QPushButton(QStringLiteral("/mi"), this);
+  // Kit segments: the chosen unit is filled, so the selection shows in either theme.
+  km_ = new ui::VadavuvSegmentButton(QStringLiteral("/km"), ui::VadavuvSegmentButton::Position::first, this);
+  mi_ = new ui::VadavuvSegmentButton(QStringLiteral("/mi"), ui::VadavuvSegmentButton::Position::last, this);
+  km_->setObjectName(QStringLiteral("speedUnitKilometres"));
+  mi_->setObjectName(QStringLiteral("speedUnitMiles"));
   for (auto* b : {km_, mi_}) {
-    b->setCheckable(true);
     group->addButton(b);
     segments->addWidget(b);
   }
