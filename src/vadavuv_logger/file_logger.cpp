@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "vadavuv_logger/bounded_log_text.h"
 #include "vadavuv_logger/log_event.h"
 
 namespace vadavuv {
@@ -14,7 +15,8 @@ FileLogger::FileLogger(QString filePath, LogStream* stream, std::function<void(c
 void FileLogger::log(LogLevel level, const QString& message, const QString& error, const QString& stackTrace) {
   if (level < LogLevel::debug) return;
   try {
-    LogEvent event{level, message, error, stackTrace, currentTimeMicroseconds()};
+    LogEvent event{level, boundedLogText(message), boundedLogText(error),
+                   boundedLogText(stackTrace, kMaxLoggedStackTraceChars), currentTimeMicroseconds()};
     const QStringList lines = printerLines(event);
     const QString prefix = logTimeText(event.timeMicroseconds) + QLatin1Char(' ') + levelName(level).toUpper() +
                            QLatin1Char(' ') + levelEmoji(level) + QLatin1Char(' ');
@@ -70,8 +72,8 @@ void ConsoleLogger::log(LogLevel level, const QString& message, const QString& e
 #else
   if (level < LogLevel::debug) return;
   QStringList lines;
-  lines << levelName(level).toUpper() + QStringLiteral(": ") + message;
-  if (!error.isEmpty()) lines << QStringLiteral("Error: ") + error;
+  lines << levelName(level).toUpper() + QStringLiteral(": ") + boundedLogText(message);
+  if (!error.isEmpty()) lines << QStringLiteral("Error: ") + boundedLogText(error);
   // One frame is enough on the console.
   if (!stackTrace.isEmpty()) lines << stackTrace.section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty);
   console_(lines.join(QLatin1Char('\n')));

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "vadavuv_logger/bounded_log_text.h"
 #include "vadavuv_logger/file_logger.h"
 #include "vadavuv_logger/log_event.h"
 

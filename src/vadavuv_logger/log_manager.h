@@ -15,10 +15,6 @@ class LogStream;
 // A caught exception's text, as the logger's error detail.
 inline QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// A text cut to `maxChars` with a note of how much was left out. Log lines take texts from peers
-// (an answer's message, a file's contents), so each part of a line is bounded here.
-QString boundedLogText(const QString& text, qsizetype maxChars = 4096);
-
 // The process's one logger. `error` is the caught error's text, `stackTrace` its trace.
 // Safe to call from any thread.
 class Logger {
@@ -27,19 +23,17 @@ class Logger {
   virtual void log(LogLevel level, const QString& message, const QString& error = {},
                    const QString& stackTrace = {}) = 0;
 
-  static constexpr qsizetype kMaxStackTraceChars = 16384;
-
   void debug(const QString& message, const QString& error = {}, const QString& stackTrace = {}) {
-    log(LogLevel::debug, boundedLogText(message), boundedLogText(error), boundedLogText(stackTrace, kMaxStackTraceChars));
+    log(LogLevel::debug, message, error, stackTrace);
   }
   void info(const QString& message, const QString& error = {}, const QString& stackTrace = {}) {
-    log(LogLevel::info, boundedLogText(message), boundedLogText(error), boundedLogText(stackTrace, kMaxStackTraceChars));
+    log(LogLevel::info, message, error, stackTrace);
   }
   void warning(const QString& message, const QString& error = {}, const QString& stackTrace = {}) {
-    log(LogLevel::warning, boundedLogText(message), boundedLogText(error), boundedLogText(stackTrace, kMaxStackTraceChars));
+    log(LogLevel::warning, message, error, stackTrace);
   }
   void error(const QString& message, const QString& error = {}, const QString& stackTrace = {}) {
-    log(LogLevel::error, boundedLogText(message), boundedLogText(error), boundedLogText(stackTrace, kMaxStackTraceChars));
+    log(LogLevel::error, message, error, stackTrace);
   }
 };
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "vadavuv_logger/bounded_log_text.h"
 #include "vadavuv_logger/log_event.h"
 
 namespace vadavuv {

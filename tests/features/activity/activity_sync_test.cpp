@@ -265,5 +265,19 @@ TEST_F(PolarActivitySyncTest, GarminDailyFilesOneFailingFileIsSkipped) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_daily_activity_entities"), 2);
 }
 
+TEST_F(PolarActivitySyncTest, AGarminDailyFileNested100000DeepIsRefusedAndTheOthersAreStored) {
+  serveJson("/api/garmin/data/dailies-1.json", 200,
+            Json{{"summaryId", "s1"}, {"calendarDate", "2024-05-03"}, {"deviceName", "Forerunner 965"}});
+  server_.route("/api/garmin/data/dailies-deep.json",
+                FakeHttpResponse{200, R"({"summaryId":"s2","calendarDate":"2024-05-02","timeOffsetHeartRateSamples":)" +
+                                          QByteArray(100000, '[') + QByteArray(100000, ']') + "}"});
+  const ActivityStores stores{*db_, duck_.get()};
+  const GarminDailySyncResult r = syncGarminDailyActivities(*backend_, stores, *devices_, {"dailies-1.json", "dailies-deep.json"});
+  EXPECT_EQ(r.step.saved, 1);
+  EXPECT_EQ(r.step.failed, 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_daily_activity_entities"), 1);
+  EXPECT_EQ(text("SELECT summary_id FROM garmin_daily_activity_entities"), "s1");
+}
+
 }  // namespace
 }  // namespace vadavuv::activity

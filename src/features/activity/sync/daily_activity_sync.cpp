@@ -10,6 +10,7 @@
 #include "http/backend_client.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
+#include "utils/peer_text.h"
 #include "utils/provider_json_values.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
@@ -191,7 +192,7 @@ SyncStepResult syncOuraActivitySummaries(const http::BackendClient& backend, con
       ++result.saved;
     } catch (const std::exception&) {
       ++result.failed;
-      getLogger().error(QStringLiteral("Failed to save activity summary: ") + QString::fromStdString(document.dump()),
+      getLogger().error(QStringLiteral("Failed to save activity summary: ") + jsonExcerpt(document),
                         http::errorTextForLog(std::current_exception()));
     }
   }

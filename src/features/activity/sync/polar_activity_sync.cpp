@@ -13,6 +13,7 @@
 #include "http/api_error.h"
 #include "http/backend_client.h"
 #include "http/http_client_error.h"
+#include "utils/peer_text.h"
 #include "utils/provider_json_values.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
@@ -321,7 +322,7 @@ PolarActivitySync syncPolarActivityForRange(const http::BackendClient& backend, 
         ++result.failed;
         getLogger().error(QStringLiteral("Failed to save activity for date ") + date,
                           http::errorTextForLog(std::current_exception()));
-        getLogger().error(QStringLiteral("Activity data that failed: ") + QString::fromStdString(record.dump()));
+        getLogger().error(QStringLiteral("Activity data that failed: ") + jsonExcerpt(record));
       }
     }
     getLogger().info(QStringLiteral("Fetched %1 Polar activities for days: ").arg(order.size()) +
