@@ -99,7 +99,9 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   auto outcome = std::make_shared<std::exception_ptr>();
   ProviderRunContext context;
   context.reporter = SyncReporter(controller_.get());
-  context.stopRequested = [stop = stop_] { return stop->load(); };
+  auto ended = std::make_shared<std::atomic_bool>(false);
+  runStops_[integration.name()] = ended;
+  context.stopRequested = [stop = stop_, ended] { return stop->load() || ended->load(); };
   context.pause = hooks_.pause;
   QThread* thread = QThread::create([run, range, context, outcome]() mutable {
     try {
@@ -114,6 +116,7 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   connect(thread, &QThread::finished, this, [self, thread, integration, range, done, outcome, failed = context.failedSaves] {
     if (!self) return;
     self->threads_.erase(integration.name());
+    self->runStops_.erase(integration.name());
     thread->deleteLater();
     self->finishRun(integration, *outcome, range, done, failed->count.load(), failed->shownByRun.load());
   });
@@ -185,6 +188,10 @@ void SyncDispatcher::stopAll() {
   stop_->store(true);
   const auto threads = threads_;
   for (const auto& [name, thread] : threads) thread->wait();
+}
+
+void SyncDispatcher::stopRunning() {
+  for (const auto& [name, ended] : runStops_) ended->store(true);
 }
 
 bool SyncDispatcher::isIntegrationActive(const QString& name) {

@@ -109,6 +109,9 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
 
   // The application quits: running syncs end after their current item; waits for them.
   void stopAll();
+  // The session has ended: running syncs end after their current item (without waiting for
+  // them); later runs go on as usual.
+  void stopRunning();
 
   // IntegrationCommands (the palette, the route page's Garmin export). startSync reports the
   // result as a toast.
@@ -140,6 +143,7 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   std::map<AvailableIntegration, bool> running_;
   std::map<AvailableIntegration, int> lastFailedSaves_;
   std::map<QString, QThread*> threads_;
+  std::map<QString, std::shared_ptr<std::atomic_bool>> runStops_;
   std::shared_ptr<std::atomic_bool> stop_ = std::make_shared<std::atomic_bool>(false);
 };
 

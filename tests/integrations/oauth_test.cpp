@@ -7,11 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <mutex>
 
 #include "http/backend_client.h"
 #include "integration_test_helpers.h"
 #include "platform/fake_process_runner.h"
+#include "support/event_driving.h"
 #include "support/fake_http_server.h"
+#include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
 namespace {
@@ -76,7 +81,8 @@ class OAuthCoordinatorTest : public ::testing::Test {
     o.webFlowStarter = [this](const QString& service) { webFlows << service; };
     o.timer = timers.starter();
     coordinator = std::make_unique<OAuthCoordinator>(client, deepLinks, o);
-    server.route("/api/oura/oauth2/connect", FakeHttpResponse{200, R"({"url":"https://consent.example/oura"})"});
+    server.route("/api/oura/oauth2/connect",
+                 FakeHttpResponse{200, R"({"url":"https://consent.example/oura?client_id=c7&state=s1"})"});
   }
 
   // Starts a flow and waits until it waits for the browser.
@@ -111,7 +117,7 @@ TEST_F(OAuthCoordinatorTest, ACallbackExchangedWith2xxConnects) {
   server.route("/api/oura/oauth2/callback", FakeHttpResponse{200, "{}"});
   startAndWaitForBrowser();
   ASSERT_EQ(launched.size(), 1u);
-  EXPECT_EQ(launched[0], QUrl("https://consent.example/oura"));
+  EXPECT_EQ(launched[0], QUrl("https://consent.example/oura?client_id=c7&state=s1"));
   const auto connectBody = Json::parse(server.requestsTo("/api/oura/oauth2/connect").at(0).body.toStdString());
   EXPECT_EQ(connectBody.at("redirectUri"), "vadavuv://oauth/callback/oura");
   EXPECT_TRUE(coordinator->isConnecting());
@@ -188,6 +194,108 @@ TEST_F(OAuthCoordinatorTest, AnEmptyProviderAddressAndTheWebFlow) {
   EXPECT_EQ(*result->message, "Waiting for web flow completion");
   EXPECT_EQ(webFlows, QStringList{"garmin"});
   EXPECT_EQ(oauthWebFlowUrl("https://web.example/", "garmin"), QUrl("https://web.example/oauth-start/garmin"));
+}
+
+TEST_F(OAuthCoordinatorTest, OnlyACallbackWithTheFlowsStateIsExchanged) {
+  server.route("/api/oura/oauth2/callback", FakeHttpResponse{200, "{}"});
+  startAndWaitForBrowser();
+  // A link made elsewhere while the flow waits: not exchanged, the flow still waits.
+  deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?code=evil&state=forged"));
+  test::processPendingEvents();
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(server.requestsTo("/api/oura/oauth2/callback").empty());
+  EXPECT_TRUE(coordinator->isConnecting());
+  deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?code=c1&state=s1"));
+  ASSERT_TRUE(runEventsUntil([this] { return ended; }));
+  ASSERT_TRUE(result && result->success);
+  ASSERT_EQ(server.requestsTo("/api/oura/oauth2/callback").size(), 1u);
+  EXPECT_EQ(Json::parse(server.requestsTo("/api/oura/oauth2/callback")[0].body.toStdString()).at("code"), "c1");
+
+  // A consent address without a state gets one of the coordinator's own, which the return must
+  // bring back.
+  server.route("/api/oura/oauth2/connect", FakeHttpResponse{200, R"({"url":"https://consent.example/oura?client_id=c7"})"});
+  ended = false;
+  result.reset();
+  launched.clear();
+  startAndWaitForBrowser();
+  ASSERT_EQ(launched.size(), 1u);
+  const QString made = QUrlQuery(launched[0]).queryItemValue("state");
+  EXPECT_GE(made.size(), 32);
+  EXPECT_EQ(QUrlQuery(launched[0]).queryItemValue("client_id"), "c7");
+  deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?code=c2&state=s1"));
+  test::processPendingEvents();
+  EXPECT_FALSE(ended);
+  deepLinks->handleLink(QUrl("vadavuv://oauth/callback/oura?code=c2&state=" + made));
+  ASSERT_TRUE(runEventsUntil([this] { return ended; }));
+  EXPECT_TRUE(result && result->success);
+}
+
+// Every entry, whatever the build type's console level.
+class LineLogger : public Logger {
+ public:
+  explicit LineLogger(QStringList& lines) : lines_(lines) {}
+  void log(LogLevel, const QString& message, const QString& error, const QString&) override {
+    std::lock_guard lock(mutex_);
+    lines_ << message + QLatin1Char(' ') + error;
+  }
+
+ private:
+  QStringList& lines_;
+  std::mutex mutex_;
+};
+
+TEST_F(OAuthCoordinatorTest, TheConsentAddressIsLoggedWithoutItsQuery) {
+  QStringList lines;
+  LogManager::resetForTesting();
+  LogManager::installForTesting(std::make_unique<LineLogger>(lines));
+  startAndWaitForBrowser();
+  LogManager::resetForTesting();
+  EXPECT_TRUE(lines.join("\n").contains("Opening provider URL: https://consent.example/oura")) << lines.join("\n").toStdString();
+  for (const QString& line : lines) {
+    EXPECT_FALSE(line.contains("s1")) << line.toStdString();
+    EXPECT_FALSE(line.contains("client_id")) << line.toStdString();
+  }
+}
+
+TEST(ConsentAddressCheck, OnlyHttpsOrPlainHttpFromALoopbackBackend) {
+  const QUrl remote("https://api.vadavuv.example");
+  const QUrl loopback("http://127.0.0.1:4711");
+  struct Case {
+    const char* address;
+    QUrl backend;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"https://flow.polar.com/oauth2/authorization?state=a", remote, true},
+      {"HTTPS://connect.garmin.com/oauth", remote, true},
+      {"http://consent.example/oura", remote, false},
+      {"http://127.0.0.1:9/consent", loopback, true},
+      {"http://localhost:9/consent", QUrl("http://localhost:1"), true},
+      {"file:///etc/passwd", loopback, false},
+      {"javascript:alert(1)", loopback, false},
+      {"/usr/bin/xterm", loopback, false},
+      {"ftp://consent.example/x", remote, false},
+      {"https://", remote, false},
+      {"not a url at all", remote, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(checkedConsentAddress(QString::fromLatin1(c.address), c.backend).has_value(), c.opens) << c.address;
+  }
+  EXPECT_EQ(consentAddressForLog(QUrl("https://u:p@consent.example/a/b?state=s&code=c#f")), "https://consent.example/a/b");
+}
+
+TEST_F(OAuthCoordinatorTest, AnAddressTheBrowserMustNotOpenFailsAsAnInvalidResponse) {
+  for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm"}) {
+    server.route("/api/oura/oauth2/connect",
+                 FakeHttpResponse{200, QByteArray::fromStdString(Json{{"url", address}}.dump())});
+    ended = false;
+    error = nullptr;
+    startAndWaitForBrowser();
+    ASSERT_TRUE(ended) << address;
+    EXPECT_TRUE(launched.empty()) << address;
+    EXPECT_EQ(coordinator->errorCode(), QString("INVALID_RESPONSE")) << address;
+    EXPECT_EQ(coordinator->errorMessage(), QString("No provider URL returned from backend")) << address;
+  }
 }
 
 TEST(UrlProtocolRegistryTest, WritesTheDesktopEntryAndMakesItTheDefaultWhenXdgMimeExists) {

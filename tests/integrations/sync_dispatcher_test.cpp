@@ -257,5 +257,33 @@ TEST_F(SyncDispatcherTest, StoppingEndsARunAfterItsCurrentItem) {
   EXPECT_THROW(std::rethrow_exception(error), SyncStoppedError);
 }
 
+// An ended session stops the runs under way without the window waiting for them; the next run
+// goes as usual.
+TEST_F(SyncDispatcherTest, AnEndedSessionStopsTheRunningSyncsAndLaterOnesRun) {
+  auto items = std::make_shared<std::atomic_int>(0);
+  auto started = std::make_shared<std::atomic_int>(0);
+  auto limit = std::make_shared<std::atomic_int>(1'000'000'000);
+  dispatcher->setProvider(IntegrationKind::garmin, [items, started, limit](const DateTimeRange&, ProviderRunContext& context) {
+    ++*started;
+    for (int i = 0; i < limit->load(); ++i) {
+      context.checkStop();
+      ++*items;
+      std::this_thread::yield();
+    }
+  });
+  std::vector<std::exception_ptr> ends;
+  dispatcher->sync(GarminIntegration(), {}, [&](std::exception_ptr e) { ends.push_back(e); });
+  ASSERT_TRUE(runEventsUntil([&] { return started->load() == 1; }));
+  dispatcher->stopRunning();
+  ASSERT_TRUE(runEventsUntil([&] { return ends.size() == 1; }));
+  EXPECT_THROW(std::rethrow_exception(ends[0]), SyncStoppedError);
+
+  limit->store(10);
+  dispatcher->sync(GarminIntegration(), {}, [&](std::exception_ptr e) { ends.push_back(e); });
+  ASSERT_TRUE(runEventsUntil([&] { return ends.size() == 2; }));
+  EXPECT_FALSE(ends[1]);
+  EXPECT_EQ(started->load(), 2);
+}
+
 }  // namespace
 }  // namespace vadavuv::integrations

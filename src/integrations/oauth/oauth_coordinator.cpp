@@ -1,7 +1,10 @@
 #include "integrations/oauth/oauth_coordinator.h"
 
+#include <QHostAddress>
 #include <QPointer>
 #include <QTimer>
+#include <QUrlQuery>
+#include <QUuid>
 
 #include "http/background_call.h"
 #include "http/backend_client.h"
@@ -42,9 +45,35 @@ QUrl oauthWebFlowUrl(const QString& webBaseUrl, const QString& service) {
   return QUrl(base + QStringLiteral("/oauth-start/") + service);
 }
 
+namespace {
+
+bool isLoopbackHost(const QString& host) {
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
+}
+
+}  // namespace
+
+std::optional<QUrl> checkedConsentAddress(const QString& text, const QUrl& backendBase) {
+  const QUrl url(text, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https")) return url;
+  // A backend on this machine (development, tests) may hand out a plain address.
+  if (scheme == QLatin1String("http") && isLoopbackHost(backendBase.host())) return url;
+  return std::nullopt;
+}
+
+QString consentAddressForLog(const QUrl& url) {
+  return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
 struct OAuthCoordinator::Flow {
   int id = 0;
   QString service;
+  // The state the consent page was opened with; a callback must bring it back.
+  QString state;
   Finished finished;
   Failed failed;
   bool waiting = false;
@@ -110,18 +139,30 @@ void OAuthCoordinator::startOAuthFlow(const QString& service, bool useWebFallbac
       this, [client, request] { return client->send(request); },
       [self, flow](http::HttpResponse answer) {
         if (!self) return;
-        QString url;
+        QString text;
         if (auto json = answer.jsonBody(); json && json->is_object()) {
           if (auto it = json->find("url"); it != json->end() && it->is_string())
-            url = QString::fromStdString(it->get<std::string>());
+            text = QString::fromStdString(it->get<std::string>());
         }
-        if (url.isEmpty()) {
+        const std::optional<QUrl> checked = text.isEmpty() ? std::nullopt : checkedConsentAddress(text, self->client_->baseUrl());
+        if (!checked) {
+          if (!text.isEmpty()) getLogger().warning(QStringLiteral("[OAuthCoordinator] Refusing a provider URL that is not https"));
           self->failFlow(flow, std::make_exception_ptr(OAuthStateException(
                                    QStringLiteral("INVALID_RESPONSE"), QStringLiteral("No provider URL returned from backend"))));
           return;
         }
-        getLogger().info(QStringLiteral("[OAuthCoordinator] Opening provider URL: ") + url);
-        if (!self->options_.launcher(QUrl(url))) {
+        QUrl url = *checked;
+        QUrlQuery query(url);
+        flow->state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+        if (flow->state.isEmpty()) {
+          // The provider hands back whatever state it was given: one of our own then.
+          flow->state = QUuid::createUuid().toString(QUuid::WithoutBraces);
+          query.addQueryItem(QStringLiteral("state"), flow->state);
+          url.setQuery(query);
+        }
+        // The query holds the state (and the provider's parameters): not for the log.
+        getLogger().info(QStringLiteral("[OAuthCoordinator] Opening provider URL: ") + consentAddressForLog(url));
+        if (!self->options_.launcher(url)) {
           self->failFlow(flow, std::make_exception_ptr(OAuthStateException(
                                    QStringLiteral("LAUNCH_FAILED"),
                                    QStringLiteral("Could not open the browser for the connection flow"))));
@@ -164,6 +205,12 @@ void OAuthCoordinator::waitForCallback(const std::shared_ptr<Flow>& flow) {
                 if (f->cancelTimer) f->cancelTimer();
                 f->cancelTimer = self->options_.timer(self->options_.callbackTimeoutMs, self, onTimeout);
                 if (callback.service != f->service) return;
+                // A link that did not come back from this flow's consent page (a crafted one) is
+                // not exchanged; the flow goes on waiting for its own.
+                if (callback.state && *callback.state != f->state) {
+                  getLogger().warning(QStringLiteral("[OAuthCoordinator] Ignoring a callback whose state does not match the flow"));
+                  return;
+                }
                 f->waiting = false;
                 if (f->cancelTimer) f->cancelTimer();
                 QObject::disconnect(f->callbackConnection);

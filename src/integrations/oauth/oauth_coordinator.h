@@ -55,6 +55,12 @@ OAuthTimerStarter qtOAuthTimer();
 // "<web base URL>/oauth-start/<service>"
 QUrl oauthWebFlowUrl(const QString& webBaseUrl, const QString& service);
 
+// The consent address the backend answered, when the browser may open it: https only, plain
+// http only while the backend itself is on this machine (loopback); none otherwise.
+std::optional<QUrl> checkedConsentAddress(const QString& text, const QUrl& backendBase);
+// The address without its query (the state and the provider's parameters) for the log.
+QString consentAddressForLog(const QUrl& url);
+
 // Connects Polar, Oura and Garmin: opens the provider's consent page in the browser, waits for the
 // deep-link return and hands the code to the backend. One flow at a time drives the observable
 // state; UI thread only.
