@@ -1,5 +1,7 @@
 #include "authentication/vadavuv_user.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 #include <stdexcept>
@@ -69,7 +71,11 @@ VadavuvUserInfo VadavuvUserInfo::fromApiMap(const Json& map) {
   if (!list.is_array()) throw std::runtime_error("profile: \"integrations\" is not an array");
   for (const Json& name : list) {
     if (!name.is_string()) throw std::runtime_error("profile: an integration name is not text");
-    info.integrations.push_back(QString::fromStdString(name.get<std::string>()));
+    const QString text = QString::fromStdString(name.get<std::string>());
+    // A name listed twice is one connection: it syncs and shows once.
+    if (std::find(info.integrations.begin(), info.integrations.end(), text) == info.integrations.end()) {
+      info.integrations.push_back(text);
+    }
   }
   return info;
 }

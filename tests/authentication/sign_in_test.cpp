@@ -172,6 +172,28 @@ TEST_F(SignInTest, ARestoredSessionIsRefreshedThenSyncsEveryIntegrationOneAfterA
   EXPECT_EQ(calls[1].first, "garmin");
 }
 
+TEST_F(SignInTest, AnIntegrationTheProfileListsTwiceSyncsOnce) {
+  fake.account("maija@example.com")->integrations = {"polar", "garmin", "polar"};
+  auto store = std::make_shared<testing::KeyringLikeStore>();
+  {
+    SignInStack first(fake, store);
+    signIn(first, "secret-1");
+  }
+  SignInStack s(fake, store);
+  s.repository->restoreSession();
+  std::vector<QString> calls;
+  s.notifier->setSyncFunction([&](const QString& name, const DateTimeRange&, std::function<void()> finished) {
+    calls.push_back(name);
+    finished();
+  });
+  initialize(s);
+  ASSERT_TRUE(s.notifier->userInfo());
+  EXPECT_EQ(s.notifier->userInfo()->integrations, (std::vector<QString>{"polar", "garmin"}));
+  ASSERT_TRUE(pumpUntil([&] { return calls.size() >= 2; }));
+  test::processPendingEvents();
+  EXPECT_EQ(calls, (std::vector<QString>{"polar", "garmin"}));
+}
+
 TEST_F(SignInTest, ARefusedRefreshEndsTheSessionOnce) {
   auto store = std::make_shared<testing::KeyringLikeStore>();
   {

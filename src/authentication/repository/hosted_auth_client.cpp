@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "http/http_client_error.h"
+#include "utils/peer_text.h"
 #include "vadavuv_config/vadavuv_config.h"
 
 namespace vadavuv::authentication {
@@ -29,12 +30,13 @@ AuthException refusal(const http::HttpResponse& answer) {
   if (body && body->is_object()) {
     for (const char* key : {"msg", "message", "error_description"}) {
       if (auto text = authTextField(*body, key)) {
-        message = *text;
+        message = boundedPeerText(*text);
         break;
       }
     }
     code = authTextField(*body, "error_code");
     if (!code) code = authTextField(*body, "error");
+    if (code) code = boundedPeerText(*code, 256);
   }
   if (message.isEmpty()) message = QStringLiteral("The sign-in service answered %1").arg(answer.status);
   return AuthException(message, QString::number(answer.status), code);
