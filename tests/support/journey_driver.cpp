@@ -295,6 +295,7 @@ AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
   QPointer<QWidget> guard = widget;
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
   processPendingEvents();
+  restoreActivation();
   return AssertionSuccess();
 }
 
@@ -330,7 +331,12 @@ AssertionResult JourneyDriver::clickItem(QAbstractItemView* view, const QString&
   if (!view || !view->model()) return failure(QStringLiteral("no item view"));
   const QModelIndexList hits =
       view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, text, 1, Qt::MatchExactly);
-  if (hits.isEmpty()) return failure(QStringLiteral("no row \"%1\" in %2").arg(text, describe(view)));
+  if (hits.isEmpty()) {
+    QStringList rows;
+    for (int r = 0; r < std::min(view->model()->rowCount(view->rootIndex()), 12); ++r)
+      rows << view->model()->index(r, 0, view->rootIndex()).data().toString();
+    return failure(QStringLiteral("no row \"%1\" in %2 (it shows: %3)").arg(text, describe(view), rows.join(QStringLiteral(", "))));
+  }
   view->scrollTo(hits.front());
   processPendingEvents();
   return clickAt(view->viewport(), view->visualRect(hits.front()).center());
@@ -350,12 +356,21 @@ AssertionResult JourneyDriver::typeHere(const QString& text) {
   // One key at a time: a suggestion box that opens while typing takes the next keys, as it
   // would from the keyboard (and hands them on to the field).
   for (const QChar c : text) {
+    restoreActivation();
     QWidget* target = keyTarget();
     if (!target) return failure(QStringLiteral("the focus was lost while typing \"%1\"").arg(text));
     QTest::keyClicks(target, QString(c));
     processPendingEvents();
   }
   return AssertionSuccess();
+}
+
+void JourneyDriver::restoreActivation() {
+  // A closed popup hands the activation back to the window under it, as a window system does;
+  // the offscreen platform leaves no window active.
+  if (QApplication::activePopupWidget() || QApplication::activeWindow()) return;
+  QWidget* next = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window_.get();
+  if (next && next->isVisible()) QApplication::setActiveWindow(next);
 }
 
 QWidget* JourneyDriver::keyTarget() {
@@ -370,6 +385,7 @@ AssertionResult JourneyDriver::type(const QString& key, const QString& text, QWi
 }
 
 AssertionResult JourneyDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  restoreActivation();
   QWidget* target = keyTarget();
   if (!target) return failure(QStringLiteral("no widget has the focus"));
   QTest::keyClick(target, key, modifiers);

@@ -182,6 +182,7 @@ class JourneyDriver {
   ::testing::AssertionResult reachable(QWidget* widget, QPoint pos) const;
   void scrollIntoView(QWidget* widget);
   static QWidget* keyTarget();
+  void restoreActivation();
 
   QSize size_;
   struct Home;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QVBoxLayout>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +18,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
+#include "features/metrics/screens/metrics_screen_icons.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/training/data/save_session.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
@@ -27,12 +32,15 @@
 #include "navigation/page_table.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
+#include "utils/json.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/startup_fakes.h"
 #include "vadavuv_app/vadavuv_app.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::metrics {
@@ -326,6 +334,108 @@ TEST(CustomMetricTextInputTest, SuggestsCompletesAndRemovesWholeNames) {
   QApplication::sendEvent(input.editor(), &backspace);
   EXPECT_EQ(input.text(), QStringLiteral("2 * "));
   EXPECT_EQ(input.editor()->textCursor().position(), 4);
+}
+
+// The form in a tall window: each row stands right under the one before it, whatever height is
+// left over (the formula field used to stand some 150 px under the rows above it).
+TEST(CustomMetricFormLook, RowsStandTogetherAtTheTopOfATallForm) {
+  CustomMetricScreenServices services;
+  services.catalogue = {QStringLiteral("sleep.score")};
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* form = new AddOrUpdateCustomMetricView(services, std::nullopt, {}, {});
+  column->addWidget(form);
+  window.resize(700, 1400);
+  window.show();
+  test::processPendingEvents();
+  const auto bottomOf = [form](QWidget* w) { return w->mapTo(form, QPoint(0, w->height())).y(); };
+  const auto topOf = [form](QWidget* w) { return w->mapTo(form, QPoint(0, 0)).y(); };
+  EXPECT_LT(topOf(form->nameField()), 80);
+  EXPECT_LT(topOf(form->typeChoice()) - bottomOf(form->nameField()), 40);
+  EXPECT_LT(topOf(form->formulaField()) - bottomOf(form->typeChoice()), 40);
+  // The name field and the formula are the kit's outlined fields, found by their labels.
+  EXPECT_EQ(form->nameField()->accessibleName(), QStringLiteral("Metric name"));
+  auto* expression = form->formulaField()->findChild<ui::VadavuvTextField*>();
+  ASSERT_NE(expression, nullptr);
+  EXPECT_EQ(expression->accessibleName(), QStringLiteral("Metric expression"));
+  EXPECT_TRUE(expression->isAncestorOf(form->formulaField()->editor()));
+
+  // The manual-input form: its value field right under the date row, not spread down the window.
+  CustomMetric weight;
+  weight.name = QStringLiteral("custom.weight");
+  weight.type = CustomMetricType::manualInput;
+  weight.valueType = QStringLiteral("number");
+  auto* values = new AddManualInputView(services, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), weight, {});
+  column->addWidget(values);
+  form->hide();
+  test::processPendingEvents();
+  QLineEdit* field = values->fieldFor(QStringLiteral("custom.weight"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_LT(field->mapTo(values, QPoint(0, 0)).y() - values->dateField()->mapTo(values, QPoint(0, values->dateField()->height())).y(),
+            80);
+}
+
+// Titles take the theme's sizes: building the dialog warns about no font size.
+TEST(CustomMetricFormLook, TheDialogSetsNoInvalidFontSizes) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    warnings << text;
+  });
+  {
+    CustomMetricScreenServices services;
+    CustommetricListDialog dialog(services);
+    dialog.showView(CustomMetricView::add, std::nullopt);
+    dialog.showView(CustomMetricView::list, std::nullopt);
+    CustomMetricTextInput input({}, {}, QString());
+  }
+  qInstallMessageHandler(previous);
+  for (const QString& w : warnings) EXPECT_FALSE(w.contains(QStringLiteral("setPointSize"))) << w.toStdString();
+}
+
+// The header button leads back with the list icon, and adds with the plus.
+TEST(CustomMetricFormLook, TheHeaderButtonShowsTheListIconToGoBack) {
+  CustomMetricScreenServices services;
+  CustommetricListDialog dialog(services);
+  auto* button = qobject_cast<ui::VadavuvIconButton*>(dialog.headerButton());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->iconGlyph(), ui::LucideIcon::plus);
+  dialog.showView(CustomMetricView::add, std::nullopt);
+  EXPECT_EQ(button->iconGlyph(), kListIcon);
+  EXPECT_NE(button->iconGlyph(), ui::LucideIcon::listFilter);
+}
+
+// The screens' own glyphs are the installed font's "list" and "layout-grid".
+TEST(CustomMetricFormLook, TheScreensOwnIconsAreTheFontsListAndGrid) {
+  const QString dir = QFileInfo(QStringLiteral(VADAVUV_LUCIDE_FONT_PATH)).absolutePath();
+  QFile file(dir + QStringLiteral("/codepoints.json"));
+  if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "codepoints.json not installed";
+  const Json points = Json::parse(file.readAll().toStdString());
+  EXPECT_EQ(points["list"].get<int>(), int(ui::codePoint(kListIcon)));
+  EXPECT_EQ(points["layout-grid"].get<int>(), int(ui::codePoint(kLayoutGridIcon)));
+}
+
+// A word no name starts with opens the box with "No items found!", which chooses nothing.
+TEST(CustomMetricTextInputTest, AWordWithoutSuggestionsSaysNoItemsFound) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* input = new CustomMetricTextInput({QStringLiteral("sleep.score")}, {}, QString());
+  column->addWidget(input);
+  window.resize(600, 300);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  input->editor()->setFocus();
+  test::processPendingEvents();
+  input->editor()->setPlainText(QStringLiteral("x+train"));
+  test::processPendingEvents();
+  EXPECT_TRUE(input->showsNoItemsFound());
+  EXPECT_TRUE(input->currentSuggestions().isEmpty());
+  input->chooseSuggestion(CustomMetricTextInput::noItemsFoundText());
+  EXPECT_EQ(input->text(), QStringLiteral("x+train"));
+  input->editor()->setPlainText(QStringLiteral("sle"));
+  test::processPendingEvents();
+  EXPECT_FALSE(input->showsNoItemsFound());
+  EXPECT_EQ(input->currentSuggestions(), QStringList{QStringLiteral("sleep.score")});
 }
 
 }  // namespace

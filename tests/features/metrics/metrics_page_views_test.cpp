@@ -1,6 +1,10 @@
 // Saved views, the list/grid switch and the assistant panel of the metrics page, on the real
 // views file and preferences, with the page offscreen at desktop and phone widths.
 #include <gtest/gtest.h>
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QMouseEvent>
 
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 
@@ -184,6 +188,8 @@ TEST_F(MetricsPageViewsTest, TheLayoutChoiceIsKeptAcrossARestart) {
 class MetricsPageScreenTest : public MetricsPageViewsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAssistant) {
+  // The fade and the panel's slide are checked while they run: they move only when told.
+  test::FrozenAnimationClock clock;
   const bool phone = GetParam() < 850;
   auto owned = makeController();
   auto* controller = owned.get();
@@ -330,6 +336,40 @@ TEST(AddWidgetToDashboardContentTest, AddsToTheFirstOrChosenDashboardAndCancelAd
   ASSERT_EQ(list.size(), 2);
   EXPECT_EQ(list[0]->metric(), QStringLiteral("sleep.score"));
   EXPECT_TRUE(VadavuvMetricChipList({}).findChildren<VadavuvMetricChip*>().isEmpty());
+}
+
+// "Add" answers a real press of the mouse (it is wired by its clicked signal), and stands
+// disabled while there is no dashboard to add to.
+TEST(AddWidgetToDashboardContentTest, ThePressedAddButtonAddsAndIsDisabledWithoutDashboards) {
+  Json widget = Json::object();
+  widget["id"] = "w";
+  struct Case {
+    QStringList dashboards;
+    bool enabled;
+    std::vector<QString> added;
+  };
+  const Case cases[] = {{{QStringLiteral("Main")}, true, {QStringLiteral("Main")}}, {{}, false, {}}};
+  for (const Case& c : cases) {
+    std::vector<QString> added;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* content = new AddWidgetToDashboardContent(
+        widget, [&](const Json&, const QString& name) { added.push_back(name); }, c.dashboards);
+    layout->addWidget(content);
+    window.resize(500, 300);
+    window.show();
+    test::processPendingEvents();
+    auto* add = content->findChild<ui::VadavuvButton*>(QStringLiteral("addToDashboard"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->isEnabled(), c.enabled) << c.dashboards.size();
+    const QPointF at(add->width() / 2.0, add->height() / 2.0);
+    QMouseEvent down(QEvent::MouseButtonPress, at, add->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, add->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(add, &down);
+    QApplication::sendEvent(add, &up);
+    test::processPendingEvents();
+    EXPECT_EQ(added, c.added) << c.dashboards.size();
+  }
 }
 
 }  // namespace

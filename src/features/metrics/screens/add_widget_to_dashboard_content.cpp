@@ -35,7 +35,9 @@ AddWidgetToDashboardContent::AddWidgetToDashboardContent(Json widgetJson, std::f
   row->addStretch(1);
   auto* cancelButton = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
   auto* addButton = new ui::VadavuvButton(QStringLiteral("Add"), this);
-  addButton->setEnabled(!dashboards.isEmpty());
+  addButton->setObjectName(QStringLiteral("addToDashboard"));
+  // Without a dashboard there is nowhere to add to.
+  addButton->setEnabledInput(!dashboards.isEmpty());
   connect(cancelButton, &QAbstractButton::clicked, this, &AddWidgetToDashboardContent::cancel);
   connect(addButton, &QAbstractButton::clicked, this, &AddWidgetToDashboardContent::add);
   row->addWidget(cancelButton);

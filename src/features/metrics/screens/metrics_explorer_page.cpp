@@ -1,5 +1,7 @@
 #include "features/metrics/screens/metrics_explorer_page.h"
 
+#include "features/metrics/screens/metrics_screen_icons.h"
+
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/metrics/screens/add_widget_to_dashboard_content.h"
@@ -266,7 +268,7 @@ void MetricsExplorerPage::rebuildActions() {
   mobile_ = ui::isMobileSize(this);
   if (!mobile_) {
     const bool grid = controller_->layoutMode() == GraphLayoutMode::grid;
-    auto* toggle = new ui::VadavuvIconButton(grid ? ui::LucideIcon::layoutDashboard : ui::LucideIcon::listFilter, 16, true, actions_);
+    auto* toggle = new ui::VadavuvIconButton(grid ? kLayoutGridIcon : kListIcon, 16, true, actions_);
     toggle->setObjectName(QStringLiteral("metricsLayoutSwitch"));
     toggle->setToolTip(grid ? QStringLiteral("Switch to list layout") : QStringLiteral("Switch to grid layout"));
     connect(toggle, &QAbstractButton::clicked, this, [this, c] {

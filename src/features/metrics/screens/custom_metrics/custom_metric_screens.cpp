@@ -13,12 +13,16 @@
 #include "features/metrics/custom_metrics/evaluator/custom_metric_evaluator.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
+#include "features/metrics/screens/metrics_screen_icons.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/layout_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -98,14 +102,16 @@ CustomMetricList::CustomMetricList(const std::vector<CustomMetric>& metrics, Cal
     texts->addWidget(subtitle);
     h->addLayout(texts, 1);
     if (metric.type == CustomMetricType::manualInput) {
-      auto* show = new ui::VadavuvIconButton(ui::LucideIcon::listFilter, 16, true, row);
+      auto* show = new ui::VadavuvIconButton(kListIcon, 16, true, row);
       show->setToolTip(QStringLiteral("View manual input values"));
+      show->setAccessibleName(show->toolTip());
       connect(show, &QAbstractButton::clicked, this, [this, metric] {
         if (callbacks_.onViewManualInputValues) callbacks_.onViewManualInputValues(metric);
       });
       h->addWidget(show);
       auto* add = new ui::VadavuvIconButton(ui::LucideIcon::plus, 16, true, row);
       add->setToolTip(QStringLiteral("Add manual input value"));
+      add->setAccessibleName(add->toolTip());
       connect(add, &QAbstractButton::clicked, this, [this, metric] {
         if (callbacks_.onAddManualInputValue) callbacks_.onAddManualInputValue(metric);
       });
@@ -135,24 +141,36 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
                                                          std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent), services_(services), metric_(std::move(metric)), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)) {
   auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(12);
   auto* heading = new QLabel(metric_ ? QStringLiteral("Edit Custom Metric") : QStringLiteral("Add Custom Metric"), this);
-  QFont big = heading->font();
-  big.setBold(true);
-  heading->setFont(big);
+  heading->setFont(ui::currentTheme().titleMedium.withWeight(600).font());
   layout->addWidget(heading);
   if (metric_ && metric_->type == CustomMetricType::script) {
     layout->addWidget(new QLabel(QStringLiteral("Script metrics are calculated and modified by a script."), this));
+    layout->addStretch(1);
     return;
   }
-  layout->addWidget(new QLabel(QStringLiteral("Metric name"), this));
-  name_ = new QLineEdit(this);
+  ui::TextFieldOptions nameOptions;
+  nameOptions.label = QStringLiteral("Metric name");
+  nameOptions.hint = QStringLiteral("Is case sensitive and must be unique, example: my_custom_metric");
+  nameOptions.autofocus = true;
+  nameOptions.maxLines = 1;
+  // Blanks are refused as they are typed.
+  nameOptions.inputFilters.push_back([](const QString&, const QString& next) {
+    return QString(next).remove(QRegularExpression(QStringLiteral("\\s")));
+  });
+  name_ = new ui::VadavuvTextField(nameOptions, this);
   name_->setObjectName(QStringLiteral("metricName"));
-  name_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\S*")), name_));
   if (metric_) name_->setText(QString(metric_->name).remove(kCustomPrefix));
+  connect(name_, &ui::OutlinedTextFieldBase::textChanged, this, [this] {
+    if (name_->hasError()) name_->setErrorText(QString());
+  });
   layout->addWidget(name_);
   type_ = new QComboBox(this);
-  type_->addItem(QStringLiteral("Calculation"));
-  type_->addItem(QStringLiteral("Manual input"));
+  type_->setObjectName(QStringLiteral("metricType"));
+  type_->setPlaceholderText(QStringLiteral("Select Metric Type"));
+  type_->addItem(QStringLiteral("Expression"));
+  type_->addItem(QStringLiteral("Manual Input"));
   if (metric_ && metric_->type == CustomMetricType::manualInput) type_->setCurrentIndex(1);
   layout->addWidget(type_);
   valueTypeRow_ = new QWidget(this);
@@ -160,6 +178,7 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   vt->setContentsMargins(0, 0, 0, 0);
   vt->addWidget(new QLabel(QStringLiteral("Value type"), valueTypeRow_));
   valueType_ = new QComboBox(valueTypeRow_);
+  valueType_->setObjectName(QStringLiteral("metricValueType"));
   valueType_->addItems({QStringLiteral("number"), QStringLiteral("text")});
   if (metric_ && metric_->valueType == QLatin1String("text")) valueType_->setCurrentIndex(1);
   vt->addWidget(valueType_, 1);
@@ -175,12 +194,6 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
       },
       metric_ ? metric_->expression : QString(), this);
   layout->addWidget(formula_);
-  error_ = new QLabel(this);
-  error_->setObjectName(QStringLiteral("formError"));
-  error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  error_->setWordWrap(true);
-  error_->hide();
-  layout->addWidget(error_);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
   auto* cancelButton = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
@@ -191,6 +204,8 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
   buttons->addWidget(cancelButton);
   buttons->addWidget(saveButton);
   layout->addLayout(buttons);
+  // The rows stand at the top, each right under the one before it.
+  layout->addStretch(1);
   connect(type_, qOverload<int>(&QComboBox::currentIndexChanged), this, &AddOrUpdateCustomMetricView::showKind);
   showKind();
 }
@@ -201,7 +216,7 @@ void AddOrUpdateCustomMetricView::showKind() {
   formula_->setVisible(!manual);
 }
 
-QString AddOrUpdateCustomMetricView::errorText() const { return error_ ? error_->text() : QString(); }
+QString AddOrUpdateCustomMetricView::errorText() const { return name_ ? name_->errorText() : QString(); }
 
 void AddOrUpdateCustomMetricView::cancel() {
   if (onCancel_) onCancel_();
@@ -209,10 +224,7 @@ void AddOrUpdateCustomMetricView::cancel() {
 
 void AddOrUpdateCustomMetricView::save() {
   if (!name_) return;
-  const auto fail = [this](const QString& text) {
-    error_->setText(text);
-    error_->setVisible(!text.isEmpty());
-  };
+  const auto fail = [this](const QString& text) { name_->setErrorText(text); };
   const QString bare = name_->text().trimmed();
   if (bare.isEmpty()) return fail(QStringLiteral("Name cannot be empty"));
   if (const auto invalid = NameValidation::getUrlSafeNameValidationError(bare, QStringLiteral("Metric name"))) return fail(*invalid);
@@ -460,10 +472,12 @@ AddManualInputView::AddManualInputView(const CustomMetricScreenServices& service
   connect(cancel, &QAbstractButton::clicked, this, [this] { if (onDone_) onDone_(); });
   connect(save, &QAbstractButton::clicked, this, &AddManualInputView::save);
   connect(controller_, &CustomMetricAddManualInputController::stateChanged, save,
-          [this, save] { save->setEnabled(!controller_->isSaving); });
+          [this, save] { save->setEnabledInput(!controller_->isSaving); });
   buttons->addWidget(cancel);
   buttons->addWidget(save);
   layout->addLayout(buttons);
+  // The rows keep their own heights; what is left stays below them.
+  layout->addStretch(1);
   rebuildFields();
   controller_->loadSessions(services_.readSessions);
   rebuildSessions();
@@ -609,12 +623,12 @@ CustommetricListDialog::CustommetricListDialog(CustomMetricScreenServices servic
   header->addStretch(1);
   auto* titles = new QVBoxLayout();
   title_ = new QLabel(this);
-  QFont big = title_->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.2);
-  title_->setFont(big);
+  title_->setObjectName(QStringLiteral("customMetricsTitle"));
+  // Theme styles carry pixel sizes: scaling a point size would scale -1.
+  title_->setFont(ui::currentTheme().titleLarge.font());
   title_->setAlignment(Qt::AlignCenter);
   subtitle_ = new QLabel(this);
+  subtitle_->setFont(ui::currentTheme().bodyLarge.withSize(16).withWeight(400).font());
   subtitle_->setAlignment(Qt::AlignCenter);
   titles->addWidget(title_);
   titles->addWidget(subtitle_);
@@ -665,7 +679,7 @@ void CustommetricListDialog::rebuild() {
   }
   auto* icon = static_cast<ui::VadavuvIconButton*>(headerButton_);
   icon->setVisible(view_ != CustomMetricView::manualInput);
-  icon->setIcon(view_ == CustomMetricView::list ? ui::LucideIcon::plus : ui::LucideIcon::listFilter);
+  icon->setIcon(view_ == CustomMetricView::list ? ui::LucideIcon::plus : kListIcon);
   subtitle_->hide();
   const QString problem = services_.notifier ? services_.notifier->problem() : QString();
   problem_->setText(problem);
@@ -740,7 +754,8 @@ void CustommetricListDialog::rebuild() {
 
 void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServices& services) {
   auto* content = new CustommetricListDialog(services);
-  content->setMinimumWidth(600);
+  // 600 wide where the window has room; a phone's dialog takes the screen's width.
+  if (!context || !ui::isMobileSize(context)) content->setMinimumWidth(600);
   ui::VadavuvDialogOptions<bool> options;
   options.maxWidth = 600;
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};

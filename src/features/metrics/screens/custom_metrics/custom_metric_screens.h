@@ -30,6 +30,9 @@ class QVBoxLayout;
 namespace vadavuv::db {
 class Database;
 }
+namespace vadavuv::ui {
+class VadavuvTextField;
+}
 
 namespace vadavuv::metrics {
 
@@ -88,7 +91,7 @@ class AddOrUpdateCustomMetricView : public QWidget {
                               std::function<void(const CustomMetric&)> onSave, std::function<void()> onCancel,
                               QWidget* parent = nullptr);
 
-  QLineEdit* nameField() const { return name_; }
+  ui::VadavuvTextField* nameField() const { return name_; }
   QComboBox* typeChoice() const { return type_; }
   QComboBox* valueTypeChoice() const { return valueType_; }
   CustomMetricTextInput* formulaField() const { return formula_; }
@@ -103,12 +106,11 @@ class AddOrUpdateCustomMetricView : public QWidget {
   std::optional<CustomMetric> metric_;
   std::function<void(const CustomMetric&)> onSave_;
   std::function<void()> onCancel_;
-  QLineEdit* name_ = nullptr;
+  ui::VadavuvTextField* name_ = nullptr;
   QComboBox* type_ = nullptr;
   QComboBox* valueType_ = nullptr;
   QWidget* valueTypeRow_ = nullptr;
   CustomMetricTextInput* formula_ = nullptr;
-  QLabel* error_ = nullptr;
 };
 
 // Typing values of manual-input metrics: the chosen metrics, their texts, the date and time,

@@ -11,6 +11,9 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+
 namespace vadavuv::metrics {
 
 namespace {
@@ -59,29 +62,28 @@ CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::functio
     : QWidget(parent), customNames_(std::move(customNames)) {
   for (const auto& n : catalogue)
     if (!catalogue_.contains(n)) catalogue_ << n;
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* label = new QLabel(QStringLiteral("Metric expression"), this);
-  layout->addWidget(label);
-  edit_ = new QPlainTextEdit(this);
+  layout->setSpacing(4);
+  // The kit's outlined field: its label on the outline, its error under it, two to five lines.
+  ui::TextFieldOptions options;
+  options.label = QStringLiteral("Metric expression");
+  options.minLines = 2;
+  options.maxLines = 5;
+  field_ = new ui::VadavuvTextField(options, this);
+  field_->setObjectName(QStringLiteral("metricExpressionField"));
+  edit_ = qobject_cast<QPlainTextEdit*>(field_->editor()->focusTarget());
+  Q_ASSERT(edit_);
   edit_->setObjectName(QStringLiteral("metricExpression"));
   edit_->setPlainText(initialValue);
-  const int line = edit_->fontMetrics().lineSpacing();
-  edit_->setMinimumHeight(line * 2 + 12);
-  edit_->setMaximumHeight(line * 5 + 12);
-  layout->addWidget(edit_);
-  error_ = new QLabel(this);
-  error_->setStyleSheet(QStringLiteral("color: #d32f2f;"));
-  error_->setWordWrap(true);
-  error_->hide();
-  layout->addWidget(error_);
+  layout->addWidget(field_);
   auto* help = new QLabel(QStringLiteral("You can build expressions with metric names like (sleep.sleepScore, training.duration) and math "
                                          "operators (+, -, *, /). The expression is case sensitive."),
                           this);
+  help->setObjectName(QStringLiteral("metricExpressionHelp"));
   help->setWordWrap(true);
-  QFont small = help->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  help->setFont(small);
+  help->setFont(ui::currentTheme().labelSmall.font());
   layout->addWidget(help);
 
   highlighter_ = new FormulaHighlighter(edit_->document(), formulaNamesPattern(catalogue_));
@@ -90,6 +92,7 @@ CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::functio
   completer_->setWidget(edit_);
   completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer_->setMaxVisibleItems(8);
+  completer_->popup()->setObjectName(QStringLiteral("metricExpressionSuggestions"));
   connect(completer_, qOverload<const QString&>(&QCompleter::activated), this, &CustomMetricTextInput::chooseSuggestion);
   edit_->installEventFilter(this);
   // Set after the initial text: creating the field reports nothing.
@@ -102,13 +105,9 @@ CustomMetricTextInput::CustomMetricTextInput(QStringList catalogue, std::functio
 
 QString CustomMetricTextInput::text() const { return edit_->toPlainText(); }
 
-void CustomMetricTextInput::setErrorText(const QString& errorText) {
-  error_->setText(errorText);
-  error_->setVisible(!errorText.isEmpty());
-  edit_->setStyleSheet(errorText.isEmpty() ? QString() : QStringLiteral("QPlainTextEdit { border: 1px solid #d32f2f; }"));
-}
+void CustomMetricTextInput::setErrorText(const QString& errorText) { field_->setErrorText(errorText); }
 
-QString CustomMetricTextInput::errorText() const { return error_->text(); }
+QString CustomMetricTextInput::errorText() const { return field_->errorText(); }
 
 QStringList CustomMetricTextInput::suggestionsFor(const QString& text) const {
   if (text.isEmpty()) return catalogue_;
@@ -132,12 +131,16 @@ QStringList CustomMetricTextInput::suggestionsFor(const QString& text) const {
   return out;
 }
 
-QStringList CustomMetricTextInput::currentSuggestions() const { return model_->stringList(); }
+QStringList CustomMetricTextInput::currentSuggestions() const { return noItems_ ? QStringList() : model_->stringList(); }
+
+bool CustomMetricTextInput::showsNoItemsFound() const { return noItems_ && completer_->popup()->isVisible(); }
 
 void CustomMetricTextInput::refreshSuggestions() {
   const QStringList list = suggestionsFor(text());
-  model_->setStringList(list);
-  if (!edit_->hasFocus() || list.isEmpty()) {
+  // An empty answer says so in the box rather than closing it.
+  noItems_ = list.isEmpty();
+  model_->setStringList(noItems_ ? QStringList{noItemsFoundText()} : list);
+  if (!edit_->hasFocus()) {
     completer_->popup()->hide();
     return;
   }
@@ -147,6 +150,10 @@ void CustomMetricTextInput::refreshSuggestions() {
 }
 
 void CustomMetricTextInput::chooseSuggestion(const QString& name) {
+  if (noItems_ && name == noItemsFoundText()) {
+    completer_->popup()->hide();
+    return;
+  }
   const QString t = text();
   const int blank = static_cast<int>(t.lastIndexOf(QRegularExpression(QStringLiteral("\\s"))));
   const QString next = blank < 0 ? name : t.left(blank + 1) + name;

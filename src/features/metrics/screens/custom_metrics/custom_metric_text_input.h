@@ -10,9 +10,13 @@ class QLabel;
 class QStringListModel;
 class QSyntaxHighlighter;
 
+namespace vadavuv::ui {
+class VadavuvTextField;
+}
+
 namespace vadavuv::metrics {
 
-// The formula field: plain text with the catalogue's names drawn in their domain's colour,
+// The formula field (the kit's outlined field, two to five lines): plain text with the catalogue's names drawn in their domain's colour,
 // suggestions for the word being typed (catalogue names, then the custom metrics), and a
 // backspace at the end of a drawn name that removes the whole name.
 class CustomMetricTextInput : public QWidget {
@@ -29,6 +33,9 @@ class CustomMetricTextInput : public QWidget {
   // The suggestions for the field's whole text.
   QStringList suggestionsFor(const QString& text) const;
   QStringList currentSuggestions() const;
+  // The open suggestion box holds only "No items found!".
+  bool showsNoItemsFound() const;
+  static QString noItemsFoundText() { return QStringLiteral("No items found!"); }
   // Replaces the last word (everything after the last blank) by the name.
   void chooseSuggestion(const QString& name);
   // The catalogue names drawn in the text, as (start, length).
@@ -45,8 +52,9 @@ class CustomMetricTextInput : public QWidget {
 
   QStringList catalogue_;
   std::function<QStringList()> customNames_;
+  ui::VadavuvTextField* field_ = nullptr;
   QPlainTextEdit* edit_ = nullptr;
-  QLabel* error_ = nullptr;
+  bool noItems_ = false;
   QCompleter* completer_ = nullptr;
   QStringListModel* model_ = nullptr;
   QSyntaxHighlighter* highlighter_ = nullptr;
