@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "http/api_error.h"
+#include "http/cancel_token.h"
 #include "http/http_client_error.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -101,7 +102,12 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   context.reporter = SyncReporter(controller_.get());
   context.stopRequested = [stop = stop_] { return stop->load(); };
   context.pause = hooks_.pause;
-  QThread* thread = QThread::create([run, range, context, outcome]() mutable {
+  // Quitting cancels the run's requests too, so a hung answer does not hold up the exit.
+  auto cancel = std::make_shared<http::CancelToken>();
+  if (*stop_) cancel->cancel();
+  cancels_[integration.name()] = cancel;
+  QThread* thread = QThread::create([run, range, context, outcome, cancel]() mutable {
+    const http::ScopedThreadCancel scopedCancel(cancel);
     try {
       run(range, context);
     } catch (...) {
@@ -114,6 +120,7 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   connect(thread, &QThread::finished, this, [self, thread, integration, range, done, outcome, failed = context.failedSaves] {
     if (!self) return;
     self->threads_.erase(integration.name());
+    self->cancels_.erase(integration.name());
     thread->deleteLater();
     self->finishRun(integration, *outcome, range, done, failed->count.load(), failed->shownByRun.load());
   });
@@ -183,6 +190,7 @@ void SyncDispatcher::syncNext(std::shared_ptr<std::vector<AvailableIntegration>>
 
 void SyncDispatcher::stopAll() {
   stop_->store(true);
+  for (const auto& [name, cancel] : cancels_) cancel->cancel();
   const auto threads = threads_;
   for (const auto& [name, thread] : threads) thread->wait();
 }
