@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "http/api_error.h"
+#include "http/cancel_token.h"
 #include "http/http_client_error.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -103,7 +104,12 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
   runStops_[integration.name()] = ended;
   context.stopRequested = [stop = stop_, ended] { return stop->load() || ended->load(); };
   context.pause = hooks_.pause;
-  QThread* thread = QThread::create([run, range, context, outcome]() mutable {
+  // Quitting cancels the run's requests too, so a hung answer does not hold up the exit.
+  auto cancel = std::make_shared<http::CancelToken>();
+  if (*stop_) cancel->cancel();
+  cancels_[integration.name()] = cancel;
+  QThread* thread = QThread::create([run, range, context, outcome, cancel]() mutable {
+    const http::ScopedThreadCancel scopedCancel(cancel);
     try {
       run(range, context);
     } catch (...) {
@@ -117,6 +123,7 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
     if (!self) return;
     self->threads_.erase(integration.name());
     self->runStops_.erase(integration.name());
+    self->cancels_.erase(integration.name());
     thread->deleteLater();
     self->finishRun(integration, *outcome, range, done, failed->count.load(), failed->shownByRun.load());
   });
@@ -186,12 +193,15 @@ void SyncDispatcher::syncNext(std::shared_ptr<std::vector<AvailableIntegration>>
 
 void SyncDispatcher::stopAll() {
   stop_->store(true);
+  for (const auto& [name, cancel] : cancels_) cancel->cancel();
   const auto threads = threads_;
   for (const auto& [name, thread] : threads) thread->wait();
 }
 
 void SyncDispatcher::stopRunning() {
   for (const auto& [name, ended] : runStops_) ended->store(true);
+  // Their requests would go out without a session; end those under way too.
+  for (const auto& [name, cancel] : cancels_) cancel->cancel();
 }
 
 bool SyncDispatcher::isIntegrationActive(const QString& name) {

@@ -20,6 +20,10 @@
 
 class QThread;
 
+namespace vadavuv::http {
+class CancelToken;
+}
+
 namespace vadavuv::integrations {
 
 // Thrown by a provider run that stops early because the application is quitting.
@@ -144,6 +148,7 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   std::map<AvailableIntegration, int> lastFailedSaves_;
   std::map<QString, QThread*> threads_;
   std::map<QString, std::shared_ptr<std::atomic_bool>> runStops_;
+  std::map<QString, std::shared_ptr<http::CancelToken>> cancels_;
   std::shared_ptr<std::atomic_bool> stop_ = std::make_shared<std::atomic_bool>(false);
 };
 

@@ -16,6 +16,7 @@
 #include "integrations/apple_health/workout/apple_health_workout.h"
 #include "integrations/apple_health/workout/workout_resampling.h"
 #include "support/training_storage_fixture.h"
+#include "utils/json_reader.h"
 
 namespace vadavuv::integrations {
 namespace {
@@ -174,7 +175,7 @@ class AppleHealthWorkoutStepTest : public fixtures::TrainingStorageTest {
   }
 
   AppleHealthSaveResult runStep(const std::vector<health::HealthDataPoint>& points) {
-    HealthExchangeFolder exchange(folder);
+    HealthExchangeFolder exchange(folder, maxDocumentBytes);
     devices::DeviceService devices(*db_);
     AppleHealthWorkoutServices services;
     services.samplesStoreReady = [this] { return duckReady; };
@@ -199,6 +200,7 @@ class AppleHealthWorkoutStepTest : public fixtures::TrainingStorageTest {
   }
 
   AppleHealthFailedSaves failedSaves;
+  qint64 maxDocumentBytes = HealthExchangeFolder::kMaxExchangeDocumentBytes;
   QString folder;
   QString failingId;
   bool duckReady = true;
@@ -265,6 +267,73 @@ TEST_F(AppleHealthWorkoutStepTest, AWorkoutWhoseSamplesCannotBeReadWaits) {
   EXPECT_EQ(result.value(), 0);
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions"), 0);
   EXPECT_EQ(failedSaves.count(), 0) << "a workout that waits for its samples is no failed save";
+}
+
+// The exchange files are read within the stored-document limit.
+static_assert(HealthExchangeFolder::kMaxExchangeDocumentBytes == static_cast<qint64>(kDefaultJsonLimits.maxBytes));
+
+TEST_F(AppleHealthWorkoutStepTest, AWorkoutWhoseRepliesAreRefusedIsNamedCountedAndCostsNoOther) {
+  const QDateTime start(QDate(2024, 6, 2), QTime(7, 0));
+  struct Case {
+    const char* name;
+    const char* uuid;
+    QByteArray replies;  // of the refused workout; empty: none written
+    qint64 limit;
+  };
+  const QByteArray deep = "{\"getWorkoutHeartRate\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+  const Case cases[] = {
+      {"an id that is none", "../../U9", {}, HealthExchangeFolder::kMaxExchangeDocumentBytes},
+      {"a reply file nested 100,000 deep", "U9", deep, HealthExchangeFolder::kMaxExchangeDocumentBytes},
+      {"a reply file past the limit", "U9", "{\"getVO2Max\":[],\"pad\":\"" + QByteArray(5000, 'x') + "\"}", 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->execute(QStringLiteral("DELETE FROM training_sessions"));
+    write(QStringLiteral("health_points.jsonl"), "");
+    write(QStringLiteral("healthkit/U1.json"), R"({"getVO2Max":[]})");
+    QFile::remove(QDir(folder).filePath(QStringLiteral("healthkit/U9.json")));
+    if (!c.replies.isEmpty()) write(QStringLiteral("healthkit/U9.json"), c.replies);
+    maxDocumentBytes = c.limit;
+    const auto result = runStep({healthDataPointFromJson(workoutPoint("U1", start, 600)),
+                                 healthDataPointFromJson(workoutPoint(c.uuid, start.addSecs(3600), 600))});
+    ASSERT_TRUE(result.isSuccess()) << result.error().message.toStdString();
+    EXPECT_EQ(result.value(), 1) << "the other workout is stored";
+    EXPECT_EQ(failedSaves.count(), 1) << "so the run does not end as a success";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE id = 'com_example_app_U1'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions"), 1);
+  }
+}
+
+TEST(HealthExchangeFolderTest, LinesPastTheLimitOrTooDeepAreSkippedAndTheRestRead) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QDateTime start(QDate(2024, 6, 2), QTime(7, 0));
+  auto point = [&](const char* uuid, int second) {
+    health::HealthDataPoint p;
+    p.uuid = QString::fromLatin1(uuid);
+    p.type = QStringLiteral("HEART_RATE");
+    p.value = 100.0 + second;
+    p.dateFrom = p.dateTo = start.addSecs(second);
+    return QByteArray::fromStdString(healthDataPointToJson(p).dump());
+  };
+  constexpr qint64 kLimit = 4096;
+  QByteArray padded = point("atLimit", 2);
+  padded.insert(1, "\"pad\":\"" + QByteArray(kLimit - padded.size() - 10, 'x') + "\",");
+  padded += ' ';  // exactly the limit
+  ASSERT_EQ(padded.size(), kLimit);
+  QByteArray tooLong = point("tooLong", 3);
+  tooLong.insert(1, "\"pad\":\"" + QByteArray(3 * kLimit, 'x') + "\",");
+  const QByteArray lines = point("first", 1) + "\n" + padded + "\n" + tooLong + "\n" +
+                           QByteArray(1000, '[') + QByteArray(1000, ']') + "\n" + point("last", 5) + "\n";
+  QFile file(dir.filePath(QStringLiteral("health_points.jsonl")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(lines);
+  file.close();
+
+  HealthExchangeFolder exchange(dir.path(), kLimit);
+  QStringList uuids;
+  for (const auto& p : exchange.read({QStringLiteral("HEART_RATE")}, start, start.addSecs(60))) uuids << p.uuid;
+  EXPECT_EQ(uuids, (QStringList{"first", "atLimit", "last"}));
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QUrl>
 
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
 #include "features/training/model/session_model.h"
 #include "http/backend_client.h"
+#include "http/garmin_data_path.h"
 #include "integration_test_helpers.h"
 #include "data/duckdb/duckdb_connection.h"
 #include "integrations/stored_sessions.h"
@@ -165,6 +168,71 @@ TEST_F(GarminSyncTest, AFitFileBecomesASessionIsKeptAndDeletedAndARerunChangesNo
   ASSERT_FALSE(run());
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
   EXPECT_EQ(deletes, 2);
+}
+
+TEST_F(GarminSyncTest, AFileWithALongNameIsKeptUnderAShortenedNameAndACutDownloadNeverReachesTheParser) {
+  const QString longName = QStringLiteral("u-") + QString(389, QLatin1Char('a')) + QStringLiteral("-file.fit");
+  listFiles({{longName, true}, {"u-cut-file.fit", true}});
+  int deletes = 0;
+  const QByteArray fit = garminActivityFit("2024-05-01T06:00:00Z");
+  server.route("/api/garmin/data/" + QString::fromLatin1(QUrl::toPercentEncoding(longName)),
+               [&deletes, fit](const test::FakeHttpRequest& request) {
+                 if (request.method == "DELETE") {
+                   ++deletes;
+                   return FakeHttpResponse{200, "{}"};
+                 }
+                 return FakeHttpResponse{200, fit, "application/octet-stream"};
+               });
+  // The connection closes after a tenth of the announced file.
+  FakeHttpResponse cut{200, garminActivityFit("2024-05-02T06:00:00Z").left(40), "application/octet-stream"};
+  cut.contentLength = 400;
+  cut.closeAfterAnswer = true;
+  server.route("/api/garmin/data/u-cut-file.fit", [&deletes, cut](const test::FakeHttpRequest& request) {
+    if (request.method == "DELETE") ++deletes;
+    return cut;
+  });
+
+  ASSERT_FALSE(run());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
+  EXPECT_EQ(deletes, 1) << "the long-named file is done; the cut one stays for the next sync";
+  const QStringList copies = QDir(QDir(dir_.path()).filePath("files/2024-05-01")).entryList(QDir::Files);
+  ASSERT_EQ(copies.size(), 1);
+  EXPECT_EQ(copies[0], storedCopyName(longName));
+  EXPECT_LE(copies[0].toUtf8().size(), 200);
+  EXPECT_TRUE(copies[0].startsWith("u-aaaa") && copies[0].endsWith(".fit")) << copies[0].toStdString();
+  EXPECT_FALSE(QDir(QDir(dir_.path()).filePath("files/2024-05-02")).exists());
+}
+
+TEST(GarminStoredCopyName, ShortNamesStayAndLongOnesKeepTheirEndAndStayApart) {
+  struct Case {
+    QString name;
+    bool kept;
+  };
+  const QString a = QString(300, QLatin1Char('a'));
+  const Case cases[] = {
+      {"u-1-file.fit", true},
+      {QString(200, QLatin1Char('b')), true},
+      {a + "-1.fit", false},
+      {a + "-2.fit", false},
+      {QString(150, QChar(0x00E4)) + ".json", false},  // two bytes a character
+      {QString(250, QLatin1Char('c')), false},
+  };
+  QSet<QString> seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.left(20).toStdString());
+    const QString stored = storedCopyName(c.name);
+    EXPECT_EQ(stored == c.name, c.kept);
+    EXPECT_LE(stored.toUtf8().size(), 200);
+    EXPECT_TRUE(http::isSafeGarminFileName(stored));
+    if (c.name.endsWith(".fit")) {
+      EXPECT_TRUE(stored.endsWith(".fit"));
+    }
+    if (c.name.endsWith(".json")) {
+      EXPECT_TRUE(stored.endsWith(".json"));
+    }
+    EXPECT_FALSE(seen.contains(stored));
+    seen.insert(stored);
+  }
 }
 
 qint64 garminSampleRows(duck::DuckDBService& duck) {

@@ -116,6 +116,19 @@ TEST_F(IntervalsClientTest, A429WaitsForItsRetryAfter) {
   EXPECT_EQ(client->getSportSettings().error().message, "HTTP 429: Too Many Requests");
 }
 
+TEST_F(IntervalsClientTest, AnAnswerNestedTooDeepIsRefusedWithItsReasonAndTheNextOneIsRead) {
+  const QByteArray zones = QByteArray(100000, '[') + QByteArray(100000, ']');
+  server.routeSequence("/api/v1/athlete/i42/sport-settings",
+                       {FakeHttpResponse{200, R"([{"types":["Ride"],"hr_zones":)" + zones + "}]"},
+                        FakeHttpResponse{200, R"([{"types":["Ride"],"hr_zones":[120,140]}])"}});
+  const IntervalsResult refused = client->getSportSettings();
+  ASSERT_TRUE(refused.isFailure());
+  EXPECT_EQ(refused.error().message, "Failed to get sport settings: the answer could not be read: nested deeper than 64 levels");
+  const IntervalsResult next = client->getSportSettings();
+  ASSERT_TRUE(next.isSuccess()) << next.error().message.toStdString();
+  EXPECT_EQ(next.value().size(), 1u);
+}
+
 TEST_F(IntervalsClientTest, TheSiteComesFromTheConfiguration) {
   qputenv("VADAVUV_INTERVALS_BASE_URL", "http://127.0.0.1:9/");
   const VadavuvConfig config = VadavuvConfig::load(QString());

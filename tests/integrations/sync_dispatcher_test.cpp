@@ -8,10 +8,15 @@
 #include <mutex>
 #include <thread>
 
+#include <condition_variable>
+
 #include "http/api_error.h"
+#include "http/backend_client.h"
 #include "http/http_client_error.h"
 #include "integration_test_helpers.h"
 #include "platform/settings_preferences_store.h"
+#include "support/fake_http_server.h"
+#include "support/manual_http_timers.h"
 
 namespace vadavuv::integrations {
 namespace {
@@ -283,6 +288,63 @@ TEST_F(SyncDispatcherTest, AnEndedSessionStopsTheRunningSyncsAndLaterOnesRun) {
   ASSERT_TRUE(runEventsUntil([&] { return ends.size() == 2; }));
   EXPECT_FALSE(ends[1]);
   EXPECT_EQ(started->load(), 2);
+}
+
+TEST_F(SyncDispatcherTest, QuittingDuringARequestThatNeverAnswersEndsTheRunAtOnce) {
+  test::FakeHttpServer backend;
+  ASSERT_TRUE(backend.start());
+  test::FakeHttpResponse hang;
+  hang.hang = true;
+  backend.route("/api/oura/proxy/v2/usercollection/daily_sleep", hang);
+  // The request's timers never run out: only the run's cancel can end it.
+  auto timers = std::make_shared<test::ManualHttpTimers>();
+  http::BackendClientOptions options;
+  options.baseUrl = backend.baseUrl();
+  options.timers = timers;
+  auto client = std::make_shared<http::BackendClient>(options, nullptr, nullptr);
+  dispatcher->setProvider(IntegrationKind::oura, [client](const DateTimeRange&, ProviderRunContext&) {
+    // As the provider runs send theirs: the request names no token of its own.
+    client->send(http::HttpRequest::get("/api/oura/proxy/v2/usercollection/daily_sleep"));
+  });
+  std::exception_ptr error;
+  bool done = false;
+  dispatcher->sync(OuraIntegration(), {}, [&](std::exception_ptr e) {
+    error = e;
+    done = true;
+  });
+  ASSERT_TRUE(runEventsUntil([&] { return backend.requestsTo("/api/oura/proxy/v2/usercollection/daily_sleep").size() == 1; }));
+
+  // Should the cancel not reach the request, the guard ends it through its timers, so that a
+  // failure shows as one instead of a hang.
+  std::mutex mutex;
+  std::condition_variable stopped;
+  bool returned = false;
+  std::thread guard([&] {
+    std::unique_lock lock(mutex);
+    if (!stopped.wait_for(lock, std::chrono::seconds(30), [&] { return returned; })) {
+      ADD_FAILURE() << "stopAll waited for the hung request";
+      timers->advance(std::chrono::hours(1));
+    }
+  });
+  dispatcher->stopAll();  // as at quit, on the window's thread
+  {
+    std::lock_guard lock(mutex);
+    returned = true;
+  }
+  stopped.notify_all();
+  guard.join();
+
+  ASSERT_TRUE(runEventsUntil([&] { return done; }));
+  ASSERT_TRUE(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const http::HttpClientError& e) {
+    EXPECT_EQ(e.kind(), http::HttpClientError::Kind::cancelled);
+  } catch (...) {
+    ADD_FAILURE() << "the run ended with another error";
+  }
+  // A quit is no unreachable service.
+  EXPECT_TRUE(notices.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -34,6 +35,39 @@ std::optional<double> exchangeNumber(const Json& json, const char* key) {
   if (it == json.end() || it->is_null()) return std::nullopt;
   if (!it->is_number()) throw std::invalid_argument(std::string("\"") + key + "\" is not a number");
   return it->get<double>();
+}
+
+// One line of the points file, never holding more than `limit` bytes of it: a longer line is read
+// through to its end in pieces and only its length kept.
+struct ExchangeLine {
+  QByteArray bytes;
+  qint64 length = 0;
+  bool tooLong = false;
+};
+
+ExchangeLine readExchangeLine(QFile& file, qint64 limit) {
+  ExchangeLine line;
+  // One byte past the limit and the line end, whichever way the reader counts its bound.
+  line.bytes = file.readLine(limit + 2);
+  line.length = line.bytes.size();
+  const bool ended = line.bytes.endsWith('\n') || file.atEnd();
+  if (ended && line.length - (line.bytes.endsWith('\n') ? 1 : 0) <= limit) return line;
+  line.tooLong = true;
+  line.bytes = QByteArray();
+  while (!ended && !file.atEnd()) {
+    const QByteArray piece = file.readLine(1024 * 1024);
+    if (piece.isEmpty()) break;
+    line.length += piece.size();
+    if (piece.endsWith('\n')) break;
+  }
+  return line;
+}
+
+Json exchangeJson(const QByteArray& bytes, qint64 limit) {
+  auto read = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                       JsonLimits{kDefaultJsonLimits.maxDepth, static_cast<std::size_t>(limit)});
+  if (read.isFailure()) throw std::invalid_argument(read.error().message);
+  return std::move(read.value());
 }
 
 }  // namespace
@@ -90,7 +124,8 @@ Json healthDataPointToJson(const health::HealthDataPoint& p) {
   return j;
 }
 
-HealthExchangeFolder::HealthExchangeFolder(QString folder) : folder_(std::move(folder)) {}
+HealthExchangeFolder::HealthExchangeFolder(QString folder, qint64 maxDocumentBytes)
+    : folder_(std::move(folder)), maxDocumentBytes_(maxDocumentBytes) {}
 
 bool HealthExchangeFolder::isAvailable() const {
   return !folder_.isEmpty() && QFileInfo(QDir(folder_).filePath(kExchangePointsFile)).isFile();
@@ -108,17 +143,23 @@ void HealthExchangeFolder::indexLocked(const QString& path) {
   int skipped = 0;
   while (!file.atEnd()) {
     const qint64 offset = file.pos();
-    const QByteArray line = file.readLine();
+    const ExchangeLine line = readExchangeLine(file, maxDocumentBytes_);
     ++lineNumber;
-    if (line.trimmed().isEmpty()) continue;
     try {
-      const health::HealthDataPoint p = healthDataPointFromJson(Json::parse(line.constData(), line.constData() + line.size()));
-      index_[p.type].push_back({p.dateFrom.toMSecsSinceEpoch(), offset, line.size()});
+      if (line.tooLong) {
+        throw std::invalid_argument(QStringLiteral("longer than %1 bytes (%2 bytes)")
+                                        .arg(maxDocumentBytes_)
+                                        .arg(line.length)
+                                        .toStdString());
+      }
+      if (line.bytes.trimmed().isEmpty()) continue;
+      const health::HealthDataPoint p = healthDataPointFromJson(exchangeJson(line.bytes, maxDocumentBytes_ + 1));
+      index_[p.type].push_back({p.dateFrom.toMSecsSinceEpoch(), offset, line.length});
     } catch (const std::exception& e) {
       if (++skipped <= 20) {
         getLogger().warning(QStringLiteral("Apple Health exchange: line %1 of %2 is no health data point, skipped: %3")
                                 .arg(lineNumber)
-                                .arg(path, QString::fromUtf8(e.what())));
+                                .arg(kExchangePointsFile, QString::fromUtf8(e.what())));
       }
     }
   }
@@ -152,7 +193,7 @@ std::vector<health::HealthDataPoint> HealthExchangeFolder::read(const QStringLis
       const QByteArray line = file.read(first->length);
       // The index was made from these bytes; a file changed under it fails the read.
       try {
-        points.push_back(healthDataPointFromJson(Json::parse(line.constData(), line.constData() + line.size())));
+        points.push_back(healthDataPointFromJson(exchangeJson(line, maxDocumentBytes_ + 1)));
       } catch (const std::exception& e) {
         throw HealthDataReadError("The Apple Health data changed while it was read: " + std::string(e.what()));
       }
@@ -163,15 +204,25 @@ std::vector<health::HealthDataPoint> HealthExchangeFolder::read(const QStringLis
 
 Json HealthExchangeFolder::call(const QString& method, const QString& workoutUuid) {
   static const QRegularExpression safeId(QStringLiteral("^[A-Za-z0-9_-]+$"));
-  if (!safeId.match(workoutUuid).hasMatch()) {
-    throw HealthKitBridgeError("Not a workout id: " + workoutUuid.toStdString());
+  if (workoutUuid.size() > 256 || !safeId.match(workoutUuid).hasMatch()) {
+    throw HealthKitReplyRefused("Not a workout id: " + workoutUuid.left(256).toStdString());
   }
-  QFile file(QDir(folder_).filePath(QStringLiteral("healthkit/") + workoutUuid + QStringLiteral(".json")));
+  const QString name = QStringLiteral("healthkit/") + workoutUuid + QStringLiteral(".json");
+  QFile file(QDir(folder_).filePath(name));
   if (!file.exists()) return nullptr;
+  // Bounded before it is read: the exporter, not this system, decides the file's size.
+  if (file.size() > maxDocumentBytes_) {
+    throw HealthKitReplyRefused(QStringLiteral("%1 is larger than %2 bytes").arg(name).arg(maxDocumentBytes_).toStdString());
+  }
   if (!file.open(QIODevice::ReadOnly)) throw HealthKitBridgeError(file.errorString().toStdString());
-  const QByteArray bytes = file.readAll();
-  Json replies = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-  if (!replies.is_object()) throw HealthKitBridgeError("The replies of workout " + workoutUuid.toStdString() + " are no JSON object");
+  const QByteArray bytes = file.read(maxDocumentBytes_ + 1);
+  Json replies;
+  try {
+    replies = exchangeJson(bytes, maxDocumentBytes_);
+  } catch (const std::invalid_argument& e) {
+    throw HealthKitReplyRefused(name.toStdString() + " could not be read: " + e.what());
+  }
+  if (!replies.is_object()) throw HealthKitReplyRefused(name.toStdString() + " is no JSON object");
   const std::string key = method.toStdString();
   if (const auto errors = replies.find("errors"); errors != replies.end() && errors->is_object() && errors->contains(key)) {
     throw HealthKitBridgeError((*errors)[key].is_string() ? (*errors)[key].get<std::string>() : std::string("error"));

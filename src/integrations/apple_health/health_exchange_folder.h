@@ -23,18 +23,21 @@ Json healthDataPointToJson(const health::HealthDataPoint& point);
 
 class HealthExchangeFolder : public HealthDataSource, public HealthKitBridge {
  public:
-  explicit HealthExchangeFolder(QString folder);
+  // `maxDocumentBytes`: the longest line and the largest reply file read (the stored-document limit).
+  explicit HealthExchangeFolder(QString folder, qint64 maxDocumentBytes = kMaxExchangeDocumentBytes);
+  static constexpr qint64 kMaxExchangeDocumentBytes = 64LL * 1024 * 1024;
 
   const QString& folder() const { return folder_; }
   // Whether the folder holds a points file (else there is nothing to import from).
   bool isAvailable() const;
 
-  // Reads the lines of the asked types and span. Lines that are no point are logged and
-  // skipped; the file is indexed once (type, start, place) and read again only when it changed.
+  // Reads the lines of the asked types and span. Lines that are no point, or longer than the
+  // document limit, are logged by number and skipped (a long one is passed over, never held); the file is indexed once (type, start, place) and read again only when it changed.
   std::vector<health::HealthDataPoint> read(const QStringList& types, const QDateTime& start,
                                             const QDateTime& end) override;
   // The workout's reply file: a missing file or method answers null; an "errors" entry for the
-  // method, a file that is not a JSON object, or a workout id with path characters throw.
+  // method throws HealthKitBridgeError; a workout id with path characters, or a file past the
+  // document limit, too deep or not a JSON object throws HealthKitReplyRefused, naming it.
   Json call(const QString& method, const QString& workoutUuid) override;
 
  private:
@@ -46,6 +49,7 @@ class HealthExchangeFolder : public HealthDataSource, public HealthKitBridge {
   void indexLocked(const QString& path);
 
   QString folder_;
+  qint64 maxDocumentBytes_;
   std::mutex mutex_;
   std::optional<QDateTime> indexedModified_;
   qint64 indexedSize_ = -1;

@@ -5,6 +5,18 @@
 
 namespace vadavuv::integrations {
 
+void HealthKitNativeClient::noteRefusal(const QString& uuid, const std::exception& e) {
+  if (dynamic_cast<const HealthKitReplyRefused*>(&e) && !refusals_.contains(uuid)) {
+    refusals_.insert(uuid, QString::fromUtf8(e.what()));
+  }
+}
+
+std::optional<QString> HealthKitNativeClient::refusal(const QString& uuid) const {
+  const auto it = refusals_.constFind(uuid);
+  if (it == refusals_.constEnd()) return std::nullopt;
+  return *it;
+}
+
 template <class Record>
 std::vector<Record> HealthKitNativeClient::fetchList(const char* method, const QString& failure, const QString& uuid) {
   std::vector<Record> records;
@@ -29,6 +41,7 @@ std::vector<Record> HealthKitNativeClient::fetchList(const char* method, const Q
     }
   } catch (const std::exception& e) {
     getLogger().error(failure.arg(uuid), QString::fromUtf8(e.what()));
+    noteRefusal(uuid, e);
     records.clear();
   }
   return records;
@@ -92,6 +105,7 @@ std::optional<HealthKitWorkoutDeviceInfo> HealthKitNativeClient::fetchWorkoutDev
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("HealthKitNativeClient: Failed to fetch workout device info for ") + uuid,
                       QString::fromUtf8(e.what()));
+    noteRefusal(uuid, e);
     return std::nullopt;
   }
 }

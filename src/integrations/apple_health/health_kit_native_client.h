@@ -3,8 +3,10 @@
 // The system's side of the HealthKit bridge: one method call per operation about one workout,
 // the reply read into records. Nothing throws: a failed call is logged and gives an empty
 // result; a malformed element is logged and skipped, the rest of its series kept.
+#include <QHash>
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -37,11 +39,20 @@ class HealthKitNativeClient {
   std::vector<HealthKitLocation> fetchRouteForWorkout(const QString& uuid);
   std::optional<HealthKitWorkoutDeviceInfo> fetchWorkoutDeviceInfo(const QString& uuid);
 
+  // Why the bridge refused the workout's replies for good (an id that is none, a reply file past
+  // its bounds), when it did: such a workout cannot be imported whole.
+  std::optional<QString> refusal(const QString& uuid) const;
+  // A new import asks again (the exporter may have mended the files).
+  void clearRefusals() { refusals_.clear(); }
+
  private:
   template <class Record>
   std::vector<Record> fetchList(const char* method, const QString& failure, const QString& uuid);
 
+  void noteRefusal(const QString& uuid, const std::exception& e);
+
   HealthKitBridge* bridge_;
+  QHash<QString, QString> refusals_;
 };
 
 }  // namespace vadavuv::integrations

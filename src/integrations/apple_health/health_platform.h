@@ -36,6 +36,13 @@ class HealthKitBridgeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A call about a workout whose replies can never be read (an id that is none, a reply file past
+// the stored-document bounds): the workout cannot be imported whole and is not counted as done.
+class HealthKitReplyRefused : public HealthKitBridgeError {
+ public:
+  using HealthKitBridgeError::HealthKitBridgeError;
+};
+
 class HealthKitBridge {
  public:
   virtual ~HealthKitBridge() = default;

@@ -1,5 +1,6 @@
 #include "integrations/garmin/garmin_sync.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
@@ -158,6 +159,22 @@ GarminFileList listGarminFiles(const http::BackendClient& client) {
   return list;
 }
 
+QString storedCopyName(const QString& fileName) {
+  // Most file systems take 255 bytes a name; a margin leaves room for the saving file's suffix.
+  constexpr qsizetype kMaxBytes = 200;
+  if (fileName.toUtf8().size() <= kMaxBytes) return fileName;
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  const QString extension = dot > 0 && fileName.size() - dot <= 16 ? fileName.mid(dot) : QString();
+  // The full name's hash keeps two long names with one beginning apart.
+  const QString tag = QLatin1Char('-') + QString::fromLatin1(QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha256)
+                                                             .toHex()
+                                                             .left(16));
+  QString stem = fileName.left(fileName.size() - extension.size());
+  while (!stem.isEmpty() && (stem + tag + extension).toUtf8().size() > kMaxBytes) stem.chop(1);
+  if (!stem.isEmpty() && stem.back().isHighSurrogate()) stem.chop(1);
+  return stem + tag + extension;
+}
+
 void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const QByteArray& bytes,
                      const QString& folder) {
   if (!isSafeGarminFileName(fileName) || !isSafeGarminFileName(folder)) {
@@ -165,7 +182,7 @@ void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const
   }
   QDir dir(QDir(appDirectory).filePath(QStringLiteral("files/") + folder));
   if (!dir.mkpath(QStringLiteral("."))) throw std::runtime_error("could not create " + dir.path().toStdString());
-  QSaveFile file(dir.filePath(fileName));
+  QSaveFile file(dir.filePath(storedCopyName(fileName)));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.commit()) {
     throw std::runtime_error("could not write " + file.fileName().toStdString());
   }

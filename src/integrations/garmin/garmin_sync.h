@@ -70,8 +70,12 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
 // DELETE "/api/garmin/data/<name>"; throws unless the answer is 200.
 void deleteGarminFile(const http::BackendClient& client, const QString& filename);
 
-// Writes the bytes to <app folder>/files/<folder>/<name>, creating the folders; throws when the
-// name is unsafe or the file cannot be written.
+// The name of the stored copy: the file's own name, or when that is too long for a file system a
+// shortened one that keeps its extension and ends in a hash of the whole name.
+QString storedCopyName(const QString& fileName);
+
+// Writes the bytes to <app folder>/files/<folder>/<storedCopyName(name)>, creating the folders;
+// throws when the name is unsafe or the file cannot be written.
 void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const QByteArray& bytes,
                      const QString& folder);
 

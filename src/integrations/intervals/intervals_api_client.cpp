@@ -172,8 +172,12 @@ IntervalsResult IntervalsApiClient::run(const Call& call) const {
     const bool ok = std::find(call.successStatuses.begin(), call.successStatuses.end(), answer.status) !=
                     call.successStatuses.end();
     if (ok) {
-      std::optional<Json> body = answer.jsonBody();
-      if (!body) throw std::runtime_error("the answer is not JSON");
+      auto read = answer.readJsonBody();
+      if (read.isFailure()) {
+        if (read.error().kind == JsonReadError::Kind::syntax) throw std::runtime_error("the answer is not JSON");
+        throw std::runtime_error("the answer could not be read: " + read.error().message);
+      }
+      std::optional<Json> body = std::move(read.value());
       if (call.isList) {
         if (!body->is_array()) throw std::runtime_error("the answer is not a JSON array");
         for (const Json& item : *body) {

@@ -7,6 +7,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/table/database.h"
 #include "features/training/model/session_model.h"
+#include "http/cancel_token.h"
 #include "integrations/intervals/intervals_streams_parser.h"
 #include "integrations/intervals/intervals_wellness_sync.h"
 #include "integrations/intervals/models/intervals_activity.h"
@@ -53,8 +54,11 @@ QHash<QString, IntervalsStreamSeries> fetchBatchStreams(QThreadPool& pool, const
                                                         const std::vector<IntervalsActivity>& batch) {
   std::vector<std::optional<IntervalsStreamSeries>> answers(batch.size());
   QSemaphore done;
+  // The pool's threads carry the run's cancel, as the run's own thread does.
+  const std::shared_ptr<http::CancelToken> cancel = http::threadCancelToken();
   for (std::size_t i = 0; i < batch.size(); ++i) {
-    pool.start([&, i] {
+    pool.start([&, i, cancel] {
+      const http::ScopedThreadCancel scopedCancel(cancel);
       answers[i] = fetchStreamsForActivity(client, batch[i]);
       done.release();
     });

@@ -71,6 +71,7 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
       getLogger().error(kAhWorkoutUseCase + QStringLiteral(": DuckDB is required for Apple Health workout samples"));
       throw AhSamplesStoreMissing("DuckDB initialization skipped or failed");
     }
+    params.channel.clearRefusals();
     const auto workouts = AppleHealthWorkoutProcessor::processWorkoutData(params.dataPoints, params.channel);
     if (workouts.empty()) return Success{0};
     const QSet<QString> stored = services_.storedWithSamples ? services_.storedWithSamples() : QSet<QString>();
@@ -83,6 +84,13 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
         const qint64 deviceId = params.deviceService.getOrCreateAppleHealthDevice(w.sourceDeviceId, deviceName);
         const WorkoutTimeRange range{w.id, w.uuid, w.startTime, w.endTime, w.sourceDeviceId, w.sourceName};
         const auto samples = params.sampleFetcher.fetchSamplesForWorkouts({range});
+        if (const auto refused = params.channel.refusal(w.uuid)) {
+          // Its replies can never be read: not stored as if whole, and not a successful sync.
+          getLogger().error(kAhWorkoutUseCase + QStringLiteral(": Workout %1 was refused").arg(w.id), *refused);
+          if (services_.failedSaves) services_.failedSaves->add(1);
+          --toSave;
+          continue;
+        }
         const auto it = samples.constFind(w.id);
         if (it == samples.constEnd()) {
           getLogger().warning(kAhWorkoutUseCase + QStringLiteral(": The samples of workout %1 could not be read; it "
