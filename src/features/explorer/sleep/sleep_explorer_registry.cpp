@@ -26,6 +26,11 @@ SleepExplorerServices sleepExplorerServicesFor(std::shared_ptr<db::VadavuvDataba
       return load;
     });
   };
+  services.watchSleeps = [database](QObject* context, std::function<void()> onChange) {
+    database->watch({QStringLiteral("oura_sleeps"), QStringLiteral("polar_sleeps"), QStringLiteral("garmin_sleeps"),
+                     QStringLiteral("apple_health_sleeps")},
+                    context, std::move(onChange));
+  };
   services.loadWorkbench = [database, analytical](const QStringList& ids) {
     return QtConcurrent::run([database, analytical, ids] {
       SleepWorkbenchLoad load;

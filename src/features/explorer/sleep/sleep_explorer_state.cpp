@@ -35,7 +35,10 @@ const std::set<QString>& SleepExplorerState::supportedIntegrations() {
 }
 
 SleepExplorerState::SleepExplorerState(SleepExplorerServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {}
+    : QObject(parent), services_(std::move(services)) {
+  // Imported or synchronised nights show up without a manual refresh.
+  if (services_.watchSleeps) services_.watchSleeps(this, [this] { loadSleepSessions(); });
+}
 
 void SleepExplorerState::setSleeps(std::vector<SleepSessionSearchResult> records) {
   std::vector<SleepSessionSearchResult> kept;
@@ -54,10 +57,17 @@ void SleepExplorerState::setSleeps(std::vector<SleepSessionSearchResult> records
 }
 
 void SleepExplorerState::loadSleepSessions() {
+  if (listLoading_) {
+    reloadPending_ = true;
+    return;
+  }
+  listLoading_ = true;
+  reloadPending_ = false;
   ++loading_;
   Q_EMIT changed();
   if (!services_.loadSearchResults) {
     --loading_;
+    listLoading_ = false;
     Q_EMIT changed();
     Q_EMIT sleepsLoaded();
     return;
@@ -77,6 +87,12 @@ void SleepExplorerState::loadSleepSessions() {
       setSleeps(std::move(result.records));
     }
     --loading_;
+    listLoading_ = false;
+    if (reloadPending_) {
+      // What changed during this load is read by the next one; the list shown meanwhile stays.
+      loadSleepSessions();
+      return;
+    }
     Q_EMIT changed();
     Q_EMIT sleepsLoaded();
   });

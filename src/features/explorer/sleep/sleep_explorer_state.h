@@ -32,6 +32,8 @@ struct SleepWorkbenchLoad {
 struct SleepExplorerServices {
   std::function<QFuture<SleepSearchLoad>()> loadSearchResults;
   std::function<QFuture<SleepWorkbenchLoad>(const QStringList& ids)> loadWorkbench;
+  // Calls onChange (on context's thread) whenever stored nights change, until context goes.
+  std::function<void(QObject* context, std::function<void()> onChange)> watchSleeps;
 };
 
 // "2024-03": the month a night falls in.
@@ -91,6 +93,9 @@ class SleepExplorerState : public QObject {
   std::set<QString> expandedMonths_;
   bool sortAscending_ = false;
   int loading_ = 0;
+  // Nights changed while the list was loading: one more load follows.
+  bool reloadPending_ = false;
+  bool listLoading_ = false;
   quint64 listVersion_ = 0;
 };
 

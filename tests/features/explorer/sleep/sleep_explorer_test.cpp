@@ -630,6 +630,26 @@ TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
   EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
 }
 
+// Nights stored while the explorer is open (an import, a sync) show without a refresh by hand,
+// also those stored while it was still reading the earlier ones.
+TEST_F(SleepWorkbenchLoader, ThePageFollowsNightsStoredWhileItIsOpen) {
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+  SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
+  ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
+  EXPECT_TRUE(page.state()->allSleeps().empty());
+
+  store(sleep::testing::garminNight("g-1", "2024-02-07", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
+  ASSERT_TRUE(test::pumpUntil([&] { return page.state()->allSleeps().size() == 1u; }));
+  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-02"}));
+
+  // A burst: each store announces itself, the last ones while a load runs.
+  store(sleep::testing::polarNight("2024-03-06", localTime(2024, 3, 5, 23, 0), localTime(2024, 3, 6, 7, 0)));
+  test::processPendingEvents();
+  store(sleep::testing::ouraNight("oura-1", "2024-04-05", localTime(2024, 4, 4, 23, 0), localTime(2024, 4, 5, 7, 0)));
+  store(sleep::testing::appleNight("a-1", "2024-05-08", localTime(2024, 5, 7, 23, 0), localTime(2024, 5, 8, 7, 0)));
+  ASSERT_TRUE(test::pumpUntil([&] { return page.state()->allSleeps().size() == 4u && !page.state()->isLoading(); }));
+  EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-05", "2024-04", "2024-03", "2024-02"}));
+}
 
 // "Open Details" from the page the shell builds: a pushed page below 850 px, a detail window from
 // 850 px, each loading the night by id and provider.
