@@ -109,10 +109,11 @@ TEST_F(GarminExportImportTest, AFolderExportImportsEveryKindAndASecondRunChanges
   ASSERT_EQ(sessions->refused.size(), 1u);
   EXPECT_EQ(sessions->refused[0].file, QStringLiteral("u_1003.fit"));
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id IN ('1001','1002','1004')")), 3);
-  EXPECT_EQ(first.counts.at(QStringLiteral("dailyWellness")), 2);
-  EXPECT_EQ(first.counts.at(QStringLiteral("sleepData")), 2);
-  EXPECT_EQ(first.counts.at(QStringLiteral("dailyActivity")), 2);
-  EXPECT_EQ(first.counts.at(QStringLiteral("heartRateZones")), 1);
+  // Each day once, whether its figures came from a daily summary, a monitoring file or both.
+  EXPECT_EQ(first.find(QStringLiteral("dailyWellness")), nullptr);
+  EXPECT_EQ(first.imported(QStringLiteral("sleepData")), 2);
+  EXPECT_EQ(first.imported(QStringLiteral("dailyActivity")), 2);
+  EXPECT_EQ(first.imported(QStringLiteral("heartRateZones")), 1);
   ASSERT_EQ(heartRateZones.size(), 1u);
   EXPECT_EQ(heartRateZones[0].zones[0].upperBound, 119);
   EXPECT_EQ(heartRateZones[0].zones[4].upperBound, 190);
@@ -170,8 +171,8 @@ TEST_F(GarminExportImportTest, AZippedExportImportsLikeTheFolderAndAHostileEntry
   testing::writeZip(zip, entries);
   const ExportImportReport report = run(zip, {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData});
   EXPECT_EQ(report.find(QStringLiteral("trainingSession"))->imported, 3);
-  EXPECT_EQ(report.counts.at(QStringLiteral("sleepData")), 2);
-  EXPECT_EQ(report.counts.count(QStringLiteral("dailyActivity")), 0u);
+  EXPECT_EQ(report.imported(QStringLiteral("sleepData")), 2);
+  EXPECT_EQ(report.find(QStringLiteral("dailyActivity")), nullptr);
   EXPECT_TRUE(report.archiveRefusals.empty());
   EXPECT_TRUE(scratchLeft().isEmpty());
 }

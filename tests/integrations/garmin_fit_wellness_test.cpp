@@ -145,7 +145,7 @@ TEST_F(GarminWellnessImportTest, FitSleepSamplesReachTheStoreOnTheirNightAndJson
   const auto report = GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
       services, {GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyActivity}, {}, false,
       dir_.filePath(QStringLiteral("export")), options);
-  EXPECT_EQ(report.counts.at(QStringLiteral("sleepData")), 1);  // one night: the JSON summary and the FIT file merged
+  EXPECT_EQ(report.imported(QStringLiteral("sleepData")), 1);  // one night: the JSON summary and the FIT file merged
   EXPECT_EQ(count(QStringLiteral("SELECT light_sleep_duration_in_seconds FROM garmin_sleeps WHERE summary_id = 'garmin_sleep_2024-03-09'")), 999);
   // The JSON summary's zero deep sleep is filled from the FIT night.
   EXPECT_EQ(count(QStringLiteral("SELECT deep_sleep_duration_in_seconds FROM garmin_sleeps WHERE summary_id = 'garmin_sleep_2024-03-09'")), 1800);
@@ -181,7 +181,7 @@ TEST_F(GarminWellnessImportTest, EachFitNightJoinsTheJsonNightItOverlapsWithItsP
   const auto report = GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
       services, {GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyActivity}, {}, false,
       dir_.filePath(QStringLiteral("export")), options);
-  EXPECT_EQ(report.counts.at(QStringLiteral("sleepData")), 2);
+  EXPECT_EQ(report.imported(QStringLiteral("sleepData")), 2);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps")), 2);  // one row per night
 
   using P = sleep::SleepPhase;

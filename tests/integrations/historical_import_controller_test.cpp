@@ -16,6 +16,8 @@
 #include <unistd.h>
 #endif
 
+#include "core/metric_availability.h"
+#include "core/queryable_metrics_provider.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "integrations/sync_loading_controller.h"
 #include "platform/settings_preferences_store.h"
@@ -169,47 +171,127 @@ TEST_F(HistoricalImportControllerTest, ProgressWithoutATextIsNamedByItsPhase) {
   EXPECT_DOUBLE_EQ(c.state.importProgress(), 0.4);
 }
 
-TEST_F(HistoricalImportControllerTest, GarminSummariesJoinTheCountedPartsAndAnEmptyImportSaysSo) {
+// A run's report: per kind how many records were imported and how many found stored.
+ExportImportReport reportOf(std::initializer_list<std::tuple<const char*, int, int>> kinds) {
+  ExportImportReport out;
+  for (const auto& [name, imported, stored] : kinds) {
+    history::KindReport& k = out.kind(QString::fromLatin1(name));
+    k.imported = imported;
+    k.alreadyStored = stored;
+  }
+  return out;
+}
+
+// The headline says what was stored, once per record: records found stored already are not
+// news, and a kind the user did not choose (Polar's heart rate taken in for the nights) is not
+// counted.
+TEST_F(HistoricalImportControllerTest, TheHeadlineCountsTheImportedRecordsOfEachKindOnce) {
+  struct Case {
+    const char* what;
+    HistoryImportProvider provider;
+    ExportImportReport report;
+    bool heartRateChosen;
+    const char* headline;
+  };
+  const std::vector<Case> cases = {
+      {"garmin parts in order", HistoryImportProvider::garmin,
+       reportOf({{"sleepData", 4, 0}, {"trainingSession", 3, 1}, {"dailyActivity", 5, 0}, {"heartRateZones", 1, 0}}),
+       false, "Imported 3 training sessions, Imported 5 daily activity records, Updated heart rate zones, Imported 4 sleep records"},
+      {"one daily summary merged into one day", HistoryImportProvider::garmin, reportOf({{"dailyActivity", 1, 0}}), false,
+       "Imported 1 daily activity records"},
+      {"a garmin re-import", HistoryImportProvider::garmin,
+       reportOf({{"trainingSession", 0, 12}, {"sleepData", 0, 54}, {"dailyActivity", 0, 61}}), false, ""},
+      {"polar nights alone", HistoryImportProvider::polar, reportOf({{"sleepResult", 4, 0}}), true, "4 sleep records"},
+      {"polar parts in order", HistoryImportProvider::polar,
+       reportOf({{"hr247", 5, 0}, {"activity", 3, 0}, {"trainingSession", 2, 0}}), true,
+       "Imported 2 training sessions, 3 activity records, 5 heart rate records"},
+      {"polar heart rate only for the nights", HistoryImportProvider::polar,
+       reportOf({{"sleepResult", 2, 0}, {"hr247", 9, 0}}), false, "2 sleep records"},
+      {"a polar re-import", HistoryImportProvider::polar,
+       reportOf({{"activity", 0, 365}, {"hr247", 0, 365}, {"nightlyRecovery", 0, 3}}), true, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(historicalImportHeadline(c.provider, c.report, c.heartRateChosen), QString::fromLatin1(c.headline))
+        << c.what;
+  }
+}
+
+TEST_F(HistoricalImportControllerTest, AFinishedImportToastsItsHeadlineAndSaysWhenNothingWasNew) {
   HistoricalImportController& c = make(HistoryImportProvider::garmin);
-  report.counts = {{QStringLiteral("trainingSession"), 3}, {QStringLiteral("dailyWellness"), 2}, {QStringLiteral("dailyActivity"), 5}};
+  report = reportOf({{"trainingSession", 3, 0}});
   runImport(c);
-  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Imported 3 training sessions, Imported 7 daily activity records"));
+  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Imported 3 training sessions"));
   ASSERT_NE(toast(), nullptr);
   EXPECT_EQ(toast()->title(), QStringLiteral("Import Complete"));
   EXPECT_EQ(toast()->message(), c.state.importStatusText());
   EXPECT_EQ(toast()->type(), ui::SnackbarType::success);
   EXPECT_FALSE(status->isSyncing());
   EXPECT_TRUE(status->getLastSyncTimestamp(GarminIntegration()).has_value());
-  EXPECT_EQ(c.state.importFilesText(), QStringLiteral("2 / 4 · trainingSession"));
+  EXPECT_EQ(c.state.importFilesText(), QStringLiteral("2 / 4 · Training Session Data"));
 
-  report.counts = {{QStringLiteral("heartRateZones"), 1}, {QStringLiteral("sleepData"), 4}};
-  c.prepareForDialog();
-  runImport(c);
-  EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Updated heart rate zones, Imported 4 sleep records"));
-
-  report.counts = {};
-  c.prepareForDialog();
-  runImport(c);
-  ASSERT_NE(toast(), nullptr);
-  EXPECT_EQ(toast()->message(), QStringLiteral("Import completed with no new data found"));
-  EXPECT_EQ(toast()->type(), ui::SnackbarType::info);
+  for (HistoryImportProvider provider : {HistoryImportProvider::garmin, HistoryImportProvider::polar}) {
+    HistoricalImportController& again = make(provider);
+    report = reportOf({{"trainingSession", 0, 3}});
+    runImport(again);
+    ASSERT_NE(toast(), nullptr);
+    EXPECT_EQ(toast()->message(), QStringLiteral("Import completed with no new data found"));
+    EXPECT_EQ(toast()->type(), ui::SnackbarType::info);
+    EXPECT_EQ(again.state.importStatusText(), QStringLiteral("Import completed with no new data found"));
+    EXPECT_FALSE(status->isSyncing());
+  }
 }
 
-TEST_F(HistoricalImportControllerTest, PolarSummariesCountWithoutImportedForNightsAndDays) {
+// The dialog's report names each chosen kind as the dialog does, with one line of counts even
+// when all of it was stored already (a re-import), and never an internal key.
+TEST_F(HistoricalImportControllerTest, TheReportListsEveryChosenKindByItsDisplayName) {
+  HistoricalImportController& polar = make(HistoryImportProvider::polar);
+  report = reportOf({{"trainingSession", 0, 2}, {"sleepResult", 0, 54}});
+  report.filesDone = report.filesTotal = 4;
+  runImport(polar);
+  const QString text = polar.state.importReport();
+  EXPECT_TRUE(text.contains(QStringLiteral("Training Session Data: 0 imported, 2 already stored, 0 refused"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Sleep Data: 0 imported, 54 already stored, 0 refused"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Activity Data: 0 imported, 0 already stored, 0 refused"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("24/7 Heart Rate Data: 0 imported"))) << text.toStdString();
+  for (const char* key : {"trainingSession", "sleepResult", "hr247", "activity:"}) {
+    EXPECT_FALSE(text.contains(QString::fromLatin1(key))) << key << "\n" << text.toStdString();
+  }
+
+  HistoricalImportController& garmin = make(HistoryImportProvider::garmin);
+  garmin.option(1).set(true);
+  garmin.option(4).set(true);
+  report = reportOf({{"dailyActivity", 1, 0}});
+  runImport(garmin);
+  const QString garminText = garmin.state.importReport();
+  EXPECT_TRUE(garminText.contains(QStringLiteral("Daily Activity Data: 1 imported, 0 already stored, 0 refused")));
+  EXPECT_TRUE(garminText.contains(QStringLiteral("Training Session Data: 0 imported")));
+  EXPECT_TRUE(garminText.contains(QStringLiteral("Sleep Data: 0 imported")));
+  EXPECT_FALSE(garminText.contains(QStringLiteral("Heart Rate Zones"))) << "not chosen";
+  EXPECT_EQ(garminText.count(QStringLiteral("Daily Activity Data")), 1) << "daily summaries go with their days";
+}
+
+// Has data once the import has stored it.
+class SwitchedProbe : public core::AvailabilityProbe {
+ public:
+  bool passes(const core::TableCheck&) override { return stored; }
+  bool stored = false;
+};
+
+// The metric pickers offer what the import brought in: the catalogue's availability is found
+// out again when an import ends, also when it was known before.
+TEST_F(HistoricalImportControllerTest, AnEndedImportFindsOutAgainWhichMetricsHaveData) {
+  auto probe = std::make_shared<SwitchedProbe>();
+  auto metrics = std::make_shared<core::QueryableMetricsProvider>(probe);
+  services->metrics = [metrics] { return metrics; };
+  metrics->initialize();
+  ASSERT_TRUE(metrics->isLoaded());
+  ASSERT_TRUE(metrics->availableMetrics().size() < metrics->allMetrics().size());
   HistoricalImportController& c = make(HistoryImportProvider::polar);
-  report.counts = {{QStringLiteral("sleepResult"), 4}};
+  probe->stored = true;
+  report = reportOf({{"sleepResult", 4, 0}});
   runImport(c);
-  EXPECT_EQ(toast()->message(), QStringLiteral("4 sleep records"));
-  EXPECT_EQ(toast()->type(), ui::SnackbarType::success);
-  report.counts = {{QStringLiteral("trainingSession"), 2}, {QStringLiteral("activity"), 3}, {QStringLiteral("hr247"), 5}};
-  c.prepareForDialog();
-  runImport(c);
-  EXPECT_EQ(toast()->message(), QStringLiteral("Imported 2 training sessions, 3 activity records, 5 heart rate records"));
-  report.counts = {{QStringLiteral("sleepScore"), 2}};
-  c.prepareForDialog();
-  runImport(c);
-  EXPECT_EQ(toast()->message(), QStringLiteral("Import completed with no new data found"));
-  EXPECT_FALSE(status->isSyncing());
+  EXPECT_TRUE(metrics->isLoaded());
+  EXPECT_EQ(metrics->availableMetrics().size(), metrics->allMetrics().size());
 }
 
 TEST_F(HistoricalImportControllerTest, StartingWithoutAPathOrADataTypeOnlyShowsAnError) {
@@ -253,7 +335,7 @@ TEST_F(HistoricalImportControllerTest, CancelStopsTheRunAndReportsHowFarItCame) 
   EXPECT_TRUE(c.state.isImporting());
   EXPECT_TRUE(status->isSyncing());
   ASSERT_TRUE(test::pumpUntil([&] { return !c.state.importFilesText().isEmpty(); }));
-  EXPECT_EQ(c.state.importFilesText(), QStringLiteral("2 / 4 · trainingSession"));
+  EXPECT_EQ(c.state.importFilesText(), QStringLiteral("2 / 4 · Training Session Data"));
   c.cancelImport();
   ASSERT_TRUE(test::pumpUntil([&] { return !c.state.isImporting(); }));
   EXPECT_EQ(c.state.importStatusText(), QStringLiteral("Cancelled after 2 of 4 files"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "integrations/screens/historical_import_controller.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -340,9 +342,9 @@ TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASec
 
   testing::writeZip(zip, entries);
   const ExportImportReport first = run(zip);
-  EXPECT_EQ(first.counts.at(QStringLiteral("trainingSession")), 1);
-  EXPECT_EQ(first.counts.at(QStringLiteral("activity")), 1);
-  EXPECT_EQ(first.counts.at(QStringLiteral("hr247")), 1);
+  EXPECT_EQ(first.imported(QStringLiteral("trainingSession")), 1);
+  EXPECT_EQ(first.imported(QStringLiteral("activity")), 1);
+  EXPECT_EQ(first.imported(QStringLiteral("hr247")), 1);
   ASSERT_EQ(first.find(QStringLiteral("trainingSession"))->refused.size(), 1u);
   EXPECT_EQ(first.find(QStringLiteral("trainingSession"))->refused[0].file, QStringLiteral("training-session-2024-05-02-broken.json"));
   EXPECT_TRUE(first.archiveRefusals.empty());
@@ -405,7 +407,7 @@ TEST_F(PolarExportImportTest, ASessionWhoseSamplesFailIsRefusedAloneAndTheOtherS
   std::iota(everyFile.begin(), everyFile.end(), 1);
 
   const ExportImportReport first = runWithProgress();
-  EXPECT_EQ(first.counts.at(QStringLiteral("trainingSession")), sessions - 1);
+  EXPECT_EQ(first.imported(QStringLiteral("trainingSession")), sessions - 1);
   const history::KindReport* kind = first.find(QStringLiteral("trainingSession"));
   ASSERT_TRUE(kind);
   EXPECT_EQ(kind->imported, sessions - 1);
@@ -446,7 +448,7 @@ TEST_F(PolarExportImportTest, ACancelStoresTheSessionsReadBeforeItAndStartsNoOth
       options);
   EXPECT_TRUE(report.cancelled);
   EXPECT_EQ(report.filesDone, 1);
-  EXPECT_EQ(report.counts.at(QStringLiteral("trainingSession")), 1);
+  EXPECT_EQ(report.imported(QStringLiteral("trainingSession")), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions WHERE id = ?"), {folder.ids[0]}), 1);
   EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM training_sessions")), 1);
 }
@@ -462,7 +464,7 @@ TEST_F(PolarExportImportTest, AnUnreadableHeartRateDayIsRefusedAloneAndTheFilesO
       {"date": "2024-05-03", "samples": [{"heartRate": 70.0, "secondsFromDayStart": 3600}]}]})");
   file.close();
   const ExportImportReport first = run(folder);
-  EXPECT_EQ(first.counts.at(QStringLiteral("hr247")), 2);
+  EXPECT_EQ(first.imported(QStringLiteral("hr247")), 2);
   const history::KindReport* hr = first.find(QStringLiteral("hr247"));
   ASSERT_TRUE(hr);
   EXPECT_EQ(hr->imported, 2);
@@ -558,9 +560,9 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
         options);
   };
   const ExportImportReport first = runSleep();
-  EXPECT_EQ(first.counts.at(QStringLiteral("sleepResult")), 1);
-  EXPECT_FALSE(first.counts.count(QStringLiteral("hr247")));  // taken in for the nights only
-  EXPECT_FALSE(first.counts.count(QStringLiteral("nightlyRecovery")));
+  EXPECT_EQ(first.imported(QStringLiteral("sleepResult")), 1);
+  // Heart rate and recovery taken in for the nights only are not news of their own.
+  EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, first, false), QStringLiteral("1 sleep records"));
   const history::KindReport* sleepReport = first.find(QStringLiteral("sleepResult"));
   ASSERT_TRUE(sleepReport);
   ASSERT_EQ(sleepReport->refused.size(), 1u);  // the broken night alone; the file's other night is stored
@@ -583,7 +585,8 @@ TEST_F(PolarExportImportTest, SleepNightsAreCompletedFromHeartRateRecoveryAndSco
   const ExportImportReport second = runSleep();
   EXPECT_EQ(rows(), before);
   EXPECT_EQ(second.find(QStringLiteral("sleepResult"))->alreadyStored, 1);
-  EXPECT_FALSE(second.counts.count(QStringLiteral("sleepResult")));
+  EXPECT_EQ(second.imported(QStringLiteral("sleepResult")), 0);
+  EXPECT_EQ(historicalImportHeadline(HistoryImportProvider::polar, second, false), QString());
 }
 
 TEST_F(PolarExportImportTest, StoredNightsAreLeftAloneAndTheirRecoveryIsAlreadyStoredUnlessOverriding) {

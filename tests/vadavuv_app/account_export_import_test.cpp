@@ -29,6 +29,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 namespace vadavuv::app {
 namespace {
@@ -149,7 +150,8 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
   bool sawSyncing = false;
   QObject::connect(status.get(), &integrations::SyncLoadingController::progressChanged,
                    [&] { sawSyncing = sawSyncing || status->isSyncing(); });
-  QString report, filesText, statusText;
+  QString report, filesText, statusText, toastTitle, toastMessage;
+  bool toastOnTheDialog = false;
   ui::VadavuvDialogForm form = ui::VadavuvDialogForm::desktopAlert;
   int panelWidth = 0;
   ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog& kit) {
@@ -162,7 +164,16 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
     report = importAndWait(dialog, controller, root);
     filesText = dialog.findChild<QLabel*>(QStringLiteral("historicalImportFiles"))->text();
     statusText = controller.state.importStatusText();
+    // The notices show while the dialog is open, on the dialog the user is looking at.
+    if (auto* toaster = ui::VadavuvToaster::of(&dialog); toaster && toaster->currentToast()) {
+      toastTitle = toaster->currentToast()->title();
+      toastMessage = toaster->currentToast()->message();
+      toastOnTheDialog = toaster->currentToast()->window() == dialog.window() && toaster->currentToast()->isVisible();
+    }
   })) << "File › Import Account Export… opened no Garmin import dialog";
+  EXPECT_EQ(toastTitle, QStringLiteral("Import Complete"));
+  EXPECT_EQ(toastMessage, QStringLiteral("Imported 1 daily activity records, Imported 1 sleep records"));
+  EXPECT_TRUE(toastOnTheDialog);
   if (GetParam() < 600) {
     EXPECT_EQ(form, ui::VadavuvDialogForm::phoneDialog);
     EXPECT_LE(panelWidth, GetParam());
@@ -171,10 +182,11 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
     EXPECT_LE(panelWidth, 500);
   }
   EXPECT_TRUE(report.startsWith(QStringLiteral("Import finished: 3 of 3 files."))) << report.toStdString();
-  EXPECT_TRUE(report.contains(QStringLiteral("sleepData: 1 imported, 0 already stored, 1 refused"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("Sleep Data: 1 imported, 0 already stored, 1 refused"))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("2_sleepData.json"))) << report.toStdString();
-  EXPECT_TRUE(report.contains(QStringLiteral("dailyActivity: 1 imported"))) << report.toStdString();
-  EXPECT_EQ(statusText, QStringLiteral("Imported 2 daily activity records, Imported 1 sleep records"));
+  EXPECT_TRUE(report.contains(QStringLiteral("Daily Activity Data: 1 imported"))) << report.toStdString();
+  // One day from its daily summary and its monitoring file is one record, as the report says.
+  EXPECT_EQ(statusText, QStringLiteral("Imported 1 daily activity records, Imported 1 sleep records"));
   EXPECT_FALSE(statuses.empty());
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), QStringLiteral("3/3 dailyWellness")), statuses.end());
   EXPECT_TRUE(sawSyncing);
@@ -204,7 +216,9 @@ TEST_P(AccountExportImportShellTest, TheMenuItemImportsAGarminExportAndASecondIm
     if (!allDates->value()) allDates->toggle();
     again = importAndWait(dialog, controller, root);
   }));
-  EXPECT_TRUE(again.contains(QStringLiteral("sleepData: 0 imported, 1 already stored"))) << again.toStdString();
+  EXPECT_TRUE(again.contains(QStringLiteral("Sleep Data: 0 imported, 1 already stored"))) << again.toStdString();
+  EXPECT_TRUE(again.contains(QStringLiteral("Daily Activity Data: 0 imported, 1 already stored"))) << again.toStdString();
+  EXPECT_EQ(controller.state.importStatusText(), QStringLiteral("Import completed with no new data found"));
   EXPECT_EQ(rows(), before);
 }
 
@@ -238,7 +252,7 @@ TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsA
     EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("historicalImportRange"))->isVisible());
     report = importAndWait(dialog, controller, root);
   }));
-  EXPECT_TRUE(report.contains(QStringLiteral("sleepResult: 1 imported, 0 already stored, 0 refused"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("Sleep Data: 1 imported, 0 already stored, 0 refused"))) << report.toStdString();
   auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
   const auto rows = database->select(QStringLiteral("SELECT date, sleep_score FROM polar_sleeps"));
   ASSERT_EQ(rows.size(), 1u);
@@ -247,7 +261,7 @@ TEST_P(AccountExportImportShellTest, APolarExportsNightsAreStoredOnceAndShownAsA
   ASSERT_TRUE(openFromMenu(1, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
     again = importAndWait(dialog, controller, root);
   }));
-  EXPECT_TRUE(again.contains(QStringLiteral("sleepResult: 0 imported, 1 already stored"))) << again.toStdString();
+  EXPECT_TRUE(again.contains(QStringLiteral("Sleep Data: 0 imported, 1 already stored"))) << again.toStdString();
 }
 
 // Counts the queued calls delivered to one object (the dialog's panel placements).
@@ -278,8 +292,7 @@ TEST_P(AccountExportImportShellTest, ABurstOfProgressPlacesTheDialogOnceAndTheLo
       integrations::history::ExportImportReport report;
       report.filesDone = report.filesTotal = 300;
       report.kind(QStringLiteral("trainingSession")).imported = 200;
-      report.count(QStringLiteral("trainingSession"), 200);
-      report.count(QStringLiteral("sleepData"), 1095);
+      report.kind(QStringLiteral("sleepData")).imported = 1095;
       return report;
     };
   };
@@ -316,7 +329,7 @@ TEST_P(AccountExportImportShellTest, ABurstOfProgressPlacesTheDialogOnceAndTheLo
     }
   }));
   EXPECT_EQ(placements, 1);
-  EXPECT_EQ(filesText, QStringLiteral("300 / 300 · trainingSession"));
+  EXPECT_EQ(filesText, QStringLiteral("300 / 300 · Training Session Data"));
   EXPECT_EQ(shownStatus, QStringLiteral("Imported 200 training sessions, Imported 1095 sleep records"));
   EXPECT_TRUE(statusFits);
 }

@@ -26,13 +26,37 @@ const KindReport* ExportImportReport::find(const QString& name) const {
   return nullptr;
 }
 
+int ExportImportReport::imported(const QString& name) const {
+  const KindReport* report = find(name);
+  return report ? report->imported : 0;
+}
+
+QString exportKindDisplayName(const QString& kind) {
+  // The texts of the import dialogs' choices; the kinds that only complete the nights have none.
+  static const std::map<QString, QString> names = {
+      {QStringLiteral("trainingSession"), QStringLiteral("Training Session Data")},
+      {QStringLiteral("dailyActivity"), QStringLiteral("Daily Activity Data")},
+      {QStringLiteral("dailyWellness"), QStringLiteral("Daily Activity Data")},
+      {QStringLiteral("heartRateZones"), QStringLiteral("Heart Rate Zones")},
+      {QStringLiteral("powerZones"), QStringLiteral("Power Zones")},
+      {QStringLiteral("sleepData"), QStringLiteral("Sleep Data")},
+      {QStringLiteral("sleepResult"), QStringLiteral("Sleep Data")},
+      {QStringLiteral("activity"), QStringLiteral("Activity Data")},
+      {QStringLiteral("hr247"), QStringLiteral("24/7 Heart Rate Data")},
+      {QStringLiteral("sleepScore"), QStringLiteral("Sleep Scores")},
+      {QStringLiteral("nightlyRecovery"), QStringLiteral("Nightly Recovery")},
+  };
+  const auto it = names.find(kind);
+  return it == names.end() ? kind : it->second;
+}
+
 QString ExportImportReport::summaryText() const {
   QStringList lines;
   lines << (cancelled ? QStringLiteral("Cancelled after %1 of %2 files.").arg(filesDone).arg(filesTotal)
                       : QStringLiteral("Import finished: %1 of %2 files.").arg(filesDone).arg(filesTotal));
   for (const auto& [name, report] : kinds) {
     lines << QStringLiteral("%1: %2 imported, %3 already stored, %4 refused")
-                 .arg(name)
+                 .arg(exportKindDisplayName(name))
                  .arg(report.imported)
                  .arg(report.alreadyStored)
                  .arg(report.refused.size());

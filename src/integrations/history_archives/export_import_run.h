@@ -40,21 +40,27 @@ struct KindReport {
   std::vector<Refusal> refused;
 };
 
-// The outcome of one import: per kind what was imported, found stored already, or refused.
+// The outcome of one import: per kind what was imported, found stored already, or refused. Each
+// record is counted once, in one of the three; the headline and the summary read the same counts.
 struct ExportImportReport {
   std::vector<std::pair<QString, KindReport>> kinds;  // in order of first mention
   std::vector<Refusal> archiveRefusals;
-  std::map<QString, int> counts;  // the run's counts by key, present once raised
   bool cancelled = false;
   int filesDone = 0;
   int filesTotal = 0;
 
   KindReport& kind(const QString& name);
   const KindReport* find(const QString& name) const;
-  void count(const QString& key, int by = 1) { counts[key] += by; }
-  // "Cancelled after 3 of 10 files." or "Import finished.", then one line per kind.
+  // The records of a kind this run stored (0 for a kind not mentioned).
+  int imported(const QString& name) const;
+  // "Cancelled after 3 of 10 files." or "Import finished.", then one line per kind by its
+  // display name.
   QString summaryText() const;
 };
+
+// The name a user reads for a kind of an export ("Sleep Data" for "sleepData"); the key itself
+// for one this build does not know.
+QString exportKindDisplayName(const QString& kind);
 
 struct ExportImportOptions {
   ExportImportLimits limits;

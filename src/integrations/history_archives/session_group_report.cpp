@@ -16,7 +16,6 @@ void saveReportedSessionGroup(training::TrainingSessionGroup& group, const train
       kindReport.refused.push_back({name, exceptionText(error)});
     } else {
       checkpoints.saved();
-      report.count(QStringLiteral("trainingSession"));
       ++kindReport.imported;
     }
   }

@@ -2,9 +2,11 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common_components/snackbar/app_snackbar.h"
+#include "core/queryable_metrics_provider.h"
 #include "integrations/screens/integration_info_controller.h"
 #include "integrations/sync_loading_controller.h"
 #include "vadavuv_logger/log_manager.h"
@@ -26,16 +28,58 @@ QDateTime importNow(const IntegrationScreenServices& services) {
 // Halves away from zero, as std::lround does.
 long importPercent(double value) { return std::lround(value); }
 
-int countOf(const history::ExportImportReport& report, const char* key) {
-  const auto it = report.counts.find(QString::fromLatin1(key));
-  return it == report.counts.end() ? 0 : it->second;
+int importedOf(const history::ExportImportReport& report, const char* key) {
+  return report.imported(QString::fromLatin1(key));
 }
 
-bool hasCount(const history::ExportImportReport& report, const char* key) {
-  return report.counts.count(QString::fromLatin1(key)) > 0;
+// The kinds behind the user's choices, so that a kind found all stored still has its line.
+std::vector<QString> chosenKindKeys(const HistoryImportRequest& request) {
+  std::vector<QString> keys;
+  const auto add = [&keys](const QString& key) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  };
+  for (garmin::GarminHistoryFileType k : request.garminKinds) {
+    // Daily summaries are reported with the days they are merged into.
+    add(k == garmin::GarminHistoryFileType::dailyWellness ? QStringLiteral("dailyActivity")
+                                                          : garmin::garminHistoryFileTypeName(k));
+  }
+  for (polar::PolarHistoryFileType k : request.polarKinds) {
+    // Scores only complete the nights.
+    if (k != polar::PolarHistoryFileType::sleepScore) add(polar::polarHistoryFileTypeName(k));
+  }
+  return keys;
 }
 
 }  // namespace
+
+QString historicalImportHeadline(HistoryImportProvider provider, const history::ExportImportReport& report,
+                                 bool heartRateChosen) {
+  QStringList parts;
+  if (provider == HistoryImportProvider::garmin) {
+    const int t = importedOf(report, "trainingSession"), a = importedOf(report, "dailyActivity"),
+              h = importedOf(report, "heartRateZones"), p = importedOf(report, "powerZones"),
+              s = importedOf(report, "sleepData");
+    if (t > 0) parts << QStringLiteral("Imported %1 training sessions").arg(t);
+    if (a > 0) parts << QStringLiteral("Imported %1 daily activity records").arg(a);
+    if (h > 0) parts << QStringLiteral("Updated heart rate zones");
+    if (p > 0) parts << QStringLiteral("Updated power zones");
+    if (s > 0) parts << QStringLiteral("Imported %1 sleep records").arg(s);
+    return parts.join(QStringLiteral(", "));
+  }
+  QString summary;
+  const int n = importedOf(report, "trainingSession");
+  if (n > 0) summary = QStringLiteral("Imported %1 training sessions").arg(n);
+  const auto add = [&summary](int count, const char* what) {
+    if (count <= 0) return;
+    if (!summary.isEmpty()) summary += QStringLiteral(", ");
+    summary += QString::number(count) + QString::fromLatin1(what);
+  };
+  add(importedOf(report, "sleepResult"), " sleep records");
+  add(importedOf(report, "activity"), " activity records");
+  // Heart rate taken in only to complete the nights is not news of its own.
+  if (heartRateChosen) add(importedOf(report, "hr247"), " heart rate records");
+  return summary;
+}
 
 QString historicalImportStatusText(double fraction) {
   if (fraction < 0.3) return QStringLiteral("Extracting files... %1%").arg(importPercent(fraction * 100.0 / 0.3));
@@ -161,6 +205,7 @@ void HistoricalImportController::importHistoricalData(QWidget* context) {
     return;
   }
   HistoryImportRequest r = request();
+  chosen_ = r;
   if (r.garminKinds.empty() && r.polarKinds.empty()) {
     ui::components::showVadavuvErrorSnackbar(context, QStringLiteral("Error"),
                                              QStringLiteral("Please select at least one data type to import"));
@@ -217,7 +262,7 @@ void HistoricalImportController::showProgress(const history::ExportImportProgres
   if (!state.isImporting()) return;
   if (progress.total > 0) {
     state.importFilesText.set(
-        QStringLiteral("%1 / %2 · %3").arg(progress.done).arg(progress.total).arg(progress.kind));
+        QStringLiteral("%1 / %2 · %3").arg(progress.done).arg(progress.total).arg(history::exportKindDisplayName(progress.kind)));
   }
   // Once Cancel is pressed the dialog keeps saying so until the run stops.
   if (job_->isRunning() && state.importStatusText() == QStringLiteral("Cancelling after the current file...")) {
@@ -227,9 +272,11 @@ void HistoricalImportController::showProgress(const history::ExportImportProgres
   onProgress(progress.fraction, progress.statusText.isEmpty() ? std::nullopt : std::optional<QString>(progress.statusText));
 }
 
-void HistoricalImportController::finishImport(const history::ExportImportReport& report) {
-  const bool garmin = provider_ == HistoryImportProvider::garmin;
+void HistoricalImportController::finishImport(const history::ExportImportReport& finished) {
+  history::ExportImportReport report = finished;
+  for (const QString& key : chosenKindKeys(chosen_)) report.kind(key);
   state.importReport.set(report.summaryText());
+  refreshMetricCatalogue();
   if (report.filesTotal > 0) {
     state.importFilesText.set(QStringLiteral("%1 / %2 files").arg(report.filesDone).arg(report.filesTotal));
   }
@@ -243,49 +290,18 @@ void HistoricalImportController::finishImport(const history::ExportImportReport&
     Q_EMIT importEnded();
     return;
   }
-  QStringList parts;
-  if (garmin) {
-    const int t = countOf(report, "trainingSession"), a = countOf(report, "dailyActivity"),
-              w = countOf(report, "dailyWellness"), h = countOf(report, "heartRateZones"),
-              p = countOf(report, "powerZones"), s = countOf(report, "sleepData");
-    if (t > 0) parts << QStringLiteral("Imported %1 training sessions").arg(t);
-    if (a + w > 0) parts << QStringLiteral("Imported %1 daily activity records").arg(a + w);
-    if (h > 0) parts << QStringLiteral("Updated heart rate zones");
-    if (p > 0) parts << QStringLiteral("Updated power zones");
-    if (s > 0) parts << QStringLiteral("Imported %1 sleep records").arg(s);
-    const QString summary = parts.join(QStringLiteral(", "));
-    state.importStatusText.set(summary);
-    setStatusLine(summary);
-    endSync(true);
-    if (!summary.isEmpty()) {
-      ui::components::showVadavuvSuccessSnackbar(toastContext_, QStringLiteral("Import Complete"), summary);
-    } else {
-      ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Complete"),
-                                              QStringLiteral("Import completed with no new data found"));
-    }
+  const bool heartRateChosen =
+      std::find(chosen_.polarKinds.begin(), chosen_.polarKinds.end(), polar::PolarHistoryFileType::hr247) !=
+      chosen_.polarKinds.end();
+  const QString summary = historicalImportHeadline(provider_, report, heartRateChosen);
+  const QString shown = summary.isEmpty() ? QStringLiteral("Import completed with no new data found") : summary;
+  state.importStatusText.set(shown);
+  setStatusLine(shown);
+  endSync(true);
+  if (!summary.isEmpty()) {
+    ui::components::showVadavuvSuccessSnackbar(toastContext_, QStringLiteral("Import Complete"), summary);
   } else {
-    endSync(true);
-    if (!hasCount(report, "trainingSession") && !hasCount(report, "sleepResult") && !hasCount(report, "activity") &&
-        !hasCount(report, "hr247")) {
-      ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Complete"),
-                                              QStringLiteral("Import completed with no new data found"));
-    } else {
-      QString summary;
-      const int n = countOf(report, "trainingSession");
-      if (n > 0) summary = QStringLiteral("Imported %1 training sessions").arg(n);
-      const auto add = [&summary](int count, const char* what) {
-        if (count <= 0) return;
-        if (!summary.isEmpty()) summary += QStringLiteral(", ");
-        summary += QString::number(count) + QString::fromLatin1(what);
-      };
-      add(countOf(report, "sleepResult"), " sleep records");
-      add(countOf(report, "activity"), " activity records");
-      add(countOf(report, "hr247"), " heart rate records");
-      state.importStatusText.set(summary);
-      setStatusLine(summary);
-      ui::components::showVadavuvSuccessSnackbar(toastContext_, QStringLiteral("Import Complete"),
-                                                 summary.isEmpty() ? QStringLiteral("Import completed successfully") : summary);
-    }
+    ui::components::showVadavuvInfoSnackbar(toastContext_, QStringLiteral("Import Complete"), shown);
   }
   state.importProgress.set(std::max(1.0, state.importProgress()));
   state.isImporting.set(false);
@@ -304,6 +320,18 @@ void HistoricalImportController::failImport(const QString& message) {
                                            QStringLiteral("Error importing data: ") + message);
   state.isImporting.set(false);
   Q_EMIT importEnded();
+}
+
+void HistoricalImportController::refreshMetricCatalogue() {
+  // What the import stored changes which metrics have data: the pickers offer the new ones.
+  if (!services_ || !services_->metrics) return;
+  const auto metrics = services_->metrics();
+  if (!metrics) return;
+  if (metrics->isLoaded()) {
+    metrics->refresh();
+  } else {
+    metrics->initialize();
+  }
 }
 
 void HistoricalImportController::setStatusLine(const QString& text) {

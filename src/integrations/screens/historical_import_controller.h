@@ -60,7 +60,7 @@ struct HistoricalImportState {
   ui::components::Observable<bool> isImporting{false};
   ui::components::Observable<double> importProgress{0.0};
   ui::components::Observable<QString> importStatusText;
-  // Files (then dates) done / total with the kind being worked on, e.g. "3 / 10 · sleepData".
+  // Files (then dates) done / total with the kind being worked on, e.g. "3 / 10 · Sleep Data".
   ui::components::Observable<QString> importFilesText;
   // Per kind: imported, already stored and refused (file and reason); set when an import ends.
   ui::components::Observable<QString> importReport;
@@ -117,6 +117,7 @@ class HistoricalImportController : public QObject {
   void failImport(const QString& message);
   void setStatusLine(const QString& text);
   void endSync(bool succeeded);
+  void refreshMetricCatalogue();
   QString providerTitle() const;
 
   HistoryImportProvider provider_;
@@ -129,10 +130,18 @@ class HistoricalImportController : public QObject {
   int formKey_ = 0;
   QPointer<QWidget> toastContext_;
   std::unique_ptr<history::ExportImportJob> job_;
+  // The kinds of the running (or last) import as the user chose them.
+  HistoryImportRequest chosen_;
 };
 
 // The status text of a fraction reported without one: extracting below 0.3, processing below 1,
 // then finalising.
 QString historicalImportStatusText(double fraction);
+
+// The headline of a finished import from the records it stored ("Imported 3 training sessions,
+// Imported 2 sleep records"); empty when it stored nothing. Polar's 24/7 heart rate counts only
+// when the user chose it.
+QString historicalImportHeadline(HistoryImportProvider provider, const history::ExportImportReport& report,
+                                 bool heartRateChosen);
 
 }  // namespace vadavuv::integrations

@@ -281,7 +281,6 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
             if (services.updateHeartRateZones) {
               services.updateHeartRateZones({parsed->heartRateZones->zones, parsed->heartRateZones->maxHeartRateUsed});
             }
-            report.count(QStringLiteral("heartRateZones"));
             ++kindReport.imported;
             log.info(QStringLiteral("Updated heart rate zones: Max HR %1").arg(parsed->heartRateZones->maxHeartRateUsed));
           } else {
@@ -291,7 +290,6 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
         case GarminHistoryFileType::powerZones:
           if (parsed->powerZones) {
             if (services.updatePowerZones) services.updatePowerZones({parsed->powerZones->zonesBySport, parsed->powerZones->ftp});
-            report.count(QStringLiteral("powerZones"));
             ++kindReport.imported;
             log.info(QStringLiteral("Updated power zones: FTP %1").arg(parsed->powerZones->ftp));
           } else {
@@ -308,8 +306,8 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
             kindReport.refused.push_back({name, parsed->noResultReason});
             break;
           }
+          // Counted with the merged days they fill, once per day.
           chosenRecords(parsed->records);
-          if (!parsed->records.empty()) report.count(QStringLiteral("dailyWellness"), static_cast<int>(parsed->records.size()));
           for (const Json& record : parsed->records) dailySummaries.put(record);
           break;
         case GarminHistoryFileType::dailyActivity:
@@ -343,7 +341,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
 
   progress(0.7, QStringLiteral("Merging data..."), 0, 0, QString());
   auto mergeAndSave = [&](const DatedRecords& primary, const DatedRecords& secondary, const QString& kind,
-                          const QString& countKey, double base, const QString& text, bool sleep) {
+                          double base, const QString& text, bool sleep) {
     std::vector<QString> dates;
     for (const auto& [date, record] : primary.entries()) dates.push_back(date);
     for (const auto& [date, record] : secondary.entries()) {
@@ -378,7 +376,6 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
             kindReport.refused.push_back({pending[i].date, why});
             continue;
           }
-          report.count(countKey);
           if (outcomes[i].outcome == vadavuv::sleep::GarminSleepSaveOutcome::saved) ++kindReport.imported;
           else ++kindReport.alreadyStored;
           log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(pending[i].date, pending[i].sources));
@@ -420,7 +417,6 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           kindReport.refused.push_back({groupDates[i], results[i].error});
           continue;
         }
-        report.count(countKey);
         if (*results[i].outcome == RowSaveOutcome::saved) ++kindReport.imported;
         else ++kindReport.alreadyStored;
         advance();
@@ -445,12 +441,12 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     flushDays();
   };
   if (!jsonSleep.entries().empty() || !fitSleep.entries().empty()) {
-    mergeAndSave(jsonSleep, garminPairFitNights(jsonSleep, fitSleep), QStringLiteral("sleepData"), QStringLiteral("sleepData"), 0.7,
+    mergeAndSave(jsonSleep, garminPairFitNights(jsonSleep, fitSleep), QStringLiteral("sleepData"), 0.7,
                  QStringLiteral("Merging sleep data..."), true);
   }
   if (report.cancelled) return report;
   if (!dailySummaries.entries().empty() || !fitDaily.entries().empty()) {
-    mergeAndSave(dailySummaries, fitDaily, QStringLiteral("dailyActivity"), QStringLiteral("dailyActivity"), 0.85,
+    mergeAndSave(dailySummaries, fitDaily, QStringLiteral("dailyActivity"), 0.85,
                  QStringLiteral("Merging activity data..."), false);
   }
   return report;

@@ -256,13 +256,11 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
             if (sleepChosen && !day.data.empty()) polarAddHeartRateByDay(heartRateByDay, day.data);
           }
           // The store upserts on (integration, time): a changed day replaces its stored samples.
-          const int dayCount = static_cast<int>(parsed->heartRateDays.size());
           if (!entities.empty()) {
             generic_period::saveGenericPeriod(services.analytical, entities);
             // Weighed by samples: a month of days holds fewer than one training session.
             checkpoints.saved(std::max(1, static_cast<int>(entities.size() / kSamplesPerCheckpointWeight)));
           }
-          if (dayCount > 0) report.count(QStringLiteral("hr247"), dayCount);
           kindReport.imported += written;
           kindReport.alreadyStored += unchanged;
           for (const history::Refusal& r : parsed->refusedDays)
@@ -321,7 +319,6 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
           for (const history::Refusal& r : parsed->refused) {
             kindReport.refused.push_back({r.file.isEmpty() ? name : name + QStringLiteral(" (") + r.file + QLatin1Char(')'), r.reason});
           }
-          report.count(QStringLiteral("nightlyRecovery"));
         }
         step(QStringLiteral("nightlyRecovery"));
       },
@@ -431,7 +428,6 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
                   hr == dailyHr.end() ? std::nullopt : std::optional<DayHeartRate>(hr->second), [&] {
                     if (!samples.empty()) generic_period::saveGenericPeriod(services.analytical, samples);
                   });
-              report.count(QStringLiteral("activity"));
               if (saved) ++kindReport.imported;
               else ++kindReport.alreadyStored;
             }
@@ -464,7 +460,6 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
                 continue;
               }
               savedNights.insert(date);
-              report.count(QStringLiteral("sleepResult"));
               ++kindReport.imported;
             }
           } else if (parsed->session) {
@@ -483,9 +478,6 @@ ExportImportReport PolarHistoryDataParseAndSave::parseAndSaveHistoryData(
   saveSessionGroup();
   if (options.cancelled()) report.cancelled = true;
   reportRecovery();
-  // Kinds taken in only to complete the nights are not reported as counts.
-  if (!asked(PolarHistoryFileType::hr247)) report.counts.erase(QStringLiteral("hr247"));
-  if (!asked(PolarHistoryFileType::nightlyRecovery)) report.counts.erase(QStringLiteral("nightlyRecovery"));
   return report;
 }
 
