@@ -201,7 +201,11 @@ TEST_F(PolarActivitySyncTest, OuraHeartRateByUtcDayAndItsFailures) {
             "Your Oura connection has expired. Please reconnect.");
   serveJson(path, 500, Json{{"errorCode", "integrationTokenExpired"}});
   EXPECT_TRUE(sync(QDate(2024, 5, 3).startOfDay(), QDate(2024, 5, 5).startOfDay()).fetchFailure);
-  EXPECT_EQ(notices, (std::vector<QString>{"integrationUnauthorized", "integrationTokenExpired"}));
+  // A refused answer's own code comes before its status's.
+  serveJson(path, 403, Json{{"errorCode", "integrationNotActive"}});
+  EXPECT_EQ(sync(QDate(2024, 5, 3).startOfDay(), QDate(2024, 5, 5).startOfDay()).fetchFailure,
+            "Please connect your Oura account first");
+  EXPECT_EQ(notices, (std::vector<QString>{"integrationUnauthorized", "integrationTokenExpired", "integrationNotActive"}));
 }
 
 Json ouraActivityDocument(const std::string& id, const std::string& day) {
@@ -238,7 +242,11 @@ TEST_F(PolarActivitySyncTest, OuraDocumentsAsSentRefusedOneCountedSamplesStored)
   EXPECT_EQ(count("SELECT COUNT(*) FROM oura_activity_summary"), 2);
 
   serveJson("/api/oura/proxy/v2/usercollection/daily_activity", 403, Json::object());
-  EXPECT_TRUE(syncOuraActivitySummaries(*backend_, stores, from, to, *devices_).fetchFailure);
+  EXPECT_EQ(syncOuraActivitySummaries(*backend_, stores, from, to, *devices_).fetchFailure,
+            "You need to grant additional permissions for Oura");
+  serveJson("/api/oura/proxy/v2/usercollection/daily_activity", 403, Json{{"errorCode", "integrationNotActive"}});
+  EXPECT_EQ(syncOuraActivitySummaries(*backend_, stores, from, to, *devices_).fetchFailure,
+            "Please connect your Oura account first");
 }
 
 TEST_F(PolarActivitySyncTest, GarminDailyFilesOneFailingFileIsSkipped) {

@@ -8,6 +8,7 @@
 #include "features/devices/device_service.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "http/proxy_error_code.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
 #include "utils/peer_text.h"
@@ -169,7 +170,7 @@ SyncStepResult syncOuraActivitySummaries(const http::BackendClient& backend, con
       from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("&end_date=") + to.toString(QStringLiteral("yyyy-MM-dd"))));
   if (answer.status < 200 || answer.status > 399) {
     getLogger().warning(QStringLiteral("Oura activity sync received invalid status code: %1").arg(answer.status));
-    result.fetchFailure = http::getUserFriendlyMessage(http::proxyErrorCodeForStatus(answer.status), QStringLiteral("Oura"));
+    result.fetchFailure = http::getUserFriendlyMessage(http::proxyErrorCodeOf(answer), QStringLiteral("Oura"));
     return result;
   }
   const auto body = answer.jsonBody();

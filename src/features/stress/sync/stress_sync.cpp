@@ -8,6 +8,7 @@
 #include "features/stress/data/polar_cardio_load_table.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "http/proxy_error_code.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
 #include "utils/provider_json_values.h"
@@ -109,8 +110,9 @@ Result<std::vector<Json>, QString> fetchOuraStressForRange(const http::BackendCl
       }
       return Success<std::vector<Json>>{mergeOuraStressDays(*resilienceList, *stressList)};
     }
-    // The code follows the resilience answer's status, even when only the stress request failed.
-    const http::ApiError error(http::proxyErrorCodeForStatus(resilience.status), QStringLiteral("Oura stress sync failed"),
+    // The code follows the resilience answer (its body's code, else its status), even when only the
+    // stress request failed.
+    const http::ApiError error(http::proxyErrorCodeOf(resilience), QStringLiteral("Oura stress sync failed"),
                                std::nullopt, resilience.status);
     getLogger().warning(QStringLiteral("Oura stress sync error"), QString::fromStdString(error.toJson().dump()));
     if (onError) onError(error);
