@@ -341,10 +341,15 @@ void SleepExplorerPageWithDrawer::applyLayout() {
   if (stacked_) {
     sideList_->setMinimumWidth(0);
     sideList_->setMaximumWidth(QWIDGETSIZE_MAX);
-    sideList_->setMaximumHeight(std::max(240, height() * 2 / 5));
+    sideList_->setMaximumHeight(QWIDGETSIZE_MAX);
+    // The list takes the larger share, so several nights show; the workbench scrolls in the rest.
+    layout_->setStretchFactor(sideList_, 3);
+    layout_->setStretchFactor(workbench_, 2);
   } else {
     sideList_->setFixedWidth(280);
     sideList_->setMaximumHeight(QWIDGETSIZE_MAX);
+    layout_->setStretchFactor(sideList_, 0);
+    layout_->setStretchFactor(workbench_, 1);
   }
 }
 

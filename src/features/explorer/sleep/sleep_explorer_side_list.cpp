@@ -4,6 +4,7 @@
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -21,10 +22,10 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVariantAnimation>
-#include <QVBoxLayout>
 
 namespace vadavuv::explorer {
 namespace {
@@ -274,7 +275,7 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   expand_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowUpDown, 18, true, this);
   expand_->setTooltipText(QStringLiteral("Expand/Collapse All"));
   sort_ = new ui::VadavuvIconButton(ui::LucideIcon::arrowDown, 18, true, this);
-  sort_->setTooltipText(QStringLiteral("Sort"));
+  sort_->setObjectName(QStringLiteral("sleepSortButton"));
   buttons->addWidget(refresh_);
   buttons->addWidget(expand_);
   buttons->addWidget(sort_);
@@ -285,6 +286,13 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   empty_ = new QLabel(this);
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setWordWrap(true);
+  loading_ = new QWidget(this);
+  auto* loadingColumn = new QVBoxLayout(loading_);
+  loadingColumn->addStretch(1);
+  progress_ = new ui::VadavuvProgressIndicator(QString(), 0.0, loading_);
+  progress_->setObjectName(QStringLiteral("sleepSideListProgress"));
+  loadingColumn->addWidget(progress_);
+  loadingColumn->addStretch(1);
   list_ = new QListView(this);
   list_->setObjectName(QStringLiteral("sleepSideListView"));
   list_->setFrameShape(QFrame::NoFrame);
@@ -301,6 +309,7 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
   list_->setModel(model_);
   list_->setItemDelegate(new SleepSideListDelegate(this, state));
   stack_->addWidget(empty_);
+  stack_->addWidget(loading_);
   stack_->addWidget(list_);
   column->addLayout(stack_, 1);
 
@@ -355,6 +364,7 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
     showContextMenu(index.row(), global);
   });
   if (state_) connect(state_, &SleepExplorerState::changed, this, [this] {
+      updateSortButton();
       if (!filter_->text().isEmpty()) {
         applyFilter(filter_->text());
       } else {
@@ -364,8 +374,16 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
       updateBorderColors();
     });
   list_->viewport()->installEventFilter(this);
+  updateSortButton();
   rebuildRows();
   updateBorderColors();
+}
+
+void SleepExplorerSideList::updateSortButton() {
+  // The tooltip and the arrow name the order in force.
+  const bool ascending = state_ && state_->sortAscending();
+  sort_->setIcon(ascending ? ui::LucideIcon::arrowUp : ui::LucideIcon::arrowDown);
+  sort_->setTooltipText(ascending ? QStringLiteral("Sort Oldest First") : QStringLiteral("Sort Newest First"));
 }
 
 SleepExplorerSideList::~SleepExplorerSideList() { debounce_->stop(); }
@@ -414,8 +432,7 @@ void SleepExplorerSideList::applyFilter(const QString& text) {
 void SleepExplorerSideList::rebuildRows() {
   if (!state_) return;
   if (state_->isLoading()) {
-    empty_->setText(QStringLiteral("Loading..."));
-    stack_->setCurrentWidget(empty_);
+    stack_->setCurrentWidget(loading_);
     return;
   }
   const bool useFilter = !searchQuery_.isEmpty() && filtered_;
@@ -682,6 +699,8 @@ void SleepExplorerSideList::animateScale(const QString& id, double target) {
   });
   grow->start();
 }
+
+bool SleepExplorerSideList::isShowingLoading() const { return stack_->currentWidget() == loading_; }
 
 QString SleepExplorerSideList::emptyText() const { return stack_->currentWidget() == empty_ ? empty_->text() : QString(); }
 

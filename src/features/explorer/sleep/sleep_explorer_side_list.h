@@ -23,6 +23,7 @@ class QVariantAnimation;
 namespace vadavuv::ui {
 class VadavuvDenseTextField;
 class VadavuvIconButton;
+class VadavuvProgressIndicator;
 }  // namespace vadavuv::ui
 
 namespace vadavuv::explorer {
@@ -90,6 +91,9 @@ class SleepExplorerSideList : public QWidget {
   QStringList shownMonthKeys() const;
   // The text in place of the list ("No sleep data", ...), empty while the list shows.
   QString emptyText() const;
+  // Shown in place of the list while the nights load.
+  ui::VadavuvProgressIndicator* loadingIndicator() const { return progress_; }
+  bool isShowingLoading() const;
 
   // What a tap on a row does: a header opens or closes its month, a night joins or leaves the
   // workbench.
@@ -125,6 +129,7 @@ class SleepExplorerSideList : public QWidget {
   void onSearchChanged();
   void applyFilter(const QString& text);
   void rebuildRows();
+  void updateSortButton();
   QStringList sortedMonthKeys() const;
 
   QPointer<SleepExplorerState> state_;
@@ -135,6 +140,8 @@ class SleepExplorerSideList : public QWidget {
   ui::VadavuvIconButton* sort_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   QLabel* empty_ = nullptr;
+  QWidget* loading_ = nullptr;
+  ui::VadavuvProgressIndicator* progress_ = nullptr;
   QListView* list_ = nullptr;
   SleepSideListModel* model_ = nullptr;
   QTimer* debounce_ = nullptr;

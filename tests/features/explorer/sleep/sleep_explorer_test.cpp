@@ -35,6 +35,9 @@
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
+
+#include <QPromise>
 
 namespace vadavuv::explorer {
 namespace {
@@ -254,9 +257,14 @@ TEST_F(SleepExplorerPageTest, FilterShowsMatchingMonthsOpensTheFirstOnceAndClear
 
 TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   open(1600);
+  // The sort button names the order in force, with an arrow of its own for each.
+  EXPECT_EQ(list()->sortButton()->toolTip(), "Sort Newest First");
+  const ui::LucideIcon newestIcon = list()->sortButton()->iconGlyph();
   list()->sortButton()->click();
   settleExplorer();
   EXPECT_EQ(list()->shownMonthKeys().front(), "2024-01");
+  EXPECT_EQ(list()->sortButton()->toolTip(), "Sort Oldest First");
+  EXPECT_NE(list()->sortButton()->iconGlyph(), newestIcon);
   list()->activateRow(0);  // open January
   settleExplorer();
   const auto& rows = list()->model()->rows();
@@ -280,6 +288,32 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   settleExplorer();
   EXPECT_EQ(empty.sideList()->emptyText(), "No sleep data");
   EXPECT_TRUE(empty.workbench()->isShowingEmptyState());
+}
+
+TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNightsLoad) {
+  FakeSleepStore store;
+  store.records = {record("g1", "garmin", localTime(2024, 3, 5))};
+  std::vector<std::shared_ptr<QPromise<SleepSearchLoad>>> pending;
+  SleepExplorerServices services = store.services();
+  services.loadSearchResults = [&pending] {
+    auto promise = std::make_shared<QPromise<SleepSearchLoad>>();
+    promise->start();
+    pending.push_back(promise);
+    return promise->future();
+  };
+  SleepExplorerPageWithDrawer page(services, {});
+  settleExplorer();
+  ASSERT_FALSE(pending.empty());
+  EXPECT_TRUE(page.sideList()->isShowingLoading());
+  EXPECT_TRUE(page.sideList()->emptyText().isEmpty());  // no "Loading..." text
+  EXPECT_TRUE(page.sideList()->loadingIndicator()->isIndeterminate());
+  for (auto& promise : pending) {
+    promise->addResult(SleepSearchLoad{store.records, std::nullopt});
+    promise->finish();
+  }
+  settleExplorer();
+  EXPECT_FALSE(page.sideList()->isShowingLoading());
+  EXPECT_EQ(page.sideList()->shownMonthKeys(), QStringList{"2024-03"});
 }
 
 TEST_F(SleepExplorerPageTest, TappingNightsFillsTheWorkbenchTabsAndGraph) {
@@ -531,6 +565,31 @@ TEST(SleepExplorerFrost, BlursAndDarkensWhatIsBehind) {
   EXPECT_NEAR(qRed(frostedEdge.pixel(0, 5)), 0, 1);
   EXPECT_NEAR(qRed(frostedEdge.pixel(39, 5)), 178, 1);
   EXPECT_TRUE(frostedBackdropImage(QImage()).isNull());
+}
+
+// On a phone the list above the workbench shows several nights, with or without a workbench.
+TEST_F(SleepExplorerPageTest, ThePhoneListShowsSeveralNights) {
+  open(500);
+  page->resize(500, 760);  // a 500 x 900 window less its bars
+  settleExplorer();
+  ASSERT_TRUE(page->isStacked());
+  list()->activateRow(0);  // open the newest month
+  settleExplorer();
+  const auto nightsInView = [&] {
+    int n = 0;
+    const QRect viewport = list()->listView()->viewport()->rect();
+    const auto& rows = list()->model()->rows();
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      if (rows[static_cast<std::size_t>(r)].header) continue;
+      if (viewport.contains(list()->listView()->visualRect(list()->model()->index(r, 0)))) ++n;
+    }
+    return n;
+  };
+  EXPECT_GE(nightsInView(), 3);
+  list()->activateRow(firstNightRow());
+  settleExplorer();
+  ASSERT_FALSE(page->workbench()->isShowingEmptyState());
+  EXPECT_GE(nightsInView(), 3);
 }
 
 TEST_F(SleepExplorerPageTest, TheMenuOpensDetailsAndAddsAWholeMonth) {

@@ -93,12 +93,19 @@ INSTANTIATE_TEST_SUITE_P(
                    s.hrSamples = {{kNight, 0}, {kNight.addSecs(60), 0}};
                  },
                  {{"Heart Rate", "45", "70", "55", "bpm"}}},
-        StatCase{"heart_rate_mean_of_samples_truncates",
+        // The chart's box of the same night reads 51 bpm and 53 ms: the table rounds as it does.
+        StatCase{"heart_rate_mean_of_samples_rounds_as_the_chart",
                  [](Sleep& s) {
                    s.hrAvg = 1;
                    s.hrSamples = {{kNight, 50}, {kNight.addSecs(60), 51}};
                  },
-                 {{"Heart Rate", "50", "51", "50", "bpm"}}},
+                 {{"Heart Rate", "50", "51", "51", "bpm"}}},
+        StatCase{"hrv_mean_of_samples_rounds_as_the_chart",
+                 [](Sleep& s) {
+                   s.hrvAvg = 1;
+                   s.hrvSamples = {{kNight, 52}, {kNight.addSecs(60), 53}, {kNight.addSecs(120), 53}};
+                 },
+                 {{"HRV", "52", "53", "53", "ms"}}},
         StatCase{"breathing_from_samples_to_one_decimal",
                  [](Sleep& s) {
                    s.breathingAvg = 15.0;
@@ -128,8 +135,9 @@ TEST(SleepMultiTypeChart, DropsZeroHeartRateKeepsZeroBreathingAndAveragesInTheBo
   SleepMultiTypeChart hr(s, QStringLiteral("hr_chartn"), nullptr, {QStringLiteral("hr")});
   ASSERT_NE(hr.chart(), nullptr);
   ASSERT_EQ(hr.chart()->seriesCount(), 2);  // the line and its average
-  EXPECT_EQ(hr.chart()->seriesSpec(0).name, "hr");
-  EXPECT_EQ(hr.chart()->seriesSpec(1).name, "hr_avg");
+  // The legend names what is drawn, never the variable's key.
+  EXPECT_EQ(hr.chart()->seriesSpec(0).name, "Heart Rate");
+  EXPECT_EQ(hr.chart()->seriesSpec(1).name, "Heart Rate average");
   EXPECT_EQ(hr.averageTexts(), QStringList{"Heart Rate avg: 55 bpm"});
   EXPECT_TRUE(hr.chips().empty());
 
@@ -142,6 +150,25 @@ TEST(SleepMultiTypeChart, DropsZeroHeartRateKeepsZeroBreathingAndAveragesInTheBo
   ASSERT_NE(hrv.chart(), nullptr);
   EXPECT_EQ(hrv.chart()->seriesCount(), 0);
   EXPECT_TRUE(hrv.averageTexts().isEmpty());
+}
+
+TEST(SleepMultiTypeChart, TheBoxAndTheStatisticsTableShowOneAverage) {
+  // Means that truncation and rounding part on: 51.5 bpm and 52.6 ms.
+  Sleep s;
+  s.id = QStringLiteral("n");
+  s.hrAvg = 51;
+  s.hrvAvg = 52;
+  s.hrSamples = {{kNight, 51}, {kNight.addSecs(60), 52}};
+  s.hrvSamples = {{kNight, 52}, {kNight.addSecs(60), 53}, {kNight.addSecs(120), 53}, {kNight.addSecs(180), 52},
+                  {kNight.addSecs(240), 53}};
+  SleepMultiTypeChart hr(s, QStringLiteral("hr"), nullptr, {QStringLiteral("hr")});
+  SleepMultiTypeChart hrv(s, QStringLiteral("hrv"), nullptr, {QStringLiteral("hrv")});
+  const auto rows = sleepStatisticRows(s);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(hr.averageTexts(), QStringList{"Heart Rate avg: " + rows[0].avg + " bpm"});
+  EXPECT_EQ(hrv.averageTexts(), QStringList{"HRV avg: " + rows[1].avg + " ms"});
+  EXPECT_EQ(rows[0].avg, "52");
+  EXPECT_EQ(rows[1].avg, "53");
 }
 
 TEST(SleepMultiTypeChart, ChipsHideAndShowVariables) {
@@ -176,6 +203,12 @@ TEST(SleepDetailsPage, FiguresStagesAndSectionsFollowTheNight) {
   EXPECT_TRUE(figures.contains("Sleep Score: 83"));
   EXPECT_FALSE(figures.join(",").contains("Awake Time"));
   EXPECT_FALSE(figures.join(",").contains("Readiness"));
+  // A night whose provider gave no readiness says so instead of a score of 0.
+  Sleep polar = nightWithSeries();
+  polar.readinessScore = 0;
+  EXPECT_TRUE(SleepDetails(polar, nullptr).figureTexts().contains("Readiness: Not recorded"));
+  polar.readinessScore = 78;
+  EXPECT_TRUE(SleepDetails(polar, nullptr).figureTexts().contains("Readiness: 78"));
   ASSERT_NE(page.hypnogram(), nullptr);
   EXPECT_EQ(page.hypnogram()->chartId(), "sleep_hypnogramn1");
   ASSERT_EQ(page.sampleCharts().size(), 3u);

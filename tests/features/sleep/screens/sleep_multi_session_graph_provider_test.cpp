@@ -261,6 +261,7 @@ TEST(SleepGraphProvider, ReadsTheIntegrationAndIdByItsRules) {
 // The graph view over the provider.
 #include "features/sleep/screens/graph/sleep_multi_session_graph.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
+#include "vadavuv_ui_library/charts/qcustomplot_include.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
 #include <QFrame>
@@ -342,6 +343,21 @@ TEST(SleepGraphView, StatesFollowTheProvider) {
   graph.toggleVisualizationPopover();
   EXPECT_EQ(graph.visualizationPopover()->findChildren<ui::VadavuvCheckbox*>().size(), 3);
   graph.toggleVisualizationPopover();
+}
+
+TEST(SleepGraphView, TimeFromStartStepsInWholeClockUnits) {
+  // Eight and a half hours of samples: automatic steps would fall at 00:41:40, 01:23:20.
+  std::vector<std::pair<int, int>> samples;
+  for (int s = 0; s <= 30600; s += 300) samples.emplace_back(s, 50 + (s / 300) % 7);
+  SleepMultiSessionGraphProvider provider;
+  SleepMultiSessionGraph graph(&provider);
+  graph.resize(1200, 600);
+  provider.initialize({mapOf(hrNight("a", samples))}, {});
+  EXPECT_DOUBLE_EQ(sleepGraphElapsedStep(provider.chartSeries()), 7200.0);  // 30600 s / 6 -> 2 h
+  // The step the chart was given, and a shorter night.
+  EXPECT_DOUBLE_EQ(ui::clockTickStep(7200.0), 7200.0);
+  provider.initialize({mapOf(hrNight("b", {{0, 50}, {2500, 55}}))}, {});
+  EXPECT_DOUBLE_EQ(sleepGraphElapsedStep(provider.chartSeries()), 600.0);  // not 00:06:56
 }
 
 TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {

@@ -65,9 +65,11 @@ std::optional<double> sleepChartAverage(const std::vector<SleepChartSample>& sam
   return sum / count;
 }
 
+qint64 sleepWholeFigure(double average) { return static_cast<qint64>(std::round(average)); }
+
 QString sleepChartAverageText(const QString& variable, double average) {
   if (variable == QLatin1String("breathing")) return QString::number(average, 'f', 1) + QStringLiteral(" bpm");
-  const QString whole = QString::number(static_cast<qint64>(std::round(average)));
+  const QString whole = QString::number(sleepWholeFigure(average));
   return whole + (variable == QLatin1String("hrv") ? QStringLiteral(" ms") : QStringLiteral(" bpm"));
 }
 
@@ -76,6 +78,10 @@ QString sleepChartVariableName(const QString& variable) {
   if (variable == QLatin1String("hrv")) return QStringLiteral("HRV");
   if (variable == QLatin1String("breathing")) return QStringLiteral("Breathing");
   return variable;
+}
+
+QString sleepChartAverageName(const QString& variable) {
+  return sleepChartVariableName(variable) + QStringLiteral(" average");
 }
 
 QColor sleepChartVariableColor(const QString& variable, bool dark) {
@@ -194,7 +200,7 @@ void SleepMultiTypeChart::rebuild() {
   for (const QString& v : shown) {
     const auto& samples = samples_[v];
     ui::ChartLineSeriesSpec spec;
-    spec.name = v;
+    spec.name = sleepChartVariableName(v);
     spec.color = sleepChartVariableColor(v, dark);
     spec.width = 2.0;
     const int s = chart_->addLineSeries(spec);
@@ -218,7 +224,7 @@ void SleepMultiTypeChart::rebuild() {
     for (const auto& p : samples) sum += p.value;
     const double lineAverage = sum / static_cast<double>(samples.size());
     ui::ChartLineSeriesSpec spec;
-    spec.name = v + QStringLiteral("_avg");
+    spec.name = sleepChartAverageName(v);
     spec.color = ui::withOpacity(sleepChartVariableColor(v, dark), 0.4);
     spec.width = 2.0;
     spec.dashPattern = {3, 2};  // 6 on, 4 off at width 2

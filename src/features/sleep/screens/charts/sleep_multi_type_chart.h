@@ -31,9 +31,14 @@ struct SleepChartSample {
 std::vector<SleepChartSample> sleepChartSamples(const Sleep& sleep, const QString& variable);
 // The mean of the finite samples; none without any.
 std::optional<double> sleepChartAverage(const std::vector<SleepChartSample>& samples);
+// A heart-rate or HRV average as a whole number, halves away from zero; the statistics table and
+// the chart's box both write it so, so the two never disagree.
+qint64 sleepWholeFigure(double average);
 // "54 bpm", "62 ms", "10.0 bpm".
 QString sleepChartAverageText(const QString& variable, double average);
 QString sleepChartVariableName(const QString& variable);  // "Heart Rate", "HRV", "Breathing"
+// The legend text of a variable's average line: "Heart Rate average".
+QString sleepChartAverageName(const QString& variable);
 QColor sleepChartVariableColor(const QString& variable, bool dark);
 // An x label: "HH:mm" on the night's first day of the month, else the date pattern and " HH:mm".
 QString sleepChartTimeLabel(const QDateTime& time, int firstDayOfMonth, const QString& datePattern);

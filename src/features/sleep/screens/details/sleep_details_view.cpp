@@ -111,8 +111,10 @@ SleepDetails::SleepDetails(Sleep sleep, std::shared_ptr<SleepChartsController> c
   if (sleep_.awakeDuration && *sleep_.awakeDuration > 0)
     addFigure(stageFlow, stageRow, QStringLiteral("Awake Time"), sleepSpan(sleep_.awakeDuration));
   if (sleep_.sleepScore) addFigure(stageFlow, stageRow, QStringLiteral("Sleep Score"), QString::number(*sleep_.sleepScore));
+  // Polar keeps 0 for a night its watch gave no recharge status: there is no readiness to show.
   if (sleep_.readinessScore)
-    addFigure(stageFlow, stageRow, QStringLiteral("Readiness"), QString::number(*sleep_.readinessScore));
+    addFigure(stageFlow, stageRow, QStringLiteral("Readiness"),
+              *sleep_.readinessScore > 0 ? QString::number(*sleep_.readinessScore) : QStringLiteral("Not recorded"));
   b->addWidget(stageRow);
   b->addSpacing(32);
 

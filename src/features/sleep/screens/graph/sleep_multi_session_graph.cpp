@@ -7,6 +7,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_chips.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -114,12 +115,33 @@ QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxi
   return html + QStringLiteral("</div>");
 }
 
+double sleepGraphElapsedStep(const std::vector<SleepGraphSeries>& series) {
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  for (const auto& s : series) {
+    for (const auto& p : s.points) {
+      lo = std::min(lo, p.x);
+      hi = std::max(hi, p.x);
+    }
+  }
+  if (!(hi > lo)) return 0.0;
+  // About six labels, each on a whole clock unit (01:00:00, not 00:41:40), as duration axes step.
+  return ui::clockTickStep((hi - lo) / 6.0);
+}
+
 SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* provider, QWidget* parent)
     : QWidget(parent), provider_(provider) {
   setObjectName(QStringLiteral("sleepMultiSessionGraph"));
   stack_ = new QStackedLayout(this);
   message_ = centredGraphText(QString(), this);
   stack_->addWidget(message_);
+  loading_ = new QWidget(this);
+  auto* loadingColumn = new QVBoxLayout(loading_);
+  loadingColumn->addStretch(1);
+  auto* progress = new ui::VadavuvProgressIndicator(QString(), 0.0, loading_);
+  progress->setObjectName(QStringLiteral("sleepGraphProgress"));
+  loadingColumn->addWidget(progress);
+  loadingColumn->addStretch(1);
+  stack_->addWidget(loading_);
   content_ = new QWidget(this);
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -170,6 +192,8 @@ QString SleepMultiSessionGraph::messageText() const {
   return bodyMessage_->isVisible() || !chart_->isVisibleTo(content_) ? bodyMessage_->text() : QString();
 }
 
+bool SleepMultiSessionGraph::isShowingLoading() const { return stack_->currentWidget() == loading_; }
+
 bool SleepMultiSessionGraph::isVisualizationPopoverOpen() const { return popover_->isVisible(); }
 
 void SleepMultiSessionGraph::toggleVisualizationPopover() {
@@ -216,8 +240,7 @@ void SleepMultiSessionGraph::rebuild() {
     return;
   }
   if (provider_->isLoading()) {
-    message_->setText(QStringLiteral("Loading..."));
-    stack_->setCurrentWidget(message_);
+    stack_->setCurrentWidget(loading_);
     return;
   }
   stack_->setCurrentWidget(content_);
@@ -278,6 +301,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   chart_->clearSeries();
   chart_->setXAxisKind(timeOfDay ? ui::ChartXAxisKind::dateTime : ui::ChartXAxisKind::numeric);
   chart_->setXAxisTitle(timeOfDay ? QStringLiteral("Time of Day") : QStringLiteral("Time from Start (HH:mm:ss)"));
+  chart_->setXTickStep(timeOfDay ? 0.0 : sleepGraphElapsedStep(drawn_));
   if (timeOfDay) {
     chart_->setXLabelFormatter([](double ms) {
       return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("HH:mm"));

@@ -18,6 +18,7 @@ class VadavuvCheckbox;
 class VadavuvChipWithDropdown;
 class VadavuvDropdownButton;
 class VadavuvOutlinedIconButton;
+class VadavuvProgressIndicator;
 }  // namespace vadavuv::ui
 
 namespace vadavuv::sleep {
@@ -27,6 +28,9 @@ namespace vadavuv::sleep {
 std::pair<double, double> sleepGraphValueRange(const std::vector<SleepGraphSeries>& series);
 // Whole seconds as "HH:mm:ss", hours past 24 ("25:00:00").
 QString sleepGraphElapsedText(double seconds);
+// The label step of the time-from-start axis: the whole clock unit (1, 2, 5, 10, 15, 30 s or
+// min, 1, 2, 3, 6, 12 h) that gives about six labels over the series' span; 0 without a span.
+double sleepGraphElapsedStep(const std::vector<SleepGraphSeries>& series);
 // "Deep", "Light", "REM", "Awake" for stage codes 1 to 4; "Unknown" otherwise.
 QString sleepGraphStageText(int code);
 // The trackball's tooltip (rich text) for the series' values at one x.
@@ -53,6 +57,8 @@ class SleepMultiSessionGraph : public QWidget {
 
   ui::ChartView* chart() const { return chart_; }
   QString messageText() const;  // the centred text in place of the chart, or empty
+  // In place of everything while the provider loads.
+  bool isShowingLoading() const;
   ui::VadavuvDropdownButton* xAxisSelector() const { return xAxis_; }
   ui::VadavuvOutlinedIconButton* visualizationsButton() const { return visualizations_; }
   bool isVisualizationPopoverOpen() const;
@@ -70,6 +76,7 @@ class SleepMultiSessionGraph : public QWidget {
   QPointer<SleepMultiSessionGraphProvider> provider_;
   QStackedLayout* stack_ = nullptr;
   QLabel* message_ = nullptr;
+  QWidget* loading_ = nullptr;
   QWidget* content_ = nullptr;
   QWidget* controls_ = nullptr;
   QWidget* chipsRow_ = nullptr;

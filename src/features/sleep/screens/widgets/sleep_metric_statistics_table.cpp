@@ -1,6 +1,7 @@
 #include "features/sleep/screens/widgets/sleep_metric_statistics_table.h"
 
 #include "features/sleep/model/sleep.h"
+#include "features/sleep/screens/charts/sleep_multi_type_chart.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 
@@ -39,13 +40,14 @@ bool positiveSampleStats(const Series& series, double& lo, double& hi, double& s
 }
 
 SleepStatisticRow integerRow(const char* name, const char* unit, qint64 min, qint64 max, qint64 avg,
-                             const IntSleepSeries& samples) {
+                             const IntSleepSeries& samples, const std::vector<SleepChartSample>& chartSamples) {
   double lo, hi, sum;
   qint64 count;
   if (positiveSampleStats(samples, lo, hi, sum, count)) {
     min = static_cast<qint64>(lo);
     max = static_cast<qint64>(hi);
-    avg = static_cast<qint64>(sum) / count;  // truncating, as the figures are whole numbers
+    // The chart of the same night shows this average: one mean, one rounding.
+    if (const auto mean = sleepChartAverage(chartSamples)) avg = sleepWholeFigure(*mean);
   }
   return {QString::fromLatin1(name), statisticInt(min), statisticInt(max), statisticInt(avg), QString::fromLatin1(unit)};
 }
@@ -55,9 +57,11 @@ SleepStatisticRow integerRow(const char* name, const char* unit, qint64 min, qin
 std::vector<SleepStatisticRow> sleepStatisticRows(const Sleep& sleep) {
   std::vector<SleepStatisticRow> rows;
   if (sleep.hrAvg > 0 || sleep.hrMax > 0 || sleep.hrMin)
-    rows.push_back(integerRow("Heart Rate", "bpm", sleep.hrMin.value_or(0), sleep.hrMax, sleep.hrAvg, sleep.hrSamples));
+    rows.push_back(integerRow("Heart Rate", "bpm", sleep.hrMin.value_or(0), sleep.hrMax, sleep.hrAvg, sleep.hrSamples,
+                              sleepChartSamples(sleep, QStringLiteral("hr"))));
   if (sleep.hrvAvg > 0 || sleep.hrvMax > 0 || sleep.hrvMin)
-    rows.push_back(integerRow("HRV", "ms", sleep.hrvMin.value_or(0), sleep.hrvMax, sleep.hrvAvg, sleep.hrvSamples));
+    rows.push_back(integerRow("HRV", "ms", sleep.hrvMin.value_or(0), sleep.hrvMax, sleep.hrvAvg, sleep.hrvSamples,
+                              sleepChartSamples(sleep, QStringLiteral("hrv"))));
   if (sleep.breathingAvg && (*sleep.breathingAvg > 0 || sleep.breathingMin || sleep.breathingMax)) {
     double min = sleep.breathingMin.value_or(0), max = sleep.breathingMax.value_or(0), avg = *sleep.breathingAvg;
     double lo, hi, sum;
