@@ -2,8 +2,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -55,22 +63,74 @@ std::optional<InstanceRequest> decodedInstanceRequest(const QByteArray& line) {
   return request;
 }
 
+// Why the folder cannot hold the channel, or nothing when it is a folder (not a link) of this
+// user that nobody else may enter.
+std::optional<QString> privateFolderProblem(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+    return QStringLiteral("%1 cannot be read (%2)").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+  }
+  if (!S_ISDIR(info.st_mode)) return QStringLiteral("%1 is not a folder").arg(path);
+  if (info.st_uid != ::getuid()) return QStringLiteral("%1 belongs to another user").arg(path);
+  if ((info.st_mode & 077) != 0) return QStringLiteral("%1 is open to other users").arg(path);
+  return std::nullopt;
+}
+
+std::chrono::milliseconds steadyNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 }  // namespace
 
-QString instanceServerName(const QString& applicationDirectory) {
-  const QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME", QStringLiteral("user")));
-  const QByteArray folder =
+Result<QString, QString> privateChannelFolder(const QString& runtimeDirectory, const QString& fallbackBase) {
+  if (!runtimeDirectory.isEmpty() && QDir::isAbsolutePath(runtimeDirectory)) {
+    const auto problem = privateFolderProblem(runtimeDirectory);
+    if (!problem) return Success{QDir::cleanPath(runtimeDirectory)};
+    getLogger().warning(QStringLiteral("The runtime folder does not serve for the channel of later starts"), *problem);
+  }
+  const QString folder = QDir::cleanPath(fallbackBase + QStringLiteral("/vadavuv-%1").arg(::getuid()));
+  const QByteArray path = QFile::encodeName(folder);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+    return Failure{QStringLiteral("%1 cannot be made (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)))};
+  }
+  struct stat info {};
+  // A folder of this user that is open to others was made by this user: it is closed, not refused.
+  if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+      (info.st_mode & 077) != 0) {
+    ::chmod(path.constData(), 0700);
+  }
+  if (const auto problem = privateFolderProblem(folder)) return Failure{*problem};
+  return Success{folder};
+}
+
+Result<QString, QString> instanceServerName(const QString& applicationDirectory) {
+  auto folder = privateChannelFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+  if (folder.isFailure()) return Failure{folder.error()};
+  const QByteArray hash =
       QCryptographicHash::hash(QDir(applicationDirectory).absolutePath().toUtf8(), QCryptographicHash::Sha256).toHex();
-  return QStringLiteral("vadavuv-%1-%2").arg(user, QString::fromLatin1(folder.left(16)));
+  return Success{folder.value() + QStringLiteral("/vadavuv-") + QString::fromLatin1(hash.left(16))};
+}
+
+std::optional<uid_t> peerUser(const QLocalSocket& socket) {
+  const qintptr descriptor = socket.socketDescriptor();
+  if (descriptor < 0) return std::nullopt;
+  struct ucred credentials {};
+  socklen_t length = sizeof(credentials);
+  if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+    return std::nullopt;
+  }
+  return credentials.uid;
 }
 
 InstanceChannel::InstanceChannel(QString serverName, QObject* parent)
-    : QObject(parent), name_(std::move(serverName)), server_(new QLocalServer(this)) {
+    : QObject(parent), name_(std::move(serverName)), server_(new QLocalServer(this)), trustedUser_(::getuid()) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnection);
 }
 
 InstanceChannel::~InstanceChannel() = default;
+
+void InstanceChannel::setWindowLimits(InstanceWindowLimits limits) { limits_ = std::move(limits); }
 
 bool InstanceChannel::listen() {
   if (server_->listen(name_)) return true;
@@ -82,38 +142,74 @@ bool InstanceChannel::listen() {
   return false;
 }
 
+bool InstanceChannel::admitWindow() {
+  if (limits_.openWindows && limits_.openWindows() >= limits_.maxOpenWindows) return false;
+  const std::chrono::milliseconds now = limits_.now ? limits_.now() : steadyNow();
+  if (lastWindow_ && now - *lastWindow_ < limits_.windowInterval) return false;
+  lastWindow_ = now;
+  return true;
+}
+
 void InstanceChannel::acceptConnection() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kInstanceRequestMaxBytes) socket->abort();
-        return;
-      }
-      const QByteArray line = socket->readLine(kInstanceRequestMaxBytes).trimmed();
-      const std::optional<InstanceRequest> request = decodedInstanceRequest(line);
-      socket->write(request ? "ok\n" : "refused\n");
-      socket->flush();
-      socket->disconnectFromServer();
-      if (request) {
-        Q_EMIT requested(*request);
-      } else {
-        getLogger().warning(QStringLiteral("A later start sent a request that could not be read"));
-      }
-    });
+    // Checked before a byte is read: only this user's processes hand anything over.
+    const std::optional<uid_t> peer = peerUser(*socket);
+    if (!peer || *peer != trustedUser_) {
+      getLogger().warning(QStringLiteral("Refused a connection on the channel of later starts from another user (%1)")
+                              .arg(peer ? QString::number(*peer) : QStringLiteral("unknown")));
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
   }
 }
 
+void InstanceChannel::serve(QLocalSocket* socket) {
+  if (!socket->canReadLine()) {
+    if (socket->bytesAvailable() > kInstanceRequestMaxBytes) socket->abort();
+    return;
+  }
+  const QByteArray line = socket->readLine(kInstanceRequestMaxBytes).trimmed();
+  std::optional<InstanceRequest> request = decodedInstanceRequest(line);
+  if (!request) {
+    getLogger().warning(QStringLiteral("A later start sent a request that could not be read"));
+  } else if (request->kind == InstanceRequest::Kind::openWindow && !admitWindow()) {
+    getLogger().warning(QStringLiteral("Refused a later start's window: at most one a second and %1 open at a time")
+                            .arg(limits_.maxOpenWindows));
+    request.reset();
+  }
+  socket->write(request ? "ok\n" : "refused\n");
+  socket->flush();
+  socket->disconnectFromServer();
+  if (request) Q_EMIT requested(*request);
+}
+
 HandOverOutcome handOverToFirstInstance(const QString& serverName, const InstanceRequest& request, int timeoutMs) {
+  return handOverToFirstInstance(serverName, request, timeoutMs, ::getuid());
+}
+
+HandOverOutcome handOverToFirstInstance(const QString& serverName, const InstanceRequest& request, int timeoutMs,
+                                        uid_t trustedUser) {
   QLocalSocket socket;
   socket.connectToServer(serverName);
   if (!socket.waitForConnected(timeoutMs)) return HandOverOutcome::nobodyListening;
+  // A link may carry a sign-in code: nothing goes to a listener of another user.
+  const std::optional<uid_t> peer = peerUser(socket);
+  if (!peer || *peer != trustedUser) {
+    socket.abort();
+    return HandOverOutcome::untrusted;
+  }
   socket.write(encodedInstanceRequest(request));
   if (!socket.waitForBytesWritten(timeoutMs)) return HandOverOutcome::noAnswer;
   while (!socket.canReadLine()) {
     if (!socket.waitForReadyRead(timeoutMs)) return HandOverOutcome::noAnswer;
   }
-  return socket.readLine().trimmed() == "ok" ? HandOverOutcome::delivered : HandOverOutcome::noAnswer;
+  const QByteArray answer = socket.readLine(64).trimmed();
+  if (answer == "ok") return HandOverOutcome::delivered;
+  if (answer == "refused") return HandOverOutcome::refused;
+  return HandOverOutcome::noAnswer;
 }
 
 }  // namespace vadavuv::app

@@ -1,5 +1,6 @@
 #include "vadavuv_app/instance_windows.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QUrl>
 
@@ -29,6 +30,14 @@ QWidget* serveInstanceRequest(const InstanceRequest& request, QWidget* mainWindo
   shown->raise();
   shown->activateWindow();
   return shown;
+}
+
+int openInstanceWindows() {
+  int open = 0;
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QLatin1String("vadavuvSecondaryWindow") && widget->isVisible()) ++open;
+  }
+  return open;
 }
 
 }  // namespace vadavuv::app

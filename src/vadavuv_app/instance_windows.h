@@ -11,4 +11,7 @@ namespace vadavuv::app {
 // the stores. Returns the window brought up (a new one is deleted when closed).
 QWidget* serveInstanceRequest(const InstanceRequest& request, QWidget* mainWindow);
 
+// The windows opened for later starts that are still open.
+int openInstanceWindows();
+
 }  // namespace vadavuv::app

@@ -23,6 +23,31 @@
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::app {
+namespace {
+
+QString cannotStartTitle() { return QStringLiteral("Vadavuv cannot start"); }
+
+QString cannotStartText(const QString& reason) {
+  return QStringLiteral("Vadavuv cannot start: %1. So that two Vadavuv never open the same folder's databases, "
+                        "this one does not open them.")
+      .arg(reason);
+}
+
+QString refusedHandOverText(const InstanceRequest& request) {
+  switch (request.kind) {
+    case InstanceRequest::Kind::openWindow:
+      return QStringLiteral("The Vadavuv running for this folder refused to open another window: it opens at most one "
+                            "a second and a few at a time. Close a window or wait a moment, and try again.");
+    case InstanceRequest::Kind::deepLink:
+      return QStringLiteral("The Vadavuv running for this folder refused the link this start was given: it is not "
+                            "one of Vadavuv's own links.");
+    case InstanceRequest::Kind::activate:
+      break;
+  }
+  return QStringLiteral("The Vadavuv running for this folder refused this start's request.");
+}
+
+}  // namespace
 
 int runVadavuvApp(int argc, char** argv) {
   // Before anything converts a local time.
@@ -36,8 +61,14 @@ int runVadavuvApp(int argc, char** argv) {
     configureApplication(application);
 
     const StartupArguments startup = parseStartupArguments(application.arguments().mid(1));
-    // One process per user and folder holds the stores: a later start hands over to it.
-    const QString channelName = instanceServerName(startupApplicationDirectory());
+    // One process per user and folder holds the stores: a later start hands over to it. Without
+    // the channel a second process could open the same stores, so none starts.
+    const auto channelPlace = instanceServerName(startupApplicationDirectory());
+    if (channelPlace.isFailure()) {
+      QMessageBox::critical(nullptr, cannotStartTitle(), cannotStartText(channelPlace.error()));
+      return 1;
+    }
+    const QString channelName = channelPlace.value();
     InstanceRequest request;
     if (startup.isSecondaryWindow) {
       request.kind = InstanceRequest::Kind::openWindow;
@@ -56,11 +87,27 @@ int runVadavuvApp(int argc, char** argv) {
                                             "one cannot open its databases. Wait until the other window responds, "
                                             "or close it, and start Vadavuv again."));
         return 1;
+      case HandOverOutcome::refused:
+        QMessageBox::warning(nullptr, QStringLiteral("Vadavuv is already running"), refusedHandOverText(request));
+        return 1;
+      case HandOverOutcome::untrusted:
+        QMessageBox::critical(nullptr, cannotStartTitle(),
+                              cannotStartText(QStringLiteral("the channel between Vadavuv windows is held by a "
+                                                             "program of another user, so nothing was handed to it")));
+        return 1;
       case HandOverOutcome::nobodyListening:
         break;
     }
     InstanceChannel channel(channelName);
-    channel.listen();
+    if (!channel.listen()) {
+      QMessageBox::critical(nullptr, cannotStartTitle(),
+                            cannotStartText(QStringLiteral("the channel between Vadavuv windows could not be opened (") +
+                                            channel.errorText() + QLatin1Char(')')));
+      return 1;
+    }
+    InstanceWindowLimits windowLimits;
+    windowLimits.openWindows = [] { return openInstanceWindows(); };
+    channel.setWindowLimits(windowLimits);
 
     platform::QtWindowChrome chrome;
     platform::NoOpGlobalHotKeys hotKeys;

@@ -36,7 +36,7 @@ TEST(DeepLinkHandOver, ALaterStartsLinkReachesTheRunningWindowsDeepLinks) {
   std::vector<integrations::OAuthCallback> callbacks;
   QObject::connect(deepLinks.get(), &integrations::DeepLinkHandler::callbackReceived,
                    [&](const integrations::OAuthCallback& c) { callbacks.push_back(c); });
-  const QString name = instanceServerName(env.dir.path());
+  const QString name = instanceServerName(env.dir.path()).value();
   InstanceChannel first(name);
   ASSERT_TRUE(first.listen());
   QWidget mainWindow;
@@ -58,9 +58,9 @@ TEST(DeepLinkHandOver, ALaterStartsLinkReachesTheRunningWindowsDeepLinks) {
   EXPECT_EQ(*callbacks[0].code, "c1");
   EXPECT_TRUE(mainWindow.isVisible());
 
-  // Another scheme is refused by the channel itself.
+  // Another scheme is refused by the channel itself, and the later start hears it as refused.
   request.link = QStringLiteral("https://example.com/?code=x");
-  EXPECT_EQ(handOverLinkFromALaterStart(name, request), HandOverOutcome::noAnswer);
+  EXPECT_EQ(handOverLinkFromALaterStart(name, request), HandOverOutcome::refused);
   EXPECT_EQ(callbacks.size(), 1u);
   EXPECT_FALSE(deepLinkArgument({"--verbose", "https://example.com"}));
   ServiceRegistry::instance().remove<integrations::DeepLinkHandler>();

@@ -480,7 +480,7 @@ TEST(InstanceChannel, ALaterStartHandsOverAndItsWindowOpensInTheFirstProcess) {
   StartupEnvironment env;
   ServiceRegistry::instance().put(createDefaultDatabase());
   ServiceRegistry::instance().put<SubWindowPages>(std::make_shared<FakeSubWindowPages>());
-  const QString name = instanceServerName(env.dir.path());
+  const QString name = instanceServerName(env.dir.path()).value();
   EXPECT_EQ(handOverFromALaterStart(name, {}), HandOverOutcome::nobodyListening);
 
   InstanceChannel first(name);
@@ -514,7 +514,7 @@ TEST(InstanceChannel, ALaterStartHandsOverAndItsWindowOpensInTheFirstProcess) {
 
 TEST(InstanceChannel, AChannelLeftByAProcessThatDiedIsTakenOver) {
   StartupEnvironment env;
-  const QString name = instanceServerName(env.dir.path());
+  const QString name = instanceServerName(env.dir.path()).value();
   {
     InstanceChannel dead(name);
     ASSERT_TRUE(dead.listen());
