@@ -29,6 +29,9 @@ inline void routeEmptyPolarWellness(test::FakeHttpServer& server) {
   server.route(QStringLiteral("/api/polar/proxy/v3/users/continuous-heart-rate"),
                test::FakeHttpResponse{200, R"({"heart_rates": []})"});
   server.route(QStringLiteral("/api/polar/proxy/v3/users/cardio-load/date"), test::FakeHttpResponse{200, "[]"});
+  // The recent month's nights: none, rather than a refused answer.
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/sleep"), test::FakeHttpResponse{200, R"({"nights": []})"});
+  server.route(QStringLiteral("/api/polar/proxy/v3/users/nightly-recharge"), test::FakeHttpResponse{204, ""});
   for (const char* source : {"bodytemperature", "skintemperature", "spo2"}) {
     server.route(QStringLiteral("/api/polar/proxy/v3/users/biosensing/") + QLatin1String(source),
                  test::FakeHttpResponse{200, "[]"});

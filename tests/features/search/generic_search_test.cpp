@@ -256,7 +256,7 @@ TEST_F(GenericSearchTest, ActivityDaysInsideATagsSpanAreFoundByItsNameHoweverIts
               QDateTime(QDate(2024, 5, 6), QTime(0, 30)));
   expected = QStringList{stored.id, "oura-a5", "oura-a6"};
   EXPECT_EQ(sorted(idsFor(QStringLiteral("night ride"))), sorted(expected));
-  EXPECT_EQ(paletteCommandsFor(QStringLiteral("Old Tag")), (QStringList{"multisport", "Activity"}));
+  EXPECT_EQ(paletteCommandsFor(QStringLiteral("Old Tag")), (QStringList{"Multisport", "Activity"}));
 }
 
 TEST(SearchDateTest, DayForms) {
