@@ -48,7 +48,8 @@ void wireReachabilityNotice(const std::shared_ptr<http::BackendClient>& client,
                      *openId = notices->showNotice(
                          NotificationType::error, kUnreachableTitle, kUnreachableMessage,
                          {NotificationAction{QStringLiteral("Retry"), [weakNotifier] {
-                                               if (auto n = weakNotifier.lock()) n->reload(true, {}, /*force=*/true);
+                                               // Once the profile is back, the syncs run.
+                                               if (auto n = weakNotifier.lock()) n->reloadAndSync();
                                              }}});
                    });
 }
@@ -73,7 +74,7 @@ void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& not
                          NotificationType::error, QStringLiteral("Profile could not be created"),
                          QStringLiteral("Your Vadavuv profile could not be created, so no integration syncs."),
                          {NotificationAction{QStringLiteral("Retry"), [weakNotifier] {
-                                               if (auto n = weakNotifier.lock()) n->reload(true, {}, /*force=*/true);
+                                               if (auto n = weakNotifier.lock()) n->reloadAndSync();
                                              }}});
                    });
 }

@@ -368,7 +368,17 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   screens->openWebFlow = [webBase](const QString& service) {
     QDesktopServices::openUrl(integrations::oauthWebFlowUrl(webBase, service));
   };
-  if (!isTestEnvironment()) {
+  screens->reloadConnections = [reg](std::function<void()> done) {
+    auto notifier = reg->tryFind<authentication::AuthNotifier>();
+    if (!notifier) {
+      if (done) done();
+      return;
+    }
+    notifier->reloadConnections(std::move(done));
+  };
+  if (auto registered = registry.tryFind<integrations::OAuthCoordinator>()) {
+    screens->coordinator = registered;
+  } else if (!isTestEnvironment()) {
     auto deepLinks = std::make_shared<integrations::DeepLinkHandler>();
     deepLinks->initialize(deepLinkArgument(QCoreApplication::arguments()));
     registry.put(deepLinks);
@@ -431,6 +441,25 @@ void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& 
     dispatcher->sync(*integration, range, [finished](std::exception_ptr) {
       if (finished) finished();
     });
+  });
+  ServiceRegistry* reg = &registry;
+  auto* source = &notifier;
+  // Every page reads the connections from the profile just read, not from its own last look.
+  QObject::connect(source, &authentication::AuthNotifier::changed, source, [reg, source, weak] {
+    for (integrations::IntegrationInfoController* controller :
+         {static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::OuraIntegrationInfoController>().get()),
+          static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::PolarIntegrationInfoController>().get()),
+          static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::GarminIntegrationInfoController>().get())}) {
+      if (controller) controller->checkWebIntegrationStatus();
+    }
+    if (auto page = reg->tryFind<integrations::IntegrationsPageController>()) page->loadConnectedIntegrations();
+    // Signed out: nothing may go on with requests that no session backs.
+    if (!source->user()) {
+      if (auto dispatcher = weak.lock()) dispatcher->stopRunning();
+    }
+  });
+  QObject::connect(source, &authentication::AuthNotifier::sessionEnded, source, [weak] {
+    if (auto dispatcher = weak.lock()) dispatcher->stopRunning();
   });
 }
 

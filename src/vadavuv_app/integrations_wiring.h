@@ -19,12 +19,15 @@ namespace vadavuv::app {
 // The integration framework's services: the sync status (the top bar's progress source), the
 // dispatcher (the palette's and home page's syncs, the route page's Garmin check), the OAuth
 // coordinator with its deep links, the scheme registration and the integration page controllers.
+// An OAuthCoordinator registered already (a test's, over its own deep links) is the one used.
 void registerIntegrationServices(ServiceRegistry& registry);
 
 // The Integrations page of the page table.
 QWidget* buildIntegrationsPage(ServiceRegistry& registry);
 
-// Sign-in synchronises the connected integrations through the dispatcher.
+// Sign-in synchronises the connected integrations through the dispatcher; every change of the
+// sign-in state refreshes the integration pages' connected state, and an ended session stops the
+// running syncs.
 void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& notifier);
 
 // A "vadavuv://" link among the start-up arguments, if any.

@@ -66,6 +66,8 @@ class IntervalsPageShellTest : public ::testing::TestWithParam<int> {
     screens->intervalsCredentials->clearCredentials();
     controller = ServiceRegistry::instance().find<integrations::IntervalsIntegrationInfoController>();
     controller->checkConnectionStatus();
+    // The keyring answers on its own thread.
+    waitUntil([&] { return !controller->isLoading(); });
     settleShell();
     integrations::IntegrationsPage* list = nullptr;
     for (auto* p : root->findChildren<integrations::IntegrationsPage*>())
@@ -156,11 +158,12 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   // A key the run found refused is named on the page, with Connect again.
   ServiceRegistry::instance().find<integrations::IntegrationScreenServices>()->intervalsCredentials->markKeyRejected();
   controller->checkConnectionStatus();
+  waitUntil([&] { return !controller->isLoading(); });
   settleShell();
   EXPECT_EQ(card()->titleText(), integrations::intervalsRejectedKeyText());
   EXPECT_NE(button("connectButton"), nullptr);
   controller->validateAndSaveCredentials("right-key", "i12345", {});
-  waitUntil([&] { return !controller->isValidating(); });
+  waitUntil([&] { return !controller->isValidating() && !controller->isLoading(); });
   settleShell();
   EXPECT_EQ(card()->titleText(), "Connected");
 
@@ -174,6 +177,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     });
     button("disconnectButton")->click();
     ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+    waitUntil([&] { return !controller->isLoading(); });
     settleShell();
     if (QLatin1String(choice) == QLatin1String("Cancel")) {
       EXPECT_TRUE(card()->isConnected());

@@ -312,7 +312,8 @@ void BaseIntegrationInfoPage::startConnectFlow() {
       [self, controller, title](const OAuthResult& result) {
         if (!result.success || !controller) return;
         controller->connected.set(true);
-        controller->checkWebIntegrationStatus();
+        // Not the cached profile, which does not know the connection yet.
+        controller->reloadConnections();
         if (self) {
           ui::components::showVadavuvSuccessSnackbar(self, QStringLiteral("Connected"),
                                                      QStringLiteral("%1 account connected successfully.").arg(title));
@@ -350,8 +351,10 @@ void BaseIntegrationInfoPage::retryConnectFlow() {
 
 void BaseIntegrationInfoPage::startWebFallback() {
   QPointer<BaseIntegrationInfoPage> self(this);
+  QPointer<IntegrationInfoController> controller(controller_);
   const QString title = config_.title;
-  auto opened = [self, title] {
+  auto opened = [self, controller, title] {
+    if (controller) controller->awaitWebConnection();
     if (self) {
       ui::components::showVadavuvInfoSnackbar(
           self, QStringLiteral("Continue in Browser"),

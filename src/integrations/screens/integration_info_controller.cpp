@@ -2,7 +2,9 @@
 
 #include "integrations/screens/apple_health/apple_health_integration_info.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 
 #include "http/background_call.h"
 #include "http/backend_client.h"
@@ -41,6 +43,10 @@ void IntegrationInfoController::checkWebIntegrationStatus() {
     bool found = false;
     for (const auto& entry : *active) found = found || entry.name == integration_.name();
     if (found != connected()) connected.set(found);
+    if (found && awaitingWeb_) {
+      awaitingWeb_ = false;
+      QObject::disconnect(focusWatch_);
+    }
   } catch (const std::exception& error) {
     getLogger().warning(QStringLiteral("Failed to check integration status for ") + integration_.name(),
                         QString::fromUtf8(error.what()));
@@ -72,6 +78,8 @@ void IntegrationInfoController::disconnectOauth(std::function<void(std::optional
         if (!self) return;
         if (answer.status == 200 || answer.status == 204) {
           self->connected.set(false);
+          // The cached profile still names it: read it again so no page shows it connected.
+          self->reloadConnections();
           if (done) done(std::nullopt);
           return;
         }
@@ -82,6 +90,23 @@ void IntegrationInfoController::disconnectOauth(std::function<void(std::optional
         getLogger().error(QStringLiteral("Error disconnecting from ") + path, text);
         if (self && done) done(text);
       });
+}
+
+void IntegrationInfoController::reloadConnections() {
+  if (services_->reloadConnections) {
+    services_->reloadConnections({});
+  } else {
+    checkWebIntegrationStatus();
+  }
+}
+
+void IntegrationInfoController::awaitWebConnection() {
+  awaitingWeb_ = true;
+  if (focusWatch_ || !qGuiApp) return;
+  // The browser has the focus meanwhile; our window's return is the moment to look again.
+  focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+    if (window && awaitingWeb_) reloadConnections();
+  });
 }
 
 GarminIntegrationInfoController::GarminIntegrationInfoController(std::shared_ptr<IntegrationScreenServices> services)

@@ -46,6 +46,9 @@ struct IntegrationScreenServices {
   // Opens an address in the browser.
   std::function<bool(const QUrl&)> openUrl;
   std::function<QDateTime()> now;
+  // Reads the user's connections again now (not the cached profile): every page's connected state
+  // follows, and an integration newly connected has its first sync. `done` on the UI thread.
+  std::function<void(std::function<void()> done)> reloadConnections;
   // Intervals.icu: where its key is kept and how its client is made.
   std::shared_ptr<IntervalsCredentialsStorage> intervalsCredentials;
   std::shared_ptr<IntervalsClientOptions> intervalsClientOptions;
@@ -87,10 +90,18 @@ class IntegrationInfoController : public QObject {
   // DELETE "/api/<name>/connection-status": 200 or 204 clears the connected flag. `done` gets an
   // error text for anything else.
   void disconnectOauth(std::function<void(std::optional<QString> error)> done = {});
+  // A connection was made or removed: the connections are read again (see the services).
+  void reloadConnections();
+  // The web flow continues in the browser: each time a window of the application is active
+  // again, the connections are read again, until this integration shows connected.
+  void awaitWebConnection();
+  bool awaitsWebConnection() const { return awaitingWeb_; }
 
  private:
   AvailableIntegration integration_;
   std::shared_ptr<IntegrationScreenServices> services_;
+  bool awaitingWeb_ = false;
+  QMetaObject::Connection focusWatch_;
 };
 
 class OuraIntegrationInfoController : public IntegrationInfoController {

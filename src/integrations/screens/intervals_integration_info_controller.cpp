@@ -36,22 +36,54 @@ void IntervalsIntegrationInfoController::toast(const QString& title, const QStri
   ui::components::showVadavuvSnackbar(context, title, message, static_cast<ui::components::SnackbarType>(kind));
 }
 
-void IntervalsIntegrationInfoController::checkConnectionStatus() {
-  isLoading.set(true);
+namespace {
+
+// What the keyring holds for the page (each read is another process, up to its time-out).
+struct IntervalsStoredState {
+  bool connected = false;
+  QString athleteId;
+  bool keyRejected = false;
+  std::optional<QString> error;
+};
+
+IntervalsStoredState readStoredState(const std::shared_ptr<IntervalsCredentialsStorage>& credentials) {
+  IntervalsStoredState state;
   try {
-    if (!credentials_) throw IntervalsCredentialsError("No secure credential store");
-    const auto stored = credentials_->getCredentials();
-    isConnected.set(stored.has_value());
-    if (stored) athleteId.set(stored->athleteId);
-    keyRejected.set(stored && credentials_->isKeyRejected());
-    storeError.set(std::nullopt);
+    if (!credentials) throw IntervalsCredentialsError("No secure credential store");
+    const auto stored = credentials->getCredentials();
+    state.connected = stored.has_value();
+    if (stored) state.athleteId = stored->athleteId;
+    state.keyRejected = stored && credentials->isKeyRejected();
   } catch (const std::exception& error) {
     getLogger().error(QStringLiteral("Error checking Intervals connection status"), QString::fromUtf8(error.what()));
-    isConnected.set(false);
-    keyRejected.set(false);
-    storeError.set(QString::fromUtf8(error.what()));
+    state = IntervalsStoredState{};
+    state.error = QString::fromUtf8(error.what());
   }
-  isLoading.set(false);
+  return state;
+}
+
+}  // namespace
+
+void IntervalsIntegrationInfoController::checkConnectionStatus() {
+  isLoading.set(true);
+  const int generation = ++keyringGeneration_;
+  auto credentials = credentials_;
+  QPointer<IntervalsIntegrationInfoController> self(this);
+  // The keyring is read off the window's thread; the page shows the state when it answers.
+  http::callInBackground<IntervalsStoredState>(
+      this, [credentials] { return readStoredState(credentials); },
+      [self, generation](IntervalsStoredState state) {
+        // A later read or a disconnect has the newer word.
+        if (!self || generation != self->keyringGeneration_) return;
+        self->isConnected.set(state.connected);
+        if (state.connected) self->athleteId.set(state.athleteId);
+        self->keyRejected.set(state.keyRejected);
+        self->storeError.set(state.error);
+        self->isLoading.set(false);
+      },
+      [self, generation](std::exception_ptr) {
+        if (self && generation == self->keyringGeneration_) self->isLoading.set(false);
+      });
 }
 
 void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QString& apiKey, const QString& athlete,
@@ -113,21 +145,36 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
 
 void IntervalsIntegrationInfoController::disconnect() {
   isLoading.set(true);
-  try {
-    if (!credentials_) throw IntervalsCredentialsError("No secure credential store");
-    credentials_->clearCredentials();
-    athleteId.set(QString());
-    errorMessage.set(QString());
-    isConnected.set(false);
-    keyRejected.set(false);
-    toast(QStringLiteral("Disconnected"), QStringLiteral("Intervals.icu integration disconnected"),
-          static_cast<int>(ui::components::SnackbarType::info));
-  } catch (const std::exception& error) {
-    getLogger().error(QStringLiteral("Error disconnecting from Intervals"), QString::fromUtf8(error.what()));
-    toast(QStringLiteral("Error"), QStringLiteral("Failed to disconnect: ") + QString::fromUtf8(error.what()),
-          static_cast<int>(ui::components::SnackbarType::error));
-  }
-  isLoading.set(false);
+  const int generation = ++keyringGeneration_;
+  auto credentials = credentials_;
+  QPointer<IntervalsIntegrationInfoController> self(this);
+  http::callInBackground<int>(
+      this,
+      [credentials]() -> int {
+        if (!credentials) throw IntervalsCredentialsError("No secure credential store");
+        credentials->clearCredentials();
+        return 1;
+      },
+      [self, generation](int) {
+        if (!self) return;
+        if (generation == self->keyringGeneration_) {
+          self->athleteId.set(QString());
+          self->errorMessage.set(QString());
+          self->isConnected.set(false);
+          self->keyRejected.set(false);
+          self->isLoading.set(false);
+        }
+        self->toast(QStringLiteral("Disconnected"), QStringLiteral("Intervals.icu integration disconnected"),
+                    static_cast<int>(ui::components::SnackbarType::info));
+      },
+      [self, generation](std::exception_ptr error) {
+        if (!self) return;
+        const QString text = syncErrorText(error);
+        getLogger().error(QStringLiteral("Error disconnecting from Intervals"), text);
+        if (generation == self->keyringGeneration_) self->isLoading.set(false);
+        self->toast(QStringLiteral("Error"), QStringLiteral("Failed to disconnect: ") + text,
+                    static_cast<int>(ui::components::SnackbarType::error));
+      });
 }
 
 }  // namespace vadavuv::integrations

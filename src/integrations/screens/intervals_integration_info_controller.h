@@ -32,10 +32,12 @@ class IntervalsIntegrationInfoController : public IntegrationInfoController {
   ui::components::Observable<std::optional<QString>> storeError;
 
   void onInit();
+  // Reads the keyring on a pool thread; the state follows when it answers (isLoading meanwhile).
   void checkConnectionStatus();
   // Validates against Intervals.icu on a pool thread and stores both values on success; `done`
   // (on this object's thread) gets whether the account is connected.
   void validateAndSaveCredentials(const QString& apiKey, const QString& athleteId, std::function<void(bool)> done);
+  // Clears the keyring's entries on a pool thread.
   void disconnect();
   // False with the in-memory store: the key lasts until the application closes.
   bool keyPersists() const;
@@ -49,6 +51,8 @@ class IntervalsIntegrationInfoController : public IntegrationInfoController {
   std::shared_ptr<IntervalsCredentialsStorage> credentials_;
   std::shared_ptr<IntervalsClientOptions> clientOptions_;
   std::function<QWidget*()> toastContext_;
+  // Counts keyring reads and writes: only the newest one's answer is shown.
+  int keyringGeneration_ = 0;
 };
 
 }  // namespace vadavuv::integrations
