@@ -297,6 +297,19 @@ void AuthNotifier::reloadConnections(std::function<void()> done) {
       /*force=*/true);
 }
 
+void AuthNotifier::finishOwnSignIn(bool succeeded, const std::optional<AuthUser>& user, const ProfileRead& profile,
+                                   const std::function<void()>& report) {
+  // Signed out meanwhile: that stands.
+  const bool signedIn = succeeded && repository_->getCurrentSession().has_value();
+  if (signedIn) {
+    applyProfile(user, profile);
+    lastReload_ = now_();
+    Q_EMIT changed();
+  }
+  report();
+  if (signedIn && userInfo_) syncAllIntegrations();
+}
+
 void AuthNotifier::signInWithEmailAndPassword(const QString& email, const QString& password,
                                               std::function<void(Result<AuthResponse, QString>)> done) {
   auto repository = repository_;
@@ -318,14 +331,9 @@ void AuthNotifier::signInWithEmailAndPassword(const QString& email, const QStrin
       },
       [this, done](SignInOutcome outcome) {
         --ownSignIns_;
-        const bool signedIn = outcome.result.isSuccess() && repository_->getCurrentSession().has_value();
-        if (signedIn) {
-          applyProfile(outcome.user, outcome.profile);
-          lastReload_ = now_();
-          Q_EMIT changed();
-        }
-        if (done) done(outcome.result);
-        if (signedIn && userInfo_) syncAllIntegrations();
+        finishOwnSignIn(outcome.result.isSuccess(), outcome.user, outcome.profile, [&] {
+          if (done) done(outcome.result);
+        });
       });
 }
 
@@ -365,14 +373,9 @@ void AuthNotifier::signUp(const QString& email, const QString& password, std::fu
           if (failed) failed(run.error);
           return;
         }
-        const bool signedIn = run.user && repository_->getCurrentSession().has_value();
-        if (signedIn) {
-          applyProfile(run.user, run.profile);
-          lastReload_ = now_();
-          Q_EMIT changed();
-        }
-        if (done) done(run.outcome);
-        if (signedIn && userInfo_) syncAllIntegrations();
+        finishOwnSignIn(run.user.has_value(), run.user, run.profile, [&] {
+          if (done) done(run.outcome);
+        });
       });
 }
 

@@ -103,6 +103,10 @@ class AuthNotifier : public QObject {
  private:
   void handleAuthStateChange(const AuthStateChange& change);
   void applyProfile(const std::optional<AuthUser>& user, const ProfileRead& read);
+  // The end of this notifier's own sign-in or sign-up: a session that still stands takes the
+  // profile read with it; `report` tells the caller before the connected integrations sync.
+  void finishOwnSignIn(bool succeeded, const std::optional<AuthUser>& user, const ProfileRead& profile,
+                       const std::function<void()>& report);
   void syncIntegrations(std::vector<QString> names, std::function<void()> done);
   std::vector<QString> connectedNames() const;
   template <class T>
