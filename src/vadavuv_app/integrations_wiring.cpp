@@ -445,7 +445,8 @@ void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& 
   ServiceRegistry* reg = &registry;
   auto* source = &notifier;
   // Every page reads the connections from the profile just read, not from its own last look.
-  QObject::connect(source, &authentication::AuthNotifier::changed, source, [reg, source, weak] {
+  auto wasSignedIn = std::make_shared<bool>(notifier.user().has_value());
+  QObject::connect(source, &authentication::AuthNotifier::changed, source, [reg, source, weak, wasSignedIn] {
     for (integrations::IntegrationInfoController* controller :
          {static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::OuraIntegrationInfoController>().get()),
           static_cast<integrations::IntegrationInfoController*>(reg->tryFind<integrations::PolarIntegrationInfoController>().get()),
@@ -453,10 +454,12 @@ void connectSignInSync(ServiceRegistry& registry, authentication::AuthNotifier& 
       if (controller) controller->checkWebIntegrationStatus();
     }
     if (auto page = reg->tryFind<integrations::IntegrationsPageController>()) page->loadConnectedIntegrations();
-    // Signed out: nothing may go on with requests that no session backs.
-    if (!source->user()) {
+    // Signed out just now: nothing may go on with requests that no session backs.
+    const bool signedIn = source->user().has_value();
+    if (*wasSignedIn && !signedIn) {
       if (auto dispatcher = weak.lock()) dispatcher->stopRunning();
     }
+    *wasSignedIn = signedIn;
   });
   QObject::connect(source, &authentication::AuthNotifier::sessionEnded, source, [weak] {
     if (auto dispatcher = weak.lock()) dispatcher->stopRunning();

@@ -16,6 +16,7 @@
 #include "integrations/screens/historical_import_dialog.h"
 #include "integrations/screens/integration_connection_status_card.h"
 #include "integrations/screens/integration_info_controller.h"
+#include "integrations/sync_loading_controller.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -55,7 +56,11 @@ QString infoText(const char* english, const char* finnish) {
 
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      // Out of sight at once: the deletion waits for the event loop.
+      widget->hide();
+      widget->deleteLater();
+    }
     if (QLayout* child = item->layout()) clearLayout(child);
     delete item;
   }
@@ -89,6 +94,14 @@ BaseIntegrationInfoPage::BaseIntegrationInfoPage(IntegrationInfoController* cont
   if (auto coordinator = controller_->services().coordinator) {
     coordinatorConnection_ =
         connect(coordinator.get(), &OAuthCoordinator::stateChanged, this, [this] { refreshConnectionSection(); });
+  }
+  if (auto status = controller_->services().syncStatus) {
+    connect(status.get(), &SyncLoadingController::lastSyncChanged, this, [this](const QString& name) {
+      auto status = controller_->services().syncStatus;
+      auto* texts = l10n::AppLocalizations::of();
+      if (name != controller_->integration().name() || !lastSyncText_ || !status || !texts) return;
+      lastSyncText_->setText(status->getLastSyncDisplayText(controller_->integration(), *texts));
+    });
   }
   if (importState_) {
     auto refreshImport = [this] {
@@ -291,6 +304,7 @@ QWidget* BaseIntegrationInfoPage::buildConnectionSection() {
         auto* last = infoPageLabel(status->getLastSyncDisplayText(controller_->integration(), *texts),
                                    ui::currentTheme().labelSmall);
         last->setObjectName(QStringLiteral("lastSyncText"));
+        lastSyncText_ = last;
         column->addWidget(last);
       }
     }

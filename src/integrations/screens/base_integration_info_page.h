@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
+
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,8 @@ class BaseIntegrationInfoPage : public QWidget {
   std::function<QWidget*(BaseIntegrationInfoPage&)> connectionBuilder_;
   QVBoxLayout* content_ = nullptr;
   QPointer<QWidget> connectionHolder_;
+  // "Last synced …" under Manual Sync, kept current as runs end.
+  QPointer<QLabel> lastSyncText_;
   QPointer<QWidget> importProgress_;
   std::vector<ui::components::Subscription> subscriptions_;
   QMetaObject::Connection coordinatorConnection_;
