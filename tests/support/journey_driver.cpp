@@ -24,6 +24,10 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "http/backend_client.h"
+#include "integrations/base_sync.h"
+#include "integrations/oauth/deep_link_handler.h"
+#include "integrations/oauth/oauth_coordinator.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
 #include "navigation/desktop_sidebar_navigation.h"
@@ -42,6 +46,7 @@
 #include "vadavuv_app/app_bootstrap.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/backend_services.h"
+#include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/vadavuv_app.h"
 #include "vadavuv_config/vadavuv_config.h"
 #include "vadavuv_logger/log_event.h"
@@ -110,6 +115,11 @@ QString visibleTextOf(const QWidget* widget) {
   return {};
 }
 
+struct JourneyDriver::Browser {
+  QList<QUrl> opened;
+  bool opens = true;
+};
+
 struct JourneyDriver::Home {
   QTemporaryDir dir;
   std::shared_ptr<platform::InMemoryPreferencesStore> preferences = std::make_shared<platform::InMemoryPreferencesStore>();
@@ -117,7 +127,7 @@ struct JourneyDriver::Home {
 
 JourneyDriver::JourneyDriver(QSize size)
     : size_(size), home_(std::make_unique<Home>()), backend_(std::make_unique<FakeVadavuvBackend>()),
-      log_(std::make_shared<QStringList>()) {
+      browser_(std::make_shared<Browser>()), log_(std::make_shared<QStringList>()) {
   ServiceRegistry::instance().reset();
   platform::setDocumentsDirectoryOverride(home_->dir.path());
   platform::setPreferencesStore(home_->preferences);
@@ -131,6 +141,9 @@ JourneyDriver::JourneyDriver(QSize size)
 }
 
 JourneyDriver::~JourneyDriver() {
+  // A sync still running would reach into the services about to go (the application's quit
+  // stops them the same way).
+  if (auto dispatcher = ServiceRegistry::instance().tryFind<integrations::SyncDispatcher>()) dispatcher->stopAll();
   // Dialogs a failed step left open would outlive the window.
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
@@ -157,6 +170,17 @@ AssertionResult JourneyDriver::start() {
   auto& registry = ServiceRegistry::instance();
   app::registerUpdateService(registry, std::make_shared<app_update::UpdateHttpClient>(backend_->backendUrl()));
   app::registerBackendServices(registry, config);
+  // The OAuth flows as the application runs them, with this driver's browser in the desktop's place.
+  auto deepLinks = registry.put(std::make_shared<integrations::DeepLinkHandler>());
+  integrations::OAuthCoordinator::Options browser;
+  browser.launcher = [b = browser_](const QUrl& url) {
+    b->opened << url;
+    return b->opens;
+  };
+  browser.webFlowStarter = [b = browser_, web = config.webBaseUrl](const QString& service) {
+    b->opened << integrations::oauthWebFlowUrl(web, service);
+  };
+  registry.put(std::make_shared<integrations::OAuthCoordinator>(registry.find<http::BackendClient>(), deepLinks, browser));
 
   window_ = std::make_unique<QMainWindow>();
   window_->setWindowTitle(QStringLiteral("Vadavuv"));
@@ -196,6 +220,10 @@ std::shared_ptr<db::VadavuvDatabase> JourneyDriver::database() const {
 std::shared_ptr<duck::DuckDBService> JourneyDriver::analytical() const {
   return ServiceRegistry::instance().tryFind<duck::DuckDBService>();
 }
+
+const QList<QUrl>& JourneyDriver::browserOpened() const { return browser_->opened; }
+void JourneyDriver::setBrowserOpens(bool opens) { browser_->opens = opens; }
+void JourneyDriver::followLink(const QUrl& link) { app::handleDeepLink(ServiceRegistry::instance(), link); }
 
 bool JourneyDriver::logged(const QString& text) const {
   for (const QString& line : *log_) {

@@ -29,6 +29,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -94,6 +95,16 @@ class JourneyDriver {
   // Every log line so far ("LEVEL: message").
   const QStringList& log() const { return *log_; }
   bool logged(const QString& text) const;
+
+  // ---- the browser ----
+  // Addresses the application handed to the browser (consent pages, the backend's web flow), in
+  // order; no browser is started. With `setBrowserOpens(false)` every open fails, as on a desktop
+  // without one.
+  const QList<QUrl>& browserOpened() const;
+  void setBrowserOpens(bool opens);
+  // A "vadavuv://" link the browser hands back, delivered to the running application as the
+  // desktop delivers it.
+  void followLink(const QUrl& link);
 
   // ---- going somewhere, as a user does ----
   // Desktop sidebar: a top row ("Home", "Planning") or a group and its row ({"Settings",
@@ -188,6 +199,8 @@ class JourneyDriver {
   struct Home;
   std::unique_ptr<Home> home_;
   std::unique_ptr<FakeVadavuvBackend> backend_;
+  struct Browser;
+  std::shared_ptr<Browser> browser_;
   std::shared_ptr<QStringList> log_;
   std::unique_ptr<QMainWindow> window_;
   app::VadavuvApp* root_ = nullptr;
