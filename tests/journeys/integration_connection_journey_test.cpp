@@ -16,13 +16,13 @@
 namespace vadavuv::test {
 namespace {
 
-constexpr auto kEmail = "maija@example.com";
-constexpr auto kPassword = "secret-1";
+constexpr auto kConnectingUserEmail = "maija@example.com";
+constexpr auto kConnectingUserPassword = "secret-1";
 
 class IntegrationConnectionJourney : public ::testing::TestWithParam<QSize> {
  protected:
   void SetUp() override {
-    app.backend().addAccount(kEmail, kPassword, "Maija");
+    app.backend().addAccount(kConnectingUserEmail, kConnectingUserPassword, "Maija");
     // Garmin's files on the backend: none waiting.
     app.backend().backend().route("/api/garmin/data", [](const FakeHttpRequest&) {
       return FakeHttpResponse{200, R"({"data":[]})"};
@@ -32,8 +32,8 @@ class IntegrationConnectionJourney : public ::testing::TestWithParam<QSize> {
 
   ::testing::AssertionResult signIn() {
     auto fill = [this](QWidget* within) -> ::testing::AssertionResult {
-      if (auto ok = app.type("email_field", kEmail, within); !ok) return ok;
-      if (auto ok = app.type("password_field", kPassword, within); !ok) return ok;
+      if (auto ok = app.type("email_field", kConnectingUserEmail, within); !ok) return ok;
+      if (auto ok = app.type("password_field", kConnectingUserPassword, within); !ok) return ok;
       if (auto ok = app.click("sign_in_submit_button", within); !ok) return ok;
       // The form goes once the session and the profile are there (the dialog closes, the phone's
       // page is taken away).
@@ -92,7 +92,7 @@ class IntegrationConnectionJourney : public ::testing::TestWithParam<QSize> {
   }
   QString cardTitle() const { return card() ? card()->titleText() : QString(); }
   std::size_t garminListings() { return app.backend().backend().requestsTo("/api/garmin/data").size(); }
-  QStringList connectedAtBackend() { return app.backend().account(kEmail)->integrations; }
+  QStringList connectedAtBackend() { return app.backend().account(kConnectingUserEmail)->integrations; }
 
   JourneyDriver app{GetParam()};
 };
@@ -146,7 +146,7 @@ TEST_P(IntegrationConnectionJourney, ConnectingGarminShowsItConnectedSyncsAndADi
 }
 
 TEST_P(IntegrationConnectionJourney, RetryOnCannotReachTheServiceSyncsOnceTheBackendAnswers) {
-  app.backend().account(kEmail)->integrations = {"garmin"};
+  app.backend().account(kConnectingUserEmail)->integrations = {"garmin"};
   app.backend().backendDown = true;
   ASSERT_TRUE(signIn());
   ASSERT_TRUE(app.waitFor([&] { return app.find("Cannot reach the service") != nullptr; }))
