@@ -1,5 +1,7 @@
 #include "http/api_error.h"
 
+#include "http/proxy_error_code.h"
+
 #include <stdexcept>
 
 #include "http/http_client_error.h"
@@ -113,6 +115,16 @@ QString errorTextForLog(const std::exception_ptr& error) {
 QString proxyErrorCodeForStatus(int status) {
   // Unlike a parsed answer, a conflict is no code of its own here.
   return status == 409 ? QStringLiteral("proxyError") : QString::fromLatin1(apiErrorForStatus(status).code);
+}
+
+QString proxyErrorCodeOf(const HttpResponse& answer) {
+  // The proxy names the cause ("integrationNotActive" on a 403) better than the status does.
+  if (auto body = answer.jsonBody(); body && body->is_object()) {
+    if (auto code = body->find("errorCode"); code != body->end() && code->is_string() && !code->get<std::string>().empty()) {
+      return QString::fromStdString(code->get<std::string>());
+    }
+  }
+  return proxyErrorCodeForStatus(answer.status);
 }
 
 QString getUserFriendlyMessage(const QString& errorCode, const QString& serviceName) {

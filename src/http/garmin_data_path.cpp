@@ -36,7 +36,7 @@ Json fetchGarminDataObject(const BackendClient& backend, const QString& filename
                                  .toStdString());
   }
   auto body = answer.jsonBody();
-  if (!body || !body->is_object()) throw std::runtime_error("the Garmin file is not a JSON object");
+  if (!body || !body->is_object()) throw std::invalid_argument("the Garmin file is not a JSON object");
   return std::move(*body);
 }
 

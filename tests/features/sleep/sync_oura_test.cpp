@@ -87,6 +87,11 @@ TEST_F(OuraSleepSyncTest, AFailedFetchReportsTheAnswerThatFailed) {
       {ok, {404, "{}"}, "resourceNotFound", 404, "Resource not found in Oura"},
       {{401, "{}"}, ok, "integrationUnauthorized", 401, "Your Oura connection has expired. Please reconnect."},
       {{403, "{}"}, ok, "integrationForbidden", 403, "You need to grant additional permissions for Oura"},
+      // The proxy's own code comes before the status's.
+      {{403, R"({"errorCode": "integrationNotActive", "message": "x"})"}, ok, "integrationNotActive", 403,
+       "Please connect your Oura account first"},
+      {ok, {401, R"({"errorCode": "integrationTokenExpired"})"}, "integrationTokenExpired", 401,
+       "Your Oura connection has expired. Please reconnect."},
       {{409, "{}"}, ok, "proxyError", 409, "An unexpected error occurred. Please try again later."},
       {{503, ""}, ok, "providerApiError", 503, "The Oura service is temporarily unavailable. Please try again."},
       {dropped, ok, "proxyError", std::nullopt, "An unexpected error occurred. Please try again later."},

@@ -48,8 +48,7 @@ class PolarSleepSyncTest : public SleepSyncTest {
 
 TEST_F(PolarSleepSyncTest, TheLastFourWeeksComeInTwoRequestsAnyOtherRangeDayByDay) {
   serveJson("/api/polar/proxy/v3/users/sleep", 200, {{"nights", Json::array({polarNight()})}});
-  // The recharge answer is not looked at by status: its list is taken.
-  serveJson("/api/polar/proxy/v3/users/nightly-recharge", 401,
+  serveJson("/api/polar/proxy/v3/users/nightly-recharge", 200,
             {{"recharges", Json::array({Json{{"date", "2024-05-04"}, {"nightly_recharge_status", 3}},
                                         Json{{"date", "2024-05-04"}, {"nightly_recharge_status", 9}},
                                         Json{{"date", "2024-05-01"}, {"ans_charge", 2.5}}})}});
@@ -88,12 +87,38 @@ TEST_F(PolarSleepSyncTest, TheLastFourWeeksComeInTwoRequestsAnyOtherRangeDayByDa
   EXPECT_EQ(pauses, (std::vector<int>{200, 200, 200, 200, 200, 200, 200}));
 }
 
-TEST_F(PolarSleepSyncTest, AWindowFetchThatGetsNoAnswerFails) {
-  test::FakeHttpResponse down{503, R"({"errorCode": "providerApiError", "message": "down"})"};
-  server_.route("/api/polar/proxy/v3/users/sleep", down);
+// A window answer that is not 200 is no empty month: the fetch fails with the user's text (the
+// body's own code first), whichever of the two requests it was.
+TEST_F(PolarSleepSyncTest, AWindowFetchWhoseAnswerIsNot200Fails) {
+  struct Case {
+    const char* path;
+    test::FakeHttpResponse answer;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"/api/polar/proxy/v3/users/sleep", {503, R"({"errorCode": "providerApiError", "message": "down"})"},
+       "The Polar service is temporarily unavailable. Please try again."},
+      {"/api/polar/proxy/v3/users/sleep", {401, "", "text/plain"}, "Your Polar connection has expired. Please reconnect."},
+      {"/api/polar/proxy/v3/users/sleep", {403, R"({"errorCode": "integrationNotActive", "message": "no"})"},
+       "Please connect your Polar account first"},
+      {"/api/polar/proxy/v3/users/nightly-recharge", {403, "", "text/plain"},
+       "You need to grant additional permissions for Polar"},
+      {"/api/polar/proxy/v3/users/nightly-recharge", {404, "", "text/plain"}, "Resource not found in Polar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    serveJson("/api/polar/proxy/v3/users/sleep", 200, {{"nights", Json::array({polarNight()})}});
+    serveJson("/api/polar/proxy/v3/users/nightly-recharge", 200, {{"recharges", Json::array()}});
+    server_.route(QString::fromLatin1(c.path), c.answer);
+    const auto fetched = fetchPolarSleepForRange(*backend_, kPolarNow.addDays(-3), kPolarNow, clock());
+    ASSERT_TRUE(fetched.isFailure());
+    EXPECT_EQ(fetched.error(), c.text);
+  }
+  // Nothing to say is no failure.
+  server_.route("/api/polar/proxy/v3/users/nightly-recharge", test::FakeHttpResponse{204, ""});
   const auto fetched = fetchPolarSleepForRange(*backend_, kPolarNow.addDays(-3), kPolarNow, clock());
-  ASSERT_TRUE(fetched.isFailure());
-  EXPECT_EQ(fetched.error(), "The Polar service is temporarily unavailable. Please try again.");
+  ASSERT_TRUE(fetched.isSuccess());
+  EXPECT_EQ(fetched.value().size(), 1u);
 }
 
 TEST_F(PolarSleepSyncTest, ASavedNightHasItsRowAndItsSeriesAtTheNightsInstants) {

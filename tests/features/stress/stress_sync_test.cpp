@@ -71,6 +71,11 @@ TEST_F(StressSyncTest, OuraFailuresTakeTheResilienceStatus) {
     EXPECT_EQ(r.fetchFailure, http::getUserFriendlyMessage(c.code, "Oura")) << c.code;
     EXPECT_EQ(notices, std::vector<QString>{c.code});
   }
+  // The resilience answer's own code comes before its status's.
+  serveJson(kResiliencePath, 403, Json{{"errorCode", "integrationNotActive"}, {"message", "x"}});
+  notices.clear();
+  EXPECT_EQ(ouraRange().fetchFailure, http::getUserFriendlyMessage("integrationNotActive", "Oura"));
+  EXPECT_EQ(notices, std::vector<QString>{"integrationNotActive"});
   // A resilience answer without "data" is an empty success, even when stress has days.
   serveJson(kResiliencePath, 200, Json::object());
   serveJson(kOuraStressPath, 200, Json{{"data", Json::array({{{"id", "s1"}, {"day", "2024-05-01"}}})}});

@@ -9,6 +9,7 @@
 #include "data/duckdb/continuous_hr/continuous_hr_samples.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "http/proxy_error_code.h"
 #include "http/http_client_error.h"
 #include "utils/number_statistics.h"
 #include "utils/provider_json_values.h"
@@ -137,7 +138,7 @@ Result<std::vector<Json>, QString> fetchOuraContinuousHrForRange(const http::Bac
       if (!data.is_array()) throw std::runtime_error("\"data\" is not a list");
       return Success<std::vector<Json>>{std::vector<Json>(data.begin(), data.end())};
     }
-    const http::ApiError error(http::proxyErrorCodeForStatus(answer.status), QStringLiteral("Oura continuous HR sync failed"),
+    const http::ApiError error(http::proxyErrorCodeOf(answer), QStringLiteral("Oura continuous HR sync failed"),
                                std::nullopt, answer.status);
     getLogger().warning(QStringLiteral("Oura continuous HR sync error"), QString::fromStdString(error.toJson().dump()));
     if (onError) onError(error);

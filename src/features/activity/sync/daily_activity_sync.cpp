@@ -8,9 +8,11 @@
 #include "features/devices/device_service.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "http/proxy_error_code.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
 #include "utils/provider_json_values.h"
+#include "utils/unstorable_content.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -168,7 +170,7 @@ SyncStepResult syncOuraActivitySummaries(const http::BackendClient& backend, con
       from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("&end_date=") + to.toString(QStringLiteral("yyyy-MM-dd"))));
   if (answer.status < 200 || answer.status > 399) {
     getLogger().warning(QStringLiteral("Oura activity sync received invalid status code: %1").arg(answer.status));
-    result.fetchFailure = http::getUserFriendlyMessage(http::proxyErrorCodeForStatus(answer.status), QStringLiteral("Oura"));
+    result.fetchFailure = http::getUserFriendlyMessage(http::proxyErrorCodeOf(answer), QStringLiteral("Oura"));
     return result;
   }
   const auto body = answer.jsonBody();
@@ -205,10 +207,12 @@ GarminDailySummarySaver saveGarminActivitySummaryJson(db::Database& database) {
 }
 
 GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backend, const ActivityStores& stores,
-                                                devices::DeviceService& devices, const std::vector<QString>& files) {
+                                                devices::DeviceService& devices, const std::vector<QString>& files,
+                                                const std::function<bool()>& stopRequested) {
   GarminDailySyncResult result;
   const GarminDailySummarySaver save = saveGarminActivitySummaryJson(stores.database);
   for (const QString& file : files) {
+    if (stopRequested && stopRequested()) break;
     try {
       const GarminDailyActivity row = save(http::fetchGarminDataObject(backend, file), devices);
       result.stored.push_back(row);
@@ -223,9 +227,23 @@ GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backe
       getLogger().debug(QStringLiteral("Saved Garmin activity samples to DuckDB: ") + row.summaryId);
       getLogger().debug(QStringLiteral("Saved garmin daily activity file: ") + file);
       ++result.step.saved;
-    } catch (const std::exception&) {
-      // One bad file does not cost the others their days; the files stay on the backend.
+    } catch (const http::HttpClientError& error) {
+      // A failed fetch ends the loop: with a backend that does not answer, every further file
+      // would wait as long. The files stay on the backend for the next run.
       ++result.step.failed;
+      getLogger().error(QStringLiteral("Failed to sync Garmin daily activities: ") + file + QStringLiteral(": ") +
+                        http::errorTextForLog(std::current_exception()));
+      result.step.fetchFailure =
+          http::getUserFriendlyMessage(http::parseApiError(error).errorCode(), QStringLiteral("Garmin"));
+      break;
+    } catch (const std::exception&) {
+      // One bad file does not cost the others their days; one that can never be stored is told by
+      // name instead of being retried as a failed save.
+      if (isUnstorableContent(std::current_exception())) {
+        result.refused.push_back(file);
+      } else {
+        ++result.step.failed;
+      }
       getLogger().error(QStringLiteral("Failed to sync Garmin daily activities: ") + file + QStringLiteral(": ") +
                         http::errorTextForLog(std::current_exception()));
     }

@@ -14,6 +14,7 @@
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "http/proxy_error_code.h"
 #include "http/http_client_error.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
@@ -33,21 +34,6 @@ QString ouraSafeJson(const Json& record) {
 }
 
 QString ouraDayText(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd")); }
-
-QString ouraCodeForStatus(int status) {
-  switch (status) {
-    case 400: return QStringLiteral("badRequest");
-    case 401: return QStringLiteral("integrationUnauthorized");
-    case 403: return QStringLiteral("integrationForbidden");
-    case 404: return QStringLiteral("resourceNotFound");
-    case 429: return QStringLiteral("rateLimitExceeded");
-    case 500:
-    case 502:
-    case 503:
-    case 504: return QStringLiteral("providerApiError");
-    default: return QStringLiteral("proxyError");
-  }
-}
 
 Json ouraDataOf(const http::HttpResponse& answer) {
   const auto body = answer.jsonBody();
@@ -318,8 +304,9 @@ Result<std::vector<Json>, QString> fetchOuraSleepForRange(const http::BackendCli
         backend.send(http::HttpRequest::get(kOuraProxy + QStringLiteral("/v2/usercollection/daily_sleep") + range));
     if (sleepAnswer.status != 200 || dailyAnswer.status != 200) {
       // The answer that failed, not the other one's 200.
-      const int status = sleepAnswer.status != 200 ? sleepAnswer.status : dailyAnswer.status;
-      const http::ApiError error(ouraCodeForStatus(status), QStringLiteral("Oura sleep sync failed"), std::nullopt, status);
+      const http::HttpResponse& failedAnswer = sleepAnswer.status != 200 ? sleepAnswer : dailyAnswer;
+      const http::ApiError error(http::proxyErrorCodeOf(failedAnswer), QStringLiteral("Oura sleep sync failed"),
+                                 std::nullopt, failedAnswer.status);
       getLogger().warning(QStringLiteral("Oura sleep sync error"), QString::fromStdString(error.toJson().dump()));
       return report(error);
     }

@@ -273,6 +273,13 @@ Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendCl
         const http::HttpResponse sleepAnswer = backend.send(http::HttpRequest::get(kPolarProxy + QStringLiteral("/v3/users/sleep")));
         const http::HttpResponse rechargeAnswer =
             backend.send(http::HttpRequest::get(kPolarProxy + QStringLiteral("/v3/users/nightly-recharge")));
+        // A refused answer (an expired connection, missing permissions) is no empty month.
+        for (const http::HttpResponse* answer : {&sleepAnswer, &rechargeAnswer}) {
+          if (answer->status == 200 || answer->status == 204) continue;
+          const http::ApiError error = http::parseApiError(*answer);
+          getLogger().error(QStringLiteral("Failed to fetch polar sleep data"), QString::fromStdString(error.toJson().dump()));
+          return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"))};
+        }
         polarAppendList(sleepAnswer, "nights", nights);
         polarAppendList(rechargeAnswer, "recharges", recharges);
       } catch (const http::HttpClientError& e) {

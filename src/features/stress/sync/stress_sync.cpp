@@ -8,9 +8,11 @@
 #include "features/stress/data/polar_cardio_load_table.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
+#include "http/proxy_error_code.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
 #include "utils/provider_json_values.h"
+#include "utils/unstorable_content.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -64,19 +66,28 @@ GarminStressSaver saveGarminStressEntityFromJson(db::Database& database) {
 }
 
 SyncStepResult syncGarminStressData(const http::BackendClient& backend, db::Database& database,
-                                    devices::DeviceService& devices, const std::vector<QString>& files) {
+                                    devices::DeviceService& devices, const std::vector<QString>& files,
+                                    const std::function<bool()>& stopRequested, std::vector<QString>* refused) {
   SyncStepResult result;
   const GarminStressSaver save = saveGarminStressEntityFromJson(database);
   for (const QString& file : files) {
+    if (stopRequested && stopRequested()) break;
     try {
       save(http::fetchGarminDataObject(backend, file), devices);
       ++result.saved;
-    } catch (const http::HttpClientError&) {
+    } catch (const http::HttpClientError& error) {
       ++result.failed;
       getLogger().error(QStringLiteral("Error processing Garmin stress file ") + file + QStringLiteral(": ") +
                         http::errorTextForLog(std::current_exception()));
+      // The backend does not answer: every further file would wait as long.
+      result.fetchFailure = http::getUserFriendlyMessage(http::parseApiError(error).errorCode(), QStringLiteral("Garmin"));
+      break;
     } catch (const std::exception&) {
-      ++result.failed;
+      if (refused && isUnstorableContent(std::current_exception())) {
+        refused->push_back(file);
+      } else {
+        ++result.failed;
+      }
       getLogger().error(QStringLiteral("Error processing Garmin stress file: ") + file,
                         http::errorTextForLog(std::current_exception()));
     }
@@ -109,8 +120,9 @@ Result<std::vector<Json>, QString> fetchOuraStressForRange(const http::BackendCl
       }
       return Success<std::vector<Json>>{mergeOuraStressDays(*resilienceList, *stressList)};
     }
-    // The code follows the resilience answer's status, even when only the stress request failed.
-    const http::ApiError error(http::proxyErrorCodeForStatus(resilience.status), QStringLiteral("Oura stress sync failed"),
+    // The code follows the resilience answer (its body's code, else its status), even when only the
+    // stress request failed.
+    const http::ApiError error(http::proxyErrorCodeOf(resilience), QStringLiteral("Oura stress sync failed"),
                                std::nullopt, resilience.status);
     getLogger().warning(QStringLiteral("Oura stress sync error"), QString::fromStdString(error.toJson().dump()));
     if (onError) onError(error);
