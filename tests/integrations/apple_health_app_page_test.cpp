@@ -4,11 +4,14 @@
 // width) and its import stores the folder's vitals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -133,9 +136,10 @@ TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledI
   root->resize(width, 330);
   settleShell();
   ASSERT_NE(page(), nullptr);
-  auto* scroll = page()->findChild<QScrollArea*>();
+  // Guarded: a page that rebuilds itself deletes the scroll area it had.
+  QPointer<QScrollArea> scroll = page()->findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
-  QScrollBar* bar = scroll->verticalScrollBar();
+  QPointer<QScrollBar> bar = scroll->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0) << "the page overflows a short window";
   const QPointF inside(scroll->viewport()->width() / 2.0, scroll->viewport()->height() / 2.0);
   QWheelEvent wheel(inside, scroll->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -149,12 +153,17 @@ TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledI
   status->startSync(integrations::PolarIntegration());
   status->updateSyncProgress(QStringLiteral("polar"), ui::components::SyncDomain::sleep, 1, 3);
   settleShell();
+  ASSERT_TRUE(scroll && bar) << "another integration's report rebuilt the page";
   EXPECT_EQ(bar->value(), position) << "another integration's report";
   status->startSync(integrations::AppleHealthIntegration());
   status->updateSyncProgress(QStringLiteral("apple_health"), ui::components::SyncDomain::activity, 2, 5);
   settleShell();
-  ASSERT_EQ(page()->findChild<QScrollArea*>(), scroll);
-  EXPECT_EQ(bar->value(), position) << "Apple Health's own report";
+  ASSERT_TRUE(scroll && bar) << "Apple Health's own report rebuilt the page";
+  ASSERT_EQ(page()->findChild<QScrollArea*>(), scroll.data());
+  // A running import shows a shorter status on a phone: the position stays as far as the page
+  // still reaches.
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), std::min(position, bar->maximum())) << "Apple Health's own report";
   QStringList texts;
   for (auto* label : page()->findChildren<QLabel*>()) {
     if (label->isVisibleTo(page())) texts << label->text();

@@ -171,6 +171,9 @@ void AppleHealthIntegrationInfo::replaceSection(QWidget*& section, QWidget* fres
     return;
   }
   delete column->replaceWidget(old, fresh);
+  // Shown at once: a layout pass that saw it hidden would shrink the page and pull the scroll
+  // position up.
+  fresh->show();
   old->hide();
   old->deleteLater();
   section = fresh;
