@@ -36,12 +36,13 @@ Json fetchGarminDataObject(const BackendClient& backend, const QString& filename
                                  .toStdString());
   }
   auto body = answer.readJsonBody();
+  // What the file holds cannot change by asking again: refused as content, not as a failed fetch.
   if (body.isFailure()) {
-    throw std::runtime_error(QStringLiteral("the Garmin file %1 could not be read: %2")
-                                 .arg(filename, QString::fromStdString(body.error().message))
-                                 .toStdString());
+    throw std::invalid_argument(QStringLiteral("the Garmin file %1 could not be read: %2")
+                                    .arg(filename, QString::fromStdString(body.error().message))
+                                    .toStdString());
   }
-  if (!body.value().is_object()) throw std::runtime_error("the Garmin file is not a JSON object");
+  if (!body.value().is_object()) throw std::invalid_argument("the Garmin file is not a JSON object");
   return std::move(body.value());
 }
 

@@ -17,8 +17,8 @@ bool isSafeGarminFileName(const QString& filename);
 QString garminDataPath(const QString& filename);
 
 // GET of one Garmin data file that must be a JSON object. Throws std::invalid_argument for an
-// unsafe name, std::runtime_error for another status than 200 or another body, and the client's
-// HttpClientError when the request fails.
+// unsafe name or another body (the file can never be stored), std::runtime_error for another
+// status than 200, and the client's HttpClientError when the request fails.
 Json fetchGarminDataObject(const BackendClient& backend, const QString& filename);
 
 }  // namespace vadavuv::http

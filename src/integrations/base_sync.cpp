@@ -69,6 +69,15 @@ QString SyncDispatcher::failedSavesMessage(int count) {
          QStringLiteral(". The rest was saved, and the next sync tries them again.");
 }
 
+QString SyncDispatcher::noticesTitle(const AvailableIntegration& integration) {
+  return integration.displayName() + QStringLiteral(" sync left some data out");
+}
+
+QStringList SyncDispatcher::noticesOfLastRun(const AvailableIntegration& integration) const {
+  const auto it = lastNotices_.find(integration);
+  return it == lastNotices_.end() ? QStringList() : it->second;
+}
+
 int SyncDispatcher::failedSavesOfLastRun(const AvailableIntegration& integration) const {
   const auto it = lastFailedSaves_.find(integration);
   return it == lastFailedSaves_.end() ? 0 : it->second;
@@ -125,13 +134,15 @@ void SyncDispatcher::sync(const AvailableIntegration& integration, const DateTim
     self->runStops_.erase(integration.name());
     self->cancels_.erase(integration.name());
     thread->deleteLater();
-    self->finishRun(integration, *outcome, range, done, failed->count.load(), failed->shownByRun.load());
+    self->finishRun(integration, *outcome, range, done, failed->count.load(), failed->shownByRun.load(),
+                    failed->notices());
   });
   thread->start();
 }
 
 void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exception_ptr error,
-                               const DateTimeRange& range, const Done& done, int failedSaves, bool failedSavesShown) {
+                               const DateTimeRange& range, const Done& done, int failedSaves, bool failedSavesShown,
+                               const QStringList& notices) {
   if (error) {
     if (hooks_.reconnectMessage) {
       if (auto message = hooks_.reconnectMessage(error, integration.name()); message && hooks_.toast) {
@@ -147,7 +158,15 @@ void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exc
   } else {
     if (failedSaves > 0) {
       getLogger().warning(QStringLiteral("%1 sync finished with %2 failed saves").arg(integration.name()).arg(failedSaves));
-      if (!failedSavesShown && hooks_.toast) hooks_.toast(failedSavesTitle(integration), failedSavesMessage(failedSaves), true);
+    }
+    for (const QString& line : notices) getLogger().warning(integration.name() + QStringLiteral(" sync: ") + line);
+    // One toast: the saves to retry first, then what was left out for good.
+    QStringList lines;
+    if (failedSaves > 0 && !failedSavesShown) lines << failedSavesMessage(failedSaves);
+    lines << notices;
+    if (!lines.isEmpty() && hooks_.toast) {
+      hooks_.toast(failedSaves > 0 && !failedSavesShown ? failedSavesTitle(integration) : noticesTitle(integration),
+                   lines.join(QLatin1Char('\n')), true);
     }
     // What was stored is kept, so the backup still runs.
     if (hooks_.afterSuccessfulSync) {
@@ -160,6 +179,7 @@ void SyncDispatcher::finishRun(const AvailableIntegration& integration, std::exc
   }
   running_[integration] = false;
   lastFailedSaves_[integration] = error ? 0 : failedSaves;
+  lastNotices_[integration] = error ? QStringList() : notices;
   Q_EMIT runFinished(integration.name(), !error && failedSaves == 0);
   if (done) done(error);
 }
@@ -230,8 +250,8 @@ void SyncDispatcher::startSync(const QString& name, const QDateTime& start, cons
   const QString display = integration->displayName();
   sync(*integration, DateTimeRange{start, end}, [self, display, integration = *integration](std::exception_ptr error) {
     if (!self || !self->hooks_.toast) return;
-    // A run with failed saves has had its warning already.
-    if (!error && self->failedSavesOfLastRun(integration) > 0) return;
+    // A run with failed saves or notices has had its warning already.
+    if (!error && (self->failedSavesOfLastRun(integration) > 0 || !self->noticesOfLastRun(integration).isEmpty())) return;
     if (error) {
       self->hooks_.toast(display + QStringLiteral(" sync failed"), syncErrorText(error), true);
     } else {

@@ -5,11 +5,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <QStringList>
+
 #include <atomic>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -39,6 +42,20 @@ struct FailedSaveCount {
   std::atomic_int count{0};
   // The run showed its own result with the count; the dispatcher adds no second warning.
   std::atomic_bool shownByRun{false};
+  // What the run left out for good (files it refused, entries it skipped), one line each; the
+  // dispatcher tells them at the end of a run that did not fail.
+  void addNotice(const QString& line) {
+    std::lock_guard lock(mutex_);
+    notices_ << line;
+  }
+  QStringList notices() const {
+    std::lock_guard lock(mutex_);
+    return notices_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  QStringList notices_;
 };
 
 // What one provider run gets on its worker thread.
@@ -59,6 +76,8 @@ struct ProviderRunContext {
     failedSaves->count += count;
     if (shownByRun) failedSaves->shownByRun = true;
   }
+  // A line for the user about data left out for good; it is no failed save and no failed run.
+  void reportNotice(const QString& line) const { failedSaves->addNotice(line); }
 };
 
 // A provider's synchronisation of a date range, run on its own worker thread; it reports to the
@@ -129,6 +148,10 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   // "<Name> sync finished with errors" and "3 records could not be stored. ...".
   static QString failedSavesTitle(const AvailableIntegration& integration);
   static QString failedSavesMessage(int count);
+  // "<Name> sync left some data out", for a run's notices.
+  static QString noticesTitle(const AvailableIntegration& integration);
+  // The notice lines of the integration's last finished run (none before any run).
+  QStringList noticesOfLastRun(const AvailableIntegration& integration) const;
 
  Q_SIGNALS:
   // `succeeded`: no error and no failed save.
@@ -136,7 +159,8 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
 
  private:
   void finishRun(const AvailableIntegration& integration, std::exception_ptr error, const DateTimeRange& range,
-                 const Done& done, int failedSaves = 0, bool failedSavesShown = false);
+                 const Done& done, int failedSaves = 0, bool failedSavesShown = false,
+                 const QStringList& notices = {});
   void syncNext(std::shared_ptr<std::vector<AvailableIntegration>> queue, DateTimeRange range,
                 std::function<void(std::optional<QString>)> done);
 
@@ -146,6 +170,7 @@ class SyncDispatcher : public QObject, public ui::components::IntegrationCommand
   std::map<IntegrationKind, ProviderSync> providers_;
   std::map<AvailableIntegration, bool> running_;
   std::map<AvailableIntegration, int> lastFailedSaves_;
+  std::map<AvailableIntegration, QStringList> lastNotices_;
   std::map<QString, QThread*> threads_;
   std::map<QString, std::shared_ptr<std::atomic_bool>> runStops_;
   std::map<QString, std::shared_ptr<http::CancelToken>> cancels_;

@@ -327,6 +327,7 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   };
   garmin.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
   garmin.stores = registeredProviderStores(reg);
+  garmin.preferences = platform::preferencesStore();
   dispatcher->setProvider(integrations::IntegrationKind::garmin, integrations::garminBaseSync(garmin));
   auto intervalsCredentials =
       std::make_shared<integrations::IntervalsCredentialsStorage>(registerCredentialStore(registry));

@@ -111,7 +111,7 @@ TEST_F(BackendClientBoundsTest, AGarminFileNestedTooDeepIsRefusedByNameAndTheNex
   try {
     fetchGarminDataObject(*client, QStringLiteral("daily_1.json"));
     ADD_FAILURE() << "a file nested 100,000 deep was read";
-  } catch (const std::runtime_error& e) {
+  } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "the Garmin file daily_1.json could not be read: nested deeper than 64 levels");
   }
   EXPECT_EQ(fetchGarminDataObject(*client, QStringLiteral("daily_2.json")).at("summaryId"), "d2");

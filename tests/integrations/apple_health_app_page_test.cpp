@@ -4,11 +4,17 @@
 // width) and its import stores the folder's vitals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "data/health/health_data_point.h"
 #include "integrations/sync_loading_controller.h"
@@ -120,6 +126,52 @@ TEST_P(AppleHealthPageShellTest, TheRowAndPageFollowWhetherAppleHealthCanBeRead)
     settleShell();
     return status->getLastFailedSync(integrations::AppleHealthIntegration()).has_value();
   }));
+}
+
+// Progress reports of any integration reach the page; only Apple Health's change it, and then in
+// place: the user's scroll position stays.
+TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledIt) {
+  const auto [width, available] = GetParam();
+  if (!available) return;  // no page to scroll
+  root->resize(width, 330);
+  settleShell();
+  ASSERT_NE(page(), nullptr);
+  // Guarded: a page that rebuilds itself deletes the scroll area it had.
+  QPointer<QScrollArea> scroll = page()->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QPointer<QScrollBar> bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the page overflows a short window";
+  const QPointF inside(scroll->viewport()->width() / 2.0, scroll->viewport()->height() / 2.0);
+  QWheelEvent wheel(inside, scroll->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(scroll->viewport(), &wheel);
+  settleShell();
+  const int position = bar->value();
+  ASSERT_GT(position, 0) << "the wheel scrolled the page";
+
+  auto status = ServiceRegistry::instance().find<integrations::SyncLoadingController>();
+  status->startSync(integrations::PolarIntegration());
+  status->updateSyncProgress(QStringLiteral("polar"), ui::components::SyncDomain::sleep, 1, 3);
+  settleShell();
+  ASSERT_TRUE(scroll && bar) << "another integration's report rebuilt the page";
+  EXPECT_EQ(bar->value(), position) << "another integration's report";
+  status->startSync(integrations::AppleHealthIntegration());
+  status->updateSyncProgress(QStringLiteral("apple_health"), ui::components::SyncDomain::activity, 2, 5);
+  settleShell();
+  ASSERT_TRUE(scroll && bar) << "Apple Health's own report rebuilt the page";
+  ASSERT_EQ(page()->findChild<QScrollArea*>(), scroll.data());
+  // A running import shows a shorter status on a phone: the position stays as far as the page
+  // still reaches.
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), std::min(position, bar->maximum())) << "Apple Health's own report";
+  QStringList texts;
+  for (auto* label : page()->findChildren<QLabel*>()) {
+    if (label->isVisibleTo(page())) texts << label->text();
+  }
+  EXPECT_TRUE(texts.contains(QStringLiteral("Syncing activity summaries (2/5)"))) << texts.join(" | ").toStdString();
+  status->finishSync(integrations::PolarIntegration());
+  status->finishSync(integrations::AppleHealthIntegration());
+  settleShell();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AppleHealthPageShellTest,

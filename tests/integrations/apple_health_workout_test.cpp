@@ -250,6 +250,30 @@ TEST_F(AppleHealthWorkoutStepTest, WorkoutsBecomeSessionsWithTheirSeriesAndStayO
   EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'apple_health'"), 2);
 }
 
+TEST_F(AppleHealthWorkoutStepTest, AWorkoutPointWithoutAWorkoutValueIsSkippedAloneAndCounted) {
+  const QDateTime start(QDate(2024, 6, 2), QTime(7, 0));
+  std::string lines;
+  for (int s = 0; s < 4000; s += 60) {
+    health::HealthDataPoint hr;
+    hr.uuid = QStringLiteral("hr%1").arg(s);
+    hr.type = QStringLiteral("HEART_RATE");
+    hr.value = 120.0;
+    hr.dateFrom = hr.dateTo = start.addSecs(s);
+    hr.sourceName = QStringLiteral("Apple Watch");
+    lines += healthDataPointToJson(hr).dump() + "\n";
+  }
+  write(QStringLiteral("health_points.jsonl"), QByteArray::fromStdString(lines));
+  health::HealthDataPoint unreadable = healthDataPointFromJson(workoutPoint("U0", start.addSecs(1200), 60));
+  unreadable.value = 42.0;
+  const std::vector<health::HealthDataPoint> points{healthDataPointFromJson(workoutPoint("U1", start, 600)), unreadable,
+                                                    healthDataPointFromJson(workoutPoint("U2", start.addSecs(3000), 600))};
+  const auto result = runStep(points);
+  ASSERT_TRUE(result.isSuccess()) << result.error().message.toStdString();
+  EXPECT_EQ(result.value(), 2) << "the workouts before and after the unreadable point";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE id IN ('com_example_app_U1', 'com_example_app_U2')"), 2);
+  EXPECT_EQ(failedSaves.count(), 1) << "the unreadable point is counted for the run's warning";
+}
+
 TEST_F(AppleHealthWorkoutStepTest, WithoutTheAnalyticalStoreNothingIsSaved) {
   write(QStringLiteral("health_points.jsonl"), "");
   duckReady = false;

@@ -14,6 +14,7 @@
 #include "http/garmin_data_path.h"
 #include "integration_test_helpers.h"
 #include "data/duckdb/duckdb_connection.h"
+#include "integrations/base_sync.h"
 #include "integrations/stored_sessions.h"
 #include "platform/settings_preferences_store.h"
 #include "support/fake_http_server.h"
@@ -292,7 +293,8 @@ TEST_F(GarminSyncTest, AFailedListIsAFailureNotAnEmptyOne) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "No new FIT files to process"), texts.end());
 }
 
-TEST_F(GarminSyncTest, StressAndDailyFilesAreStoredAndKeptABadOneIsCountedARerunChangesNoRow) {
+TEST_F(GarminSyncTest, StressAndDailyFilesAreStoredAndKeptABadOneIsToldOnceARerunChangesNoRow) {
+  services.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
   listFiles({{"u-stress-1.json", true}, {"u-stress-2.json", true}, {"u-dailies-1.json", true}});
   server.route("/api/garmin/data/u-stress-1.json",
                FakeHttpResponse{200, R"({"summaryId": "st1", "calendarDate": "2024-05-03", "startTimeInSeconds": 1714683600,
@@ -308,18 +310,72 @@ TEST_F(GarminSyncTest, StressAndDailyFilesAreStoredAndKeptABadOneIsCountedARerun
     for (const auto& p : all.at("garmin")) last[p.dataType] = {p.count, p.status};
   });
   for (int pass = 0; pass < 2; ++pass) {
+    context.failedSaves = std::make_shared<FailedSaveCount>();
     ASSERT_FALSE(run());
     EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_stress_entities WHERE id = 'st1'"), 1);
     EXPECT_EQ(count("SELECT steps FROM garmin_daily_activity_entities WHERE summary_id = 'd1'"), 12000);
-    EXPECT_EQ(last[SyncDomain::stress], std::make_pair(1, SyncDataTypeStatus::failed));  // the file without an id
-    EXPECT_EQ(context.failedSaves->count.load(), pass + 1) << "the refused file is counted for the run's warning";
+    // The file without an id can never be stored: no failed save to retry, but told by name once.
+    EXPECT_EQ(last[SyncDomain::stress], std::make_pair(1, SyncDataTypeStatus::completed));
+    EXPECT_EQ(context.failedSaves->count.load(), 0);
+    EXPECT_EQ(context.failedSaves->notices(),
+              pass == 0 ? QStringList{garminRefusedFilesNotice({"u-stress-2.json"})} : QStringList());
     EXPECT_EQ(last[SyncDomain::activity], std::make_pair(1, SyncDataTypeStatus::completed));
+    EXPECT_TRUE(status.getLastSyncTimestamp(GarminIntegration()).has_value());
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_stress_entities"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_daily_activity_entities"), 1);
   for (const char* name : {"u-stress-1.json", "u-dailies-1.json"}) {
     for (const auto& r : server.requestsTo(QStringLiteral("/api/garmin/data/") + name)) EXPECT_EQ(r.method, "GET");
   }
+}
+
+// Every activity stored and deleted, files that can never be stored left on the backend: the
+// run is a success, nothing counts as a save to retry, and the user hears once which files were
+// left out and, on every run, how many list entries could not be read.
+TEST_F(GarminSyncTest, FilesThatCanNeverBeStoredAreToldOnceByNameAndTheStatusReadsSuccess) {
+  services.preferences = std::make_shared<platform::InMemoryPreferencesStore>();
+  Json data = Json::array();
+  for (const char* name : {"u-1-file.fit", "u-bad-file.fit", "u-stress-x.json", "u-dailies-x.json", "u-sleep-x.json"})
+    data.push_back({{"filename", name}, {"lastModified", "2024-05-01T10:00:00Z"}});
+  data.push_back({{"filename", "u-2-file.fit"}});
+  data.push_back(42);
+  server.route("/api/garmin/data", FakeHttpResponse{200, QByteArray::fromStdString(Json{{"data", data}}.dump())});
+  const QByteArray fit = garminActivityFit("2024-05-01T06:00:00Z");
+  server.route("/api/garmin/data/u-1-file.fit", [fit](const test::FakeHttpRequest& request) {
+    return request.method == "DELETE" ? FakeHttpResponse{200, "{}"} : FakeHttpResponse{200, fit, "application/octet-stream"};
+  });
+  server.route("/api/garmin/data/u-bad-file.fit", FakeHttpResponse{200, "not a fit file at all", "application/octet-stream"});
+  server.route("/api/garmin/data/u-stress-x.json", FakeHttpResponse{200, "[1, 2]"});
+  server.route("/api/garmin/data/u-dailies-x.json", FakeHttpResponse{200, "\"text\""});
+  server.route("/api/garmin/data/u-sleep-x.json", FakeHttpResponse{200, "[]"});
+
+  SyncDispatcherHooks hooks;
+  hooks.pause = [](int) {};
+  std::vector<QString> toasts;
+  hooks.toast = [&toasts](const QString& title, const QString& message, bool) { toasts.push_back(title + ": " + message); };
+  auto shared = std::shared_ptr<SyncLoadingController>(&status, [](SyncLoadingController*) {});
+  SyncDispatcher dispatcher(shared, hooks);
+  dispatcher.setProvider(IntegrationKind::garmin, garminBaseSync(services));
+  const QString skipped = garminSkippedEntriesNotice(2);
+  const QString refused =
+      garminRefusedFilesNotice({"u-sleep-x.json", "u-stress-x.json", "u-dailies-x.json", "u-bad-file.fit"});
+  for (const QStringList& expected : {QStringList{skipped, refused}, QStringList{skipped}}) {
+    bool finished = false;
+    dispatcher.sync(GarminIntegration(), DateTimeRange{}, [&](std::exception_ptr error) {
+      EXPECT_FALSE(error);
+      finished = true;
+    });
+    ASSERT_TRUE(testing::runEventsUntil([&] { return finished && !status.isBusy(); }));
+    EXPECT_EQ(dispatcher.failedSavesOfLastRun(GarminIntegration()), 0) << "nothing the next sync could store";
+    EXPECT_EQ(dispatcher.noticesOfLastRun(GarminIntegration()), expected);
+    ASSERT_FALSE(toasts.empty());
+    EXPECT_EQ(toasts.back(), SyncDispatcher::noticesTitle(GarminIntegration()) + ": " + expected.join('\n'));
+    EXPECT_TRUE(status.getLastSyncTimestamp(GarminIntegration()).has_value());
+    EXPECT_FALSE(status.getLastFailedSync(GarminIntegration()).has_value());
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'garmin'"), 1);
+  EXPECT_EQ(server.requestsTo("/api/garmin/data/u-1-file.fit").back().method, "DELETE");
+  for (const auto& r : server.requestsTo("/api/garmin/data/u-bad-file.fit")) EXPECT_EQ(r.method, "GET") << "kept";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/intervals/intervals_api_client.h"
+#include "integrations/intervals/intervals_athlete_id.h"
 #include "integrations/intervals/intervals_sync.h"
 #include "integrations/screens/base_integration_info_page.h"
 #include "integrations/screens/integration_connection_status_card.h"
@@ -120,7 +121,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   EXPECT_EQ(button("manualSyncButton"), nullptr);
 
   bool sawNotice = false;
-  QString emptyError, wrongError;
+  QString emptyError, formError, wrongError;
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
     auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
     if (!dialog->findChild<QWidget*>(QStringLiteral("intervalsCredentialsDialog"))) return;
@@ -128,6 +129,9 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     sawNotice = notice && notice->text() == integrations::intervalsInMemoryKeyNotice();
     kit->chooseAction(1);  // both fields empty: nothing is asked
     emptyError = errorLine(dialog);
+    fill(dialog, "i1/../../other", "a-key");  // not an Intervals.icu id: nothing is asked either
+    kit->chooseAction(1);
+    formError = errorLine(dialog);
     fill(dialog, "i12345", "wrong-key");
     kit->chooseAction(1);
     waitUntil([&] { return !controller->isValidating(); });
@@ -140,6 +144,8 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   settleShell();
   EXPECT_TRUE(sawNotice);
   EXPECT_EQ(emptyError, "Please enter both Athlete ID and API Key");
+  EXPECT_EQ(formError, integrations::intervalsAthleteIdFormText());
+  for (const auto& request : server.requests()) EXPECT_TRUE(request.path.startsWith("/api/v1/athlete/i12345")) << request.path.toStdString();
   EXPECT_EQ(wrongError, "Failed to connect to intervals.icu");
   EXPECT_EQ(server.requestsTo("/api/v1/athlete/i12345").size(), 2u);
 

@@ -1,6 +1,7 @@
 // The Intervals.icu client against the loopback server: paths, the Basic key, statuses, shapes,
 // 429 waits, hangs and drops; and the keyring entries of the credentials.
 #include "integrations/intervals/intervals_api_client.h"
+#include "integrations/intervals/intervals_athlete_id.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,35 @@ TEST_F(IntervalsClientTest, SendsTheKeyAsBasicAuthAndTheDatesAsDays) {
   const auto& request = server.requests()[0];
   EXPECT_EQ(request.path, "/api/v1/athlete/i42/activities?oldest=2024-03-07&newest=0987-01-02");
   EXPECT_EQ(request.headers.value("authorization"), "Basic " + QByteArray("API_KEY:s3cret key").toBase64());
+}
+
+// The athlete id and the activity id come from the user and the service: an id of another form
+// sends nothing (the key would go to another path), and every path piece is percent-encoded.
+TEST_F(IntervalsClientTest, AnAthleteIdOfAnotherFormSendsNothingAndPathPiecesAreEncoded) {
+  server.routePrefix("/", [](const test::FakeHttpRequest&) { return FakeHttpResponse{200, "[]"}; });
+  struct Case {
+    const char* athlete;
+    bool sent;
+  };
+  for (const Case& c : {Case{"i1/../../../other", false}, Case{"i1#frag", false}, Case{"i1?x=1", false},
+                        Case{"i 1", false}, Case{"", false}, Case{"x42", false}, Case{"i42", true}, Case{"42", true}}) {
+    SCOPED_TRACE(c.athlete);
+    const std::size_t before = server.requests().size();
+    auto other = IntervalsApiClient::withCredentials(QStringLiteral("key"), QString::fromLatin1(c.athlete), options);
+    const IntervalsResult listed = other->listWellness(QDateTime(QDate(2024, 3, 7), QTime(0, 0)),
+                                                       QDateTime(QDate(2024, 3, 8), QTime(0, 0)));
+    const IntervalsResult valid = other->validateCredentials();
+    EXPECT_EQ(listed.isSuccess(), c.sent);
+    EXPECT_EQ(server.requests().size() - before, c.sent ? 2u : 0u);
+    if (!c.sent) {
+      EXPECT_EQ(listed.error().message, intervalsAthleteIdFormText());
+      EXPECT_EQ(valid.error().message, intervalsAthleteIdFormText());
+    } else {
+      EXPECT_EQ(server.requests().back().path, QStringLiteral("/api/v1/athlete/") + QLatin1String(c.athlete));
+    }
+  }
+  client->getActivityStreams(QStringLiteral("a1/../x#y"));
+  EXPECT_EQ(server.requests().back().path, "/api/v1/activity/a1%2F..%2Fx%23y/streams");
 }
 
 TEST_F(IntervalsClientTest, StatusesAndShapesBecomeTheirTexts) {

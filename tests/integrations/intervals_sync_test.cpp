@@ -85,7 +85,6 @@ class IntervalsSyncTest : public fixtures::TrainingStorageTest {
                                            {"hr_zones":[110,130,150],"max_hr":188}])"});
     server.route("/api/v1/athlete/i9/wellness",
                  FakeHttpResponse{200, R"([{"id":"2024-05-01","sleep_secs":28000,"restingHR":47,"mood":3,"steps":9000},
-                                           {"id":"2024-05-02","steps":"many"},
                                            {"id":"2024-05-03","hrv":61.5}])"});
   }
 
@@ -198,6 +197,56 @@ TEST_F(IntervalsSyncTest, FiveAtATimeWithPausesBetweenBatchesAndFailedSavesCount
   EXPECT_EQ(toasts.back(), "Sync Finished With Errors: Imported 11 activities from Intervals.icu; 1 could not be saved");
   EXPECT_FALSE(status->getLastSyncTimestamp(IntervalsIntegration()).has_value()) << "a failed save is no clean sync";
   EXPECT_EQ(dispatcher->failedSavesOfLastRun(IntervalsIntegration()), 1) << "the palette then shows no success";
+}
+
+// Settings that cannot be written.
+class RefusingAthleteSettings : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return athlete::AthleteSettings::defaultSettings(); }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings&) override {
+    throw std::runtime_error("read-only folder");
+  }
+};
+
+// Wellness days and zones that were fetched but not stored make the run end with the counted
+// warning, as refused activities do, never "Sync Complete" and a clean last sync.
+TEST_F(IntervalsSyncTest, RefusedWellnessDaysAndZoneSavesAreCountedInTheRunsWarning) {
+  struct Case {
+    const char* name;
+    const char* wellness;
+    bool zonesRefused;
+    int notSaved;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"an unreadable day", R"([{"id":"2024-05-01","steps":9000},{"id":"2024-05-02","steps":"many"}])", false, 1,
+       "Sync Finished With Errors: Imported 0 activities from Intervals.icu; 1 wellness record could not be saved"},
+      {"days the tables refuse", R"([{"id":"someday","hrv":50},{"id":"2024-13-40","steps":5}])", false, 2,
+       "Sync Finished With Errors: Imported 0 activities from Intervals.icu; 2 wellness records could not be saved"},
+      {"zones the settings refuse", R"([{"id":"2024-05-01","steps":9000}])", true, 1,
+       "Sync Finished With Errors: Imported 0 activities from Intervals.icu; the training zones could not be saved"},
+      {"everything stored", R"([{"id":"2024-05-01","steps":9000}])", false, 0,
+       "Sync Complete: Successfully imported 0 activities from Intervals.icu"},
+  };
+  listActivities(Json::array());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.route("/api/v1/athlete/i9/wellness", FakeHttpResponse{200, c.wellness});
+    std::shared_ptr<athlete::AbstractAthleteSettingsRepository> settings = athleteStore;
+    if (c.zonesRefused) settings = std::make_shared<RefusingAthleteSettings>();
+    services.athleteSettings = [settings] { return settings; };
+    // A fresh controller: the last sync time of an earlier case would hide this one's.
+    status = std::make_shared<SyncLoadingController>(std::make_shared<platform::InMemoryPreferencesStore>());
+    dispatcher = std::make_shared<SyncDispatcher>(status, SyncDispatcherHooks{});
+    dispatcher->setProvider(IntegrationKind::intervals, intervalsBaseSync(services));
+    EXPECT_FALSE(run());
+    EXPECT_EQ(dispatcher->failedSavesOfLastRun(IntervalsIntegration()), c.notSaved);
+    EXPECT_EQ(status->getLastSyncTimestamp(IntervalsIntegration()).has_value(), c.notSaved == 0);
+    std::lock_guard lock(toastMutex);
+    EXPECT_EQ(toasts.back(), c.toast);
+  }
+  EXPECT_EQ(count("SELECT steps FROM intervals_activity_metrics WHERE id = '2024-05-01'"), 9000)
+      << "the readable days are stored";
 }
 
 TEST_F(IntervalsSyncTest, AnEmptyListStillSyncsZonesAndWellness) {

@@ -104,15 +104,40 @@ TEST_F(OuraRunTest, AThirtyDayRangeStoresTheNightsOfBothChunksWithTheirSeries) {
   EXPECT_EQ(context.failedSaves->count.load(), 1) << "no new failed save";
 }
 
-TEST_F(OuraRunTest, AFailedFetchShowsItsErrorOncePerChunkAndTheRunGoesOn) {
-  server.route("/api/oura/proxy/v2/usercollection/sleep", FakeHttpResponse{403, "{}"});
-  server.route("/api/oura/proxy/v2/usercollection/daily_sleep", FakeHttpResponse{200, R"({"data": []})"});
+// A refused connection is one "Oura Sync Error" notice for the run, named by the proxy's own code
+// when its body has one; another failed fetch shows its error once per chunk. The run goes on.
+TEST_F(OuraRunTest, AFailedFetchIsToldOnceAsTheUsersActionOrOncePerChunkAndTheRunGoesOn) {
+  struct Case {
+    const char* name;
+    FakeHttpResponse answer;
+    bool everyCollection;
+    std::vector<QString> notices;
+    std::vector<QString> errors;
+  };
+  const Case cases[] = {
+      {"a 403 without a code", {403, "{}"}, false, {"integrationForbidden"}, {}},
+      {"a 403 naming the cause, on every collection", {403, R"({"errorCode":"integrationNotActive","message":"x"})"},
+       true, {"integrationNotActive"}, {}},
+      {"a 404", {404, "", "text/plain"}, false, {"resourceNotFound", "resourceNotFound"},
+       {"Error: Resource not found in Oura", "Error: Resource not found in Oura"}},
+  };
   const QDateTime end(QDate(2024, 5, 30), QTime(12, 0));
-  EXPECT_NO_THROW(run(end.addDays(-30), end));
-  EXPECT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown.at(0), "Error: You need to grant additional permissions for Oura");
-  EXPECT_EQ(ouraErrors, (std::vector<QString>{"integrationForbidden", "integrationForbidden"}));
-  EXPECT_EQ(sleepProgress.back().second, SyncDataTypeStatus::failed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ouraErrors.clear();
+    shown.clear();
+    testing::routeEmptyOuraWellness(server);
+    server.route("/api/oura/proxy/v2/usercollection/daily_sleep", FakeHttpResponse{200, R"({"data": []})"});
+    for (const char* collection : {"sleep", "heartrate", "daily_resilience", "daily_activity"}) {
+      if (c.everyCollection || QLatin1String(collection) == QLatin1String("sleep")) {
+        server.route(QStringLiteral("/api/oura/proxy/v2/usercollection/") + QLatin1String(collection), c.answer);
+      }
+    }
+    EXPECT_NO_THROW(run(end.addDays(-30), end));
+    EXPECT_EQ(ouraErrors, c.notices);
+    EXPECT_EQ(shown, c.errors);
+    EXPECT_EQ(sleepProgress.back().second, SyncDataTypeStatus::failed);
+  }
 }
 
 TEST_F(OuraRunTest, TheChunksStoreHeartRateActivityVitalsAndStressAndARerunChangesNoRow) {

@@ -2,6 +2,8 @@
 
 #include "data/duckdb/activity/activity_samples.h"
 #include "data/duckdb/hr/hr_samples.h"
+#include "features/training/data/save_session.h"
+#include "http/api_error.h"
 #include "http/backend_client.h"
 #include "integration_test_helpers.h"
 #include "integrations/polar/polar_sync.h"
@@ -121,6 +123,81 @@ TEST_F(PolarWellnessRunTest, AFailedHeartRateFetchEndsTheRunAsFailed) {
   EXPECT_TRUE(run(now.addDays(-3)));
   EXPECT_EQ(count("SELECT COUNT(*) FROM polar_activity_summary"), 2);  // the activity step came first
   EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value());
+}
+
+
+Json polarRunExercise(const std::string& id) {
+  return Json{{"id", id}, {"start_time", "2024-05-29T08:00:00"}, {"duration", "PT30M"}, {"start_time_utc_offset", 180},
+              {"sport", "RUNNING"}, {"samples", Json::array({{{"sample_type", "0"}, {"data", "120,121"}}})}};
+}
+
+// One bad answer costs only itself: a refused exercise list, an exercise or an activity record
+// that cannot be read leave every other domain, chunk and record of the run stored.
+TEST_F(PolarWellnessRunTest, ABadExerciseListExerciseOrActivityRecordCostsOnlyItself) {
+  auto save = training::saveTrainingSession(*db_, fixtures::TrainingStorageTest::services());
+  services.save = [save](const training::TrainingSession& session) { save(session, {}); };
+  Json noStart = polarRunExercise("bad");
+  noStart.erase("start_time");
+  Json zonesNotAList = polarRunDay("2024-05-27", 10);
+  zonesNotAList["samples"]["activity_zones"] = {{"samples", "many"}};
+  const Json goodDays = Json::array({polarRunDay("2024-05-29", 8000), polarRunDay("2024-05-30", 4000)});
+  struct Case {
+    const char* name;
+    FakeHttpResponse exercises;
+    Json activities;
+    std::optional<QString> errorCode;  // of the run's error
+    qint64 sessions;
+    int failedSaves;  // both chunks read the same activity list
+    bool trainingFailed;
+  };
+  const Case cases[] = {
+      {"a refused exercise list",
+       FakeHttpResponse{403, R"({"errorCode":"integrationNotActive","message":"not connected"})"}, goodDays,
+       QStringLiteral("integrationNotActive"), 0, 0, true},
+      {"an unreadable exercise between two good ones",
+       FakeHttpResponse{200, QByteArray::fromStdString(
+                                 Json::array({polarRunExercise("e1"), noStart, polarRunExercise("e3")}).dump())},
+       goodDays, std::nullopt, 2, 1, true},
+      {"an unreadable activity record",
+       FakeHttpResponse{200, "[]"},
+       Json::array({polarRunDay("2024-05-29", 8000), zonesNotAList, 42, polarRunDay("2024-05-30", 4000)}),
+       std::nullopt, 0, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    db_->execute(QStringLiteral("DELETE FROM training_sessions"));
+    db_->execute(QStringLiteral("DELETE FROM polar_activity_summary"));
+    db_->execute(QStringLiteral("DELETE FROM polar_cardio_load_entities"));
+    server.route("/api/polar/proxy/v3/exercises", c.exercises);
+    serve("/api/polar/proxy/v3/users/activities", c.activities);
+    const std::size_t activityRequests = server.requestsTo("/api/polar/proxy/v3/users/activities").size();
+    context.failedSaves = std::make_shared<FailedSaveCount>();
+    last.clear();
+
+    const std::exception_ptr error = run(now.addDays(-50));
+    if (c.errorCode) {
+      ASSERT_TRUE(error);
+      try {
+        std::rethrow_exception(error);
+      } catch (const http::ApiError& e) {
+        EXPECT_EQ(e.errorCode(), *c.errorCode) << "the dispatcher's reconnect notice needs the code";
+      }
+    } else {
+      EXPECT_FALSE(error);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE integration = 'polar'"), c.sessions);
+    if (c.sessions == 2) {
+      EXPECT_EQ(count("SELECT COUNT(*) FROM training_sessions WHERE id IN ('e1', 'e3')"), 2);
+    }
+    // Both chunks ran every other step, and the readable days are stored.
+    EXPECT_EQ(server.requestsTo("/api/polar/proxy/v3/users/activities").size(), activityRequests + 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM polar_activity_summary"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM polar_cardio_load_entities"), 1);
+    EXPECT_EQ(last[SyncDomain::stress], SyncDataTypeStatus::completed);
+    EXPECT_EQ(last[SyncDomain::training], c.trainingFailed ? SyncDataTypeStatus::failed : SyncDataTypeStatus::completed);
+    EXPECT_EQ(context.failedSaves->count.load(), c.failedSaves);
+    EXPECT_FALSE(status.getLastSyncTimestamp(PolarIntegration()).has_value()) << "none of these runs is a success";
+  }
 }
 
 }  // namespace

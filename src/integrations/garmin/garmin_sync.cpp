@@ -17,6 +17,8 @@
 #include "http/backend_client.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::integrations {
@@ -29,7 +31,7 @@ QString garminFilePath(const QString& filename) { return http::garminDataPath(fi
 
 // The sleep step: true when every sleep file's night was stored.
 bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
-                          ProviderRunContext& context) {
+                          ProviderRunContext& context, std::vector<QString>& refused) {
   std::vector<QString> sleepFiles;
   std::vector<QString> hrvFiles;
   for (const auto& file : files) {
@@ -51,6 +53,7 @@ bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const
   context.checkStop();
   const bool ok = result.failed == 0;
   context.reportFailedSaves(result.failed);
+  refused.insert(refused.end(), result.refused.begin(), result.refused.end());
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::sleep, static_cast<int>(result.stored.size()), total,
                                       ok ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
   return ok;
@@ -59,7 +62,7 @@ bool syncGarminSleepFiles(const std::vector<GarminVadavuvFileInfo>& files, const
 // The stress files (every name holding "stress"), then the daily summaries; both stay on the
 // backend and are read again on the next run. A failing file is counted and the others go on.
 bool syncGarminWellnessFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
-                             ProviderRunContext& context) {
+                             ProviderRunContext& context, std::vector<QString>& refused) {
   std::vector<QString> stressFiles;
   std::vector<QString> dailyFiles;
   for (const auto& file : files) {
@@ -78,7 +81,9 @@ bool syncGarminWellnessFiles(const std::vector<GarminVadavuvFileInfo>& files, co
   context.checkStop();
   const int stressTotal = static_cast<int>(stressFiles.size());
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::stress, 0, stressTotal);
-  const SyncStepResult stressed = stress::syncGarminStressData(*services.backend, *database, devices, stressFiles);
+  const SyncStepResult stressed =
+      stress::syncGarminStressData(*services.backend, *database, devices, stressFiles, context.stopRequested, &refused);
+  context.checkStop();
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::stress, stressed.saved, stressTotal,
                                       stressed.ok() ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
   context.checkStop();
@@ -86,14 +91,63 @@ bool syncGarminWellnessFiles(const std::vector<GarminVadavuvFileInfo>& files, co
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::activity, 0, dailyTotal);
   const activity::ActivityStores stores{*database, services.stores.samples ? services.stores.samples() : nullptr};
   const activity::GarminDailySyncResult daily =
-      activity::syncGarminDailyActivities(*services.backend, stores, devices, dailyFiles);
+      activity::syncGarminDailyActivities(*services.backend, stores, devices, dailyFiles, context.stopRequested);
+  context.checkStop();
   context.reporter.updateSyncProgress(kGarminName, SyncDomain::activity, daily.step.saved, dailyTotal,
                                       daily.step.ok() ? SyncDataTypeStatus::completed : SyncDataTypeStatus::failed);
   context.reportFailedSaves(stressed.failed + daily.step.failed);
+  refused.insert(refused.end(), daily.refused.begin(), daily.refused.end());
   return stressed.ok() && daily.step.ok();
 }
 
+const QString kGarminRefusedKey = QStringLiteral("garmin_refused_files");
+constexpr int kGarminRefusedRemembered = 500;
+
+// The refused names not told before, remembered from now on (the newest few hundred).
+QStringList garminNewRefusals(const std::vector<QString>& refused, const GarminSyncServices& services) {
+  QStringList told;
+  const QString key = namespacedStorageName(kGarminRefusedKey);
+  if (services.preferences) {
+    if (const auto stored = services.preferences->getString(key)) {
+      const auto list = Json::parse(stored->toStdString(), nullptr, false);
+      if (list.is_array()) {
+        for (const Json& name : list) {
+          if (name.is_string()) told << QString::fromStdString(name.get<std::string>());
+        }
+      }
+    }
+  }
+  QStringList fresh;
+  for (const QString& name : refused) {
+    if (!told.contains(name) && !fresh.contains(name)) fresh << name;
+  }
+  if (services.preferences && !fresh.isEmpty()) {
+    told << fresh;
+    while (told.size() > kGarminRefusedRemembered) told.removeFirst();
+    Json list = Json::array();
+    for (const QString& name : told) list.push_back(name.toStdString());
+    if (!services.preferences->setString(key, QString::fromStdString(list.dump()))) {
+      getLogger().warning(QStringLiteral("Could not remember the refused Garmin files"));
+    }
+  }
+  return fresh;
+}
+
 }  // namespace
+
+QString garminRefusedFilesNotice(const QStringList& names) {
+  constexpr int kShown = 5;
+  QString text = (names.size() == 1 ? QStringLiteral("A Garmin file cannot be stored and was left out: ")
+                                    : QStringLiteral("%1 Garmin files cannot be stored and were left out: ").arg(names.size())) +
+                 names.mid(0, kShown).join(QStringLiteral(", "));
+  if (names.size() > kShown) text += QStringLiteral(" and %1 more").arg(names.size() - kShown);
+  return text;
+}
+
+QString garminSkippedEntriesNotice(int count) {
+  return count == 1 ? QStringLiteral("1 entry of the Garmin file list could not be read and was skipped")
+                    : QStringLiteral("%1 entries of the Garmin file list could not be read and were skipped").arg(count);
+}
 
 QString garminFileTypeText(GarminFileType type) {
   static const char* names[] = {"activityDetails", "activityFit", "activitySummary", "sleep", "stress",
@@ -141,6 +195,7 @@ GarminFileList listGarminFiles(const http::BackendClient& client) {
                               .isValid();
       if (!usable) {
         getLogger().warning(QStringLiteral("Skipped a Garmin file entry that could not be read"));
+        ++list.skipped;
         continue;
       }
       const QString filename = QString::fromStdString(name->get<std::string>());
@@ -216,8 +271,16 @@ GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& fil
       const http::HttpResponse answer = services.backend->send(request);
       if (answer.status == 200) {
         const auto* begin = reinterpret_cast<const std::uint8_t*>(answer.body.constData());
-        const std::optional<training::TrainingSession> session =
-            training::fitparser::parseFit(std::span<const std::uint8_t>(begin, static_cast<std::size_t>(answer.body.size())));
+        std::optional<training::TrainingSession> session;
+        try {
+          session = training::fitparser::parseFit(
+              std::span<const std::uint8_t>(begin, static_cast<std::size_t>(answer.body.size())));
+        } catch (const std::exception& error) {
+          // Bytes that are no FIT activity stay what they are: the next run cannot store them either.
+          getLogger().error(QStringLiteral("Refused Garmin FIT file that cannot be read: ") + file.filename,
+                            QString::fromUtf8(error.what()));
+          result.refused.push_back(file.filename);
+        }
         if (session) {
           // A stored session keeps its notes, tags and trims: it is not saved again.
           if (services.isStored && services.isStored(session->id)) {
@@ -263,8 +326,10 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         context.reporter.setSyncStatus(kGarminName, QStringLiteral("Could not list Garmin files"));
         std::rethrow_exception(list.error);
       }
-      const bool sleepStored = syncGarminSleepFiles(list.files, services, context);
-      const bool wellnessStored = syncGarminWellnessFiles(list.files, services, context);
+      if (list.skipped > 0) context.reportNotice(garminSkippedEntriesNotice(list.skipped));
+      std::vector<QString> refused;
+      const bool sleepStored = syncGarminSleepFiles(list.files, services, context, refused);
+      const bool wellnessStored = syncGarminWellnessFiles(list.files, services, context, refused);
       std::vector<GarminVadavuvFileInfo> fit;
       for (const auto& file : list.files) {
         if (file.fileType == GarminFileType::activityFit) fit.push_back(file);
@@ -277,10 +342,14 @@ ProviderSync garminBaseSync(GarminSyncServices services) {
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, 0, total);
         const GarminFitResult result = syncGarminFitFiles(fit, services, context, total);
         context.reportFailedSaves(result.failed);
+        refused.insert(refused.end(), result.refused.begin(), result.refused.end());
         context.reporter.setSyncStatus(kGarminName, QStringLiteral("Cleaning up processed files..."));
         for (const auto& file : result.processed) deleteGarminFile(*services.backend, file.filename);
         context.reporter.updateSyncProgress(kGarminName, SyncDomain::training, static_cast<int>(result.processed.size()),
                                             total, SyncDataTypeStatus::completed);
+      }
+      if (const QStringList fresh = garminNewRefusals(refused, services); !fresh.isEmpty()) {
+        context.reportNotice(garminRefusedFilesNotice(fresh));
       }
       context.reporter.finishSync(garmin, sleepStored && wellnessStored);
     } catch (const std::exception& error) {

@@ -14,6 +14,9 @@
 namespace vadavuv::http {
 class BackendClient;
 }
+namespace vadavuv::platform {
+class PreferencesStore;
+}
 namespace vadavuv::training {
 struct TrainingSession;
 }
@@ -34,6 +37,8 @@ struct GarminVadavuvFileInfo {
 // had.
 struct GarminFileList {
   std::vector<GarminVadavuvFileInfo> files;
+  // Entries skipped because they could not be read.
+  int skipped = 0;
   std::optional<QString> failure;
   std::exception_ptr error;
 };
@@ -54,6 +59,9 @@ struct GarminSyncServices {
   std::function<QString()> appDirectory;
   // Where the nights go; without a database the sleep step fails and the run goes on.
   ProviderStores stores;
+  // Remembers the names of files refused for good: they stay on the backend and come on every
+  // run, but the user is told of each once. Null: told on every run.
+  std::shared_ptr<platform::PreferencesStore> preferences;
 };
 
 // The FIT entries downloaded and stored (or found stored already), in order.
@@ -61,8 +69,11 @@ struct GarminFitResult {
   std::vector<GarminVadavuvFileInfo> processed;
   int saved = 0;
   int alreadyStored = 0;
-  // Files that came but could not be read or saved (they stay on the backend).
+  // Files that came but could not be saved (they stay on the backend, the next run tries again).
   int failed = 0;
+  // Files that can never become a session (not a FIT file that decodes); they stay on the
+  // backend and are told by name.
+  std::vector<QString> refused;
 };
 GarminFitResult syncGarminFitFiles(const std::vector<GarminVadavuvFileInfo>& files, const GarminSyncServices& services,
                                    ProviderRunContext& context, int total);
@@ -82,7 +93,10 @@ void saveVadavuvFile(const QString& appDirectory, const QString& fileName, const
 // The Garmin provider run: lists the files, stores the nights of the sleep files (with the HRV
 // files of their dates; both stay on the backend), imports the activity FIT files and deletes
 // them on the backend. Stress and daily-summary files are stored after the nights (a failing
-// file is counted, the others go on) and stay on the backend.
+// file is counted, the others go on) and stay on the backend. Files that can never be stored
+// and skipped list entries are no failed saves: the run tells them (each refused name once).
+QString garminRefusedFilesNotice(const QStringList& names);
+QString garminSkippedEntriesNotice(int count);
 ProviderSync garminBaseSync(GarminSyncServices services);
 
 }  // namespace vadavuv::integrations

@@ -1,6 +1,9 @@
 #include "integrations/intervals/intervals_api_client.h"
+#include "integrations/intervals/intervals_athlete_id.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include "http/backend_client.h"
 #include "http/cancel_token.h"
@@ -154,9 +157,33 @@ std::unique_ptr<IntervalsApiClient> IntervalsApiClient::withCredentials(const QS
 
 void IntervalsApiClient::dispose() { cancel_->token->cancel(); }
 
+bool isIntervalsAthleteId(const QString& athleteId) {
+  // Intervals.icu shows ids as "i" and digits; bare digits are its older form.
+  static const QRegularExpression form(QStringLiteral("^i?[0-9]{1,18}$"));
+  return form.match(athleteId).hasMatch();
+}
+
+QString intervalsAthleteIdFormText() {
+  return QStringLiteral("The Athlete ID is the one your Intervals.icu settings show, such as i12345");
+}
+
+namespace {
+
+// "/athlete/<id>" with the id percent-encoded, then `rest`.
+QString intervalsAthletePath(const QString& athleteId, const QString& rest) {
+  return QStringLiteral("/athlete/") + QString::fromLatin1(QUrl::toPercentEncoding(athleteId)) + rest;
+}
+
+}  // namespace
+
 IntervalsResult IntervalsApiClient::run(const Call& call) const {
   auto& log = getLogger();
   log.debug(call.startText);
+  // Every request but the streams' names the athlete: another id could send the key elsewhere.
+  if (call.request.path.startsWith(QLatin1String("/athlete/")) && !isIntervalsAthleteId(athleteId_)) {
+    log.warning(call.warningPhrase + QStringLiteral(": the athlete id is not an Intervals.icu id"));
+    return Failure<IntervalsError>{{intervalsAthleteIdFormText(), 0}};
+  }
   http::HttpRequest request = call.request;
   request.headers.append(qMakePair(QByteArray("Authorization"), authorization_));
   request.headers.append(qMakePair(QByteArray("Accept"), QByteArray("application/json")));
@@ -221,7 +248,7 @@ std::function<QString(std::size_t)> intervalsCountText(const QString& pattern) {
 IntervalsResult IntervalsApiClient::listActivities(const QDateTime& oldest, const QDateTime& newest) const {
   Call call;
   const QString from = formatIntervalsLocalDate(oldest), to = formatIntervalsLocalDate(newest);
-  call.request = http::HttpRequest::get(QStringLiteral("/athlete/%1/activities").arg(athleteId_));
+  call.request = http::HttpRequest::get(intervalsAthletePath(athleteId_, QStringLiteral("/activities")));
   call.request.withQuery(QStringLiteral("oldest"), from).withQuery(QStringLiteral("newest"), to);
   call.startText = QStringLiteral("Fetching activities from %1 to %2").arg(from, to);
   call.successText = intervalsCountText(QStringLiteral("Retrieved %1 activities"));
@@ -246,7 +273,7 @@ IntervalsResult IntervalsApiClient::getActivityStreams(const QString& activityId
 IntervalsResult IntervalsApiClient::listWellness(const QDateTime& oldest, const QDateTime& newest) const {
   Call call;
   const QString from = formatIntervalsLocalDate(oldest), to = formatIntervalsLocalDate(newest);
-  call.request = http::HttpRequest::get(QStringLiteral("/athlete/%1/wellness").arg(athleteId_));
+  call.request = http::HttpRequest::get(intervalsAthletePath(athleteId_, QStringLiteral("/wellness")));
   call.request.withQuery(QStringLiteral("oldest"), from).withQuery(QStringLiteral("newest"), to);
   call.startText = QStringLiteral("Fetching wellness data from %1 to %2").arg(from, to);
   call.successText = intervalsCountText(QStringLiteral("Retrieved %1 wellness records"));
@@ -257,7 +284,7 @@ IntervalsResult IntervalsApiClient::listWellness(const QDateTime& oldest, const 
 
 IntervalsResult IntervalsApiClient::getSportSettings() const {
   Call call;
-  call.request = http::HttpRequest::get(QStringLiteral("/athlete/%1/sport-settings").arg(athleteId_));
+  call.request = http::HttpRequest::get(intervalsAthletePath(athleteId_, QStringLiteral("/sport-settings")));
   call.startText = QStringLiteral("Fetching sport settings for athlete: ") + athleteId_;
   call.successText = intervalsCountText(QStringLiteral("Retrieved %1 sport settings"));
   call.warningPhrase = QStringLiteral("Failed to get sport settings");
@@ -268,7 +295,7 @@ IntervalsResult IntervalsApiClient::getSportSettings() const {
 IntervalsResult IntervalsApiClient::listEvents(const QDateTime& oldest, const QDateTime& newest) const {
   Call call;
   const QString from = formatIntervalsLocalDate(oldest), to = formatIntervalsLocalDate(newest);
-  call.request = http::HttpRequest::get(QStringLiteral("/athlete/%1/events").arg(athleteId_));
+  call.request = http::HttpRequest::get(intervalsAthletePath(athleteId_, QStringLiteral("/events")));
   call.request.withQuery(QStringLiteral("oldest"), from)
       .withQuery(QStringLiteral("category"), QStringLiteral("WORKOUT"))
       .withQuery(QStringLiteral("newest"), to);
@@ -288,7 +315,7 @@ IntervalsResult IntervalsApiClient::createEvent(const QString& startLocal, const
   body["external_id"] = externalId.toStdString();
   body["category"] = "WORKOUT";
   body["plan_workout_id"] = workoutId;
-  call.request = http::HttpRequest::post(QStringLiteral("/athlete/%1/events").arg(athleteId_), body);
+  call.request = http::HttpRequest::post(intervalsAthletePath(athleteId_, QStringLiteral("/events")), body);
   call.isList = false;
   call.successStatuses = {200, 201};
   call.startText = QStringLiteral("Creating event with external_id: ") + externalId;
@@ -300,7 +327,7 @@ IntervalsResult IntervalsApiClient::createEvent(const QString& startLocal, const
 
 IntervalsResult IntervalsApiClient::listWorkouts() const {
   Call call;
-  call.request = http::HttpRequest::get(QStringLiteral("/athlete/%1/workouts").arg(athleteId_));
+  call.request = http::HttpRequest::get(intervalsAthletePath(athleteId_, QStringLiteral("/workouts")));
   call.startText = QStringLiteral("Fetching workouts from library for athlete: ") + athleteId_;
   call.successText = intervalsCountText(QStringLiteral("Retrieved %1 workouts"));
   call.warningPhrase = QStringLiteral("Failed to list workouts");
@@ -310,7 +337,7 @@ IntervalsResult IntervalsApiClient::listWorkouts() const {
 
 IntervalsResult IntervalsApiClient::getWorkout(qint64 workoutId) const {
   Call call;
-  call.request = http::HttpRequest::get(QStringLiteral("/athlete/%1/workouts/%2").arg(athleteId_).arg(workoutId));
+  call.request = http::HttpRequest::get(intervalsAthletePath(athleteId_, QStringLiteral("/workouts/%1").arg(workoutId)));
   call.isList = false;
   call.startText = QStringLiteral("Fetching workout: %1").arg(workoutId);
   call.warningPhrase = QStringLiteral("Failed to get workout");
@@ -331,7 +358,7 @@ IntervalsResult IntervalsApiClient::createWorkout(const QString& name, const QSt
   body["external_id"] = externalId.toStdString();
   if (description) body["description"] = description->toStdString();
   if (workoutDoc) body["workout_doc"] = *workoutDoc;
-  call.request = http::HttpRequest::post(QStringLiteral("/athlete/%1/workouts").arg(athleteId_), body);
+  call.request = http::HttpRequest::post(intervalsAthletePath(athleteId_, QStringLiteral("/workouts")), body);
   call.isList = false;
   call.successStatuses = {200, 201};
   call.startText = QStringLiteral("Creating workout: %1 with external_id: %2").arg(name, externalId);
@@ -343,7 +370,7 @@ IntervalsResult IntervalsApiClient::createWorkout(const QString& name, const QSt
 
 IntervalsResult IntervalsApiClient::validateCredentials() const {
   Call call;
-  call.request = http::HttpRequest::get(QStringLiteral("/athlete/%1").arg(athleteId_));
+  call.request = http::HttpRequest::get(intervalsAthletePath(athleteId_, QString()));
   call.isList = false;
   call.startText = QStringLiteral("Validating Intervals.icu credentials for athlete: ") + athleteId_;
   call.warningPhrase = QStringLiteral("Failed to validate credentials");

@@ -1,6 +1,7 @@
 #include "integrations/intervals/intervals_sync.h"
 
 #include <QSemaphore>
+#include <QStringList>
 #include <QThreadPool>
 
 #include "data/duckdb/duckdb_connection.h"
@@ -255,12 +256,16 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
       log.debug(QStringLiteral("Parsed and saved %1 training sessions").arg(saved));
 
       reporter.setSyncStatus(kIntervalsName, QStringLiteral("Syncing training zones..."));
+      // Zones fetched but not stored, and wellness days not stored, are no "Sync Complete".
+      bool zonesNotSaved = false;
+      int wellnessNotSaved = 0;
       try {
         const SyncIntervalsZonesUseCase zones(*client,
                                               services.athleteSettings ? services.athleteSettings() : nullptr);
         const auto result = zones.call(SyncIntervalsZonesParams{});
         if (result.isFailure()) {
           log.warning(QStringLiteral("Zone sync failed (non-critical): ") + syncZonesFailureMessage(result.error()));
+          zonesNotSaved = std::holds_alternative<SaveFailure>(result.error());
         } else {
           log.info(QStringLiteral("Intervals.icu zone sync completed successfully"));
         }
@@ -286,6 +291,7 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
                        .arg(wellness.stress)
                        .arg(wellness.sensing)
                        .arg(wellness.sleep));
+          if (!wellness.fetchFailed) wellnessNotSaved = wellness.errors;
           const SyncDataTypeStatus status =
               wellness.errors > 0 && wellness.processed == 0 ? SyncDataTypeStatus::failed : SyncDataTypeStatus::completed;
           reporter.updateSyncProgress(kIntervalsName, SyncDomain::stress, wellness.stress, std::nullopt, status);
@@ -311,11 +317,17 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
                       QString::fromUtf8(error.what()));
         }
       }
-      if (failedSaves > 0) {
+      const int notSaved = failedSaves + wellnessNotSaved + (zonesNotSaved ? 1 : 0);
+      if (notSaved > 0) {
+        QStringList parts;
+        if (failedSaves > 0) parts << QStringLiteral("%1 could not be saved").arg(failedSaves);
+        if (wellnessNotSaved > 0) {
+          parts << (wellnessNotSaved == 1 ? QStringLiteral("1 wellness record could not be saved")
+                                          : QStringLiteral("%1 wellness records could not be saved").arg(wellnessNotSaved));
+        }
+        if (zonesNotSaved) parts << QStringLiteral("the training zones could not be saved");
         toast(QStringLiteral("Sync Finished With Errors"),
-              QStringLiteral("Imported %1 activities from Intervals.icu; %2 could not be saved")
-                  .arg(saved)
-                  .arg(failedSaves),
+              QStringLiteral("Imported %1 activities from Intervals.icu; ").arg(saved) + parts.join(QStringLiteral("; ")),
               IntervalsToastKind::error);
       } else {
         toast(QStringLiteral("Sync Complete"),
@@ -324,8 +336,8 @@ ProviderSync intervalsBaseSync(IntervalsSyncServices services) {
       }
       client->dispose();
       // The toast above told the count already (when there is a toast).
-      context.reportFailedSaves(failedSaves, static_cast<bool>(services.toast));
-      reporter.finishSync(intervals, failedSaves == 0);
+      context.reportFailedSaves(notSaved, static_cast<bool>(services.toast));
+      reporter.finishSync(intervals, notSaved == 0);
     } catch (const IntervalsKeyRejected&) {
       if (client) client->dispose();
       log.warning(QStringLiteral("Intervals.icu rejected the API key; runs wait for a new key"));

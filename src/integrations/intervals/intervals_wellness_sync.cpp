@@ -259,6 +259,7 @@ WellnessSyncResult IntervalsWellnessSyncService::syncWellness(db::Database& data
   if (fetched.isFailure()) {
     log.warning(QStringLiteral("Failed to fetch wellness data: ") + fetched.error().message);
     result.errors = 1;
+    result.fetchFailed = true;
     return result;
   }
   const Json& list = fetched.value();

@@ -61,6 +61,8 @@ struct WellnessSyncResult {
   int sleep = 0;
   int activityMetrics = 0;
   int errors = 0;
+  // The list could not be fetched (counted once in `errors`; nothing was read).
+  bool fetchFailed = false;
   QString toString() const;
 };
 

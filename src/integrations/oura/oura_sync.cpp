@@ -74,12 +74,24 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
       int failed = 0;
       bool fetchFailed = false;
       const activity::ActivityStores activityStores{*database, stores.samples};
+      // A refused connection is told once for the run, not once per chunk and step (and not again
+      // as the sleep step's own error).
+      bool userActionShown = false;
+      bool sleepFetchNoticed = false;
+      const auto onOuraError = [&services, &userActionShown, &sleepFetchNoticed](const http::ApiError& error) {
+        if (http::needsUserAction(error)) {
+          sleepFetchNoticed = true;
+          if (userActionShown) return;
+          userActionShown = true;
+        }
+        if (services.onOuraError) services.onOuraError(error);
+      };
       const activity::OuraContinuousHrSync heartRate = activity::syncOuraContinuousHrForRange(
-          *services.backend, activity::saveContinuousHrData(stores.samples), services.onOuraError);
+          *services.backend, activity::saveContinuousHrData(stores.samples), onOuraError);
       const sensing::SensingRangeSync vitals =
           sensing::syncOuraSensingForRange(*services.backend, sensing::saveOuraSensingEntityJson(*database));
       const stress::StressRangeSync stressDays = stress::syncOuraStressForRange(
-          *services.backend, stress::saveOuraStressEntityJson(*database, devices), services.onOuraError);
+          *services.backend, stress::saveOuraStressEntityJson(*database, devices), onOuraError);
       SyncStepResult activityResult;
       SyncStepResult sensingResult;
       SyncStepResult stressResult;
@@ -94,7 +106,8 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
                                                       .arg(chunk.end.date().day())
                                                       .arg(chunk.end.date().month()));
         context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved);
-        auto fetched = sleep::fetchOuraSleepForRange(*services.backend, chunk.start, chunk.end, services.onOuraError);
+        sleepFetchNoticed = false;
+        auto fetched = sleep::fetchOuraSleepForRange(*services.backend, chunk.start, chunk.end, onOuraError);
         if (fetched.isSuccess()) {
           const std::vector<Json>& records = fetched.value();
           getLogger().debug(QStringLiteral("Oura sleep data list len: %1").arg(records.size()));
@@ -120,7 +133,7 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
           getLogger().error(QStringLiteral("Failed to fetch sleep data"), fetched.error());
           context.reporter.updateSyncProgress(kOuraName, SyncDomain::sleep, saved, std::nullopt,
                                               SyncDataTypeStatus::failed);
-          if (services.showError) services.showError(QStringLiteral("Error"), fetched.error());
+          if (services.showError && !sleepFetchNoticed) services.showError(QStringLiteral("Error"), fetched.error());
         }
         // The chunk's heart rate, activity and vital signs, then its stress.
         context.checkStop();

@@ -287,8 +287,23 @@ PolarExerciseImportResult syncRecentPolarJson(const http::BackendClient& client,
         ++result.skipped;
         continue;
       }
-      save(parsePolarJsonSession(exercise));
-      ++result.imported;
+      // One exercise that cannot be read or stored costs only itself: it stays in the recent
+      // list for weeks, and the exercises after it would never be imported.
+      std::optional<TrainingSession> session;
+      try {
+        session = parsePolarJsonSession(exercise);
+      } catch (const std::exception& error) {
+        ++result.malformed;
+        getLogger().error(QStringLiteral("Skipped a Polar exercise that could not be read"), QString::fromUtf8(error.what()));
+        continue;
+      }
+      try {
+        save(*session);
+        ++result.imported;
+      } catch (const std::exception& error) {
+        ++result.failedSaves;
+        getLogger().error(QStringLiteral("Failed to save Polar exercise ") + session->id, QString::fromUtf8(error.what()));
+      }
     }
   } catch (const http::HttpClientError& error) {
     const http::ApiError parsed = http::parseApiError(error);

@@ -22,7 +22,12 @@ struct PolarExerciseImportResult {
   bool listed = false;
   std::optional<int> status;
   int imported = 0;
+  // Already stored, so not parsed again.
   int skipped = 0;
+  // Exercises that could not be read (logged and left out; the others are imported).
+  int malformed = 0;
+  // Exercises read but not stored (logged; the next run tries them again).
+  int failedSaves = 0;
   // Why the import stopped early (logged as "Failed to sync recent polar jsons").
   std::optional<QString> error;
   // The failure as thrown (a list answer that was not 200 becomes an ApiError), for the run.
@@ -30,7 +35,8 @@ struct PolarExerciseImportResult {
 };
 
 // Fetches the recent exercises through the backend's Polar proxy and saves every one whose id is
-// not stored yet; never throws. `stop` ends it after the current exercise.
+// not stored yet; an exercise that cannot be read or saved is counted and the next one follows.
+// Never throws. `stop` ends it after the current exercise.
 PolarExerciseImportResult syncRecentPolarJson(const http::BackendClient& client, const QSet<QString>& storedIds,
                                               const std::function<void(const training::TrainingSession&)>& save,
                                               const std::function<bool()>& stop = {});

@@ -76,6 +76,7 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
       const QDateTime now = services.now ? services.now() : QDateTime::currentDateTime();
       const QDate cutoff = now.addSecs(-2'419'200).date();
       std::exception_ptr trainingFailure;
+      int trainingNotStored = 0;
       db::Database* database = services.stores.database ? services.stores.database() : nullptr;
       std::optional<devices::DeviceService> devices;
       std::optional<sleep::PolarSleepSync> sleepSync;
@@ -122,14 +123,15 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
               *services.backend, services.storedIds ? services.storedIds() : QSet<QString>(), services.save,
               context.stopRequested);
           if (imported.failure) trainingFailure = imported.failure;
+          trainingNotStored += imported.malformed + imported.failedSaves;
         } else {
           getLogger().info(QStringLiteral("Polar training data can be fetched only from the past 28 days..."));
         }
+        // A failed exercise list marks training failed; the other domains and chunks still run.
         context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, k + 1, total,
-                                            trainingFailure    ? SyncDataTypeStatus::failed
-                                            : k + 1 == total ? SyncDataTypeStatus::completed
-                                                               : SyncDataTypeStatus::inProgress);
-        if (trainingFailure) break;
+                                            trainingFailure || trainingNotStored > 0 ? SyncDataTypeStatus::failed
+                                            : k + 1 == total                         ? SyncDataTypeStatus::completed
+                                                                                     : SyncDataTypeStatus::inProgress);
         if (wellness) {
           const QDateTime from = chunk.start.startOfDay();
           const QDateTime to = chunk.end.startOfDay();
@@ -169,14 +171,15 @@ ProviderSync polarBaseSync(PolarSyncServices services) {
           context.reporter.updateSyncProgress(kPolarName, domain, 0, 0, SyncDataTypeStatus::completed);
         }
       }
-      if (trainingFailure) std::rethrow_exception(trainingFailure);
+      context.reportFailedSaves(trainingNotStored);
       if (wellness) {
         context.reportFailedSaves(wellness->stress.failed + wellness->sensing.failed + wellness->activityDays.failed);
       }
-      // A night or a day that was not stored is no successful sync.
+      if (trainingFailure) std::rethrow_exception(trainingFailure);
+      // A night, a day or an exercise that was not stored is no successful sync.
       const bool wellnessOk =
           wellness && wellness->stress.ok() && wellness->sensing.ok() && wellness->activityDays.ok();
-      context.reporter.finishSync(polar, !sleepFailed && wellnessOk);
+      context.reporter.finishSync(polar, !sleepFailed && wellnessOk && trainingNotStored == 0);
     } catch (const std::exception& error) {
       getLogger().error(QStringLiteral("Error syncing Polar data: ") + QString::fromUtf8(error.what()));
       context.reporter.updateSyncProgress(kPolarName, SyncDomain::training, 0, std::nullopt,

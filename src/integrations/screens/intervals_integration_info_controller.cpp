@@ -6,6 +6,7 @@
 #include "http/background_call.h"
 #include "integrations/base_sync.h"
 #include "integrations/intervals/intervals_api_client.h"
+#include "integrations/intervals/intervals_athlete_id.h"
 #include "navigation/page_navigator.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -92,6 +93,14 @@ void IntervalsIntegrationInfoController::validateAndSaveCredentials(const QStrin
     const QString text = QStringLiteral("Please enter both Athlete ID and API Key");
     errorMessage.set(text);
     toast(QStringLiteral("Validation Error"), text, static_cast<int>(ui::components::SnackbarType::error));
+    if (done) done(false);
+    return;
+  }
+  if (!isIntervalsAthleteId(athlete)) {
+    // Nothing is sent: the id goes into every request path along with the key.
+    errorMessage.set(intervalsAthleteIdFormText());
+    toast(QStringLiteral("Validation Error"), intervalsAthleteIdFormText(),
+          static_cast<int>(ui::components::SnackbarType::error));
     if (done) done(false);
     return;
   }

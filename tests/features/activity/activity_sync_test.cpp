@@ -282,9 +282,52 @@ TEST_F(PolarActivitySyncTest, AGarminDailyFileNested100000DeepIsRefusedAndTheOth
   const ActivityStores stores{*db_, duck_.get()};
   const GarminDailySyncResult r = syncGarminDailyActivities(*backend_, stores, *devices_, {"dailies-1.json", "dailies-deep.json"});
   EXPECT_EQ(r.step.saved, 1);
-  EXPECT_EQ(r.step.failed, 1);
+  EXPECT_EQ(r.step.failed, 0);
+  EXPECT_EQ(r.refused, std::vector<QString>{"dailies-deep.json"});
   EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_daily_activity_entities"), 1);
   EXPECT_EQ(text("SELECT summary_id FROM garmin_daily_activity_entities"), "s1");
+}
+
+// The daily-file loop ends when a request fails (a backend that does not answer would hold every
+// further file as long) and when a stop is asked between files; a file that can never be stored
+// is refused by name and the next one follows.
+TEST_F(PolarActivitySyncTest, GarminDailyFilesEndOnAFailedFetchOrAStopAndRefuseWhatCanNeverBeStored) {
+  const Json day{{"summaryId", "s1"}, {"calendarDate", "2024-05-03"}, {"steps", 9000}};
+  struct Case {
+    const char* name;
+    test::FakeHttpResponse second;
+    bool stopAfterFirst;
+    int saved;
+    int failed;
+    std::vector<QString> refused;
+    bool thirdAsked;
+  };
+  test::FakeHttpResponse dropped;
+  dropped.dropConnection = true;
+  const Case cases[] = {
+      {"a dropped connection", dropped, false, 1, 1, {}, false},
+      {"a stop between files", {200, "{}"}, true, 1, 0, {}, false},
+      {"a file that is no JSON object", {200, "[1, 2]"}, false, 2, 0, {"d-2.json"}, true},
+      {"a file with a value of the wrong kind", {200, R"({"summaryId": "s2", "calendarDate": "2024-05-02", "steps": "many"})"},
+       false, 2, 0, {"d-2.json"}, true},
+  };
+  const ActivityStores stores{*db_, duck_.get()};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    serveJson("/api/garmin/data/d-1.json", 200, day);
+    server_.route("/api/garmin/data/d-2.json", c.second);
+    serveJson("/api/garmin/data/d-3.json", 200, Json{{"summaryId", "s3"}, {"calendarDate", "2024-05-01"}});
+    const std::size_t thirdBefore = server_.requestsTo("/api/garmin/data/d-3.json").size();
+    int files = 0;
+    const auto stop = [&] { return c.stopAfterFirst && files++ > 0; };
+    const GarminDailySyncResult r =
+        syncGarminDailyActivities(*backend_, stores, *devices_, {"d-1.json", "d-2.json", "d-3.json"}, stop);
+    EXPECT_EQ(r.step.saved, c.saved);
+    EXPECT_EQ(r.step.failed, c.failed);
+    EXPECT_EQ(r.refused, c.refused);
+    EXPECT_EQ(r.step.fetchFailure.has_value(), c.failed > 0);
+    EXPECT_EQ(server_.requestsTo("/api/garmin/data/d-3.json").size() - thirdBefore, c.thirdAsked ? 1u : 0u);
+  }
 }
 
 }  // namespace

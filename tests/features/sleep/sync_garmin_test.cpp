@@ -68,7 +68,9 @@ TEST_F(GarminSleepSyncTest, OneBadFileIsSkippedAndTheOtherNightsAreStoredWithThe
        "u-missing-sleep.json"},
       {"u-2024-05-04-hrv-old.json", "u-2024-05-04-hrv.json", "u-nodate-hrv.json", "u-2024-05-06-hrv.json"});
   ASSERT_EQ(result.stored.size(), 2u);
-  EXPECT_EQ(result.failed, 3);
+  // The missing file may come later; a night without its validation and an unsafe name never can.
+  EXPECT_EQ(result.failed, 1);
+  EXPECT_EQ(result.refused, (std::vector<QString>{"../u-sleep.json", "u-2024-05-05-sleep.json"}));
   EXPECT_EQ(result.stored[0].summaryId, "s1");
   EXPECT_EQ(*result.stored[0].hrvAverage, 40);  // the later HRV file of the date
   EXPECT_EQ(*result.stored[0].sleepScore, 84);

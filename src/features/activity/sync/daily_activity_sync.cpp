@@ -13,6 +13,7 @@
 #include "http/http_client_error.h"
 #include "utils/peer_text.h"
 #include "utils/provider_json_values.h"
+#include "utils/unstorable_content.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -207,10 +208,12 @@ GarminDailySummarySaver saveGarminActivitySummaryJson(db::Database& database) {
 }
 
 GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backend, const ActivityStores& stores,
-                                                devices::DeviceService& devices, const std::vector<QString>& files) {
+                                                devices::DeviceService& devices, const std::vector<QString>& files,
+                                                const std::function<bool()>& stopRequested) {
   GarminDailySyncResult result;
   const GarminDailySummarySaver save = saveGarminActivitySummaryJson(stores.database);
   for (const QString& file : files) {
+    if (stopRequested && stopRequested()) break;
     try {
       const GarminDailyActivity row = save(http::fetchGarminDataObject(backend, file), devices);
       result.stored.push_back(row);
@@ -225,9 +228,23 @@ GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backe
       getLogger().debug(QStringLiteral("Saved Garmin activity samples to DuckDB: ") + row.summaryId);
       getLogger().debug(QStringLiteral("Saved garmin daily activity file: ") + file);
       ++result.step.saved;
-    } catch (const std::exception&) {
-      // One bad file does not cost the others their days; the files stay on the backend.
+    } catch (const http::HttpClientError& error) {
+      // A failed fetch ends the loop: with a backend that does not answer, every further file
+      // would wait as long. The files stay on the backend for the next run.
       ++result.step.failed;
+      getLogger().error(QStringLiteral("Failed to sync Garmin daily activities: ") + file + QStringLiteral(": ") +
+                        http::errorTextForLog(std::current_exception()));
+      result.step.fetchFailure =
+          http::getUserFriendlyMessage(http::parseApiError(error).errorCode(), QStringLiteral("Garmin"));
+      break;
+    } catch (const std::exception&) {
+      // One bad file does not cost the others their days; one that can never be stored is told by
+      // name instead of being retried as a failed save.
+      if (isUnstorableContent(std::current_exception())) {
+        result.refused.push_back(file);
+      } else {
+        ++result.step.failed;
+      }
       getLogger().error(QStringLiteral("Failed to sync Garmin daily activities: ") + file + QStringLiteral(": ") +
                         http::errorTextForLog(std::current_exception()));
     }

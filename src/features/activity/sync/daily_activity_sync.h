@@ -32,12 +32,16 @@ using GarminDailySummarySaver = std::function<GarminDailyActivity(const Json& su
 GarminDailySummarySaver saveGarminActivitySummaryJson(db::Database& database);
 
 // Each daily-summary file fetched and saved with its heart-rate samples; a failing file is
-// logged and counted, the next one follows.
+// logged and counted (one whose content can never be stored goes to `refused` instead), the next
+// one follows. A request that fails ends the loop (`step.fetchFailure`), and so does
+// `stopRequested` between files.
 struct GarminDailySyncResult {
   std::vector<GarminDailyActivity> stored;
   SyncStepResult step;
+  std::vector<QString> refused;
 };
 GarminDailySyncResult syncGarminDailyActivities(const http::BackendClient& backend, const ActivityStores& stores,
-                                                devices::DeviceService& devices, const std::vector<QString>& files);
+                                                devices::DeviceService& devices, const std::vector<QString>& files,
+                                                const std::function<bool()>& stopRequested = {});
 
 }  // namespace vadavuv::activity

@@ -225,8 +225,11 @@ QString polarZoneSamplesText(const Json& record) {
   return items.join(QLatin1Char(','));
 }
 
-Result<std::vector<Json>, QString> fetchPolarActivityForRange(const http::BackendClient& backend, const QDateTime& from,
-                                                              const QDateTime& to) {
+namespace {
+
+// The fetch; a record that cannot be normalised is logged, left out and counted in `malformed`.
+Result<std::vector<Json>, QString> fetchPolarActivityRecords(const http::BackendClient& backend, const QDateTime& from,
+                                                             const QDateTime& to, int* malformed) {
   const QString fromText = from.toString(QStringLiteral("yyyy-MM-dd"));
   const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
   getLogger().info(QStringLiteral("Fetching Polar activities from ") + fromText + QStringLiteral(" to ") + toText);
@@ -248,7 +251,15 @@ Result<std::vector<Json>, QString> fetchPolarActivityForRange(const http::Backen
     if (!list) return Failure<QString>{QStringLiteral("Invalid API response structure")};
     std::vector<Json> records;
     records.reserve(list->size());
-    for (const Json& r : *list) records.push_back(normalizePolarActivity(r));
+    for (const Json& r : *list) {
+      // A record that cannot be read costs only its own day, not the chunk's others.
+      try {
+        records.push_back(normalizePolarActivity(r));
+      } catch (const std::exception& e) {
+        getLogger().error(QStringLiteral("Skipped a Polar activity that could not be read"), QString::fromUtf8(e.what()));
+        if (malformed) ++*malformed;
+      }
+    }
     return Success<std::vector<Json>>{std::move(records)};
   } catch (const http::HttpClientError& e) {
     const http::ApiError error = http::parseApiError(e);
@@ -260,6 +271,13 @@ Result<std::vector<Json>, QString> fetchPolarActivityForRange(const http::Backen
   }
 }
 
+}  // namespace
+
+Result<std::vector<Json>, QString> fetchPolarActivityForRange(const http::BackendClient& backend, const QDateTime& from,
+                                                              const QDateTime& to) {
+  return fetchPolarActivityRecords(backend, from, to, nullptr);
+}
+
 PolarActivityDaySaver savePolarActivitySummaryJson(db::Database& database) {
   return [&database](const Json& record, devices::DeviceService& devices) { polarSaveDay(database, record, devices); };
 }
@@ -269,7 +287,7 @@ PolarActivitySync syncPolarActivityForRange(const http::BackendClient& backend, 
   return [&backend, saver = std::move(saver), samples](const QDateTime& from, const QDateTime& to,
                                                        devices::DeviceService& devices) {
     SyncStepResult result;
-    auto fetched = fetchPolarActivityForRange(backend, from, to);
+    auto fetched = fetchPolarActivityRecords(backend, from, to, &result.failed);
     if (fetched.isFailure()) {
       getLogger().error(QStringLiteral("Failed to sync Polar activities: ") + fetched.error());
       result.fetchFailure = fetched.error();

@@ -15,6 +15,7 @@
 #include "http/backend_client.h"
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
+#include "utils/unstorable_content.h"
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::sleep {
@@ -247,7 +248,7 @@ Json garminFetchObject(const http::BackendClient& backend, const QString& filena
                                  .toStdString());
   }
   auto body = answer.jsonBody();
-  if (!body || !body->is_object()) throw std::runtime_error("the Garmin file is not a JSON object");
+  if (!body || !body->is_object()) throw std::invalid_argument("the Garmin file is not a JSON object");
   return std::move(*body);
 }
 
@@ -301,7 +302,11 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
                                       GarminSleepSeriesKeys::epochMilliseconds);
     for (std::size_t i = 0; i < nights.size(); ++i) {
       if (nights[i].error) {
-        ++result.failed;
+        if (isUnstorableContent(nights[i].error)) {
+          result.refused.push_back(names[i]);
+        } else {
+          ++result.failed;
+        }
         getLogger().error(QStringLiteral("Failed to sync Garmin sleep file ") + names[i] + QStringLiteral(": ") +
                           garminFailureText(nights[i].error));
         continue;
@@ -334,8 +339,13 @@ GarminSleepSyncResult syncGarminSleepData(const http::BackendClient& backend, co
       summaries.push_back(std::move(summary));
       names.push_back(file);
     } catch (const std::exception&) {
-      // One bad file does not cost the others their nights.
-      ++result.failed;
+      // One bad file does not cost the others their nights; one that can never be stored is told
+      // by name, not retried as a failed save.
+      if (isUnstorableContent(std::current_exception())) {
+        result.refused.push_back(file);
+      } else {
+        ++result.failed;
+      }
       getLogger().error(QStringLiteral("Failed to sync Garmin sleep file ") + file + QStringLiteral(": ") +
                         garminFailureText(std::current_exception()));
     }

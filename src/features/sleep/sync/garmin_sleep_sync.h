@@ -22,8 +22,10 @@ namespace vadavuv::sleep {
 struct GarminSleepSyncResult {
   // The stored rows in the order of the sleep files.
   std::vector<GarminSleep> stored;
-  // Sleep files that were refused, could not be fetched or not be saved (each logged).
+  // Sleep files that could not be fetched or not be saved (each logged).
   int failed = 0;
+  // Sleep files whose content can never be stored (each logged).
+  std::vector<QString> refused;
 };
 
 // Fetches and saves each sleep file; one bad file is logged and skipped, the rest go on.

@@ -12,6 +12,7 @@
 #include "http/garmin_data_path.h"
 #include "http/http_client_error.h"
 #include "utils/provider_json_values.h"
+#include "utils/unstorable_content.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -65,19 +66,28 @@ GarminStressSaver saveGarminStressEntityFromJson(db::Database& database) {
 }
 
 SyncStepResult syncGarminStressData(const http::BackendClient& backend, db::Database& database,
-                                    devices::DeviceService& devices, const std::vector<QString>& files) {
+                                    devices::DeviceService& devices, const std::vector<QString>& files,
+                                    const std::function<bool()>& stopRequested, std::vector<QString>* refused) {
   SyncStepResult result;
   const GarminStressSaver save = saveGarminStressEntityFromJson(database);
   for (const QString& file : files) {
+    if (stopRequested && stopRequested()) break;
     try {
       save(http::fetchGarminDataObject(backend, file), devices);
       ++result.saved;
-    } catch (const http::HttpClientError&) {
+    } catch (const http::HttpClientError& error) {
       ++result.failed;
       getLogger().error(QStringLiteral("Error processing Garmin stress file ") + file + QStringLiteral(": ") +
                         http::errorTextForLog(std::current_exception()));
+      // The backend does not answer: every further file would wait as long.
+      result.fetchFailure = http::getUserFriendlyMessage(http::parseApiError(error).errorCode(), QStringLiteral("Garmin"));
+      break;
     } catch (const std::exception&) {
-      ++result.failed;
+      if (refused && isUnstorableContent(std::current_exception())) {
+        refused->push_back(file);
+      } else {
+        ++result.failed;
+      }
       getLogger().error(QStringLiteral("Error processing Garmin stress file: ") + file,
                         http::errorTextForLog(std::current_exception()));
     }

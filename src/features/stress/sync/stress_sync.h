@@ -33,9 +33,13 @@ QDateTime stressDateValue(const Json& object, const char* key);
 // Insert or replace on "summaryId"; returns the stored row.
 using GarminStressSaver = std::function<GarminStressEntity(const Json& json, devices::DeviceService& devices)>;
 GarminStressSaver saveGarminStressEntityFromJson(db::Database& database);
-// Every file fetched and saved; a failing file is logged and counted, the next one follows.
+// Every file fetched and saved; a failing file is logged and counted, the next one follows. With
+// `refused`, a file whose content can never be stored goes there instead of being counted. A
+// request that fails ends the loop (`fetchFailure`), and so does `stopRequested` between files.
 SyncStepResult syncGarminStressData(const http::BackendClient& backend, db::Database& database,
-                                    devices::DeviceService& devices, const std::vector<QString>& files);
+                                    devices::DeviceService& devices, const std::vector<QString>& files,
+                                    const std::function<bool()>& stopRequested = {},
+                                    std::vector<QString>* refused = nullptr);
 
 using OuraStressErrorNotice = std::function<void(const http::ApiError&)>;
 // The days of both collections, resilience first; a day's stress document's entries replace the

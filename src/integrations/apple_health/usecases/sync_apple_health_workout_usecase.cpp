@@ -30,13 +30,19 @@ QString appleHealthWorkoutType(const QString& name) {
 }
 
 std::vector<AppleHealthWorkoutData> AppleHealthWorkoutProcessor::processWorkoutData(
-    const std::vector<health::HealthDataPoint>& points, HealthKitNativeClient& channel) {
+    const std::vector<health::HealthDataPoint>& points, HealthKitNativeClient& channel, int* unreadable) {
   getLogger().debug(QStringLiteral("AppleHealthWorkoutProcessor: Processing %1 workout data points").arg(points.size()));
   std::vector<AppleHealthWorkoutData> workouts;
   for (const auto& p : points) {
     if (p.type != QLatin1String("WORKOUT")) continue;
     const health::WorkoutHealthValue* value = p.workout();
-    if (!value) throw std::invalid_argument("Workout point " + p.uuid.toStdString() + " has no workout value");
+    if (!value) {
+      // One unreadable point costs only itself, not every workout of its chunk on every run.
+      getLogger().warning(QStringLiteral("AppleHealthWorkoutProcessor: Skipped workout point %1: it has no workout value")
+                              .arg(p.uuid));
+      if (unreadable) ++*unreadable;
+      continue;
+    }
     AppleHealthWorkoutData w;
     w.uuid = p.uuid;
     w.id = health::AppleHealthDataProcessor::sanitizeSourceId(p.sourceId) + QLatin1Char('_') + p.uuid;
@@ -72,7 +78,9 @@ AppleHealthSaveResult SyncAppleHealthWorkoutUseCase::call(const SyncAppleHealthW
       throw AhSamplesStoreMissing("DuckDB initialization skipped or failed");
     }
     params.channel.clearRefusals();
-    const auto workouts = AppleHealthWorkoutProcessor::processWorkoutData(params.dataPoints, params.channel);
+    int unreadable = 0;
+    const auto workouts = AppleHealthWorkoutProcessor::processWorkoutData(params.dataPoints, params.channel, &unreadable);
+    if (unreadable > 0 && services_.failedSaves) services_.failedSaves->add(unreadable);
     if (workouts.empty()) return Success{0};
     const QSet<QString> stored = services_.storedWithSamples ? services_.storedWithSamples() : QSet<QString>();
     toSave = 0;

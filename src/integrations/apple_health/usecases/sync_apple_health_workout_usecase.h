@@ -32,10 +32,11 @@ QString appleHealthWorkoutType(const QString& activityTypeName);
 
 class AppleHealthWorkoutProcessor {
  public:
-  // The workouts of the WORKOUT points, in order, each with its device info from the bridge.
-  // Throws for a WORKOUT point without a workout value.
+  // The workouts of the WORKOUT points, in order, each with its device info from the bridge. A
+  // WORKOUT point without a workout value is logged, left out and counted in `unreadable`.
   static std::vector<AppleHealthWorkoutData> processWorkoutData(const std::vector<health::HealthDataPoint>& points,
-                                                                HealthKitNativeClient& channel);
+                                                                HealthKitNativeClient& channel,
+                                                                int* unreadable = nullptr);
 };
 
 struct SyncAppleHealthWorkoutParams {

@@ -76,15 +76,17 @@ AppleHealthIntegrationInfo::AppleHealthIntegrationInfo(AppleHealthIntegrationInf
   setObjectName(QStringLiteral("appleHealthIntegrationInfo"));
   new QVBoxLayout(this);
   layout()->setContentsMargins(0, 0, 0, 0);
-  auto again = [this](const auto&) { rebuild(); };
+  auto again = [this](const auto&) { refreshStatus(); };
   subscriptions_.push_back(controller_->isLoading.listen(again));
   subscriptions_.push_back(controller_->hasPermission.listen(again));
   subscriptions_.push_back(controller_->importError.listen(again));
   if (auto status = controller_->services().syncStatus) {
-    connections_.push_back(connect(status.get(), &SyncLoadingController::progressChanged, this, [this] { rebuild(); }));
+    connections_.push_back(
+        connect(status.get(), &SyncLoadingController::progressChanged, this, [this] { onProgressChanged(); }));
   }
   if (auto* metrics = controller_->metrics()) {
-    connections_.push_back(connect(metrics, &core::QueryableMetricsProvider::loadingChanged, this, [this] { rebuild(); }));
+    connections_.push_back(
+        connect(metrics, &core::QueryableMetricsProvider::loadingChanged, this, [this] { refreshMetrics(); }));
   }
   controller_->checkPermissions();
   mobile_ = ui::app_layout::isMobileSize(this);
@@ -144,17 +146,72 @@ void AppleHealthIntegrationInfo::rebuild() {
     row->addWidget(title, 1);
     column->addWidget(header);
   }
-  column->addWidget(buildStatusSection());
+  statusSection_ = buildStatusSection();
+  column->addWidget(statusSection_);
   auto* divider = new QFrame;
   divider->setFrameShape(QFrame::HLine);
   divider->setStyleSheet(QStringLiteral("color: rgba(128,128,128,80)"));
   column->addWidget(divider);
-  column->addWidget(buildProgressSection());
-  column->addWidget(buildMetricsSection());
+  progressSection_ = buildProgressSection();
+  column->addWidget(progressSection_);
+  metricsSection_ = buildMetricsSection();
+  column->addWidget(metricsSection_);
   column->addStretch(1);
   scroll->setWidget(content);
   outer->addWidget(scroll);
+  shownProgress_ = progressSnapshot();
   built_ = true;
+}
+
+void AppleHealthIntegrationInfo::replaceSection(QWidget*& section, QWidget* fresh) {
+  QWidget* old = section;
+  QLayout* column = old ? old->parentWidget()->layout() : nullptr;
+  if (!column) {
+    delete fresh;
+    return;
+  }
+  delete column->replaceWidget(old, fresh);
+  // Shown at once: a layout pass that saw it hidden would shrink the page and pull the scroll
+  // position up.
+  fresh->show();
+  old->hide();
+  old->deleteLater();
+  section = fresh;
+}
+
+void AppleHealthIntegrationInfo::refreshStatus() {
+  if (!built_) return;
+  replaceSection(statusSection_, buildStatusSection());
+  replaceSection(progressSection_, buildProgressSection());
+  shownProgress_ = progressSnapshot();
+}
+
+void AppleHealthIntegrationInfo::refreshMetrics() {
+  if (!built_) return;
+  replaceSection(metricsSection_, buildMetricsSection());
+}
+
+QString AppleHealthIntegrationInfo::progressSnapshot() const {
+  const auto status = controller_->services().syncStatus;
+  if (!status) return {};
+  QStringList parts;
+  for (const auto& i : status->syncingIntegrationList()) {
+    if (i.kind() == IntegrationKind::appleHealth) parts << QStringLiteral("syncing");
+  }
+  parts << status->statusText(QStringLiteral("apple_health"));
+  const auto progress = status->getAllSyncProgress();
+  if (const auto it = progress.find(QStringLiteral("apple_health")); it != progress.end()) {
+    for (const auto& p : it->second) parts << p.getDisplayText();
+  }
+  if (const auto last = status->getLastSyncTimestamp(AppleHealthIntegration())) parts << last->toString(Qt::ISODate);
+  if (const auto failed = status->getLastFailedSync(AppleHealthIntegration())) parts << failed->toString(Qt::ISODate);
+  return parts.join(QLatin1Char('\n'));
+}
+
+void AppleHealthIntegrationInfo::onProgressChanged() {
+  // Every integration's reports come here; only Apple Health's change this page.
+  if (progressSnapshot() == shownProgress_) return;
+  refreshStatus();
 }
 
 QWidget* AppleHealthIntegrationInfo::buildStatusSection() {

@@ -57,7 +57,15 @@ class AppleHealthIntegrationInfo : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The whole page (at start and when the layout switches between desktop and phone).
   void rebuild();
+  // Only the sections that changed, in place: the scroll area and its position stay.
+  void refreshStatus();
+  void refreshMetrics();
+  // The Apple Health entries of a progress report; reports of other integrations change nothing.
+  void onProgressChanged();
+  void replaceSection(QWidget*& section, QWidget* fresh);
+  QString progressSnapshot() const;
   QWidget* buildStatusSection();
   QWidget* buildProgressSection();
   QWidget* buildMetricsSection();
@@ -66,6 +74,10 @@ class AppleHealthIntegrationInfo : public QWidget {
   std::function<void()> onClose_;
   bool mobile_ = false;
   bool built_ = false;
+  QWidget* statusSection_ = nullptr;
+  QWidget* progressSection_ = nullptr;
+  QWidget* metricsSection_ = nullptr;
+  QString shownProgress_;
   std::vector<ui::components::Subscription> subscriptions_;
   std::vector<QMetaObject::Connection> connections_;
 };
