@@ -18,6 +18,7 @@
 #include "vadavuv_config/build_version.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/utils/layout_constrained_frame.h"
+#include "vadavuv_ui_library/theme/fonts.h"
 
 namespace vadavuv::app {
 
@@ -45,9 +46,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   auto* version = new QLabel(QStringLiteral("App Version: ") + buildVersion());
   version->setObjectName(QStringLiteral("appVersionLine"));
   version->setAlignment(Qt::AlignHCenter);
-  QFont small = version->font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  version->setFont(small);
+  version->setFont(ui::scaledFont(version->font(), 0.85));
   version->setForegroundRole(QPalette::PlaceholderText);
   layout->addWidget(version);
   layout->addStretch(1);

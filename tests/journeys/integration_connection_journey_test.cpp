@@ -143,6 +143,8 @@ TEST_P(IntegrationConnectionJourney, ConnectingGarminShowsItConnectedSyncsAndADi
   EXPECT_EQ(cardTitle(), "Not Connected");
   EXPECT_FALSE(onPage("manualSyncButton"));
   EXPECT_TRUE(onPage("connectButton"));
+  // The page's headline is the theme's title enlarged, with no invalid font size on the way.
+  EXPECT_FALSE(app.logged("setPointSizeF")) << app.log().join("\n").toStdString();
 }
 
 TEST_P(IntegrationConnectionJourney, RetryOnCannotReachTheServiceSyncsOnceTheBackendAnswers) {

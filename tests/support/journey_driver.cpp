@@ -120,6 +120,17 @@ struct JourneyDriver::Browser {
   bool opens = true;
 };
 
+namespace {
+// Qt's own warnings (a font size, a layout) join the log, so a journey sees them too.
+std::shared_ptr<QStringList> qtLog;
+QtMessageHandler previousQtHandler = nullptr;
+
+void captureQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (qtLog && type != QtDebugMsg) *qtLog << QStringLiteral("QT: ") + text;
+  if (previousQtHandler) previousQtHandler(type, context, text);
+}
+}  // namespace
+
 struct JourneyDriver::Home {
   QTemporaryDir dir;
   std::shared_ptr<platform::InMemoryPreferencesStore> preferences = std::make_shared<platform::InMemoryPreferencesStore>();
@@ -136,6 +147,8 @@ JourneyDriver::JourneyDriver(QSize size)
   LogManager::setConsoleSink([log = log_](const QString& text) { *log << text; });
   LogManager::resetForTesting();
   LogManager::installForTesting(std::make_unique<JourneyLogger>(log_));
+  qtLog = log_;
+  previousQtHandler = qInstallMessageHandler(captureQtMessage);
   // Refusals of earlier tests are theirs.
   takeWaitingRefusedDocuments();
 }
@@ -152,6 +165,8 @@ JourneyDriver::~JourneyDriver() {
   processPendingEvents();
   LogManager::resetForTesting();
   LogManager::setConsoleSink(nullptr);
+  qInstallMessageHandler(previousQtHandler);
+  qtLog.reset();
   ServiceRegistry::instance().reset();
   platform::setSecureCredentialStore(nullptr);
   platform::setPreferencesStore(nullptr);

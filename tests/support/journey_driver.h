@@ -92,7 +92,7 @@ class JourneyDriver {
   // The stores the running application opened (null when it could not).
   std::shared_ptr<db::VadavuvDatabase> database() const;
   std::shared_ptr<duck::DuckDBService> analytical() const;
-  // Every log line so far ("LEVEL: message").
+  // Every log line so far ("LEVEL: message"; Qt's own warnings as "QT: message").
   const QStringList& log() const { return *log_; }
   bool logged(const QString& text) const;
 

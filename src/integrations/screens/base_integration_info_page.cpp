@@ -27,6 +27,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/theme/fonts.h"
 
 namespace vadavuv::integrations {
 
@@ -174,9 +175,7 @@ QWidget* BaseIntegrationInfoPage::buildHeader() {
   row->addSpacing(8);
   auto* title = infoPageLabel(config_.title, ui::currentTheme().titleLarge, header);
   title->setObjectName(QStringLiteral("integrationInfoTitle"));
-  QFont font = title->font();
-  font.setPointSizeF(font.pointSizeF() * 1.4);
-  title->setFont(font);
+  title->setFont(ui::scaledFont(title->font(), 1.4));
   row->addWidget(title, 1);
   return header;
 }

@@ -1,6 +1,8 @@
 #include "vadavuv_ui_library/theme/fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QtMath>
 #include <QStringList>
 
 namespace vadavuv::ui {
@@ -24,6 +26,15 @@ QString textFontFamily() {
 QString monoFontFamily() {
   static const QString family = firstAvailable({"JetBrainsMono", "JetBrains Mono"}, "monospace");
   return family;
+}
+
+QFont scaledFont(QFont font, double factor) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(qMax(1, qRound(font.pixelSize() * factor)));
+  } else if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  }
+  return font;
 }
 
 }  // namespace vadavuv::ui

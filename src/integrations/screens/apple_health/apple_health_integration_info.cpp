@@ -21,6 +21,7 @@
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/theme/fonts.h"
 
 namespace vadavuv::integrations {
 
@@ -136,13 +137,7 @@ void AppleHealthIntegrationInfo::rebuild() {
     // The large headline: the title style enlarged, as the other information pages draw it.
     auto* title = ahPageLabel(QStringLiteral("Apple Health"), theme.titleLarge);
     title->setObjectName(QStringLiteral("integrationInfoTitle"));
-    QFont font = title->font();
-    if (font.pointSizeF() > 0) {
-      font.setPointSizeF(font.pointSizeF() * 1.4);
-    } else if (font.pixelSize() > 0) {
-      font.setPixelSize(qRound(font.pixelSize() * 1.4));
-    }
-    title->setFont(font);
+    title->setFont(ui::scaledFont(title->font(), 1.4));
     row->addWidget(title, 1);
     column->addWidget(header);
   }
