@@ -38,9 +38,11 @@ HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry) {
       services.saveSessions = training::saveTrainingSessions(*database, training);
       if (settings) {
         services.updateHeartRateZones = [settings](const athlete::UpdateHeartRateZonesParams& p) {
-          settings->updateHeartRateZones(p);
+          return settings->updateHeartRateZones(p).isSuccess();
         };
-        services.updatePowerZones = [settings](const athlete::UpdatePowerZonesParams& p) { settings->updatePowerZones(p); };
+        services.updatePowerZones = [settings](const athlete::UpdatePowerZonesParams& p) {
+          return settings->updatePowerZones(p).isSuccess();
+        };
       }
       // The Garmin run reads every date of the chosen kinds.
       return garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(services, request.garminKinds, progress,

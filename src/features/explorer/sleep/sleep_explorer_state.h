@@ -66,6 +66,8 @@ class SleepExplorerState : public QObject {
   std::optional<QColor> getColorForSleep(const QString& id) const;
 
   bool isLoading() const { return loading_ > 0; }
+  // Why the last load of the nights failed; none after one that succeeded.
+  const std::optional<QString>& loadError() const { return loadError_; }
   bool sortAscending() const { return sortAscending_; }
   const std::set<QString>& expandedMonths() const { return expandedMonths_; }
   const std::vector<SleepWorkbenchData>& workbench() const { return workbench_; }
@@ -91,6 +93,7 @@ class SleepExplorerState : public QObject {
   std::set<QString> expandedMonths_;
   bool sortAscending_ = false;
   int loading_ = 0;
+  std::optional<QString> loadError_;
   quint64 listVersion_ = 0;
 };
 
