@@ -230,7 +230,7 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
     AthleteSettingsChanges c;
     c.speedUnit = unit;
     try {
-      settings_ = store_->saveAthleteSettings(settings_->copyWith(c));
+      settings_ = store_->updateAthleteSettings([&c](const AthleteSettings& stored) { return stored.copyWith(c); }, true);
     } catch (const std::exception& e) {
       showError(QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
     }
@@ -238,7 +238,7 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
   Q_EMIT updated();
 }
 
-AthleteSettings AthleteSettingsController::buildSettings() const {
+AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& stored) const {
   const std::int64_t maxHr = requireInteger(maxHeartRateText, "maximum heart rate");
   const std::int64_t ftp = requireInteger(ftpText, "FTP");
   const double weight = requireDecimal(weightText, "weight");
@@ -261,7 +261,7 @@ AthleteSettings AthleteSettingsController::buildSettings() const {
   const QString lthr = lthrText.trimmed();
   const QString vo2 = vo2maxText.trimmed();
 
-  AthleteSettings base = settings_ ? *settings_ : AthleteSettings::defaultSettings();
+  const AthleteSettings& base = stored;
   AthleteSettings s(std::move(hr), std::move(pace), std::move(power), maxHr, ftp);
   s.weightKg = weight;
   s.speedUnit = selectedSpeedUnit_;
@@ -274,17 +274,15 @@ AthleteSettings AthleteSettingsController::buildSettings() const {
   s.sessionSpecificPaceZones = base.sessionSpecificPaceZones;
   s.sessionSpecificPowerZones = base.sessionSpecificPowerZones;
   s.onboardingCompleted = base.onboardingCompleted;
-  if (settings_) {
-    s.fileVersionValue = settings_->fileVersionValue;
-    s.updatedAtValue = settings_->updatedAtValue;
-    s.createdAtValue = settings_->createdAtValue;
-  }
+  s.fileVersionValue = base.fileVersionValue;
+  s.updatedAtValue = base.updatedAtValue;
+  s.createdAtValue = base.createdAtValue;
   return s;
 }
 
 void AthleteSettingsController::saveSettings() {
   try {
-    settings_ = store_->saveAthleteSettings(buildSettings());
+    settings_ = store_->updateAthleteSettings([this](const AthleteSettings& stored) { return buildSettings(stored); }, true);
     Q_EMIT updated();
     Q_EMIT snackbarRequested(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), false);
   } catch (const std::exception& e) {

@@ -217,6 +217,14 @@ Hypnogram parseGarminHypnogram(const QString& text, const QDateTime& startTime) 
     const QString key = QString::fromStdString(it.key());
     bool ok = false;
     const qint64 offset = key.toLongLong(&ok);
+    // Rows synced before the levels were stored as offsets hold epoch milliseconds to the
+    // store's codes (1 light, 2 deep, 3 REM, else awake); they read as what they mean.
+    if (ok && offset > 86'400 && it.value().is_number()) {
+      const qint64 code = it.value().is_number_integer() ? it.value().get<qint64>() : static_cast<qint64>(it.value().get<double>());
+      out[QDateTime::fromMSecsSinceEpoch(offset, Qt::LocalTime)] =
+          code == 1 ? SleepPhase::light : code == 2 ? SleepPhase::deep : code == 3 ? SleepPhase::rem : SleepPhase::awake;
+      continue;
+    }
     if (!ok || offset < 0 || offset > 86'400) {
       getLogger().warning(
           QStringLiteral("Invalid Garmin timestamp offset: \"%1\" (must be 0-86400 seconds), skipping").arg(key));

@@ -285,6 +285,12 @@ Sleep sleepFromOura(const OuraSleep& row, const duck::SleepSamplesData* duckDbSa
   s.endTime = row.bedtimeEnd;
   setWeekday(s);
   HydratedSleepSamples h = hydrateSleepSamples(duckDbSamples, [] { return HydratedSleepSamples{}; });
+  // The row's five-minute phases stand in when the store holds none (nights stored before their
+  // phases were, or no analytical store).
+  if (h.sleepPhaseSamples.empty()) {
+    for (const auto& p : duck::ouraPhasesFromFiveMinuteText(row.sleepPhase5Min, row.bedtimeStart))
+      h.sleepPhaseSamples[p.timestamp] = static_cast<SleepPhase>(p.phase);
+  }
   s.duration = row.totalSleepDuration;
   s.totalTimeInBed = row.timeInBed;
   s.remDuration = row.remSleepDuration;

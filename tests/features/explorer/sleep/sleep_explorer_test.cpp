@@ -141,6 +141,8 @@ TEST(SleepExplorerState, AnEmptyStoreAndAFailedLoad) {
   settleExplorer();
   EXPECT_TRUE(broken.allSleeps().empty());
   EXPECT_FALSE(broken.isLoading());
+  EXPECT_EQ(broken.loadError(), QStringLiteral("disk I/O error"));
+  EXPECT_FALSE(state.loadError());
   EXPECT_EQ(state.allSleeps().size(), 1u);
 }
 
@@ -288,6 +290,13 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   settleExplorer();
   EXPECT_EQ(empty.sideList()->emptyText(), "No sleep data");
   EXPECT_TRUE(empty.workbench()->isShowingEmptyState());
+
+  // A load that failed says so, not that there are no nights.
+  SleepExplorerServices failing = none.services();
+  failing.loadSearchResults = [] { return QtFuture::makeReadyFuture(SleepSearchLoad{{}, QStringLiteral("disk I/O error")}); };
+  SleepExplorerPageWithDrawer broken(failing, {});
+  settleExplorer();
+  EXPECT_EQ(broken.sideList()->emptyText(), "Sleep data could not be loaded: disk I/O error");
 }
 
 TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNightsLoad) {
@@ -670,6 +679,26 @@ TEST_F(SleepWorkbenchLoader, AFailingAnalyticalStoreStillDeliversTheNights) {
   const auto nights = getSleepForWorkbench(db(), duck.get(), {"oura-1"});
   ASSERT_EQ(nights.size(), 1u);
   EXPECT_EQ(nights[0].id, "oura-1");
+  duck->close();
+}
+
+// An analytical store that is open but holds nothing for a night answers an empty entry: the
+// Apple Health night keeps the hypnogram its row holds, as it does without the store.
+TEST_F(SleepWorkbenchLoader, AnAppleHealthNightKeepsItsHypnogramWhenTheAnalyticalStoreHasNoSamplesForIt) {
+  sleep::AppleHealthSleep apple =
+      sleep::testing::appleNight("a-1", "2024-03-08", localTime(2024, 3, 7, 23, 0), localTime(2024, 3, 8, 7, 0));
+  apple.hypnogramJson = QStringLiteral(R"({"2024-03-07T23:00:00.000": "light", "2024-03-08T01:00:00.000": "deep"})");
+  store(apple);
+  QTemporaryDir duckDir;
+  auto duck = std::make_shared<duck::DuckDBService>(duckDir.path(), QStringLiteral("empty.duckdb"));
+  duck->initialize();
+  ASSERT_TRUE(duck->isInitialized());
+  for (duck::DuckDBService* analytical : {static_cast<duck::DuckDBService*>(nullptr), duck.get()}) {
+    SCOPED_TRACE(analytical ? "open, empty analytical store" : "no analytical store");
+    const auto nights = getSleepForWorkbench(db(), analytical, {"a-1"});
+    ASSERT_EQ(nights.size(), 1u);
+    EXPECT_EQ(nights[0].sampleCache.count(QStringLiteral("hypnogram")), 1u);
+  }
   duck->close();
 }
 
