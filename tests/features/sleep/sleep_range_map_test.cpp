@@ -161,13 +161,16 @@ TEST_F(SleepRangeMap, TheEngineChartsEveryProvidersNightsOnTheirDays) {
   days.sort();
   EXPECT_EQ(days, (QStringList{"2024-03-05", "2024-03-05", "2024-03-06", "2024-03-07", "2024-03-08"}));
 
-  // A night that cannot be read fails the sleep domain, with the reason, not the wait.
+  // A stored night that cannot be read is left out (and logged); the others still chart.
   db().execute(QStringLiteral("UPDATE garmin_sleeps SET calendar_date = '2024-03-07x'"));
   core::MetricQueryOptions noMerge;
   noMerge.performDateCombining = false;
-  const auto failed = engine.query({QStringLiteral("sleep.duration")}, DateTimeRange{start, end}, noMerge);
-  ASSERT_EQ(failed.errors.size(), 1u);
-  EXPECT_EQ(failed.errors[0].domain, QStringLiteral("sleep"));
+  const auto skipped = engine.query({QStringLiteral("sleep.duration")}, DateTimeRange{start, end}, noMerge);
+  EXPECT_TRUE(skipped.errors.empty());
+  QStringList left;
+  for (const Json& r : skipped.rows) left << QString::fromStdString(r.value("sleep.calendar_date", std::string()));
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"2024-03-05", "2024-03-05", "2024-03-06", "2024-03-08"}));
 }
 
 // Every sleep name the metric picker offers for a provider charts that provider's stored night

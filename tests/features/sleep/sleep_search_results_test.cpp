@@ -1,3 +1,4 @@
+#include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/data/sleep_search_results.h"
 #include "features/sleep/model/sleep.h"
 
@@ -70,6 +71,19 @@ TEST_F(SleepSearchResults, ARowWhoseDayIsNoDateIsLeftOutAndTheOthersList) {
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].id, QStringLiteral("2024-03-06-polar"));
   EXPECT_EQ(results[1].id, QStringLiteral("oura-1"));
+}
+
+// The readers of a range and of a day (readiness, the averages) leave such a row out too.
+TEST_F(SleepSearchResults, RangeAndDayReadersLeaveOutARowWhoseDayIsNoDate) {
+  store(ouraNight("oura-empty", "", localTime(2024, 3, 4, 22, 0), localTime(2024, 3, 5, 6, 0)));
+  store(ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(garminNight("garmin-bad", "someday", localTime(2024, 3, 4, 22, 45), localTime(2024, 3, 5, 6, 15)));
+  const auto range = getSleepForRange(db(), localTime(2024, 3, 1, 0, 0), localTime(2024, 3, 31, 0, 0));
+  ASSERT_EQ(range.size(), 1u);
+  EXPECT_EQ(range[0].id, QStringLiteral("oura-1"));
+  const auto day = getSleepForDate(db(), localTime(2024, 3, 5, 0, 0));
+  ASSERT_EQ(day.size(), 1u);
+  EXPECT_EQ(day[0].id, QStringLiteral("oura-1"));
 }
 
 TEST_F(SleepSearchResults, AveragesOfTheLastTwentyEightDays) {

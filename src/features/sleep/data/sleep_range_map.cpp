@@ -6,6 +6,7 @@
 #include "utils/date_time.h"
 #include "utils/time_utils.h"
 #include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -522,7 +523,14 @@ core::QueryRows getSleepForRangeMap(db::Database& database, const QDateTime& sta
   };
   const auto addGarmin = [&] {
     for (const GarminSleep& row : getGarminSleepForRange(database, start, end)) {
-      Json p = convertToDomainPrefixed(sleepFromGarmin(row).toMapDomainPrefixed());
+      Json p;
+      try {
+        p = convertToDomainPrefixed(sleepFromGarmin(row).toMapDomainPrefixed());
+      } catch (const std::exception& e) {
+        // One unreadable stored night is named and left out, never the whole range.
+        getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"), QString::fromUtf8(e.what()));
+        continue;
+      }
       p["integration"] = "garmin";
       addGarminSleepColumns(p, row);
       rows.push_back(std::move(p));

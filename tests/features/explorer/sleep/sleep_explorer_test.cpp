@@ -718,6 +718,29 @@ TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
   EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
 }
 
+// Rows stored before days were checked, whose day is no date, are left out of the list; the
+// other nights still show. A load that fails says so, not that there are no nights.
+TEST_F(SleepWorkbenchLoader, AnUnreadableRowIsLeftOutAndAFailedLoadSaysSo) {
+  store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(sleep::testing::ouraNight("oura-empty", "", localTime(2024, 3, 3, 23, 0), localTime(2024, 3, 4, 7, 0)));
+  store(sleep::testing::garminNight("g-bad", "someday", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+  {
+    SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
+    ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
+    ASSERT_EQ(page.state()->allSleeps().size(), 1u);
+    EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03"}));
+    EXPECT_FALSE(page.state()->loadError());
+  }
+  db().execute(QStringLiteral("DROP TABLE garmin_sleeps"));
+  SleepExplorerPageWithDrawer broken(sleepExplorerServicesFor(shared, nullptr), {});
+  ASSERT_TRUE(test::pumpUntil([&] { return !broken.state()->isLoading(); }));
+  EXPECT_TRUE(broken.state()->allSleeps().empty());
+  EXPECT_TRUE(broken.state()->loadError());
+  EXPECT_TRUE(broken.sideList()->emptyText().startsWith(QStringLiteral("Sleep data could not be loaded: ")))
+      << broken.sideList()->emptyText().toStdString();
+}
+
 // Nights stored while the explorer is open (an import, a sync) show without a refresh by hand,
 // also those stored while it was still reading the earlier ones.
 TEST_F(SleepWorkbenchLoader, ThePageFollowsNightsStoredWhileItIsOpen) {
