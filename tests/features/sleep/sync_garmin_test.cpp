@@ -114,6 +114,14 @@ TEST_F(GarminSleepSyncTest, ASyncedNightsLevelsAreStoredInTheFormTheRowReaderRea
   ASSERT_TRUE(legacy);
   ASSERT_EQ(legacy->hypnogram.size(), 1u);
   EXPECT_EQ(legacy->hypnogram.begin()->second, SleepPhase::deep);
+  // A stray key years away from the night is left out, not drawn as a decade of phases.
+  const qint64 decadeEarly = (kGarminStart - 10LL * 365 * 86'400) * 1000;
+  db_->execute(QStringLiteral("UPDATE garmin_sleeps SET sleep_levels_map = ? WHERE summary_id = 's-h'"),
+               {QString::fromStdString(Json{{std::to_string(kGarminStart * 1000), 2}, {std::to_string(decadeEarly), 1}}.dump())});
+  const auto stray = getSleepByIdWithSamples(*db_, nullptr, QStringLiteral("s-h"), QStringLiteral("garmin"));
+  ASSERT_TRUE(stray);
+  ASSERT_EQ(stray->hypnogram.size(), 1u);
+  EXPECT_EQ(stray->hypnogram.begin()->first.toMSecsSinceEpoch(), kGarminStart * 1000);
 }
 
 // A calendar date that is not "yyyy-MM-dd" refuses the night on both savers; nothing is stored.

@@ -219,7 +219,12 @@ Hypnogram parseGarminHypnogram(const QString& text, const QDateTime& startTime) 
     const qint64 offset = key.toLongLong(&ok);
     // Rows synced before the levels were stored as offsets hold epoch milliseconds to the
     // store's codes (1 light, 2 deep, 3 REM, else awake); they read as what they mean.
+    // Only instants of the night's day (an hour's margin either side) are taken.
     if (ok && offset > 86'400 && it.value().is_number()) {
+      if (offset < startMs - 3'600'000 || offset > startMs + 90'000'000) {
+        getLogger().warning(QStringLiteral("Garmin sleep level at %1 lies outside the night, skipping").arg(key));
+        continue;
+      }
       const qint64 code = it.value().is_number_integer() ? it.value().get<qint64>() : static_cast<qint64>(it.value().get<double>());
       out[QDateTime::fromMSecsSinceEpoch(offset, Qt::LocalTime)] =
           code == 1 ? SleepPhase::light : code == 2 ? SleepPhase::deep : code == 3 ? SleepPhase::rem : SleepPhase::awake;
