@@ -213,18 +213,30 @@ TEST_F(GarminZoneImportTest, ChangesFromTwoThreadsAndTwoStoresAreEachAppliedToWh
   EXPECT_EQ(stored.ftp, 250 + kEach);
 }
 
-// The form's save applies its fields to what is stored then: the zones by sport an import wrote
-// after the form was opened stay.
+// The form's save applies what it changed to what is stored then: the zones, FTP and maximum
+// heart rate an import wrote after the form was opened stay; the field typed wins.
 TEST_F(GarminZoneImportTest, TheFormsSaveKeepsWhatAnImportStoredAfterTheFormOpened) {
   athlete::AthleteSettingsController form(store);
   form.onInit();
   run(writeExport());
+  const athlete::AthleteSettings imported = store->loadAthleteSettings();
+  ASSERT_EQ(imported.maxHeartRate, 190);
   form.weightText = QStringLiteral("64.5");
   form.saveSettings();
   const athlete::AthleteSettings stored = store->loadAthleteSettings();
   EXPECT_DOUBLE_EQ(stored.weightKg, 64.5);
   ASSERT_EQ(stored.sessionSpecificPowerZones.size(), 2u);
   EXPECT_EQ(stored.sessionSpecificPowerZones.back().first, QStringLiteral("cycling"));
+  EXPECT_EQ(stored.maxHeartRate, 190);
+  EXPECT_EQ(stored.ftp, 250);
+  EXPECT_EQ(stored.heartRateZones, imported.heartRateZones);
+  EXPECT_EQ(stored.powerZones, imported.powerZones);
+
+  // A field the form changed is the form's, whatever was stored meanwhile.
+  form.ftpText = QStringLiteral("262");
+  run(writeExport());
+  form.saveSettings();
+  EXPECT_EQ(store->loadAthleteSettings().ftp, 262);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "features/settings/controllers/athlete_settings_controller.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
@@ -238,6 +240,18 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
   Q_EMIT updated();
 }
 
+namespace {
+
+// What a zone row of the form shows: its name and bounds (not its colour).
+template <class Zone>
+bool sameZoneRows(const std::vector<Zone>& a, const std::vector<Zone>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Zone& x, const Zone& y) {
+    return x.name == y.name && x.lowerBound == y.lowerBound && x.upperBound == y.upperBound;
+  });
+}
+
+}  // namespace
+
 AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& stored) const {
   const std::int64_t maxHr = requireInteger(maxHeartRateText, "maximum heart rate");
   const std::int64_t ftp = requireInteger(ftpText, "FTP");
@@ -270,6 +284,20 @@ AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& 
   s.ftpa = ftpa.isEmpty() ? std::nullopt : parseFtpaText(ftpa);
   s.lthr = lthr.isEmpty() ? std::nullopt : parseInteger(lthr);
   s.vo2max = vo2.isEmpty() ? std::nullopt : parseDecimal(vo2);
+  // A field the form still shows as it was opened takes what is stored now, so a change written
+  // meanwhile (zones from an import) is not undone by a save that did not touch it.
+  if (settings_) {
+    const AthleteSettings& opened = *settings_;
+    if (s.maxHeartRate == opened.maxHeartRate) s.maxHeartRate = base.maxHeartRate;
+    if (s.ftp == opened.ftp) s.ftp = base.ftp;
+    if (s.weightKg == opened.weightKg) s.weightKg = base.weightKg;
+    if (sameZoneRows(s.heartRateZones, opened.heartRateZones)) s.heartRateZones = base.heartRateZones;
+    if (sameZoneRows(s.paceZones, opened.paceZones)) s.paceZones = base.paceZones;
+    if (sameZoneRows(s.powerZones, opened.powerZones)) s.powerZones = base.powerZones;
+    if (s.ftpa == opened.ftpa) s.ftpa = base.ftpa;
+    if (s.lthr == opened.lthr) s.lthr = base.lthr;
+    if (s.vo2max == opened.vo2max) s.vo2max = base.vo2max;
+  }
   s.sessionSpecificHeartRateZones = base.sessionSpecificHeartRateZones;
   s.sessionSpecificPaceZones = base.sessionSpecificPaceZones;
   s.sessionSpecificPowerZones = base.sessionSpecificPowerZones;
