@@ -187,6 +187,8 @@ const std::vector<SleepMetricDefinition>& appleHealthSleepMetricDefinitions() {
       {"breathing_average", "breathing_rate_avg", VT::doubleType, {"breathing_rate_avg"}},
       {"breathing_min", "breathing_rate_min", VT::doubleType, {"breathing_rate_min"}},
       {"breathing_max", "breathing_rate_max", VT::doubleType, {"breathing_rate_max"}},
+      // The stored stages, so the clock graph's phase modes draw Apple Health nights too.
+      {"sleep_phase", "hypnogram_json", VT::stringType, {}},
   };
   return d;
 }
