@@ -121,7 +121,9 @@ TEST(AppleHealthWorkoutConversionTest, SpeedPaceSummariesAndDevice) {
   EXPECT_EQ(session.hrAverage, 140);
   EXPECT_EQ(session.hrMax, 141);
   EXPECT_EQ(lap.positionSamples.size(), 1u);
-  EXPECT_EQ(lap.positionSamples.begin()->us, (t + 300) * 1000) << "positions keep their own times";
+  // Positions keep their own times (no resampling), moved to the session's wall clock as every series is.
+  const qint64 offset = ahwWorkout().startTime.toLocalTime().offsetFromUtc();
+  EXPECT_EQ(lap.positionSamples.begin()->us, (t + 300 + offset * 1000) * 1000);
   EXPECT_EQ(session.date.toQDateTime(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
   EXPECT_DOUBLE_EQ(session.totalDistance, 0.0);
   EXPECT_EQ(session.caloriesTotal, 0);

@@ -56,8 +56,11 @@ class GarminExportImportTest : public fixtures::TrainingStorageTest {
     QDir().mkpath(options.limits.scratchParent);
     services.database = db_.get();
     services.saveSessions = training::saveTrainingSessions(*db_, TrainingStorageTest::services());
-    services.updateHeartRateZones = [this](const athlete::UpdateHeartRateZonesParams& p) { heartRateZones.push_back(p); };
-    services.updatePowerZones = [](const athlete::UpdatePowerZonesParams&) {};
+    services.updateHeartRateZones = [this](const athlete::UpdateHeartRateZonesParams& p) {
+      heartRateZones.push_back(p);
+      return true;
+    };
+    services.updatePowerZones = [](const athlete::UpdatePowerZonesParams&) { return true; };
   }
 
   // An unpacked export: the uploaded archive holds two activities, a broken one and a nested

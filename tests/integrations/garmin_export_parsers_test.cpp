@@ -81,8 +81,13 @@ TEST(GarminExportParsers, PowerZonesTakeTheCyclingFtpAndTheLastListOfASport) {
   EXPECT_EQ(zones->ftp, 250);
   ASSERT_EQ(zones->zonesBySport.size(), 2u);
   EXPECT_EQ(zones->zonesBySport[1].first, QStringLiteral("cycling"));
-  EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[6].upperBound, 375.75);
-  EXPECT_DOUBLE_EQ(zones->zonesBySport[0].second[0].upperBound, 149.0);  // 250 read as a real
+  // Per cent of the one FTP (250, read from a real), each zone up to the next one's floor; the
+  // last one up to the settings' top of 200 %.
+  EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[6].lowerBound, 152.0);
+  EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[6].upperBound, 200.0);
+  EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[3].lowerBound, 92.0);
+  EXPECT_DOUBLE_EQ(zones->zonesBySport[1].second[3].upperBound, 104.0);
+  EXPECT_DOUBLE_EQ(zones->zonesBySport[0].second[0].upperBound, 60.0);  // running's 150 W
   EXPECT_FALSE(parseGarminHeartRateZones(jsonFile(dir, "heartRateZones.json", R"([{"zone1Floor": 100}])")));
 }
 

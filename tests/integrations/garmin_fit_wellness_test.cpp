@@ -125,6 +125,47 @@ TEST(GarminWellnessFit, AMonitoringFileGivesOneDayOfLargestCountersAndHeartRate)
   EXPECT_EQ(map["activityType"], "DAILY_FIT");
 }
 
+// Heart rates that carry only a 16-bit timestamp count in the night as they do in the day, at the
+// same instants, also across the 16-bit roll-over and after a later full timestamp.
+TEST(GarminWellnessFit, SleepAndMonitoringRebuildCompressedTimestampsAlike) {
+  const std::int64_t start = localMs(2024, 3, 9, 23, 0);
+  const std::int64_t fitSeconds = (start - 631065600000LL) / 1000;
+  // Seconds after the start of each heart rate, and whether it has only the 16-bit timestamp.
+  struct Reading {
+    std::int64_t after;
+    bool compressed;
+  };
+  // Where the 16-bit seconds roll over inside the night (past the first hour).
+  std::int64_t wrap = 0x10000 - (fitSeconds & 0xFFFF);
+  if (wrap < 4000) wrap += 0x10000;
+  const std::vector<Reading> readings = {{0, false},           {60, true},          {120, true},
+                                         {3600, false},        {3660, true},        {wrap - 30, false},
+                                         {wrap + 30, true},    {wrap + 100, false}, {wrap + 160, true}};
+  fitfix::FitFixture fit;
+  fit.fileId({{fitfix::fid::type, i(49)}, {fitfix::fid::manufacturer, i(1)}});
+  fit.message(kSleepLevel, {{253, i(start)}, {0, i(2)}});
+  fit.message(kMonitoring, {{26, i((fitSeconds + 10) & 0xFFFF)}, {27, i(99)}});  // before any full time: none
+  for (const Reading& reading : readings) {
+    const std::int64_t hr = 50 + reading.after % 40;
+    if (reading.compressed) fit.message(kMonitoring, {{26, i((fitSeconds + reading.after) & 0xFFFF)}, {27, i(hr)}});
+    else fit.message(kMonitoring, {{253, i(start + reading.after * 1000)}, {27, i(hr)}});
+  }
+  fit.message(kSleepLevel, {{253, i(start + 80000 * 1000LL)}, {0, i(1)}});
+  const auto bytes = fit.bytes();
+  const auto night = fit::parseSleep(bytes);
+  const auto day = fit::parseMonitoring(bytes);
+  ASSERT_TRUE(night);
+  ASSERT_TRUE(day);
+  ASSERT_EQ(night->hrSamples.size(), readings.size());
+  ASSERT_EQ(day->hrSamples.size(), readings.size());
+  for (std::size_t k = 0; k < readings.size(); ++k) {
+    SCOPED_TRACE(readings[k].after);
+    EXPECT_EQ(night->hrSamples.entries()[k].first.toMSecsSinceEpoch(), start + readings[k].after * 1000);
+    EXPECT_EQ(day->hrSamples.entries()[k].first.toMSecsSinceEpoch(), start + readings[k].after * 1000);
+    EXPECT_EQ(night->hrSamples.entries()[k].second, day->hrSamples.entries()[k].second);
+  }
+}
+
 class GarminWellnessImportTest : public fixtures::TrainingStorageTest {};
 
 TEST_F(GarminWellnessImportTest, FitSleepSamplesReachTheStoreOnTheirNightAndJsonWinsTheSummary) {

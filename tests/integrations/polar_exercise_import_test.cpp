@@ -35,6 +35,25 @@ Json polarExercise(const char* id) {
   })").arg(QLatin1String(id)).toStdString());
 }
 
+// Whole numbers written as reals read as whole; a fraction where a whole number belongs is refused.
+TEST(PolarExerciseParse, WholeNumbersWrittenAsRealsReadAsWhole) {
+  Json exercise = polarExercise("w1");
+  exercise["calories"] = 500.0;
+  exercise["start_time_utc_offset"] = 180.0;
+  exercise["samples"][0]["sample_type"] = 0.0;
+  exercise["heart_rate_zones"][0]["index"] = 1.0;
+  const training::TrainingSession s = parsePolarJsonSession(exercise);
+  EXPECT_EQ(s.caloriesTotal, 500);
+  EXPECT_EQ(s.startTimeUtcOffset, 180 * 60);
+  EXPECT_EQ(s.sessions.at(0).laps.at(0).hrSamples.size(), 3u);
+  EXPECT_EQ(s.hrZone1, 600);
+  for (const char* key : {"calories", "start_time_utc_offset"}) {
+    Json fraction = polarExercise("w2");
+    fraction[key] = 500.5;
+    EXPECT_THROW(parsePolarJsonSession(fraction), std::invalid_argument) << key;
+  }
+}
+
 TEST(PolarExerciseParse, FieldsZonesSamplesAndDurations) {
   const training::TrainingSession s = parsePolarJsonSession(polarExercise("e1"));
   EXPECT_EQ(s.id, "e1");

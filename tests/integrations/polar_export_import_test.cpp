@@ -364,6 +364,25 @@ TEST_F(PolarExportImportTest, AZippedExportStoresSessionsDaysAndHeartRateAndASec
   EXPECT_EQ(second.find(QStringLiteral("activity"))->alreadyStored, 1);
 }
 
+// The export road cuts the day's average MET to a whole number as the sync does (1.75 is 1, not 2),
+// and whole numbers written as reals read as whole in a session file.
+TEST_F(PolarExportImportTest, AverageMetIsCutAndWholeNumbersWrittenAsRealsReadAsWhole) {
+  const QString folder = dir_.filePath(QStringLiteral("export"));
+  testing::writeFile(folder + QStringLiteral("/activity-2024-05-03-1.json"),
+                     R"({"date": "2024-05-03", "summary": {"stepCount": 100, "activityLevels": [{"level": "LIGHT", "duration": "PT10M"}]},
+                        "samples": {"mets": [{"localTime": "08:00:00", "value": 1.5}, {"localTime": "08:01:00", "value": 2.0}]}})");
+  QByteArray session = sessionJson();
+  session.replace("\"timezoneOffsetMinutes\": 180", "\"timezoneOffsetMinutes\": 180.0");
+  session.replace("\"intervalMillis\": 900000", "\"intervalMillis\": 900000.0");
+  testing::writeFile(folder + QStringLiteral("/training-session-2024-05-01-%1.json").arg(QLatin1String(kSessionId)), session);
+  const ExportImportReport report = run(folder);
+  EXPECT_EQ(count(QStringLiteral("SELECT average_met_minutes FROM polar_activity_summary")), 1);
+  ASSERT_NE(report.find(QStringLiteral("trainingSession")), nullptr);
+  EXPECT_TRUE(report.find(QStringLiteral("trainingSession"))->refused.empty());
+  EXPECT_EQ(count(QStringLiteral("SELECT start_time_utc_offset FROM training_sessions WHERE id = ?"), {QString::fromLatin1(kSessionId)}),
+            180 * 60);
+}
+
 // Sessions on consecutive days from 2024-05-01, the one at `refused` with a heart rate the
 // analytical store refuses (once it is made to refuse 200 and above).
 struct PolarSessionFolder {

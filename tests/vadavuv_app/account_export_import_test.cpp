@@ -16,6 +16,16 @@
 #include <future>
 
 #include "data/table/sql_value.h"
+#include "features/settings/controllers/athlete_settings_controller.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "features/settings/screens/athlete_settings_view.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/screens/components/zone_graph/session_zones_section.h"
+#include "features/training/screens/components/zone_graph/zone_graphs.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "integrations/export_fixture.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "data/database/damage_reports.h"
 #include "data/vadavuv_database.h"
 #include "integrations/screens/historical_import_dialog.h"
@@ -332,6 +342,107 @@ TEST_P(AccountExportImportShellTest, ABurstOfProgressPlacesTheDialogOnceAndTheLo
   EXPECT_EQ(filesText, QStringLiteral("300 / 300 · Training Session Data"));
   EXPECT_EQ(shownStatus, QStringLiteral("Imported 200 training sessions, Imported 1095 sleep records"));
   EXPECT_TRUE(statusFits);
+}
+
+// Garmin zones through the menu's import: the power zones land as per cent of FTP, so the
+// Settings form shows them so, and a 201 W ride of an FTP of 250 W counts as tempo (Z3), not
+// recovery. With a settings file that cannot be written, the zones are refused and not announced.
+QByteArray zoneRideFit(std::int64_t startMs, int watts) {
+  namespace f = training::testing;
+  f::FitFixture fit;
+  fit.fileId({{f::fid::type, f::i(4)}, {f::fid::manufacturer, f::i(1)}, {f::fid::product, f::i(3113)},
+              {f::fid::timeCreated, f::i(startMs)}});
+  for (int s = 0; s <= 60; ++s) fit.record({{f::rec::timestamp, f::i(startMs + s * 1000)}, {f::rec::power, f::i(watts)}});
+  fit.lap({{f::lapf::startTime, f::i(startMs)}, {f::lapf::totalElapsedTime, f::r(60)}});
+  fit.session({{f::ses::startTime, f::i(startMs)}, {f::ses::totalElapsedTime, f::r(60)}, {f::ses::sport, f::i(2)}});
+  const auto bytes = fit.bytes();
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+QString writeZoneExport(const QString& root) {
+  writeExportFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_heartRateZones.json"),
+                  R"([{"zone1Floor": 100, "zone2Floor": 120, "zone3Floor": 140, "zone4Floor": 160,
+                       "zone5Floor": 175, "maxHeartRateUsed": 190}])");
+  writeExportFile(root + QStringLiteral("/DI_CONNECT/DI-Connect-Wellness/1_powerZones.json"),
+                  R"([{"sport": "CYCLING", "functionalThresholdPower": 250, "zone1Floor": 0, "zone2Floor": 138,
+                       "zone3Floor": 188, "zone4Floor": 226, "zone5Floor": 263, "zone6Floor": 301, "zone7Floor": 376}])");
+  integrations::testing::writeZip(
+      root + QStringLiteral("/DI_CONNECT/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part1.zip"),
+      {{"u_2001.fit", zoneRideFit(training::testing::utcMs("2024-05-01T06:00:00Z"), 201)}});
+  return root;
+}
+
+TEST_P(AccountExportImportShellTest, GarminPowerZonesReachTheSettingsFormAndTheRidesZonesAsPerCentOfFtp) {
+  const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
+  HistoricalImportController& controller = controllerOf(0);
+  QString report;
+  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+    tick(dialog, 2);  // Heart Rate Zones
+    tick(dialog, 3);  // Power Zones
+    dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
+    report = importAndWait(dialog, controller, root);
+  }));
+  EXPECT_EQ(controller.state.importStatusText(),
+            QStringLiteral("Imported 1 training sessions, Updated heart rate zones, Updated power zones"))
+      << report.toStdString();
+
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(repository);
+  auto onDisk = std::make_shared<athlete::FileAthleteSettingsRepository>(repository->settingsDirectory(), false);
+  const auto stored = onDisk->loadStoredAthleteSettings();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->ftp, 250);
+  ASSERT_EQ(stored->powerZones.size(), 7u);
+  for (std::size_t z = 0; z < 7; ++z) {
+    EXPECT_LT(stored->powerZones[z].lowerBound, stored->powerZones[z].upperBound) << z;
+    if (z > 0) {
+      EXPECT_DOUBLE_EQ(stored->powerZones[z].lowerBound, stored->powerZones[z - 1].upperBound) << z;
+    }
+  }
+  EXPECT_EQ(training::PowerZoneGraph::label(stored->powerZones[3]), QStringLiteral("Z4 Threshold (90-105%)"));
+
+  // The Settings form reads the zones as it shows every zone: per cent.
+  athlete::AthleteSettingsView form(std::make_shared<athlete::AthleteSettingsController>(onDisk));
+  form.resize(GetParam(), 900);
+  form.show();
+  QApplication::processEvents();
+  QStringList texts;
+  for (auto* field : form.findChildren<ui::OutlinedTextFieldBase*>()) texts << field->text();
+  EXPECT_TRUE(texts.contains(QStringLiteral("90.4")) && texts.contains(QStringLiteral("105.2"))) << texts.join(' ').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("226"))) << "watts shown as per cent";
+
+  // The ride's power in the athlete's zones, as the details page counts it.
+  auto database = ServiceRegistry::instance().find<db::VadavuvDatabase>();
+  const auto ride = training::getTrainingSessionById(*database, training::trainingServicesFrom(ServiceRegistry::instance()),
+                                                     QStringLiteral("2001"))();
+  ASSERT_TRUE(ride);
+  ASSERT_TRUE(training::SessionZonesSection::hasPowerZoneData(*ride));
+  const auto figures = training::SessionZonesSection::zoneFigures(*ride, *stored);
+  EXPECT_EQ(figures.power.value(QStringLiteral("Z1 Active Recovery")).value_or(Duration(0)).count(), 0);
+  EXPECT_GT(figures.power.value(QStringLiteral("Z3 Tempo")).value_or(Duration(0)).count(), 0);
+}
+
+TEST_P(AccountExportImportShellTest, ZonesThatCannotBeStoredAreRefusedNotAnnounced) {
+  const QString root = writeZoneExport(env.dir.filePath(QStringLiteral("garmin_zones")));
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      ServiceRegistry::instance().find<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(repository);
+  // A settings file that cannot be written (a folder stands in its place).
+  ASSERT_TRUE(QDir().mkpath(repository->filePath()));
+  HistoricalImportController& controller = controllerOf(0);
+  QString report;
+  ASSERT_TRUE(openFromMenu(0, [&](HistoricalImportForm& dialog, ui::VadavuvDialog&) {
+    tick(dialog, 0);  // no training sessions
+    tick(dialog, 2);
+    tick(dialog, 3);
+    dialog.findChild<ui::VadavuvCheckbox*>(QStringLiteral("historicalImportAllDates"))->toggle();
+    report = importAndWait(dialog, controller, root);
+  }));
+  EXPECT_FALSE(controller.state.importStatusText().contains(QStringLiteral("Updated"))) << controller.state.importStatusText().toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("Failed to update heart rate zones"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("Failed to update power zones"))) << report.toStdString();
+  EXPECT_TRUE(QFileInfo(repository->filePath()).isDir());
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportImportShellTest, ::testing::Values(1600, 500));

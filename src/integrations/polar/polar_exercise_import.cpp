@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
+#include "features/training/model/session_lap_model_mapper.h"
 #include "http/api_error.h"
 #include "http/backend_client.h"
 #include "http/http_client_error.h"
@@ -48,18 +50,33 @@ std::optional<double> polarOptionalNumber(const Json& map, const char* key) {
 std::optional<qint64> polarOptionalInteger(const Json& map, const char* key) {
   const Json* value = polarField(map, key);
   if (!value) return std::nullopt;
-  if (!value->is_number_integer()) throw std::invalid_argument(std::string("Polar exercise: ") + key + " is not a whole number");
-  return value->get<qint64>();
+  const auto whole = polarWholeNumber(*value);  // 120.0 counts as 120
+  if (!whole) throw std::invalid_argument(std::string("Polar exercise: ") + key + " is not a whole number");
+  return *whole;
 }
 
-DateTime polarStartTime(const QString& text) {
+// The session's wall clock in UTC fields: a text without a zone is that wall clock already; one
+// with a zone is an instant, moved by the exercise's own offset.
+DateTime polarStartTime(const QString& text, qint64 offsetSeconds) {
   QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
   if (!parsed.isValid()) parsed = QDateTime::fromString(text, Qt::ISODate);
   if (!parsed.isValid()) throw std::invalid_argument("Polar exercise: start_time is not a date-time");
-  return DateTime::fromQDateTime(parsed);
+  if (parsed.timeSpec() == Qt::LocalTime) return DateTime::fromQDateTime(QDateTime(parsed.date(), parsed.time(), Qt::UTC));
+  return DateTime::fromQDateTime(parsed).plusSeconds(offsetSeconds).toUtc();
 }
 
 }  // namespace
+
+std::optional<qint64> polarWholeNumber(const Json& value) {
+  if (value.is_number_integer()) {
+    if (value.is_number_unsigned() && value.get<quint64>() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+    return value.get<qint64>();
+  }
+  if (!value.is_number_float()) return std::nullopt;
+  const double real = value.get<double>();
+  if (!std::isfinite(real) || real != std::trunc(real) || std::fabs(real) >= 9.0e15) return std::nullopt;
+  return static_cast<qint64>(real);
+}
 
 Duration parsePolarDuration(const std::optional<QString>& text) {
   if (!text || text->isEmpty()) return Duration(0);
@@ -112,8 +129,8 @@ training::ZoneDurations parsePolarHeartRateZones(const Json& zones) {
     if (!inZone || !inZone->is_string()) continue;
     QString index;
     if (const Json* i = polarField(zone, "index")) {
-      index = i->is_number_integer() ? QString::number(i->get<qint64>())
-                                     : (i->is_string() ? QString::fromStdString(i->get<std::string>()) : QString());
+      const auto whole = polarWholeNumber(*i);
+      index = whole ? QString::number(*whole) : (i->is_string() ? QString::fromStdString(i->get<std::string>()) : QString());
     }
     map.set(QStringLiteral("zone_") + index, parsePolarDuration(QString::fromStdString(inZone->get<std::string>())));
   }
@@ -123,12 +140,17 @@ training::ZoneDurations parsePolarHeartRateZones(const Json& zones) {
 TrainingSession parsePolarJsonSession(const Json& exercise) {
   if (!exercise.is_object()) throw std::invalid_argument("Polar exercise: not an object");
   const QString id = polarRequiredText(exercise, "id");
-  const DateTime start = polarStartTime(polarRequiredText(exercise, "start_time"));
+  const Json* offset = polarField(exercise, "start_time_utc_offset");
+  const auto wholeOffset = offset ? polarWholeNumber(*offset) : std::nullopt;
+  if (!wholeOffset) throw std::invalid_argument("Polar exercise: start_time_utc_offset is missing");
+  // Sent in minutes; sessions keep their offset in seconds.
+  const qint64 offsetMinutes = *wholeOffset;
+  if (std::llabs(offsetMinutes) > training::kMaxSessionUtcOffsetSeconds / 60)
+    throw std::invalid_argument("Polar exercise: start_time_utc_offset is out of range");
+  const qint64 offsetSeconds = offsetMinutes * 60;
+  const DateTime start = polarStartTime(polarRequiredText(exercise, "start_time"), offsetSeconds);
   const Duration duration = parsePolarDuration(polarOptionalText(exercise, "duration"));
   const DateTime end = start.plus(duration);
-  const Json* offset = polarField(exercise, "start_time_utc_offset");
-  if (!offset || !offset->is_number_integer())
-    throw std::invalid_argument("Polar exercise: start_time_utc_offset is missing");
   const Json* samples = polarField(exercise, "samples");
   if (!samples || !samples->is_array()) throw std::invalid_argument("Polar exercise: samples is missing");
 
@@ -170,8 +192,9 @@ TrainingSession parsePolarJsonSession(const Json& exercise) {
     if (!sample.is_object()) continue;
     const Json* t = polarField(sample, "sample_type");
     if (!t) continue;
+    const auto wholeType = polarWholeNumber(*t);
     const QString key = t->is_string() ? QString::fromStdString(t->get<std::string>())
-                                       : (t->is_number_integer() ? QString::number(t->get<qint64>()) : QString());
+                                       : (wholeType ? QString::number(*wholeType) : QString());
     byType[key] = &sample;  // the later element of a type wins
   }
   for (const auto& [key, sample] : byType) {
@@ -224,7 +247,7 @@ TrainingSession parsePolarJsonSession(const Json& exercise) {
   session.startTime = start;
   session.endTime = end;
   session.duration = duration;
-  session.startTimeUtcOffset = offset->get<qint64>();
+  session.startTimeUtcOffset = offsetSeconds;
   session.totalDistance = distance;
   session.caloriesTotal = calories;
   session.hrAverage = hrAverage;

@@ -50,4 +50,7 @@ training::ZoneDurations parsePolarHeartRateZones(const Json& zones);
 // ISO-8601 hours, minutes and seconds ("PT1H2M3.5S", "-PT1M"); none or empty is zero.
 Duration parsePolarDuration(const std::optional<QString>& text);
 
+// A whole number as Polar writes it on any road: 120 or 120.0; none for a fraction or a non-number.
+std::optional<qint64> polarWholeNumber(const Json& value);
+
 }  // namespace vadavuv::integrations

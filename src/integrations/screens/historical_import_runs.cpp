@@ -38,9 +38,11 @@ HistoryImportRunFactory historyImportRunsFrom(ServiceRegistry& registry) {
       services.saveSessions = training::saveTrainingSessions(*database, training);
       if (settings) {
         services.updateHeartRateZones = [settings](const athlete::UpdateHeartRateZonesParams& p) {
-          settings->updateHeartRateZones(p);
+          return settings->updateHeartRateZones(p).isSuccess();
         };
-        services.updatePowerZones = [settings](const athlete::UpdatePowerZonesParams& p) { settings->updatePowerZones(p); };
+        services.updatePowerZones = [settings](const athlete::UpdatePowerZonesParams& p) {
+          return settings->updatePowerZones(p).isSuccess();
+        };
       }
       // The dialog's range, by local calendar day, for every kind with dates; none: every date.
       if (request.startDate) options.firstDay = request.startDate->toLocalTime().date();

@@ -2,6 +2,7 @@
 
 #include "core/domain_reader.h"
 #include "core/vadavuv_metric_query.h"
+#include "data/table/column_types.h"
 #include "data/vadavuv_database.h"
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
@@ -155,6 +156,27 @@ TEST_F(CustomMetricQueryTest, ManualValuesChartOnlyInsideTheRangeAndScriptsSayTh
   result = query.query({QStringLiteral("custom.scripted")}, {cmDay(1), cmDay(5)});
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_EQ(result.errors[0], (core::DomainQueryError{QStringLiteral("custom"), QStringLiteral("User scripts are not available yet")}));
+}
+
+// "nan" and "inf" are refused by the save; a row stored before they were is left out of the chart,
+// and the day's good value still charts.
+TEST_F(CustomMetricQueryTest, NonFiniteManualNumbersAreRefusedAndAStoredOneIsLeftOut) {
+  store(QStringLiteral("weight"), QString(), CustomMetricType::manualInput);
+  for (const char* text : {"nan", "inf", "-inf", "NaN"}) {
+    EXPECT_THROW(saveCustomMetricManualInputValue(*database_, cmDay(2, 9), QStringLiteral("custom.weight"),
+                                                  QStringLiteral("number"), QString::fromLatin1(text), std::nullopt),
+                 std::invalid_argument)
+        << text;
+  }
+  database_->execute(QStringLiteral("INSERT INTO custom_metric_manual_input_values (id, datetime, metric_name, type, value) "
+                                    "VALUES ('old', ?, 'custom.weight', 'number', 'nan')"),
+                     {db::DateTime::toSql(cmDay(3, 9))});
+  saveCustomMetricManualInputValue(*database_, cmDay(2, 9), QStringLiteral("custom.weight"), QStringLiteral("number"),
+                                   QStringLiteral("71.5"), std::nullopt);
+  auto query = engine({});
+  const auto result = query.query({QStringLiteral("custom.weight")}, {cmDay(1), cmDay(5)});
+  EXPECT_TRUE(result.errors.empty());
+  EXPECT_EQ(byDay(result.rows, "custom.weight"), (std::map<int, Json>{{2, 71.5}}));
 }
 
 TEST_F(CustomMetricQueryTest, ADateScriptMetricTakesTheLaterResultOfItsDayUnderItsName) {

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 namespace vadavuv::metrics {
 namespace {
 
@@ -38,8 +41,14 @@ class CustomMetricStoreTest : public ::testing::Test {
   std::shared_ptr<LocalCustomMetricRepository> store_ = std::make_shared<LocalCustomMetricRepository>(dir_.path());
 };
 
-TEST_F(CustomMetricStoreTest, ReadsLegacyEntriesAndWritesTheirIdsAndBareNamesBack) {
-  writeFile(R"([{"name":"custom.pace","expression":"a / b"},{"id":"k","name":"x","type":"manualInput"}])");
+// Reading legacy entries (no id, a prefixed name) and entries with keys this version does not know
+// writes nothing; ids stay the same at every read and for every store instance. The next change
+// repairs the file: ids and bare names stored, unknown keys kept, the old file kept under a dated
+// name, and the store says so.
+TEST_F(CustomMetricStoreTest, ReadingNeverWritesAndTheRepairAtTheNextChangeKeepsWhatItDoesNotKnow) {
+  const QByteArray legacy =
+      R"([{"name":"custom.pace","expression":"a / b","colour":"teal"},{"id":"k","name":"x","type":"manualInput","unit":{"si":"kg"}}])";
+  writeFile(legacy);
   const auto first = store_->getCustomMetrics();
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0].name, QStringLiteral("custom.pace"));
@@ -48,12 +57,51 @@ TEST_F(CustomMetricStoreTest, ReadsLegacyEntriesAndWritesTheirIdsAndBareNamesBac
   EXPECT_EQ(first[1].type, CustomMetricType::calculation);  // a bare type text is no stored form
   // The id given on the first read is the one every later read sees, so edits find the entry.
   EXPECT_EQ(store_->getCustomMetrics()[0].id, first[0].id);
+  LocalCustomMetricRepository other(dir_.path());
+  EXPECT_EQ(other.getCustomMetrics()[0].id, first[0].id);
+  {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), legacy) << "a read writes nothing";
+  }
+  EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("custom_metrics.json.*")}).isEmpty());
+
+  // Editing the legacy entry by the id it was read with.
+  CustomMetric edited = first[0];
+  edited.expression = QStringLiteral("a * b");
+  store_->updateCustomMetric(first[0], edited);
   const Json file = readFile();
-  EXPECT_EQ(file[0]["name"], "pace");
-  EXPECT_EQ(file[0]["id"], first[0].id.toStdString());
-  EXPECT_EQ(file[0]["variables"], Json::array());
-  EXPECT_TRUE(file[0]["valueType"].is_null());
-  EXPECT_TRUE(file[0]["scriptId"].is_null());
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(file[0]["name"], "x");
+  EXPECT_EQ(file[0]["unit"]["si"], "kg") << "an unknown key stays";
+  EXPECT_EQ(file[1]["name"], "pace");
+  EXPECT_EQ(file[1]["id"], first[0].id.toStdString());
+  EXPECT_EQ(file[1]["expression"], "a * b");
+  EXPECT_EQ(file[1]["colour"], "teal");
+  EXPECT_EQ(file[1]["variables"], Json::array());
+  const QStringList kept = QDir(dir_.path()).entryList({QStringLiteral("custom_metrics.json.before-repair-*")});
+  ASSERT_EQ(kept.size(), 1);
+  QFile aside(dir_.path() + QLatin1Char('/') + kept.front());
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), legacy);
+  EXPECT_TRUE(store_->problem().contains(kept.front())) << store_->problem().toStdString();
+  EXPECT_EQ(store_->getCustomMetrics().size(), 2u);
+}
+
+// The two instances over the file ("local-only" and the untagged one) share one lock: saves from
+// two threads through both all land.
+TEST_F(CustomMetricStoreTest, TwoStoresOverOneFileLoseNoChange) {
+  LocalCustomMetricRepository other(dir_.path());
+  constexpr int kEach = 40;
+  std::atomic<bool> go{false};
+  std::thread writer([&] {
+    while (!go) std::this_thread::yield();
+    for (int k = 0; k < kEach; ++k) other.saveCustomMetric(calc(QStringLiteral("o%1").arg(k), QStringLiteral("o%1").arg(k), QStringLiteral("1")));
+  });
+  go = true;
+  for (int k = 0; k < kEach; ++k) store_->saveCustomMetric(calc(QStringLiteral("s%1").arg(k), QStringLiteral("s%1").arg(k), QStringLiteral("1")));
+  writer.join();
+  EXPECT_EQ(store_->getCustomMetrics().size(), 2u * kEach);
 }
 
 TEST_F(CustomMetricStoreTest, SavesReplacesUpdatesAndDeletesByIdAndPublishes) {

@@ -199,12 +199,15 @@ TEST_P(CustomMetricsShellTest, ManualValuesAreTypedCheckedAndListedFromTheirRow)
   form->dateField()->setDate(QDate(2026, 3, 2));
   QLineEdit* field = form->fieldFor(QStringLiteral("custom.weight"));
   ASSERT_NE(field, nullptr);
-  field->setText(QStringLiteral("abc"));
-  form->save();
-  settleCustomMetricsShell();
-  // Refused in words, and the form stays with what was typed.
-  EXPECT_EQ(list->view(), CustomMetricView::manualInput);
-  EXPECT_EQ(form->errorText(), QStringLiteral("Please enter a valid number"));
+  // Refused in words, and the form stays with what was typed: "nan" and "inf" are no numbers either.
+  for (const char* text : {"abc", "nan", "NaN", "inf", "-inf", "infinity", "1e999"}) {
+    SCOPED_TRACE(text);
+    field->setText(QString::fromLatin1(text));
+    form->save();
+    settleCustomMetricsShell();
+    EXPECT_EQ(list->view(), CustomMetricView::manualInput);
+    EXPECT_EQ(form->errorText(), QStringLiteral("Please enter a valid number"));
+  }
   field->setText(QStringLiteral("71.5"));
   form->save();
   settleCustomMetricsShell();

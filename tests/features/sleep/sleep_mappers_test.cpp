@@ -133,7 +133,12 @@ TEST(SleepMappers, OuraClockCountsAnAfterMidnightStartFromTheMidnightBefore) {
   EXPECT_EQ(s.type, QStringLiteral("long_sleep"));
   EXPECT_EQ(s.latency, 540);
   EXPECT_EQ(s.totalTimeInBed, 28800);
-  EXPECT_TRUE(s.hypnogram.empty()) << "the phase text is the readers' to parse";
+  // The row's five-minute phases ("4422") stand in for the analytical store's.
+  ASSERT_EQ(s.hypnogram.size(), 4u);
+  EXPECT_EQ(s.hypnogram.begin()->first, localTime(2024, 3, 9, 23, 0));
+  EXPECT_EQ(s.hypnogram.begin()->second, SleepPhase::awake);
+  EXPECT_EQ(s.hypnogram.rbegin()->first, localTime(2024, 3, 9, 23, 15));
+  EXPECT_EQ(s.hypnogram.rbegin()->second, SleepPhase::light);
 }
 
 TEST(SleepMappers, AppleHealthNightInSecondsWithItsSourceAndStages) {

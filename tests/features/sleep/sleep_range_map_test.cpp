@@ -1,5 +1,6 @@
 #include "features/sleep/data/sleep_domain_reader.h"
 #include "features/sleep/data/sleep_range_map.h"
+#include "features/sleep/model/sleep_map_readers.h"
 
 #include "core/canonical_metrics.h"
 #include "core/vadavuv_metric_query.h"
@@ -161,13 +162,43 @@ TEST_F(SleepRangeMap, TheEngineChartsEveryProvidersNightsOnTheirDays) {
   days.sort();
   EXPECT_EQ(days, (QStringList{"2024-03-05", "2024-03-05", "2024-03-06", "2024-03-07", "2024-03-08"}));
 
-  // A night that cannot be read fails the sleep domain, with the reason, not the wait.
+  // A stored night that cannot be read is left out (and logged); the others still chart.
   db().execute(QStringLiteral("UPDATE garmin_sleeps SET calendar_date = '2024-03-07x'"));
   core::MetricQueryOptions noMerge;
   noMerge.performDateCombining = false;
-  const auto failed = engine.query({QStringLiteral("sleep.duration")}, DateTimeRange{start, end}, noMerge);
-  ASSERT_EQ(failed.errors.size(), 1u);
-  EXPECT_EQ(failed.errors[0].domain, QStringLiteral("sleep"));
+  const auto skipped = engine.query({QStringLiteral("sleep.duration")}, DateTimeRange{start, end}, noMerge);
+  EXPECT_TRUE(skipped.errors.empty());
+  QStringList left;
+  for (const Json& r : skipped.rows) left << QString::fromStdString(r.value("sleep.calendar_date", std::string()));
+  left.sort();
+  EXPECT_EQ(left, (QStringList{"2024-03-05", "2024-03-05", "2024-03-06", "2024-03-08"}));
+}
+
+// The clock graph's phase modes ask for the start, end and phases and map each row as the
+// sleep model reads it: every provider's stored phases give its night a hypnogram.
+TEST_F(SleepRangeMap, ThePhaseModesRowsGiveEveryProvidersNightItsPhases) {
+  db().execute(QStringLiteral("UPDATE apple_health_sleeps SET hypnogram_json = ?"),
+               {QStringLiteral(R"({"2024-03-07T23:15:00.000": "light", "2024-03-08T01:00:00.000": "deep"})")});
+  auto reader = std::make_shared<SleepDomainReader>(db());
+  const core::VadavuvMetricQuery engine({reader}, nullptr);
+  core::MetricQueryOptions noMerge;
+  noMerge.performDateCombining = false;
+  const auto result = engine.query({QStringLiteral("sleep.start_time"), QStringLiteral("sleep.end_time"),
+                                    QStringLiteral("sleep.sleep_phase")},
+                                   DateTimeRange{start, end}, noMerge);
+  ASSERT_TRUE(result.errors.empty());
+  QStringList withPhases, without;
+  for (const Json& row : result.rows) {
+    try {
+      const Sleep night = sleepFromMap(row);
+      (night.hypnogram.empty() ? without : withPhases) << night.integration;
+    } catch (const std::exception& e) {
+      without << QString::fromStdString(row.value("integration", std::string("?"))) + ": " + QString::fromUtf8(e.what());
+    }
+  }
+  withPhases.sort();
+  EXPECT_TRUE(without.isEmpty()) << without.join(", ").toStdString();
+  EXPECT_EQ(withPhases, (QStringList{"apple_health", "garmin", "oura", "oura", "polar"}));
 }
 
 // Every sleep name the metric picker offers for a provider charts that provider's stored night

@@ -1,3 +1,4 @@
+#include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/data/sleep_search_results.h"
 #include "features/sleep/model/sleep.h"
 
@@ -58,9 +59,31 @@ TEST_F(SleepSearchResults, EveryStoredNightNewestDayFirstInSeconds) {
   EXPECT_TRUE(map["readinessScore"].is_null());
 }
 
-TEST_F(SleepSearchResults, ADayThatIsNoDateFailsTheList) {
-  store(ouraNight("oura-1", "5.3.2024", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
-  EXPECT_THROW(getSleepSearchResults(db()), SleepMapError);
+// A row stored before days were checked, whose day is no date, is left out (and logged); every
+// other night of every provider still lists.
+TEST_F(SleepSearchResults, ARowWhoseDayIsNoDateIsLeftOutAndTheOthersList) {
+  store(ouraNight("oura-bad", "5.3.2024", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(ouraNight("oura-empty", "", localTime(2024, 3, 3, 23, 0), localTime(2024, 3, 4, 7, 0)));
+  store(ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(garminNight("garmin-bad", "someday", localTime(2024, 3, 6, 22, 45), localTime(2024, 3, 7, 6, 15)));
+  store(polarNight("2024-03-06", localTime(2024, 3, 5, 23, 30), localTime(2024, 3, 6, 6, 45)));
+  const auto results = getSleepSearchResults(db());
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].id, QStringLiteral("2024-03-06-polar"));
+  EXPECT_EQ(results[1].id, QStringLiteral("oura-1"));
+}
+
+// The readers of a range and of a day (readiness, the averages) leave such a row out too.
+TEST_F(SleepSearchResults, RangeAndDayReadersLeaveOutARowWhoseDayIsNoDate) {
+  store(ouraNight("oura-empty", "", localTime(2024, 3, 4, 22, 0), localTime(2024, 3, 5, 6, 0)));
+  store(ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(garminNight("garmin-bad", "someday", localTime(2024, 3, 4, 22, 45), localTime(2024, 3, 5, 6, 15)));
+  const auto range = getSleepForRange(db(), localTime(2024, 3, 1, 0, 0), localTime(2024, 3, 31, 0, 0));
+  ASSERT_EQ(range.size(), 1u);
+  EXPECT_EQ(range[0].id, QStringLiteral("oura-1"));
+  const auto day = getSleepForDate(db(), localTime(2024, 3, 5, 0, 0));
+  ASSERT_EQ(day.size(), 1u);
+  EXPECT_EQ(day[0].id, QStringLiteral("oura-1"));
 }
 
 TEST_F(SleepSearchResults, AveragesOfTheLastTwentyEightDays) {

@@ -1,6 +1,7 @@
 #include "features/sleep/sync/garmin_sleep_sync.h"
 
 #include "features/sleep/sync/sleep_rollback.h"
+#include "features/sleep/data/sleep_queries.h"
 #include "sync_fixture.h"
 
 namespace vadavuv::sleep::testing {
@@ -90,6 +91,49 @@ TEST_F(GarminSleepSyncTest, OneBadFileIsSkippedAndTheOtherNightsAreStoredWithThe
   EXPECT_EQ(samples.hrvSamples.size(), 1u);
   EXPECT_EQ(samples.sleepPhaseSamples.rbegin()->second, duck::SleepPhase::rem);
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE product = 'Garmin Device' AND device_type = 'watch'"), 1);
+}
+
+// A synced night's levels are stored in the row as the export's are (seconds after the start to
+// names), so the row alone gives its hypnogram; the store keeps its own codes at the instants.
+TEST_F(GarminSleepSyncTest, ASyncedNightsLevelsAreStoredInTheFormTheRowReaderReads) {
+  saveGarminSleepEntityFromJson(stores(), garminSummary("s-h"), *devices_);
+  const auto stored = row("s-h");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(Json::parse(stored->sleepLevelsMap.toStdString()), Json::parse(R"({"0": "light", "60": "rem"})"));
+  for (duck::DuckDBService* analytical : {duck_.get(), static_cast<duck::DuckDBService*>(nullptr)}) {
+    SCOPED_TRACE(analytical ? "with the analytical store" : "from the row");
+    const auto night = getSleepByIdWithSamples(*db_, analytical, QStringLiteral("s-h"), QStringLiteral("garmin"));
+    ASSERT_TRUE(night);
+    ASSERT_EQ(night->hypnogram.size(), 2u);
+    EXPECT_EQ(night->hypnogram.begin()->first.toMSecsSinceEpoch(), kGarminStart * 1000);
+    EXPECT_EQ(night->hypnogram.begin()->second, SleepPhase::light);
+    EXPECT_EQ(night->hypnogram.rbegin()->second, SleepPhase::rem);
+  }
+  // A row stored by an earlier sync, in the sync's own form, still reads as what it means.
+  db_->execute(QStringLiteral("UPDATE garmin_sleeps SET sleep_levels_map = ? WHERE summary_id = 's-h'"),
+               {QString::fromStdString(Json{{std::to_string(kGarminStart * 1000), 2}}.dump())});
+  const auto legacy = getSleepByIdWithSamples(*db_, nullptr, QStringLiteral("s-h"), QStringLiteral("garmin"));
+  ASSERT_TRUE(legacy);
+  ASSERT_EQ(legacy->hypnogram.size(), 1u);
+  EXPECT_EQ(legacy->hypnogram.begin()->second, SleepPhase::deep);
+  // A stray key years away from the night is left out, not drawn as a decade of phases.
+  const qint64 decadeEarly = (kGarminStart - 10LL * 365 * 86'400) * 1000;
+  db_->execute(QStringLiteral("UPDATE garmin_sleeps SET sleep_levels_map = ? WHERE summary_id = 's-h'"),
+               {QString::fromStdString(Json{{std::to_string(kGarminStart * 1000), 2}, {std::to_string(decadeEarly), 1}}.dump())});
+  const auto stray = getSleepByIdWithSamples(*db_, nullptr, QStringLiteral("s-h"), QStringLiteral("garmin"));
+  ASSERT_TRUE(stray);
+  ASSERT_EQ(stray->hypnogram.size(), 1u);
+  EXPECT_EQ(stray->hypnogram.begin()->first.toMSecsSinceEpoch(), kGarminStart * 1000);
+}
+
+// A calendar date that is not "yyyy-MM-dd" refuses the night on both savers; nothing is stored.
+TEST_F(GarminSleepSyncTest, ANightWhoseCalendarDateIsNotADateIsRefused) {
+  for (const char* date : {"", "yesterday", "2024-5-4", "2024-02-30", "04.05.2024"}) {
+    SCOPED_TRACE(date);
+    EXPECT_ANY_THROW(saveGarminSleepEntityFromJson(stores(), garminSummary("bad", date), *devices_));
+    EXPECT_ANY_THROW(saveGarminSleepEntityFromJsonSimple(stores(), garminSummary("bad", date), *devices_));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM garmin_sleeps"), 0);
+  }
 }
 
 TEST_F(GarminSleepSyncTest, TheSyncSaverReplacesTheImportSaverUpdatesInPlace) {

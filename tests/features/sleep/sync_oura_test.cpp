@@ -1,6 +1,7 @@
 #include "features/sleep/sync/oura_sleep_sync.h"
 
 #include "features/sleep/data/oura_sleep_table.h"
+#include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/sync/sleep_night_batch.h"
 #include "features/sleep/sync/sleep_rollback.h"
 #include "http/api_error.h"
@@ -179,6 +180,31 @@ TEST_F(OuraSleepSyncTest, ASavedRecordHasItsRowItsSeriesAndASecondSaveUpdatesIt)
   EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
 }
 
+// The night's five-minute phases reach the analytical store, and the row alone gives the same
+// hypnogram when the store has none: details, workbench and full screen read both roads.
+TEST_F(OuraSleepSyncTest, ASavedNightHasItsHypnogramFromTheStoreAndFromItsRow) {
+  Json record = ouraRecord("o-h");
+  record["sleep_phase_5_min"] = "4 2x13";  // awake, light, deep, REM; the blank and "x" are no phase
+  saveOuraSleepJson(stores(), record, *devices_);
+  const QDateTime start = QDateTime::fromString("2024-05-03T20:10:00Z", Qt::ISODate);
+  const std::vector<std::pair<qint64, SleepPhase>> expected = {
+      {0, SleepPhase::awake}, {600, SleepPhase::light}, {1200, SleepPhase::deep}, {1500, SleepPhase::rem}};
+  const auto stored = samplesOf("o-h").sleepPhaseSamples;
+  ASSERT_EQ(stored.size(), expected.size());
+  for (duck::DuckDBService* analytical : {duck_.get(), static_cast<duck::DuckDBService*>(nullptr)}) {
+    SCOPED_TRACE(analytical ? "with the analytical store" : "from the row");
+    const auto night = getSleepByIdWithSamples(*db_, analytical, QStringLiteral("o-h"), QStringLiteral("oura"));
+    ASSERT_TRUE(night);
+    ASSERT_EQ(night->hypnogram.size(), expected.size());
+    std::size_t k = 0;
+    for (const auto& [when, phase] : night->hypnogram) {
+      EXPECT_EQ(when.toMSecsSinceEpoch(), start.addSecs(expected[k].first).toMSecsSinceEpoch()) << k;
+      EXPECT_EQ(phase, expected[k].second) << k;
+      ++k;
+    }
+  }
+}
+
 TEST_F(OuraSleepSyncTest, ARecordWithoutIdOrTimesIsRefusedAndNothingIsStored) {
   struct Case {
     const char* name;
@@ -192,6 +218,12 @@ TEST_F(OuraSleepSyncTest, ARecordWithoutIdOrTimesIsRefusedAndNothingIsStored) {
       {"unreadable bedtime end", [](Json& r) { r["bedtime_end"] = "yesterday"; }},
       {"fraction for an integer", [](Json& r) { r["awake_time"] = 45.5; }},
       {"type not text", [](Json& r) { r["type"] = 3; }},
+      // The provider day must be a date: a night stored without one empties the lists that read it.
+      {"no day", [](Json& r) { r.erase("day"); }},
+      {"day not a date", [](Json& r) { r["day"] = "yesterday"; }},
+      {"day without leading zeros", [](Json& r) { r["day"] = "2024-5-4"; }},
+      {"day that does not exist", [](Json& r) { r["day"] = "2024-02-30"; }},
+      {"day with a time", [](Json& r) { r["day"] = "2024-05-04T00:00"; }},
   };
   for (const Case& c : cases) {
     Json record = ouraRecord("bad");

@@ -121,6 +121,40 @@ TEST_F(PolarSleepSyncTest, AWindowFetchWhoseAnswerIsNot200Fails) {
   EXPECT_EQ(fetched.value().size(), 1u);
 }
 
+// Day mode walks calendar days: across the clock changes (Helsinki, spring and autumn 2024) every
+// date is asked for once, none twice and none left out.
+TEST_F(PolarSleepSyncTest, DayModeAsksForEachCalendarDayOnceAcrossClockChanges) {
+  QStringList asked;
+  server_.routePrefix("/api/polar/proxy/v3/users/sleep/", [&asked](const test::FakeHttpRequest& r) {
+    asked << r.path.right(10);
+    return test::FakeHttpResponse{200, QByteArray::fromStdString(polarNight(r.path.right(10).toLatin1().constData()).dump())};
+  });
+  server_.routePrefix("/api/polar/proxy/v3/users/nightly-recharge/",
+                      [](const test::FakeHttpRequest&) { return test::FakeHttpResponse{404, "{}"}; });
+  struct Case {
+    QDate first, last;
+  };
+  for (const Case& c : {Case{QDate(2024, 10, 25), QDate(2024, 10, 29)}, Case{QDate(2024, 3, 29), QDate(2024, 4, 2)},
+                        Case{QDate(2024, 4, 10), QDate(2024, 4, 10)}}) {
+    SCOPED_TRACE(c.first.toString(Qt::ISODate).toStdString());
+    asked.clear();
+    const auto nights = fetchPolarSleepForRange(*backend_, c.first.startOfDay(), c.last.startOfDay(), clock());
+    ASSERT_TRUE(nights.isSuccess());
+    QStringList expected;
+    for (QDate d = c.first; d <= c.last; d = d.addDays(1)) expected << d.toString(Qt::ISODate);
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(nights.value().size(), static_cast<std::size_t>(expected.size()));
+  }
+}
+
+TEST_F(PolarSleepSyncTest, ANightWhoseDateIsNotADateIsRefused) {
+  for (const char* date : {"", "yesterday", "2024-5-4", "2024-02-30", "2024-05-04 "}) {
+    SCOPED_TRACE(date);
+    EXPECT_ANY_THROW(savePolarSleepJson(stores())(polarNight(date), *devices_));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM polar_sleeps"), 0);
+  }
+}
+
 TEST_F(PolarSleepSyncTest, ASavedNightHasItsRowAndItsSeriesAtTheNightsInstants) {
   savePolarSleepJson(stores())(polarNight(), *devices_);
   const auto stored = row("2024-05-04");

@@ -501,10 +501,32 @@ SleepNightSamples polarSleepNight(const QString& nightDate, const PolarSleepSeri
   });
 }
 
+std::vector<PhaseSample> ouraPhasesFromFiveMinuteText(const QString& text, const QDateTime& bedtimeStart) {
+  std::vector<PhaseSample> out;
+  if (!bedtimeStart.isValid()) return out;
+  // A night is at most a day or so; a longer text is cut there rather than sized by the provider.
+  constexpr qsizetype kMostFiveMinuteSteps = 24 * 12 * 2;
+  const qsizetype n = std::min(text.size(), kMostFiveMinuteSteps);
+  out.reserve(static_cast<std::size_t>(n));
+  for (qsizetype i = 0; i < n; ++i) {
+    std::optional<SleepPhase> phase;
+    switch (text[i].unicode()) {
+      case u'1': phase = SleepPhase::deep; break;
+      case u'2': phase = SleepPhase::light; break;
+      case u'3': phase = SleepPhase::rem; break;
+      case u'4': phase = SleepPhase::awake; break;
+      default: break;
+    }
+    if (phase) out.push_back({static_cast<int>(*phase), bedtimeStart.addSecs(i * 300)});
+  }
+  return out;
+}
+
 SleepNightSamples ouraSleepNight(const QString& sleepId, const std::optional<QString>& heartRate,
                           const std::optional<QString>& hrv, const std::optional<QString>& movement,
                           const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
-                          const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval) {
+                          const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval,
+                          const std::optional<QString>& sleepPhase5Min, const std::optional<QDateTime>& bedtimeStart) {
   return sleepReadNight(QStringLiteral("Oura"), QStringLiteral("oura"), sleepId, [&] {
     Rows rows;
     if (heartRate && !heartRate->trimmed().isEmpty() && heartRateStart && heartRateInterval) {
@@ -518,6 +540,10 @@ SleepNightSamples ouraSleepNight(const QString& sleepId, const std::optional<QSt
     if (movement && !movement->trimmed().isEmpty() && heartRateStart) {
       parseOuraSeries(*movement, *heartRateStart, 30.0, QStringLiteral("Failed to parse Oura movement sample at index "),
                       rows, kMovement, realText);
+    }
+    if (sleepPhase5Min && bedtimeStart) {
+      for (const PhaseSample& p : ouraPhasesFromFiveMinuteText(*sleepPhase5Min, *bedtimeStart))
+        put(rows, micros(p.timestamp), kPhase, DuckValue{int64_t{appleHealthPhaseCode(static_cast<SleepPhase>(p.phase))}});
     }
     return rows;
   });

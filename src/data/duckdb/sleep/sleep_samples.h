@@ -88,10 +88,17 @@ struct PolarSleepSeries {
   std::vector<std::pair<int64_t, double>> breathing;
 };
 SleepNightSamples polarSleepNight(const QString& nightDate, const PolarSleepSeries& series);
+// With the night's "sleep_phase_5_min" text and bedtime start, its phases are stored too.
 SleepNightSamples ouraSleepNight(const QString& sleepId, const std::optional<QString>& heartRate,
                                  const std::optional<QString>& hrv, const std::optional<QString>& movement,
                                  const std::optional<QDateTime>& heartRateStart, const std::optional<QDateTime>& hrvStart,
-                                 const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval);
+                                 const std::optional<double>& heartRateInterval, const std::optional<double>& hrvInterval,
+                                 const std::optional<QString>& sleepPhase5Min = std::nullopt,
+                                 const std::optional<QDateTime>& bedtimeStart = std::nullopt);
+
+// Oura's "sleep_phase_5_min": one digit per five minutes from the bedtime start (1 deep, 2 light,
+// 3 REM, 4 awake); other characters are left out. The one reading the store and the row share.
+std::vector<PhaseSample> ouraPhasesFromFiveMinuteText(const QString& text, const QDateTime& bedtimeStart);
 
 // Replaces the rows of every night (delete then insert) in one analytical transaction, so a
 // batch costs one commit. A night whose write fails is left out and the batch is written again

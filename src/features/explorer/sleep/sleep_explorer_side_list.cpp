@@ -438,7 +438,10 @@ void SleepExplorerSideList::rebuildRows() {
   const bool useFilter = !searchQuery_.isEmpty() && filtered_;
   const QStringList months = shownMonthKeys();
   if (months.isEmpty()) {
-    empty_->setText(!searchQuery_.isEmpty() ? QStringLiteral("No sleep data matches your search") : QStringLiteral("No sleep data"));
+    if (state_->loadError())
+      empty_->setText(QStringLiteral("Sleep data could not be loaded: ") + *state_->loadError());
+    else
+      empty_->setText(!searchQuery_.isEmpty() ? QStringLiteral("No sleep data matches your search") : QStringLiteral("No sleep data"));
     stack_->setCurrentWidget(empty_);
     model_->setRows({});
     return;

@@ -83,7 +83,9 @@ void SleepExplorerState::loadSleepSessions() {
     }
     if (result.error) {
       getLogger().error(QStringLiteral("Error loading sleep sessions"), *result.error);
+      loadError_ = result.error;
     } else {
+      loadError_.reset();
       setSleeps(std::move(result.records));
     }
     --loading_;

@@ -68,6 +68,8 @@ class SleepExplorerState : public QObject {
   std::optional<QColor> getColorForSleep(const QString& id) const;
 
   bool isLoading() const { return loading_ > 0; }
+  // Why the last load of the nights failed; none after one that succeeded.
+  const std::optional<QString>& loadError() const { return loadError_; }
   bool sortAscending() const { return sortAscending_; }
   const std::set<QString>& expandedMonths() const { return expandedMonths_; }
   const std::vector<SleepWorkbenchData>& workbench() const { return workbench_; }
@@ -96,6 +98,7 @@ class SleepExplorerState : public QObject {
   // Nights changed while the list was loading: one more load follows.
   bool reloadPending_ = false;
   bool listLoading_ = false;
+  std::optional<QString> loadError_;
   quint64 listVersion_ = 0;
 };
 

@@ -106,8 +106,10 @@ std::vector<SleepWorkbenchData> getSleepForWorkbench(db::Database& database, duc
     }
   }
   const auto samplesOf = [&](const QString& key) -> const duck::SleepSamplesData* {
+    // The store answers an empty entry for a key it holds nothing under: that is no samples, and
+    // the row's own series (an Apple Health night's hypnogram) stand in.
     auto it = samples.constFind(key);
-    return it == samples.constEnd() ? nullptr : &it.value();
+    return it == samples.constEnd() || it->isEmpty() ? nullptr : &it.value();
   };
   db::SqlArgs idArgs;
   for (const QString& id : ids) idArgs.push_back(id);

@@ -1,5 +1,7 @@
 #include "features/settings/controllers/athlete_settings_controller.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
@@ -230,7 +232,7 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
     AthleteSettingsChanges c;
     c.speedUnit = unit;
     try {
-      settings_ = store_->saveAthleteSettings(settings_->copyWith(c));
+      settings_ = store_->updateAthleteSettings([&c](const AthleteSettings& stored) { return stored.copyWith(c); }, true);
     } catch (const std::exception& e) {
       showError(QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()));
     }
@@ -238,7 +240,19 @@ void AthleteSettingsController::setSpeedUnit(SpeedUnit unit) {
   Q_EMIT updated();
 }
 
-AthleteSettings AthleteSettingsController::buildSettings() const {
+namespace {
+
+// What a zone row of the form shows: its name and bounds (not its colour).
+template <class Zone>
+bool sameZoneRows(const std::vector<Zone>& a, const std::vector<Zone>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Zone& x, const Zone& y) {
+    return x.name == y.name && x.lowerBound == y.lowerBound && x.upperBound == y.upperBound;
+  });
+}
+
+}  // namespace
+
+AthleteSettings AthleteSettingsController::buildSettings(const AthleteSettings& stored) const {
   const std::int64_t maxHr = requireInteger(maxHeartRateText, "maximum heart rate");
   const std::int64_t ftp = requireInteger(ftpText, "FTP");
   const double weight = requireDecimal(weightText, "weight");
@@ -261,7 +275,7 @@ AthleteSettings AthleteSettingsController::buildSettings() const {
   const QString lthr = lthrText.trimmed();
   const QString vo2 = vo2maxText.trimmed();
 
-  AthleteSettings base = settings_ ? *settings_ : AthleteSettings::defaultSettings();
+  const AthleteSettings& base = stored;
   AthleteSettings s(std::move(hr), std::move(pace), std::move(power), maxHr, ftp);
   s.weightKg = weight;
   s.speedUnit = selectedSpeedUnit_;
@@ -270,21 +284,33 @@ AthleteSettings AthleteSettingsController::buildSettings() const {
   s.ftpa = ftpa.isEmpty() ? std::nullopt : parseFtpaText(ftpa);
   s.lthr = lthr.isEmpty() ? std::nullopt : parseInteger(lthr);
   s.vo2max = vo2.isEmpty() ? std::nullopt : parseDecimal(vo2);
+  // A field the form still shows as it was opened takes what is stored now, so a change written
+  // meanwhile (zones from an import) is not undone by a save that did not touch it.
+  if (settings_) {
+    const AthleteSettings& opened = *settings_;
+    if (s.maxHeartRate == opened.maxHeartRate) s.maxHeartRate = base.maxHeartRate;
+    if (s.ftp == opened.ftp) s.ftp = base.ftp;
+    if (s.weightKg == opened.weightKg) s.weightKg = base.weightKg;
+    if (sameZoneRows(s.heartRateZones, opened.heartRateZones)) s.heartRateZones = base.heartRateZones;
+    if (sameZoneRows(s.paceZones, opened.paceZones)) s.paceZones = base.paceZones;
+    if (sameZoneRows(s.powerZones, opened.powerZones)) s.powerZones = base.powerZones;
+    if (s.ftpa == opened.ftpa) s.ftpa = base.ftpa;
+    if (s.lthr == opened.lthr) s.lthr = base.lthr;
+    if (s.vo2max == opened.vo2max) s.vo2max = base.vo2max;
+  }
   s.sessionSpecificHeartRateZones = base.sessionSpecificHeartRateZones;
   s.sessionSpecificPaceZones = base.sessionSpecificPaceZones;
   s.sessionSpecificPowerZones = base.sessionSpecificPowerZones;
   s.onboardingCompleted = base.onboardingCompleted;
-  if (settings_) {
-    s.fileVersionValue = settings_->fileVersionValue;
-    s.updatedAtValue = settings_->updatedAtValue;
-    s.createdAtValue = settings_->createdAtValue;
-  }
+  s.fileVersionValue = base.fileVersionValue;
+  s.updatedAtValue = base.updatedAtValue;
+  s.createdAtValue = base.createdAtValue;
   return s;
 }
 
 void AthleteSettingsController::saveSettings() {
   try {
-    settings_ = store_->saveAthleteSettings(buildSettings());
+    settings_ = store_->updateAthleteSettings([this](const AthleteSettings& stored) { return buildSettings(stored); }, true);
     Q_EMIT updated();
     Q_EMIT snackbarRequested(QStringLiteral("Success"), QStringLiteral("Settings saved successfully"), false);
   } catch (const std::exception& e) {

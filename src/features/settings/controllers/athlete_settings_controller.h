@@ -70,7 +70,9 @@ class AthleteSettingsController : public QObject {
   void setSpeedUnit(SpeedUnit unit);
 
   // The record the texts describe; throws with the reason when a text cannot be read.
-  AthleteSettings buildSettings() const;
+  // The form's fields over `stored`; what the form does not show (zones by sport, onboarding,
+  // version times) comes from `stored`.
+  AthleteSettings buildSettings(const AthleteSettings& stored) const;
 
  Q_SIGNALS:
   void updated();

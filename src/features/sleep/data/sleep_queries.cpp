@@ -5,6 +5,7 @@
 #include "features/sleep/model/sleep_mappers.h"
 #include "utils/time_utils.h"
 #include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,19 +38,24 @@ std::optional<QString> lowerProvider(const std::optional<QString>& integration) 
   return integration->toLower();
 }
 
-std::vector<Sleep> mapGarminRows(const std::vector<GarminSleep>& rows) {
-  std::vector<Sleep> out;
-  out.reserve(rows.size());
-  for (const GarminSleep& row : rows) out.push_back(sleepFromGarmin(row));
-  return out;
-}
-
+// A stored night that cannot be read (a day that is no date, say) is left out and named in the
+// log: one such row never empties a list, the readiness or the averages.
 template <class Row, class Mapper>
 std::vector<Sleep> mapSleepRows(const std::vector<Row>& rows, Mapper mapper) {
   std::vector<Sleep> out;
   out.reserve(rows.size());
-  for (const Row& row : rows) out.push_back(mapper(row));
+  for (const Row& row : rows) {
+    try {
+      out.push_back(mapper(row));
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"), QString::fromUtf8(e.what()));
+    }
+  }
   return out;
+}
+
+std::vector<Sleep> mapGarminRows(const std::vector<GarminSleep>& rows) {
+  return mapSleepRows(rows, [](const GarminSleep& row) { return sleepFromGarmin(row); });
 }
 
 void appendSleeps(std::vector<Sleep>& out, std::vector<Sleep>&& more) {

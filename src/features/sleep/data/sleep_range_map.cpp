@@ -6,6 +6,7 @@
 #include "utils/date_time.h"
 #include "utils/time_utils.h"
 #include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +187,8 @@ const std::vector<SleepMetricDefinition>& appleHealthSleepMetricDefinitions() {
       {"breathing_average", "breathing_rate_avg", VT::doubleType, {"breathing_rate_avg"}},
       {"breathing_min", "breathing_rate_min", VT::doubleType, {"breathing_rate_min"}},
       {"breathing_max", "breathing_rate_max", VT::doubleType, {"breathing_rate_max"}},
+      // The stored stages, so the clock graph's phase modes draw Apple Health nights too.
+      {"sleep_phase", "hypnogram_json", VT::stringType, {}},
   };
   return d;
 }
@@ -522,7 +525,14 @@ core::QueryRows getSleepForRangeMap(db::Database& database, const QDateTime& sta
   };
   const auto addGarmin = [&] {
     for (const GarminSleep& row : getGarminSleepForRange(database, start, end)) {
-      Json p = convertToDomainPrefixed(sleepFromGarmin(row).toMapDomainPrefixed());
+      Json p;
+      try {
+        p = convertToDomainPrefixed(sleepFromGarmin(row).toMapDomainPrefixed());
+      } catch (const std::exception& e) {
+        // One unreadable stored night is named and left out, never the whole range.
+        getLogger().warning(QStringLiteral("Skipping a stored night that cannot be read"), QString::fromUtf8(e.what()));
+        continue;
+      }
       p["integration"] = "garmin";
       addGarminSleepColumns(p, row);
       rows.push_back(std::move(p));

@@ -7,6 +7,7 @@
 #include "features/sleep/model/sleep_mappers.h"
 #include "utils/number_statistics.h"
 #include "utils/util.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,14 +49,29 @@ std::optional<qint64> minutesAsSeconds(const std::optional<qint64>& minutes) {
   return *minutes * 60;
 }
 
+// One stored row that cannot be read (a day that is no date, say) is left out and named in the
+// log; the other nights still list.
+template <class Read>
+void readEachRow(const std::vector<db::Row>& rows, const char* table, const char* idColumn, Read read) {
+  for (const db::Row& row : rows) {
+    try {
+      read(row);
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Skipping unreadable %1 row %2").arg(QLatin1String(table), searchText(row, idColumn)),
+                          QString::fromUtf8(e.what()));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<SleepSessionSearchResult> getSleepSearchResults(db::Database& database) {
   std::vector<SleepSessionSearchResult> out;
-  for (const db::Row& row : database.select(QStringLiteral(
+  readEachRow(database.select(QStringLiteral(
            "SELECT id, type, day, bedtime_start, bedtime_end, total_sleep_duration, sleep_score, readiness_score, "
            "average_heart_rate, average_hrv, rem_sleep_duration, deep_sleep_duration, light_sleep_duration "
-           "FROM oura_sleeps ORDER BY day DESC"))) {
+           "FROM oura_sleeps ORDER BY day DESC")),
+              "oura_sleeps", "id", [&](const db::Row& row) {
     SleepSessionSearchResult r;
     r.id = searchText(row, "id");
     r.type = searchText(row, "type");
@@ -72,10 +88,11 @@ std::vector<SleepSessionSearchResult> getSleepSearchResults(db::Database& databa
     r.lightSleepDuration = searchInt(row, "light_sleep_duration");
     r.integration = QStringLiteral("oura");
     out.push_back(std::move(r));
-  }
-  for (const db::Row& row : database.select(QStringLiteral(
+  });
+  readEachRow(database.select(QStringLiteral(
            "SELECT date, start_time, end_time, deep_sleep, light_sleep, rem_sleep, sleep_score, heart_rate_avg, "
-           "hrv_avg FROM polar_sleeps ORDER BY start_time DESC"))) {
+           "hrv_avg FROM polar_sleeps ORDER BY start_time DESC")),
+              "polar_sleeps", "date", [&](const db::Row& row) {
     SleepSessionSearchResult r;
     r.id = polarSleepId(searchText(row, "date"));
     r.type = QStringLiteral("sleep");
@@ -91,11 +108,12 @@ std::vector<SleepSessionSearchResult> getSleepSearchResults(db::Database& databa
     r.hrvAvg = searchInt(row, "hrv_avg");
     r.integration = QStringLiteral("polar");
     out.push_back(std::move(r));
-  }
-  for (const db::Row& row : database.select(QStringLiteral(
+  });
+  readEachRow(database.select(QStringLiteral(
            "SELECT summary_id, calendar_date, start_time, end_time, duration_in_seconds, sleep_score, "
            "rem_sleep_in_seconds, deep_sleep_duration_in_seconds, light_sleep_duration_in_seconds "
-           "FROM garmin_sleeps ORDER BY start_time DESC"))) {
+           "FROM garmin_sleeps ORDER BY start_time DESC")),
+              "garmin_sleeps", "summary_id", [&](const db::Row& row) {
     SleepSessionSearchResult r;
     r.id = searchText(row, "summary_id");
     r.type = QStringLiteral("sleep");
@@ -109,11 +127,12 @@ std::vector<SleepSessionSearchResult> getSleepSearchResults(db::Database& databa
     r.lightSleepDuration = searchInt(row, "light_sleep_duration_in_seconds");
     r.integration = QStringLiteral("garmin");
     out.push_back(std::move(r));
-  }
-  for (const db::Row& row : database.select(QStringLiteral(
+  });
+  readEachRow(database.select(QStringLiteral(
            "SELECT id, day, bedtime_start, bedtime_end, total_sleep_duration, heart_rate_avg, hrv_avg, "
            "rem_sleep_duration, deep_sleep_duration, light_sleep_duration, source_device_id, source_name "
-           "FROM apple_health_sleeps ORDER BY bedtime_start DESC"))) {
+           "FROM apple_health_sleeps ORDER BY bedtime_start DESC")),
+              "apple_health_sleeps", "id", [&](const db::Row& row) {
     SleepSessionSearchResult r;
     r.id = searchText(row, "id");
     r.type = QStringLiteral("sleep");
@@ -133,7 +152,7 @@ std::vector<SleepSessionSearchResult> getSleepSearchResults(db::Database& databa
     r.storedProviderKey = buildSleepProviderKey(r.integration, sourceId, sourceName);
     r.providerLabel = buildSleepProviderLabel(r.integration, sourceId, sourceName);
     out.push_back(std::move(r));
-  }
+  });
   // The days are read once: comparing local date-times converts them on every comparison.
   std::vector<std::pair<qint64, std::size_t>> keys;
   keys.reserve(out.size());

@@ -3,6 +3,7 @@
 #include "core/query_row.h"
 #include "utils/json_reader.h"
 #include "utils/provider_json_values.h"
+#include "utils/time_utils.h"
 #include "utils/util.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -217,6 +218,19 @@ Hypnogram parseGarminHypnogram(const QString& text, const QDateTime& startTime) 
     const QString key = QString::fromStdString(it.key());
     bool ok = false;
     const qint64 offset = key.toLongLong(&ok);
+    // Rows synced before the levels were stored as offsets hold epoch milliseconds to the
+    // store's codes (1 light, 2 deep, 3 REM, else awake); they read as what they mean.
+    // Only instants of the night's day (an hour's margin either side) are taken.
+    if (ok && offset > 86'400 && it.value().is_number()) {
+      if (offset < startMs - 3'600'000 || offset > startMs + 90'000'000) {
+        getLogger().warning(QStringLiteral("Garmin sleep level at %1 lies outside the night, skipping").arg(key));
+        continue;
+      }
+      const qint64 code = it.value().is_number_integer() ? it.value().get<qint64>() : static_cast<qint64>(it.value().get<double>());
+      out[QDateTime::fromMSecsSinceEpoch(offset, Qt::LocalTime)] =
+          code == 1 ? SleepPhase::light : code == 2 ? SleepPhase::deep : code == 3 ? SleepPhase::rem : SleepPhase::awake;
+      continue;
+    }
     if (!ok || offset < 0 || offset > 86'400) {
       getLogger().warning(
           QStringLiteral("Invalid Garmin timestamp offset: \"%1\" (must be 0-86400 seconds), skipping").arg(key));
@@ -281,6 +295,31 @@ Hypnogram parsePolarHypnogram(const QString& text, const QDateTime& referenceTim
   return out;
 }
 
+Hypnogram parseAppleHealthHypnogram(const QString& text) {
+  Hypnogram out;
+  try {
+    auto read = readJson(text.toStdString());
+    if (read.isFailure()) throw std::runtime_error(read.error().message);
+    if (!read.value().is_object()) throw std::runtime_error("expected a JSON object");
+    for (auto it = read.value().begin(); it != read.value().end(); ++it) {
+      const auto when = tryParseIsoDateTime(QString::fromStdString(it.key()));
+      if (!when) throw std::runtime_error("\"" + it.key() + "\" is no date-time");
+      SleepPhase phase = SleepPhase::awake;
+      if (it->is_string()) {
+        const std::string name = it->get<std::string>();
+        if (name == "rem") phase = SleepPhase::rem;
+        else if (name == "deep") phase = SleepPhase::deep;
+        else if (name == "light") phase = SleepPhase::light;
+      }
+      out[*when] = phase;
+    }
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Error parsing hypnogram: ") + QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
+    out.clear();
+  }
+  return out;
+}
+
 Hypnogram parseOuraHypnogram(const QString& text, const QDateTime& startTime) {
   Hypnogram out;
   if (isEmptySleepInput(text)) return out;
@@ -333,7 +372,19 @@ Sleep sleepFromMap(const Json& map) {
   const std::string integrationPrefix = s.integration.toStdString() + ".";
   bool prefixed = false;
   for (auto it = map.begin(); it != map.end() && !prefixed; ++it) prefixed = it.key().starts_with(integrationPrefix);
-  const SleepMapReader r(map, prefixed ? integrationPrefix + "sleep." : std::string("sleep."));
+  const std::string prefix = prefixed ? integrationPrefix + "sleep." : std::string("sleep.");
+  // Chart rows of some providers name the night's day only as its calendar day.
+  std::optional<Json> dated;
+  if (!map.contains(prefix + "date")) {
+    for (const char* key : {"sleep.calendar_date", "date"}) {
+      if (const auto it = map.find(key); it != map.end() && it->is_string()) {
+        dated = map;
+        (*dated)[prefix + "date"] = *it;
+        break;
+      }
+    }
+  }
+  const SleepMapReader r(dated ? *dated : map, prefix);
   readCommonSleepFields(r, s);
   if (const Json* phases = r.value("sleep_phase"); phases && phases->is_string()) {
     const QString text = QString::fromStdString(phases->get<std::string>());
@@ -342,7 +393,10 @@ Sleep sleepFromMap(const Json& map) {
     // lies on the day before the one its early hours belong to.
     if (s.integration == QLatin1String("polar")) s.hypnogram = parsePolarHypnogram(text, s.endTime);
     if (s.integration == QLatin1String("garmin")) s.hypnogram = parseGarminHypnogram(text, s.startTime);
+    if (s.integration == QLatin1String("apple_health")) s.hypnogram = parseAppleHealthHypnogram(text);
   }
+  // Rows built from the model (Garmin's) carry the phases as a series.
+  if (s.hypnogram.empty() && r.value("hypnogram")) s.hypnogram = r.series<SleepPhase>("hypnogram");
   s.deviceId = r.text("device_id");
   s.startTimeFromMidnightMinutes = r.intOrZero("start_time_from_midnight_minutes");
   s.startTimeFromMidnightSeconds = r.intOrZero("start_time_from_midnight_seconds");

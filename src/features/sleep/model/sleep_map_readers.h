@@ -22,6 +22,9 @@ Hypnogram parseGarminHypnogram(const QString& text, const QDateTime& startTime);
 Hypnogram parsePolarHypnogram(const QString& text, const QDateTime& referenceTime);
 // Oura: one character per 5 minutes from the start (0 awake, 1 REM, 2 and 3 light, 4 deep).
 Hypnogram parseOuraHypnogram(const QString& text, const QDateTime& startTime);
+// Apple Health's stored stages: ISO date-times to "rem", "deep", "light" (else awake); a text
+// that does not read gives none, logged.
+Hypnogram parseAppleHealthHypnogram(const QString& text);
 
 // Lower-cased and trimmed: light, deep, rem, awake; anything else awake with a warning.
 SleepPhase garminSleepPhaseFromString(const QString& text);

@@ -83,30 +83,6 @@ HydratedSleepSamples garminFallbackSamples(const GarminSleep& row) {
   return h;
 }
 
-Hypnogram appleHealthHypnogram(const QString& text) {
-  Hypnogram out;
-  try {
-    auto read = readJson(text.toStdString());
-    if (read.isFailure()) throw std::runtime_error(read.error().message);
-    if (!read.value().is_object()) throw std::runtime_error("expected a JSON object");
-    for (auto it = read.value().begin(); it != read.value().end(); ++it) {
-      const auto when = tryParseIsoDateTime(QString::fromStdString(it.key()));
-      if (!when) throw std::runtime_error("\"" + it.key() + "\" is no date-time");
-      SleepPhase phase = SleepPhase::awake;
-      if (it->is_string()) {
-        const std::string name = it->get<std::string>();
-        if (name == "rem") phase = SleepPhase::rem;
-        else if (name == "deep") phase = SleepPhase::deep;
-        else if (name == "light") phase = SleepPhase::light;
-      }
-      out[*when] = phase;
-    }
-  } catch (const std::exception& e) {
-    getLogger().warning(QStringLiteral("Error parsing hypnogram: ") + QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
-    out.clear();
-  }
-  return out;
-}
 
 std::optional<qint64> appleMinutesToSeconds(const std::optional<qint64>& minutes) {
   if (!minutes) return std::nullopt;
@@ -285,6 +261,12 @@ Sleep sleepFromOura(const OuraSleep& row, const duck::SleepSamplesData* duckDbSa
   s.endTime = row.bedtimeEnd;
   setWeekday(s);
   HydratedSleepSamples h = hydrateSleepSamples(duckDbSamples, [] { return HydratedSleepSamples{}; });
+  // The row's five-minute phases stand in when the store holds none (nights stored before their
+  // phases were, or no analytical store).
+  if (h.sleepPhaseSamples.empty()) {
+    for (const auto& p : duck::ouraPhasesFromFiveMinuteText(row.sleepPhase5Min, row.bedtimeStart))
+      h.sleepPhaseSamples[p.timestamp] = static_cast<SleepPhase>(p.phase);
+  }
   s.duration = row.totalSleepDuration;
   s.totalTimeInBed = row.timeInBed;
   s.remDuration = row.remSleepDuration;
@@ -344,7 +326,7 @@ Sleep sleepFromAppleHealth(const AppleHealthSleep& row, const duck::SleepSamples
   s.weekday = QString::fromLatin1(weekdays[(s.weekdayNumber + 6) % 7]);
   HydratedSleepSamples h = hydrateSleepSamples(duckDbSamples, [&] {
     HydratedSleepSamples fallback;
-    if (processSamples && row.hypnogramJson) fallback.sleepPhaseSamples = appleHealthHypnogram(*row.hypnogramJson);
+    if (processSamples && row.hypnogramJson) fallback.sleepPhaseSamples = parseAppleHealthHypnogram(*row.hypnogramJson);
     return fallback;
   });
   // The table keeps whole minutes; every consumer counts seconds.

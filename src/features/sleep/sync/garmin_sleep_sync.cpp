@@ -70,6 +70,40 @@ std::optional<QString> garminSeriesAtTrueTimes(const Json& summary, const char* 
   return QString::fromStdString(out.dump());
 }
 
+std::optional<qint64> jsonWholeValueOrNone(const Json& v) {
+  if (v.is_number_integer()) return v.get<qint64>();
+  if (v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() == std::trunc(v.get<double>()) &&
+      std::fabs(v.get<double>()) < 1e15)
+    return static_cast<qint64>(v.get<double>());
+  return std::nullopt;
+}
+
+// The row keeps a night's levels in one form whichever road brought them: seconds after the
+// start to level names, as the export writes them. The sync sends epoch milliseconds to the
+// store's codes; those become offsets and names here (keys outside the night's day are dropped).
+QString garminLevelsForRow(const Json& summary, qint64 startSeconds) {
+  const Json& levels = sleepRecordValue(summary, "sleepLevelsMap");
+  if (!levels.is_object()) return QStringLiteral("null");
+  Json out = Json::object();
+  for (auto e = levels.begin(); e != levels.end(); ++e) {
+    bool ok = false;
+    const qint64 ms = QString::fromStdString(e.key()).toLongLong(&ok);
+    if (!ok) continue;
+    const qint64 offset = ms / 1000 - startSeconds;
+    if (offset < 0 || offset > 86'400) continue;
+    std::string name;
+    if (e->is_string()) {
+      name = e->get<std::string>();
+    } else if (const auto code = jsonWholeValueOrNone(*e)) {
+      name = *code == 1 ? "light" : *code == 2 ? "deep" : *code == 3 ? "rem" : "awake";
+    } else {
+      continue;
+    }
+    out[std::to_string(offset)] = name;
+  }
+  return QString::fromStdString(out.dump());
+}
+
 std::optional<GarminSleep> garminOnlyNightOf(const SleepStores& stores, const QString& calendarDate) {
   auto rows = stores.database.from<GarminSleep>().where("calendar_date", calendarDate).get();
   if (rows.size() != 1) return std::nullopt;
@@ -93,7 +127,7 @@ SleepNightWrite garminWriteNight(const SleepStores& stores, const Json& summary,
 
   GarminSleepsCompanion c;
   c.summaryId = requiredJsonText(summary, "summaryId");
-  c.calendarDate = requiredJsonText(summary, "calendarDate");
+  c.calendarDate = requireProviderDay(requiredJsonText(summary, "calendarDate"), "calendarDate");
   c.durationInSeconds = duration;
   c.totalNapDurationInSeconds = requiredJsonInt(summary, "totalNapDurationInSeconds");
   c.startTime = start;
@@ -104,7 +138,9 @@ SleepNightWrite garminWriteNight(const SleepStores& stores, const Json& summary,
   c.lightSleepDurationInSeconds = requiredJsonInt(summary, "lightSleepDurationInSeconds");
   c.remSleepInSeconds = requiredJsonInt(summary, "remSleepInSeconds");
   c.awakeDurationInSeconds = requiredJsonInt(summary, "awakeDurationInSeconds");
-  c.sleepLevelsMap = garminJsonText(summary, "sleepLevelsMap").value_or(QStringLiteral("null"));
+  c.sleepLevelsMap = keys == GarminSleepSeriesKeys::secondsAfterStart
+                         ? garminJsonText(summary, "sleepLevelsMap").value_or(QStringLiteral("null"))
+                         : garminLevelsForRow(summary, startSeconds);
   c.validation = requiredJsonText(summary, "validation");
   if (keys == GarminSleepSeriesKeys::secondsAfterStart) {
     c.timeOffsetSleepSpo2 = garminJsonText(summary, "timeOffsetSleepSpo2");

@@ -175,7 +175,7 @@ OuraRowWrite writeOuraRow(db::Database& database, const Json& record, devices::D
   c.awakeTime = ouraToInt(record, "awake_time").value_or(0);
   c.bedtimeEnd = *bedtimeEnd;
   c.bedtimeStart = *bedtimeStart;
-  c.day = ouraText(record, "day").value_or(QString());
+  c.day = requireProviderDay(ouraText(record, "day").value_or(QString()), "day");
   c.deepSleepDuration = ouraToInt(record, "deep_sleep_duration").value_or(0);
   c.efficiency = ouraToInt(record, "efficiency").value_or(0);
   c.latency = ouraToInt(record, "latency").value_or(0);
@@ -360,7 +360,8 @@ SleepNightWrite ouraWriteNight(const SleepStores& stores, const Json& record, de
                                    convertOuraTimeSeries(sleepRecordValue(record, "hrv")),
                                    convertOuraTimeSeries(sleepRecordValue(record, "movement_30_sec")),
                                    ouraSeriesStart(record, "heart_rate_start"), ouraSeriesStart(record, "hrv_start"),
-                                   ouraToDouble(record, "heart_rate_interval"), ouraToDouble(record, "hrv_interval"));
+                                   ouraToDouble(record, "heart_rate_interval"), ouraToDouble(record, "hrv_interval"),
+                                   ouraText(record, "sleep_phase_5_min"), ouraDateTime(sleepRecordValue(record, "bedtime_start")));
   } catch (const std::exception&) {
     rollBackSleepRow(kOuraRollbackTexts, written.id, std::current_exception(), undo);
   }

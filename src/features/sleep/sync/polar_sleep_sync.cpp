@@ -104,7 +104,7 @@ SleepNightWrite polarWriteNight(const SleepStores& stores, const Json& night, de
   const PolarFallback hrv = polarSeriesFallback(night, "heart_rate_variability_min", "hrv_samples");
   const PolarFallback breathing = polarSeriesFallback(night, "breathing_rate_min", "breathing_samples");
 
-  const QString date = requiredJsonText(night, "date");
+  const QString date = requireProviderDay(requiredJsonText(night, "date"), "date");
   const QDateTime start = polarRequiredTime(night, "sleep_start_time");
   const QDateTime end = polarRequiredTime(night, "sleep_end_time");
   const qint64 continuityClass = requiredJsonInt(night, "continuity_class");
@@ -288,9 +288,11 @@ Result<std::vector<Json>, QString> fetchPolarSleepForRange(const http::BackendCl
         return Failure<QString>{http::getUserFriendlyMessage(error.errorCode(), QStringLiteral("Polar"))};
       }
     } else {
-      const QDateTime stop = end.addDays(1);
-      for (QDateTime current = start; current < stop; current = current.addSecs(86'400)) {
-        const QString date = current.toString(QStringLiteral("yyyy-MM-dd"));
+      // Calendar days: a fixed 24 h step meets one date twice (or misses one) across a change of
+      // the clock.
+      const QDate last = end.date();
+      for (QDate day = start.date(); day.isValid() && day <= last; day = day.addDays(1)) {
+        const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
         if (clock.pause) clock.pause(200);
         try {
           const http::HttpResponse sleepAnswer =

@@ -15,19 +15,24 @@ DateTime rowInstant(const QDateTime& rowTime) { return DateTime::fromQDateTime(r
 
 DateTime toLocalSessionTime(const DateTime& time, qint64 offsetSeconds) { return time.plusSeconds(offsetSeconds); }
 
-TrainingSession toStoredInstants(const TrainingSession& session) {
-  const qint64 offset = session.startTimeUtcOffset;
-  if (offset == 0) return session;
+namespace {
+
+// Every time of the session, its sub-sessions, laps and samples moved by the same seconds.
+TrainingSession shiftedSession(const TrainingSession& session, qint64 by, bool toUtcBase) {
   TrainingSession out = session;
-  const qint64 back = -offset;
-  out.startTime = out.startTime.plusSeconds(back);
-  out.endTime = out.endTime.plusSeconds(back);
+  auto move = [&](DateTime& t) {
+    t = t.plusSeconds(by);
+    if (toUtcBase) t = t.toUtc();
+  };
+  move(out.startTime);
+  move(out.endTime);
   for (auto& sub : out.sessions) {
-    sub.startTime = sub.startTime.plusSeconds(back);
-    sub.endTime = sub.endTime.plusSeconds(back);
+    move(sub.startTime);
+    move(sub.endTime);
     for (auto& lap : sub.laps) {
-      lap.startTime = lap.startTime.plusSeconds(back);
-      lap.endTime = lap.endTime.plusSeconds(back);
+      move(lap.startTime);
+      move(lap.endTime);
+      if (by == 0) continue;
       for (auto* series : {&lap.altitudeSamples, &lap.distanceSamples, &lap.speedSamples, &lap.activeEnergySamples,
                            &lap.cadenceSamples, &lap.powerSamples, &lap.paceSamples, &lap.effortScoreSamples,
                            &lap.estimatedEffortScoreSamples, &lap.physicalEffortSamples, &lap.runningStrideLengthSamples,
@@ -35,12 +40,27 @@ TrainingSession toStoredInstants(const TrainingSession& session) {
                            &lap.stanceTimeBalanceSamples, &lap.leftRightBalanceSamples,
                            &lap.leftTorqueEffectivenessSamples, &lap.rightTorqueEffectivenessSamples,
                            &lap.leftPedalSmoothnessSamples, &lap.rightPedalSmoothnessSamples})
-        *series = convertSamplesToLocalTime(*series, back);
+        *series = convertSamplesToLocalTime(*series, by);
       for (auto* series : {&lap.hrSamples, &lap.stepSamples, &lap.timeSamples})
-        *series = convertSamplesToLocalTime(*series, back);
-      lap.positionSamples = convertSamplesToLocalTime(lap.positionSamples, back);
+        *series = convertSamplesToLocalTime(*series, by);
+      lap.positionSamples = convertSamplesToLocalTime(lap.positionSamples, by);
     }
   }
+  return out;
+}
+
+}  // namespace
+
+TrainingSession toStoredInstants(const TrainingSession& session) {
+  const qint64 offset = session.startTimeUtcOffset;
+  if (offset == 0) return session;
+  return shiftedSession(session, -offset, false);
+}
+
+TrainingSession fromInstantsToWallClock(const TrainingSession& session, qint64 offsetSeconds) {
+  TrainingSession out = shiftedSession(session, offsetSeconds, true);
+  out.startTimeUtcOffset = offsetSeconds;
+  out.date = out.startTime.dateOnly();
   return out;
 }
 

@@ -42,6 +42,14 @@ DateTime toLocalSessionTime(const DateTime& time, qint64 offsetSeconds);
 // loaded session again stores the same instants instead of shifting them once more.
 TrainingSession toStoredInstants(const TrainingSession& session);
 
+// The other way, for parsers that read true instants: every time becomes the wall clock of a
+// session recorded at offsetSeconds east of UTC (UTC fields), the offset is kept in seconds and
+// the date is the wall clock's calendar day.
+TrainingSession fromInstantsToWallClock(const TrainingSession& session, qint64 offsetSeconds);
+
+// Offsets beyond this are refused where a parser reads them: no zone lies further from UTC.
+inline constexpr qint64 kMaxSessionUtcOffsetSeconds = 18 * 3600;
+
 template <class T>
 SampleSeries<T> convertSamplesToLocalTime(const SampleSeries<T>& series, qint64 offsetSeconds) {
   return series.isEmpty() ? series : series.shifted(offsetSeconds);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "features/training/model/session_lap_model_mapper.h"
 #include "features/training/model/session_model.h"
 #include "integrations/apple_health/workout/workout_resampling.h"
 #include "vadavuv_logger/log_manager.h"
@@ -189,7 +190,6 @@ training::TrainingSession trainingSessionFromAppleHealthWorkoutWithSamples(const
   session.type = w.type;
   session.integration = QStringLiteral("apple_health");
   session.date = ahwTime(QDateTime(w.startTime.toLocalTime().date(), QTime(0, 0)));
-  session.startTimeUtcOffset = w.startTime.toLocalTime().offsetFromUtc();
   session.speedAvg = speed.avg;
   session.speedMax = speed.max;
   session.vo2Max = samples.vo2Max;
@@ -205,7 +205,8 @@ training::TrainingSession trainingSessionFromAppleHealthWorkoutWithSamples(const
   session.device = device;
   session.sessionDevices = std::vector<training::SessionDevice>{sessionDevice};
   session.sessions.push_back(std::move(sub));
-  return session;
+  // Instants so far; the session keeps the machine's wall clock at its start and that offset.
+  return training::fromInstantsToWallClock(session, w.startTime.toLocalTime().offsetFromUtc());
 }
 
 }  // namespace vadavuv::integrations

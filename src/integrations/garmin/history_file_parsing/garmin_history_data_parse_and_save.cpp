@@ -278,8 +278,11 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           break;
         case GarminHistoryFileType::heartRateZones:
           if (parsed->heartRateZones) {
-            if (services.updateHeartRateZones) {
-              services.updateHeartRateZones({parsed->heartRateZones->zones, parsed->heartRateZones->maxHeartRateUsed});
+            const bool stored = !services.updateHeartRateZones ||
+                                services.updateHeartRateZones({parsed->heartRateZones->zones, parsed->heartRateZones->maxHeartRateUsed});
+            if (!stored) {
+              kindReport.refused.push_back({name, QStringLiteral("Failed to update heart rate zones")});
+              break;
             }
             ++kindReport.imported;
             log.info(QStringLiteral("Updated heart rate zones: Max HR %1").arg(parsed->heartRateZones->maxHeartRateUsed));
@@ -289,7 +292,12 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           break;
         case GarminHistoryFileType::powerZones:
           if (parsed->powerZones) {
-            if (services.updatePowerZones) services.updatePowerZones({parsed->powerZones->zonesBySport, parsed->powerZones->ftp});
+            const bool stored = !services.updatePowerZones ||
+                                services.updatePowerZones({parsed->powerZones->zonesBySport, parsed->powerZones->ftp});
+            if (!stored) {
+              kindReport.refused.push_back({name, QStringLiteral("Failed to update power zones")});
+              break;
+            }
             ++kindReport.imported;
             log.info(QStringLiteral("Updated power zones: FTP %1").arg(parsed->powerZones->ftp));
           } else {

@@ -25,8 +25,9 @@ struct GarminHistoryImportServices {
   db::Database* database = nullptr;
   duck::DuckDBService* analytical = nullptr;  // sleep series; null stores none
   training::SaveTrainingSessionsFunction saveSessions;  // the training sessions, in groups
-  std::function<void(const athlete::UpdateHeartRateZonesParams&)> updateHeartRateZones;
-  std::function<void(const athlete::UpdatePowerZonesParams&)> updatePowerZones;
+  // Each says whether the zones were stored; a file whose zones were not is refused, not counted.
+  std::function<bool(const athlete::UpdateHeartRateZonesParams&)> updateHeartRateZones;
+  std::function<bool(const athlete::UpdatePowerZonesParams&)> updatePowerZones;
 };
 
 // One import of a Garmin account export (zip or folder). Runs on the caller's thread (never the

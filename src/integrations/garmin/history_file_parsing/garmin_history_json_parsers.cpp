@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -365,6 +366,19 @@ std::optional<GarminHeartRateZonesResult> parseGarminHeartRateZones(const Garmin
   }
 }
 
+std::vector<athlete::PowerZone> powerZonesFromWattFloors(const std::vector<athlete::PowerZone>& floors, std::int64_t ftp) {
+  // Athlete power zones are per cent of FTP, each zone reaching up to the next one's floor.
+  auto percent = [ftp](double watts) { return std::round(watts / double(ftp) * 10000.0) / 100.0; };
+  std::vector<athlete::PowerZone> zones;
+  for (std::size_t z = 0; z < floors.size(); ++z) {
+    const double lower = percent(floors[z].lowerBound);
+    // Garmin gives the last zone no ceiling: the settings' own top (200 %) unless it starts above that.
+    const double upper = z + 1 < floors.size() ? percent(floors[z + 1].lowerBound) : (lower < 200.0 ? 200.0 : lower + 50.0);
+    zones.emplace_back(floors[z].name, lower, std::max(lower, upper), floors[z].color);
+  }
+  return zones;
+}
+
 std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& file) {
   auto& log = LogManager::logger();
   try {
@@ -399,11 +413,9 @@ std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& fi
         log.warning(QStringLiteral("Skipping entry missing zone floors for sport: %1").arg(*sport));
         continue;
       }
+      // Floors in watts for now: they become per cent of the athlete's FTP once it is known.
       std::vector<athlete::PowerZone> zones;
-      for (int z = 0; z < 7; ++z) {
-        const double upper = z < 6 ? floors[z + 1] - 1 : *threshold * 1.5;
-        zones.emplace_back(QString::fromLatin1(names[z]), floors[z], upper, 0xFFFF9800u);
-      }
+      for (int z = 0; z < 7; ++z) zones.emplace_back(QString::fromLatin1(names[z]), floors[z], floors[z], 0xFFFF9800u);
       const QString key = sport->toLower();
       auto existing = std::find_if(result.zonesBySport.begin(), result.zonesBySport.end(),
                                    [&](const auto& entry) { return entry.first == key; });
@@ -420,6 +432,11 @@ std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& fi
       return std::nullopt;
     }
     result.ftp = *ftp;
+    if (result.ftp <= 0) {
+      log.warning(QStringLiteral("No valid FTP found in power zones file"));
+      return std::nullopt;
+    }
+    for (auto& [sport, zones] : result.zonesBySport) zones = powerZonesFromWattFloors(zones, result.ftp);
     return result;
   } catch (const std::exception& e) {
     log.error(QStringLiteral("Failed to parse power zones from %1").arg(file.path), QString::fromUtf8(e.what()));

@@ -37,7 +37,10 @@ struct GarminPowerZonesResult {
   std::int64_t ftp = 0;
 };
 std::optional<GarminHeartRateZonesResult> parseGarminHeartRateZones(const GarminFile& file);
+// Zones in the athlete settings' form: per cent of the FTP chosen (cycling's, else the first).
 std::optional<GarminPowerZonesResult> parseGarminPowerZones(const GarminFile& file);
+// Zones whose lower bounds are floors in watts, as per cent of ftp (above 0).
+std::vector<athlete::PowerZone> powerZonesFromWattFloors(const std::vector<athlete::PowerZone>& floors, std::int64_t ftp);
 
 // "EXCELLENT" (80 or more), "GOOD" (60-79), "FAIR" (40-59), "POOR".
 QString garminScoreQualifier(std::int64_t score);

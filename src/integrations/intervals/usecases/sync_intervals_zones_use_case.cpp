@@ -146,8 +146,8 @@ Result<void, SyncZonesFailure> SyncIntervalsZonesUseCase::call(const SyncInterva
   if (entries.empty()) return success();
   try {
     if (!repository_) throw std::runtime_error("no athlete settings store");
-    const athlete::AthleteSettings current = repository_->loadAthleteSettings();
-    repository_->saveAthleteSettings(applySportSettings(current, entries));
+    repository_->updateAthleteSettings(
+        [&entries](const athlete::AthleteSettings& stored) { return applySportSettings(stored, entries); });
     return success();
   } catch (const std::exception& error) {
     return Failure<SyncZonesFailure>{

@@ -103,7 +103,8 @@ bool savePolarActivityDay(db::Database& database, const PolarDailyActivity& day,
   row.lightActivityTimeSeconds = day.lowActivityTime;
   row.moderateActivityTimeSeconds = day.mediumActivityTime;
   row.highActivityTimeSeconds = day.highActivityTime;
-  row.averageMetMinutes = history::roundHalfAway(day.averageMetMinutes);
+  // Cut to a whole number, as the sync does.
+  row.averageMetMinutes = static_cast<qint64>(std::trunc(day.averageMetMinutes));
   row.equivalentWalkingDistanceMeters = day.equivalentWalkingDistanceMeters;
   if (hr) {
     row.averageHeartRate = hr->average;

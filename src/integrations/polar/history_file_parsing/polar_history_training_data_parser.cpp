@@ -4,8 +4,10 @@
 #include <map>
 #include <stdexcept>
 
+#include "features/training/model/session_lap_model_mapper.h"
 #include "integrations/polar/history_file_parsing/polar_history_files.h"
 #include "integrations/polar/polar_sport_tables.h"
+#include "integrations/polar/polar_exercise_import.h"
 #include "utils/time_utils.h"
 #include "utils/util.h"
 
@@ -32,18 +34,29 @@ double tsNumber(const Json& object, const char* a, const char* b = nullptr) {
   return parseNumeric(b ? tsFirstOf(object, a, b) : tsEntry(object, a));
 }
 
+// The offset of the session being read (seconds), when its file gives one: a time written without
+// a zone is that session's wall clock. Set for the length of one parse on its own thread.
+thread_local std::optional<qint64> tsSessionOffset;
+
+// The instant of a parsed text.
+DateTime tsInstant(const QDateTime& parsed) {
+  if (parsed.timeSpec() == Qt::LocalTime && tsSessionOffset)
+    return DateTime::fromQDateTime(QDateTime(parsed.date(), parsed.time(), Qt::UTC)).plusSeconds(-*tsSessionOffset);
+  return DateTime::fromQDateTime(parsed);
+}
+
 DateTime tsRequiredTime(const Json& object, const char* key) {
   const Json* v = tsEntry(object, key);
   if (!v || !v->is_string()) throw tsFault(std::string("\"") + key + "\" is missing or not a text");
   const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
   if (!parsed) throw tsFault(std::string("\"") + key + "\" is not a date-time");
-  return DateTime::fromQDateTime(*parsed);
+  return tsInstant(*parsed);
 }
 std::optional<DateTime> tsOptionalTime(const Json* v) {
   if (!v || !v->is_string()) return std::nullopt;
   const auto parsed = tryParseIsoDateTime(QString::fromStdString(v->get<std::string>()));
   if (!parsed) return std::nullopt;
-  return DateTime::fromQDateTime(*parsed);
+  return tsInstant(*parsed);
 }
 std::optional<QString> tsText(const Json& object, const char* key) {
   const Json* v = tsEntry(object, key);
@@ -124,9 +137,10 @@ void tsReadSamples(const Json& samples, const DateTime& start, ExerciseSeries& s
       const Json* values = tsEntry(series, "values");
       if (!type || !interval || !values) continue;
       if (!type->is_string()) throw tsFault("a series type is not a text");
-      if (!interval->is_number_integer()) throw tsFault("\"intervalMillis\" is not a whole number");
+      const auto wholeInterval = polarWholeNumber(*interval);
+      if (!wholeInterval) throw tsFault("\"intervalMillis\" is not a whole number");
       if (!values->is_array()) throw tsFault("\"values\" is not a list");
-      const qint64 step = interval->get<qint64>();
+      const qint64 step = *wholeInterval;
       if (step < 1) continue;
       const DateTime base = tsOptionalTime(tsEntry(series, "startTime")).value_or(start);
       const std::string t = type->get<std::string>();
@@ -251,6 +265,20 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
     const Json& session, const QString& filePath, const std::optional<QDateTime>& startDate,
     const std::optional<QDateTime>& endDate) {
   if (!session.is_object()) throw tsFault("the file is not an object");
+  struct OffsetScope {
+    ~OffsetScope() { tsSessionOffset.reset(); }
+  } offsetScope;
+  tsSessionOffset.reset();
+  // Written in minutes; sessions keep their offset in seconds.
+  qint64 offsetSeconds = 0;
+  if (const Json* offset = tsFirstOf(session, "timezoneOffsetMinutes", "timeZoneOffset")) {
+    const auto whole = polarWholeNumber(*offset);
+    if (!whole) throw tsFault("the time-zone offset is not a whole number");
+    const qint64 minutes = *whole;
+    if (std::llabs(minutes) > training::kMaxSessionUtcOffsetSeconds / 60) throw tsFault("the time-zone offset is out of range");
+    offsetSeconds = minutes * 60;
+    tsSessionOffset = offsetSeconds;
+  }
   const DateTime start = tsRequiredTime(session, "startTime");
   const DateTime stop = tsRequiredTime(session, "stopTime");
   if (startDate && start.isBefore(DateTime::fromQDateTime(*startDate))) return std::nullopt;
@@ -268,10 +296,6 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
   out.caloriesTotal = static_cast<qint64>(std::trunc(tsNumber(session, "calories", "kiloCalories")));
   out.hrAverage = static_cast<qint64>(std::trunc(tsNumber(session, "hrAvg", "averageHeartRate")));
   out.hrMax = static_cast<qint64>(std::trunc(tsNumber(session, "hrMax", "maximumHeartRate")));
-  if (const Json* offset = tsFirstOf(session, "timezoneOffsetMinutes", "timeZoneOffset")) {
-    if (!offset->is_number_integer()) throw tsFault("the time-zone offset is not a whole number");
-    out.startTimeUtcOffset = offset->get<qint64>();
-  }
   const QString device = tsText(session, "deviceId").value_or(QStringLiteral("unknown"));
   training::Device d;
   d.serialNumber = device;
@@ -410,11 +434,12 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
           if (!point.is_object()) continue;
           const Json* elapsed = tsEntry(point, "elapsedMillis");
           if (!elapsed) continue;
-          if (!elapsed->is_number_integer()) throw tsFault("\"elapsedMillis\" is not a whole number");
+          const auto elapsedMs = polarWholeNumber(*elapsed);
+          if (!elapsedMs) throw tsFault("\"elapsedMillis\" is not a whole number");
           const double lat = tsNumber(point, "latitude");
           const double lng = tsNumber(point, "longitude");
           if (lat == 0.0 && lng == 0.0) continue;
-          track.insert(sub.startTime.plus(std::chrono::milliseconds(elapsed->get<qint64>())), training::Position{lat, lng});
+          track.insert(sub.startTime.plus(std::chrono::milliseconds(*elapsedMs)), training::Position{lat, lng});
         }
         if (!track.isEmpty()) {
           for (Lap& lap : laps) {
@@ -431,7 +456,10 @@ std::optional<TrainingSession> PolarHistoryTrainingDataParser::parseTrainingSess
     out.sessions.push_back(std::move(sub));
   }
   out.type = out.sessions.size() == 1 ? out.sessions.front().type : QStringLiteral("multisport");
-  return out;
+  // The times above are instants; sessions hold their own wall clock (the save takes the offset
+  // off). A file without an offset keeps its instants and local day, as before.
+  if (!tsSessionOffset) return out;
+  return training::fromInstantsToWallClock(out, offsetSeconds);
 }
 
 }  // namespace vadavuv::integrations::polar

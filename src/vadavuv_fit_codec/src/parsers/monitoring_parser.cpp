@@ -1,5 +1,7 @@
 #include "vadavuv_fit_codec/src/parsers/monitoring_parser.h"
 
+#include "vadavuv_fit_codec/src/parsers/monitoring_time.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -23,16 +25,6 @@ std::vector<Value> monitoringList(const DataMessage& m, int id) {
   return field->getValues();
 }
 
-constexpr std::int64_t kFitEpochMs = 631065600000;
-
-// The full time of a 16-bit timestamp after the last full one, rolling over as compressed
-// record headers do.
-std::int64_t monitoringTimeFrom16(std::int64_t lastFullMs, std::int64_t timestamp16) {
-  const std::int64_t last = (lastFullMs - kFitEpochMs) / 1000;
-  const std::int64_t full = last + ((timestamp16 - (last & 0xFFFF)) & 0xFFFF);
-  return full * 1000 + kFitEpochMs;
-}
-
 }  // namespace
 
 std::optional<ParsedDailyActivity> parseMonitoring(std::span<const std::uint8_t> bytes) {
@@ -41,18 +33,13 @@ std::optional<ParsedDailyActivity> parseMonitoring(std::span<const std::uint8_t>
     bool hasFileId = false;
     std::vector<FitRecord> kept;
     std::vector<std::pair<std::int64_t, const MonitoringMessage*>> timed;
-    std::optional<std::int64_t> lastFull;
+    MonitoringClock clock;
     std::vector<std::pair<std::size_t, std::int64_t>> timedIndex;
     for (const FitRecord& record : file.records()) {
       if (record.as<FileIdMessage>()) hasFileId = true;
       const auto* m = record.as<MonitoringMessage>();
       if (!m) continue;
-      std::optional<std::int64_t> time = m->timestamp();
-      if (time) {
-        lastFull = time;
-      } else if (const auto t16 = monitoringInt(*m, 26); t16 && lastFull) {
-        time = monitoringTimeFrom16(*lastFull, *t16);
-      }
+      const std::optional<std::int64_t> time = clock.timeOf(m->timestamp(), monitoringInt(*m, MonitoringClock::kTimestamp16Field));
       if (!time) continue;
       kept.push_back(record);
       timedIndex.emplace_back(kept.size() - 1, *time);

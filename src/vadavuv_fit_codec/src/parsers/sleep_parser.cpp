@@ -1,5 +1,7 @@
 #include "vadavuv_fit_codec/src/parsers/sleep_parser.h"
 
+#include "vadavuv_fit_codec/src/parsers/monitoring_time.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -127,9 +129,10 @@ std::optional<ParsedSleep> parseSleep(std::span<const std::uint8_t> bytes) {
 
     SleepExtraction hr, hrv, spo2, stress;
     try {
+      MonitoringClock clock;
       for (const DataMessage* m : messages) {
         if (globalOf(*m) != kMonitoringGlobal) continue;
-        const auto t = sleepFieldInt(*m, 253);
+        const auto t = clock.timeOf(sleepFieldInt(*m, 253), sleepFieldInt(*m, MonitoringClock::kTimestamp16Field));
         const auto v = sleepFieldInt(*m, 27);
         if (!t || !v || !inWindow(*t)) continue;
         hr.samples.put(sleepLocal(*t), *v);

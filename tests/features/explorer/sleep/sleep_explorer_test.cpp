@@ -141,6 +141,8 @@ TEST(SleepExplorerState, AnEmptyStoreAndAFailedLoad) {
   settleExplorer();
   EXPECT_TRUE(broken.allSleeps().empty());
   EXPECT_FALSE(broken.isLoading());
+  EXPECT_EQ(broken.loadError(), QStringLiteral("disk I/O error"));
+  EXPECT_FALSE(state.loadError());
   EXPECT_EQ(state.allSleeps().size(), 1u);
 }
 
@@ -288,6 +290,13 @@ TEST_F(SleepExplorerPageTest, OrderExpandCollapseAndAnEmptyExplorer) {
   settleExplorer();
   EXPECT_EQ(empty.sideList()->emptyText(), "No sleep data");
   EXPECT_TRUE(empty.workbench()->isShowingEmptyState());
+
+  // A load that failed says so, not that there are no nights.
+  SleepExplorerServices failing = none.services();
+  failing.loadSearchResults = [] { return QtFuture::makeReadyFuture(SleepSearchLoad{{}, QStringLiteral("disk I/O error")}); };
+  SleepExplorerPageWithDrawer broken(failing, {});
+  settleExplorer();
+  EXPECT_EQ(broken.sideList()->emptyText(), "Sleep data could not be loaded: disk I/O error");
 }
 
 TEST(SleepExplorerSideListLoading, AProgressIndicatorStandsInForTheListWhileNightsLoad) {
@@ -673,6 +682,26 @@ TEST_F(SleepWorkbenchLoader, AFailingAnalyticalStoreStillDeliversTheNights) {
   duck->close();
 }
 
+// An analytical store that is open but holds nothing for a night answers an empty entry: the
+// Apple Health night keeps the hypnogram its row holds, as it does without the store.
+TEST_F(SleepWorkbenchLoader, AnAppleHealthNightKeepsItsHypnogramWhenTheAnalyticalStoreHasNoSamplesForIt) {
+  sleep::AppleHealthSleep apple =
+      sleep::testing::appleNight("a-1", "2024-03-08", localTime(2024, 3, 7, 23, 0), localTime(2024, 3, 8, 7, 0));
+  apple.hypnogramJson = QStringLiteral(R"({"2024-03-07T23:00:00.000": "light", "2024-03-08T01:00:00.000": "deep"})");
+  store(apple);
+  QTemporaryDir duckDir;
+  auto duck = std::make_shared<duck::DuckDBService>(duckDir.path(), QStringLiteral("empty.duckdb"));
+  duck->initialize();
+  ASSERT_TRUE(duck->isInitialized());
+  for (duck::DuckDBService* analytical : {static_cast<duck::DuckDBService*>(nullptr), duck.get()}) {
+    SCOPED_TRACE(analytical ? "open, empty analytical store" : "no analytical store");
+    const auto nights = getSleepForWorkbench(db(), analytical, {"a-1"});
+    ASSERT_EQ(nights.size(), 1u);
+    EXPECT_EQ(nights[0].sampleCache.count(QStringLiteral("hypnogram")), 1u);
+  }
+  duck->close();
+}
+
 // The page on the real store: the nights listed are the stored ones.
 TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
   store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
@@ -687,6 +716,29 @@ TEST_F(SleepWorkbenchLoader, ThePageListsTheStoredNights) {
   page.state()->addToWorkbench("g-1");
   ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->workbench().empty(); }));
   EXPECT_EQ(page.workbench()->graphProvider()->sessions().size(), 1u);
+}
+
+// Rows stored before days were checked, whose day is no date, are left out of the list; the
+// other nights still show. A load that fails says so, not that there are no nights.
+TEST_F(SleepWorkbenchLoader, AnUnreadableRowIsLeftOutAndAFailedLoadSaysSo) {
+  store(sleep::testing::ouraNight("oura-1", "2024-03-05", localTime(2024, 3, 4, 23, 0), localTime(2024, 3, 5, 7, 0)));
+  store(sleep::testing::ouraNight("oura-empty", "", localTime(2024, 3, 3, 23, 0), localTime(2024, 3, 4, 7, 0)));
+  store(sleep::testing::garminNight("g-bad", "someday", localTime(2024, 2, 6, 23, 0), localTime(2024, 2, 7, 7, 0)));
+  auto shared = std::shared_ptr<db::VadavuvDatabase>(db_.get(), [](db::VadavuvDatabase*) {});
+  {
+    SleepExplorerPageWithDrawer page(sleepExplorerServicesFor(shared, nullptr), {});
+    ASSERT_TRUE(test::pumpUntil([&] { return !page.state()->isLoading(); }));
+    ASSERT_EQ(page.state()->allSleeps().size(), 1u);
+    EXPECT_EQ(page.sideList()->shownMonthKeys(), (QStringList{"2024-03"}));
+    EXPECT_FALSE(page.state()->loadError());
+  }
+  db().execute(QStringLiteral("DROP TABLE garmin_sleeps"));
+  SleepExplorerPageWithDrawer broken(sleepExplorerServicesFor(shared, nullptr), {});
+  ASSERT_TRUE(test::pumpUntil([&] { return !broken.state()->isLoading(); }));
+  EXPECT_TRUE(broken.state()->allSleeps().empty());
+  EXPECT_TRUE(broken.state()->loadError());
+  EXPECT_TRUE(broken.sideList()->emptyText().startsWith(QStringLiteral("Sleep data could not be loaded: ")))
+      << broken.sideList()->emptyText().toStdString();
 }
 
 // Nights stored while the explorer is open (an import, a sync) show without a refresh by hand,

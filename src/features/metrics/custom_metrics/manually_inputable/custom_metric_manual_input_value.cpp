@@ -5,7 +5,9 @@
 #include "data/table/database.h"
 #include "features/metrics/custom_metrics/manually_inputable/manual_value_table.h"
 #include "utils/uuid.h"
+#include "vadavuv_logger/log_manager.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace vadavuv::metrics {
@@ -13,16 +15,36 @@ namespace vadavuv::metrics {
 namespace {
 
 double manualNumberValue(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  if (!ok) throw std::invalid_argument(("Invalid number value: " + text).toStdString());
-  return v;
+  const auto v = parseManualNumber(text);
+  if (!v) throw std::invalid_argument(("Invalid number value: " + text).toStdString());
+  return *v;
 }
 
 db::SqlArgs manualNameArgs(const QStringList& names) {
   db::SqlArgs args;
   for (const auto& n : names) args.push_back(n);
   return args;
+}
+
+}  // namespace
+
+std::optional<double> parseManualNumber(const QString& text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+namespace {
+
+// A stored row whose number does not read (stored before numbers were checked) is left out and
+// named in the log, so one row never empties the list.
+void readManualRow(const CustomMetricManualInputValue& row, std::vector<CustomMetricManualInputValueModel>& out) {
+  try {
+    out.push_back(CustomMetricManualInputValueModel::fromEntity(row));
+  } catch (const std::exception& e) {
+    getLogger().warning(QStringLiteral("Skipping manual value %1 of %2").arg(row.id, row.metricName), QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace
@@ -86,7 +108,7 @@ getCustomMetricManualInputValuesForRange(db::Database& database) {
                           .whereOp(QStringLiteral("datetime"), QStringLiteral("<="), db::DateTime::toSql(end))
                           .orderBy(QStringLiteral("datetime"))
                           .get();
-    for (const auto& r : rows) out.push_back(CustomMetricManualInputValueModel::fromEntity(r));
+    for (const auto& r : rows) readManualRow(r, out);
     return out;
   };
 }
@@ -100,7 +122,7 @@ std::function<std::vector<CustomMetricManualInputValueModel>(const QStringList&)
                           .whereIn(QStringLiteral("metric_name"), manualNameArgs(names))
                           .orderBy(QStringLiteral("datetime"))
                           .get();
-    for (const auto& r : rows) out.push_back(CustomMetricManualInputValueModel::fromEntity(r));
+    for (const auto& r : rows) readManualRow(r, out);
     return out;
   };
 }
@@ -108,6 +130,7 @@ std::function<std::vector<CustomMetricManualInputValueModel>(const QStringList&)
 QString saveCustomMetricManualInputValue(db::Database& database, const QDateTime& dateTime, const QString& metricName,
                                          const QString& type, const QString& value,
                                          const std::optional<QString>& trainingSessionId) {
+  if (type == QLatin1String("number")) manualNumberValue(value);
   const QString id = Uuid().v4();
   const db::Value<QString> session(trainingSessionId);
   database.insert(CustomMetricManualInputValuesCompanion::insert(id, dateTime, metricName, type, value, session));

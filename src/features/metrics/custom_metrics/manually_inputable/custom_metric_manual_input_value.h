@@ -19,6 +19,9 @@ namespace vadavuv::metrics {
 
 struct CustomMetricManualInputValue;
 
+// The number a "number" value's text holds: a finite decimal ("nan" and "inf" are not numbers here).
+std::optional<double> parseManualNumber(const QString& text);
+
 // One value typed for a manual-input custom metric.
 struct CustomMetricManualInputValueModel {
   QString id;
@@ -45,7 +48,8 @@ getCustomMetricManualInputValuesForRange(db::Database& database);
 // Every value of the named metrics, oldest first.
 std::function<std::vector<CustomMetricManualInputValueModel>(const QStringList&)> getCustomMetricManualInputValues(
     db::Database& database);
-// Inserts one row under a new id; returns the id.
+// Inserts one row under a new id; returns the id. A "number" value that parseManualNumber refuses
+// throws std::invalid_argument and stores nothing.
 QString saveCustomMetricManualInputValue(db::Database& database, const QDateTime& dateTime, const QString& metricName,
                                          const QString& type, const QString& value,
                                          const std::optional<QString>& trainingSessionId);

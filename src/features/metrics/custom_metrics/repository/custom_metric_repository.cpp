@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QUuid>
 
 namespace vadavuv::metrics {
 
@@ -35,8 +36,34 @@ void validateCustomMetricName(const QString& name) {
   NameValidation::validateUrlSafeName(rest, QStringLiteral("Metric name"));
 }
 
+namespace {
+
+// The one lock of a file, whichever store instance asks ("custom_metrics.json" has two).
+std::shared_ptr<QMutex> customMetricsFileLock(const QString& path) {
+  static QMutex registryLock;
+  static std::map<QString, std::weak_ptr<QMutex>> locks;
+  QMutexLocker guard(&registryLock);
+  const QString key = QFileInfo(path).absoluteFilePath();
+  std::shared_ptr<QMutex> lock = locks[key].lock();
+  if (!lock) {
+    lock = std::make_shared<QMutex>();
+    locks[key] = lock;
+  }
+  return lock;
+}
+
+// An id for an entry stored without one: the same at every read of the same file.
+QString derivedId(std::size_t index, const Json& item) {
+  const QByteArray seed = QByteArray::number(qulonglong(index)) + ':' + QByteArray::fromStdString(item.dump());
+  return QUuid::createUuidV5(QUuid(QStringLiteral("{6f1c9d1e-5b0a-4f7e-9c36-2d8e7a4b1c55}")), seed)
+      .toString(QUuid::WithoutBraces);
+}
+
+}  // namespace
+
 LocalCustomMetricRepository::LocalCustomMetricRepository(QString directory)
-    : directory_(std::move(directory)), mutex_(std::make_unique<QMutex>()) {}
+    : directory_(std::move(directory)),
+      mutex_(customMetricsFileLock(directory_ + QLatin1Char('/') + QString::fromLatin1(kFileName))) {}
 
 LocalCustomMetricRepository::~LocalCustomMetricRepository() = default;
 
@@ -51,10 +78,12 @@ QString LocalCustomMetricRepository::problem() const {
 
 std::vector<CustomMetric> LocalCustomMetricRepository::readLocked() {
   unreadable_ = false;
+  stored_.clear();
+  missingIds_ = 0;
+  prefixedNames_ = 0;
   QFile file(filePath());
   if (!file.exists()) return {};
   std::vector<CustomMetric> out;
-  bool rewrite = false;
   try {
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
     const QByteArray bytes = file.readAll();
@@ -62,31 +91,43 @@ std::vector<CustomMetric> LocalCustomMetricRepository::readLocked() {
     auto doc = readJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (doc.isFailure()) throw std::runtime_error(doc.error().message);
     if (!doc.value().is_array()) throw std::runtime_error("it does not hold a list");
+    std::size_t index = 0;
     for (const Json& item : doc.value()) {
       CustomMetric m = CustomMetric::fromMap(item);
       if (m.id.isEmpty()) {
-        m.id = Uuid().v4();
-        rewrite = true;
+        m.id = derivedId(index, item);
+        ++missingIds_;
       }
-      if (!isStoredCustomMetricName(m.name)) rewrite = true;
+      if (!isStoredCustomMetricName(m.name)) ++prefixedNames_;
       m.name = addCustomPrefix(m.name);
+      if (item.is_object()) stored_[m.id] = item;
       out.push_back(std::move(m));
+      ++index;
     }
   } catch (const std::exception& e) {
     unreadable_ = true;
+    stored_.clear();
     problem_ = QStringLiteral("custom_metrics.json could not be read (%1); it is kept as it is until the next change.")
                    .arg(QString::fromUtf8(e.what()));
     getLogger().warning(QStringLiteral("Custom metrics file could not be read"), QString::fromUtf8(e.what()));
     return {};
   }
-  if (rewrite) {
-    try {
-      writeLocked(out);
-    } catch (const std::exception& e) {
-      getLogger().warning(QStringLiteral("Custom metrics file could not be rewritten"), QString::fromUtf8(e.what()));
-    }
-  }
   return out;
+}
+
+void LocalCustomMetricRepository::keepBeforeRepairLocked() {
+  const QString kept = filePath() + QStringLiteral(".before-repair-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  if (!QFileInfo::exists(kept) && !QFile::copy(filePath(), kept))
+    throw std::runtime_error("custom_metrics.json needs a repair and could not be kept aside first; nothing was written");
+  problem_ = QStringLiteral("custom_metrics.json was repaired (%1 entries given ids, %2 names stored bare); the "
+                            "previous file is kept as %3.")
+                 .arg(missingIds_)
+                 .arg(prefixedNames_)
+                 .arg(QFileInfo(kept).fileName());
+  getLogger().warning(problem_);
+  missingIds_ = 0;
+  prefixedNames_ = 0;
 }
 
 void LocalCustomMetricRepository::keepUnreadableLocked() {
@@ -101,13 +142,23 @@ void LocalCustomMetricRepository::keepUnreadableLocked() {
 
 void LocalCustomMetricRepository::writeLocked(const std::vector<CustomMetric>& metrics, bool cleanNames) {
   if (unreadable_) keepUnreadableLocked();
+  if ((missingIds_ > 0 || prefixedNames_ > 0) && QFileInfo::exists(filePath())) keepBeforeRepairLocked();
   if (!QDir().mkpath(directory_)) throw std::runtime_error("cannot create the folder " + directory_.toStdString());
   static const QRegularExpression bad(QStringLiteral("[^a-zA-Z0-9_-]"));
   Json list = Json::array();
   for (const auto& m : metrics) {
     QString bare = stripCustomPrefix(m.name);
     if (cleanNames) bare.replace(bad, QStringLiteral("_"));
-    list.push_back(m.copyWith(std::nullopt, bare).toMap());
+    const Json known = m.copyWith(std::nullopt, bare).toMap();
+    // Keys this version does not know stay in the entry as they were stored.
+    const auto stored = stored_.find(m.id);
+    if (stored == stored_.end()) {
+      list.push_back(known);
+      continue;
+    }
+    Json entry = stored->second;
+    for (auto it = known.begin(); it != known.end(); ++it) entry[it.key()] = it.value();
+    list.push_back(std::move(entry));
   }
   const QByteArray bytes = QByteArray::fromStdString(list.dump());
   QSaveFile file(filePath());

@@ -45,9 +45,12 @@ class AbstractCustomMetricRepository {
 };
 
 // "custom_metrics.json" in the settings directory: one compact JSON array, names bare. Every
-// change is a read, a change and an atomic replace, one at a time (also across threads). A file
+// change is a read, a change and an atomic replace, one at a time: one lock per file for the
+// whole process, so every instance over the same file shares it. A read never writes. A file
 // that cannot be read lists as empty and is kept beside the file under a dated name before the
-// next write replaces it; problem() says so. Entries read without an id get one, written back.
+// next write replaces it; problem() says so. Entries read without an id get one derived from the
+// entry, the same at every read; the next change stores it and any bare names, keeping the keys
+// this version does not know in every entry and the file as it was under a dated name, and says so.
 class LocalCustomMetricRepository : public AbstractCustomMetricRepository {
  public:
   explicit LocalCustomMetricRepository(QString directory);
@@ -67,12 +70,17 @@ class LocalCustomMetricRepository : public AbstractCustomMetricRepository {
   std::vector<CustomMetric> readLocked();
   void writeLocked(const std::vector<CustomMetric>& metrics, bool cleanNames = false);
   void keepUnreadableLocked();
+  void keepBeforeRepairLocked();
   // Stores the metric (after the name check) in place of the entries `replaced` picks.
   void storeReplacing(const CustomMetric& metric, const std::function<bool(const CustomMetric&)>& replaced);
 
   QString directory_;
-  std::unique_ptr<QMutex> mutex_;
+  std::shared_ptr<QMutex> mutex_;
   bool unreadable_ = false;
+  // From the last read: each entry as stored, by id, and what the next write repairs.
+  std::map<QString, Json> stored_;
+  int missingIds_ = 0;
+  int prefixedNames_ = 0;
   QString problem_;
 };
 

@@ -331,9 +331,7 @@ bool CustomMetricAddManualInputController::saveValue(const CustomMetric& metric)
     return false;
   }
   if (type == QLatin1String("number")) {
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    if (!ok) {
+    if (!parseManualNumber(text)) {
       errorMessage = QStringLiteral("Please enter a valid number");
       errors_[metric.name] = *errorMessage;
       return false;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 #include "features/settings/model/athlete_settings.h"
@@ -24,6 +25,15 @@ class AbstractAthleteSettingsRepository : public QObject {
   virtual std::optional<AthleteSettings> loadStoredAthleteSettings() { return loadAthleteSettings(); }
   // Returns the record as written (with its version times); throws on an I/O error.
   virtual AthleteSettings saveAthleteSettings(const AthleteSettings& settings) = 0;
+
+  using Change = std::function<AthleteSettings(const AthleteSettings& stored)>;
+  // Applies a change to what is stored at this moment and writes the result; no other change of
+  // the same file comes in between where the store can see to that. Throws as load and save do;
+  // with replaceDamaged a damaged stored file counts as the defaults (the form's save).
+  virtual AthleteSettings updateAthleteSettings(const Change& change, bool replaceDamaged = false) {
+    (void)replaceDamaged;
+    return saveAthleteSettings(change(loadAthleteSettings()));
+  }
 
  Q_SIGNALS:
   void saved(const vadavuv::athlete::AthleteSettings& settings);

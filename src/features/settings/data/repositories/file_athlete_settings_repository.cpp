@@ -3,7 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSaveFile>
+
+#include <memory>
 
 #include "utils/json_reader.h"
 #include "utils/refused_documents.h"
@@ -11,6 +16,22 @@
 #include "vadavuv_logger/log_manager.h"
 
 namespace vadavuv::athlete {
+
+namespace {
+
+// One lock per settings file for the whole process: the form, the notifier and the zone imports
+// may hold different store instances over the same file.
+QMutex& settingsFileLock(const QString& path) {
+  static QMutex registryLock;
+  static QHash<QString, std::shared_ptr<QMutex>> locks;
+  QMutexLocker guard(&registryLock);
+  const QString key = QFileInfo(path).absoluteFilePath();
+  auto& lock = locks[key];
+  if (!lock) lock = std::make_shared<QMutex>();
+  return *lock;
+}
+
+}  // namespace
 
 bool FileAthleteSettingsRepository::defaultBypass() { return isTestEnvironment(); }
 
@@ -66,6 +87,39 @@ std::optional<AthleteSettings> FileAthleteSettingsRepository::loadStoredAthleteS
 }
 
 AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const AthleteSettings& settings) {
+  std::optional<AthleteSettings> stamped;
+  {
+    QMutexLocker lock(&settingsFileLock(filePath()));
+    stamped = writeLocked(settings);
+  }
+  Q_EMIT saved(*stamped);
+  return *stamped;
+}
+
+AthleteSettings FileAthleteSettingsRepository::updateAthleteSettings(const Change& change, bool replaceDamaged) {
+  std::optional<AthleteSettings> stored;
+  std::optional<AthleteSettings> stamped;
+  {
+    QMutexLocker lock(&settingsFileLock(filePath()));
+    try {
+      stored = storedLocked();
+    } catch (const AthleteSettingsFormatError&) {
+      if (!replaceDamaged) throw;
+      // writeLocked keeps the damaged file aside before replacing it.
+      stored = AthleteSettings::defaultSettings();
+    }
+    stamped = writeLocked(change(*stored));
+  }
+  Q_EMIT saved(*stamped);
+  return *stamped;
+}
+
+AthleteSettings FileAthleteSettingsRepository::storedLocked() const {
+  if (bypassDisk_) return AthleteSettings::defaultSettings();
+  return readFile();
+}
+
+AthleteSettings FileAthleteSettingsRepository::writeLocked(const AthleteSettings& settings) {
   if (!QFileInfo(folderPath()).isDir() && !QDir().mkpath(folderPath())) {
     throw AthleteSettingsStoreError("could not create " + folderPath().toStdString());
   }
@@ -100,13 +154,11 @@ AthleteSettings FileAthleteSettingsRepository::saveAthleteSettings(const Athlete
     throw AthleteSettingsStoreError("could not write " + filePath().toStdString() + ": " +
                                     file.errorString().toStdString());
   }
-  Q_EMIT saved(stamped);
   return stamped;
 }
 
 AthleteSettings FileAthleteSettingsRepository::updatePowerZonesFromGarmin(const ZonesBySport<PowerZone>& zonesBySport,
                                                                          std::int64_t ftp) {
-  const AthleteSettings loaded = loadAthleteSettings();
   if (zonesBySport.empty()) throw AthleteSettingsStoreError("no power zones to import");
   const std::vector<PowerZone>* main = &zonesBySport.front().second;
   for (const auto& [sport, zones] : zonesBySport) {
@@ -119,16 +171,15 @@ AthleteSettings FileAthleteSettingsRepository::updatePowerZonesFromGarmin(const 
   changes.powerZones = *main;
   changes.ftp = ftp;
   changes.sessionSpecificPowerZones = zonesBySport;
-  return saveAthleteSettings(loaded.copyWith(changes));
+  return updateAthleteSettings([&](const AthleteSettings& stored) { return stored.copyWith(changes); });
 }
 
 AthleteSettings FileAthleteSettingsRepository::updateHeartRateZonesFromGarmin(const std::vector<HeartRateZone>& zones,
                                                                              std::int64_t maxHeartRate) {
-  const AthleteSettings loaded = loadAthleteSettings();
   AthleteSettingsChanges changes;
   changes.heartRateZones = zones;
   changes.maxHeartRate = maxHeartRate;
-  return saveAthleteSettings(loaded.copyWith(changes));
+  return updateAthleteSettings([&](const AthleteSettings& stored) { return stored.copyWith(changes); });
 }
 
 }  // namespace vadavuv::athlete

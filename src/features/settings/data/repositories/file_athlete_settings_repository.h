@@ -32,9 +32,15 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
   // Stamps updatedAt (now) and createdAt (given, else stored, else now) and replaces the file
   // atomically. A damaged stored file is kept aside as "athlete_settings.json.damaged" first.
   AthleteSettings saveAthleteSettings(const AthleteSettings& settings) override;
+  // Read, change and write under the one lock of this file (shared by every instance in the
+  // process), so a change made meanwhile by another thread is never written over. A damaged
+  // stored file throws and stays as it is, unless replaceDamaged: then it is kept aside as
+  // saveAthleteSettings does and the change applies to the defaults.
+  AthleteSettings updateAthleteSettings(const Change& change, bool replaceDamaged = false) override;
 
-  // Garmin zone imports. The main power zones are the "cycling" list, else the first one;
-  // an empty map throws.
+  // Garmin zone imports, applied to what is stored; an unreadable or damaged file throws (the
+  // import says so) and is left as it is. The main power zones are the "cycling" list, else the
+  // first one; an empty map throws.
   AthleteSettings updatePowerZonesFromGarmin(const ZonesBySport<PowerZone>& zonesBySport, std::int64_t ftp);
   AthleteSettings updateHeartRateZonesFromGarmin(const std::vector<HeartRateZone>& zones, std::int64_t maxHeartRate);
 
@@ -43,6 +49,9 @@ class FileAthleteSettingsRepository : public AbstractAthleteSettingsRepository {
   // None for a missing or empty file.
   std::optional<AthleteSettings> readStoredFile() const;
   AthleteSettings readFile() const;
+  AthleteSettings writeLocked(const AthleteSettings& settings);
+  // The stored settings under the lock: the defaults for a missing file or a bypassed disk.
+  AthleteSettings storedLocked() const;
 
   QString settingsDirectory_;
   bool bypassDisk_;
