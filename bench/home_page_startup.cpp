@@ -1,6 +1,7 @@
-// Starts the application offscreen against a generated store of 5,000 training sessions and a
-// stored dashboard of 8 chart widgets, and times each phase from the start until the home page
-// has painted every widget with its data. The store is generated first (not in the figures).
+// Starts the application offscreen against a store of 5,000 training sessions imported just
+// before (in groups, through the import's save) and a stored dashboard of 8 chart widgets, and
+// times each phase from the start until the home page has painted every widget with its data.
+// The store is generated first (not in the figures).
 #include "startup_bench.h"
 
 #include "common_components/graph/graph_with_data_query.h"
