@@ -1,9 +1,10 @@
 #pragma once
 
 // The account exports the import benches read: a Garmin export (activities at 1 Hz as FIT in
-// nested archives, a year of daily sleep and daily-summary JSON per export year, the last year's
-// wellness FIT files) and a Polar export of the same span (training sessions, daily activity,
-// 24/7 heart rate, sleep results and scores and nightly recovery as JSON, zipped).
+// nested archives, a year of daily sleep and daily-summary JSON per export year, every year's
+// wellness FIT nights and the last year's days of monitoring) and a Polar export of the same
+// span (training sessions, daily activity, 24/7 heart rate, sleep results and scores and nightly
+// recovery as JSON, zipped).
 #include "features/training/fit/fit_codec/src/field_encoder.h"
 #include "features/training/fit/fit_codec/src/fit_file_builder.h"
 #include "features/training/fit/fit_codec/src/profile/messages/file_id_message.h"
@@ -65,16 +66,28 @@ inline QByteArray fitBytes(const std::vector<std::uint8_t>& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-// A watch's night: device, sleep levels every 30 min from 23:00 for 8 h, heart rate every 2 min,
-// and the assessment's scores.
+// A watch's night as a recent watch writes it: device, 8 h from 23:00 with the sleep level every
+// 30 s, heart rate and SpO2 every minute, stress every 3 min, HRV every 5 min, and the
+// assessment's scores.
 inline QByteArray wellnessSleepFit(const QDate& day) {
   namespace fx = training::testing;
   fx::FitFixture fit;
   fit.fileId({{fx::fid::type, fx::i(49)}, {fx::fid::manufacturer, fx::i(1)}});
   fit.message(23, {{1, fx::i(9)}, {2, fx::i(1)}, {3, fx::i(3990001)}, {4, fx::i(4315)}});
   const std::int64_t start = QDateTime(day, QTime(23, 0)).toMSecsSinceEpoch();
-  for (int k = 0; k < 16; ++k) fit.message(275, {{253, fx::i(start + k * 1'800'000LL)}, {0, fx::i(1 + (k * 7) % 4)}});
-  for (int k = 0; k < 240; ++k) fit.message(55, {{253, fx::i(start + k * 120'000LL)}, {27, fx::i(50 + k % 15)}});
+  constexpr int kSeconds = 8 * 3600;
+  for (int t = 0; t <= kSeconds; t += 30) {
+    // Light, deep, light, REM cycles of 90 min, a few minutes awake between them.
+    const int inCycle = t % 5400;
+    const int level = inCycle < 300 ? 1 : inCycle < 2400 ? 2 : inCycle < 3900 ? 3 : inCycle < 4500 ? 2 : 4;
+    fit.message(275, {{253, fx::i(start + t * 1000LL)}, {0, fx::i(level)}});
+  }
+  for (int t = 0; t < kSeconds; t += 60) {
+    fit.message(55, {{253, fx::i(start + t * 1000LL)}, {27, fx::i(48 + (t / 60) % 17)}});
+    fit.message(269, {{253, fx::i(start + t * 1000LL)}, {0, fx::i(92 + (t / 60) % 7)}});
+  }
+  for (int t = 0; t < kSeconds; t += 180) fit.message(227, {{0, fx::i(10 + (t / 180) % 30)}, {1, fx::i(start + t * 1000LL)}});
+  for (int t = 0; t < kSeconds; t += 300) fit.message(371, {{253, fx::i(start + t * 1000LL)}, {0, fx::r(38.0 + (t / 300) % 25)}});
   fit.message(346, {{6, fx::i(80)}, {9, fx::i(72)}, {15, fx::r(24.5)}});
   return fitBytes(fit.bytes());
 }
@@ -157,16 +170,22 @@ inline GeneratedExports generateExports(const QString& folder, int activities, i
       part.clear();
     }
   }
-  // The last year's wellness FIT files, a night and a day's monitoring per date, in one archive.
+  // Every year's wellness FIT nights, an archive a year, and the last year's days of monitoring.
+  for (int y = 0; y < years; ++y) {
+    std::vector<std::pair<QString, QByteArray>> nights;
+    for (int d = 0; d < 365; ++d) {
+      const QDate day = QDate(firstYear + y, 1, 1).addDays(d);
+      nights.emplace_back(QStringLiteral("%1_sleep.fit").arg(day.toString(Qt::ISODate)), wellnessSleepFit(day));
+    }
+    writeArchive(uploaded + QStringLiteral("/UploadedFiles_wellness_%1.zip").arg(firstYear + y), nights);
+  }
   {
     std::vector<std::pair<QString, QByteArray>> wellness;
     for (int d = 0; d < 365; ++d) {
       const QDate day = QDate(firstYear + years - 1, 1, 1).addDays(d);
-      const QString date = day.toString(Qt::ISODate);
-      wellness.emplace_back(QStringLiteral("%1_sleep.fit").arg(date), wellnessSleepFit(day));
-      wellness.emplace_back(QStringLiteral("%1_monitoring.fit").arg(date), wellnessMonitoringFit(day));
+      wellness.emplace_back(QStringLiteral("%1_monitoring.fit").arg(day.toString(Qt::ISODate)), wellnessMonitoringFit(day));
     }
-    writeArchive(uploaded + QStringLiteral("/UploadedFiles_wellness.zip"), wellness);
+    writeArchive(uploaded + QStringLiteral("/UploadedFiles_wellness_%1_monitoring.zip").arg(firstYear + years - 1), wellness);
   }
   for (int y = 0; y < years; ++y) {
     QByteArray sleep = "[", uds = "[";

@@ -1,11 +1,14 @@
 // Generates a Garmin and a Polar account export (export_generator.h), imports each into a
 // temporary app folder through the same runs the dialog starts, then imports each again, and
 // prints phase times, records/s, the importer's peak memory (resident above the start, and less
-// DuckDB's own memory) per export year, and whether the second import changed a row.
+// DuckDB's own memory) per export year of sessions and of wellness FIT nights, and whether the
+// second import changed a row.
 //
 // The full-size figures are 3,000 activities over 10 years; `--activities N` (300 by default here,
 // so that it runs in a few minutes on a shared machine) and `--years Y` (10) scale it;
-// `--only-garmin` and `--only-polar` run one of the two; `--exports DIR` imports the exports that
+// `--only-garmin` and `--only-polar` run one of the two; `--nights-per-batch N` (64, as the app)
+// sets how many Garmin FIT nights the import holds before it saves them (a large N holds every
+// night until the end, for comparison); `--exports DIR` imports the exports that
 // `bench_export_import_ui --write-exports DIR` wrote instead of generating them.
 // Every save runs the analyses the app runs after it (effort series, efficiency, best efforts,
 // capacity, route matching, the app's own hooks); the timing includes the route matching left
@@ -37,6 +40,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -229,6 +233,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are taken
   int activities = 300, years = 10;
   bool garminRun = true, polarRun = true, withAnalyses = true;
+  std::size_t nightsPerBatch = integrations::history::ExportImportOptions{}.nightsPerBatch;
   QString readFrom;
   for (int i = 1; i < argc; ++i) {
     if (i + 1 < argc && !std::strcmp(argv[i], "--activities")) activities = std::atoi(argv[i + 1]);
@@ -236,6 +241,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--only-garmin")) polarRun = false;
     if (!std::strcmp(argv[i], "--only-polar")) garminRun = false;
     if (!std::strcmp(argv[i], "--without-analyses")) withAnalyses = false;
+    if (i + 1 < argc && !std::strcmp(argv[i], "--nights-per-batch")) nightsPerBatch = std::strtoull(argv[i + 1], nullptr, 10);
     if (i + 1 < argc && !std::strcmp(argv[i], "--exports")) readFrom = QString::fromLocal8Bit(argv[i + 1]);
   }
   QTemporaryDir work;
@@ -278,10 +284,22 @@ int main(int argc, char** argv) {
     services.saveSessions = training::saveTrainingSessions(*store.database, store.services);
     integrations::history::ExportImportOptions options;
     options.limits.scratchParent = work.path();
+    options.nightsPerBatch = nightsPerBatch;
     QElapsedTimer phase;
     phase.start();
     double filesAt = 0, mergeAt = 0;
     SessionYears sessionYears{years, startKb, startAnonKb};
+    // The wellness FIT files come an archive a year, in the order of their years: the importer's
+    // own memory (anonymous above the start less DuckDB's) is taken every 10th night, its highest
+    // kept per year, then over the last year's days of monitoring.
+    std::vector<double> nightYearPeakMb(static_cast<std::size_t>(years) + 1, 0.0);
+    int wellnessFiles = 0;
+    auto takeNightYear = [&] {
+      const int slot = std::min(years, wellnessFiles / 365);
+      if (++wellnessFiles % 10 != 0) return;
+      const double own = (statusKb("RssAnon:") - startAnonKb) / 1024.0 - duckMemoryMb(*store.duckdb);
+      nightYearPeakMb[static_cast<std::size_t>(slot)] = std::max(nightYearPeakMb[static_cast<std::size_t>(slot)], own);
+    };
     const auto report = integrations::garmin::GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
         services,
         {GarminHistoryFileType::trainingSession, GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyWellness,
@@ -292,10 +310,14 @@ int main(int argc, char** argv) {
           if (p.statusText.startsWith(QLatin1String("Processing")) && filesAt == 0) filesAt = phase.elapsed() / 1000.0;
           if (p.statusText.startsWith(QLatin1String("Merging data")) && mergeAt == 0) mergeAt = phase.elapsed() / 1000.0;
           sessionYears.progress(store, p);
+          if (p.kind == QLatin1String("dailyActivity") && p.statusText.startsWith(QLatin1String("Processing"))) takeNightYear();
         },
         false, garmin, options);
     store.finishAnalyses();
     const double total = phase.elapsed() / 1000.0;
+    std::printf("  wellness FIT nights, the importer's own peak per year (MB):");
+    for (int y = 0; y < years; ++y) std::printf(" %d: %.0f", y + 1, nightYearPeakMb[static_cast<std::size_t>(y)]);
+    std::printf("; days of monitoring: %.0f (target < 300 and flat)\n", nightYearPeakMb.back());
     std::printf("  phases: discovery and unpacking %.2f s, files %.2f s, merge and save %.2f s\n", filesAt,
                 mergeAt - filesAt, total - mergeAt);
     printReport(label, report, total);
@@ -359,7 +381,7 @@ int main(int argc, char** argv) {
     startAnonKb = statusKb("RssAnon:");
     watch.reset();
     ownPeakMb = 0;
-    std::printf("Garmin export\n");
+    std::printf("Garmin export (FIT nights saved %zu at a time)\n", nightsPerBatch);
     runGarmin(store, "import");
     printAnalysesRows(*store.database);
     const QString before = rowsDigest(*store.database);

@@ -1,16 +1,16 @@
-// Starts the application offscreen against a generated store of 5,000 training sessions and a
-// stored dashboard of 8 chart widgets, and times each phase from the start until the home page
-// has painted every widget with its data. The store is generated first (not in the figures).
+// Starts the application offscreen against a store of 5,000 training sessions imported just
+// before (in groups, through the import's save) and a stored dashboard of 8 chart widgets, and
+// times each phase from the start until the home page has painted every widget with its data.
+// The store is generated first (not in the figures).
 #include "startup_bench.h"
 
 #include "common_components/graph/graph_with_data_query.h"
-#include "common_components/graph/graph_with_data_query_controller.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/home/home_page.h"
 
 #include <QApplication>
 
-#include <set>
+#include <algorithm>
 
 using namespace vadavuv;
 using bench::ms;
@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   bench::StartupBench startup;
-  auto& registry = startup.registry();
   startup.generateStore();
   {
     dashboard::Dashboard board;
@@ -86,20 +85,14 @@ int main(int argc, char** argv) {
   // shows its data (or says it has none); then one paint of the page after that.
   home::HomePage* page = nullptr;
   auto charts = [&] { return page ? page->findChildren<ui::components::GraphWithDataQuery*>() : QList<ui::components::GraphWithDataQuery*>{}; };
-  // A chart has its data once its controller's first fetch has ended.
-  std::set<QString> fetched;
-  std::set<QString> watched;
+  // Every chart draws its data (the store has each metric in the last year). The controllers
+  // belong to the page, so the tiles are what is watched.
   auto allLoaded = [&] {
-    for (const auto& spec : benchWidgets()) {
-      if (watched.count(spec.id)) continue;
-      auto controller = std::dynamic_pointer_cast<ui::components::GraphWithDataQueryController>(
-          registry.tryFind<ui::components::AbstractVadavuvWidgetController>(spec.id));
-      if (!controller) continue;
-      watched.insert(spec.id);
-      QObject::connect(controller.get(), &ui::components::GraphWithDataQueryController::fetchFinished,
-                       [&fetched, id = spec.id] { fetched.insert(id); });
-    }
-    return fetched.size() >= 8;
+    const auto shown = charts();
+    if (shown.size() < 8) return false;
+    return std::all_of(shown.begin(), shown.end(), [](const ui::components::GraphWithDataQuery* c) {
+      return c->state() == ui::components::GraphWithDataQuery::State::chart;
+    });
   };
   while (total.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 2);

@@ -2,6 +2,7 @@
 // samples of power, heart rate and pace): the mean-maximal power of the ten durations, the
 // threshold-pace, threshold-heart-rate and VO2max estimates, and both save steps against a
 // temporary database (best-effort rows replaced, estimates appended).
+#include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "features/settings/model/athlete_settings.h"
 #include "features/training/capacity/capacity_estimation_service.h"
@@ -38,7 +39,12 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   db::VadavuvDatabase database(dir.filePath(QStringLiteral("bench.sqlite")));
-  saveTrainingSession(database, training::TrainingServices{})(session, {});
+  // A session's samples live in the analytical store: the save needs one open.
+  auto analytical = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("bench.duckdb"));
+  analytical->initialize();
+  training::TrainingServices services;
+  services.analytical = analytical;
+  saveTrainingSession(database, services)(session, {});
   const athlete::AthleteSettings settings = athlete::AthleteSettings::defaultSettings();
   const Uuid uuid;
 
@@ -85,5 +91,6 @@ int main(int argc, char** argv) {
     }
   }
   database.close();
+  analytical->close();
   return 0;
 }

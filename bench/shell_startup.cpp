@@ -1,6 +1,7 @@
-// Starts the application's root offscreen against a generated store of 5,000 training sessions
-// and times each start-up phase until the navigation shell's first page is painted and the event
-// loop is free to take input. The store is generated first (not part of the start figures).
+// Starts the application's root offscreen against a store of 5,000 training sessions imported
+// just before (in groups, through the import's save) and times each start-up phase until the
+// navigation shell's first page is painted and the event loop is free to take input. The store
+// is generated first (not part of the start figures).
 #include "startup_bench.h"
 
 #include "navigation/lazy_indexed_stack.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
 
   startup.printOpeningPhases();
   std::printf("first paint of the shell's page:   %7.1f ms\n", firstPaintMs);
-  std::printf("total until the shell takes input: %7.1f ms (target < 1000 ms in Release)\n", totalMs);
+  std::printf("total until the shell takes input: %7.1f ms (target < 500 ms in Release)\n", totalMs);
   const bool ok = watcher.painted && idle;
   if (!ok) std::printf("the shell did not paint within 30 s\n");
   window.close();

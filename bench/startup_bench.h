@@ -3,7 +3,9 @@
 // What the start-up benches share: a generated store of 5,000 sessions, and the application's
 // root started against it with each opening phase timed.
 #include "data/duckdb/duckdb_profiler.h"
+#include "data/duckdb/duckdb_connection.h"
 #include "data/duckdb/duckdb_service.h"
+#include "data/duckdb/duckdb_value.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -113,9 +115,27 @@ class StartupBench {
     training::TrainingServices services;
     services.analytical = duck;
     services.athleteSettings = std::make_shared<DefaultSettingsRepository>();
-    auto save = training::saveTrainingSession(*database, services);
-    for (int n = 0; n < kStartupSessions; ++n) save(startupSession(n), {});
-    std::printf("generated store: %d sessions in %.0f ms\n", kStartupSessions, ms(generate));
+    // As an import saves them: in groups through the sessions' save, each leaving its journal row
+    // in pending_session_saves until both stores committed it.
+    const auto save = training::saveTrainingSessions(*database, services);
+    training::TrainingSessionGroup group;
+    int failed = 0;
+    auto flush = [&] {
+      for (const auto& [file, error] : group.save(save, {})) failed += error ? 1 : 0;
+    };
+    for (int n = 0; n < kStartupSessions; ++n) {
+      group.add(startupSession(n), QStringLiteral("session_%1.fit").arg(n));
+      if (group.full()) flush();
+    }
+    flush();
+    const QString pending = duck->executeWithConnection([](duck::DuckDBConnection& c) {
+      const auto r = c.query(QStringLiteral("SELECT CAST(COUNT(*) AS VARCHAR) FROM pending_session_saves"));
+      return duck::toText(r.rows.at(0).at(0)).value_or(QStringLiteral("?"));
+    });
+    std::printf("generated store: %d sessions imported in groups in %.0f ms (%d failed), %s journal rows left\n",
+                kStartupSessions, ms(generate), failed, pending.toUtf8().constData());
+    duck->close();
+    database->close();
     registry().reset();
   }
 

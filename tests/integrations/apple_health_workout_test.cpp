@@ -362,5 +362,32 @@ TEST(HealthExchangeFolderTest, LinesPastTheLimitOrTooDeepAreSkippedAndTheRestRea
   EXPECT_EQ(uuids, (QStringList{"first", "atLimit", "last"}));
 }
 
+TEST(HealthExchangeFolderTest, ALineLongerThanAReadPieceButWithinTheLimitIsReadWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QDateTime start(QDate(2024, 6, 2), QTime(7, 0));
+  auto point = [&](const char* uuid, int second, int pad) {
+    health::HealthDataPoint p;
+    p.uuid = QString::fromLatin1(uuid);
+    p.type = QStringLiteral("HEART_RATE");
+    p.value = 100.0 + second;
+    p.dateFrom = p.dateTo = start.addSecs(second);
+    QByteArray line = QByteArray::fromStdString(healthDataPointToJson(p).dump());
+    if (pad) line.insert(1, "\"pad\":\"" + QByteArray(pad, 'x') + "\",");
+    return line;
+  };
+  constexpr qint64 kLimit = 1024 * 1024;
+  QFile file(dir.filePath(QStringLiteral("health_points.jsonl")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  // 300 KB lines span several pieces of a read; 1.1 MB is past the limit.
+  file.write(point("first", 1, 300'000) + "\n" + point("tooLong", 2, 1'100'000) + "\n" + point("last", 3, 300'000));
+  file.close();
+
+  HealthExchangeFolder exchange(dir.path(), kLimit);
+  QStringList uuids;
+  for (const auto& p : exchange.read({QStringLiteral("HEART_RATE")}, start, start.addSecs(60))) uuids << p.uuid;
+  EXPECT_EQ(uuids, (QStringList{"first", "last"}));
+}
+
 }  // namespace
 }  // namespace vadavuv::integrations

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "export_fixture.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/fit_parser/fit_fixture.h"
@@ -30,11 +33,11 @@ std::int64_t localMs(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 constexpr std::uint16_t kSleepLevel = 275, kSleepAssessment = 346, kMonitoring = 55, kStress = 227, kDeviceInfo = 23,
                         kRecord = 20;
 
-std::vector<std::uint8_t> sleepFile(int startHour, int startMinute, int day = 9) {
+std::vector<std::uint8_t> sleepFileOn(const QDate& date, int startHour, int startMinute) {
   fitfix::FitFixture fit;
   fit.fileId({{fitfix::fid::type, i(49)}, {fitfix::fid::manufacturer, i(1)}});
   fit.message(kDeviceInfo, {{1, i(9)}, {2, i(1)}, {3, i(3990001)}, {4, i(4315)}});
-  const std::int64_t start = localMs(2024, 3, day, startHour, startMinute);
+  const std::int64_t start = QDateTime(date, QTime(startHour, startMinute)).toMSecsSinceEpoch();
   const int levels[] = {2, 3, 4, 1, 2};  // light, deep, rem, awake, light
   const int offsets[] = {0, 1800, 3600, 5400, 6000};
   for (int k = 0; k < 5; ++k) fit.message(kSleepLevel, {{253, i(start + offsets[k] * 1000LL)}, {0, i(levels[k])}});
@@ -49,6 +52,10 @@ std::vector<std::uint8_t> sleepFile(int startHour, int startMinute, int day = 9)
   }
   fit.message(kSleepAssessment, {{6, i(80)}, {9, i(72)}, {15, r(24.5)}});
   return fit.bytes();
+}
+
+std::vector<std::uint8_t> sleepFile(int startHour, int startMinute, int day = 9) {
+  return sleepFileOn(QDate(2024, 3, day), startHour, startMinute);
 }
 
 TEST(GarminWellnessFit, ASleepFileGivesItsNightStagesSeriesScoresAndDevice) {
@@ -239,6 +246,133 @@ TEST_F(GarminWellnessImportTest, EachFitNightJoinsTheJsonNightItOverlapsWithItsP
     ASSERT_FALSE(stored->hrSamples.empty()) << id.toStdString();
     EXPECT_EQ(stored->hrSamples.begin()->first, at(23, 5).addSecs(1)) << id.toStdString();  // 1.499 s: whole seconds
   }
+}
+
+// An export of many nights over several archives: FIT nights that join a JSON night, FIT nights
+// alone, JSON nights alone, and one FIT file uploaded twice.
+class GarminNightBatchTest : public GarminWellnessImportTest {
+ protected:
+  static constexpr int kFitNights = 150, kJoined = 120, kJsonAlone = 20;
+
+  void SetUp() override {
+    GarminWellnessImportTest::SetUp();
+    const QString root = dir_.filePath(QStringLiteral("export/DI_CONNECT"));
+    auto asBytes = [](const std::vector<std::uint8_t>& b) {
+      return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+    };
+    const QDate first(2023, 1, 1);
+    std::vector<testing::ZipEntry> part;
+    int partIndex = 0;
+    for (int d = 0; d < kFitNights; ++d) {
+      // The FIT nights alone a day apart from the last JSON night.
+      const QDate day = first.addDays(d < kJoined ? d : d + 1);
+      part.push_back({day.toString(Qt::ISODate) + QStringLiteral("_sleep.fit"), asBytes(sleepFileOn(day, 23, 5 + d % 20))});
+      if (part.size() == 40 || d + 1 == kFitNights) {
+        if (d + 1 == kFitNights)
+          part.push_back({QStringLiteral("2023-01-04_sleep_copy.fit"), asBytes(sleepFileOn(first.addDays(3), 23, 8))});
+        testing::writeZip(root + QStringLiteral("/DI-Connect-Uploaded-Files/UploadedFiles_0-_Part%1.zip").arg(++partIndex), part);
+        part.clear();
+      }
+    }
+    QByteArray json = "[";
+    for (int d = 0; d < kJoined + kJsonAlone; ++d) {
+      // The first nights end the day after their FIT file starts; the last stand alone a year later.
+      const QDate start = d < kJoined ? first.addDays(d) : first.addDays(400 + d);
+      const QByteArray end = start.addDays(1).toString(Qt::ISODate).toUtf8();
+      const QByteArray utc = QDateTime(start, QTime(23, 0)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.0")).toUtf8();
+      const QByteArray utcEnd = QDateTime(start.addDays(1), QTime(1, 0)).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.0")).toUtf8();
+      json += QByteArray(d ? "," : "") + "{\"calendarDate\": \"" + end + "\", \"sleepStartTimestampGMT\": \"" + utc +
+              "\", \"sleepEndTimestampGMT\": \"" + utcEnd + "\", \"lightSleepSeconds\": " + QByteArray::number(900 + d) + "}";
+    }
+    testing::writeFile(root + QStringLiteral("/DI-Connect-Wellness/1_sleepData.json"), json + "]");
+  }
+
+  history::ExportImportReport import(db::VadavuvDatabase& database, duck::DuckDBService& analytical, std::size_t perBatch,
+                                     const history::ExportImportProgressCallback& onProgress = {}) {
+    GarminHistoryImportServices services;
+    services.database = &database;
+    services.analytical = &analytical;
+    history::ExportImportOptions options;
+    options.nightsPerBatch = perBatch;
+    options.limits.scratchParent = dir_.filePath(QStringLiteral("scratch"));
+    QDir().mkpath(options.limits.scratchParent);
+    return GarminHistoryDataParseAndSave().parseAndSaveHistoryData(
+        services, {GarminHistoryFileType::sleepData, GarminHistoryFileType::dailyActivity}, onProgress, false,
+        dir_.filePath(QStringLiteral("export")), options);
+  }
+
+  static QStringList rowsOf(db::VadavuvDatabase& database) {
+    QStringList rows;
+    for (const auto& row : database.select(QStringLiteral("SELECT * FROM garmin_sleeps ORDER BY summary_id"))) {
+      QStringList cells;
+      for (const auto& v : row.values()) cells << db::sqlValueToString(v);
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+  static int alreadyStored(const history::ExportImportReport& report) {
+    for (const auto& [kind, counts] : report.kinds) {
+      if (kind == QLatin1String("sleepData")) return counts.alreadyStored;
+    }
+    return -1;
+  }
+  static QStringList idsOf(db::VadavuvDatabase& database) {
+    QStringList ids;
+    for (const auto& row : database.select(QStringLiteral("SELECT summary_id FROM garmin_sleeps ORDER BY summary_id")))
+      ids << db::sqlValueToString(row.values().front());
+    return ids;
+  }
+};
+
+TEST_F(GarminNightBatchTest, NightsSavedInBatchesWhileFilesAreReadEqualThoseSavedAllAtTheEnd) {
+  // Every night held until the end, in a store of its own.
+  QTemporaryDir whole;
+  db::VadavuvDatabase wholeDb(whole.filePath(QStringLiteral("vadavuv.sqlite")));
+  duck::DuckDBService wholeDuck(whole.path(), QStringLiteral("whole.duckdb"));
+  wholeDuck.initialize();
+  const auto atOnce = import(wholeDb, wholeDuck, 1'000'000);
+
+  // Batches of 8, saved as the files stream: nights are stored before the last file is read.
+  qint64 storedWhileReading = 0;
+  const auto batched = import(*db_, *duck_, 8, [&](const history::ExportImportProgress& p) {
+    if (p.statusText.startsWith(QLatin1String("Processing files")) && p.done == p.total - 1)
+      storedWhileReading = count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps"));
+  });
+  EXPECT_GE(storedWhileReading, kFitNights - 16) << "the FIT nights wait for the end instead of being saved in batches";
+
+  // One row a night: the joined ones, the FIT ones alone, the JSON ones alone; the file seen
+  // twice counts once.
+  const int nightsTotal = kFitNights + kJsonAlone;
+  for (const auto* report : {&atOnce, &batched}) {
+    EXPECT_EQ(report->imported(QStringLiteral("sleepData")), nightsTotal);
+    EXPECT_EQ(alreadyStored(*report), 0);
+  }
+  EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM garmin_sleeps")), nightsTotal);
+  EXPECT_EQ(rowsOf(*db_), rowsOf(wholeDb));
+  const QStringList ids = idsOf(*db_);
+  ASSERT_EQ(ids, idsOf(wholeDb));
+  for (const QString& id : ids) {
+    const auto a = sleep::getSleepByIdWithSamples(*db_, duck_.get(), id);
+    const auto b = sleep::getSleepByIdWithSamples(wholeDb, &wholeDuck, id);
+    ASSERT_TRUE(a && b) << id.toStdString();
+    EXPECT_EQ(*a, *b) << id.toStdString();
+    EXPECT_FALSE(a->hypnogram.empty() && !id.contains(QLatin1String("2024"))) << id.toStdString();
+  }
+  // A FIT night joins the JSON night it overlaps, under the JSON night's date.
+  const auto joined = sleep::getSleepByIdWithSamples(*db_, duck_.get(), QStringLiteral("garmin_sleep_2023-01-05"));
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(*joined->lightSleepDuration, 903);
+  ASSERT_FALSE(joined->hypnogram.empty());
+  EXPECT_EQ(joined->hypnogram.begin()->first, QDateTime(QDate(2023, 1, 4), QTime(23, 8)));
+
+  // Again: nothing changes and every night reads as stored.
+  const QStringList before = rowsOf(*db_);
+  const auto again = import(*db_, *duck_, 8);
+  EXPECT_EQ(again.imported(QStringLiteral("sleepData")), 0);
+  EXPECT_EQ(alreadyStored(again), nightsTotal);
+  EXPECT_EQ(rowsOf(*db_), before);
+  wholeDuck.close();
+  wholeDb.close();
 }
 
 }  // namespace

@@ -47,18 +47,21 @@ struct ExchangeLine {
 
 ExchangeLine readExchangeLine(QFile& file, qint64 limit) {
   ExchangeLine line;
-  // One byte past the limit and the line end, whichever way the reader counts its bound.
-  line.bytes = file.readLine(limit + 2);
-  line.length = line.bytes.size();
-  const bool ended = line.bytes.endsWith('\n') || file.atEnd();
-  if (ended && line.length - (line.bytes.endsWith('\n') ? 1 : 0) <= limit) return line;
-  line.tooLong = true;
-  line.bytes = QByteArray();
-  while (!ended && !file.atEnd()) {
-    const QByteArray piece = file.readLine(1024 * 1024);
-    if (piece.isEmpty()) break;
-    line.length += piece.size();
-    if (piece.endsWith('\n')) break;
+  // In pieces of at most 64 KiB: readLine sets aside the whole bound it is given, which for a
+  // bound of many MB costs far more than the line at every line of a year's file.
+  const qint64 piece = std::min<qint64>(limit + 2, 64 * 1024);
+  for (;;) {
+    const QByteArray part = file.readLine(piece);
+    if (part.isEmpty()) break;
+    line.length += part.size();
+    if (!line.tooLong) {
+      line.bytes += part;
+      if (line.bytes.size() - (line.bytes.endsWith('\n') ? 1 : 0) > limit) {
+        line.tooLong = true;
+        line.bytes = QByteArray();
+      }
+    }
+    if (part.endsWith('\n')) break;
   }
   return line;
 }

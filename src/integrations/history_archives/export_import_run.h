@@ -66,6 +66,8 @@ struct ExportImportOptions {
   ExportImportLimits limits;
   const std::atomic<bool>* cancel = nullptr;
   int workers = 4;
+  // Nights merged and saved together while the files are read: what the import holds of them.
+  std::size_t nightsPerBatch = 64;
   // The calendar days to import, both included, by the local day of each record; a record of
   // another day is skipped and not counted. Absent: every day.
   std::optional<QDate> firstDay;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -37,8 +38,6 @@ QString garminSessionIdFromFileName(const QString& baseName) {
 
 namespace {
 
-// Export nights saved together through the sleep domain's saver, as the sync stores its nights.
-constexpr std::size_t kGarminSleepBatchNights = 64;
 constexpr std::size_t kGarminDailyActivityBatchDays = 64;
 
 struct ListedGarminFile {
@@ -97,33 +96,152 @@ std::optional<std::pair<qint64, qint64>> garminNightWindow(const Json& record) {
 // A FIT night is dated by the day it starts, the export's JSON nights by the day they end: each
 // FIT night joins the JSON night whose window it shares, so one night is one record and its
 // series are not merged into the night before.
-DatedRecords garminPairFitNights(const DatedRecords& json, const DatedRecords& fit) {
-  std::vector<std::pair<QString, std::pair<qint64, qint64>>> jsonWindows;
-  for (const auto& [jsonDate, jsonRecord] : json.entries()) {
-    if (const auto window = garminNightWindow(jsonRecord)) jsonWindows.emplace_back(jsonDate, *window);
-  }
-  DatedRecords out;
-  for (const auto& [date, record] : fit.entries()) {
-    const auto window = garminNightWindow(record);
-    std::optional<QString> paired;
-    if (window) {
-      for (const auto& [jsonDate, otherWindow] : jsonWindows) {
-        const auto* other = &otherWindow;
-        const bool overlaps = other->second > other->first
-                                  ? other->first < window->second && window->first < other->second
-                                  : window->first <= other->first && other->first <= window->second;
-        if (overlaps) {
-          paired = jsonDate;
-          break;
-        }
-      }
+class GarminNightPairing {
+ public:
+  explicit GarminNightPairing(const DatedRecords& json) {
+    for (const auto& [date, record] : json.entries()) {
+      if (const auto window = garminNightWindow(record)) windows_.emplace_back(date, *window);
     }
-    Json night = record;
-    if (paired) night["calendarDate"] = paired->toStdString();
-    out.put(night);
   }
-  return out;
-}
+  // The date the FIT night is stored under.
+  QString dateOf(const Json& fitNight, const QString& ownDate) const {
+    const auto window = garminNightWindow(fitNight);
+    if (!window) return ownDate;
+    for (const auto& [jsonDate, other] : windows_) {
+      const bool overlaps = other.second > other.first ? other.first < window->second && window->first < other.second
+                                                       : window->first <= other.first && other.first <= window->second;
+      if (overlaps) return jsonDate;
+    }
+    return ownDate;
+  }
+
+ private:
+  std::vector<std::pair<QString, std::pair<qint64, qint64>>> windows_;
+};
+
+// FIT nights are merged with their JSON night and saved in batches while the files are read, so a
+// long export never holds more than a batch of converted nights (each some 150 KB). Every JSON
+// night is read before the first FIT file. What each date ended as is kept, a few bytes a night:
+// a date met again is saved again only when its night differs, and is counted once.
+class GarminNightSaver {
+ public:
+  GarminNightSaver(const GarminHistoryImportServices& services, devices::DeviceService& devices,
+                   history::AnalyticalCheckpoints& checkpoints, const DatedRecords& json, std::size_t perBatch)
+      : services_(services), devices_(devices), checkpoints_(checkpoints), json_(json),
+        perBatch_(std::max<std::size_t>(1, perBatch)) {}
+
+  void addFitNight(const Json& night) {
+    const auto date = night.find("calendarDate");
+    if (date == night.end() || !date->is_string()) return;
+    if (!pairing_) pairing_.emplace(json_);
+    Json paired = night;
+    const QString key = pairing_->dateOf(night, QString::fromStdString(date->get<std::string>()));
+    paired["calendarDate"] = key.toStdString();
+    fitNights_.put(paired);
+    if (fitNights_.entries().size() >= perBatch_) flushFitNights();
+  }
+
+  // Saves the FIT nights held.
+  void flushFitNights() {
+    for (const auto& [date, fit] : fitNights_.entries()) {
+      const std::size_t digest = std::hash<std::string>{}(fit.dump());
+      const auto ended = ended_.find(date);
+      if (ended != ended_.end() && ended->second.fitDigest == digest) continue;  // the same file again
+      const Json* json = json_.get(date);
+      auto merged = mergeSleepData(json ? std::optional<Json>(*json) : std::nullopt, fit);
+      if (merged) add(date, std::move(*merged), json ? QStringLiteral("json+fit") : QStringLiteral("fit"), digest);
+    }
+    fitNights_ = DatedRecords();
+    saveBatch();
+  }
+
+  // The JSON nights no FIT file joined, in batches; `advance` after each.
+  void saveJsonOnlyNights(const std::function<bool()>& cancelled, const std::function<void()>& advance) {
+    for (const auto& [date, record] : json_.entries()) {
+      if (ended_.count(date)) continue;
+      if (cancelled()) return;
+      add(date, record, QStringLiteral("json"), 0);
+      if (batch_.size() >= perBatch_) saveBatch(advance);
+    }
+    saveBatch(advance);
+  }
+
+  int jsonOnlyNights() const {
+    int n = 0;
+    for (const auto& [date, record] : json_.entries()) n += ended_.count(date) ? 0 : 1;
+    return n;
+  }
+  bool empty() const { return ended_.empty(); }
+
+  // Each night once, as it ended last.
+  void report(history::KindReport& kind) const {
+    for (const auto& [date, ended] : ended_) {
+      if (ended.refusal) kind.refused.push_back({date, *ended.refusal});
+      else if (ended.outcome == vadavuv::sleep::GarminSleepSaveOutcome::saved) ++kind.imported;
+      else ++kind.alreadyStored;
+    }
+  }
+
+ private:
+  struct Ended {
+    std::size_t fitDigest = 0;
+    vadavuv::sleep::GarminSleepSaveOutcome outcome = vadavuv::sleep::GarminSleepSaveOutcome::saved;
+    std::optional<QString> refusal;
+  };
+  struct Pending {
+    QString date;
+    QString sources;
+    std::size_t fitDigest;
+  };
+
+  void add(const QString& date, Json night, const QString& sources, std::size_t fitDigest) {
+    batch_.push_back(std::move(night));
+    pending_.push_back({date, sources, fitDigest});
+  }
+
+  // One commit of each store per batch, a failed night refused alone.
+  void saveBatch(const std::function<void()>& advance = {}) {
+    if (batch_.empty()) return;
+    auto& log = LogManager::logger();
+    std::vector<vadavuv::sleep::GarminSleepNightOutcome> outcomes;
+    QString failure;
+    try {
+      outcomes = vadavuv::sleep::saveGarminSleepNightsSimple(
+          vadavuv::sleep::SleepStores{*services_.database, services_.analytical}, batch_, devices_,
+          vadavuv::sleep::GarminSleepSeriesKeys::secondsAfterStart);
+    } catch (...) {
+      failure = history::exceptionText(std::current_exception());
+    }
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      Ended& ended = ended_[pending_[i].date];
+      ended.fitDigest = pending_[i].fitDigest;
+      ended.refusal.reset();
+      if (i >= outcomes.size() || outcomes[i].error) {
+        const QString why = i < outcomes.size() ? vadavuv::sleep::sleepErrorText(outcomes[i].error) : failure;
+        log.warning(QStringLiteral("Failed to save merged sleep record for %1").arg(pending_[i].date), why);
+        ended.refusal = why;
+        continue;
+      }
+      ended.outcome = outcomes[i].outcome;
+      log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(pending_[i].date, pending_[i].sources));
+      if (advance) advance();
+    }
+    checkpoints_.saved(static_cast<int>(batch_.size()));
+    batch_.clear();
+    pending_.clear();
+  }
+
+  const GarminHistoryImportServices& services_;
+  devices::DeviceService& devices_;
+  history::AnalyticalCheckpoints& checkpoints_;
+  const DatedRecords& json_;
+  std::size_t perBatch_;
+  std::optional<GarminNightPairing> pairing_;
+  DatedRecords fitNights_;
+  std::vector<Json> batch_;
+  std::vector<Pending> pending_;
+  std::map<QString, Ended> ended_;
+};
 
 QString kindLabel(GarminHistoryFileType kind) { return garminHistoryFileTypeName(kind); }
 
@@ -168,6 +286,9 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
   };
   for (const QString& folder : found.fitDirectories) listFolder(folder, QStringLiteral(".fit"));
   for (const QString& folder : found.jsonDirectories) listFolder(folder, QStringLiteral(".json"));
+  // The JSON nights first: each FIT night is then joined with its JSON night and saved as it is read.
+  std::stable_partition(files.begin(), files.end(),
+                        [](const ListedGarminFile& f) { return f.kind == GarminHistoryFileType::sleepData; });
   report.filesTotal = static_cast<int>(files.size());
 
   // Stored ids are read once; a stored session is not parsed again unless overriding.
@@ -178,8 +299,9 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     }
   }
 
-  DatedRecords jsonSleep, fitSleep, dailySummaries, fitDaily;
+  DatedRecords jsonSleep, dailySummaries, fitDaily;
   devices::DeviceService deviceService(*services.database);
+  GarminNightSaver nights(services, deviceService, checkpoints, jsonSleep, options.nightsPerBatch);
   const int n = static_cast<int>(files.size());
 
   auto parseOne = [&](std::size_t index) -> ParsedGarminFile {
@@ -320,7 +442,7 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
           break;
         case GarminHistoryFileType::dailyActivity:
           if (parsed->fitSleep) {
-            if (recordChosen(*parsed->fitSleep)) fitSleep.put(*parsed->fitSleep);
+            if (recordChosen(*parsed->fitSleep)) nights.addFitNight(*parsed->fitSleep);
           } else if (parsed->fitDaily) {
             if (recordChosen(*parsed->fitDaily)) fitDaily.put(*parsed->fitDaily);
           } else {
@@ -342,14 +464,18 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
 
   history::parseInOrder<ParsedGarminFile>(files.size(), options.workers, parseOne, consumeOne, options.cancel);
   saveSessionGroup();
+  // The nights of the files read are saved, also when cancelled, as their sessions are.
+  nights.flushFitNights();
+  const QString sleepKind = QStringLiteral("sleepData");
   if (options.cancelled()) {
     report.cancelled = true;
+    if (!nights.empty()) nights.report(report.kind(sleepKind));
     return report;
   }
 
   progress(0.7, QStringLiteral("Merging data..."), 0, 0, QString());
   auto mergeAndSave = [&](const DatedRecords& primary, const DatedRecords& secondary, const QString& kind,
-                          double base, const QString& text, bool sleep) {
+                          double base, const QString& text) {
     std::vector<QString> dates;
     for (const auto& [date, record] : primary.entries()) dates.push_back(date);
     for (const auto& [date, record] : secondary.entries()) {
@@ -364,54 +490,6 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
         progress(base + 0.15 * double(c) / double(m), QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, kind);
       }
     };
-    if (sleep) {
-      // Nights go in batches: one commit of each store per batch, a failed night refused alone.
-      struct PendingNight {
-        QString date;
-        QString sources;
-      };
-      std::vector<Json> batch;
-      std::vector<PendingNight> pending;
-      auto flush = [&] {
-        if (batch.empty()) return;
-        const auto outcomes = vadavuv::sleep::saveGarminSleepNightsSimple(
-            vadavuv::sleep::SleepStores{*services.database, services.analytical}, batch, deviceService,
-            vadavuv::sleep::GarminSleepSeriesKeys::secondsAfterStart);
-        for (std::size_t i = 0; i < outcomes.size(); ++i) {
-          if (outcomes[i].error) {
-            const QString why = vadavuv::sleep::sleepErrorText(outcomes[i].error);
-            log.warning(QStringLiteral("Failed to save merged sleep record for %1").arg(pending[i].date), why);
-            kindReport.refused.push_back({pending[i].date, why});
-            continue;
-          }
-          if (outcomes[i].outcome == vadavuv::sleep::GarminSleepSaveOutcome::saved) ++kindReport.imported;
-          else ++kindReport.alreadyStored;
-          log.info(QStringLiteral("Saved sleep record for %1 (sources: %2)").arg(pending[i].date, pending[i].sources));
-          advance();
-        }
-        checkpoints.saved(static_cast<int>(batch.size()));
-        batch.clear();
-        pending.clear();
-      };
-      for (const QString& date : dates) {
-        if (options.cancelled()) {
-          report.cancelled = true;
-          return;
-        }
-        const Json* a = primary.get(date);
-        const Json* b = secondary.get(date);
-        auto merged = mergeSleepData(a ? std::optional<Json>(*a) : std::nullopt, b ? std::optional<Json>(*b) : std::nullopt);
-        if (!merged) continue;
-        QStringList sources;
-        if (a) sources << QStringLiteral("json");
-        if (b) sources << QStringLiteral("fit");
-        batch.push_back(std::move(*merged));
-        pending.push_back({date, sources.join(QLatin1Char('+'))});
-        if (batch.size() >= kGarminSleepBatchNights) flush();
-      }
-      flush();
-      return;
-    }
     // Days go in groups: one commit per group, a failed day refused alone.
     std::vector<Json> group;
     std::vector<QString> groupDates;
@@ -448,14 +526,26 @@ ExportImportReport GarminHistoryDataParseAndSave::parseAndSaveHistoryData(
     }
     flushDays();
   };
-  if (!jsonSleep.entries().empty() || !fitSleep.entries().empty()) {
-    mergeAndSave(jsonSleep, garminPairFitNights(jsonSleep, fitSleep), QStringLiteral("sleepData"), 0.7,
-                 QStringLiteral("Merging sleep data..."), true);
+  if (!jsonSleep.entries().empty() || !nights.empty()) {
+    history::KindReport& sleepReport = report.kind(sleepKind);
+    const int m = nights.jsonOnlyNights();
+    int c = 0;
+    const QString text = QStringLiteral("Merging sleep data...");
+    nights.saveJsonOnlyNights([&] { return options.cancelled(); },
+                              [&] {
+                                ++c;
+                                if (c % 5 == 0 || c == m) {
+                                  progress(0.7 + 0.15 * double(c) / double(m),
+                                           QStringLiteral("%1 %2%").arg(text).arg(percent(double(c) / m)), c, m, sleepKind);
+                                }
+                              });
+    nights.report(sleepReport);
+    if (options.cancelled()) report.cancelled = true;
   }
   if (report.cancelled) return report;
   if (!dailySummaries.entries().empty() || !fitDaily.entries().empty()) {
     mergeAndSave(dailySummaries, fitDaily, QStringLiteral("dailyActivity"), 0.85,
-                 QStringLiteral("Merging activity data..."), false);
+                 QStringLiteral("Merging activity data..."));
   }
   return report;
 }
