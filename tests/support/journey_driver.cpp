@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -64,6 +65,25 @@ QString describe(const QWidget* w) {
 }
 
 AssertionResult failure(const QString& text) { return AssertionFailure() << text.toStdString(); }
+
+// A menu of the menu bar (or one of its submenus): a step on the way to the item that opens a
+// dialog, not the dialog itself.
+bool isMenuBarMenu(const QWidget* widget) {
+  const auto* menu = qobject_cast<const QMenu*>(widget);
+  if (!menu) return false;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (const QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+      QList<QAction*> actions = bar->actions();
+      while (!actions.isEmpty()) {
+        QAction* a = actions.takeFirst();
+        if (!a->menu()) continue;
+        if (a->menu() == menu) return true;
+        actions += a->menu()->actions();
+      }
+    }
+  }
+  return false;
+}
 
 class JourneyLogger : public Logger {
  public:
@@ -405,8 +425,11 @@ AssertionResult JourneyDriver::withModal(const std::function<void()>& open,
   QObject::connect(&watch, &QTimer::timeout, [&] {
     QWidget* now = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                      : QApplication::activeModalWidget();
-    // The palette is a step on the way (goByPalette), not the dialog the steps are for.
-    if (seen || !now || now == before || !now->isVisible() || qobject_cast<ui::components::CommandDialog*>(now)) return;
+    // The palette and the menu bar's menus are steps on the way (goByPalette, goByMenu), not the
+    // dialog the steps are for.
+    if (seen || !now || now == before || !now->isVisible() || qobject_cast<ui::components::CommandDialog*>(now) ||
+        isMenuBarMenu(now))
+      return;
     seen = true;
     watch.stop();
     processPendingEvents();
@@ -429,6 +452,15 @@ AssertionResult JourneyDriver::withModal(const std::function<void()>& open,
   if (!leftOpen.isEmpty()) return failure(QStringLiteral("the steps inside left %1 open").arg(leftOpen));
   processPendingEvents();
   return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::chooseFile(QWidget* picker, const QString& path) {
+  auto* dialog = qobject_cast<QFileDialog*>(picker);
+  if (!dialog) return failure(QStringLiteral("%1 is no file picker").arg(describe(picker)));
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!isShown(name)) return failure(QStringLiteral("the file picker shows no file name field"));
+  if (AssertionResult ok = type(name, path); !ok) return ok;
+  return press(Qt::Key_Return);
 }
 
 // ---- going somewhere ----

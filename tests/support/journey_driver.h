@@ -162,9 +162,13 @@ class JourneyDriver {
   // Runs `open` (the presses that open a dialog, menu or file picker which runs its own loop),
   // then, inside that loop once the dialog is up, `inside` with it. `inside` must close it (by
   // presses); a dialog it leaves open is rejected so the test cannot hang, and that fails.
-  // The palette on the way there (goByPalette inside `open`) is passed over.
+  // The palette and the menu bar's menus on the way there (goByPalette, goByMenu inside `open`) are
+  // passed over.
   ::testing::AssertionResult withModal(const std::function<void()>& open,
                                        const std::function<void(QWidget* dialog)>& inside);
+  // Inside an open file picker (withModal's `dialog`): types `path` into its file name field and
+  // presses Enter, as a user who knows the path does.
+  ::testing::AssertionResult chooseFile(QWidget* picker, const QString& path);
 
   // ---- time ----
   // Processes events until `done` holds; false when a minute passes first (only a hang).
