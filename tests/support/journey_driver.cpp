@@ -407,6 +407,8 @@ AssertionResult JourneyDriver::type(const QString& key, const QString& text, QWi
 AssertionResult JourneyDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   restoreActivation();
   QWidget* target = keyTarget();
+  // With no field focused the keys go to the active window (its shortcuts).
+  if (!target) target = QApplication::activeWindow();
   if (!target) return failure(QStringLiteral("no widget has the focus"));
   QTest::keyClick(target, key, modifiers);
   processPendingEvents();
@@ -576,6 +578,13 @@ AssertionResult JourneyDriver::openPaletteAndSearch(const QString& search) {
     settle();
   }
   return AssertionSuccess();
+}
+
+ui::components::CommandDialog* JourneyDriver::shownPalette() const {
+  for (auto* d : QApplication::topLevelWidgets()) {
+    if (auto* p = qobject_cast<ui::components::CommandDialog*>(d); p && p->isVisible()) return p;
+  }
+  return nullptr;
 }
 
 AssertionResult JourneyDriver::goByPalette(const QString& search, const QString& command) {

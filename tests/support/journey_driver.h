@@ -44,6 +44,9 @@ class ServiceRegistry;
 namespace vadavuv::app {
 class VadavuvApp;
 }
+namespace vadavuv::ui::components {
+class CommandDialog;
+}
 namespace vadavuv::db {
 class VadavuvDatabase;
 }
@@ -112,6 +115,8 @@ class JourneyDriver {
   ::testing::AssertionResult goByPalette(const QString& search, const QString& command);
   // The palette opened and `search` typed, its results shown; the palette stays open.
   ::testing::AssertionResult openPaletteAndSearch(const QString& search);
+  // The palette shown now, however it was opened; null when none is.
+  ui::components::CommandDialog* shownPalette() const;
 
   // ---- finding ----
   // The first widget shown inside `within` (default: the open popup, else the open modal
@@ -155,8 +160,8 @@ class JourneyDriver {
   // Types `text` where the keyboard's keys go now (the focused field, or the popup that took
   // them), without clicking or clearing anything first.
   ::testing::AssertionResult typeHere(const QString& text);
-  // A key press where the keyboard's would go: the open popup, else the widget with the focus
-  // (Enter, Escape, Tab...).
+  // A key press where the keyboard's would go: the open popup, else the widget with the focus,
+  // else the active window (Enter, Escape, Tab, a shortcut such as Ctrl+Shift+P...).
   ::testing::AssertionResult press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // Runs `open` (the presses that open a dialog, menu or file picker which runs its own loop),
