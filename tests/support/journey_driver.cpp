@@ -417,10 +417,16 @@ AssertionResult JourneyDriver::press(Qt::Key key, Qt::KeyboardModifiers modifier
 
 AssertionResult JourneyDriver::withModal(const std::function<void()>& open,
                                          const std::function<void(QWidget* dialog)>& inside) {
-  QPointer<QWidget> before = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                               : QApplication::activeModalWidget();
-  bool seen = false;
-  bool done = false;
+  return withModals(open, {inside});
+}
+
+AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
+                                          const std::vector<std::function<void(QWidget* dialog)>>& steps) {
+  QList<QPointer<QWidget>> handled;
+  if (QWidget* before = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : QApplication::activeModalWidget())
+    handled << before;
+  std::size_t next = 0;
   QString leftOpen;
   QTimer watch;
   watch.setInterval(0);
@@ -429,28 +435,31 @@ AssertionResult JourneyDriver::withModal(const std::function<void()>& open,
                                                      : QApplication::activeModalWidget();
     // The palette and the menu bar's menus are steps on the way (goByPalette, goByMenu), not the
     // dialog the steps are for.
-    if (seen || !now || now == before || !now->isVisible() || qobject_cast<ui::components::CommandDialog*>(now) ||
-        isMenuBarMenu(now))
+    if (next >= steps.size() || !now || handled.contains(now) || !now->isVisible() ||
+        qobject_cast<ui::components::CommandDialog*>(now) || isMenuBarMenu(now))
       return;
-    seen = true;
+    handled << now;
+    // A dialog the step opens itself is its own (a nested withModal), not the next step's.
     watch.stop();
     processPendingEvents();
     QPointer<QWidget> dialog = now;
-    inside(now);
+    steps[next++](now);
     if (dialog && dialog->isVisible() &&
         (QApplication::activeModalWidget() == dialog || QApplication::activePopupWidget() == dialog)) {
-      leftOpen = describe(dialog);
+      if (leftOpen.isEmpty()) leftOpen = describe(dialog);
       dialog->close();
     }
-    done = true;
+    if (next < steps.size()) watch.start();
   });
   watch.start();
   open();
   // A dialog may open on a later turn of the loop (a queued call after the press).
-  const bool finished = waitFor([&] { return done; });
+  const bool finished = waitFor([&] { return next >= steps.size() && !watch.isActive(); });
   watch.stop();
-  if (!seen) return failure(QStringLiteral("no dialog or menu opened"));
-  if (!finished) return failure(QStringLiteral("the dialog did not finish"));
+  if (next == 0) return failure(QStringLiteral("no dialog or menu opened"));
+  if (!finished) {
+    return failure(QStringLiteral("%1 of %2 dialogs opened").arg(next).arg(steps.size()));
+  }
   if (!leftOpen.isEmpty()) return failure(QStringLiteral("the steps inside left %1 open").arg(leftOpen));
   processPendingEvents();
   return AssertionSuccess();

@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractItemView;
 class QMainWindow;
@@ -171,6 +172,10 @@ class JourneyDriver {
   // passed over.
   ::testing::AssertionResult withModal(const std::function<void()>& open,
                                        const std::function<void(QWidget* dialog)>& inside);
+  // The same for dialogs that open one after another from one press (a choice, then the form it
+  // leads to): each step runs with its dialog in turn and must close it.
+  ::testing::AssertionResult withModals(const std::function<void()>& open,
+                                        const std::vector<std::function<void(QWidget* dialog)>>& steps);
   // Inside an open file picker (withModal's `dialog`): types `path` into its file name field and
   // presses Enter, as a user who knows the path does.
   ::testing::AssertionResult chooseFile(QWidget* picker, const QString& path);
