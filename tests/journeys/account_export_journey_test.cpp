@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QListView>
 
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
@@ -14,7 +15,9 @@
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
 namespace vadavuv::test {
@@ -43,16 +46,43 @@ int nightsListed(SleepExplorerPageWithDrawer* page) {
   return app.isPhone() ? app.goByPagesSheet(page) : app.goBySidebar({"Explore", page});
 }
 
+// File › Import Account Export…: Polar, all dates, the archive in the file picker, Start Import,
+// and Close once it has ended; `report` is what the form said.
+::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report) {
+  return app.withModals(
+      [&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
+      {[&](QWidget* picker) { ASSERT_TRUE(app.click("Polar", picker)); },
+       [&](QWidget* dialog) {
+         auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
+         ASSERT_TRUE(allDates) << "the form offers no \"Import all available dates\"";
+         if (!allDates->value()) ASSERT_TRUE(app.click(allDates));
+         ASSERT_TRUE(allDates->value());
+         ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelect", dialog)); },
+                                   [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
+         ASSERT_TRUE(app.click("Start Import", dialog));
+         QWidget* close = app.find("historicalImportClose", dialog);
+         ASSERT_TRUE(close);
+         ASSERT_TRUE(app.waitFor([&] { return close->isEnabled() && visibleTextOf(close) == "Close"; }))
+             << "the import did not end";
+         if (QWidget* shown = app.find("historicalImportReport", dialog)) report = visibleTextOf(shown);
+         ASSERT_TRUE(app.click(close));
+       }});
+}
+
+// The export: one session three days ago, inside the sessions explorer's default four weeks,
+// and the nights and days of 2024.
+bench::GeneratedExports writeSmallExport(JourneyDriver& app) {
+  const std::int64_t threeDaysAgo =
+      QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+  return bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, 2024, threeDaysAgo);
+}
+
 class AccountExportJourney : public ::testing::TestWithParam<QSize> {};
 
 TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  // One session, inside the sessions explorer's default four weeks; the nights and days of 2024.
-  const std::int64_t threeDaysAgo =
-      QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
-  const bench::GeneratedExports exports =
-      bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, 2024, threeDaysAgo);
+  const bench::GeneratedExports exports = writeSmallExport(app);
 
   // Both explorers opened once, empty.
   ASSERT_TRUE(goToExplorer(app, "Sessions"));
@@ -66,25 +96,8 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   ASSERT_TRUE(app.waitFor([&] { return !sleep->sideList()->isShowingLoading(); }));
   EXPECT_EQ(nightsListed(sleep), 0);
 
-  // File › Import Account Export…: Polar, all dates, the archive, Start Import, then Close.
   QString report;
-  ASSERT_TRUE(app.withModals([&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
-                             {[&](QWidget* picker) { ASSERT_TRUE(app.click("Polar", picker)); },
-                              [&](QWidget* dialog) {
-                                auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
-                                ASSERT_TRUE(allDates) << "the form offers no \"Import all available dates\"";
-                                if (!allDates->value()) ASSERT_TRUE(app.click(allDates));
-                                ASSERT_TRUE(allDates->value());
-                                ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelect", dialog)); },
-                                                          [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, exports.polarZip)); }));
-                                ASSERT_TRUE(app.click("Start Import", dialog));
-                                QWidget* close = app.find("historicalImportClose", dialog);
-                                ASSERT_TRUE(close);
-                                ASSERT_TRUE(app.waitFor([&] { return close->isEnabled() && visibleTextOf(close) == "Close"; }))
-                                    << "the import did not end";
-                                if (QWidget* shown = app.find("historicalImportReport", dialog)) report = visibleTextOf(shown);
-                                ASSERT_TRUE(app.click(close));
-                              }}));
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
   ASSERT_EQ(countOf(app, "training_sessions"), 1) << report.toStdString();
   ASSERT_EQ(countOf(app, "polar_sleeps"), 365) << report.toStdString();
 
@@ -98,6 +111,68 @@ TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
   EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
       << "the open sleep explorer lists " << nightsListed(sleep) << " nights; it says \""
       << sleep->sideList()->emptyText().toStdString() << "\"";
+}
+
+// A night opened from the sleep explorer: its row's menu, "Open Details"; the details page shows
+// the night's stages and score as stored.
+TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  ASSERT_EQ(countOf(app, "polar_sleeps"), 365) << report.toStdString();
+
+  ASSERT_TRUE(goToExplorer(app, "Sleep"));
+  auto* explorerPage = app.first<SleepExplorerPageWithDrawer>();
+  ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
+  ASSERT_TRUE(app.waitFor([&] { return nightsListed(explorerPage) == 365; }));
+  app.settle();
+  // The newest month opened by a press on its header, then its first night.
+  QListView* list = explorerPage->sideList()->listView();
+  const auto firstNight = [&] {
+    const auto& rows = explorerPage->sideList()->model()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].header) return int(i);
+    }
+    return -1;
+  };
+  if (firstNight() < 0) {
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(explorerPage->sideList()->model()->index(0)).center()));
+    app.settle();
+  }
+  ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; })) << "a press on the month header opened no month";
+  const int row = firstNight();
+  const auto& rows = explorerPage->sideList()->model()->rows();
+  const vadavuv::sleep::SleepSessionSearchResult night = explorerPage->state()->allSleeps()[rows[std::size_t(row)].sleep];
+  const QModelIndex index = explorerPage->sideList()->model()->index(row);
+  list->scrollTo(index);
+  app.settle();
+  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
+  // The row's menu button stands at its top right.
+  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.clickAt(list->viewport(), menuButton)); },
+                            [&](QWidget* menu) { ASSERT_TRUE(app.click("Open Details", menu)); }));
+
+  vadavuv::sleep::SleepDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<vadavuv::sleep::SleepDetails>();
+    return details != nullptr;
+  })) << "\"Open Details\" opened no details page";
+  EXPECT_EQ(details->sleep().id, night.id);
+  // A Polar night is kept under its date ("2024-12-30"; the explorer's id adds "-polar").
+  const auto rowsOfNight =
+      app.database()->select(QStringLiteral("SELECT sleep_score FROM polar_sleeps WHERE date = ?"), {night.id.left(10)});
+  ASSERT_EQ(rowsOfNight.size(), 1u) << "no stored night " << night.id.toStdString();
+  const QStringList figures = details->figureTexts();
+  const QString score = db::sqlValueToString(rowsOfNight[0].value(u"sleep_score"));
+  for (const QString& expected :
+       {QStringLiteral("Sleep Score: ") + score,
+        QStringLiteral("Deep Sleep: ") + ui::prettyFormat(std::chrono::seconds(5400)),
+        QStringLiteral("REM Sleep: ") + ui::prettyFormat(std::chrono::seconds(5400)),
+        QStringLiteral("Light Sleep: ") + ui::prettyFormat(std::chrono::seconds(4 * 3600))}) {
+    EXPECT_TRUE(figures.contains(expected)) << expected.toStdString() << " not in " << figures.join(" | ").toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportJourney,

@@ -327,6 +327,15 @@ AssertionResult JourneyDriver::click(QWidget* widget) {
 
 AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
   const QList<QWidget*> all = findAll(key, within);
+  // A menu's items are actions it paints, not widgets.
+  if (auto* menu = qobject_cast<QMenu*>(scope(within)); menu && all.isEmpty()) {
+    for (QAction* action : menu->actions()) {
+      if (action->isVisible() && action->text().remove(QLatin1Char('&')) == key) {
+        if (!action->isEnabled()) return failure(QStringLiteral("the menu item \"%1\" is disabled").arg(key));
+        return clickAt(menu, menu->actionGeometry(action).center());
+      }
+    }
+  }
   if (all.isEmpty()) return failure(QStringLiteral("nothing shown is \"%1\" in %2").arg(key, describe(scope(within))));
   // Of several, the one a user can reach: a caption's label inside a button presses the button.
   QStringList refused;

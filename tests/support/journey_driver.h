@@ -150,6 +150,7 @@ class JourneyDriver {
   // scroll areas. Refused when it is missing, hidden, disabled, covered at that point by another
   // widget, or outside the open popup or modal dialog.
   ::testing::AssertionResult click(QWidget* widget);
+  // By `key` as find() finds it; inside a menu also its item of that text.
   ::testing::AssertionResult click(const QString& key, QWidget* within = nullptr);
   // A press at `pos` inside `widget` (a row of a painted list, a tab of a bar).
   ::testing::AssertionResult clickAt(QWidget* widget, QPoint pos);
