@@ -40,9 +40,9 @@ QString writeMorningRunFit(const QString& folder) {
         }
       },
       [&](QWidget* picker) { chosen = app.chooseFile(picker, path); });
-  if (!opened) return opened;
-  if (!chosen) return ::testing::AssertionFailure() << "no file picker opened";
-  return *chosen;
+  if (!chosen) return opened ? ::testing::AssertionFailure() << "no file picker opened" : opened;
+  if (!*chosen) return *chosen;
+  return opened;
 }
 
 }  // namespace vadavuv::test

@@ -4,7 +4,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -480,7 +482,31 @@ AssertionResult JourneyDriver::chooseFile(QWidget* picker, const QString& path) 
   auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   if (!isShown(name)) return failure(QStringLiteral("the file picker shows no file name field"));
   if (AssertionResult ok = type(name, path); !ok) return ok;
-  return press(Qt::Key_Return);
+  // The path's completion list opens over the field once the folder has been read, which may be
+  // just as Enter is pressed; it then takes the key. As a user would, close it and press again.
+  QPointer<QFileDialog> guard(dialog);
+  for (int attempt = 0; attempt < 10 && guard && guard->isVisible(); ++attempt) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QTest::keyClick(popup, Qt::Key_Escape);
+      processPendingEvents();
+      continue;
+    }
+    if (name->text() != path) {
+      if (AssertionResult ok = type(name, path); !ok) return ok;
+      continue;
+    }
+    // The picker's Open button follows the typed name once its folder has been read.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+      QPushButton* open = buttons->button(QDialogButtonBox::Open);
+      if (open && !waitFor([&] { return !guard || open->isEnabled() || QApplication::activePopupWidget(); }))
+        return failure(QStringLiteral("the file picker never offered to open \"%1\"").arg(path));
+      if (QApplication::activePopupWidget()) continue;
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+    processPendingEvents();
+  }
+  if (guard && guard->isVisible()) return failure(QStringLiteral("the file picker stayed open on \"%1\"").arg(path));
+  return AssertionSuccess();
 }
 
 // ---- going somewhere ----
