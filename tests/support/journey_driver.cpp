@@ -314,6 +314,10 @@ void JourneyDriver::scrollIntoView(QWidget* widget) {
 AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
   if (widget) scrollIntoView(widget);
   if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
+  // A press activates the window it lands in, as a window system does; the offscreen platform
+  // may have left another (or none) active, and then the press would give no focus.
+  if (!QApplication::activePopupWidget() && QApplication::activeWindow() != widget->window())
+    QApplication::setActiveWindow(widget->window());
   QPointer<QWidget> guard = widget;
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
   processPendingEvents();
@@ -453,6 +457,11 @@ AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
     // A dialog the step opens itself is its own (a nested withModal), not the next step's.
     watch.stop();
     processPendingEvents();
+    // A window system hands the activation to a dialog that opens over its window; the
+    // offscreen platform may leave it with the window under it, whose focus rules would then
+    // keep the dialog's fields from taking the keyboard.
+    if (!QApplication::activePopupWidget() && QApplication::activeWindow() != now->window())
+      QApplication::setActiveWindow(now->window());
     QPointer<QWidget> dialog = now;
     steps[next++](now);
     if (dialog && dialog->isVisible() &&
