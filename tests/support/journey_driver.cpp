@@ -4,6 +4,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -69,6 +72,25 @@ QString describe(const QWidget* w) {
 }
 
 AssertionResult failure(const QString& text) { return AssertionFailure() << text.toStdString(); }
+
+// A menu of the menu bar (or one of its submenus): a step on the way to the item that opens a
+// dialog, not the dialog itself.
+bool isMenuBarMenu(const QWidget* widget) {
+  const auto* menu = qobject_cast<const QMenu*>(widget);
+  if (!menu) return false;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (const QMenuBar* bar : top->findChildren<QMenuBar*>()) {
+      QList<QAction*> actions = bar->actions();
+      while (!actions.isEmpty()) {
+        QAction* a = actions.takeFirst();
+        if (!a->menu()) continue;
+        if (a->menu() == menu) return true;
+        actions += a->menu()->actions();
+      }
+    }
+  }
+  return false;
+}
 
 class JourneyLogger : public Logger {
  public:
@@ -335,6 +357,10 @@ void JourneyDriver::scrollIntoView(QWidget* widget) {
 AssertionResult JourneyDriver::clickAt(QWidget* widget, QPoint pos) {
   if (widget) scrollIntoView(widget);
   if (AssertionResult ok = reachable(widget, pos); !ok) return ok;
+  // A press activates the window it lands in, as a window system does; the offscreen platform
+  // may have left another (or none) active, and then the press would give no focus.
+  if (!QApplication::activePopupWidget() && QApplication::activeWindow() != widget->window())
+    QApplication::setActiveWindow(widget->window());
   QPointer<QWidget> guard = widget;
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, pos);
   processPendingEvents();
@@ -350,6 +376,15 @@ AssertionResult JourneyDriver::click(QWidget* widget) {
 
 AssertionResult JourneyDriver::click(const QString& key, QWidget* within) {
   const QList<QWidget*> all = findAll(key, within);
+  // A menu's items are actions it paints, not widgets.
+  if (auto* menu = qobject_cast<QMenu*>(scope(within)); menu && all.isEmpty()) {
+    for (QAction* action : menu->actions()) {
+      if (action->isVisible() && action->text().remove(QLatin1Char('&')) == key) {
+        if (!action->isEnabled()) return failure(QStringLiteral("the menu item \"%1\" is disabled").arg(key));
+        return clickAt(menu, menu->actionGeometry(action).center());
+      }
+    }
+  }
   if (all.isEmpty()) return failure(QStringLiteral("nothing shown is \"%1\" in %2").arg(key, describe(scope(within))));
   // Of several, the one a user can reach: a caption's label inside a button presses the button.
   QStringList refused;
@@ -430,6 +465,8 @@ AssertionResult JourneyDriver::type(const QString& key, const QString& text, QWi
 AssertionResult JourneyDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   restoreActivation();
   QWidget* target = keyTarget();
+  // With no field focused the keys go to the active window (its shortcuts).
+  if (!target) target = QApplication::activeWindow();
   if (!target) return failure(QStringLiteral("no widget has the focus"));
   QTest::keyClick(target, key, modifiers);
   processPendingEvents();
@@ -438,39 +475,89 @@ AssertionResult JourneyDriver::press(Qt::Key key, Qt::KeyboardModifiers modifier
 
 AssertionResult JourneyDriver::withModal(const std::function<void()>& open,
                                          const std::function<void(QWidget* dialog)>& inside) {
-  QPointer<QWidget> before = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                               : QApplication::activeModalWidget();
-  bool seen = false;
-  bool done = false;
+  return withModals(open, {inside});
+}
+
+AssertionResult JourneyDriver::withModals(const std::function<void()>& open,
+                                          const std::vector<std::function<void(QWidget* dialog)>>& steps) {
+  QList<QPointer<QWidget>> handled;
+  if (QWidget* before = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                          : QApplication::activeModalWidget())
+    handled << before;
+  std::size_t next = 0;
   QString leftOpen;
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     QWidget* now = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
                                                      : QApplication::activeModalWidget();
-    // The palette is a step on the way (goByPalette), not the dialog the steps are for.
-    if (seen || !now || now == before || !now->isVisible() || qobject_cast<ui::components::CommandDialog*>(now)) return;
-    seen = true;
+    // The palette and the menu bar's menus are steps on the way (goByPalette, goByMenu), not the
+    // dialog the steps are for.
+    if (next >= steps.size() || !now || handled.contains(now) || !now->isVisible() ||
+        qobject_cast<ui::components::CommandDialog*>(now) || isMenuBarMenu(now))
+      return;
+    handled << now;
+    // A dialog the step opens itself is its own (a nested withModal), not the next step's.
     watch.stop();
     processPendingEvents();
+    // A window system hands the activation to a dialog that opens over its window; the
+    // offscreen platform may leave it with the window under it, whose focus rules would then
+    // keep the dialog's fields from taking the keyboard.
+    if (!QApplication::activePopupWidget() && QApplication::activeWindow() != now->window())
+      QApplication::setActiveWindow(now->window());
     QPointer<QWidget> dialog = now;
-    inside(now);
+    steps[next++](now);
     if (dialog && dialog->isVisible() &&
         (QApplication::activeModalWidget() == dialog || QApplication::activePopupWidget() == dialog)) {
-      leftOpen = describe(dialog);
+      if (leftOpen.isEmpty()) leftOpen = describe(dialog);
       dialog->close();
     }
-    done = true;
+    if (next < steps.size()) watch.start();
   });
   watch.start();
   open();
   // A dialog may open on a later turn of the loop (a queued call after the press).
-  const bool finished = waitFor([&] { return done; });
+  const bool finished = waitFor([&] { return next >= steps.size() && !watch.isActive(); });
   watch.stop();
-  if (!seen) return failure(QStringLiteral("no dialog or menu opened"));
-  if (!finished) return failure(QStringLiteral("the dialog did not finish"));
+  if (next == 0) return failure(QStringLiteral("no dialog or menu opened"));
+  if (!finished) {
+    return failure(QStringLiteral("%1 of %2 dialogs opened").arg(next).arg(steps.size()));
+  }
   if (!leftOpen.isEmpty()) return failure(QStringLiteral("the steps inside left %1 open").arg(leftOpen));
   processPendingEvents();
+  return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::chooseFile(QWidget* picker, const QString& path) {
+  auto* dialog = qobject_cast<QFileDialog*>(picker);
+  if (!dialog) return failure(QStringLiteral("%1 is no file picker").arg(describe(picker)));
+  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!isShown(name)) return failure(QStringLiteral("the file picker shows no file name field"));
+  if (AssertionResult ok = type(name, path); !ok) return ok;
+  // The path's completion list opens over the field once the folder has been read, which may be
+  // just as Enter is pressed; it then takes the key. As a user would, close it and press again.
+  QPointer<QFileDialog> guard(dialog);
+  for (int attempt = 0; attempt < 10 && guard && guard->isVisible(); ++attempt) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      QTest::keyClick(popup, Qt::Key_Escape);
+      processPendingEvents();
+      continue;
+    }
+    if (name->text() != path) {
+      if (AssertionResult ok = type(name, path); !ok) return ok;
+      continue;
+    }
+    // The picker's Open button follows the typed name once its folder has been read.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+      QPushButton* open = buttons->button(QDialogButtonBox::Open);
+      if (open && !waitFor([&] { return !guard || open->isEnabled() || QApplication::activePopupWidget(); }))
+        return failure(QStringLiteral("the file picker never offered to open \"%1\"").arg(path));
+      if (QApplication::activePopupWidget()) continue;
+    }
+    QTest::keyClick(name, Qt::Key_Return);
+    processPendingEvents();
+  }
+  if (guard && guard->isVisible()) return failure(QStringLiteral("the file picker stayed open on \"%1\"").arg(path));
   return AssertionSuccess();
 }
 
@@ -587,6 +674,13 @@ AssertionResult JourneyDriver::openPaletteAndSearch(const QString& search) {
     settle();
   }
   return AssertionSuccess();
+}
+
+ui::components::CommandDialog* JourneyDriver::shownPalette() const {
+  for (auto* d : QApplication::topLevelWidgets()) {
+    if (auto* p = qobject_cast<ui::components::CommandDialog*>(d); p && p->isVisible()) return p;
+  }
+  return nullptr;
 }
 
 AssertionResult JourneyDriver::goByPalette(const QString& search, const QString& command) {

@@ -34,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractItemView;
 class QMainWindow;
@@ -44,6 +45,9 @@ class ServiceRegistry;
 }
 namespace vadavuv::app {
 class VadavuvApp;
+}
+namespace vadavuv::ui::components {
+class CommandDialog;
 }
 namespace vadavuv::db {
 class VadavuvDatabase;
@@ -123,6 +127,8 @@ class JourneyDriver {
   ::testing::AssertionResult goByPalette(const QString& search, const QString& command);
   // The palette opened and `search` typed, its results shown; the palette stays open.
   ::testing::AssertionResult openPaletteAndSearch(const QString& search);
+  // The palette shown now, however it was opened; null when none is.
+  ui::components::CommandDialog* shownPalette() const;
 
   // ---- finding ----
   // The first widget shown inside `within` (default: the open popup, else the open modal
@@ -155,6 +161,7 @@ class JourneyDriver {
   // scroll areas. Refused when it is missing, hidden, disabled, covered at that point by another
   // widget, or outside the open popup or modal dialog.
   ::testing::AssertionResult click(QWidget* widget);
+  // By `key` as find() finds it; inside a menu also its item of that text.
   ::testing::AssertionResult click(const QString& key, QWidget* within = nullptr);
   // A press at `pos` inside `widget` (a row of a painted list, a tab of a bar).
   ::testing::AssertionResult clickAt(QWidget* widget, QPoint pos);
@@ -166,16 +173,24 @@ class JourneyDriver {
   // Types `text` where the keyboard's keys go now (the focused field, or the popup that took
   // them), without clicking or clearing anything first.
   ::testing::AssertionResult typeHere(const QString& text);
-  // A key press where the keyboard's would go: the open popup, else the widget with the focus
-  // (Enter, Escape, Tab...).
+  // A key press where the keyboard's would go: the open popup, else the widget with the focus,
+  // else the active window (Enter, Escape, Tab, a shortcut such as Ctrl+Shift+P...).
   ::testing::AssertionResult press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // Runs `open` (the presses that open a dialog, menu or file picker which runs its own loop),
   // then, inside that loop once the dialog is up, `inside` with it. `inside` must close it (by
   // presses); a dialog it leaves open is rejected so the test cannot hang, and that fails.
-  // The palette on the way there (goByPalette inside `open`) is passed over.
+  // The palette and the menu bar's menus on the way there (goByPalette, goByMenu inside `open`) are
+  // passed over.
   ::testing::AssertionResult withModal(const std::function<void()>& open,
                                        const std::function<void(QWidget* dialog)>& inside);
+  // The same for dialogs that open one after another from one press (a choice, then the form it
+  // leads to): each step runs with its dialog in turn and must close it.
+  ::testing::AssertionResult withModals(const std::function<void()>& open,
+                                        const std::vector<std::function<void(QWidget* dialog)>>& steps);
+  // Inside an open file picker (withModal's `dialog`): types `path` into its file name field and
+  // presses Enter, as a user who knows the path does.
+  ::testing::AssertionResult chooseFile(QWidget* picker, const QString& path);
 
   // ---- time ----
   // Processes events until `done` holds; false when a minute passes first (only a hang).

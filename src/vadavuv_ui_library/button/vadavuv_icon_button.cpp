@@ -99,6 +99,9 @@ void VadavuvIconButton::updateState() {
   setFixedSize(sizeHint());
   const bool showTooltip = !isCompact() && enabledInput_ && !tooltipText_.isEmpty();
   setToolTip(showTooltip ? tooltipText_ : QString());
+  // An icon alone says nothing to a screen reader; on a phone, where no tooltip shows, the text
+  // is its only name.
+  if (!tooltipText_.isEmpty()) setAccessibleName(tooltipText_);
   setCursor(borderless_ || enabledInput_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
   setFocusPolicy(enabledInput_ ? Qt::StrongFocus : Qt::NoFocus);
 }

@@ -346,7 +346,9 @@ SleepExplorerSideList::SleepExplorerSideList(SleepExplorerState* state, OpenSlee
     if (state_) state_->toggleSortOrder();
   });
   connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-    const QPoint at = list_->viewport()->mapFromGlobal(QCursor::pos());
+    // Where the button was let go, not where the pointer is now (a touch, a synthetic press, or a
+    // pointer that moved on before the view handled it).
+    const QPoint at = lastReleaseAt_;
     const QRect rowRect = list_->visualRect(index);
     if (!index.data(SleepSideListModel::kIsHeaderRole).toBool() &&
         SleepSideListDelegate::menuButtonRect(rowRect).contains(at)) {
@@ -610,6 +612,9 @@ bool SleepExplorerSideList::eventFilter(QObject* watched, QEvent* event) {
         setHoveredMonth(month);
         break;
       }
+      case QEvent::MouseButtonRelease:
+        lastReleaseAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+        break;
       case QEvent::Leave:
       case QEvent::HoverLeave:
         setHoveredSleep(std::nullopt);

@@ -143,6 +143,8 @@ class SleepExplorerSideList : public QWidget {
   QWidget* loading_ = nullptr;
   ui::VadavuvProgressIndicator* progress_ = nullptr;
   QListView* list_ = nullptr;
+  // Where the last press on the list ended, in viewport coordinates.
+  QPoint lastReleaseAt_;
   SleepSideListModel* model_ = nullptr;
   QTimer* debounce_ = nullptr;
   QString searchQuery_;

@@ -1,0 +1,183 @@
+// File › Import Account Export… on a small Polar export (the benches' generator: a session three
+// days ago, a year of nights and days): the provider chosen, the archive picked in the file
+// picker, the import started and closed; the sessions and sleep explorers, opened and empty
+// before, then show what it brought in without a refresh.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QListView>
+
+#include "data/table/sql_value.h"
+#include "data/vadavuv_database.h"
+#include "export_generator.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/training/explorer_controller.h"
+#include "features/explorer/training/session_explorer_page.h"
+#include "features/sleep/screens/details/sleep_details_view.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
+
+namespace vadavuv::test {
+namespace {
+
+using explorer::SessionExplorerPageWithDrawer;
+using explorer::SleepExplorerPageWithDrawer;
+
+qint64 countOf(JourneyDriver& app, const QString& table) {
+  auto database = app.database();
+  if (!database) return -1;
+  const auto rows = database->select(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table);
+  return rows.empty() ? -1 : db::sqlValueToString(rows[0].value(u"n")).toLongLong();
+}
+
+// The nights the sleep explorer's side list holds, summed over its months.
+int nightsListed(SleepExplorerPageWithDrawer* page) {
+  int nights = 0;
+  for (const auto& row : page->sideList()->model()->rows()) {
+    if (row.header) nights += row.count;
+  }
+  return nights;
+}
+
+::testing::AssertionResult goToExplorer(JourneyDriver& app, const QString& page) {
+  return app.isPhone() ? app.goByPagesSheet(page) : app.goBySidebar({"Explore", page});
+}
+
+// File › Import Account Export…: Polar, all dates, the archive in the file picker, Start Import,
+// and Close once it has ended; `report` is what the form said.
+::testing::AssertionResult importAccountExport(JourneyDriver& app, const QString& archive, QString& report) {
+  return app.withModals(
+      [&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
+      {[&](QWidget* picker) { ASSERT_TRUE(app.click("Polar", picker)); },
+       [&](QWidget* dialog) {
+         auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
+         ASSERT_TRUE(allDates) << "the form offers no \"Import all available dates\"";
+         if (!allDates->value()) ASSERT_TRUE(app.click(allDates));
+         ASSERT_TRUE(allDates->value());
+         ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelect", dialog)); },
+                                   [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
+         ASSERT_TRUE(app.click("Start Import", dialog));
+         QWidget* close = app.find("historicalImportClose", dialog);
+         ASSERT_TRUE(close);
+         ASSERT_TRUE(app.waitFor([&] { return close->isEnabled() && visibleTextOf(close) == "Close"; }))
+             << "the import did not end";
+         if (QWidget* shown = app.find("historicalImportReport", dialog)) report = visibleTextOf(shown);
+         ASSERT_TRUE(app.click(close));
+       }});
+}
+
+// The export: one session three days ago, inside the sessions explorer's default four weeks,
+// and the nights and days of 2024.
+bench::GeneratedExports writeSmallExport(JourneyDriver& app) {
+  const std::int64_t threeDaysAgo =
+      QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+  return bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, 2024, threeDaysAgo);
+}
+
+class AccountExportJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(AccountExportJourney, ItsSessionsAndNightsShowInTheOpenExplorers) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const bench::GeneratedExports exports = writeSmallExport(app);
+
+  // Both explorers opened once, empty.
+  ASSERT_TRUE(goToExplorer(app, "Sessions"));
+  auto* sessions = app.first<SessionExplorerPageWithDrawer>();
+  ASSERT_TRUE(sessions) << "the sessions explorer did not open";
+  ASSERT_TRUE(app.waitFor([&] { return !sessions->state()->isLoading(); }));
+  EXPECT_TRUE(sessions->state()->sessionRows().empty());
+  ASSERT_TRUE(goToExplorer(app, "Sleep"));
+  auto* sleep = app.first<SleepExplorerPageWithDrawer>();
+  ASSERT_TRUE(sleep) << "the sleep explorer did not open";
+  ASSERT_TRUE(app.waitFor([&] { return !sleep->sideList()->isShowingLoading(); }));
+  EXPECT_EQ(nightsListed(sleep), 0);
+
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  ASSERT_EQ(countOf(app, "training_sessions"), 1) << report.toStdString();
+  ASSERT_EQ(countOf(app, "polar_sleeps"), 365) << report.toStdString();
+
+  // The explorers show them; nothing was refreshed by hand.
+  ASSERT_TRUE(goToExplorer(app, "Sessions"));
+  ASSERT_EQ(app.first<SessionExplorerPageWithDrawer>(), sessions) << "the sessions explorer was built again";
+  EXPECT_TRUE(app.waitFor([&] { return sessions->state()->sessionRows().size() == 1; }))
+      << "the open sessions explorer lists " << sessions->state()->sessionRows().size() << " sessions";
+  ASSERT_TRUE(goToExplorer(app, "Sleep"));
+  ASSERT_EQ(app.first<SleepExplorerPageWithDrawer>(), sleep) << "the sleep explorer was built again";
+  EXPECT_TRUE(app.waitFor([&] { return nightsListed(sleep) == 365; }))
+      << "the open sleep explorer lists " << nightsListed(sleep) << " nights; it says \""
+      << sleep->sideList()->emptyText().toStdString() << "\"";
+}
+
+// A night opened from the sleep explorer: its row's menu, "Open Details"; the details page shows
+// the night's stages and score as stored.
+TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const bench::GeneratedExports exports = writeSmallExport(app);
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  ASSERT_EQ(countOf(app, "polar_sleeps"), 365) << report.toStdString();
+
+  ASSERT_TRUE(goToExplorer(app, "Sleep"));
+  auto* explorerPage = app.first<SleepExplorerPageWithDrawer>();
+  ASSERT_TRUE(explorerPage) << "the sleep explorer did not open";
+  ASSERT_TRUE(app.waitFor([&] { return nightsListed(explorerPage) == 365; }));
+  app.settle();
+  // The newest month opened by a press on its header, then its first night.
+  QListView* list = explorerPage->sideList()->listView();
+  const auto firstNight = [&] {
+    const auto& rows = explorerPage->sideList()->model()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i].header) return int(i);
+    }
+    return -1;
+  };
+  if (firstNight() < 0) {
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(explorerPage->sideList()->model()->index(0)).center()));
+    app.settle();
+  }
+  ASSERT_TRUE(app.waitFor([&] { return firstNight() >= 0; })) << "a press on the month header opened no month";
+  const int row = firstNight();
+  const auto& rows = explorerPage->sideList()->model()->rows();
+  const vadavuv::sleep::SleepSessionSearchResult night = explorerPage->state()->allSleeps()[rows[std::size_t(row)].sleep];
+  const QModelIndex index = explorerPage->sideList()->model()->index(row);
+  list->scrollTo(index);
+  app.settle();
+  const QRect card = list->visualRect(index).adjusted(4, 4, -4, -2);
+  // The row's menu button stands at its top right.
+  const QPoint menuButton(card.right() - 12 - 22 + 13, card.top() + 6 + 13);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.clickAt(list->viewport(), menuButton)); },
+                            [&](QWidget* menu) { ASSERT_TRUE(app.click("Open Details", menu)); }));
+
+  vadavuv::sleep::SleepDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<vadavuv::sleep::SleepDetails>();
+    return details != nullptr;
+  })) << "\"Open Details\" opened no details page";
+  EXPECT_EQ(details->sleep().id, night.id);
+  // A Polar night is kept under its date ("2024-12-30"; the explorer's id adds "-polar").
+  const auto rowsOfNight =
+      app.database()->select(QStringLiteral("SELECT sleep_score FROM polar_sleeps WHERE date = ?"), {night.id.left(10)});
+  ASSERT_EQ(rowsOfNight.size(), 1u) << "no stored night " << night.id.toStdString();
+  const QStringList figures = details->figureTexts();
+  const QString score = db::sqlValueToString(rowsOfNight[0].value(u"sleep_score"));
+  for (const QString& expected :
+       {QStringLiteral("Sleep Score: ") + score,
+        QStringLiteral("Deep Sleep: ") + ui::prettyFormat(std::chrono::seconds(5400)),
+        QStringLiteral("REM Sleep: ") + ui::prettyFormat(std::chrono::seconds(5400)),
+        QStringLiteral("Light Sleep: ") + ui::prettyFormat(std::chrono::seconds(4 * 3600))}) {
+    EXPECT_TRUE(figures.contains(expected)) << expected.toStdString() << " not in " << figures.join(" | ").toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

@@ -1,0 +1,81 @@
+// The palette's search: opened by its shortcut (Ctrl+Shift+P), a search typed, a result chosen
+// (with the arrow keys and Enter on the desktop, a tap on a phone, whose palette has no keyboard
+// selection) and the destination shown.
+#include <gtest/gtest.h>
+
+#include "data/table/sql_value.h"
+#include "data/vadavuv_database.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/training_file_steps.h"
+#include "navigation/commands/command_dialog.h"
+#include "navigation/commands/command_row.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+using ui::components::CommandRow;
+
+class PaletteSearchJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(PaletteSearchJourney, AShortcutASearchAndAChosenResultOpenTheSession) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(importTrainingFile(app, writeMorningRunFit(app.home())));
+  QString id;
+  QString type;
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto rows = app.database()->select(QStringLiteral("SELECT id, type FROM training_sessions"));
+    if (rows.size() != 1) return false;
+    id = db::sqlValueToString(rows[0].value(u"id"));
+    type = db::sqlValueToString(rows[0].value(u"type"));
+    return true;
+  })) << "the import stored no session";
+  ASSERT_FALSE(type.isEmpty());
+  app.settle();
+
+  ASSERT_TRUE(app.press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+  ui::components::CommandDialog* palette = nullptr;
+  ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
+  app.settle();
+  // The search field has the keys as the palette opens.
+  ASSERT_TRUE(app.typeHere(type));
+  // The search runs after its pause; the test ends the pause instead of waiting it out.
+  app.fireTimers(palette);
+  app.settle();
+
+  // The session's row: its line ends in the run's 30 minutes.
+  auto sessionRow = [&]() -> int {
+    const auto rows = palette->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (JourneyDriver::isShown(rows[i]) && rows[i]->secondaryLine().endsWith(QStringLiteral("30 min"))) return int(i);
+    }
+    return -1;
+  };
+  ASSERT_TRUE(app.waitFor([&] { return sessionRow() >= 0; })) << "the search for \"" << type.toStdString()
+                                                                 << "\" found no session";
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.click(palette->rows()[std::size_t(sessionRow())]));
+  } else {
+    const int target = sessionRow();
+    for (int step = 0; step < int(palette->rows().size()) && !palette->rows()[std::size_t(target)]->isSelected(); ++step) {
+      ASSERT_TRUE(app.press(Qt::Key_Down));
+    }
+    ASSERT_TRUE(palette->rows()[std::size_t(target)]->isSelected()) << "the arrow keys never reached the session";
+    ASSERT_TRUE(app.press(Qt::Key_Return));
+  }
+  training::TrainingSessionDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<training::TrainingSessionDetails>();
+    return details != nullptr;
+  })) << "the chosen result opened no session";
+  EXPECT_EQ(details->sessionId(), id);
+  EXPECT_FALSE(app.shownPalette()) << "the palette stays open over the session";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, PaletteSearchJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

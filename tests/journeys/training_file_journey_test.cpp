@@ -1,0 +1,146 @@
+// A FIT file imported as a user imports it (File › Import Training File… on the desktop, the
+// home page's own import button on a phone), the picker filled in as a user fills it, opened from
+// the notice that says it was imported, then tagged, given a note and trimmed; each step ends in
+// the rows the relational store holds.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "data/table/sql_value.h"
+#include "data/vadavuv_database.h"
+#include "features/training/fit_parser/fit_fixture.h"
+#include "features/training/screens/components/quick_trim_view/trim_range_slider.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "support/journey_driver.h"
+#include "journeys/training_file_steps.h"
+
+namespace vadavuv::test {
+namespace {
+
+// The sessions table as stored: id, duration and notes of each row, oldest id first.
+struct StoredSession {
+  QString id;
+  qint64 durationSeconds = 0;
+  QString notes;
+};
+
+std::vector<StoredSession> storedSessions(JourneyDriver& app) {
+  std::vector<StoredSession> out;
+  auto database = app.database();
+  if (!database) return out;
+  for (const auto& row : database->select(
+           QStringLiteral("SELECT id, duration_seconds, notes FROM training_sessions ORDER BY id"))) {
+    out.push_back({db::sqlValueToString(row.value(u"id")), db::sqlValueToString(row.value(u"duration_seconds")).toLongLong(),
+                   db::sqlValueToString(row.value(u"notes"))});
+  }
+  return out;
+}
+
+// The tag types assigned to a session, by their code.
+QStringList storedTagsOf(JourneyDriver& app, const QString& sessionId) {
+  QStringList out;
+  auto database = app.database();
+  if (!database) return out;
+  for (const auto& row : database->select(QStringLiteral("SELECT a.tag_type_code AS code FROM tags t JOIN abstract_tags a "
+                                                         "ON a.id = t.abstract_tag_id WHERE t.session_id = ?"),
+                                          {sessionId})) {
+    out << db::sqlValueToString(row.value(u"code"));
+  }
+  return out;
+}
+
+class TrainingFileJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(TrainingFileJourney, AnImportedFitFileIsOpenedTaggedNotedAndTrimmed) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QString path = writeMorningRunFit(app.home());
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, path));
+  ASSERT_TRUE(app.waitFor([&] { return storedSessions(app).size() == 1; })) << "the import stored nothing";
+  const StoredSession imported = storedSessions(app).front();
+  EXPECT_EQ(imported.durationSeconds, 1800);
+
+  // The notice's "View Session" opens its details page.
+  QWidget* view = app.waitForWidget("View Session");
+  ASSERT_TRUE(view) << "no notice offers to view the imported session";
+  ASSERT_TRUE(app.click(view));
+  training::TrainingSessionDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<training::TrainingSessionDetails>();
+    return details != nullptr;
+  })) << "the notice opened no details page";
+  app.settle();
+  EXPECT_EQ(details->sessionId(), imported.id);
+  auto* title = app.find<QLabel>("sessionTitle", details);
+  ASSERT_TRUE(title) << "the details page shows no title";
+  EXPECT_FALSE(title->text().isEmpty());
+
+  // A tag typed into the tag field.
+  ASSERT_TRUE(app.click("Add tag", details));
+  app.fireTimers(details);
+  app.settle();
+  ASSERT_TRUE(app.type(app.find("Tag name", details), "tempo"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  ASSERT_TRUE(app.waitFor([&] { return storedTagsOf(app, imported.id) == QStringList{"tempo"}; }))
+      << "no tag \"tempo\" on the session: " << storedTagsOf(app, imported.id).join(", ").toStdString();
+
+  // A note.
+  QWidget* addNote = app.waitForWidget("Add note", details);
+  ASSERT_TRUE(addNote) << "the details page offers no note";
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(addNote)); },
+                            [&](QWidget* dialog) {
+                              ASSERT_TRUE(app.type(dialog->findChild<QPlainTextEdit*>("notesField"), "Easy legs"));
+                              ASSERT_TRUE(app.click("Save", dialog));
+                            }));
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto sessions = storedSessions(app);
+    return sessions.size() == 1 && sessions.front().notes == QStringLiteral("Easy legs");
+  })) << "the note was not stored";
+  EXPECT_TRUE(app.waitForWidget("Easy legs"));
+
+  // A trim to the first half: a press on the track's middle brings the end handle there.
+  const auto trimToHalf = [&](QWidget* within) {
+    auto* slider = within->findChild<training::TrimRangeSlider*>();
+    ASSERT_TRUE(slider) << "the trim view shows no range";
+    app.settle();
+    ASSERT_TRUE(app.clickAt(slider, QPoint(int(std::lround(slider->xForValue(0.5))), slider->height() / 2)));
+    EXPECT_NEAR(slider->values().second, 0.5, 0.02);
+    app.fireTimers(within);
+    app.settle();
+  };
+  if (app.isPhone()) {
+    // A sheet: its header's save keeps the trimmed copy as a new session.
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Trim session", details)); },
+                              [&](QWidget* sheet) {
+                                trimToHalf(sheet);
+                                ASSERT_TRUE(app.click("quickTrimSheetSave", sheet));
+                              }));
+  } else {
+    // A detail tab: Apply Trim asks how to save it; "Save as new session" is the choice offered.
+    ASSERT_TRUE(app.click("Trim session", details));
+    QWidget* trim = app.waitForWidget("quickTrimView");
+    ASSERT_TRUE(trim) << "no trim view opened";
+    trimToHalf(trim);
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Apply Trim", trim)); },
+                              [&](QWidget* dialog) { ASSERT_TRUE(app.click("saveTrimButton", dialog)); }));
+  }
+  ASSERT_TRUE(app.waitFor([&] { return storedSessions(app).size() == 2; })) << "no trimmed session was stored";
+  const auto sessions = storedSessions(app);
+  EXPECT_EQ(sessions[0].id, imported.id);
+  EXPECT_EQ(sessions[0].durationSeconds, 1800) << "the original is kept";
+  EXPECT_TRUE(sessions[1].id.startsWith(imported.id + QStringLiteral("_trimmed_"))) << sessions[1].id.toStdString();
+  EXPECT_NEAR(double(sessions[1].durationSeconds), 900.0, 30.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, TrainingFileJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

@@ -1,0 +1,48 @@
+#include "journeys/training_file_steps.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "features/training/fit_parser/fit_fixture.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+
+QString writeMorningRunFit(const QString& folder) {
+  using namespace training::testing;
+  const std::int64_t start = utcMs("2024-03-10T08:00:00Z");
+  FitFixture fit;
+  fit.fileId({{fid::type, i(4)}, {fid::manufacturer, i(1)}, {fid::product, i(3113)},
+              {fid::timeCreated, i(start + 1800 * 1000)}});
+  for (int k = 0; k <= 180; ++k) {
+    fit.record({{rec::timestamp, i(start + k * 10'000)}, {rec::heartRate, i(120 + k % 30)},
+                {rec::distance, r(k * 28.0)}, {rec::speed, r(2.8)}});
+  }
+  fit.lap({{lapf::startTime, i(start)}, {lapf::totalElapsedTime, r(1800)}, {lapf::totalDistance, r(5040)}});
+  fit.session({{ses::startTime, i(start)}, {ses::totalElapsedTime, r(1800)}, {ses::sport, i(1)},
+               {ses::sportProfileName, s("Run")}, {ses::totalDistance, r(5040)}, {ses::avgHeartRate, i(135)}});
+  const auto bytes = fit.bytes();
+  const QString path = QDir(folder).filePath(QStringLiteral("morning_run.fit"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path) {
+  std::optional<::testing::AssertionResult> chosen;
+  ::testing::AssertionResult opened = app.withModal(
+      [&] {
+        if (app.isPhone()) {
+          EXPECT_TRUE(app.click("Import Training File…"));
+        } else {
+          EXPECT_TRUE(app.goByMenu({"File", "Import Training File…"}));
+        }
+      },
+      [&](QWidget* picker) { chosen = app.chooseFile(picker, path); });
+  if (!chosen) return opened ? ::testing::AssertionFailure() << "no file picker opened" : opened;
+  if (!*chosen) return *chosen;
+  return opened;
+}
+
+}  // namespace vadavuv::test

@@ -1,0 +1,21 @@
+#pragma once
+
+// Steps several journeys share: a training file written by the tests' own FIT fixture, and its
+// import the way a user imports it.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+namespace vadavuv::test {
+
+class JourneyDriver;
+
+// A 30-minute run on 10 March 2024 at 08:00 UTC, one lap, a record every ten seconds, written as
+// morning_run.fit into `folder`; its path, empty when it could not be written.
+QString writeMorningRunFit(const QString& folder);
+
+// Imports `path` as a user does: File › Import Training File… on the desktop, the home page's
+// "Import Training File…" on a phone (which has no menu bar of its own), the picker given the path.
+::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path);
+
+}  // namespace vadavuv::test
