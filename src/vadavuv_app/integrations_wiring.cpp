@@ -366,7 +366,8 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
-    QDesktopServices::openUrl(integrations::oauthWebFlowUrl(webBase, service));
+    const QUrl address = integrations::oauthWebFlowUrl(webBase, service);
+    if (!QDesktopServices::openUrl(address)) throw integrations::BrowserNotOpened(address);
   };
   if (!isTestEnvironment()) {
     auto deepLinks = std::make_shared<integrations::DeepLinkHandler>();

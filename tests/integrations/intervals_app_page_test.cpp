@@ -119,6 +119,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
 
   bool sawNotice = false;
   QString emptyError, wrongError;
+  QStringList squeezed;
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
     auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
     if (!dialog->findChild<QWidget*>(QStringLiteral("intervalsCredentialsDialog"))) return;
@@ -130,6 +131,12 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     kit->chooseAction(1);
     waitUntil([&] { return !controller->isValidating(); });
     wrongError = errorLine(dialog);
+    // The error line takes room of its own: the fields keep their height.
+    settleShell();
+    for (const char* name : {"intervalsAthleteIdField", "intervalsApiKeyField", "intervalsCredentialsError"}) {
+      auto* w = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+      if (!w || w->height() < w->sizeHint().height()) squeezed << QString::fromLatin1(name);
+    }
     fill(dialog, " i12345 ", " right-key ");  // trimmed before validation and storage
     kit->chooseAction(1);
   });
@@ -139,6 +146,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   EXPECT_TRUE(sawNotice);
   EXPECT_EQ(emptyError, "Please enter both Athlete ID and API Key");
   EXPECT_EQ(wrongError, "Failed to connect to intervals.icu");
+  EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(", ").toStdString();
   EXPECT_EQ(server.requestsTo("/api/v1/athlete/i12345").size(), 2u);
 
   ASSERT_NE(card(), nullptr);

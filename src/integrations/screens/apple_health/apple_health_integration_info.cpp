@@ -82,6 +82,10 @@ AppleHealthIntegrationInfo::AppleHealthIntegrationInfo(AppleHealthIntegrationInf
   subscriptions_.push_back(controller_->importError.listen(again));
   if (auto status = controller_->services().syncStatus) {
     connections_.push_back(connect(status.get(), &SyncLoadingController::progressChanged, this, [this] { rebuild(); }));
+    // The time of the last sync is saved after the run has left the syncing list.
+    connections_.push_back(connect(status.get(), &SyncLoadingController::lastSyncChanged, this, [this](const QString& name) {
+      if (name == AppleHealthIntegration().name()) rebuild();
+    }));
   }
   if (auto* metrics = controller_->metrics()) {
     connections_.push_back(connect(metrics, &core::QueryableMetricsProvider::loadingChanged, this, [this] { rebuild(); }));
