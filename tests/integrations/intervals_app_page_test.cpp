@@ -135,7 +135,9 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     settleShell();
     for (const char* name : {"intervalsAthleteIdField", "intervalsApiKeyField", "intervalsCredentialsError"}) {
       auto* w = dialog->findChild<QWidget*>(QString::fromLatin1(name));
-      if (!w || w->height() < w->sizeHint().height()) squeezed << QString::fromLatin1(name);
+      // A wrapped line needs the height of its lines at the width it got.
+      const int needed = !w ? 0 : w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+      if (!w || w->height() < needed) squeezed << QStringLiteral("%1 %2 < %3").arg(QString::fromLatin1(name)).arg(w ? w->height() : -1).arg(needed);
     }
     fill(dialog, " i12345 ", " right-key ");  // trimmed before validation and storage
     kit->chooseAction(1);
