@@ -30,9 +30,12 @@ using ui::components::NotificationType;
 const QString kUnreachableTitle = QStringLiteral("Cannot reach the service");
 const QString kUnreachableMessage =
     QStringLiteral("The Vadavuv service does not answer. You stay signed in; syncing starts again once it answers.");
+// Nobody is signed in: there is no session to keep and nothing syncs.
+const QString kUnreachableSignedOutMessage =
+    QStringLiteral("The Vadavuv service does not answer. You can sign in once it answers.");
 
-// One lasting notice while the backend cannot be reached, whatever the number of requests that
-// failed; it goes when an answer comes.
+}  // namespace
+
 void wireReachabilityNotice(const std::shared_ptr<http::BackendClient>& client,
                             const std::shared_ptr<authentication::AuthNotifier>& notifier,
                             const std::shared_ptr<NotificationController>& notices) {
@@ -45,14 +48,20 @@ void wireReachabilityNotice(const std::shared_ptr<http::BackendClient>& client,
                        openId->clear();
                        return;
                      }
+                     const auto current = weakNotifier.lock();
+                     const bool signedIn = current && current->user().has_value();
+                     if (!openId->isEmpty()) notices->dismiss(*openId);
                      *openId = notices->showNotice(
-                         NotificationType::error, kUnreachableTitle, kUnreachableMessage,
+                         NotificationType::error, kUnreachableTitle,
+                         signedIn ? kUnreachableMessage : kUnreachableSignedOutMessage,
                          {NotificationAction{QStringLiteral("Retry"), [weakNotifier] {
                                                // Once the profile is back, the syncs run.
                                                if (auto n = weakNotifier.lock()) n->reloadAndSync();
                                              }}});
                    });
 }
+
+namespace {
 
 void wireSessionNotices(const std::shared_ptr<authentication::AuthNotifier>& notifier,
                         const std::shared_ptr<authentication::AuthSignInState>& signIn,

@@ -2,10 +2,21 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace vadavuv {
 class ServiceRegistry;
 struct VadavuvConfig;
 }  // namespace vadavuv
+namespace vadavuv::authentication {
+class AuthNotifier;
+}
+namespace vadavuv::http {
+class BackendClient;
+}
+namespace vadavuv::ui::components {
+class NotificationController;
+}
 
 namespace vadavuv::app {
 
@@ -14,6 +25,13 @@ namespace vadavuv::app {
 // the one backend client, and the AuthenticationStartup that makes the sign-in state. Secondary
 // windows have none: a second process refreshing the same session would spend its refresh token.
 void registerBackendServices(ServiceRegistry& registry, const VadavuvConfig& config);
+
+// One lasting "Cannot reach the service" notice while the backend cannot be reached, whatever
+// the number of requests that failed, worded for whether someone is signed in; it goes when an
+// answer comes.
+void wireReachabilityNotice(const std::shared_ptr<http::BackendClient>& client,
+                            const std::shared_ptr<authentication::AuthNotifier>& notifier,
+                            const std::shared_ptr<ui::components::NotificationController>& notices);
 
 // An integration's display name for the account card.
 QString integrationDisplayName(const QString& name);

@@ -27,6 +27,7 @@
 #include "features/dashboard/dashboard_registrations.h"
 #include "features/filter/screens/saved_filter_services.h"
 #include "features/search/screens/database_command_search.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/sensing/data/sensing_reads.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/stress/data/stress_reads.h"
@@ -113,7 +114,7 @@ void registerGlobalCommands(ServiceRegistry& registry) {
 }
 
 void registerCommandSearch(ServiceRegistry& registry) {
-  registry.put<ui::components::CommandSearchProvider>(std::make_shared<search::DatabaseCommandSearch>(
+  auto search = std::make_shared<search::DatabaseCommandSearch>(
       [&registry]() -> db::Database* { return registry.tryFind<db::VadavuvDatabase>().get(); },
       [](const QString& id) { training::openTrainingSessionDetailsById(id); },
       [&registry](const QString& id, const QString& integration, const QString& title) {
@@ -123,7 +124,12 @@ void registerCommandSearch(ServiceRegistry& registry) {
       [&registry](const QDate& day, const QString& integration, const QString& title) {
         activity::openActivityDetails(registry, day,
                                       integration.isEmpty() ? std::nullopt : std::optional<QString>(integration), title);
-      }));
+      });
+  search->setUsesMiles([&registry] {
+    auto athlete = registry.tryFind<athlete::AthleteSettingsNotifier>();
+    return athlete && athlete->settings().speedUnit == athlete::SpeedUnit::miles;
+  });
+  registry.put<ui::components::CommandSearchProvider>(std::move(search));
 }
 
 // What a secondary operating-system window shows for one record.

@@ -367,7 +367,8 @@ void registerIntegrationServices(ServiceRegistry& registry) {
   const QString webBase = VadavuvConfig::beta().webBaseUrl;
   screens->openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   screens->openWebFlow = [webBase](const QString& service) {
-    QDesktopServices::openUrl(integrations::oauthWebFlowUrl(webBase, service));
+    const QUrl address = integrations::oauthWebFlowUrl(webBase, service);
+    if (!QDesktopServices::openUrl(address)) throw integrations::BrowserNotOpened(address);
   };
   screens->reloadConnections = [reg](std::function<void()> done) {
     auto notifier = reg->tryFind<authentication::AuthNotifier>();

@@ -239,15 +239,25 @@ void openPalette(ServiceRegistry& registry, QWidget* context) {
 
 }  // namespace
 
+QString gettingStartedHelpText(bool phone) {
+  // The phone form has no sidebar: it names the places that form has.
+  const QString moving =
+      phone ? QStringLiteral("Move between pages with the tab bar at the bottom; the compass in the top bar opens "
+                             "Sessions, Sleep, Metrics and Planning.")
+            : QStringLiteral("Move between pages with the sidebar on the left; it folds to icons with the button above it.");
+  return QStringLiteral("Import a FIT or TCX file with File › Import Training File… (Ctrl+I) to add a training session.\n\n") +
+         moving + QStringLiteral("\n\nThe guided tour and the full help will be here.");
+}
+
 void showGettingStartedHelp(QWidget* context) {
   const ui::VadavuvThemeData& theme = ui::currentTheme();
   auto* content = new QWidget;
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* text = new QLabel(QStringLiteral(
-      "Import a FIT or TCX file with File › Import Training File… (Ctrl+I) to add a training session.\n\n"
-      "Move between pages with the sidebar on the left; it folds to icons with the button above it.\n\n"
-      "The guided tour and the full help will be here."));
+  // The tab bar replaces the sidebar below the navigation's own phone width.
+  const auto navigation = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>();
+  auto* text = new QLabel(gettingStartedHelpText(navigation && navigation->isMobileLayout()));
+  text->setObjectName(QStringLiteral("gettingStartedText"));
   text->setWordWrap(true);
   text->setFont(theme.bodyMedium.font());
   layout->addWidget(text);

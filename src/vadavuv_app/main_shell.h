@@ -15,5 +15,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root);
 
 // "Help & Getting Started" over `context`.
 void showGettingStartedHelp(QWidget* context);
+// The help dialog's text for the phone form or the desktop one.
+QString gettingStartedHelpText(bool phone);
 
 }  // namespace vadavuv::app

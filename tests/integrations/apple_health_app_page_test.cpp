@@ -174,6 +174,27 @@ TEST_P(AppleHealthPageShellTest, ProgressReportsKeepThePageWhereTheUserScrolledI
   settleShell();
 }
 
+// A run that ends well shows its time on the open page at once, not "Never synced" until the
+// page is opened again. The shell has no store to import into, so the run's start and end are
+// reported as the sync status hears them from a run.
+TEST_P(AppleHealthPageShellTest, ASuccessfulRunShowsItsTimeOnTheOpenPage) {
+  const auto [width, available] = GetParam();
+  if (!available) GTEST_SKIP() << "the page opens only where Apple Health can be read";
+  ASSERT_NE(page(), nullptr);
+  auto lastSync = [&]() -> QString {
+    auto* label = page()->findChild<QLabel*>(QStringLiteral("lastSyncText"));
+    return label ? label->text() : QStringLiteral("<none>");
+  };
+  EXPECT_EQ(lastSync(), QStringLiteral("Never synced"));
+  auto status = ServiceRegistry::instance().find<integrations::SyncLoadingController>();
+  status->startSync(integrations::AppleHealthIntegration());
+  settleShell();
+  status->finishSync(integrations::AppleHealthIntegration(), true);
+  settleShell();
+  EXPECT_NE(lastSync(), QStringLiteral("Never synced"));
+  EXPECT_NE(lastSync(), QStringLiteral("<none>"));
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AppleHealthPageShellTest,
                          ::testing::Combine(::testing::Values(1600, 500), ::testing::Bool()));
 

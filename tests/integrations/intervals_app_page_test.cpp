@@ -122,6 +122,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
 
   bool sawNotice = false;
   QString emptyError, formError, wrongError;
+  QStringList squeezed;
   ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
     auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
     if (!dialog->findChild<QWidget*>(QStringLiteral("intervalsCredentialsDialog"))) return;
@@ -136,6 +137,14 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
     kit->chooseAction(1);
     waitUntil([&] { return !controller->isValidating(); });
     wrongError = errorLine(dialog);
+    // The error line takes room of its own: the fields keep their height.
+    settleShell();
+    for (const char* name : {"intervalsAthleteIdField", "intervalsApiKeyField", "intervalsCredentialsError"}) {
+      auto* w = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+      // A wrapped line needs the height of its lines at the width it got.
+      const int needed = !w ? 0 : w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+      if (!w || w->height() < needed) squeezed << QStringLiteral("%1 %2 < %3").arg(QString::fromLatin1(name)).arg(w ? w->height() : -1).arg(needed);
+    }
     fill(dialog, " i12345 ", " right-key ");  // trimmed before validation and storage
     kit->chooseAction(1);
   });
@@ -147,6 +156,7 @@ TEST_P(IntervalsPageShellTest, ConnectsWithTheKeyRefusesAWrongOneAndDisconnects)
   EXPECT_EQ(formError, integrations::intervalsAthleteIdFormText());
   for (const auto& request : server.requests()) EXPECT_TRUE(request.path.startsWith("/api/v1/athlete/i12345")) << request.path.toStdString();
   EXPECT_EQ(wrongError, "Failed to connect to intervals.icu");
+  EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(", ").toStdString();
   EXPECT_EQ(server.requestsTo("/api/v1/athlete/i12345").size(), 2u);
 
   ASSERT_NE(card(), nullptr);

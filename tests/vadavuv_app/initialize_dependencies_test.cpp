@@ -13,6 +13,8 @@
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
 #include "features/training/data/queries/session_split_source.h"
 #include "features/training/data/session_save_hooks.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "navigation/commands/command_services.h"
 #include "platform/secure_credential_store.h"
 #include "utils/uuid.h"
 #include "vadavuv_app/initialize_dependencies.h"
@@ -126,6 +128,21 @@ TEST_F(RegistryRulesTest, NotificationsAndCredentialsKeepTheRegisteredOneElseReg
   auto secrets = std::make_shared<platform::InMemoryCredentialStore>(false);
   registry.put<platform::SecureCredentialStore>(secrets);
   EXPECT_EQ(app::registerCredentialStore(registry), secrets);
+}
+
+// The palette's distances are in the athlete's unit: the search the start-up registers reads it
+// at each search.
+TEST_F(RegistryRulesTest, ThePalettesSearchReadsTheAthletesDistanceUnit) {
+  auto settings = athlete::AthleteSettings::defaultSettings();
+  settings.speedUnit = athlete::SpeedUnit::miles;
+  registry.put<athlete::AthleteSettingsNotifier>(std::make_shared<athlete::AthleteSettingsNotifier>(settings, nullptr));
+  app::initializeDependencies(registry);
+  auto search = registry.find<ui::components::CommandSearchProvider>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->usesMiles());
+  ServiceRegistry metres;
+  app::initializeDependencies(metres);
+  EXPECT_FALSE(metres.find<ui::components::CommandSearchProvider>()->usesMiles()) << "no athlete: metres";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // chosen integration's page beside the list or pushed, and the manual sync from its page.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QApplication>
 #include <QLabel>
 
@@ -17,7 +20,9 @@
 #include "navigation/page_table.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/event_driving.h"
+#include "vadavuv_ui_library/widget_test_helpers.h"
 #include "vadavuv_app/app_content.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/shell_test_data.h"
 #include "vadavuv_app/startup_fakes.h"
@@ -140,6 +145,88 @@ TEST_P(IntegrationsPageShellTest, TheListOpensTheChosenIntegrationsPage) {
     EXPECT_EQ(list->shownView(), nullptr);
     EXPECT_EQ(list->listColumn()->width(), std::min(640, list->width()));
   }
+}
+
+// "Use Web Flow Instead" tells what happened: the flow opened in the browser, or no browser
+// could be opened, with the address to open by hand and a button that copies it.
+TEST_P(IntegrationsPageShellTest, TheWebFlowSaysWhetherABrowserOpenedAndElseOffersTheAddress) {
+  start(GetParam());
+  integrations::IntegrationsPage* list = page();
+  ASSERT_NE(list, nullptr);
+  tap(list->rows()[2]);  // Garmin Connect
+  auto* info = root->findChild<integrations::BaseIntegrationInfoPage*>(QStringLiteral("integrationInfoPage_garmin"));
+  ASSERT_NE(info, nullptr);
+  test::finishAnimations(list);
+  settleShell();
+  auto services = ServiceRegistry::instance().find<integrations::IntegrationScreenServices>();
+  const auto kept = services->openWebFlow;
+  const QUrl address(QStringLiteral("https://vadavuv.example/oauth-start/garmin"));
+  struct Case {
+    bool browserOpens;
+    const char* title;
+  };
+  for (const Case c : {Case{true, "Continue in Browser"}, Case{false, "No Browser Opened"}}) {
+    QStringList asked;
+    services->openWebFlow = [&asked, address, c](const QString& service) {
+      asked << service;
+      if (!c.browserOpens) throw integrations::BrowserNotOpened(address);
+    };
+    auto* web = info->findChild<QWidget*>(QStringLiteral("webFlowButton"));
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(web->isVisible());
+    ui::testing::sendClick(web);
+    settleShell();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("garmin")});
+    auto* toast = ui::VadavuvToaster::of(info)->currentToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->title(), QString::fromLatin1(c.title));
+    if (c.browserOpens) {
+      EXPECT_FALSE(toast->message().contains(address.toString()));
+      continue;
+    }
+    EXPECT_TRUE(toast->message().contains(address.toString())) << toast->message().toStdString();
+    EXPECT_FALSE(toast->message().contains(QStringLiteral("was opened"))) << toast->message().toStdString();
+    auto* copy = toast->findChild<QWidget*>(QStringLiteral("copyWebFlowAddress"));
+    ASSERT_NE(copy, nullptr);
+    QGuiApplication::clipboard()->clear();
+    ui::testing::sendClick(copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), address.toString());
+  }
+  services->openWebFlow = kept;
+}
+
+// A manual sync that fails says why on the page it was asked from. The shell's Garmin run has no
+// account to sync with, so it fails.
+TEST_P(IntegrationsPageShellTest, AFailedManualSyncShowsItsReason) {
+  start(GetParam());
+  integrations::IntegrationsPage* list = page();
+  ASSERT_NE(list, nullptr);
+  tap(list->rows()[2]);  // Garmin Connect
+  auto* info = root->findChild<integrations::BaseIntegrationInfoPage*>(QStringLiteral("integrationInfoPage_garmin"));
+  ASSERT_NE(info, nullptr);
+  test::finishAnimations(list);
+  settleShell();
+  auto controller = ServiceRegistry::instance().find<integrations::GarminIntegrationInfoController>();
+  controller->connected.set(true);
+  settleShell();
+  auto* sync = info->findChild<ui::VadavuvButton*>(QStringLiteral("manualSyncButton"));
+  ASSERT_NE(sync, nullptr);
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    if (dialog->findChild<QWidget*>(QStringLiteral("manualSyncPicker"))) qobject_cast<ui::VadavuvDialog*>(dialog)->pick(1);
+  });
+  ui::testing::sendClick(sync);
+  ui::VadavuvDialog::setOpenHookForTesting(nullptr);
+  ui::VadavuvToast* toast = nullptr;
+  EXPECT_TRUE(waitUntil([&] {
+    settleShell();
+    toast = ui::VadavuvToaster::of(info) ? ui::VadavuvToaster::of(info)->currentToast() : nullptr;
+    return toast && toast->title() == QStringLiteral("Sync Failed");
+  })) << "no notice of the failed run";
+  if (toast) {
+    EXPECT_TRUE(toast->message().startsWith(QStringLiteral("Garmin Connect could not be synced: "))) << toast->message().toStdString();
+  }
+  controller->connected.set(false);
+  settleShell();
 }
 
 // Import History on the Garmin and Polar pages opens that provider's account-export import dialog,

@@ -31,6 +31,7 @@
 #include "l10n/locale_provider.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/app_content.h"
+#include "vadavuv_app/main_shell.h"
 #include "vadavuv_app/app_loading_placeholder.h"
 #include "navigation/main_navigation.h"
 #include "navigation/mobile/dashboard_page_view.h"
@@ -730,6 +731,20 @@ TEST(ThemeControllerOfRoot, EveryRootSharesOneControllerStartingDark) {
   controller->toggleDarkMode();
   controller->toggleDarkMode();
   EXPECT_TRUE(controller->isDarkMode());
+}
+
+// The help names the places of the form in use: the phone form has a tab bar, no sidebar.
+TEST(GettingStartedHelp, NamesOnlyWhatTheFormHas) {
+  struct Case {
+    bool phone;
+    const char* names;
+    const char* lacks;
+  };
+  for (const Case& c : {Case{true, "tab bar", "sidebar"}, Case{false, "sidebar", "tab bar"}}) {
+    const QString text = gettingStartedHelpText(c.phone);
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.names))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromLatin1(c.lacks))) << text.toStdString();
+  }
 }
 
 }  // namespace

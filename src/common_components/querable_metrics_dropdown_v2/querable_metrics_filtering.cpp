@@ -32,10 +32,7 @@ void setCustomQuerableMetricsSource(std::function<std::vector<VadavuvQuerableMet
   customQuerableMetricsSource() = std::move(source);
 }
 
-std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
-                                                         const core::QueryableMetricsProvider* provider) {
-  if (items) return *items;
-  std::vector<VadavuvQuerableMetric> out = builtInOfferedMetrics(provider);
+std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> out) {
   if (const auto& custom = customQuerableMetricsSource()) {
     for (auto& m : custom()) {
       const bool known = std::any_of(out.begin(), out.end(), [&](const VadavuvQuerableMetric& o) { return o.variable == m.variable; });
@@ -43,6 +40,12 @@ std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std
     }
   }
   return out;
+}
+
+std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std::vector<VadavuvQuerableMetric>>& items,
+                                                         const core::QueryableMetricsProvider* provider) {
+  if (items) return *items;
+  return withCustomQuerableMetrics(builtInOfferedMetrics(provider));
 }
 
 std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,

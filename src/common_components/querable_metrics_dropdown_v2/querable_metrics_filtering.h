@@ -23,6 +23,9 @@ std::vector<VadavuvQuerableMetric> resolveOfferedMetrics(const std::optional<std
 std::vector<VadavuvQuerableMetric> filterQuerableMetrics(const std::vector<VadavuvQuerableMetric>& metrics,
                                                          const QString& query, bool searchDescriptions = true);
 
+// `metrics` followed by the user's custom metrics it does not name already.
+std::vector<VadavuvQuerableMetric> withCustomQuerableMetrics(std::vector<VadavuvQuerableMetric> metrics);
+
 // Where pickers find the user's custom metrics (set once at start-up; UI thread).
 void setCustomQuerableMetricsSource(std::function<std::vector<VadavuvQuerableMetric>()> source);
 

@@ -1,6 +1,8 @@
 #include "integrations/screens/base_integration_info_page.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/info_box/vadavuv_text_info_box.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/time_range_picker/vadavuv_time_range_picker.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
@@ -374,11 +377,25 @@ void BaseIntegrationInfoPage::startWebFallback() {
           QStringLiteral("The %1 web connection flow was opened in your browser.").arg(title));
     }
   };
-  auto failed = [self, title](const QString& error) {
-    if (self) {
+  auto failed = [self, title](std::exception_ptr error) {
+    if (!self) return;
+    try {
+      std::rethrow_exception(error);
+    } catch (const BrowserNotOpened& e) {
+      // The flow is not running: the user opens the address by hand.
+      const QString address = e.address().toString();
+      auto* copy = new ui::VadavuvTextButton(QStringLiteral("Copy Address"));
+      copy->setObjectName(QStringLiteral("copyWebFlowAddress"));
+      copy->setOnPressed([address] { QGuiApplication::clipboard()->setText(address); });
+      ui::showVadavuvSnackbar(self, QStringLiteral("No Browser Opened"),
+                              QStringLiteral("No browser could be opened for the %1 web connection flow. Open this "
+                                             "address in your browser: %2")
+                                  .arg(title, address),
+                              ui::SnackbarType::error, copy);
+    } catch (...) {
       ui::components::showVadavuvErrorSnackbar(
           self, QStringLiteral("Connection Failed"),
-          QStringLiteral("Could not open the %1 web connection flow: %2").arg(title, error));
+          QStringLiteral("Could not open the %1 web connection flow: %2").arg(title, syncErrorText(error)));
     }
   };
   OAuthCoordinator* coordinator = controller_->services().coordinator.get();
@@ -386,14 +403,14 @@ void BaseIntegrationInfoPage::startWebFallback() {
     try {
       if (controller_->services().openWebFlow) controller_->services().openWebFlow(config_.integrationKey);
       opened();
-    } catch (const std::exception& e) {
-      failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+      failed(std::current_exception());
     }
     return;
   }
   coordinator->startOAuthFlow(
       config_.integrationKey, true, [opened](const OAuthResult&) { opened(); },
-      [failed](std::exception_ptr error) { failed(syncErrorText(error)); });
+      [failed](std::exception_ptr error) { failed(error); });
 }
 
 void BaseIntegrationInfoPage::showManualSyncDialog() {
@@ -451,8 +468,13 @@ void BaseIntegrationInfoPage::showManualSyncDialog() {
   const int chosen = dialog.run();
   if (chosen != 1 || !controller) return;
   QPointer<BaseIntegrationInfoPage> self(this);
-  controller->startSync(controller->syncRange(), [](std::optional<QString>) {
-    // A failed run is reported by the dispatcher and the sync status.
+  const QString title = config_.title;
+  controller->startSync(controller->syncRange(), [self, title](std::optional<QString> error) {
+    // The reason of a failed run, where the user asked for it.
+    if (self && error) {
+      ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Sync Failed"),
+                                               QStringLiteral("%1 could not be synced: %2").arg(title, *error));
+    }
   });
 }
 

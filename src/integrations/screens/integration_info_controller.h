@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "utils/observable.h"
 #include "integrations/available_integrations.h"
@@ -34,6 +35,17 @@ struct IntervalsClientOptions;
 class SyncLoadingController;
 
 // What the integration pages use of the rest of the application; the start-up code fills it.
+// Opening an address found no browser to open it in; the user is given the address instead.
+class BrowserNotOpened : public std::runtime_error {
+ public:
+  explicit BrowserNotOpened(QUrl address)
+      : std::runtime_error("no browser could be opened"), address_(std::move(address)) {}
+  const QUrl& address() const { return address_; }
+
+ private:
+  QUrl address_;
+};
+
 struct IntegrationScreenServices {
   std::shared_ptr<SyncDispatcher> dispatcher;
   std::shared_ptr<SyncLoadingController> syncStatus;
@@ -41,7 +53,8 @@ struct IntegrationScreenServices {
   std::shared_ptr<ConnectedIntegrationsSource> signIn;
   // Null where native connection is not available: the pages offer the web flow only.
   std::shared_ptr<OAuthCoordinator> coordinator;
-  // Opens "<web base URL>/oauth-start/<service>" in the browser.
+  // Opens "<web base URL>/oauth-start/<service>" in the browser; throws BrowserNotOpened when
+  // no browser could be started.
   std::function<void(const QString& service)> openWebFlow;
   // Opens an address in the browser.
   std::function<bool(const QUrl&)> openUrl;

@@ -3,6 +3,7 @@
 #include "common_components/editor_services/editor_services.h"
 #include "common_components/graph/graph_metric_list/series_row_inputs.h"
 #include "common_components/querable_metrics_dropdown_v2/mobile_bottom_sheet_content.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "core/canonical_metrics.h"
 #include "core/metric_availability.h"
 #include "core/queryable_metrics_provider.h"
@@ -228,6 +229,32 @@ TEST(MetricPickerInADialog, SeriesRowsOfADialogOverTheWindowOfferTheApplications
   auto* lonely = new QWidget(&elsewhere);
   EXPECT_EQ(EditorServicesScope::of(lonely).metrics, nullptr);
   EXPECT_EQ(seriesMetricChoices(lonely, XAxisType::date).size(), core::canonicalMetrics().size());
+}
+
+// A series row offers the user's custom metrics after the catalogue's, whether availability is
+// known or not (they were missing, so a custom metric could not be charted).
+TEST(MetricPickerInADialog, SeriesRowsOfferTheCustomMetricsToo) {
+  QWidget window;
+  auto* root = new QWidget(&window);
+  auto provider = std::make_shared<core::QueryableMetricsProvider>(std::make_shared<DomainProbe>(QStringLiteral("polar_sleeps")));
+  EditorServices services;
+  services.metrics = provider;
+  new EditorServicesScope(root, services);
+  setCustomQuerableMetricsSource([] {
+    M weight;
+    weight.variable = QStringLiteral("custom.weight");
+    return std::vector<M>{weight};
+  });
+  const auto hasWeight = [&] {
+    const auto offered = seriesMetricChoices(root, XAxisType::date);
+    return std::count_if(offered.begin(), offered.end(), [](const M& m) { return m.variable == "custom.weight"; });
+  };
+  EXPECT_EQ(hasWeight(), 1) << "availability not known yet";
+  test::processPendingEvents();
+  ASSERT_TRUE(provider->isLoaded());
+  EXPECT_EQ(hasWeight(), 1) << "availability known";
+  setCustomQuerableMetricsSource(nullptr);
+  EXPECT_EQ(hasWeight(), 0);
 }
 
 TEST_F(MetricPickerTest, FollowsTheProviderWhileOnScreen) {

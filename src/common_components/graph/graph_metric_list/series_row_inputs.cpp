@@ -7,6 +7,7 @@
 #include "common_components/filter/vadavuv_filter_chip.h"
 #include "common_components/graph/graph_widget_editor/graph_editor_model.h"
 #include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_filtering.h"
 #include "core/queryable_metrics_provider.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
@@ -79,6 +80,8 @@ std::vector<VadavuvQuerableMetric> seriesMetricChoices(const QWidget* context, X
     // offered, never an empty picker.
     catalogue = provider && !provider->allMetrics().empty() ? provider->allMetrics() : core::canonicalMetrics();
   }
+  // The user's own metrics are charted like the catalogue's.
+  catalogue = withCustomQuerableMetrics(std::move(catalogue));
   std::vector<VadavuvQuerableMetric> out;
   for (const auto& m : catalogue) {
     if (isIntradayAxis(axis) && !m.isIntraDay) continue;

@@ -1,10 +1,10 @@
 #include "features/home/export/dashboard_file_access.h"
 
 #include "features/home/import/parse_dashboard_json.h"
+#include "vadavuv_ui_library/dialog/file_dialogs.h"
 
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -28,8 +28,8 @@ DashboardFileAccess DashboardFileAccess::platform() {
   DashboardFileAccess access;
   access.savePath = [](QWidget* parent, const QString& title, const QString& suggestedName) -> std::optional<QString> {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(parent, title, folder + QLatin1Char('/') + suggestedName,
-                                                      QStringLiteral("JSON (*.json)"));
+    const QString path = ui::pickSaveFileName(parent, title, folder + QLatin1Char('/') + suggestedName,
+                                              QStringLiteral("JSON (*.json)"));
     if (path.isEmpty()) return std::nullopt;
     return path;
   };
@@ -39,8 +39,7 @@ DashboardFileAccess DashboardFileAccess::platform() {
       throw std::runtime_error(file.errorString().toStdString());
   };
   access.pickJsonFile = [](QWidget* parent) -> std::optional<QByteArray> {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Select dashboard file"), QString(),
-                                                      QStringLiteral("JSON (*.json)"));
+    const QString path = ui::pickOpenFileName(parent, QStringLiteral("Select dashboard file"), QStringLiteral("JSON (*.json)"));
     if (path.isEmpty()) return std::nullopt;
     if (QFileInfo(path).size() > kMaxDashboardImportBytes)
       throw std::runtime_error("the file is larger than 10 MB");

@@ -32,12 +32,16 @@ class DatabaseCommandSearch : public ui::components::CommandSearchProvider {
   void openActivity(const QDate& day, const QString& integration, const QString& title) override {
     if (openActivity_) openActivity_(day, integration, title);
   }
+  // Read at each search, so a changed unit shows in the next results.
+  void setUsesMiles(std::function<bool()> usesMiles) { usesMiles_ = std::move(usesMiles); }
+  bool usesMiles() const override { return usesMiles_ && usesMiles_(); }
 
  private:
   std::function<db::Database*()> database_;
   std::function<void(const QString&)> openTraining_;
   OpenSleep openSleep_;
   OpenActivity openActivity_;
+  std::function<bool()> usesMiles_;
 };
 
 }  // namespace vadavuv::search

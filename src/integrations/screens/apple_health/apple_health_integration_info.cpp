@@ -84,6 +84,10 @@ AppleHealthIntegrationInfo::AppleHealthIntegrationInfo(AppleHealthIntegrationInf
   if (auto status = controller_->services().syncStatus) {
     connections_.push_back(
         connect(status.get(), &SyncLoadingController::progressChanged, this, [this] { onProgressChanged(); }));
+    // The time of the last sync is saved after the run has left the syncing list.
+    connections_.push_back(connect(status.get(), &SyncLoadingController::lastSyncChanged, this, [this](const QString& name) {
+      if (name == AppleHealthIntegration().name()) refreshStatus();
+    }));
   }
   if (auto* metrics = controller_->metrics()) {
     connections_.push_back(

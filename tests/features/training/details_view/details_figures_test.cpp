@@ -8,6 +8,9 @@
 #include "features/training/screens/details_view/training_session_details_controller.h"
 #include "features/training/model/session_model.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <stdexcept>
@@ -187,6 +190,33 @@ TEST(LapsTableTest, WideDefaultsShowCommonColumnsAndOfferTheRest) {
 
   SessionLapsTable narrow(s, DisplayUnits{}, true);
   EXPECT_EQ(narrow.visibleColumnIds(), (QStringList{"index", "duration", "distance"}));
+}
+
+TEST(LapsTableTest, HeadersAreNeverCutAndWideTablesFillTheirWidth) {
+  TrainingSession s = sessionWithLaps({lap(1000, 300), lap(2000, 600)}, 1);
+  for (const int width : {1600, 700, 460}) {
+    SCOPED_TRACE(width);
+    SessionLapsTable table(s, DisplayUnits{}, false);
+    table.addColumn("avgCadence");
+    table.addColumn("calories");
+    table.resize(width, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    const auto* t = table.table();
+    const QHeaderView* header = t->horizontalHeader();
+    int total = 0;
+    for (int c = 1; c < t->columnCount(); ++c) {
+      const QString text = t->horizontalHeaderItem(c)->text();
+      EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    for (int c = 0; c < t->columnCount(); ++c) total += header->sectionSize(c);
+    // Wide enough: the columns share the whole width; too narrow: the table scrolls sideways.
+    if (total <= t->viewport()->width() + 1) {
+      EXPECT_GE(total, t->viewport()->width() - 1);
+    } else {
+      EXPECT_GT(t->horizontalScrollBar()->maximum(), 0);
+    }
+  }
 }
 
 TEST(LapsTableTest, PowerShowsDashForZeroAndMilesConvertDistanceAndSpeed) {

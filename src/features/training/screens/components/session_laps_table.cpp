@@ -11,7 +11,9 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QEvent>
 #include <QLayoutItem>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -113,11 +115,50 @@ SessionLapsTable::SessionLapsTable(const TrainingSession& session, const Display
   table_->setFocusPolicy(Qt::NoFocus);
   table_->setAlternatingRowColors(true);
   table_->verticalHeader()->setVisible(false);
-  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Columns are never narrower than their header; when they do not fit, the table scrolls.
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->horizontalHeader()->setTextElideMode(Qt::ElideNone);
   table_->setMaximumHeight(400);
+  // The viewport's own resize: the table's comes before its viewport has the new width.
+  table_->viewport()->installEventFilter(this);
   column->addWidget(table_);
   rebuild();
+}
+
+bool SessionLapsTable::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) fitColumns();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SessionLapsTable::fitColumns() {
+  QHeaderView* header = table_->horizontalHeader();
+  const int count = table_->columnCount();
+  if (count == 0) return;
+  std::vector<int> natural(static_cast<std::size_t>(count));
+  int total = 0;
+  for (int c = 0; c < count; ++c) {
+    const bool index = c == 0 && visibleColumnIds_.value(0) == QStringLiteral("index");
+    int widest = header->sectionSizeHint(c);
+    for (int r = 0; r < table_->rowCount(); ++r) {
+      if (const QTableWidgetItem* item = table_->item(r, c))
+        widest = std::max(widest, table_->fontMetrics().horizontalAdvance(item->text()) + 16);
+    }
+    natural[static_cast<std::size_t>(c)] = index ? 40 : widest + 8;
+    total += natural[static_cast<std::size_t>(c)];
+  }
+  // Room to spare goes to the columns after the position, evenly.
+  const int spare = table_->viewport()->width() - total;
+  const bool indexFirst = visibleColumnIds_.value(0) == QStringLiteral("index");
+  const int growing = count - (indexFirst ? 1 : 0);
+  for (int c = 0; c < count; ++c) {
+    int width = natural[static_cast<std::size_t>(c)];
+    if (spare > 0 && growing > 0 && !(indexFirst && c == 0)) {
+      const int k = c - (indexFirst ? 1 : 0);
+      width += spare / growing + (k < spare % growing ? 1 : 0);
+    }
+    table_->setColumnWidth(c, width);
+  }
 }
 
 QStringList SessionLapsTable::addableColumnIds() const {
@@ -196,12 +237,10 @@ void SessionLapsTable::rebuild() {
       table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   }
-  if (!shown.empty() && shown.front()->id == QStringLiteral("index")) {
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    table_->setColumnWidth(0, 40);
-  }
+  fitColumns();
   const int rowsHeight = table_->horizontalHeader()->sizeHint().height() +
-                         static_cast<int>(laps_.size()) * table_->verticalHeader()->defaultSectionSize() + 4;
+                         static_cast<int>(laps_.size()) * table_->verticalHeader()->defaultSectionSize() + 4 +
+                         (table_->horizontalScrollBar()->isVisible() ? table_->horizontalScrollBar()->sizeHint().height() : 0);
   table_->setMinimumHeight(std::min(400, rowsHeight));
 }
 

@@ -47,8 +47,12 @@ class SessionLapsTable : public QWidget {
   void removeColumn(const QString& id);
   QTableWidget* table() const { return table_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void rebuild();
+  void fitColumns();
 
   std::vector<Lap> laps_;
   std::vector<LapTableColumn> columns_;

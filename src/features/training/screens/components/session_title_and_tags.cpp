@@ -2,6 +2,7 @@
 
 #include "common_components/input/tag_input_field/tag_input_field.h"
 #include "features/training/screens/components/details_text.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/model/session_model.h"
 #include "utils/uuid.h"
@@ -85,8 +86,7 @@ SessionTitleAndTags::SessionTitleAndTags(const TrainingSession& session, std::sh
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
-  const QString type = session.type;
-  const QString titleText = type.isEmpty() ? QString() : type.left(1).toUpper() + type.mid(1).toLower();
+  const QString titleText = ui::sportDisplayName(session.type);
   title_ = styledLabel(titleText, ui::currentTheme().titleLarge.withWeight(700), this);
   title_->setObjectName(QStringLiteral("sessionTitle"));
   title_->setWordWrap(true);

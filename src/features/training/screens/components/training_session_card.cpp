@@ -1,6 +1,7 @@
 #include "features/training/screens/components/training_session_card.h"
 
 #include "features/training/screens/components/details_text.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 #include "features/training/screens/components/session_key_figures.h"
 #include "vadavuv_logger/log_manager.h"
@@ -67,7 +68,7 @@ TrainingSessionCard::TrainingSessionCard(const TrainingSession& session, QWidget
   date->setContentsMargins(8, 8, 8, 8);
   top->addWidget(date);
   top->addSpacing(8);
-  auto* type = styledLabel(ui::cap(session.type), theme.titleLarge, this);
+  auto* type = styledLabel(ui::sportDisplayName(session.type), theme.titleLarge, this);
   type->setObjectName(QStringLiteral("cardType"));
   type->setMinimumWidth(40);
   type->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -24,11 +24,13 @@
 #include "features/training/screens/power_curve/session_power_curve_section.h"
 #include "features/training/screens/efficiency/training_session_efficiency_section.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/date_format_helper.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/utils/layout_helpers.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 
 #include "features/training/screens/components/graph/session_chart_rows.h"
 #include "features/training/notifiers/graph_settings_notifier.h"
@@ -372,7 +374,7 @@ void TrainingSessionDetails::showFullScreenMap() {
   auto* dialog = new QDialog(host);
   dialog->setObjectName(QStringLiteral("fullScreenMapDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle(controller_->session().type);
+  dialog->setWindowTitle(ui::sportDisplayName(controller_->session().type));
   const QSize area = host ? host->size() : QSize(1200, 800);
   dialog->resize(int(area.width() * 0.9), int(area.height() * 0.9));
   auto* column = new QVBoxLayout(dialog);

@@ -199,7 +199,7 @@ TEST_F(MultiSessionMapTest, CardsShowTheSessionsLines) {
   QStringList lines;
   for (auto* l : hover->findChildren<QLabel*>(QStringLiteral("routeCardLine"))) lines << l->text();
   // 07:30 UTC on 1 May 2024.
-  EXPECT_EQ(lines, (QStringList{"running", "Date: 2024-05-01", "Distance: 10.00 km", "Similar sessions: 2"}));
+  EXPECT_EQ(lines, (QStringList{"Running", "Date: 2024-05-01", "Distance: 10.00 km", "Similar sessions: 2"}));
   std::unique_ptr<QWidget> selected(m->buildCard(routes[0], extras, false));
   EXPECT_EQ(selected->findChildren<QLabel*>(QStringLiteral("routeCardLine")).size(), 3);
 }

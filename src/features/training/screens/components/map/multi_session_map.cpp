@@ -3,6 +3,7 @@
 #include "features/training/screens/components/map/training_session_map_data.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/utils/sport_display_name.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -190,7 +191,7 @@ QWidget* MultiSessionMap::buildCard(const ui::SessionRoute& route, const ui::Ove
     label->setFont(font);
     column->addWidget(label);
   };
-  line(route.sportType, theme.titleSmall.font());
+  line(ui::sportDisplayName(route.sportType), theme.titleSmall.font());
   const TrainingSessionWithTags* session = sessionOf(route);
   const QDateTime start = session ? session->trainingSession.startTime.toQDateTime() : route.date;
   line(QStringLiteral("Date: ") + start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")), theme.bodySmall.font());

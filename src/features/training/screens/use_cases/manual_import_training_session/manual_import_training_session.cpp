@@ -5,10 +5,10 @@
 #include "features/training/use_cases/training_services_lookup.h"
 #include "features/training/screens/use_cases/manual_import_training_session/snackbar_import_notices.h"
 #include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/dialog/file_dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -113,8 +113,9 @@ void ManualImportTrainingSession::handleParsed(ParsedTrainingFile parsed) {
 
 QStringList pickTrainingFiles() {
   // Every file chosen is imported, each with its own outcome.
-  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString(), QString(),
-                                       QStringLiteral("Training files (*.tcx *.fit *.TCX *.FIT)"));
+  // Sized to the screen: on a small one the picker's buttons stay reachable.
+  return ui::pickOpenFileNames(QApplication::activeWindow(), QString(),
+                               QStringLiteral("Training files (*.tcx *.fit *.TCX *.FIT)"));
 }
 
 void manualImportTrainingSession() {

@@ -1,0 +1,203 @@
+// Settings › Custom Metrics (the palette's "Custom metrics" on a phone): a formula metric typed
+// with the help of the suggestions, a manual-input metric, and a value typed for it; each ends
+// in the store.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+
+#include <algorithm>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/metrics/custom_metrics/manually_inputable/custom_metric_manual_input_value.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
+#include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
+#include "common_components/graph/multidata/graph_frame_actions.h"
+#include "common_components/graph/multidata/graph_frame_chart.h"
+#include "common_components/graph/multidata/graph_with_control_buttons.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+class CustomMetricsJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  // Goes to the custom metrics screen as a user of this form does and runs `steps` on it.
+  void onTheScreen(JourneyDriver& app, const std::function<void(metrics::CustommetricListDialog*)>& steps) {
+    if (!app.isPhone()) {
+      ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
+      auto* screen = app.first<metrics::CustommetricListDialog>();
+      ASSERT_TRUE(screen) << "Settings › Custom Metrics shows no custom metrics";
+      steps(screen);
+      return;
+    }
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Custom", "Custom metrics")); },
+                              [&](QWidget* dialog) {
+                                auto* screen = dialog->findChild<metrics::CustommetricListDialog*>();
+                                EXPECT_TRUE(screen) << "the palette's Custom metrics opened something else";
+                                if (screen) {
+                                  steps(screen);
+                                }
+                                // Done: a tap on the barrier above the sheet closes it.
+                                if (dialog->isVisible()) {
+                                  EXPECT_TRUE(app.clickAt(dialog, QPoint(dialog->width() / 2, 3)));
+                                }
+                              }));
+  }
+  std::vector<metrics::CustomMetric> stored(JourneyDriver& app) {
+    auto repository = app.registry().find<metrics::AbstractCustomMetricRepository>();
+    return repository->getCustomMetrics();
+  }
+  // custom_metrics.json as a new start would read it (names without their "custom." prefix).
+  QString fileText(JourneyDriver& app) {
+    auto local = std::dynamic_pointer_cast<metrics::LocalCustomMetricRepository>(
+        app.registry().find<metrics::AbstractCustomMetricRepository>());
+    if (!local) return {};
+    QFile file(local->filePath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+  }
+};
+
+TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  onTheScreen(app, [&](metrics::CustommetricListDialog* screen) {
+    EXPECT_EQ(screen->title(), "Custom Metrics");
+    // The header button opens the form for a new metric.
+    ASSERT_TRUE(app.click(screen->headerButton()));
+    auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(screen);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(app.type(app.waitForWidget("Metric name", form), "half_sleep"));
+    auto* formula = form->formulaField();
+    ASSERT_TRUE(app.type(app.find("Metric expression", form), "sleep.t"));
+    // The suggestion box offers the sleep names; a press puts one in the text.
+    ASSERT_TRUE(app.waitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+        << "no suggestions while typing a metric name";
+    auto* box = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->model()->rowCount(), 0);
+    const QString name = box->model()->index(0, 0).data().toString();
+    ASSERT_TRUE(name.startsWith("sleep.t")) << name.toStdString();
+    ASSERT_TRUE(app.clickItem(box, name));
+    EXPECT_EQ(formula->text(), name);
+    // A word no name starts with says so instead of closing the box.
+    ASSERT_TRUE(app.click(formula->editor()));
+    ASSERT_TRUE(app.press(Qt::Key_End, Qt::ControlModifier));
+    ASSERT_TRUE(app.typeHere(" /"));
+    EXPECT_TRUE(formula->showsNoItemsFound());
+    ASSERT_TRUE(app.typeHere(" 2"));
+    if (QApplication::activePopupWidget()) {
+      ASSERT_TRUE(app.press(Qt::Key_Escape));
+    }
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    ASSERT_TRUE(app.click("Save", form));
+    ASSERT_TRUE(app.waitFor([&] { return screen->view() == metrics::CustomMetricView::list; }))
+        << "Save left the form open: " << form->errorText().toStdString();
+    const auto metrics = stored(app);
+    ASSERT_EQ(metrics.size(), 1u);
+    EXPECT_EQ(metrics[0].name, "custom.half_sleep");
+    EXPECT_EQ(metrics[0].type, metrics::CustomMetricType::calculation);
+    EXPECT_EQ(metrics[0].expression, name + " / 2");
+    EXPECT_TRUE(app.waitForWidget("custom.half_sleep", screen));
+    EXPECT_TRUE(fileText(app).contains("\"half_sleep\"")) << fileText(app).toStdString();
+
+    // A manual-input metric: the kind is chosen in its list.
+    ASSERT_TRUE(app.click(screen->headerButton()));
+    form = app.first<metrics::AddOrUpdateCustomMetricView>(screen);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(app.type(app.waitForWidget("Metric name", form), "weight"));
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(form->typeChoice())); },
+                              [&](QWidget*) {
+                                // The list ignores a press that comes sooner than a double click
+                                // after it opened; the keys pick the next kind at once.
+                                EXPECT_TRUE(app.press(Qt::Key_Down));
+                                EXPECT_TRUE(app.press(Qt::Key_Return));
+                              }));
+    EXPECT_EQ(form->typeChoice()->currentText(), "Manual Input");
+    ASSERT_TRUE(app.click("Save", form));
+    ASSERT_TRUE(app.waitFor([&] { return stored(app).size() == 2; })) << form->errorText().toStdString();
+    ASSERT_TRUE(app.waitFor([&] { return screen->view() == metrics::CustomMetricView::list; }));
+
+    // Its row's "Add manual input value" opens the value form; the value is stored for today.
+    ASSERT_TRUE(app.click(app.waitForWidget("Add manual input value", screen)));
+    auto* values = app.first<metrics::AddManualInputView>(screen);
+    ASSERT_TRUE(values);
+    ASSERT_TRUE(app.type(values->fieldFor("custom.weight"), "71.5"));
+    ASSERT_TRUE(app.click("Save", values));
+    ASSERT_TRUE(app.waitFor([&] { return screen->view() == metrics::CustomMetricView::list; }))
+        << values->errorText().toStdString();
+    const auto typed = metrics::getCustomMetricManualInputValues(*app.database())({"custom.weight"});
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].value, "71.5");
+    EXPECT_TRUE(fileText(app).contains("\"weight\"")) << fileText(app).toStdString();
+  });
+  if (app.isPhone()) return;
+
+  // Charted on the metrics page: a graph of the manual metric shows the value typed today.
+  ASSERT_TRUE(app.goBySidebar({"Explore", "Metrics"}));
+  auto* page = app.first<metrics::MetricsExplorerPage>();
+  ASSERT_TRUE(page) << "Metrics shows no metrics page";
+  const std::size_t before = page->frames().size();
+  ASSERT_TRUE(app.click("Add graph", page));
+  ASSERT_TRUE(app.waitFor([&] { return page->frames().size() == before + 1; }));
+  app.settle();
+  auto* frame = page->frames().back();
+  if (app.findAll("metricField", frame).isEmpty()) {
+    ASSERT_TRUE(app.click("graphFrameAddMetric", frame));
+  }
+  ASSERT_TRUE(app.waitForWidget("metricField", frame));
+  ASSERT_TRUE(app.click(app.findAll("metricField", frame).back()));
+  ASSERT_TRUE(app.waitForWidget("metricPickerSearch"));
+  ASSERT_TRUE(app.type(app.find("metricPickerSearch"), "custom.weight"));
+  auto* list = app.find<QAbstractItemView>("metricPickerList");
+  ASSERT_TRUE(list) << "the metric picker shows no list";
+  ASSERT_TRUE(app.clickItem(list, "custom.weight"));
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto graph = page->controller()->graph(frame->objectName().mid(QStringLiteral("metricsGraph_").size()));
+    if (!graph) return false;
+    const auto names = ui::components::distinctGraphMetrics(graph->metrics);
+    return std::find(names.begin(), names.end(), QStringLiteral("custom.weight")) != names.end();
+  })) << "the graph does not chart custom.weight";
+  EXPECT_TRUE(app.waitFor([&] {
+    frame = page->frames().back();
+    return frame->chart() && !frame->chart()->showsEmptyState();
+  })) << "the graph of custom.weight shows no data";
+
+  // The formula metric joins it as a second series; the frame's controls were built again for
+  // the new series.
+  app.settle();
+  frame = page->frames().back();
+  ASSERT_TRUE(app.waitForWidget("graphFrameAddMetric", frame));
+  ASSERT_TRUE(app.click("graphFrameAddMetric", frame));
+  ASSERT_TRUE(app.waitFor([&] { return app.findAll("metricField", frame).size() >= 2; }));
+  // The rows are built again once the new series is in the graph.
+  app.settle();
+  frame = page->frames().back();
+  ASSERT_TRUE(app.click(app.findAll("metricField", frame).back()));
+  ASSERT_TRUE(app.waitForWidget("metricPickerSearch"));
+  ASSERT_TRUE(app.type(app.find("metricPickerSearch"), "custom.half"));
+  list = app.find<QAbstractItemView>("metricPickerList");
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(app.clickItem(list, "custom.half_sleep"));
+  EXPECT_TRUE(app.waitFor([&] {
+    const auto graph = page->controller()->graph(frame->objectName().mid(QStringLiteral("metricsGraph_").size()));
+    if (!graph) return false;
+    const auto names = ui::components::distinctGraphMetrics(graph->metrics);
+    return names == std::vector<QString>{QStringLiteral("custom.weight"), QStringLiteral("custom.half_sleep")};
+  })) << "the graph does not chart both custom metrics";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomMetricsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
