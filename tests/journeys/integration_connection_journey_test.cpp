@@ -155,9 +155,11 @@ TEST_P(IntegrationConnectionJourney, RetryOnCannotReachTheServiceSyncsOnceTheBac
       << "no notice that the service cannot be reached";
   EXPECT_EQ(garminListings(), 0u);
 
-  app.backend().backendDown = false;
+  // The notice's Retry is found while the backend is still down: once it answers, any request of
+  // the app's own (a back-off retry under load) may close the notice first.
   QWidget* retry = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (retry = app.find("Retry")) != nullptr; }));
+  app.backend().backendDown = false;
   ASSERT_TRUE(app.click(retry));
   ASSERT_TRUE(app.waitFor([&] { return garminListings() >= 1; })) << "Retry brought the profile but no sync";
   ASSERT_TRUE(app.waitFor([&] { return app.find("Cannot reach the service") == nullptr; }));
