@@ -17,6 +17,8 @@
 #include "navigation/contracts/sync_progress_source.h"
 #include "navigation/window/vadavuv_window_manager_controller.h"
 #include "navigation/window/vadavuv_window_manager_widget.h"
+#include "core/metric_availability.h"
+#include "data/vadavuv_database.h"
 #include "core/metric_value_suggestions_provider.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
@@ -80,12 +82,32 @@ metrics::GraphConfiguration metricsDailyGraph(const char* id, qint64 position, c
   return g;
 }
 
+// The stored tables the metric query's domains read: the sessions and what the availability
+// checks of the domains name.
+QStringList chartedTables() {
+  QStringList tables{QStringLiteral("training_sessions")};
+  const auto add = [&](const core::TableCheck& check) {
+    if (check.databaseType == core::DatabaseType::sqlite && !tables.contains(check.table)) tables << check.table;
+  };
+  for (const auto& [domain, spec] : core::metricAvailabilitySpecs()) {
+    for (const auto& [integration, checks] : spec.integrationChecks)
+      for (const auto& check : checks) add(check);
+    for (const auto& conditional : spec.conditionalChecks) add(conditional.check);
+  }
+  return tables;
+}
+
 metrics::MetricsPageServices metricsPageServicesFrom(ServiceRegistry& registry,
                                                      std::shared_ptr<const core::VadavuvMetricQuery> engine) {
   metrics::MetricsPageServices services;
   services.engine = std::move(engine);
   services.preferences = platform::preferencesStore();
   services.savedViews = registry.tryFind<metrics::AbstractSavedViewsRepository>();
+  if (auto database = registry.tryFind<db::VadavuvDatabase>()) {
+    services.watchData = [database](QObject* context, std::function<void()> onChange) {
+      database->watch(chartedTables(), context, std::move(onChange));
+    };
+  }
   if (auto dashboards = registry.tryFind<dashboard::AbstractDashboardRepository>()) {
     services.dashboardNames = [dashboards] {
       std::vector<QString> names;

@@ -1,12 +1,17 @@
 // File › Import Account Export… on a small Polar export (the benches' generator: a session three
 // days ago, a year of nights and days): the provider chosen, the archive picked in the file
-// picker, the import started and closed; the sessions and sleep explorers, opened and empty
-// before, then show what it brought in without a refresh.
+// picker, the import started and closed; the sessions and sleep explorers and a steps graph on
+// the metrics page, opened and empty before, then show what it brought in without a refresh.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QListView>
+#include <QAbstractItemView>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
 
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
@@ -15,6 +20,10 @@
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
+#include "common_components/graph/multidata/graph_frame_chart.h"
+#include "common_components/graph/multidata/graph_with_control_buttons.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -75,6 +84,30 @@ bench::GeneratedExports writeSmallExport(JourneyDriver& app) {
   const std::int64_t threeDaysAgo =
       QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
   return bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, 2024, threeDaysAgo);
+}
+
+// The series' metric picked in the field's popover by its search.
+::testing::AssertionResult pickSeriesMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
+  if (auto ok = app.click(field); !ok) return ok;
+  if (!app.waitForWidget("metricPickerSearch")) return ::testing::AssertionFailure() << "the picker shows no search";
+  if (auto ok = app.type(app.find("metricPickerSearch"), metric); !ok) return ok;
+  return app.clickItem(app.find<QAbstractItemView>("metricPickerList"), metric);
+}
+
+// The values of the page's series of `metric`, one a charted day.
+std::vector<qint64> chartedValues(metrics::MetricsExplorerPage* page, const QString& metric) {
+  std::vector<qint64> values;
+  for (const auto& [id, series] : page->controller()->graphData()) {
+    for (const auto& s : series) {
+      if (s.variable.metric != metric) continue;
+      const std::string key = ui::vadavuvVariableSeriesValueKey(s.variable).toStdString();
+      for (const Json& row : s.seriesData) {
+        const auto it = row.find(key);
+        if (it != row.end() && it->is_number()) values.push_back(std::llround(it->get<double>()));
+      }
+    }
+  }
+  return values;
 }
 
 class AccountExportJourney : public ::testing::TestWithParam<QSize> {};
@@ -175,8 +208,72 @@ TEST_P(AccountExportJourney, ANightOpenedFromTheSleepExplorerShowsItsValues) {
   }
 }
 
+class AccountExportDaysJourney : public ::testing::TestWithParam<QSize> {};
+
+// A graph of activity.steps added on the metrics page before the import; afterwards the open page
+// charts the imported days of its default last 30 days, one point a day.
+TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  // The days of this year, so that the page's last 30 days hold some.
+  const std::int64_t threeDaysAgo =
+      QDateTime(QDate::currentDate().addDays(-3), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+  const bench::GeneratedExports exports = bench::generateExports(
+      QDir(app.home()).filePath(QStringLiteral("exports")), 1, 1, QDate::currentDate().year(), threeDaysAgo);
+
+  ASSERT_TRUE(goToExplorer(app, "Metrics"));
+  auto* page = app.first<metrics::MetricsExplorerPage>();
+  ASSERT_TRUE(page) << "the metrics page did not open";
+  const std::size_t before = page->frames().size();
+  ASSERT_TRUE(app.click("Add graph", page));
+  ASSERT_TRUE(app.waitFor([&] { return page->frames().size() == before + 1; }));
+  app.settle();
+  auto* frame = page->frames().back();
+  if (app.findAll("metricField", frame).isEmpty()) {
+    ASSERT_TRUE(app.click("graphFrameAddMetric", frame));
+    app.settle();
+  }
+  ASSERT_TRUE(app.waitForWidget("metricField", frame));
+  ASSERT_TRUE(pickSeriesMetric(app, app.findAll("metricField", frame).back(), "activity.steps"));
+  const QString graphId = frame->objectName().mid(QStringLiteral("metricsGraph_").size());
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto graph = page->controller()->graph(graphId);
+    return graph && std::any_of(graph->metrics.begin(), graph->metrics.end(),
+                                [](const auto& m) { return m.metric == QStringLiteral("activity.steps"); });
+  })) << "the graph does not chart activity.steps";
+  app.settle();
+
+  EXPECT_TRUE(chartedValues(page, "activity.steps").empty());
+
+  QString report;
+  ASSERT_TRUE(importAccountExport(app, exports.polarZip, report));
+  std::set<qint64> storedSteps;
+  for (const auto& row : app.database()->select(QStringLiteral("SELECT active_steps FROM polar_activity_summary")))
+    storedSteps.insert(db::sqlValueToString(row.value(u"active_steps")).toLongLong());
+  ASSERT_FALSE(storedSteps.empty()) << report.toStdString();
+
+  // The page charts them, a point a day of its last 30 days, each a stored day's steps; nothing
+  // was refreshed by hand.
+  ASSERT_TRUE(goToExplorer(app, "Metrics"));
+  ASSERT_EQ(app.first<metrics::MetricsExplorerPage>(), page) << "the metrics page was built again";
+  EXPECT_TRUE(app.waitFor([&] { return chartedValues(page, "activity.steps").size() >= 28; }))
+      << "the steps graph charts " << chartedValues(page, "activity.steps").size() << " days";
+  const std::vector<qint64> charted = chartedValues(page, "activity.steps");
+  EXPECT_LE(charted.size(), 31u);
+  for (qint64 steps : charted) EXPECT_TRUE(storedSteps.count(steps)) << steps << " steps were never stored";
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* shown = page->frames().empty() ? nullptr : page->frames().back();
+    return shown && shown->chart() && !shown->chart()->showsEmptyState();
+  })) << "the steps graph shows no data";
+}
+
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+// The phone form's graph frame shows no series row to pick a metric in after "Add metric"; its
+// journey is still to come.
+INSTANTIATE_TEST_SUITE_P(Desktop, AccountExportDaysJourney, ::testing::Values(JourneyDriver::desktop()),
                          JourneyDriver::formName);
 
 }  // namespace

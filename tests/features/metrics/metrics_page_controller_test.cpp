@@ -13,6 +13,8 @@
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 #include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 
+#include <QCoreApplication>
+
 #include <mutex>
 
 namespace vadavuv::metrics {
@@ -105,6 +107,31 @@ TEST_F(MetricsPageControllerTest, AGraphIsFetchedOverThePageRangeAndItsOwnRangeW
   controller->clearGraphSpecificTimeRange(QStringLiteral("g"));
   EXPECT_FALSE(controller->graph(QStringLiteral("g"))->timeRange);
   EXPECT_EQ(controller->graphData().at(QStringLiteral("g"))[0].data.size(), 30u);
+}
+
+// An import announces its rows table by table and day by day: the graphs are fetched again once
+// for the burst, after it, and then chart what came in.
+TEST_F(MetricsPageControllerTest, AStoreChangeFetchesTheGraphsAgainOnceForABurst) {
+  std::function<void()> storeChanged;
+  MetricsPageServices services;
+  services.engine = std::make_shared<core::VadavuvMetricQuery>(std::vector<std::shared_ptr<core::DomainReader>>{reader}, nullptr);
+  services.runQueriesAsync = false;
+  services.now = [] { return kNow; };
+  services.watchData = [&](QObject*, std::function<void()> onChange) { storeChanged = std::move(onChange); };
+  MetricsPageController watching(std::move(services));
+  ASSERT_TRUE(storeChanged) << "the page does not watch the store";
+  watching.setGraphs({graphAt("a", 0, {series("a", "training.distance")}), graphAt("b", 1, {series("b", "training.duration")})});
+  watching.updateData();
+  QCoreApplication::processEvents();
+  const int before = reader->reads;
+
+  for (int i = 0; i < 5; ++i) storeChanged();
+  EXPECT_EQ(reader->reads, before) << "fetched while the burst was still coming";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reader->reads, before + 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reader->reads, before + 2);
+  watching.closeFrameControllers();
 }
 
 TEST_F(MetricsPageControllerTest, ACopyIsInsertedAfterItsSourceAndMovesTheRestOn) {

@@ -37,6 +37,19 @@ QString graphLayoutModeText(GraphLayoutMode mode) {
 MetricsPageController::MetricsPageController(MetricsPageServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)) {
   globalTimeRange.set(ui::VadavuvTimeRange::defaultTimeRange(now()));
+  if (services_.watchData) {
+    services_.watchData(this, [this] {
+      if (refetchScheduled_) return;
+      refetchScheduled_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            refetchScheduled_ = false;
+            updateData();
+          },
+          Qt::QueuedConnection);
+    });
+  }
 }
 
 MetricsPageController::~MetricsPageController() = default;

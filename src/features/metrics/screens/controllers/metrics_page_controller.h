@@ -51,6 +51,9 @@ struct MetricsPageServices {
   std::function<void(const Json& widget, const QString& dashboardName)> addWidgetToDashboard;
   // The named views of the page; without it the page offers none.
   std::shared_ptr<AbstractSavedViewsRepository> savedViews;
+  // Calls `onChange` on `context`'s thread whenever the stored data the graphs chart changes (an
+  // import, a sync); the graphs are then fetched again. Without it they follow only the page.
+  std::function<void(QObject* context, std::function<void()> onChange)> watchData;
   // Tests run the queries in place and pin the clock.
   bool runQueriesAsync = true;
   std::function<QDateTime()> now;
@@ -149,6 +152,8 @@ class MetricsPageController : public QObject {
   void storeData(const QString& id, std::vector<ui::VadavuvVariableWithData> data);
 
   MetricsPageServices services_;
+  // A burst of store changes (an import's days) is fetched once, when the event loop turns.
+  bool refetchScheduled_ = false;
   std::map<QString, std::shared_ptr<ui::components::GraphWithControlButtonsController>> frames_;
   std::map<QString, std::shared_ptr<ui::components::GraphWithDataQueryController>> fetchers_;
   std::map<QString, bool> refetchWanted_;
