@@ -51,6 +51,7 @@ MobileBottomSheetContent::MobileBottomSheetContent(QString title, std::vector<Va
 
   stack_ = new QStackedWidget(this);
   list_ = new QListWidget(stack_);
+  list_->setObjectName(QStringLiteral("metricPickerSheetList"));
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSpacing(2);
   list_->setSelectionMode(QAbstractItemView::NoSelection);

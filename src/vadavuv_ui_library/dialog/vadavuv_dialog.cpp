@@ -50,6 +50,15 @@ QLabel* makeText(const QString& text, int pixelSize, QFont::Weight weight, QWidg
   return label;
 }
 
+// A title set off from the card's edges. The margins belong to a layout around it: a style sheet
+// resets a label's own contents margins when it polishes the label.
+void addPaddedTitle(QBoxLayout* column, QLabel* title, QMargins margins) {
+  auto* row = new QVBoxLayout;
+  row->setContentsMargins(margins);
+  row->addWidget(title);
+  column->addLayout(row);
+}
+
 // Places the panel again when its layout asks for a new size.
 class PanelLayoutWatcher : public QObject {
  public:
@@ -220,9 +229,7 @@ void VadavuvDialog::build(QWidget* content) {
       panel->setLook(fill, 28, false);
       column->setContentsMargins(0, 0, 0, 0);
       if (config_.title) {
-        auto* title = makeText(*config_.title, 22, QFont::Normal, panel, "dialogTitle");
-        title->setContentsMargins(16, 16, 16, 16);
-        column->addWidget(title);
+        addPaddedTitle(column, makeText(*config_.title, 22, QFont::Normal, panel, "dialogTitle"), QMargins(16, 16, 16, 16));
       }
       if (content) column->addWidget(content, 1);
       if (config_.actions) {
@@ -244,9 +251,7 @@ void VadavuvDialog::build(QWidget* content) {
       column->setContentsMargins(0, 0, 0, 0);
       column->addWidget(makeDragHandle(kit::withOpacity(kit::onSurface(this), 0.3), 12, 8, panel));
       if (config_.title) {
-        auto* title = makeText(*config_.title, 16, QFont::DemiBold, panel, "dialogTitle");
-        title->setContentsMargins(16, 8, 16, 8);
-        column->addWidget(title);
+        addPaddedTitle(column, makeText(*config_.title, 16, QFont::DemiBold, panel, "dialogTitle"), QMargins(16, 8, 16, 8));
       }
       if (content) column->addWidget(content, 1);
       column->addSpacing(16);
