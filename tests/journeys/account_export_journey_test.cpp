@@ -64,7 +64,9 @@ int nightsListed(SleepExplorerPageWithDrawer* page) {
        [&](QWidget* dialog) {
          auto* allDates = app.find<ui::VadavuvCheckbox>("historicalImportAllDates", dialog);
          ASSERT_TRUE(allDates) << "the form offers no \"Import all available dates\"";
-         if (!allDates->value()) ASSERT_TRUE(app.click(allDates));
+         if (!allDates->value()) {
+           ASSERT_TRUE(app.click(allDates));
+         }
          ASSERT_TRUE(allDates->value());
          ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("historicalImportSelect", dialog)); },
                                    [&](QWidget* files) { ASSERT_TRUE(app.chooseFile(files, archive)); }));
