@@ -1,5 +1,7 @@
 #include "navigation/main_navigation_controller.h"
 
+#include <QApplication>
+
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QTimer>
@@ -238,7 +240,13 @@ void MainNavigationController::didChangeAppLifecycleState(Qt::ApplicationState s
   QPointer<MainNavigationController> self(this);
   schedule(100, [self] {
     if (!self || !self->focusTarget_) return;
-    if (!self->focusTarget_->hasFocus()) self->focusTarget_->setFocus(Qt::OtherFocusReason);
+    // The shell takes the keys back only when they went nowhere useful: a field inside the
+    // pages, or a dialog over the window, keeps what the user was typing into.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == self->focusTarget_ || self->focusTarget_->isAncestorOf(focused) ||
+                    focused->window() != self->focusTarget_->window()))
+      return;
+    self->focusTarget_->setFocus(Qt::OtherFocusReason);
   });
 }
 

@@ -81,7 +81,9 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     ASSERT_TRUE(app.type(app.find("Metric expression", form), "sleep.t"));
     // The suggestion box offers the sleep names; a press puts one in the text.
     ASSERT_TRUE(app.waitFor([] { return QApplication::activePopupWidget() != nullptr; }))
-        << "no suggestions while typing a metric name";
+        << "no suggestions while typing a metric name; the field holds \"" << formula->text().toStdString()
+        << "\", the keys go to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     auto* box = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
     ASSERT_TRUE(box);
     ASSERT_GT(box->model()->rowCount(), 0);

@@ -248,5 +248,38 @@ TEST(MainNavigationController, ResumeNotifiesAndAsksForFocusOnlyWhenItIsMissing)
   EXPECT_EQ(QApplication::focusWidget(), target);
 }
 
+// A user who comes back to the window mid-word keeps typing where they were: a field inside the
+// pages holds its focus, as does a dialog open over the window.
+TEST(MainNavigationController, ResumeLeavesTheFocusInAFieldOfThePagesOrADialog) {
+  std::vector<std::function<void()>> scheduled;
+  MainNavigationController::Services services;
+  services.schedule = [&](int, std::function<void()> task) { scheduled.push_back(std::move(task)); };
+  MainNavigationController controller(services);
+  QWidget window;
+  auto* pages = new QWidget(&window);
+  pages->setFocusPolicy(Qt::StrongFocus);
+  auto* field = new QLineEdit(pages);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  controller.setFocusTarget(pages);
+  field->setFocus();
+  if (QApplication::focusWidget() != field) GTEST_SKIP() << "no keyboard focus on this platform";
+  controller.didChangeAppLifecycleState(Qt::ApplicationActive);
+  ASSERT_EQ(scheduled.size(), 1u);
+  scheduled[0]();
+  EXPECT_EQ(QApplication::focusWidget(), field);
+
+  QWidget dialog(&window, Qt::Dialog);
+  auto* dialogField = new QLineEdit(&dialog);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  dialogField->setFocus();
+  if (QApplication::focusWidget() != dialogField) GTEST_SKIP() << "no focus in a second window here";
+  controller.didChangeAppLifecycleState(Qt::ApplicationActive);
+  ASSERT_EQ(scheduled.size(), 2u);
+  scheduled[1]();
+  EXPECT_EQ(QApplication::focusWidget(), dialogField);
+}
+
 }  // namespace
 }  // namespace vadavuv::navigation
