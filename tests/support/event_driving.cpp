@@ -47,7 +47,8 @@ void fireTimers(QObject* root) {
 }
 
 bool pumpUntil(const std::function<bool()>& done) {
-  QDeadlineTimer guard(60000);
+  // Three minutes: an import on a machine busy with other builds can take more than one.
+  QDeadlineTimer guard(180000);
   while (!done()) {
     if (guard.hasExpired()) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

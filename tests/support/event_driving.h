@@ -25,7 +25,7 @@ void fireTimers(QObject* root);
 void processPendingEvents();
 
 // Serves this thread's events (loopback servers, answers of work on other threads) until `done`
-// holds; false when a generous guard (a minute) runs out first, which only a hang reaches.
+// holds; false when a generous guard (three minutes) runs out first, which only a hang reaches.
 bool pumpUntil(const std::function<bool()>& done);
 
 // While one is alive, the clock the animation framework reads stands still: a started animation

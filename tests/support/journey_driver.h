@@ -19,7 +19,7 @@
 // inside is given as a function that runs once the dialog is up.
 //
 // Nothing waits on the clock: `waitFor` processes events until its condition holds (with a
-// bound of a minute that only a hang reaches), and `settle` ends running animations and
+// bound of three minutes that only a hang reaches), and `settle` ends running animations and
 // delivers what is posted.
 
 #include <gtest/gtest.h>
@@ -193,7 +193,7 @@ class JourneyDriver {
   ::testing::AssertionResult chooseFile(QWidget* picker, const QString& path);
 
   // ---- time ----
-  // Processes events until `done` holds; false when a minute passes first (only a hang).
+  // Processes events until `done` holds; false when three minutes pass first (only a hang).
   bool waitFor(const std::function<bool()>& done);
   // Ends the window's running animations, delivers what is posted and lays out again.
   void settle();
