@@ -142,7 +142,10 @@ TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
   title->setAlignment(Qt::AlignCenter);
   QFont f = title->font();
   f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.2);
+  if (f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+  else
+    f.setPixelSize(qMax(1, qRound(f.pixelSize() * 1.2)));
   title->setFont(f);
   header->addWidget(title, 1);
   toggle_ = new QToolButton(this);
