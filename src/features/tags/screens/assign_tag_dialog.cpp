@@ -335,7 +335,7 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
   std::optional<std::vector<TagModel>> stored;
   const QString title = AssignTagDialog::title(sessionId.has_value());
   QPointer<QWidget> guard(context);
-  if (ui::isMobileSize(context)) {
+  if (ui::app_layout::isMobileSize(context)) {
     auto* confirm = new QToolButton;
     confirm->setObjectName(QStringLiteral("confirmAssignTag"));
     confirm->setText(QStringLiteral("✓"));
