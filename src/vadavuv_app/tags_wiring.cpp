@@ -52,7 +52,7 @@ tags::AssignTagServices tagDialogServices(ServiceRegistry& registry) {
 }
 
 void openTagList(ServiceRegistry& registry, QWidget* context) {
-  tags::TagListDialog::show(context, tagDialogServices(registry));
+  tags::TagListDialog::showDialog(context, tagDialogServices(registry));
 }
 
 void registerTagServices(ServiceRegistry& registry) {
