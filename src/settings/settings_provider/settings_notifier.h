@@ -18,6 +18,9 @@ class AppUpdateService;
 namespace vadavuv::platform {
 class CloudDriveLocator;
 }
+namespace vadavuv::ui {
+class VadavuvThemeNotifier;
+}
 
 namespace vadavuv::settings {
 
@@ -77,6 +80,10 @@ class SettingsNotifier : public QObject {
   // Marks a saved storage switch; the settings page then shows its restart notice.
   void markStorageLocationChanged();
 
+  // The date pattern lives in the active user theme; the notifier stores it through this one.
+  void attachThemeNotifier(std::shared_ptr<ui::VadavuvThemeNotifier> theme) { theme_ = std::move(theme); }
+  void updateDateFormat(const QString& pattern);
+
  Q_SIGNALS:
   void changed();
   void snackbarRequested(const QString& title, const QString& message, vadavuv::settings::SnackbarKind kind);
@@ -97,6 +104,7 @@ class SettingsNotifier : public QObject {
   QString databaseLocation_;
   bool storageLocationChanged_ = false;
   bool autoCheckUpdatesEnabled_ = false;
+  std::shared_ptr<ui::VadavuvThemeNotifier> theme_;
 };
 
 // Shows the notifier's toasts with the UI kit's snack bars over `context` for as long as
