@@ -19,7 +19,10 @@ TEST_P(AthleteSettingsJourney, TypedValuesAreSavedToTheSettingsFile) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   if (app.isPhone()) {
+    // The phone settings home opens the athlete screen.
     ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.click("Athlete"));
+    ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
   } else {
     ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
   }
