@@ -119,7 +119,7 @@ QString AdvancedSettingsController::portProblem() const {
 
 bool AdvancedSettingsController::save() {
   if (!notifier_ || !portProblem().isEmpty()) return false;
-  if (enabled_ && (userName_.trimmed().isEmpty() || password_.isEmpty())) return false;
+  if (!enableProblem().isEmpty()) return false;
   SettingsModel next = notifier_->settings();
   const QString url = customModelUrl_.trimmed();
   next.customLLMUrl = url.isEmpty() ? std::nullopt : std::optional<QString>(url);
