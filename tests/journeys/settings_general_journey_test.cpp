@@ -2,6 +2,7 @@
 // application starts again. On a phone the settings home opens General and Athlete.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 
@@ -10,6 +11,10 @@
 #include "features/settings/screens/athlete_settings_view.h"
 #include "l10n/locale_provider.h"
 #include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
+#include "settings/repository/abstract_settings_repository.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
@@ -107,6 +112,57 @@ TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
   }
   auto locale = app.registry().find<l10n::LocaleProvider>();
   EXPECT_EQ(locale->locale(), QStringLiteral("fi"));
+}
+
+// The local HTTP API card (on a phone: General › Local HTTP API): port, credentials and the switch
+// are saved; the password goes to the keyring, and all of it is there again after a restart.
+TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const auto openForm = [&] {
+    goToGeneral(app);
+    if (app.isPhone()) {
+      ASSERT_TRUE(app.click("Local HTTP API"));
+    }
+    ASSERT_TRUE(app.waitForWidget("localHttpApiForm"));
+  };
+  openForm();
+  if (HasFatalFailure()) return;
+  auto* form = app.find("localHttpApiForm");
+  // The switch refuses to turn on before there is a password.
+  ASSERT_TRUE(app.click("httpApiEnabled", form));
+  EXPECT_TRUE(app.waitForWidget("httpApiProblem", form));
+  ASSERT_TRUE(app.type(app.find("Port", form), "80"));
+  EXPECT_TRUE(app.find<QLabel>("httpApiProblem", form)->text().contains("1024"));
+  ASSERT_TRUE(app.type(app.find("Port", form), "19555"));
+  ASSERT_TRUE(app.type(app.find("User name", form), "api"));
+  ASSERT_TRUE(app.type(app.find("Password", form), "s3cret"));
+  ASSERT_TRUE(app.click("httpApiEnabled", form));
+  ASSERT_TRUE(app.click("httpApiSave", form));
+
+  auto notifier = app.registry().find<settings::SettingsNotifier>();
+  ASSERT_TRUE(app.waitFor([&] { return notifier->settings().httpServer.enabled; }));
+  const auto stored = app.registry().find<settings::AbstractSettingsRepository>()->loadSettings().httpServer;
+  EXPECT_TRUE(stored.enabled);
+  EXPECT_EQ(stored.port, 19555);
+  EXPECT_EQ(stored.username, QStringLiteral("api"));
+  EXPECT_EQ(stored.password, QStringLiteral("s3cret"));
+  // The password is in the keyring, never in the stored settings text.
+  const QString storedText =
+      platform::preferencesStore()->getString(namespacedStorageName(QStringLiteral("app_settings"))).value_or("");
+  EXPECT_TRUE(storedText.contains("19555"));
+  EXPECT_FALSE(storedText.contains("s3cret"));
+
+  ASSERT_TRUE(app.restart());
+  openForm();
+  if (HasFatalFailure()) return;
+  form = app.find("localHttpApiForm");
+  auto* port = app.find<ui::VadavuvTextField>("httpApiPort", form);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(port->text(), "19555");
+  EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiUserName", form)->text(), "api");
+  EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiPassword", form)->text(), "s3cret");
+  EXPECT_TRUE(app.find<QAbstractButton>("httpApiEnabled", form)->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SettingsGeneralJourney,

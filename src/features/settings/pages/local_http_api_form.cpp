@@ -1,27 +1,30 @@
 #include "features/settings/pages/local_http_api_form.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "features/settings/pages/advanced_settings_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/fonts.h"
 
 namespace vadavuv::settings {
 namespace {
 
-QLineEdit* field(const QString& name, const QString& placeholder, QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
+ui::VadavuvTextField* field(const QString& name, const QString& label, bool obscure, QWidget* parent) {
+  ui::TextFieldOptions options;
+  options.label = label;
+  options.obscure = obscure;
+  auto* edit = new ui::VadavuvTextField(options, parent);
   edit->setObjectName(name);
-  edit->setPlaceholderText(placeholder);
-  edit->setAccessibleName(placeholder);
+  edit->setAccessibleName(label);
   return edit;
 }
 
-void setTextKeepingCursor(QLineEdit* edit, const QString& text) {
+// Only a value that differs is put back, so the cursor of the field being typed in stays.
+void setTextKeepingCursor(ui::VadavuvTextField* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
 }
 
@@ -31,7 +34,6 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
     : QWidget(parent), controller_(std::move(controller)) {
   setObjectName(QStringLiteral("localHttpApiForm"));
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
   auto* title = new QLabel(QStringLiteral("Local HTTP API"), this);
   QFont heading = ui::scaledFont(title->font(), 1.2);
   heading.setWeight(QFont::DemiBold);
@@ -43,21 +45,22 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   about->setForegroundRole(QPalette::PlaceholderText);
   column->addWidget(about);
 
-  enabled_ = new QCheckBox(QStringLiteral("Enable local HTTP API"), this);
+  auto* switchRow = new QHBoxLayout;
+  switchRow->addWidget(new QLabel(QStringLiteral("Enable local HTTP API"), this), 1);
+  enabled_ = new ui::IosSwitch(this);
   enabled_->setObjectName(QStringLiteral("httpApiEnabled"));
-  column->addWidget(enabled_);
+  enabled_->setAccessibleName(QStringLiteral("Enable local HTTP API"));
+  enabled_->setCheckable(true);
+  switchRow->addWidget(enabled_);
+  column->addLayout(switchRow);
 
-  auto* form = new QFormLayout;
-  port_ = field(QStringLiteral("httpApiPort"), QStringLiteral("Port"), this);
-  userName_ = field(QStringLiteral("httpApiUserName"), QStringLiteral("User name"), this);
-  password_ = field(QStringLiteral("httpApiPassword"), QStringLiteral("Password"), this);
-  password_->setEchoMode(QLineEdit::Password);
-  modelUrl_ = field(QStringLiteral("customModelUrl"), QStringLiteral("Custom model address"), this);
-  form->addRow(QStringLiteral("Port"), port_);
-  form->addRow(QStringLiteral("User name"), userName_);
-  form->addRow(QStringLiteral("Password"), password_);
-  form->addRow(QStringLiteral("Custom model address"), modelUrl_);
-  column->addLayout(form);
+  port_ = field(QStringLiteral("httpApiPort"), QStringLiteral("Port"), false, this);
+  userName_ = field(QStringLiteral("httpApiUserName"), QStringLiteral("User name"), false, this);
+  password_ = field(QStringLiteral("httpApiPassword"), QStringLiteral("Password"), true, this);
+  modelUrl_ = field(QStringLiteral("customModelUrl"), QStringLiteral("Custom model address"), false, this);
+  for (QWidget* f : {static_cast<QWidget*>(port_), static_cast<QWidget*>(userName_), static_cast<QWidget*>(password_),
+                     static_cast<QWidget*>(modelUrl_)})
+    column->addWidget(f);
 
   problem_ = new QLabel(this);
   problem_->setObjectName(QStringLiteral("httpApiProblem"));
@@ -76,11 +79,20 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   save->setObjectName(QStringLiteral("httpApiSave"));
   column->addWidget(save, 0, Qt::AlignLeft);
 
-  connect(enabled_, &QCheckBox::clicked, this, [this](bool on) { controller_->setEnabled(on); });
-  connect(port_, &QLineEdit::textEdited, this, [this](const QString& t) { controller_->setPortText(t); });
-  connect(userName_, &QLineEdit::textEdited, this, [this](const QString& t) { controller_->setUserNameText(t); });
-  connect(password_, &QLineEdit::textEdited, this, [this](const QString& t) { controller_->setPasswordText(t); });
-  connect(modelUrl_, &QLineEdit::textEdited, this, [this](const QString& t) { controller_->setCustomModelUrlText(t); });
+  connect(enabled_, &QAbstractButton::clicked, this, [this](bool on) { controller_->setEnabled(on); });
+  using Field = ui::VadavuvTextField;
+  connect(port_, &Field::textChanged, this, [this](const QString& t) {
+    if (!refreshing_) controller_->setPortText(t);
+  });
+  connect(userName_, &Field::textChanged, this, [this](const QString& t) {
+    if (!refreshing_) controller_->setUserNameText(t);
+  });
+  connect(password_, &Field::textChanged, this, [this](const QString& t) {
+    if (!refreshing_) controller_->setPasswordText(t);
+  });
+  connect(modelUrl_, &Field::textChanged, this, [this](const QString& t) {
+    if (!refreshing_) controller_->setCustomModelUrlText(t);
+  });
   save->setOnPressed([this] { controller_->save(); });
   connect(controller_.get(), &AdvancedSettingsController::changed, this, &LocalHttpApiForm::refresh);
   refresh();
@@ -92,11 +104,14 @@ void LocalHttpApiForm::showEvent(QShowEvent* event) {
 }
 
 void LocalHttpApiForm::refresh() {
+  // Putting the controller's values into the fields is not an edit.
+  refreshing_ = true;
   enabled_->setChecked(controller_->enabled());
   setTextKeepingCursor(port_, controller_->portText());
   setTextKeepingCursor(userName_, controller_->userNameText());
   setTextKeepingCursor(password_, controller_->passwordText());
   setTextKeepingCursor(modelUrl_, controller_->customModelUrlText());
+  refreshing_ = false;
   QStringList problems;
   if (!controller_->portProblem().isEmpty()) problems << controller_->portProblem();
   if (!controller_->enableProblem().isEmpty()) problems << controller_->enableProblem();

@@ -4,9 +4,12 @@
 
 #include <memory>
 
-class QCheckBox;
 class QLabel;
-class QLineEdit;
+
+namespace vadavuv::ui {
+class IosSwitch;
+class VadavuvTextField;
+}
 
 namespace vadavuv::settings {
 
@@ -27,13 +30,14 @@ class LocalHttpApiForm : public QWidget {
   void refresh();
 
   std::shared_ptr<AdvancedSettingsController> controller_;
-  QCheckBox* enabled_;
-  QLineEdit* port_;
-  QLineEdit* userName_;
-  QLineEdit* password_;
-  QLineEdit* modelUrl_;
+  ui::IosSwitch* enabled_;
+  ui::VadavuvTextField* port_;
+  ui::VadavuvTextField* userName_;
+  ui::VadavuvTextField* password_;
+  ui::VadavuvTextField* modelUrl_;
   QLabel* running_;
   QLabel* problem_;
+  bool refreshing_ = false;
 };
 
 }  // namespace vadavuv::settings

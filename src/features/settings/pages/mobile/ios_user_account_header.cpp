@@ -11,6 +11,7 @@
 #include "navigation/mobile_navigation_helper.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -32,10 +33,15 @@ class Avatar : public QWidget {
     p.setBrush(initials_.isEmpty() ? QColor(0x8E, 0x8E, 0x93) : QColor(0x00, 0x7A, 0xFF));
     p.drawEllipse(rect());
     p.setPen(Qt::white);
+    if (initials_.isEmpty()) {
+      p.setFont(ui::lucideFont(20));
+      p.drawText(rect(), Qt::AlignCenter, QString(QChar(static_cast<char16_t>(ui::LucideIcon::user))));
+      return;
+    }
     QFont f = font();
     f.setBold(true);
     p.setFont(f);
-    p.drawText(rect(), Qt::AlignCenter, initials_.isEmpty() ? QStringLiteral("?") : initials_);
+    p.drawText(rect(), Qt::AlignCenter, initials_);
   }
 
  private:
