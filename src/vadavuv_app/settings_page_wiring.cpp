@@ -5,6 +5,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/advanced_settings_controller.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/settings/pages/settings_page.h"
 #include "l10n/locale_provider.h"
 #include "navigation/empty_feature_page.h"
@@ -22,6 +23,7 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   settings::SettingsPageServices services;
   services.settings = registry.tryFind<settings::SettingsNotifier>();
   services.athlete = registry.tryFind<athlete::AthleteSettingsController>();
+  services.athleteNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>();
   if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);

@@ -19,18 +19,25 @@ TEST_P(AthleteSettingsJourney, TypedValuesAreSavedToTheSettingsFile) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
   if (app.isPhone()) {
-    // The phone settings home opens the athlete screen.
+    // The phone settings home opens the athlete rows; each row's picker takes the value.
     ASSERT_TRUE(app.goByTabBar("Settings"));
     ASSERT_TRUE(app.click("Athlete"));
     ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
+    for (const auto& [row, value] : {std::pair{"FTP (Functional Threshold Power)", "287"}, std::pair{"Max Heart Rate", "191"}}) {
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(row)); },
+                                [&](QWidget* picker) {
+                                  ASSERT_TRUE(app.type(app.find("numberField", picker), value));
+                                  ASSERT_TRUE(app.click("Done", picker));
+                                }));
+    }
   } else {
     ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
+    auto* form = app.first<athlete::AthleteSettingsView>();
+    ASSERT_TRUE(form) << "Settings shows no athlete form";
+    ASSERT_TRUE(app.type(app.find("FTP (Functional Threshold Power)", form), "287"));
+    ASSERT_TRUE(app.type(app.find("Max Heart Rate", form), "191"));
+    ASSERT_TRUE(app.click("Save", form));
   }
-  auto* form = app.first<athlete::AthleteSettingsView>();
-  ASSERT_TRUE(form) << "Settings shows no athlete form";
-  ASSERT_TRUE(app.type(app.find("FTP (Functional Threshold Power)", form), "287"));
-  ASSERT_TRUE(app.type(app.find("Max Heart Rate", form), "191"));
-  ASSERT_TRUE(app.click("Save", form));
 
   auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
       app.registry().find<athlete::AbstractAthleteSettingsRepository>());

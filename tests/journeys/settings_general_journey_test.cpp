@@ -188,7 +188,10 @@ TEST(SettingsHomeJourney, PhoneHomeOpensGeneralAndAthleteWithTheirTitles) {
   ASSERT_TRUE(app.click("Athlete"));
   ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
   EXPECT_EQ(pushedTitle(app), "Athlete");
-  EXPECT_TRUE(app.first<athlete::AthleteSettingsView>(app.find("athleteSettingsMobile")));
+  EXPECT_EQ(rowValue(app, "Max Heart Rate"), "180 bpm");
+  EXPECT_EQ(rowValue(app, "Weight"), "70.0 kg");
+  EXPECT_EQ(rowValue(app, "Speed Unit"), "/km");
+  EXPECT_EQ(rowValue(app, "LTHR (Lactate Threshold HR)"), "Not set");
 }
 
 }  // namespace

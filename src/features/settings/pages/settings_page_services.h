@@ -18,6 +18,7 @@ class VadavuvThemeNotifier;
 }
 namespace vadavuv::athlete {
 class AthleteSettingsController;
+class AthleteSettingsNotifier;
 }
 
 namespace vadavuv::settings {
@@ -32,6 +33,8 @@ struct SettingsPageServices {
   std::shared_ptr<l10n::LocaleProvider> locale;
   std::shared_ptr<ui::VadavuvThemeNotifier> theme;
   std::shared_ptr<athlete::AthleteSettingsController> athlete;
+  // The phone athlete screen writes each change through the notifier.
+  std::shared_ptr<athlete::AthleteSettingsNotifier> athleteNotifier;
   std::shared_ptr<AdvancedSettingsController> advanced;
   // Sign-in; none where the build has no sign-in service.
   std::optional<authentication::LoginServices> login;

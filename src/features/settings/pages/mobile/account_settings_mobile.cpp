@@ -4,6 +4,7 @@
 #include "authentication/auth_notifier.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/live_section.h"
+#include "features/settings/pages/mobile/athlete_settings_mobile.h"
 #include "features/settings/pages/mobile/ios_settings_scroll_view.h"
 #include "features/settings/pages/mobile/ios_user_account_header.h"
 #include "features/settings/pages/mobile/settings_page_mobile.h"
@@ -87,6 +88,7 @@ QWidget* buildAccountSettingsMobile(const SettingsPageServices& services) {
 }
 
 QWidget* buildAthleteSettingsMobile(const SettingsPageServices& services) {
+  if (services.athleteNotifier) return buildAthleteSettingsMobileScreen(services.athleteNotifier, services.athlete);
   if (!services.athlete) return nullptr;
   auto* view = new athlete::AthleteSettingsView(services.athlete);
   auto* scroll = new IosSettingsScrollView({view});
