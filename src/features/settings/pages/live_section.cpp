@@ -1,5 +1,7 @@
 #include "features/settings/pages/live_section.h"
 
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -8,6 +10,7 @@ namespace vadavuv::settings {
 LiveSection::LiveSection(std::function<QWidget*()> build, QWidget* parent)
     : QWidget(parent), build_(std::move(build)), layout_(new QVBoxLayout(this)) {
   layout_->setContentsMargins(0, 0, 0, 0);
+  builtAtLevel_ = QThread::currentThread()->loopLevel();
   rebuild();
 }
 
@@ -22,7 +25,16 @@ void LiveSection::rebuild() {
   QWidget* next = build_ ? build_() : nullptr;
   if (content_) {
     content_->hide();
-    content_->deleteLater();
+    layout_->removeWidget(content_);
+    // Inside a dialog's own loop opened from a control of this part, that control is still on
+    // the stack below: the old content stays (hidden) until a redraw at the page's own level.
+    retired_.push_back(content_);
+  }
+  if (QThread::currentThread()->loopLevel() <= builtAtLevel_) {
+    for (const QPointer<QWidget>& old : retired_) {
+      if (old) old->deleteLater();
+    }
+    retired_.clear();
   }
   content_ = next;
   if (content_) layout_->addWidget(content_);

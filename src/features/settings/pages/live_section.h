@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QVBoxLayout;
 
 namespace vadavuv::settings {
 
 // A part of a settings screen drawn anew from the notifiers it follows. The rebuild waits for
-// the event loop, so the control whose change caused it is not deleted under its own handler.
+// the event loop, so the control whose change caused it is not deleted under its own handler;
+// a rebuild inside a dialog opened from this part keeps the old content until the dialog is gone.
 class LiveSection : public QWidget {
   Q_OBJECT
 
@@ -30,6 +33,8 @@ class LiveSection : public QWidget {
   std::function<QWidget*()> build_;
   QVBoxLayout* layout_;
   QWidget* content_ = nullptr;
+  std::vector<QPointer<QWidget>> retired_;
+  int builtAtLevel_ = 0;
   bool pending_ = false;
 };
 

@@ -88,7 +88,7 @@ QWidget* buildAccountSettingsMobile(const SettingsPageServices& services) {
 }
 
 QWidget* buildAthleteSettingsMobile(const SettingsPageServices& services) {
-  if (services.athleteNotifier) return buildAthleteSettingsMobileScreen(services.athleteNotifier, services.athlete);
+  if (services.athleteNotifier) return buildAthleteSettingsMobileScreen(services.athleteNotifier);
   if (!services.athlete) return nullptr;
   auto* view = new athlete::AthleteSettingsView(services.athlete);
   auto* scroll = new IosSettingsScrollView({view});

@@ -12,9 +12,11 @@
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/live_section.h"
 #include "features/settings/pages/mobile/ios_settings_scroll_view.h"
+#include "features/settings/pages/mobile/zone_editors/zone_notifiers.h"
+#include "features/settings/pages/mobile/zone_editors/zone_selection_sheet.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
-#include "features/settings/screens/athlete_settings_view.h"
 #include "navigation/mobile_navigation_helper.h"
+#include "navigation/page_navigator.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
@@ -112,8 +114,7 @@ IosSettingsListTile* tile(const QString& title, const QString& value, std::funct
 
 QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
 
-QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier,
-                     const std::shared_ptr<athlete::AthleteSettingsController>& zones) {
+QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
   const AthleteSettings s = notifier->settings();
   std::weak_ptr<AthleteSettingsNotifier> weak(notifier);
   const auto numberRow = [weak](const QString& title, const QString& value, const QString& pickerTitle,
@@ -186,21 +187,16 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier,
         write(weak, c);
       })}));
 
-  const auto zonesRow = [zones](const QString& title, const QString& subtitle) {
-    return tile(title, QString(), [zones, title] {
-      if (!zones) return;
-      auto* form = new athlete::AthleteSettingsView(zones);
-      auto* scroll = new IosSettingsScrollView({form});
-      scroll->setObjectName(QStringLiteral("athleteZonesMobile"));
-      scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-      navigation::MobileNavigationHelper::to(scroll, title);
+  const auto zonesRow = [weak](const QString& title, const QString& subtitle, ZoneKind kind) {
+    return tile(title, QString(), [weak, kind] {
+      if (auto n = weak.lock()) showZoneSelectionSheet(navigation::PageNavigator::current(), kind, n);
     }, subtitle);
   };
   sections.push_back(new IosSettingsSection(
       QStringLiteral("Training Zones"),
-      {zonesRow(QStringLiteral("Heart Rate Zones"), QStringLiteral("Customize your training zones")),
-       zonesRow(QStringLiteral("Power Zones"), QStringLiteral("Set FTP and power zones")),
-       zonesRow(QStringLiteral("Pace Zones"), QStringLiteral("Configure running pace zones"))},
+      {zonesRow(QStringLiteral("Heart Rate Zones"), QStringLiteral("Customize your training zones"), ZoneKind::heartRate),
+       zonesRow(QStringLiteral("Power Zones"), QStringLiteral("Set FTP and power zones"), ZoneKind::power),
+       zonesRow(QStringLiteral("Pace Zones"), QStringLiteral("Configure running pace zones"), ZoneKind::pace)},
       QStringLiteral("Configure your heart rate, power, and pace zones for accurate training analysis.")));
 
   auto* ftpa = tile(QStringLiteral("FTPa (Threshold Pace)"), ftpaRowText(s.ftpa), [weak] {
@@ -250,9 +246,8 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier,
 
 }  // namespace
 
-QWidget* buildAthleteSettingsMobileScreen(std::shared_ptr<athlete::AthleteSettingsNotifier> notifier,
-                                          std::shared_ptr<athlete::AthleteSettingsController> zones) {
-  auto* live = new LiveSection([notifier, zones] { return buildScreen(notifier, zones); });
+QWidget* buildAthleteSettingsMobileScreen(std::shared_ptr<athlete::AthleteSettingsNotifier> notifier) {
+  auto* live = new LiveSection([notifier] { return buildScreen(notifier); });
   live->setObjectName(QStringLiteral("athleteSettingsMobile"));
   live->follow(notifier.get(), &AthleteSettingsNotifier::changed);
   return live;

@@ -10,7 +10,6 @@ class QWidget;
 
 namespace vadavuv::athlete {
 class AthleteSettingsNotifier;
-class AthleteSettingsController;
 }
 
 namespace vadavuv::settings {
@@ -25,10 +24,8 @@ std::optional<double> parseVo2MaxEntry(const QString& text);
 int weightPickerStart(double weightKg);
 int lthrPickerStart(const std::optional<std::int64_t>& lthr);
 
-// The phone athlete screen: thresholds, units and zones as grouped rows, each opening a picker
-// or a dialog; every change is one write through the notifier. The zone rows open the zone
-// form of `zones` in a pushed page.
-QWidget* buildAthleteSettingsMobileScreen(std::shared_ptr<athlete::AthleteSettingsNotifier> notifier,
-                                          std::shared_ptr<athlete::AthleteSettingsController> zones);
+// The phone athlete screen: thresholds, units and zones as grouped rows, each opening a picker,
+// a dialog or a zone sheet; every change is one write through the notifier.
+QWidget* buildAthleteSettingsMobileScreen(std::shared_ptr<athlete::AthleteSettingsNotifier> notifier);
 
 }  // namespace vadavuv::settings
