@@ -30,7 +30,9 @@ double paceNumber(const QString& text) {
   bool okSeconds = false;
   const qint64 minutes = parts[0].toLongLong(&okMinutes);
   const qint64 seconds = parts[1].toLongLong(&okSeconds);
-  if (!okMinutes || !okSeconds) throw std::runtime_error("Invalid pace format: " + text.toStdString());
+  // Bounds are picked, never typed: a text with blanks is not one the editor wrote.
+  const bool blanks = parts[0] != parts[0].trimmed() || parts[1] != parts[1].trimmed();
+  if (!okMinutes || !okSeconds || blanks) throw std::runtime_error("Invalid pace format: " + text.toStdString());
   return static_cast<double>(minutes) + static_cast<double>(seconds) / 60.0;
 }
 
