@@ -1,5 +1,6 @@
 #include "vadavuv_app/settings_page_wiring.h"
 
+#include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
 #include "dependency_injection/service_registry.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
@@ -18,6 +19,26 @@
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::app {
+namespace {
+
+// The settings' view of the signed-in account, over the sign-in notifier.
+class AuthSettingsAccount : public settings::SettingsAccount {
+ public:
+  explicit AuthSettingsAccount(std::shared_ptr<authentication::AuthNotifier> auth) : auth_(std::move(auth)) {}
+  bool isSignedIn() const override { return auth_ && auth_->userInfo().has_value(); }
+  void deleteSelf(std::function<void(std::optional<QString>)> done) override {
+    if (!auth_) {
+      done(QStringLiteral("nobody is signed in"));
+      return;
+    }
+    auth_->deleteSelf(std::move(done));
+  }
+
+ private:
+  std::shared_ptr<authentication::AuthNotifier> auth_;
+};
+
+}  // namespace
 
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   settings::SettingsPageServices services;
@@ -33,7 +54,10 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   // One per page, shared by its desktop and phone forms; the API has no running server to
   // report until it is built into this run.
   if (services.settings) services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings);
-  if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) services.login = signIn->services();
+  if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
+    services.login = signIn->services();
+    if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));
+  }
   services.integrationDisplayName = integrationDisplayName;
   if (registry.isRegistered<metrics::CustomMetricsNotifier>()) {
     services.customMetricsPage = [&registry] { return buildCustomMetricsSettingsPage(registry); };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include "app_update/app_update_preferences.h"
@@ -265,6 +266,22 @@ void SettingsNotifier::updateDateFormat(const QString& pattern) {
     getLogger().error(QStringLiteral("Error updating date format in theme"), errorText(e));
     toast(QStringLiteral("Error"), QStringLiteral("Failed to update date format: ") + errorText(e), SnackbarKind::error);
   }
+}
+
+void SettingsNotifier::deleteAccount() {
+  if (!account_) return;
+  QPointer<SettingsNotifier> self(this);
+  account_->deleteSelf([self](std::optional<QString> error) {
+    if (!self) return;
+    if (error) {
+      getLogger().error(QStringLiteral("Failed to delete account"), *error);
+      self->toast(QStringLiteral("Error"), QStringLiteral("Failed to delete account. Please try again later."),
+                  SnackbarKind::error);
+      return;
+    }
+    self->toast(QStringLiteral("Account deleted"), QStringLiteral("Your account has been deleted"),
+                SnackbarKind::success);
+  });
 }
 
 void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context) {

@@ -144,3 +144,36 @@ TEST(HttpLogsController, FiltersRequestLinesBySearch) {
 
 }  // namespace
 }  // namespace vadavuv::settings
+
+namespace vadavuv::settings {
+namespace {
+
+class FakeAccount : public SettingsAccount {
+ public:
+  bool isSignedIn() const override { return signedIn; }
+  void deleteSelf(std::function<void(std::optional<QString>)> done) override {
+    ++deletions;
+    done(error);
+  }
+  bool signedIn = true;
+  std::optional<QString> error;
+  int deletions = 0;
+};
+
+TEST(SettingsNotifierAccount, DeleteAccountToastsItsOutcomeAndNeedsAnAccount) {
+  test::SettingsFixture f;
+  f.notifier->deleteAccount();
+  EXPECT_TRUE(f.toasts.isEmpty()) << "without an account nothing happens";
+  auto account = std::make_shared<FakeAccount>();
+  f.notifier->attachAccount(account);
+  EXPECT_TRUE(f.notifier->hasSignedInAccount());
+  f.notifier->deleteAccount();
+  EXPECT_EQ(f.toasts.last(), "Account deleted / Your account has been deleted");
+  account->error = QStringLiteral("backend down");
+  f.notifier->deleteAccount();
+  EXPECT_EQ(f.toasts.last(), "Error / Failed to delete account. Please try again later.");
+  EXPECT_EQ(account->deletions, 2);
+}
+
+}  // namespace
+}  // namespace vadavuv::settings

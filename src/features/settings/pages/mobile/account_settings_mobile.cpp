@@ -12,8 +12,7 @@
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/form/ios_settings_section.h"
-#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
-#include "vadavuv_logger/log_manager.h"
+#include "settings/settings_provider/settings_notifier.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -22,25 +21,14 @@ using ui::IosSettingsListTile;
 using ui::IosSettingsListTileType;
 using ui::IosSettingsSection;
 
-void confirmAndDelete(QWidget* context, std::shared_ptr<authentication::AuthNotifier> notifier) {
+void confirmAndDelete(QWidget* context, std::weak_ptr<SettingsNotifier> settings) {
   const auto answer = ui::VadavuvDialog::confirmDestructive(
       context,
       QStringLiteral("Are you sure you want to delete your account?\n\nThis action cannot be undone. All your data and "
                      "settings will be permanently removed."),
       QStringLiteral("Delete Account"), QStringLiteral("Cancel"), QStringLiteral("Delete Account"));
-  if (!answer || !*answer || !notifier) return;
-  QPointer<QWidget> guard(context);
-  notifier->deleteSelf([guard](std::optional<QString> error) {
-    QWidget* where = guard ? guard->window() : nullptr;
-    if (error) {
-      getLogger().error(QStringLiteral("Failed to delete account"), *error);
-      ui::showVadavuvSnackbar(where, QStringLiteral("Error"),
-                              QStringLiteral("Failed to delete account. Please try again later."), ui::SnackbarType::error);
-      return;
-    }
-    ui::showVadavuvSnackbar(where, QStringLiteral("Account deleted"), QStringLiteral("Your account has been deleted"),
-                            ui::SnackbarType::success);
-  });
+  if (!answer || !*answer) return;
+  if (auto n = settings.lock()) n->deleteAccount();
 }
 
 QWidget* buildAccount(const SettingsPageServices& services) {
@@ -64,7 +52,7 @@ QWidget* buildAccount(const SettingsPageServices& services) {
   del.type = IosSettingsListTileType::action;
   // The confirmation opens over the row that was pressed.
   auto pressed = std::make_shared<QPointer<QWidget>>();
-  del.onTap = [pressed, notifier] { confirmAndDelete(*pressed, notifier); };
+  del.onTap = [pressed, weak = std::weak_ptr<SettingsNotifier>(services.settings)] { confirmAndDelete(*pressed, weak); };
   auto* deleteRow = new IosSettingsListTile(del);
   *pressed = deleteRow;
   deleteRow->setObjectName(QStringLiteral("deleteAccountRow"));
