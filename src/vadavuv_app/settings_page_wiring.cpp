@@ -59,9 +59,18 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
     if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));
   }
   services.integrationDisplayName = integrationDisplayName;
-  if (registry.isRegistered<metrics::CustomMetricsNotifier>()) {
+  // The phone home opens the sub-pages the page table has screens for; the others stay out.
+  auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
+  const auto fromTable = [pages](int index) -> std::function<QWidget*()> {
+    if (!pages || !pages->hasPage(index)) return {};
+    return [pages, index] { return pages->build(index); };
+  };
+  services.customMetricsPage = fromTable(navigation::kCustomMetricsPage);
+  if (!services.customMetricsPage && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
     services.customMetricsPage = [&registry] { return buildCustomMetricsSettingsPage(registry); };
   }
+  services.tagsPage = fromTable(navigation::kTagsPage);
+  services.customScriptsPage = fromTable(navigation::kCustomScriptsPage);
   services.openPath = [](const QString& path) { return platform::openPath(*platform::processRunner(), path); };
   services.version = buildVersion();
   return new settings::SettingsPage(std::move(services));

@@ -185,6 +185,11 @@ TEST(SettingsHomeJourney, PhoneHomeOpensGeneralAndAthleteWithTheirTitles) {
   ASSERT_TRUE(app.click("pushedPageBackButton"));
   ASSERT_TRUE(app.waitFor([&] { return !app.find("generalSettingsMobile"); }));
 
+  ASSERT_TRUE(app.click("Custom Metrics"));
+  ASSERT_TRUE(app.waitFor([&] { return pushedTitle(app) == "Custom Metrics"; }));
+  ASSERT_TRUE(app.click("pushedPageBackButton"));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("settingsPageMobile") && !app.find("pushedPageTitleBar"); }));
+
   ASSERT_TRUE(app.click("Athlete"));
   ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
   EXPECT_EQ(pushedTitle(app), "Athlete");
