@@ -78,6 +78,8 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   auto* save = new ui::VadavuvButton(QStringLiteral("Save"), this);
   save->setObjectName(QStringLiteral("httpApiSave"));
   column->addWidget(save, 0, Qt::AlignLeft);
+  // On a pushed phone page the form keeps to the top.
+  column->addStretch(1);
 
   connect(enabled_, &QAbstractButton::clicked, this, [this](bool on) { controller_->setEnabled(on); });
   using Field = ui::VadavuvTextField;

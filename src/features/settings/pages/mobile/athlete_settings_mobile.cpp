@@ -138,6 +138,9 @@ QWidget* buildScreen(const std::shared_ptr<AthleteSettingsNotifier>& notifier) {
     c.maxHeartRate = 190;
     write(weak, c);
   }, {}, IosSettingsListTileType::action);
+  QPalette blue = reset->palette();
+  blue.setColor(QPalette::WindowText, QColor(0x00, 0x7A, 0xFF));
+  reset->setPalette(blue);
 
   std::vector<QWidget*> sections;
   sections.push_back(new IosSettingsSection(
