@@ -174,7 +174,11 @@ TEST(SettingsHomeJourney, PhoneHomeOpensGeneralAndAthleteWithTheirTitles) {
   ASSERT_TRUE(app.goByTabBar("Settings"));
   ASSERT_TRUE(app.waitForWidget("settingsPageMobile"));
   for (const char* row : {"General", "Athlete", "Licenses", "Version"}) EXPECT_TRUE(app.find(row)) << row;
-  EXPECT_TRUE(app.find("Sign in to Vadavuv"));
+  // Signed out, the account header offers the sign-in page.
+  ASSERT_TRUE(app.click("Sign in to Vadavuv"));
+  ASSERT_TRUE(app.waitFor([&] { return pushedTitle(app) == "Sign In"; }));
+  ASSERT_TRUE(app.click("pushedPageBackButton"));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("settingsPageMobile") && !app.find("pushedPageTitleBar"); }));
 
   ASSERT_TRUE(app.click("General"));
   ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
