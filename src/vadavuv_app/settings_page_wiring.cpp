@@ -8,6 +8,10 @@
 #include "features/settings/pages/advanced_settings_controller.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "features/settings/pages/settings_page.h"
+#include "features/settings/pages/settings_tags_page.h"
+#include "data/vadavuv_database.h"
+
+#include <QUuid>
 #include "l10n/locale_provider.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/page_table.h"
@@ -74,6 +78,14 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   services.openPath = [](const QString& path) { return platform::openPath(*platform::processRunner(), path); };
   services.version = buildVersion();
   return new settings::SettingsPage(std::move(services));
+}
+
+QWidget* buildTagsSettingsPage(ServiceRegistry& registry) {
+  auto controller = registry.tryFind<settings::SettingsTagsPageController>();
+  if (!controller) controller = registry.put(std::make_shared<settings::SettingsTagsPageController>());
+  std::shared_ptr<db::Database> database = registry.tryFind<db::VadavuvDatabase>();
+  return new settings::SettingsTagsPage(database, controller,
+                                        [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });
 }
 
 }  // namespace vadavuv::app
