@@ -14,6 +14,7 @@
 #include "platform/settings_preferences_store.h"
 #include "settings/repository/abstract_settings_repository.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "utils/process_time_zone.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
@@ -66,6 +67,8 @@ std::vector<double> fiveRuns(F&& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   LogManager::setConsoleSink([](const QString&) {});
