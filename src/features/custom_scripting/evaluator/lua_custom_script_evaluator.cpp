@@ -1,0 +1,219 @@
+#include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
+
+#include "core/data/row_date.h"
+#include "scripting/lua_sandbox.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <algorithm>
+
+namespace vadavuv::custom_scripting {
+
+namespace {
+
+const char* kPrelude = R"lua(Logger = {}
+Logger.__index = Logger
+function Logger.new(logCallback)
+  return setmetatable({_logCallback = logCallback}, Logger)
+end
+local function message_text(message)
+  if message == nil or message == null then return "null" end
+  return __text(message)
+end
+function Logger:log(message) self._logCallback(message_text(message)) end
+function Logger:logAll(messages)
+  for _, message in ipairs(messages) do self:log(message) end
+end
+function Logger:logWithLabel(label, message)
+  self._logCallback(message_text(label) .. ": " .. message_text(message))
+end
+logger = Logger.new(function(_) end)
+function copyMap(map)
+  local out = {}
+  for key, value in pairs(map) do out[key] = value end
+  return out
+end
+)lua";
+
+// The entries take the script's name as a value, so no name ever becomes program text.
+const char* kEntries = R"lua(local function script_function(name)
+  local fn = _G[name]
+  if type(fn) ~= "function" then error("the script defines no function named " .. name, 0) end
+  return fn
+end
+function __session_entry(logCallback, name, params, preCalculatedMetrics)
+  logger = Logger.new(logCallback)
+  local result = script_function(name)(params, preCalculatedMetrics)
+  if type(result) == "table" and rawget(result, 1) == nil then return result end
+  return {result = result}
+end
+function __date_entry(logCallback, name, historicalData, preCalculatedMetrics)
+  logger = Logger.new(logCallback)
+  return script_function(name)(historicalData, preCalculatedMetrics)
+end
+)lua";
+
+Json enrich(const Json& input, const QStringList& usedMetrics) {
+  Json out = input.is_object() ? input : Json::object();
+  for (const QString& m : usedMetrics) {
+    const std::string key = m.toStdString();
+    if (!out.contains(key)) out[key] = 0.0;
+  }
+  return out;
+}
+
+}  // namespace
+
+struct LuaCustomScriptEvaluator::Run {
+  Json outcome = Json::object();
+  QStringList errors;
+  QStringList logs;
+  bool timedOut = false;
+};
+
+LuaCustomScriptEvaluator::LuaCustomScriptEvaluator(const scripting::ScriptClock* clock, std::size_t memoryBytes)
+    : clock_(clock), memoryBytes_(memoryBytes) {}
+
+QString LuaCustomScriptEvaluator::timeoutText(int seconds) {
+  return QStringLiteral("Script execution timed out after %1 seconds. Please optimize your script.").arg(seconds);
+}
+
+QString LuaCustomScriptEvaluator::preludeText() { return QString::fromUtf8(kPrelude); }
+
+LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvScript& script, const Json& input,
+                                                           const Json& preCalculated) {
+  scripting::ScriptCall call;
+  call.chunks = {{QStringLiteral("prelude"), QString::fromUtf8(kPrelude)},
+                 {QStringLiteral("script"), script.script},
+                 {QStringLiteral("entry"), QString::fromUtf8(kEntries)}};
+  const bool date = script.scriptType == metrics::ScriptType::date;
+  call.function = date ? QStringLiteral("__date_entry") : QStringLiteral("__session_entry");
+  call.arguments = {Json(script.name.toStdString()), input, preCalculated};
+  scripting::ScriptLimits limits;
+  limits.timeout = std::chrono::seconds(std::max(1, script.executionTimeoutSeconds));
+  limits.memoryBytes = memoryBytes_;
+  limits.clock = clock_;
+  limits.cancelled = &cancelled_;
+  const auto r = scripting::runScript(call, limits);
+  Run out;
+  switch (r.failure) {
+    case scripting::ScriptFailure::timedOut:
+      out.timedOut = true;
+      out.errors << timeoutText(std::max(1, script.executionTimeoutSeconds));
+      return out;  // lines logged before the time-out are not kept
+    case scripting::ScriptFailure::outOfMemory:
+    case scripting::ScriptFailure::error:
+      out.errors << QStringLiteral("Script compilation or execution error: ") + r.error;
+      out.logs = r.logs;
+      return out;
+    case scripting::ScriptFailure::none:
+      break;
+  }
+  out.logs = r.logs;
+  if (r.value.is_object() || r.value.is_array()) out.outcome = r.value;
+  else out.outcome = Json{{"result", r.value}};
+  return out;
+}
+
+CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluateSingle(const CustomVadavuvScript& script, const Json& parameter) {
+  getLogger().debug(QStringLiteral("Evaluating script (simplified signature): ") + script.name);
+  Json outcome = enrich(parameter, script.usedMetrics);
+  const Run r = run(script, outcome, Json::array());
+  if (r.errors.isEmpty() && r.outcome.is_object()) {
+    for (auto it = r.outcome.begin(); it != r.outcome.end(); ++it) outcome[it.key()] = it.value();
+  }
+  return {outcome, r.errors, r.logs};
+}
+
+CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluate(const CustomVadavuvScript& script, const std::vector<Json>& rows,
+                                                             const std::vector<Json>& preCalculatedMetricValues) {
+  getLogger().debug(QStringLiteral("Evaluating script %1 over %2 maps with %3 pre-calculated values")
+                        .arg(script.name)
+                        .arg(rows.size())
+                        .arg(preCalculatedMetricValues.size()));
+  Json pre = Json::array();
+  for (const Json& v : preCalculatedMetricValues) pre.push_back(v);
+  CustomScriptEvaluateResult out{Json::array(), {}, {}};
+  std::optional<QString> timedOut;
+  for (const Json& row : rows) {
+    Json output = enrich(row, script.usedMetrics);
+    if (timedOut) {
+      // A script that ran out of time once is not started again in this batch.
+      out.errors << *timedOut;
+      out.originalResult.push_back(std::move(output));
+      continue;
+    }
+    const Run r = run(script, output, pre);
+    out.logs << r.logs;
+    if (!r.errors.isEmpty()) {
+      out.errors << r.errors;
+      if (r.timedOut) timedOut = r.errors.first();
+    } else if (r.outcome.is_object()) {
+      for (auto it = r.outcome.begin(); it != r.outcome.end(); ++it) output[it.key()] = it.value();
+    }
+    out.originalResult.push_back(std::move(output));
+  }
+  if (!out.errors.isEmpty())
+    getLogger().error(QStringLiteral("Finished evaluating script \"%1\" for %2 items with %3 errors.")
+                          .arg(script.name)
+                          .arg(rows.size())
+                          .arg(out.errors.size()));
+  return out;
+}
+
+CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluateScriptWithHistoricalData(const CustomVadavuvScript& script,
+                                                                                     const std::vector<Json>& rows) {
+  if (script.scriptType != metrics::ScriptType::date)
+    return {Json::object(), {QStringLiteral("Script type must be date for historical data evaluation")}, {}};
+  getLogger().debug(QStringLiteral("Evaluating date script with historical data: %1, data points: %2").arg(script.name).arg(rows.size()));
+  // Earliest first; rows without a date keep no defined place.
+  std::vector<std::pair<std::optional<qint64>, Json>> dated;
+  for (const Json& row : rows) {
+    std::optional<qint64> at;
+    try {
+      if (const auto d = core::getSuitableDateTimeFromDataPoint(row)) at = d->microseconds();
+    } catch (const std::exception&) {
+    }
+    dated.emplace_back(at, enrich(row, script.usedMetrics));
+  }
+  std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) {
+    return a.first && b.first && *a.first < *b.first;
+  });
+  Json input = Json::array();
+  for (auto& [at, row] : dated) input.push_back(std::move(row));
+  const Run r = run(script, input, Json::array());
+  CustomScriptEvaluateResult out{Json::object(), r.errors, r.logs};
+  if (!r.errors.isEmpty()) return out;
+  if (r.outcome.is_array()) {
+    Json list = Json::array();
+    for (const Json& item : r.outcome) {
+      if (item.is_object()) list.push_back(item);
+      else out.errors << QStringLiteral("List item in script result is not a map: ") + QString::fromUtf8(item.type_name());
+    }
+    out.originalResult = std::move(list);
+  } else {
+    out.originalResult = r.outcome;
+  }
+  return out;
+}
+
+CustomScriptSessionSource::CustomScriptSessionSource(std::shared_ptr<metrics::AbstractCustomScriptRepository> scripts,
+                                                     std::shared_ptr<metrics::CustomScriptEvaluator> evaluator)
+    : scripts_(std::move(scripts)), evaluator_(std::move(evaluator)) {}
+
+std::vector<training::SessionScript> CustomScriptSessionSource::sessionScripts() {
+  cached_ = scripts_ ? scripts_->getScripts() : std::vector<CustomVadavuvScript>{};
+  std::vector<training::SessionScript> out;
+  for (const auto& s : cached_)
+    if (s.scriptType == metrics::ScriptType::session) out.push_back({s.id, s.name});
+  return out;
+}
+
+training::SessionScriptResult CustomScriptSessionSource::evaluateSingle(const training::SessionScript& script,
+                                                                        const Json& sessionMap) {
+  const auto it = std::find_if(cached_.begin(), cached_.end(), [&](const auto& s) { return s.id == script.id; });
+  if (it == cached_.end() || !evaluator_) return {sessionMap, {QStringLiteral("Script not found: ") + script.name}};
+  const auto r = evaluator_->evaluateSingle(*it, sessionMap);
+  return {r.originalResult, r.errors};
+}
+
+}  // namespace vadavuv::custom_scripting

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "features/metrics/custom_metrics/evaluator/custom_scripts.h"
+#include "features/training/data/queries/session_script_source.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+
+namespace vadavuv::scripting {
+class ScriptClock;
+}
+
+namespace vadavuv::custom_scripting {
+
+using metrics::CustomScriptEvaluateResult;
+using metrics::CustomVadavuvScript;
+
+// Runs user scripts in the Lua sandbox on the calling thread, one fresh state per run, each
+// bounded by the script's time-out and the memory cap. Never throws: failures are error texts.
+class LuaCustomScriptEvaluator : public metrics::CustomScriptEvaluator {
+ public:
+  // clock: none for the steady clock (tests drive their own).
+  explicit LuaCustomScriptEvaluator(const scripting::ScriptClock* clock = nullptr,
+                                    std::size_t memoryBytes = std::size_t{128} << 20);
+
+  CustomScriptEvaluateResult evaluate(const CustomVadavuvScript& script, const std::vector<Json>& rows,
+                                      const std::vector<Json>& preCalculatedMetricValues) override;
+  CustomScriptEvaluateResult evaluateScriptWithHistoricalData(const CustomVadavuvScript& script,
+                                                              const std::vector<Json>& rows) override;
+  CustomScriptEvaluateResult evaluateSingle(const CustomVadavuvScript& script, const Json& parameter) override;
+
+  // Stops the run in progress on any thread (the editor's Stop, the window closing).
+  void cancel() { cancelled_ = true; }
+
+  static QString timeoutText(int seconds);
+  // The prelude every script runs after (the logger and the helpers), as the editor's help shows.
+  static QString preludeText();
+
+ private:
+  struct Run;
+  Run run(const CustomVadavuvScript& script, const Json& input, const Json& preCalculated);
+
+  const scripting::ScriptClock* clock_;
+  std::size_t memoryBytes_;
+  std::atomic<bool> cancelled_{false};
+};
+
+// The session storage's and graphs' road to the session scripts.
+class CustomScriptSessionSource : public training::AbstractSessionScriptSource {
+ public:
+  CustomScriptSessionSource(std::shared_ptr<metrics::AbstractCustomScriptRepository> scripts,
+                            std::shared_ptr<metrics::CustomScriptEvaluator> evaluator);
+  std::vector<training::SessionScript> sessionScripts() override;
+  training::SessionScriptResult evaluateSingle(const training::SessionScript& script, const Json& sessionMap) override;
+
+ private:
+  std::shared_ptr<metrics::AbstractCustomScriptRepository> scripts_;
+  std::shared_ptr<metrics::CustomScriptEvaluator> evaluator_;
+  std::vector<CustomVadavuvScript> cached_;
+};
+
+}  // namespace vadavuv::custom_scripting
