@@ -5,6 +5,7 @@
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/http_api_wiring.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/planning_wiring.h"
 
@@ -360,6 +361,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSubWindowPages(registry);
   registerMetricQuery(registry);
   registerIntegrationServices(registry);
+  registerHttpApi(registry);
 }
 
 std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {
