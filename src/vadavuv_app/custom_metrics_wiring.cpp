@@ -23,6 +23,7 @@
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/custom_scripts_wiring.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -115,6 +116,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
     return out;
   });
 
+  registerCustomScriptsCommand(registry);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
       ui::components::Command c;
