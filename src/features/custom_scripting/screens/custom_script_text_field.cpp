@@ -185,6 +185,7 @@ std::optional<QString> CustomScriptTextField::validateName(const QString& rawNam
   return std::nullopt;
 }
 
+QWidget* CustomScriptTextField::codeField() const { return code_; }
 QString CustomScriptTextField::scriptText() const { return code_->text(); }
 void CustomScriptTextField::setScriptText(const QString& text) { code_->setText(text); }
 
@@ -212,7 +213,7 @@ void CustomScriptTextField::buildUi() {
   auto* title = new QLabel(QStringLiteral("Custom Scripts"), header);
   QFont tf = title->font();
   tf.setBold(true);
-  tf.setPointSizeF(tf.pointSizeF() * 1.3);
+  if (tf.pointSizeF() > 0) tf.setPointSizeF(tf.pointSizeF() * 1.3);
   title->setFont(tf);
   hl->addWidget(title, 1);
   run_ = new QPushButton(QStringLiteral("Run"), header);

@@ -56,7 +56,8 @@ class CustomScriptTextField : public QWidget {
   // None for a good name, else the message the name field shows.
   static std::optional<QString> validateName(const QString& name, const QString& text);
 
-  QsciScintilla* codeField() const { return code_; }
+  // The code field (QScintilla), for the keys of a user.
+  QWidget* codeField() const;
   QString scriptText() const;
   void setScriptText(const QString& text);
   bool isExecuting() const { return executing_; }
