@@ -53,12 +53,14 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   auto* editor = openEditor(app);
   ASSERT_TRUE(editor);
   QWidget* window = editor->window();
+  app.settle();
   // A fresh editor holds the default session script, whose function has no name yet.
   EXPECT_TRUE(editor->scriptText().startsWith("function calculate_session_metric(session"));
   EXPECT_TRUE(app.find("Script name cannot be empty", window));
 
   ASSERT_TRUE(app.type(app.find("Script Name", window), "hr_tss"));
-  ASSERT_TRUE(app.click(editor->codeField()));
+  // Near its first line: a code field scrolls into view by its caret, not by its middle.
+  ASSERT_TRUE(app.clickAt(editor->codeField(), QPoint(80, 12)));
   ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
   const QStringList lines{"function hr_tss(session)", "logger:log(\"minutes\")",
                           "return {[\"custom.hr_tss\"] = session[\"training.duration\"] / 36}", "end"};
