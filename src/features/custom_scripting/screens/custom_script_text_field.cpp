@@ -89,7 +89,10 @@ QLabel* wrapped(const QString& text, QWidget* parent = nullptr) {
 
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QWidget* w = item->widget()) {
+      w->hide();  // gone at once, though deleted later (a row's own button may be what was pressed)
+      w->deleteLater();
+    }
     delete item;
   }
 }
@@ -422,7 +425,28 @@ void CustomScriptTextField::buildUi() {
   auto* lexer = new QsciLexerLua(code_);
   lexer->setDefaultFont(monospace());
   lexer->setFont(monospace());
+  // The a11y themes: dark on a dark window, light otherwise.
+  const bool dark = palette().color(QPalette::Window).lightness() < 128;
+  const QColor paper = dark ? QColor(0x2b, 0x2b, 0x2b) : QColor(0xfe, 0xfe, 0xfe);
+  const QColor text = dark ? QColor(0xf8, 0xf8, 0xf2) : QColor(0x54, 0x54, 0x54);
+  lexer->setDefaultPaper(paper);
+  lexer->setDefaultColor(text);
+  lexer->setPaper(paper, -1);
+  lexer->setColor(text, -1);
+  const QColor comment = dark ? QColor(0xd4, 0xd0, 0xab) : QColor(0x69, 0x69, 0x69);
+  const QColor keyword = dark ? QColor(0xdc, 0xc6, 0xe0) : QColor(0x72, 0x00, 0x72);
+  const QColor string = dark ? QColor(0xab, 0xe3, 0x38) : QColor(0x00, 0x80, 0x00);
+  const QColor number = dark ? QColor(0xf5, 0xab, 0x35) : QColor(0xaa, 0x5d, 0x00);
+  for (int style : {QsciLexerLua::Comment, QsciLexerLua::LineComment}) lexer->setColor(comment, style);
+  lexer->setColor(keyword, QsciLexerLua::Keyword);
+  lexer->setColor(keyword, QsciLexerLua::BasicFunctions);
+  for (int style : {QsciLexerLua::String, QsciLexerLua::Character, QsciLexerLua::LiteralString}) lexer->setColor(string, style);
+  lexer->setColor(number, QsciLexerLua::Number);
   code_->setLexer(lexer);
+  code_->setCaretForegroundColor(text);
+  code_->setMarginsBackgroundColor(dark ? QColor(0x22, 0x22, 0x22) : QColor(0xf0, 0xf0, 0xf0));
+  code_->setMarginsForegroundColor(dark ? QColor(0x99, 0x99, 0x99) : QColor(0x66, 0x66, 0x66));
+  code_->setFoldMarginColors(paper, paper);
   code_->setUtf8(true);
   code_->setMarginType(0, QsciScintilla::NumberMargin);
   code_->setMarginWidth(0, QStringLiteral("00000"));
@@ -442,6 +466,9 @@ void CustomScriptTextField::buildUi() {
 void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   columns_->setDirection(event->size().width() >= 1000 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  // The page scrolls rather than squeezing wrapped texts and fields below their height.
+  const int wanted = layout()->hasHeightForWidth() ? layout()->heightForWidth(event->size().width()) : layout()->sizeHint().height();
+  if (wanted > 0 && wanted != minimumHeight()) setMinimumHeight(wanted);
 }
 
 void CustomScriptTextField::toast(bool ok, const QString& message) {
