@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
@@ -123,11 +124,55 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
   EXPECT_EQ(editor->scriptText(), saved.script);
 
+  // The metric query engine computes the saved variable for the session's day.
+  const auto rows = app.registry().find<core::VadavuvMetricQuery>()->query(
+      {"custom.hr_tss"}, {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0))});
+  const bool computed = std::any_of(rows.rows.begin(), rows.rows.end(), [](const Json& row) {
+    const auto it = row.find("custom.hr_tss");
+    return it != row.end() && it->is_number() && std::abs(it->get<double>() - 50.0) < 1e-9;
+  });
+  EXPECT_TRUE(computed) << Json(rows.rows).dump();
+
+  // Help opens the scripting help beside the editor.
+  ASSERT_TRUE(app.click("Help", window));
+  EXPECT_TRUE(app.waitFor([] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QWidget* help : top->findChildren<QWidget*>("customScriptHelp"))
+        if (JourneyDriver::isShown(help)) return true;
+    return false;
+  }));
+
+  if (app.isPhone()) {
+    // The help page stands over the editor; its back arrow returns.
+    ASSERT_TRUE(app.press(Qt::Key_Escape));
+  }
   if (!app.isPhone()) {
     // Its result is a custom metric of the custom metrics page.
     ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
     EXPECT_TRUE(app.waitForWidget("custom.hr_tss"));
   }
+}
+
+TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  store->saveScript("daily", "function daily(days) return {} end", metrics::ScriptType::date, {}, {{"fitness", "Fitness"}});
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  QWidget* window = editor->window();
+  auto* load = qobject_cast<QComboBox*>(app.find("Load Saved Script", window));
+  ASSERT_TRUE(load);
+  ASSERT_TRUE(app.click(load));
+  ASSERT_TRUE(app.press(Qt::Key_Down));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+  ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
+  EXPECT_TRUE(app.find("Test Date Range Selection", window));
+  ASSERT_TRUE(app.click("Delete Script", window));
+  EXPECT_TRUE(store->getScripts().empty());
+  EXPECT_TRUE(app.registry().find<metrics::AbstractCustomMetricRepository>()->getCustomMetrics().empty());
+  EXPECT_FALSE(editor->selectedScript());
 }
 
 TEST_P(CustomScriptsJourney, TheRunningAppAnswersAQueryOverLoopback) {
