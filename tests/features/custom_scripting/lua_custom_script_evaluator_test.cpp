@@ -131,5 +131,25 @@ TEST_F(Evaluator, DateScriptsSeeSortedDaysAndReturnMapsOrLists) {
   EXPECT_TRUE(r.errors[0].startsWith("List item in script result is not a map: "));
 }
 
+TEST_F(Evaluator, PreCalculatedMetricsArriveAsDayRowsOverTheirLookback) {
+  std::vector<std::pair<QStringList, DateTimeRange>> asked;
+  evaluator_.setPreCalculatedQuery([&](const QStringList& names, const DateTimeRange& range) {
+    asked.emplace_back(names, range);
+    return std::vector<Json>{Json{{"training.distance", 5000}}, Json{{"training.distance", 7000}}};
+  });
+  auto script = sessionScript("t", "function t(s, pre) local sum = 0 for _, d in ipairs(pre) do sum = sum + d['training.distance'] end"
+                                   " return {n = #pre, sum = sum} end");
+  const Json session = Json{{"date", core::dateTimeValue(DateTime::localMidnight(2025, 3, 10))}};
+  EXPECT_EQ(evaluator_.evaluateSingle(script, session).originalResult["n"], 0);  // none declared
+  script.preCalculatedMetrics = QStringList{"training.distance.lookback(7)"};
+  const auto r = evaluator_.evaluateSingle(script, session);
+  EXPECT_EQ(r.originalResult["n"], 2);
+  EXPECT_EQ(r.originalResult["sum"], 12000);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, QStringList{"training.distance"});
+  EXPECT_EQ(asked[0].second.start.date(), QDate(2025, 3, 4));
+  EXPECT_EQ(asked[0].second.end.date(), QDate(2025, 3, 11));
+}
+
 }  // namespace
 }  // namespace vadavuv::custom_scripting

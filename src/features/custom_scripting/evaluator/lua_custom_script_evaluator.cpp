@@ -3,6 +3,7 @@
 #include "core/data/row_date.h"
 #include "scripting/lua_sandbox.h"
 #include "vadavuv_logger/log_manager.h"
+#include "widget_spec/vadavuv_variable_string.h"
 
 #include <algorithm>
 
@@ -61,6 +62,18 @@ Json enrich(const Json& input, const QStringList& usedMetrics) {
   return out;
 }
 
+std::optional<DateTime> rowDate(const Json& row) {
+  try {
+    return core::getSuitableDateTimeFromDataPoint(row);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// A pre-calculated metric may be a script metric whose script reads pre-calculated metrics:
+// the chain stops here rather than recursing through the engine.
+thread_local int preCalculatedDepth = 0;
+
 }  // namespace
 
 struct LuaCustomScriptEvaluator::Run {
@@ -78,6 +91,38 @@ QString LuaCustomScriptEvaluator::timeoutText(int seconds) {
 }
 
 QString LuaCustomScriptEvaluator::preludeText() { return QString::fromUtf8(kPrelude); }
+
+void LuaCustomScriptEvaluator::setPreCalculatedQuery(MetricRowsQuery query) {
+  std::lock_guard lock(queryMutex_);
+  query_ = std::move(query);
+}
+
+Json LuaCustomScriptEvaluator::preCalculatedFor(const CustomVadavuvScript& script, const std::optional<DateTime>& first,
+                                                const std::optional<DateTime>& last) {
+  Json out = Json::array();
+  if (!script.preCalculatedMetrics || script.preCalculatedMetrics->isEmpty() || !first || !last || preCalculatedDepth > 0)
+    return out;
+  MetricRowsQuery query;
+  {
+    std::lock_guard lock(queryMutex_);
+    query = query_;
+  }
+  if (!query) return out;
+  ++preCalculatedDepth;
+  for (const QString& entry : *script.preCalculatedMetrics) {
+    try {
+      const auto reference = ui::VadavuvVariableString::fromString(entry);
+      const qint64 days = std::clamp<qint64>(reference.lookbackDays.value_or(1), 1, 3660);
+      const QDateTime end = last->toQDateTime().date().addDays(1).startOfDay();
+      const QDateTime start = first->toQDateTime().date().addDays(-(days - 1)).startOfDay();
+      for (Json& row : query({reference.domain + QLatin1Char('.') + reference.metric}, {start, end})) out.push_back(std::move(row));
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Pre-calculated metric %1 of script %2 not read: %3").arg(entry, script.name, QString::fromUtf8(e.what())));
+    }
+  }
+  --preCalculatedDepth;
+  return out;
+}
 
 LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvScript& script, const Json& input,
                                                            const Json& preCalculated) {
@@ -117,7 +162,8 @@ LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvS
 CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluateSingle(const CustomVadavuvScript& script, const Json& parameter) {
   getLogger().debug(QStringLiteral("Evaluating script (simplified signature): ") + script.name);
   Json outcome = enrich(parameter, script.usedMetrics);
-  const Run r = run(script, outcome, Json::array());
+  const auto day = rowDate(parameter);
+  const Run r = run(script, outcome, preCalculatedFor(script, day, day));
   if (r.errors.isEmpty() && r.outcome.is_object()) {
     for (auto it = r.outcome.begin(); it != r.outcome.end(); ++it) outcome[it.key()] = it.value();
   }
@@ -130,8 +176,6 @@ CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluate(const CustomVadavu
                         .arg(script.name)
                         .arg(rows.size())
                         .arg(preCalculatedMetricValues.size()));
-  Json pre = Json::array();
-  for (const Json& v : preCalculatedMetricValues) pre.push_back(v);
   CustomScriptEvaluateResult out{Json::array(), {}, {}};
   std::optional<QString> timedOut;
   for (const Json& row : rows) {
@@ -142,7 +186,8 @@ CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluate(const CustomVadavu
       out.originalResult.push_back(std::move(output));
       continue;
     }
-    const Run r = run(script, output, pre);
+    const auto day = rowDate(row);
+    const Run r = run(script, output, preCalculatedFor(script, day, day));
     out.logs << r.logs;
     if (!r.errors.isEmpty()) {
       out.errors << r.errors;
@@ -178,9 +223,17 @@ CustomScriptEvaluateResult LuaCustomScriptEvaluator::evaluateScriptWithHistorica
   std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) {
     return a.first && b.first && *a.first < *b.first;
   });
+  std::optional<DateTime> first;
+  std::optional<DateTime> last;
+  for (const auto& entry : dated) {
+    if (!entry.first) continue;
+    const DateTime at = DateTime::fromMicroseconds(*entry.first, false);
+    if (!first || *entry.first < first->microseconds()) first = at;
+    if (!last || *entry.first > last->microseconds()) last = at;
+  }
   Json input = Json::array();
   for (auto& [at, row] : dated) input.push_back(std::move(row));
-  const Run r = run(script, input, Json::array());
+  const Run r = run(script, input, preCalculatedFor(script, first, last));
   CustomScriptEvaluateResult out{Json::object(), r.errors, r.logs};
   if (!r.errors.isEmpty()) return out;
   if (r.outcome.is_array()) {

@@ -3,9 +3,13 @@
 #include "features/metrics/custom_metrics/evaluator/custom_scripts.h"
 #include "features/training/data/queries/session_script_source.h"
 
+#include "utils/date_time_range.h"
+
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vadavuv::scripting {
 class ScriptClock;
@@ -30,8 +34,13 @@ class LuaCustomScriptEvaluator : public metrics::CustomScriptEvaluator {
                                                               const std::vector<Json>& rows) override;
   CustomScriptEvaluateResult evaluateSingle(const CustomVadavuvScript& script, const Json& parameter) override;
 
-  // Stops the run in progress on any thread (the editor's Stop, the window closing).
+  // Stops every run from now on, on any thread (the process ending).
   void cancel() { cancelled_ = true; }
+
+  // Where a script's pre-calculated metrics are read: the metric query engine's rows of the
+  // names over a range. Without it the function's second argument is an empty list.
+  using MetricRowsQuery = std::function<std::vector<Json>(const QStringList& names, const DateTimeRange& range)>;
+  void setPreCalculatedQuery(MetricRowsQuery query);
 
   static QString timeoutText(int seconds);
   // The prelude every script runs after (the logger and the helpers), as the editor's help shows.
@@ -40,10 +49,14 @@ class LuaCustomScriptEvaluator : public metrics::CustomScriptEvaluator {
  private:
   struct Run;
   Run run(const CustomVadavuvScript& script, const Json& input, const Json& preCalculated);
+  // The day rows of each pre-calculated metric over its lookback, ending on the day of `at`.
+  Json preCalculatedFor(const CustomVadavuvScript& script, const std::optional<DateTime>& first, const std::optional<DateTime>& last);
 
   const scripting::ScriptClock* clock_;
   std::size_t memoryBytes_;
   std::atomic<bool> cancelled_{false};
+  std::mutex queryMutex_;
+  MetricRowsQuery query_;
 };
 
 // The session storage's and graphs' road to the session scripts.

@@ -7,6 +7,7 @@
 #include "utils/date_time.h"
 #include "utils/name_validation.h"
 #include "utils/uuid.h"
+#include "widget_spec/vadavuv_variable_string.h"
 #include "vadavuv_logger/log_manager.h"
 
 // QScintilla's headers use the Qt keywords this build turns off.
@@ -719,15 +720,17 @@ void CustomScriptTextField::savePreCalculated() {
   const QString name = preName_->text().trimmed();
   bool ok = false;
   const int days = preDays_->text().trimmed().toInt(&ok);
-  if (name.split(QLatin1Char('.')).size() < 2) {
-    preError_->setText(QStringLiteral("Enter a metric such as training.distance"));
-    return;
-  }
   if (!ok || days < 1) {
     preError_->setText(QStringLiteral("Lookback days must be a positive number"));
     return;
   }
   const QString entry = QStringLiteral("%1.lookback(%2)").arg(name).arg(days);
+  try {
+    (void)ui::VadavuvVariableString::fromString(entry);
+  } catch (const std::exception& e) {
+    preError_->setText(QString::fromUtf8(e.what()));
+    return;
+  }
   if (!preCalculated_.contains(entry)) preCalculated_ << entry;
   preError_->clear();
   preName_->clear();
