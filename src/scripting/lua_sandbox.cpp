@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -147,18 +148,64 @@ int timeLe(lua_State* L) {
   return 1;
 }
 
+// Plain search in linear time (glibc's memmem): a C loop no deadline reaches must stay short.
+const char* findPlain(const char* haystack, std::size_t length, const char* needle, std::size_t needleLength) {
+  if (needleLength == 0) return haystack;
+  return static_cast<const char*>(memmem(haystack, length, needle, needleLength));
+}
+
 // string.find, always plain: pattern matching runs C loops no deadline reaches.
 int plainFind(lua_State* L) {
-  luaL_checkstring(L, 1);
-  luaL_checkstring(L, 2);
-  const lua_Integer init = luaL_optinteger(L, 3, 1);
-  lua_settop(L, 2);
+  std::size_t length = 0;
+  std::size_t needleLength = 0;
+  const char* text = luaL_checklstring(L, 1, &length);
+  const char* needle = luaL_checklstring(L, 2, &needleLength);
+  lua_Integer init = luaL_optinteger(L, 3, 1);
+  const auto len = static_cast<lua_Integer>(length);
+  if (init < 0) init = init < -len ? 1 : len + init + 1;
+  else if (init == 0) init = 1;
+  if (init > len + 1) {
+    luaL_pushfail(L);
+    return 1;
+  }
+  const std::size_t from = static_cast<std::size_t>(init - 1);
+  const char* at = findPlain(text + from, length - from, needle, needleLength);
+  if (!at) {
+    luaL_pushfail(L);
+    return 1;
+  }
+  const lua_Integer first = static_cast<lua_Integer>(at - text) + 1;
+  lua_pushinteger(L, first);
+  lua_pushinteger(L, first + static_cast<lua_Integer>(needleLength) - 1);
+  return 2;
+}
+
+// string.rep without its endless loop over empty pieces.
+int safeRep(lua_State* L) {
+  std::size_t length = 0;
+  std::size_t sepLength = 0;
+  luaL_checklstring(L, 1, &length);
+  const lua_Integer n = luaL_checkinteger(L, 2);
+  luaL_optlstring(L, 3, "", &sepLength);
+  if (n <= 0 || length + sepLength == 0) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
-  lua_pushinteger(L, init);
-  lua_pushboolean(L, 1);
-  lua_call(L, 4, LUA_MULTRET);
-  return lua_gettop(L);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+// table.move over at most ten million slots: its loop runs in C, out of the deadline's reach.
+int safeMove(lua_State* L) {
+  const lua_Integer f = luaL_checkinteger(L, 2);
+  const lua_Integer e = luaL_checkinteger(L, 3);
+  if (e >= f && (e - f > 10'000'000 || e - f < 0)) return luaL_error(L, "too many elements to move");
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
 }
 
 // string.split(text, separator): the plain pieces between separators, empty ones kept.
@@ -171,15 +218,13 @@ int plainSplit(lua_State* L) {
   lua_newtable(L);
   lua_Integer index = 1;
   std::size_t start = 0;
-  const std::string_view all(text, textLength);
-  const std::string_view separator(sep, sepLength);
   while (true) {
-    const std::size_t at = all.find(separator, start);
-    const std::size_t end = at == std::string_view::npos ? textLength : at;
+    const char* found = findPlain(text + start, textLength - start, sep, sepLength);
+    const std::size_t end = found ? static_cast<std::size_t>(found - text) : textLength;
     lua_pushlstring(L, text + start, end - start);
     lua_rawseti(L, -2, index++);
-    if (at == std::string_view::npos) break;
-    start = at + sepLength;
+    if (!found) break;
+    start = end + sepLength;
   }
   return 1;
 }
@@ -195,18 +240,32 @@ int plainReplace(lua_State* L) {
   luaL_argcheck(L, fromLength > 0, 2, "text to replace cannot be empty");
   luaL_Buffer buffer;
   luaL_buffinit(L, &buffer);
-  const std::string_view all(text, textLength);
-  const std::string_view pattern(from, fromLength);
   std::size_t start = 0;
   while (true) {
-    const std::size_t at = all.find(pattern, start);
-    if (at == std::string_view::npos) break;
+    const char* found = findPlain(text + start, textLength - start, from, fromLength);
+    if (!found) break;
+    const std::size_t at = static_cast<std::size_t>(found - text);
     luaL_addlstring(&buffer, text + start, at - start);
     luaL_addlstring(&buffer, to, toLength);
     start = at + fromLength;
   }
   luaL_addlstring(&buffer, text + start, textLength - start);
   luaL_pushresult(&buffer);
+  return 1;
+}
+
+// setmetatable without finalizers: Lua runs __gc with its hooks off, so a finalizer would be
+// out of the deadline's reach.
+int safeSetmetatable(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TTABLE) {
+    lua_pushliteral(L, "__gc");
+    const int kind = lua_rawget(L, 2);
+    lua_pop(L, 1);
+    if (kind != LUA_TNIL) return luaL_error(L, "finalizers (__gc) are not available to scripts");
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
   return 1;
 }
 
@@ -416,15 +475,20 @@ int openSandbox(lua_State* L) {
   luaL_requiref(L, LUA_UTF8LIBNAME, luaopen_utf8, 1);
   lua_settop(L, 0);
   for (const char* name : {"load", "dofile", "loadfile", "require", "collectgarbage", "print", "warn"}) removeGlobal(L, name);
+  lua_getglobal(L, "setmetatable");
+  lua_pushcclosure(L, safeSetmetatable, 1);
+  lua_setglobal(L, "setmetatable");
 
   lua_getglobal(L, LUA_STRLIBNAME);
   for (const char* name : {"dump", "match", "gmatch", "gsub"}) {
     lua_pushnil(L);
     lua_setfield(L, -2, name);
   }
-  lua_getfield(L, -1, "find");
-  lua_pushcclosure(L, plainFind, 1);
+  lua_pushcfunction(L, plainFind);
   lua_setfield(L, -2, "find");
+  lua_getfield(L, -1, "rep");
+  lua_pushcclosure(L, safeRep, 1);
+  lua_setfield(L, -2, "rep");
   lua_pushcfunction(L, plainSplit);
   lua_setfield(L, -2, "split");
   lua_pushcfunction(L, plainReplace);
@@ -448,6 +512,12 @@ int openSandbox(lua_State* L) {
   lua_setfield(L, -2, "__le");
   lua_pushliteral(L, "time");
   lua_setfield(L, -2, "__metatable");
+  lua_pop(L, 1);
+
+  lua_getglobal(L, LUA_TABLIBNAME);
+  lua_getfield(L, -1, "move");
+  lua_pushcclosure(L, safeMove, 1);
+  lua_setfield(L, -2, "move");
   lua_pop(L, 1);
 
   lua_pushlightuserdata(L, &nullSentinel);

@@ -68,6 +68,21 @@ TEST(LuaSandbox, FindIsPlainAndSplitAndReplaceAreOffered) {
   EXPECT_EQ(r.value["swapped"], "1,5,5");
 }
 
+// Loops inside the library's C functions are out of the deadline's reach: none may run long.
+TEST(LuaSandbox, LibraryCallsStayShort) {
+  const auto r = run(
+      "function f() local hay = string.rep('a', 4000000) local needle = string.rep('a', 200000) .. 'b'"
+      " return {found = hay:find(needle) == nil, empty = ('') :rep(1e18), parts = #hay:split(needle),"
+      " same = #hay:replace(needle, 'x'), from = ('abcabc'):find('c', -2), moved = pcall(table.move, {}, 1, 1e15, 1)} end");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.value["found"], true);
+  EXPECT_EQ(r.value["empty"], "");
+  EXPECT_EQ(r.value["parts"], 1);
+  EXPECT_EQ(r.value["same"], 4000000);
+  EXPECT_EQ(r.value["from"], 6);
+  EXPECT_EQ(r.value["moved"], false);
+}
+
 TEST(LuaSandbox, AnEndlessLoopEndsAtItsDeadlineEvenUnderPcall) {
   SteppingClock clock;
   ScriptLimits limits;
@@ -161,6 +176,16 @@ TEST(LuaSandbox, LogsAreKeptUpToAFailure) {
   const auto r = runScript(call);
   EXPECT_EQ(r.failure, ScriptFailure::error);
   EXPECT_EQ(r.logs, QStringList({"one", "2.0", R"({"a":1})"}));
+}
+
+// Lua runs finalizers with its hooks off, where no deadline reaches them.
+TEST(LuaSandbox, FinalizersAreRefusedWhileOtherMetatablesWork) {
+  const auto refused = run("function f() setmetatable({}, {__gc = function() while true do end end}) return 1 end");
+  EXPECT_EQ(refused.failure, ScriptFailure::error);
+  EXPECT_TRUE(refused.error.contains("finalizers")) << refused.error.toStdString();
+  const auto plain = run("function f() local t = setmetatable({}, {__index = function(_, k) return k .. '!' end}) return t.x end");
+  ASSERT_TRUE(plain.ok()) << plain.error.toStdString();
+  EXPECT_EQ(plain.value, "x!");
 }
 
 TEST(LuaSandbox, CancellingFromOutsideStopsTheRun) {
