@@ -106,6 +106,22 @@ TEST_F(Evaluator, ABatchDoesNotStartATimedOutScriptAgain) {
   EXPECT_EQ(r.logs, QStringList{"1"});
 }
 
+TEST_F(Evaluator, AStoredScriptThatRanOutOfTimeIsNotStartedAgainUntilItChanges) {
+  auto script = sessionScript("t", "function t(s) while true do end end");
+  EXPECT_EQ(evaluator_.evaluateSingle(script, Json::object()).errors.size(), 1);
+  const long reads = clock_.reads_;
+  EXPECT_EQ(evaluator_.evaluateSingle(script, Json::object()).errors,
+            QStringList{LuaCustomScriptEvaluator::timeoutText(5)});
+  EXPECT_EQ(clock_.reads_, reads);  // answered without a run
+  script.script = "function t(s) return {ok = true} end";
+  EXPECT_EQ(evaluator_.evaluateSingle(script, Json::object()).originalResult["ok"], true);
+  auto test = sessionScript("test_1", "function test_1(s) while true do end end");
+  evaluator_.evaluateSingle(test, Json::object());
+  const long before = clock_.reads_;
+  evaluator_.evaluateSingle(test, Json::object());
+  EXPECT_GT(clock_.reads_, before);  // a test run always runs
+}
+
 TEST_F(Evaluator, DateScriptsSeeSortedDaysAndReturnMapsOrLists) {
   CustomVadavuvScript script = sessionScript("days",
                                              "function days(history)\n"

@@ -126,6 +126,17 @@ Json LuaCustomScriptEvaluator::preCalculatedFor(const CustomVadavuvScript& scrip
 
 LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvScript& script, const Json& input,
                                                            const Json& preCalculated) {
+  const bool remembered = !script.id.isEmpty() && !script.id.startsWith(QLatin1String("test_"));
+  if (remembered) {
+    std::lock_guard lock(timedOutMutex_);
+    const auto it = timedOut_.find(script.id);
+    if (it != timedOut_.end() && it->second == script.script) {
+      Run out;
+      out.timedOut = true;
+      out.errors << timeoutText(std::max(1, script.executionTimeoutSeconds));
+      return out;
+    }
+  }
   scripting::ScriptCall call;
   call.chunks = {{QStringLiteral("prelude"), QString::fromUtf8(kPrelude)},
                  {QStringLiteral("script"), script.script},
@@ -143,6 +154,10 @@ LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvS
   switch (r.failure) {
     case scripting::ScriptFailure::timedOut:
       out.timedOut = true;
+      if (remembered) {
+        std::lock_guard lock(timedOutMutex_);
+        timedOut_[script.id] = script.script;
+      }
       out.errors << timeoutText(std::max(1, script.executionTimeoutSeconds));
       return out;  // lines logged before the time-out are not kept
     case scripting::ScriptFailure::outOfMemory:

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -57,6 +58,10 @@ class LuaCustomScriptEvaluator : public metrics::CustomScriptEvaluator {
   std::atomic<bool> cancelled_{false};
   std::mutex queryMutex_;
   MetricRowsQuery query_;
+  // Stored scripts (id and text) that ran out of time: the day-by-day callers would otherwise
+  // wait out the time-out once per day. A changed text runs again; test copies always run.
+  std::mutex timedOutMutex_;
+  std::map<QString, QString> timedOut_;
 };
 
 // The session storage's and graphs' road to the session scripts.
