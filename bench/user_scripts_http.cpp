@@ -6,6 +6,8 @@
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
 #include "utils/date_time.h"
+#include "utils/process_time_zone.h"
+#include "vadavuv_logger/log_manager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -58,7 +60,10 @@ QByteArray get(quint16 port, const QByteArray& target) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
+  LogManager::setConsoleSink([](const QString&) {});
   custom_scripting::LuaCustomScriptEvaluator evaluator;
 
   metrics::CustomVadavuvScript hrTss;
