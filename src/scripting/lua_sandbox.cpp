@@ -8,6 +8,8 @@
 #include <lua5.4/lualib.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -572,6 +574,28 @@ QString errorText(lua_State* L, int idx) {
   }
 }
 
+int appendBytes(lua_State*, const void* p, std::size_t size, void* ud) {
+  static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
+  return 0;
+}
+
+// The bytecode of a trusted chunk, compiled once in a state of its own; empty when it does not
+// compile (its run then reports the error from the text).
+const std::string& trustedBytecode(const QByteArray& text, const QByteArray& name) {
+  static std::mutex mutex;
+  static std::map<QByteArray, std::string> cache;
+  std::lock_guard lock(mutex);
+  const auto it = cache.find(text);
+  if (it != cache.end()) return it->second;
+  std::string bytes;
+  if (lua_State* L = luaL_newstate()) {
+    if (luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t") == LUA_OK)
+      lua_dump(L, appendBytes, &bytes, 0);
+    lua_close(L);
+  }
+  return cache.emplace(text, std::move(bytes)).first->second;
+}
+
 }  // namespace
 
 const ScriptClock& ScriptClock::steady() {
@@ -632,7 +656,11 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
     for (const ScriptChunk& chunk : call.chunks) {
       const QByteArray text = chunk.text.toUtf8();
       const QByteArray name = "=" + chunk.name.toUtf8();
-      status = luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t");
+      const std::string* bytecode = chunk.trusted ? &trustedBytecode(text, name) : nullptr;
+      if (bytecode && !bytecode->empty())
+        status = luaL_loadbufferx(L, bytecode->data(), bytecode->size(), name.constData(), "b");
+      else
+        status = luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t");
       if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
       if (status != LUA_OK) break;
     }

@@ -33,6 +33,8 @@ struct ScriptLimits {
 struct ScriptChunk {
   QString name;
   QString text;
+  // The host's own text (a prelude): compiled once per process and loaded as bytecode after.
+  bool trusted = false;
 };
 
 // Loads the chunks in order into one fresh state, then calls the global function with the

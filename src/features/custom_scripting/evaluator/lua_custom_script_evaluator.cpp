@@ -138,9 +138,11 @@ LuaCustomScriptEvaluator::Run LuaCustomScriptEvaluator::run(const CustomVadavuvS
     }
   }
   scripting::ScriptCall call;
-  call.chunks = {{QStringLiteral("prelude"), QString::fromUtf8(kPrelude)},
-                 {QStringLiteral("script"), script.script},
-                 {QStringLiteral("entry"), QString::fromUtf8(kEntries)}};
+  static const QString prelude = QString::fromUtf8(kPrelude);
+  static const QString entries = QString::fromUtf8(kEntries);
+  call.chunks = {{QStringLiteral("prelude"), prelude, true},
+                 {QStringLiteral("script"), script.script, false},
+                 {QStringLiteral("entry"), entries, true}};
   const bool date = script.scriptType == metrics::ScriptType::date;
   call.function = date ? QStringLiteral("__date_entry") : QStringLiteral("__session_entry");
   call.arguments = {Json(script.name.toStdString()), input, preCalculated};
