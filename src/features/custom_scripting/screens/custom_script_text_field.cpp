@@ -472,6 +472,11 @@ void CustomScriptTextField::resizeEvent(QResizeEvent* event) {
   if (wanted > 0 && wanted != minimumHeight()) setMinimumHeight(wanted);
 }
 
+void CustomScriptTextField::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  refreshSessions();
+}
+
 void CustomScriptTextField::toast(bool ok, const QString& message) {
   ui::components::showVadavuvSnackbar(this, ok ? QStringLiteral("Success") : QStringLiteral("Error"), message,
                                       ok ? ui::components::SnackbarType::success : ui::components::SnackbarType::error);
@@ -550,9 +555,10 @@ void CustomScriptTextField::refreshSavedScripts(const std::vector<CustomVadavuvS
 
 void CustomScriptTextField::refreshSessions() {
   if (!services_.testSessions) return;
+  const QString chosen = sessionChoice_->currentData().toString();
   sessionChoice_->clear();
   for (const auto& s : services_.testSessions()) sessionChoice_->addItem(s.label, s.id);
-  sessionChoice_->setCurrentIndex(-1);
+  sessionChoice_->setCurrentIndex(chosen.isEmpty() ? -1 : sessionChoice_->findData(chosen));
 }
 
 void CustomScriptTextField::loadScript(int index) {

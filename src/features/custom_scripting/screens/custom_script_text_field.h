@@ -69,6 +69,8 @@ class CustomScriptTextField : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Sessions imported since the page was last shown become choices.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildUi();
