@@ -22,6 +22,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
 #include "vadavuv_app/startup_services.h"
@@ -326,6 +327,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   if (windowId) prompt = nullptr;
   try {
     if (!windowId) {
+      registerBackupServices(registry);
       restoreBackupIfNewer(registry);
       sweepLeftImportScratch();
     }

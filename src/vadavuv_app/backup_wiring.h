@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace vadavuv {
+class ServiceRegistry;
+}
+namespace vadavuv::backup {
+class ICloudBackupService;
+class BackupLifecycleObserver;
+}  // namespace vadavuv::backup
+
+namespace vadavuv::app {
+
+// The backup service over the registry's stores, the application folder and the cloud drive,
+// registered with the start-up restore, the settings' manual backup and the onboarding page
+// unless those are registered already.
+void registerBackupServices(ServiceRegistry& registry);
+
+// Runs one backup off the UI thread; `done` runs on `context`'s thread (not when it is gone).
+void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context,
+                           std::function<void(bool ok, QString error)> done);
+
+// After a provider's run without an error: a backup when the settings ask for one after syncs.
+void triggerBackupAfterSync(ServiceRegistry& registry, QObject* context);
+
+// The daily backup on each return to the foreground (and once now), for as long as `owner` lives.
+std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(ServiceRegistry& registry,
+                                                                                QObject* owner);
+
+}  // namespace vadavuv::app
