@@ -25,6 +25,7 @@
 #include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
+#include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/worker_pool.h"
 #include "vadavuv_config/storage_names.h"
@@ -328,6 +329,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   try {
     if (!windowId) {
       registerBackupServices(registry);
+      registerOnboardingPage(registry);
       restoreBackupIfNewer(registry);
       sweepLeftImportScratch();
     }

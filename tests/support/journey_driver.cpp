@@ -27,6 +27,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
 #include "http/backend_client.h"
 #include "integrations/base_sync.h"
 #include "integrations/oauth/deep_link_handler.h"
@@ -232,6 +233,17 @@ AssertionResult JourneyDriver::start() {
   if (!waitFor([this] { return root_->isInitialized(); }))
     return failure(QStringLiteral("the application did not finish starting"));
   if (!root_->content()) return failure(QStringLiteral("the application started without content"));
+  if (!newUser_) {
+    if (auto athlete = registry.tryFind<athlete::AthleteSettingsNotifier>()) {
+      if (!waitFor([&] { return athlete->isLoaded(); }))
+        return failure(QStringLiteral("the athlete settings never loaded"));
+      if (!athlete->settings().onboardingCompleted) {
+        athlete::AthleteSettingsChanges done;
+        done.onboardingCompleted = true;
+        athlete->updateSettings(athlete->settings().copyWith(done));
+      }
+    }
+  }
   settle();
   // The shell follows the window's width after its debounce: end the pause now.
   if (auto nav = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>()) {
