@@ -340,6 +340,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     reconcileStores(registry, notices);
 
     initializeDependencies(registry);
+    if (!windowId) registerBackupCommands(registry);
     log.info("Dependencies initialized");
 
     AppInitializationData data;

@@ -12,6 +12,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "navigation/commands/global_command_service.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "settings/repository/storage_directories.h"
@@ -75,6 +76,28 @@ void registerBackupServices(ServiceRegistry& registry) {
   if (!registry.isRegistered<settings::ICloudDatabaseBackup>()) {
     registry.put<settings::ICloudDatabaseBackup>(std::make_shared<ManualBackup>(service));
   }
+}
+
+void registerBackupCommands(ServiceRegistry& registry) {
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  if (!commands) return;
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [&registry](QWidget*, bool) {
+    std::vector<ui::components::Command> list;
+    auto notifier = registry.tryFind<settings::SettingsNotifier>();
+    if (!notifier) return list;
+    ui::components::Command backUp;
+    backUp.name = QStringLiteral("Back Up Now");
+    const auto& last = notifier->settings().lastICloudBackup;
+    backUp.secondaryText = last ? QStringLiteral("Last backup ") + last->toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                : QStringLiteral("No backup yet");
+    backUp.icon = ui::LucideIcon::save;
+    std::weak_ptr<settings::SettingsNotifier> weak = notifier;
+    backUp.action = [weak] {
+      if (auto n = weak.lock()) n->performManualBackup();
+    };
+    list.push_back(std::move(backUp));
+    return list;
+  });
 }
 
 void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context,

@@ -22,6 +22,9 @@ namespace vadavuv::app {
 // unless those are registered already.
 void registerBackupServices(ServiceRegistry& registry);
 
+// The palette's "Back Up Now" (the settings' manual backup) with the last backup's time.
+void registerBackupCommands(ServiceRegistry& registry);
+
 // Runs one backup off the UI thread; `done` runs on `context`'s thread (not when it is gone).
 void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context,
                            std::function<void(bool ok, QString error)> done);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -198,7 +199,8 @@ JourneyDriver::~JourneyDriver() {
 
 AssertionResult JourneyDriver::start() {
   if (!home_->dir.isValid()) return failure(QStringLiteral("no temporary home"));
-  if (!backend_->start()) return failure(QStringLiteral("the loopback backend did not start"));
+  if (!backendStarted_ && !backend_->start()) return failure(QStringLiteral("the loopback backend did not start"));
+  backendStarted_ = true;
   VadavuvConfig config = VadavuvConfig::defaults();
   config.apiBaseUrl = backend_->backendUrl().toString();
   config.webBaseUrl = backend_->backendUrl().toString();
@@ -251,6 +253,24 @@ AssertionResult JourneyDriver::start() {
   }
   settle();
   return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped) {
+  if (auto dispatcher = ServiceRegistry::instance().tryFind<integrations::SyncDispatcher>()) dispatcher->stopAll();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
+  }
+  // Work still running in the background ends first, as the process's end waits for it.
+  QThreadPool::globalInstance()->waitForDone();
+  window_.reset();
+  root_ = nullptr;
+  processPendingEvents();
+  if (auto db = database()) db->close();
+  if (auto duck = analytical()) duck->close();
+  ServiceRegistry::instance().reset();
+  ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
+  if (whileStopped) whileStopped();
+  return start();
 }
 
 bool JourneyDriver::isPhone() const {
