@@ -8,11 +8,14 @@
 
 #include "backup/backup_lifecycle_observer.h"
 #include "backup/icloud_backup_service.h"
+#include "backup/screens/restore_backup_dialog.h"
 #include "data/database/database_opener.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "navigation/commands/global_command_service.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/page_navigator.h"
 #include "platform/cloud_drive_locator.h"
 #include "platform/preferences_store.h"
 #include "settings/repository/storage_directories.h"
@@ -67,7 +70,35 @@ std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& regist
   return std::make_shared<backup::ICloudBackupService>(std::move(options));
 }
 
+std::function<void()>& restoreExit() {
+  static std::function<void()> exit;
+  return exit;
+}
+
 }  // namespace
+
+void setRestoreExitForTesting(std::function<void()> exit) { restoreExit() = std::move(exit); }
+
+void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context) {
+  backup::RestoreFlowOptions options;
+  options.service = registry.tryFind<backup::ICloudBackupService>();
+  options.exitApplication = restoreExit();
+  if (!context || !options.service) return;
+  const auto nav = registry.tryFind<navigation::MainNavigationController>();
+  const bool phone = nav ? nav->isMobileLayout() : context->window()->width() < 850;
+  if (phone) backup::RestoreBackupDialogMobile::show(backup::RestoreLocation::iCloud, context, options);
+  else backup::RestoreBackupDialog::show(backup::RestoreLocation::iCloud, context, options);
+}
+
+void installRestoreOffer(ServiceRegistry& registry, QObject* owner) {
+  auto notifier = registry.tryFind<settings::SettingsNotifier>();
+  if (!notifier) return;
+  QObject::connect(notifier.get(), &settings::SettingsNotifier::restoreBackupOffered, owner,
+                   [&registry](settings::BackupLocation location) {
+                     if (location != settings::BackupLocation::iCloud) return;
+                     showRestoreBackupFlow(registry, navigation::PageNavigator::current());
+                   });
+}
 
 void registerBackupServices(ServiceRegistry& registry) {
   auto service = registry.tryFind<backup::ICloudBackupService>();
@@ -96,6 +127,14 @@ void registerBackupCommands(ServiceRegistry& registry) {
       if (auto n = weak.lock()) n->performManualBackup();
     };
     list.push_back(std::move(backUp));
+    if (notifier->settings().storageLocation == settings::StorageLocation::iCloudDrive) {
+      ui::components::Command restore;
+      restore.name = QStringLiteral("Restore from Backup");
+      restore.secondaryText = QStringLiteral("Replace this device's data with the newest backup");
+      restore.icon = ui::LucideIcon::refreshCw;
+      restore.action = [&registry] { showRestoreBackupFlow(registry, navigation::PageNavigator::current()); };
+      list.push_back(std::move(restore));
+    }
     return list;
   });
 }

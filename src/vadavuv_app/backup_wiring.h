@@ -25,6 +25,14 @@ void registerBackupServices(ServiceRegistry& registry);
 // The palette's "Back Up Now" (the settings' manual backup) with the last backup's time.
 void registerBackupCommands(ServiceRegistry& registry);
 
+// The restore flow of the newest backup over `context` (the phone form on narrow windows);
+// after a restore the application ends and the next start brings the backup in.
+void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context);
+// Opens the restore flow whenever the settings switch the backups to the cloud drive.
+void installRestoreOffer(ServiceRegistry& registry, QObject* owner);
+// How the application ends after a restore (tests); empty: the event loop quits with 0.
+void setRestoreExitForTesting(std::function<void()> exit);
+
 // Runs one backup off the UI thread; `done` runs on `context`'s thread (not when it is gone).
 void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context,
                            std::function<void(bool ok, QString error)> done);

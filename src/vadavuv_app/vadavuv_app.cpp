@@ -84,7 +84,10 @@ void VadavuvApp::finishInitialization(AppInitializationData data) {
     return;
   }
   offerNotifiers(*data_);
-  if (!windowId_) installBackupLifecycleObserver(ServiceRegistry::instance(), this);
+  if (!windowId_) {
+    installBackupLifecycleObserver(ServiceRegistry::instance(), this);
+    installRestoreOffer(ServiceRegistry::instance(), this);
+  }
   if (data_->localeProvider) {
     data_->localeProvider->applyToApplication(QLocale::system().name());
     // Screens re-read their texts on a language change event, which reaches every window.

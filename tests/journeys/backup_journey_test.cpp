@@ -19,6 +19,7 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/settings_provider/settings_notifier.h"
 #include "support/journey_driver.h"
+#include "vadavuv_app/backup_wiring.h"
 
 namespace vadavuv::test {
 namespace {
@@ -114,6 +115,49 @@ TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
   EXPECT_TRUE(app.logged("Database restored from iCloud backup on launch"));
   EXPECT_EQ(marker(app), "from the backup");
   EXPECT_FALSE(QFileInfo::exists(live + ".backup"));
+}
+
+TEST_P(BackupJourney, RestoreFromBackupEndsTheAppAndTheNextStartOpensTheBackup) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  int exits = 0;
+  app::setRestoreExitForTesting([&] { ++exits; });
+  ASSERT_TRUE(app.start());
+  setMarker(app, "from the backup");
+  ASSERT_TRUE(backUpNow(app));
+  setMarker(app, "changed since");
+
+  const auto confirmRestore = [&](QWidget* confirm) { ASSERT_TRUE(app.click("Restore", confirm)); };
+  const auto closeApp = [&](QWidget* done) {
+    EXPECT_TRUE(app.find("Restore Complete", done) || app.find("restoreCompleteText", done));
+    // The 3 s timer ends the process by itself.
+    app.fireTimers(done);
+    EXPECT_GE(exits, 1);
+    ASSERT_TRUE(app.click("Close App", done));
+  };
+  std::vector<std::function<void(QWidget*)>> steps;
+  if (app.isPhone()) {
+    const auto whileRestoring = [&](QWidget* progress) {
+      ASSERT_TRUE(app.find("Restoring backup...", progress));
+      ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); }));
+    };
+    steps = {confirmRestore, whileRestoring, closeApp};
+  } else {
+    steps = {[&](QWidget* dialog) {
+               ASSERT_TRUE(app.find("restoreBackupCard", dialog));
+               ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Restore", dialog)); }, confirmRestore));
+               ASSERT_TRUE(app.waitFor([&] { return !dialog->isVisible(); })) << "the dialog stays after the restore";
+             },
+             closeApp};
+  }
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.goByPalette("Restore from", "Restore from Backup")); }, steps));
+  EXPECT_GE(exits, 2);
+  // Nothing live was touched while the stores were open.
+  EXPECT_EQ(marker(app), "changed since");
+
+  ASSERT_TRUE(app.restart());
+  EXPECT_EQ(marker(app), "from the backup");
+  app::setRestoreExitForTesting({});
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, BackupJourney,
