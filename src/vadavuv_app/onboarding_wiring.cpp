@@ -12,6 +12,8 @@
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "integrations/available_integrations.h"
 #include "integrations/oauth/oauth_coordinator.h"
+#include "integrations/screens/intervals_connection_section.h"
+#include "integrations/screens/intervals_integration_info_controller.h"
 #include "l10n/app_localizations.h"
 #include "navigation/home_shell_actions.h"
 #include "navigation/main_navigation_controller.h"
@@ -40,12 +42,14 @@ class OnboardingPages : public AppPages {
 
 void connectIntegration(ServiceRegistry& registry, const QString& name, QWidget* context, std::function<void(bool)> done) {
   if (name == QLatin1String("intervals")) {
-    // Intervals.icu connects with its API key on its own page.
-    if (auto nav = registry.tryFind<navigation::MainNavigationController>()) {
-      ui::showVadavuvInfoSnackbar(context, QStringLiteral("Intervals.icu"),
-                                  QStringLiteral("Enter your Intervals.icu API key on the Integrations page after setup."));
+    // Intervals.icu connects with its athlete id and API key, in its own dialog.
+    auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>();
+    if (!intervals || !context) {
+      done(false);
+      return;
     }
-    done(false);
+    integrations::showIntervalsCredentialsDialog(context, *intervals);
+    done(intervals->isConnected.value());
     return;
   }
   auto oauth = registry.tryFind<integrations::OAuthCoordinator>();
@@ -98,6 +102,13 @@ onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry)
       auto result = save->call(dashboard::SaveDashboardParams{board});
       if (result.isFailure()) return result.error().message;
       return std::nullopt;
+    };
+  }
+  if (auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>()) {
+    std::weak_ptr<integrations::IntervalsIntegrationInfoController> weak = intervals;
+    s.intervalsConnected = [weak] {
+      auto c = weak.lock();
+      return c && c->isConnected.value();
     };
   }
   s.texts = l10n::AppLocalizations::of();

@@ -53,7 +53,8 @@ void OnboardingProgressIndicator::paintEvent(QPaintEvent*) {
   for (int i = 0; i < bars; ++i) {
     const bool lit = i <= shown_ - 1;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(lit ? theme.colorScheme.primary : theme.colorScheme.surfaceContainerHighest);
+    // The highest container colour is too close to the page in the dark theme to show a pending bar.
+    painter.setBrush(lit ? theme.colorScheme.primary : theme.colorScheme.outlineVariant);
     painter.drawRoundedRect(QRectF(i * (w + gap), top, w, kBarHeight), kBarHeight / 2.0, kBarHeight / 2.0);
   }
 }
