@@ -66,11 +66,21 @@ std::optional<QString> createDuckDBBackup(duck::DuckDBService* service, const QS
     const QString target = QDir(folder).filePath(
         QStringLiteral("vadavuv_timeseries_backup_%1.duckdb").arg(QDateTime::currentMSecsSinceEpoch()));
     QFile::remove(target);
-    // The checkpoint and the copy form one job: no write lands between them.
-    const bool copied = service->executeWithConnection([&](duck::DuckDBConnection& c) {
-      c.execute(QStringLiteral("CHECKPOINT;"));
-      return QFileInfo::exists(path) && QFile::copy(path, target);
-    });
+    // The checkpoint and the copy form one job: no write lands between them. A checkpoint that
+    // meets a busy moment is tried again before the backup goes without the analytical copy.
+    bool copied = false;
+    for (int attempt = 1; attempt <= 3 && !copied; ++attempt) {
+      try {
+        copied = service->executeWithConnection([&](duck::DuckDBConnection& c) {
+          c.execute(QStringLiteral("CHECKPOINT;"));
+          QFile::remove(target);
+          return QFileInfo::exists(path) && QFile::copy(path, target);
+        });
+      } catch (const std::exception& e) {
+        if (attempt == 3) throw;
+        getLogger().warning(QStringLiteral("DuckDB checkpoint for the backup failed, trying again"), QString::fromUtf8(e.what()));
+      }
+    }
     if (!copied) {
       getLogger().warning(QStringLiteral("DuckDB file could not be copied from ") + path);
       QFile::remove(target);

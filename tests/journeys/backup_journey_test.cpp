@@ -73,7 +73,8 @@ TEST_P(BackupJourney, BackUpNowWritesBothCopiesWithTheirChecksums) {
   ASSERT_TRUE(backUpNow(app));
 
   const QStringList files = backupFiles();
-  ASSERT_EQ(files.size(), 3) << files.join(", ").toStdString();
+  ASSERT_EQ(files.size(), 3) << files.join(", ").toStdString() << "\n"
+                             << app.log().filter("DuckDB").join("\n").toStdString();
   QFile metaFile(QDir(backups()).filePath(files.filter(".meta.json").front()));
   ASSERT_TRUE(metaFile.open(QIODevice::ReadOnly));
   const auto meta = backup::ICloudBackupMetadata::fromJsonText(metaFile.readAll());
