@@ -48,11 +48,14 @@ namespace vadavuv::ui {
   X(fileInput, 0xE0C5, "file-input")             \
   X(fileUp, 0xE32A, "file-up")                   \
   X(filter, 0xE0DC, "filter")                    \
+  X(flame, 0xE0D2, "flame")                      \
   X(flower, 0xE2D3, "flower")                    \
   X(folderOpen, 0xE247, "folder-open")           \
   X(footprints, 0xE3B9, "footprints")            \
+  X(gauge, 0xE1BF, "gauge")                      \
   X(gripHorizontal, 0xE0EA, "grip-horizontal")   \
   X(gripVertical, 0xE0EB, "grip-vertical")       \
+  X(heart, 0xE0F2, "heart")                      \
   X(house, 0xE0F5, "house")                      \
   X(info, 0xE0F9, "info")                        \
   X(layoutDashboard, 0xE1C1, "layout-dashboard") \
