@@ -22,6 +22,10 @@ class VadavuvDatabase;
 namespace vadavuv::duck {
 class DuckDBService;
 }
+namespace vadavuv::planning {
+class AbstractPlannedTrainingSessionRepository;
+class AbstractTrainingSessionTemplateRepository;
+}
 namespace vadavuv::training {
 struct SessionMapServices;
 struct TableRowMenuDeps;
@@ -54,6 +58,9 @@ struct DashboardWidgetServices {
   // A new widget's id.
   std::function<QString()> newId;
   std::function<std::shared_ptr<WidgetAssistantChatFactory>()> assistantChat;
+  // The planning files the calendar and template widgets read.
+  std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
+  std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
 };
 
 // The services as the registry holds them, each found at its use.

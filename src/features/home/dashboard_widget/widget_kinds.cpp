@@ -26,6 +26,11 @@
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
+#include "features/home/dashboard_widget/training_session_template/training_session_template_with_query.h"
+#include "features/home/dashboard_widget/training_session_template/training_session_template_with_query_controller.h"
+#include "features/planning/model/training_session_template.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/tags/template_tags.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
@@ -112,6 +117,27 @@ WidgetControllerPtr kindNoteController(const DashboardWidgetServices&, ui::compo
       controllers, tag, [&spec] { return std::make_shared<ui::components::NoteWidgetController>(spec); });
 }
 
+WidgetControllerPtr kindTemplateController(const DashboardWidgetServices& services,
+                                           ui::components::WidgetControllerRegistry* controllers,
+                                           const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto templates = kindLookUp(services.templates);
+  if (!templates) return nullptr;
+  auto database = kindLookUp(services.database);
+  return kindProvide<TrainingSessionTemplateWithQueryController>(controllers, tag, [&spec, templates, database] {
+    auto read = [templates] { return templates->getTemplates(); };
+    TrainingSessionTemplateWithQueryController::TagsSource tags;
+    if (database) {
+      tags = [database](const QString& id) {
+        std::vector<ui::TemplateTagData> out;
+        for (const auto& t : tags::getTemplateTagsWithAbstractTag(*database, id)) out.push_back({t.displayName(), t.color()});
+        return out;
+      };
+    }
+    return std::make_shared<TrainingSessionTemplateWithQueryController>(spec, read, tags);
+  });
+}
+
+bool kindNeedsTemplates(const DashboardWidgetServices& services) { return kindLookUp(services.templates) != nullptr; }
 bool kindNeedsEngine(const DashboardWidgetServices& services) { return kindLookUp(services.engine) != nullptr; }
 bool kindNeedsDatabase(const DashboardWidgetServices& services) { return kindLookUp(services.database) != nullptr; }
 bool kindNeedsNothing(const DashboardWidgetServices&) { return true; }
@@ -385,9 +411,12 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::trainingSessionTemplate,
      .typeName = "Training Session Template",
      .icon = LucideIcon::fileCode,
-     .offered = false,
      .startData = WidgetStartData::entitySelection,
+     .controller = kindTemplateController,
+     .canMakeController = kindNeedsTemplates,
+     .content = kindControllerView<TrainingSessionTemplateWithQuery, TrainingSessionTemplateWithQueryController>,
      .editorForm = WidgetEditorForm::none,
+     .previewTakesEdit = kindGraphTakesEdit,
      .phoneFrame = kindTextPhoneFrame},
     {.view = WidgetView::recentTraining,
      .typeName = "Recent Training",
