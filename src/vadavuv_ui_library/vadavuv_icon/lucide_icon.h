@@ -18,6 +18,7 @@ namespace vadavuv::ui {
   X(appWindow, 0xE426, "app-window")             \
   X(arrowDown, 0xE042, "arrow-down")             \
   X(arrowLeft, 0xE048, "arrow-left")             \
+  X(arrowRight, 0xE049, "arrow-right")           \
   X(arrowUp, 0xE04A, "arrow-up")                 \
   X(arrowUpDown, 0xE37D, "arrow-up-down")        \
   X(bed, 0xE2C1, "bed")                          \
