@@ -1,5 +1,6 @@
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 
+#include "core/tag_source.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
@@ -36,6 +37,7 @@ DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
   s.assistantChat = [reg] { return reg->tryFind<WidgetAssistantChatFactory>(); };
   s.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
   s.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
+  s.tagSource = [reg] { return reg->tryFind<core::TagSource>(); };
   return s;
 }
 

@@ -14,6 +14,7 @@ namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
 }
 namespace vadavuv::core {
+class TagSource;
 class VadavuvMetricQuery;
 }
 namespace vadavuv::db {
@@ -61,6 +62,8 @@ struct DashboardWidgetServices {
   // The planning files the calendar and template widgets read.
   std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
   std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
+  // Tags of days for the calendars.
+  std::function<std::shared_ptr<core::TagSource>()> tagSource;
 };
 
 // The services as the registry holds them, each found at its use.

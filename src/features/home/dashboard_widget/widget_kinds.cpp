@@ -16,6 +16,10 @@
 #include "common_components/progress_bar/progress_bar_controller.h"
 #include "common_components/progress_bar/progress_bar_editor.h"
 #include "common_components/progress_bar/progress_bar_with_query.h"
+#include "common_components/progress_calendar/progress_calendar_editor.h"
+#include "common_components/progress_calendar/progress_calendar_with_query.h"
+#include "common_components/progress_calendar/progress_calendar_with_query_controller.h"
+#include "core/tag_source.h"
 #include "common_components/stat_card/query_value_with_query.h"
 #include "common_components/stat_card/text_query_editor.h"
 #include "common_components/stat_card/text_query_widget_controller.h"
@@ -134,6 +138,17 @@ WidgetControllerPtr kindTemplateController(const DashboardWidgetServices& servic
       };
     }
     return std::make_shared<TrainingSessionTemplateWithQueryController>(spec, read, tags);
+  });
+}
+
+WidgetControllerPtr kindProgressCalendarController(const DashboardWidgetServices& services,
+                                                   ui::components::WidgetControllerRegistry* controllers,
+                                                   const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto query = kindLookUp(services.engine);
+  if (!query) return nullptr;
+  auto tags = kindLookUp(services.tagSource);
+  return kindProvide<ui::components::ProgressCalendarWithQueryController>(controllers, tag, [&spec, query, tags] {
+    return std::make_shared<ui::components::ProgressCalendarWithQueryController>(spec, query, tags);
   });
 }
 
@@ -272,6 +287,15 @@ WidgetEditor kindProgressBarEditor(const WidgetEditorRequest& r) {
       new ui::components::ProgressBarEditor(r.widget.id, r.widget.title, r.widget, r.onChanged, r.parent));
 }
 
+WidgetEditor kindProgressCalendarEditor(const WidgetEditorRequest& r) {
+  ui::components::WidgetControllerRegistry* controllers = &r.controllers;
+  const QString id = r.widget.id;
+  auto preview = [controllers, id] {
+    return std::dynamic_pointer_cast<ui::components::ProgressCalendarWithQueryController>(controllers->find(id));
+  };
+  return kindEditorOf(new ui::components::ProgressCalendarEditor(r.widget, r.onChanged, preview, {}, r.parent));
+}
+
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
                                                                 r.onChanged, r.controllers, r.parent));
@@ -356,7 +380,11 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::progressCalendar,
      .typeName = "Progress Calendar",
      .icon = LucideIcon::calendarDays,
-     .offered = false,
+     .controller = kindProgressCalendarController,
+     .canMakeController = kindNeedsEngine,
+     .content = kindControllerView<ui::components::ProgressCalendarWithQuery, ui::components::ProgressCalendarWithQueryController>,
+     .editor = kindProgressCalendarEditor,
+     .previewTakesEdit = kindGraphTakesEdit,
      .phoneFrame = kindCalendarPhoneFrame,
      .laneHeight = kindTallLaneHeight},
     {.view = WidgetView::table,
