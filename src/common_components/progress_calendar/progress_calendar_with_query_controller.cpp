@@ -26,6 +26,21 @@ DateTimeRange normalizeDateRangeForCalendarType(const DateTimeRange& range, ui::
   return {QDateTime(first, QTime(0, 0)), QDateTime(first.addMonths(1).addDays(-1), QTime(23, 59, 59))};
 }
 
+bool isRollingTimeRange(const ui::VadavuvTimeRange& range) {
+  using Q = ui::VadavuvTimeRangeQuickSelection;
+  if (!range.type) return false;
+  switch (*range.type) {
+    case Q::customDynamicFromCurrentDate:
+    case Q::pastRolling7days:
+    case Q::pastRolling28Days:
+    case Q::pastRolling6Months:
+    case Q::pastRolling365Days:
+      return true;
+    default:
+      return false;
+  }
+}
+
 QString calendarDayKey(const QDate& day) {
   return QStringLiteral("%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
 }
@@ -61,7 +76,10 @@ void ProgressCalendarWithQueryController::onInit() {
 void ProgressCalendarWithQueryController::updateWidget(const ui::VadavuvWidgetSpecV2& newSpec) {
   workingSpec.set(newSpec);
   configuration.set(ui::ProgressCalendarConfiguration::fromSpec(newSpec));
-  const DateTimeRange scoped = resolveWidgetQueryScope(newSpec).toDateTimeRangeAt(options_.currentTime());
+  const WidgetQueryScope scope = resolveWidgetQueryScope(newSpec);
+  const QDateTime now = options_.currentTime();
+  DateTimeRange scoped = scope.toDateTimeRangeAt(now);
+  if (isRollingTimeRange(scope.timeRange)) scoped = {now, now};
   dateRange.set(normalizeDateRangeForCalendarType(scoped, configuration().calendarType));
   AbstractVadavuvWidgetController::updateWidget(newSpec);
 }

@@ -35,6 +35,8 @@ struct CalendarInput {
 
 // The year, or the month, of the range's start (local), from 00:00:00 to 23:59:59.
 DateTimeRange normalizeDateRangeForCalendarType(const DateTimeRange& range, ui::CalendarType type);
+// Rolling ranges (the past days up to now) open the calendars on the period holding today.
+bool isRollingTimeRange(const ui::VadavuvTimeRange& range);
 // "2025-3-7": a tag's day key, without leading zeros.
 QString calendarDayKey(const QDate& day);
 

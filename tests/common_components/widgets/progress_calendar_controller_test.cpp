@@ -140,6 +140,15 @@ TEST(ProgressCalendarController, FetchesTheMonthWithTagsAndFailsSoftly) {
   EXPECT_FALSE(c.hasError()) << "a later load clears the error";
 }
 
+TEST(ProgressCalendarController, ARollingRangeOpensOnTodaysPeriod) {
+  auto spec = querySpec("pc", "sleep.score", progressCalendarPresentation());
+  spec.timeRange = ui::VadavuvTimeRange::defaultTimeRange(*kCalendarInPlace.now);  // 30 days back: February
+  ProgressCalendarWithQueryController c(spec, nullptr, nullptr, kCalendarInPlace);
+  c.updateWidget(spec);
+  EXPECT_EQ(c.dateRange().start, QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+  EXPECT_FALSE(isRollingTimeRange(testing::customRange(localTime(2024, 1, 1), localTime(2024, 1, 2))));
+}
+
 TEST(ProgressCalendarController, AnOlderLoadEndingLaterIsDropped) {
   auto engine = makeEngine("sleep", {Json{{"sleep.start_time", when(localTime(2024, 3, 2, 23))}, {"sleep.score", 81}},
                                      Json{{"sleep.start_time", when(localTime(2024, 4, 2, 23))}, {"sleep.score", 90}}});

@@ -1,0 +1,162 @@
+// Home › Add widget: with nights stored, the user adds a progress calendar of a sleep metric,
+// picking the metric in its editor, presses Save and sees coloured days on the dashboard, which
+// keeps the widget in its file; at the desktop size and on a phone.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/data/dashboard.h"
+#include "features/home/home_page.h"
+#include "features/sleep/sleep_store_fixture.h"
+#include "features/sleep/sync/sleep_write_back.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
+
+namespace vadavuv::test {
+namespace {
+
+class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  // The nights of the current month so far (and last night, for the first of a month).
+  static void seed(JourneyDriver& app) {
+    auto database = app.database();
+    ASSERT_TRUE(database);
+    const QDate today = QDate::currentDate();
+    for (int d = 0; d <= std::max(1, today.day() - 1); ++d) {
+      const QDate morning = today.addDays(-d);
+      const QDateTime bed(morning.addDays(-1), QTime(23, 0));
+      sleep::savePolarEntity(*database, sleep::testing::polarNight(morning.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)),
+                             false);
+    }
+  }
+};
+
+void chooseType(JourneyDriver& app, QWidget* dialog, const QString& label) {
+  auto* dropdown = app.find("widgetTypeDropdown", dialog);
+  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
+    return;
+  }
+  auto* type = app.find<QComboBox>("dropdownSelect", dropdown);
+  ASSERT_TRUE(type);
+  const int steps = type->findText(label) - type->currentIndex();
+  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(type)); },
+                            [&](QWidget*) {
+                              for (int i = 0; i < std::abs(steps); ++i)
+                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
+                              EXPECT_TRUE(app.press(Qt::Key_Return));
+                            }));
+  ASSERT_EQ(type->currentText(), label);
+}
+
+void pickCalendarMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.click(field));
+    ASSERT_TRUE(app.waitForWidget("metricPickerSearch"));
+    ASSERT_TRUE(app.type(app.find("metricPickerSearch"), metric));
+    auto* list = app.find<QAbstractItemView>("metricPickerList");
+    ASSERT_TRUE(list) << "the metric picker offers no " << metric.toStdString();
+    ASSERT_TRUE(app.clickItem(list, metric));
+    return;
+  }
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(field)); }, [&](QWidget* sheet) {
+    ASSERT_TRUE(app.type(app.find("metricPickerSheetSearch", sheet), metric));
+    auto* list = app.find<QAbstractItemView>("metricPickerSheetList", sheet);
+    ASSERT_TRUE(list);
+    QModelIndex row;
+    for (int r = 0; r < list->model()->rowCount() && !row.isValid(); ++r) {
+      const QModelIndex at = list->model()->index(r, 0);
+      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() == metric) row = at;
+    }
+    ASSERT_TRUE(row.isValid()) << "the metric sheet offers no " << metric.toStdString();
+    list->scrollTo(row);
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(row).center()));
+  }));
+}
+
+int filledDays(JourneyDriver& app, QWidget* within) {
+  int best = 0;
+  for (QWidget* w : app.findAll("progressCalendarWidget", within))
+    if (auto* calendar = qobject_cast<ui::ProgressCalendarWidget*>(w)) best = std::max(best, calendar->filledDayCount());
+  return best;
+}
+
+void fillProgressCalendar(JourneyDriver& app, QWidget* dialog) {
+  chooseType(app, dialog, "Progress Calendar");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  auto* editor = app.waitForWidget("progressCalendarEditor", dialog);
+  ASSERT_TRUE(editor) << "the Progress Calendar type shows no editor";
+  auto* metric = app.find("progressCalendarMetric", editor);
+  ASSERT_TRUE(metric);
+  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* preview = app.find("widgetPreview", dialog);
+    return preview && filledDays(app, preview) > 0;
+  })) << "the preview shows no coloured day";
+  ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+}
+
+void addWidget(JourneyDriver& app, const std::function<void(QWidget*)>& fill) {
+  app.settle();
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus) << "the phone form shows no + button";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetWidget", sheet)); }, fill}));
+    return;
+  }
+  QWidget* add = app.find("addWidgetButton");
+  if (!add) add = app.find("emptyStateAddWidget");
+  ASSERT_TRUE(add) << "Home shows no Add widget";
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
+}
+
+TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsNights) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  seed(app);
+  if (HasFatalFailure()) return;
+  addWidget(app, [&](QWidget* dialog) { fillProgressCalendar(app, dialog); });
+  if (HasFatalFailure()) return;
+
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(app.waitFor([&] { return filledDays(app, home) > 0; })) << "the dashboard's calendar shows no night";
+  EXPECT_TRUE(app.find("This widget type is not available yet.", home) == nullptr);
+
+  // Leaving edit mode stores the dashboard (the desktop's Save). The phone's add sheet keeps the
+  // new widget on the page without entering edit mode, so its store is checked on the desktop.
+  app.settle();
+  if (app.isPhone()) return;
+  if (app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  // The dashboard file holds the calendar with its metric.
+  auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
+  ASSERT_TRUE(dashboards);
+  const auto stored = [&] {
+    app.fireTimers();
+    for (const auto& d : dashboards->loadDashboards())
+      for (const auto& w : d.widgets)
+        if (w.view() == ui::WidgetView::progressCalendar && w.data.analyticsQuery() &&
+            !w.data.analyticsQuery()->metrics.empty() && w.data.analyticsQuery()->metrics[0].metric == "sleep.duration")
+          return true;
+    return false;
+  };
+  app.settle();
+  EXPECT_TRUE(stored()) << "no dashboard file holds the progress calendar\n"
+                                   << app.log().filter(QStringLiteral("ashboard")).join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
