@@ -27,7 +27,12 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_editor.h"
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_query_controller.h"
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_with_query.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "features/planning/model/planned_training_session.h"
+#include "features/training/data/queries/range_map_query.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query.h"
@@ -149,6 +154,34 @@ WidgetControllerPtr kindProgressCalendarController(const DashboardWidgetServices
   auto tags = kindLookUp(services.tagSource);
   return kindProvide<ui::components::ProgressCalendarWithQueryController>(controllers, tag, [&spec, query, tags] {
     return std::make_shared<ui::components::ProgressCalendarWithQueryController>(spec, query, tags);
+  });
+}
+
+WidgetControllerPtr kindBasicCalendarController(const DashboardWidgetServices& services,
+                                                ui::components::WidgetControllerRegistry* controllers,
+                                                const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto database = kindLookUp(services.database);
+  if (!database) return nullptr;
+  BasicCalendarSources sources;
+  // Distances in metres whatever the athlete's units: no athlete settings are passed.
+  auto reader = std::make_shared<training::TrainingRangeMapReader>(
+      training::getTrainingSessionsForRangeMap(*database, training::TrainingServices{kindLookUp(services.analyticalStore)}));
+  sources.trainingRows = [reader, database](const QDateTime& start, const QDateTime& end) {
+    training::RangeMapOptions options;
+    options.variables = QStringList{"training.id",       "training.type",     "training.start_time",
+                                    "training.duration", "training.distance", "training.notes"};
+    options.exactEnd = true;
+    return (*reader)(start, end, options);
+  };
+  if (auto planned = kindLookUp(services.plannedSessions))
+    sources.plannedSessions = [planned](const QDateTime& start, const QDateTime& end) {
+      return planned->getPlannedSessionsForDateRange(start, end);
+    };
+  if (auto templates = kindLookUp(services.templates)) sources.templates = [templates] { return templates->getTemplates(); };
+  sources.tags = kindLookUp(services.tagSource);
+  sources.engine = kindLookUp(services.engine);
+  return kindProvide<BasicCalendarQueryController>(controllers, tag, [&spec, sources] {
+    return std::make_shared<BasicCalendarQueryController>(spec, sources);
   });
 }
 
@@ -296,6 +329,10 @@ WidgetEditor kindProgressCalendarEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new ui::components::ProgressCalendarEditor(r.widget, r.onChanged, preview, {}, r.parent));
 }
 
+WidgetEditor kindBasicCalendarEditor(const WidgetEditorRequest& r) {
+  return kindEditorOf(new BasicCalendarEditor(r.widget, r.onChanged, r.services.newId, r.parent));
+}
+
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
                                                                 r.onChanged, r.controllers, r.parent));
@@ -400,7 +437,11 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::basicCalendar,
      .typeName = "Basic Calendar",
      .icon = LucideIcon::calendarDays,
-     .offered = false,
+     .controller = kindBasicCalendarController,
+     .canMakeController = kindNeedsDatabase,
+     .content = kindControllerView<BasicCalendarWithQuery, BasicCalendarQueryController>,
+     .editor = kindBasicCalendarEditor,
+     .previewTakesEdit = kindGraphTakesEdit,
      .phoneFrame = kindCalendarPhoneFrame,
      .laneHeight = kindCalendarLaneHeight},
     {.view = WidgetView::clockGraph,

@@ -501,7 +501,7 @@ TEST_F(WidgetDialogTest, HeaderAndViewEditorsKeepEachOthersEdits) {
 }
 
 TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
-  const std::vector<WidgetView> unavailable = {WidgetView::basicCalendar};
+  const std::vector<WidgetView> unavailable = {};
   auto fresh = open(std::nullopt);
   const auto& offered = fresh->typeViews();
   EXPECT_EQ(offered.size(), allWidgetViews().size() - unavailable.size());
