@@ -14,6 +14,7 @@
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
 
 namespace vadavuv::test {
@@ -153,6 +154,80 @@ TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsN
   app.settle();
   EXPECT_TRUE(stored()) << "no dashboard file holds the progress calendar\n"
                                    << app.log().filter(QStringLiteral("ashboard")).join(QLatin1Char('\n')).toStdString();
+}
+
+// Days of the shown calendars with a number for a daily metric.
+int daysWithMetric(JourneyDriver& app, QWidget* within) {
+  int best = 0;
+  for (QWidget* w : app.findAll("basicCalendarWidget", within)) {
+    auto* calendar = qobject_cast<ui::BasicCalendarWidget*>(w);
+    if (!calendar) continue;
+    int n = 0;
+    for (const auto& [day, metrics] : calendar->metrics())
+      for (const auto& m : metrics) n += m.value.typeId() == QMetaType::Double;
+    best = std::max(best, n);
+  }
+  return best;
+}
+
+void fillBasicCalendar(JourneyDriver& app, QWidget* dialog) {
+  chooseType(app, dialog, "Basic Calendar");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
+  ASSERT_TRUE(editor) << "the Basic Calendar type shows no editor";
+  auto* metric = app.find("basicCalendarMetric", editor);
+  ASSERT_TRUE(metric);
+  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  EXPECT_TRUE(app.waitForWidget("basicCalendarMetricCard", dialog)) << "the picked metric shows no card";
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* preview = app.find("widgetPreview", dialog);
+    return preview && daysWithMetric(app, preview) > 0;
+  })) << "the preview shows no night's value";
+  ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+}
+
+TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  seed(app);
+  if (HasFatalFailure()) return;
+  addWidget(app, [&](QWidget* dialog) { fillBasicCalendar(app, dialog); });
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; })) << "the dashboard's calendar shows no night";
+
+  // Out of edit mode (the desktop's Save), today's cell opens its day.
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; }));
+  auto* calendar = app.first<ui::BasicCalendarWidget>(home);
+  ASSERT_TRUE(calendar);
+  auto* grid = app.find("basicCalendarMonthGrid", calendar);
+  ASSERT_TRUE(grid);
+  const QRect cell = calendar->monthCellRect(QDate::currentDate());
+  ASSERT_FALSE(cell.isEmpty());
+  EXPECT_TRUE(app.clickAt(grid, grid->mapFrom(calendar, cell.center())));
+  app.settle();
+  ASSERT_TRUE(calendar->openOverlay()) << "the day shows no popup";
+  EXPECT_TRUE(app.find("calendarDayPopupMetric", calendar->openOverlay()));
+
+  // A press beside the popup closes it; the arrow loads the next month.
+  auto* catcher = app.find("calendarOverlayCatcher");
+  ASSERT_TRUE(catcher);
+  EXPECT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
+  app.settle();
+  EXPECT_FALSE(calendar->openOverlay());
+  const QString shown = calendar->title();
+  EXPECT_TRUE(app.click(app.find("basicCalendarNext", calendar)));
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* now = app.first<ui::BasicCalendarWidget>(home);
+    return now && now->title() != shown;
+  })) << "the arrow shows no next month";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,

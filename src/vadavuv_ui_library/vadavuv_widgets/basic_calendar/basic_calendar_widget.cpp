@@ -595,8 +595,12 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
 }
 
 void BasicCalendarWidget::closeOverlay() {
-  if (overlay_) overlay_->deleteLater();
-  if (catcher_) catcher_->deleteLater();
+  // Hidden at once: the deletion waits for the event loop.
+  for (QWidget* w : {overlay_.data(), catcher_.data()})
+    if (w) {
+      w->hide();
+      w->deleteLater();
+    }
   overlay_ = nullptr;
   catcher_ = nullptr;
   hoveredId_.clear();
