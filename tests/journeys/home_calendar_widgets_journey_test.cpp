@@ -11,6 +11,9 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/dashboard/data/dashboard.h"
 #include "features/home/home_page.h"
+#include "features/planning/model/training_session_template.h"
+#include "features/planning/model/workout_step.h"
+#include "features/planning/repositories/planning_repositories.h"
 #include "features/sleep/sleep_store_fixture.h"
 #include "features/sleep/sync/sleep_write_back.h"
 #include "support/journey_driver.h"
@@ -228,6 +231,45 @@ TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
     auto* now = app.first<ui::BasicCalendarWidget>(home);
     return now && now->title() != shown;
   })) << "the arrow shows no next month";
+}
+
+TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  ASSERT_TRUE(templates);
+  planning::TrainingSessionTemplate threshold("tpl-1", "Threshold intervals", planning::WorkoutType::bike,
+                                              QDateTime::currentDateTime());
+  threshold.totalTimePlanned = 1.0;
+  for (const char* name : {"Warm up", "Intervals", "Cool down"}) {
+    planning::WorkoutStep step;
+    step.name = QString::fromLatin1(name);
+    step.length = {planning::LengthUnit::second, 600};
+    threshold.structure.push_back(step);
+  }
+  templates->saveTemplate(threshold);
+
+  addWidget(app, [&](QWidget* dialog) {
+    chooseType(app, dialog, "Training Session Template");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    EXPECT_TRUE(app.waitFor([&] {
+      auto* preview = app.find("widgetPreview", dialog);
+      return preview && app.find("Threshold intervals", preview);
+    })) << "the preview shows no template";
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] { return app.find("templateHeader", home) != nullptr; })) << "no template tile";
+  EXPECT_TRUE(app.click(app.find("templateHeader", home)));
+  app.settle();
+  EXPECT_TRUE(app.waitFor([&] { return app.findAll("templatePhaseCard", home).size() == 3; }))
+      << "the tile shows no phase flow";
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,
