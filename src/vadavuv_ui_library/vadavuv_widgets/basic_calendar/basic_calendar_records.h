@@ -61,7 +61,9 @@ QString calendarTimeText(const QTime& t);
 struct BasicCalendarMetric {
   QString name;
   QVariant value;
-  bool operator==(const BasicCalendarMetric&) const = default;
+  // The value as the metric writes it ("8h 0m"); empty for the plain number. No part of equality.
+  QString text{};
+  bool operator==(const BasicCalendarMetric& o) const { return name == o.name && value == o.value; }
   QString toString() const;
 };
 

@@ -42,7 +42,9 @@ QColor sessionColor(const CalendarSession& s) {
   return s.isPlanned ? kBlue : kOrange;
 }
 
-QString metricValueText(const QVariant& v) {
+QString metricValueText(const BasicCalendarMetric& m) {
+  if (!m.text.isEmpty()) return m.text;
+  const QVariant& v = m.value;
   if (const auto n = numberValue(v)) return std::fabs(*n - std::round(*n)) < 1e-9 ? QString::number(qint64(std::round(*n)))
                                                                                  : toFixed(*n, 1);
   return v.toString();
@@ -52,6 +54,13 @@ QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
   auto* l = new QLabel(text, parent);
   if (!name.isEmpty()) l->setObjectName(name);
   return l;
+}
+
+// A raised panel over the window in the theme's colours.
+QString overlayStyle(const QString& name) {
+  const auto& scheme = currentTheme().colorScheme;
+  return QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:6px;}")
+      .arg(name, scheme.surfaceContainerHigh.name(), scheme.outlineVariant.name());
 }
 
 // Presses outside the open overlay close it.
@@ -226,7 +235,7 @@ class BasicCalendarWidget::MonthGrid : public QWidget {
           if (!numberValue(m.value)) continue;  // "N/A" days show nothing
           if (y + 11 > r.bottom() - 1) break;
           p.drawText(QRectF(r.left() + 3, y, r.width() - 6, 11), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(tiny).elidedText(metricValueText(m.value), Qt::ElideRight, r.width() - 6));
+                     QFontMetrics(tiny).elidedText(metricValueText(m), Qt::ElideRight, r.width() - 6));
           y += 11;
         }
       }
@@ -565,7 +574,7 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
   if (auto it = metrics_.find(anchor_); it != metrics_.end() && !it->second.empty()) {
     col->addWidget(label(QStringLiteral("Metrics"), page));
     for (const auto& m : it->second)
-      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m.value), page, QStringLiteral("dayMetric")));
+      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), page, QStringLiteral("dayMetric")));
   }
   const auto sessions = sessionsOn(anchor_);
   if (sessions.empty()) {
@@ -613,8 +622,8 @@ void BasicCalendarWidget::openDayPopup(const QDate& day, const QRect& cell) {
   catcher_->show();
   auto* popup = new QFrame(win);
   popup->setObjectName(QStringLiteral("calendarDayPopup"));
-  popup->setFrameShape(QFrame::StyledPanel);
-  popup->setAutoFillBackground(true);
+  popup->setAttribute(Qt::WA_StyledBackground);
+  popup->setStyleSheet(overlayStyle(QStringLiteral("calendarDayPopup")));
   auto* col = new QVBoxLayout(popup);
   col->addWidget(label(dayHeaderTitle(day), popup, QStringLiteral("calendarDayPopupTitle")));
   const auto sessions = sessionsOn(day);
@@ -624,7 +633,7 @@ void BasicCalendarWidget::openDayPopup(const QDate& day, const QRect& cell) {
                          popup, QStringLiteral("calendarDayPopupSession")));
   if (auto it = metrics_.find(day); it != metrics_.end())
     for (const auto& m : it->second)
-      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m.value), popup, QStringLiteral("calendarDayPopupMetric")));
+      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), popup, QStringLiteral("calendarDayPopupMetric")));
   if (sessions.empty() && metrics_.find(day) == metrics_.end())
     col->addWidget(label(QStringLiteral("No sessions scheduled"), popup));
   popup->adjustSize();
@@ -643,8 +652,8 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   if (!block->isVisible() || block->width() <= 0) return;
   auto* card = new QFrame(win);
   card->setObjectName(QStringLiteral("calendarHoverCard"));
-  card->setFrameShape(QFrame::StyledPanel);
-  card->setAutoFillBackground(true);
+  card->setAttribute(Qt::WA_StyledBackground);
+  card->setStyleSheet(overlayStyle(QStringLiteral("calendarHoverCard")));
   card->setFixedWidth(240);
   card->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* col = new QVBoxLayout(card);

@@ -8,6 +8,7 @@
 #include "features/planning/model/training_session_template.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/utils/formatters.h"
 #include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
 
 #include <QTimer>
@@ -194,9 +195,12 @@ void BasicCalendarQueryController::finish(const DateTimeRange& range, ui::Sessio
         for (const auto& v : selected) {
           const std::string key = v.metric.toStdString();
           QVariant value = QStringLiteral("N/A");
-          if (it != byDay.end() && it->second->contains(key) && (*it->second)[key].is_number())
+          QString text;
+          if (it != byDay.end() && it->second->contains(key) && (*it->second)[key].is_number()) {
             value = (*it->second)[key].get<double>();
-          values.push_back({v.name, value});
+            text = ui::attemptToFormatVariableData(v.metric, value);
+          }
+          values.push_back({v.name, value, text});
         }
         metrics[d] = std::move(values);
       }
