@@ -56,6 +56,27 @@ QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
   return l;
 }
 
+// A label that reports the pointer entering and leaving it.
+class HoverLabel : public QLabel {
+ public:
+  HoverLabel(const QString& text, std::function<void(bool)> hover, QWidget* parent)
+      : QLabel(text, parent), hover_(std::move(hover)) {
+    setAttribute(Qt::WA_Hover);
+  }
+  void setHover(std::function<void(bool)> hover) { hover_ = std::move(hover); }
+
+ protected:
+  void enterEvent(QEnterEvent*) override {
+    if (hover_) hover_(true);
+  }
+  void leaveEvent(QEvent*) override {
+    if (hover_) hover_(false);
+  }
+
+ private:
+  std::function<void(bool)> hover_;
+};
+
 // A raised panel over the window in the theme's colours.
 QString overlayStyle(const QString& name) {
   const auto& scheme = currentTheme().colorScheme;
@@ -589,7 +610,17 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
       QString line = s.title + QStringLiteral(" · ") + s.startTime.toString(QStringLiteral("HH:mm"));
       if (s.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*s.durationSeconds));
       if (s.distanceMeters) line += QStringLiteral(" · ") + DataFormatters::formatDistance(*s.distanceMeters);
-      auto* card = label(line, page, QStringLiteral("daySessionCard"));
+      auto* card = new HoverLabel(line, {}, page);
+      card->setObjectName(QStringLiteral("daySessionCard"));
+      // Planned sessions show their hover card, as in the week.
+      if (s.isPlanned)
+        card->setHover([this, s, card](bool in) {
+          if (in) {
+            showHoverCard(s, card);
+          } else if (hoveredId_ == s.id) {
+            closeOverlay();
+          }
+        });
       card->setStyleSheet(QStringLiteral("border-left:3px solid %1;padding:6px;").arg(sessionColor(s).name()));
       col->addWidget(card);
       for (const auto& t : s.richTags) tags << t.name;

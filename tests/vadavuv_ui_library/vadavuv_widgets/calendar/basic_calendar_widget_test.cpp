@@ -190,6 +190,18 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   EXPECT_EQ(single.sessionsOn(day).size(), 1u);
   EXPECT_EQ(single.findChildren<QLabel*>("daySessionCard").size(), 1);
   EXPECT_EQ(single.findChildren<QLabel*>("dayMetric").size(), 1);
+
+  // The day page's planned sessions show their hover card too.
+  config.showPlannedSessions = true;
+  auto* withPlanned = new BasicCalendarWidget(config, sessions, metrics, day, {}, &window);
+  withPlanned->setGeometry(0, 0, 900, 700);
+  withPlanned->show();
+  QApplication::processEvents();
+  const auto cards = withPlanned->findChildren<QLabel*>("daySessionCard");
+  ASSERT_EQ(cards.size(), 2);
+  QApplication::sendEvent(cards[1], &enter);
+  ASSERT_TRUE(withPlanned->openOverlay());
+  EXPECT_EQ(withPlanned->openOverlay()->findChild<QLabel*>("calendarHoverCardTitle")->text(), "Tempo ride");
 }
 
 }  // namespace
