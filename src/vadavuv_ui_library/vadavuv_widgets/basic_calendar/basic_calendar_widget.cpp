@@ -229,6 +229,17 @@ class BasicCalendarWidget::MonthGrid : public QWidget {
       p.setFont(small);
       p.setPen(inMonth ? scheme.onSurface : faded(scheme.onSurface, 0.45));
       p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
+      // The day's tags: one dot each in its colour, at the top right.
+      if (auto t = owner_->tags_.find(day); t != owner_->tags_.end()) {
+        qreal x = r.right() - 8;
+        for (const auto& tag : t->second) {
+          if (x < r.left() + 20) break;
+          p.setPen(Qt::NoPen);
+          p.setBrush(tag.color);
+          p.drawEllipse(QRectF(x, r.top() + 5, 6, 6));
+          x -= 8;
+        }
+      }
       // Session markers: a coloured bar with the sport's initial, as many as fit.
       int y = r.top() + 16;
       const auto sessions = owner_->sessionsOn(day);
@@ -566,6 +577,12 @@ std::vector<CalendarSession> BasicCalendarWidget::sessionsOn(const QDate& day) c
   return out;
 }
 
+void BasicCalendarWidget::setDayTags(TagsByDay tags) {
+  tags_ = std::move(tags);
+  update();
+  if (month_) month_->update();
+}
+
 void BasicCalendarWidget::setToday(const QDate& today) {
   today_ = today;
   update();
@@ -665,6 +682,11 @@ void BasicCalendarWidget::openDayPopup(const QDate& day, const QRect& cell) {
   if (auto it = metrics_.find(day); it != metrics_.end())
     for (const auto& m : it->second)
       col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), popup, QStringLiteral("calendarDayPopupMetric")));
+  if (auto t = tags_.find(day); t != tags_.end() && !t->second.empty()) {
+    QStringList names;
+    for (const auto& tag : t->second) names << tag.name;
+    col->addWidget(label(QStringLiteral("Tags: ") + names.join(QStringLiteral(", ")), popup, QStringLiteral("calendarDayPopupTags")));
+  }
   if (sessions.empty() && metrics_.find(day) == metrics_.end())
     col->addWidget(label(QStringLiteral("No sessions scheduled"), popup));
   popup->adjustSize();

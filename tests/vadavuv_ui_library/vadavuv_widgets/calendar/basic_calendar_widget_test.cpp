@@ -136,6 +136,7 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], QDate(2025, 4, 1));
 
+  calendar->setDayTags({{day, {{"Race", QColor::fromRgba(0xFFFF0000)}}}});
   const QRect cell = calendar->monthCellRect(day);
   ASSERT_FALSE(cell.isEmpty());
   auto* grid = calendar->findChild<QWidget*>("basicCalendarMonthGrid");
@@ -143,6 +144,8 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   ASSERT_TRUE(calendar->openOverlay());
   EXPECT_EQ(calendar->openOverlay()->objectName(), "calendarDayPopup");
   EXPECT_EQ(calendar->openOverlay()->findChildren<QLabel*>("calendarDayPopupSession").size(), 2);
+  ASSERT_TRUE(calendar->openOverlay()->findChild<QLabel*>("calendarDayPopupTags"));
+  EXPECT_EQ(calendar->openOverlay()->findChild<QLabel*>("calendarDayPopupTags")->text(), "Tags: Race");
   auto* catcher = window.findChild<QWidget*>("calendarOverlayCatcher");
   ASSERT_TRUE(catcher);
   QTest::mouseClick(catcher, Qt::LeftButton, {}, QPoint(5, 5));
