@@ -638,7 +638,12 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
             closeOverlay();
           }
         });
-      card->setStyleSheet(QStringLiteral("border-left:3px solid %1;padding:6px;").arg(sessionColor(s).name()));
+      const QColor c = sessionColor(s);
+      card->setStyleSheet(QStringLiteral("QLabel{background:rgba(%1,%2,%3,38);border:1px solid rgba(%1,%2,%3,120);"
+                                         "border-radius:4px;padding:6px;}")
+                              .arg(c.red())
+                              .arg(c.green())
+                              .arg(c.blue()));
       col->addWidget(card);
       for (const auto& t : s.richTags) tags << t.name;
     }
