@@ -82,6 +82,12 @@ class JourneyDriver {
   // and waits until its first page is up. The window chrome is left out: its 860 × 800 minimum
   // would refuse the phone size.
   ::testing::AssertionResult start();
+  // Before start(): the home is a new user's, who meets the onboarding wizard. Otherwise start()
+  // records onboarding as done, through the athlete settings as the wizard's Finish does.
+  void setNewUser(bool newUser) { newUser_ = newUser; }
+  // Ends the application as quitting does (window gone, stores closed, services dropped), runs
+  // `whileStopped`, and starts it again on the same home.
+  ::testing::AssertionResult restart(const std::function<void()>& whileStopped = {});
 
   QSize size() const { return size_; }
   bool isPhone() const;
@@ -219,6 +225,8 @@ class JourneyDriver {
   std::shared_ptr<QStringList> log_;
   std::unique_ptr<QMainWindow> window_;
   app::VadavuvApp* root_ = nullptr;
+  bool newUser_ = false;
+  bool backendStarted_ = false;
 };
 
 // A widget's visible text as a user reads it: a label's plain text, a button's caption, a

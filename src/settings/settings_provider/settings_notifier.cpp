@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include "app_update/app_update_preferences.h"
@@ -15,6 +16,7 @@
 #include "settings/settings_provider/icloud_database_backup.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -199,12 +201,14 @@ void SettingsNotifier::updateBackupFrequency(ICloudBackupFrequency frequency) {
 }
 
 void SettingsNotifier::performManualBackup() {
+  // One run at a time: a press during a run waits for that run's outcome.
+  if (isBackingUp_) return;
   isBackingUp_ = true;
   backupStatus_ = QStringLiteral("Starting backup...");
   Q_EMIT changed();
   try {
     switch (settings_.backupLocation) {
-      case BackupLocation::iCloud: runICloudBackup(); break;
+      case BackupLocation::iCloud: runICloudBackup(); return;
       case BackupLocation::vadavuvProCloud:
         toast(QStringLiteral("Not available"),
               QStringLiteral("Vadavuv Pro cloud backup is only enabled in debug builds for now."), SnackbarKind::info);
@@ -226,9 +230,23 @@ void SettingsNotifier::runICloudBackup() {
   backupStatus_ = QStringLiteral("Creating iCloud backup...");
   Q_EMIT changed();
   toast(QStringLiteral("Backing up..."), QStringLiteral("Creating iCloud backup"), SnackbarKind::info);
-  try {
-    if (!services_.backup) throw std::runtime_error("the iCloud backup service is not available");
-    if (services_.backup->backupDatabaseToICloud()) {
+  const auto finish = [this] {
+    isBackingUp_ = false;
+    Q_EMIT changed();
+  };
+  const auto fail = [this, finish](const QString& error) {
+    getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + error, error);
+    backupStatus_ = QStringLiteral("Backup error: ") + error;
+    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + error,
+          SnackbarKind::error);
+    finish();
+  };
+  if (!services_.backup) {
+    fail(QStringLiteral("the iCloud backup service is not available"));
+    return;
+  }
+  services_.backup->backupInBackground(this, [this, finish](bool ok, const QString& error) {
+    if (ok) {
       SettingsChanges c;
       c.lastICloudBackup = DateTime::now();
       saveSettings(settings_.copyWith(c));
@@ -237,20 +255,48 @@ void SettingsNotifier::runICloudBackup() {
             SnackbarKind::success);
     } else {
       backupStatus_ = QStringLiteral("Backup failed");
-      toast(QStringLiteral("Backup Failed"), QStringLiteral("Failed to backup database to iCloud"), SnackbarKind::error);
+      toast(QStringLiteral("Backup Failed"),
+            error.isEmpty() ? QStringLiteral("Failed to backup database to iCloud")
+                            : QStringLiteral("Failed to backup database to iCloud: ") + error,
+            SnackbarKind::error);
     }
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + errorText(e), errorText(e));
-    backupStatus_ = QStringLiteral("Backup error: ") + errorText(e);
-    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + errorText(e),
-          SnackbarKind::error);
-  }
+    finish();
+  });
 }
 
 void SettingsNotifier::markStorageLocationChanged() {
   if (storageLocationChanged_) return;
   storageLocationChanged_ = true;
   Q_EMIT changed();
+}
+
+void SettingsNotifier::updateDateFormat(const QString& pattern) {
+  try {
+    if (!theme_) throw std::runtime_error("the themes are not available");
+    // A fresh home has no theme yet; the pattern would otherwise be dropped.
+    theme_->ensureActiveTheme();
+    theme_->updateDateFormat(pattern);
+    toast(QStringLiteral("Success"), QStringLiteral("Date format updated successfully"), SnackbarKind::success);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error updating date format in theme"), errorText(e));
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to update date format: ") + errorText(e), SnackbarKind::error);
+  }
+}
+
+void SettingsNotifier::deleteAccount() {
+  if (!account_) return;
+  QPointer<SettingsNotifier> self(this);
+  account_->deleteSelf([self](std::optional<QString> error) {
+    if (!self) return;
+    if (error) {
+      getLogger().error(QStringLiteral("Failed to delete account"), *error);
+      self->toast(QStringLiteral("Error"), QStringLiteral("Failed to delete account. Please try again later."),
+                  SnackbarKind::error);
+      return;
+    }
+    self->toast(QStringLiteral("Account deleted"), QStringLiteral("Your account has been deleted"),
+                SnackbarKind::success);
+  });
 }
 
 void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context) {
