@@ -43,6 +43,7 @@ MonthDayWidget::MonthDayWidget(const QDate& date, const PlanningScreenContext& c
   setAccessibleName(date.toString(Qt::ISODate));
   setAcceptDrops(true);
   setMouseTracking(true);
+  setContextMenuPolicy(Qt::PreventContextMenu);
   setCursor(Qt::PointingHandCursor);
   setToolTip(QStringLiteral("Left-click: Open day • Right-click: Context menu • Drag template here"));
   const auto planned = ctx_.calendar->getPlannedSessionsForDate(date);
@@ -132,17 +133,26 @@ bool MonthDayWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+void MonthDayWidget::mousePressEvent(QMouseEvent* event) {
+  // The menu opens on the secondary press itself.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return showContextMenu(event->globalPosition().toPoint());
+  }
+  QWidget::mousePressEvent(event);
+}
+
 void MonthDayWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openDay();
 }
 
-void MonthDayWidget::contextMenuEvent(QContextMenuEvent* event) {
+void MonthDayWidget::showContextMenu(const QPoint& globalPos) {
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("monthDayMenu"));
   menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::plus)), QStringLiteral("Plan Session"), this, [this] { planSession(); });
   menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::calendarDays)), QStringLiteral("Go to Week View"), this,
                  [this] { goToWeekView(); });
-  menu.exec(event->globalPos());
+  menu.exec(globalPos);
 }
 
 void MonthDayWidget::planSession() { openTemplateAssignment(this, ctx_, at(date_, 0), std::nullopt); }

@@ -53,6 +53,7 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
   setAccessibleName(template_.title);
   setCursor(Qt::PointingHandCursor);
   setMouseTracking(true);
+  setContextMenuPolicy(Qt::PreventContextMenu);
   hoverTimer_ = new QTimer(this);
   hoverTimer_->setSingleShot(true);
   hoverTimer_->setInterval(400);
@@ -110,6 +111,11 @@ void HoverableSessionWidget::removeHoverCard() {
 }
 
 void HoverableSessionWidget::mousePressEvent(QMouseEvent* event) {
+  // The menu opens on the secondary press itself.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return showContextMenu(event->globalPosition().toPoint());
+  }
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   pressed_ = true;
   pressPos_ = event->position().toPoint();
@@ -141,7 +147,7 @@ void HoverableSessionWidget::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
-void HoverableSessionWidget::contextMenuEvent(QContextMenuEvent* event) {
+void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   hoverTimer_->stop();
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("sessionBlockMenu"));
@@ -152,7 +158,7 @@ void HoverableSessionWidget::contextMenuEvent(QContextMenuEvent* event) {
                  [self] { if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->editTime(); }, Qt::QueuedConnection); });
   menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), this,
                  [self] { if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->deleteSession(); }, Qt::QueuedConnection); });
-  menu.exec(event->globalPos());
+  menu.exec(globalPos);
 }
 
 void HoverableSessionWidget::linkSession() {

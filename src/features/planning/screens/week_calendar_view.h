@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planning/calendar/calendar_state.h"
+#include "features/planning/screens/planned_session_hover_overlay.h"
 #include "features/planning/screens/planning_screen_context.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@ class QTimer;
 
 namespace vadavuv::planning {
 
-class PlannedSessionHoverOverlay;
 
 struct TimeSlotInfo {
   int slotCount = 24;
@@ -51,12 +51,12 @@ class HoverableSessionWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showContextMenu(const QPoint& globalPos);
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   PlannedTrainingSession session_;
