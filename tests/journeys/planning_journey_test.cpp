@@ -131,7 +131,8 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
         app.settle();
         QTest::mouseClick(block, Qt::RightButton, {}, block->rect().center());
       },
-      {[&](QWidget*) { EXPECT_TRUE(app.click("Delete")); }, [&](QWidget* dialog) { EXPECT_TRUE(app.click("Delete", dialog)); }}));
+      {[&](QWidget*) { EXPECT_TRUE(app.click("Delete")); },
+       [&](QWidget* dialog) { EXPECT_TRUE(app.click("Delete", dialog)); }}));
   ASSERT_TRUE(app.waitFor([&] { return plannedFile(app).empty(); }));
   ASSERT_TRUE(app.waitFor([&] { return week->columnFor(today)->slotAt(QTime(11, 0))->plannedBlocks().empty(); }));
 }

@@ -24,7 +24,9 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolTip>
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace vadavuv::planning {
@@ -147,12 +149,26 @@ void MonthDayWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MonthDayWidget::showContextMenu(const QPoint& globalPos) {
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("monthDayMenu"));
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::plus)), QStringLiteral("Plan Session"), this, [this] { planSession(); });
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::calendarDays)), QStringLiteral("Go to Week View"), this,
-                 [this] { goToWeekView(); });
-  menu.exec(globalPos);
+  // On the next turn of the loop, from copies: the menu's dialogs may rebuild the grid.
+  QPointer<QWidget> anchor = window();
+  const PlanningScreenContext ctx = ctx_;
+  const QDate date = date_;
+  QTimer::singleShot(0, qApp, [anchor, ctx, date, globalPos] {
+    if (!anchor) return;
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("monthDayMenu"));
+    int chosen = -1;
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::plus)), QStringLiteral("Plan Session"), [&] { chosen = 0; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::calendarDays)), QStringLiteral("Go to Week View"),
+                   [&] { chosen = 1; });
+    menu.exec(globalPos);
+    if (!anchor) return;
+    if (chosen == 0) openTemplateAssignment(anchor, ctx, at(date, 0), std::nullopt);
+    if (chosen == 1 && ctx.calendar) {
+      ctx.calendar->setCurrentDate(at(date, 0));
+      ctx.calendar->setViewMode(CalendarViewMode::week);
+    }
+  });
 }
 
 void MonthDayWidget::planSession() { openTemplateAssignment(this, ctx_, at(date_, 0), std::nullopt); }
@@ -163,8 +179,15 @@ void MonthDayWidget::goToWeekView() {
 }
 
 void MonthDayWidget::openDay() {
-  DayDetailDialog dialog(date_, ctx_, window());
-  dialog.exec();
+  // After this handler: a change made in the day rebuilds the grid, this cell included.
+  QPointer<QWidget> anchor = window();
+  const PlanningScreenContext ctx = ctx_;
+  const QDate date = date_;
+  QTimer::singleShot(0, qApp, [anchor, ctx, date] {
+    if (!anchor) return;
+    DayDetailDialog dialog(date, ctx, anchor);
+    dialog.exec();
+  });
 }
 
 void MonthDayWidget::dropPayload(const PlanningDragPayload& payload) {

@@ -147,55 +147,69 @@ void HoverableSessionWidget::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
-void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
-  hoverTimer_->stop();
-  QMenu menu(this);
-  menu.setObjectName(QStringLiteral("sessionBlockMenu"));
-  QPointer<HoverableSessionWidget> self = this;
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::link)), QStringLiteral("Link Session"), this,
-                 [self] { if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->linkSession(); }, Qt::QueuedConnection); });
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::clock)), QStringLiteral("Edit Time"), this,
-                 [self] { if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->editTime(); }, Qt::QueuedConnection); });
-  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), this,
-                 [self] { if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->deleteSession(); }, Qt::QueuedConnection); });
-  menu.exec(globalPos);
-}
+namespace {
 
-void HoverableSessionWidget::linkSession() {
-  if (!ctx_.planning || !ctx_.planning->services().linking) return;
-  // This block may be rebuilt away while the dialog runs: only copies are used after it.
-  QPointer<CalendarState> calendar = ctx_.calendar;
-  ManualSessionLinkingDialog dialog(session_, *ctx_.planning, *ctx_.planning->services().linking, window());
+// The block's actions work on copies: a change they make rebuilds the week, block included.
+void linkSessionFrom(QWidget* anchor, const PlanningScreenContext& ctx, const PlannedTrainingSession& session) {
+  if (!ctx.planning || !ctx.planning->services().linking) return;
+  QPointer<CalendarState> calendar = ctx.calendar;
+  ManualSessionLinkingDialog dialog(session, *ctx.planning, *ctx.planning->services().linking, anchor);
   ui::VadavuvDialog::runOpenHook(&dialog);
   dialog.exec();
   if (calendar) calendar->reloadCurrentView();
 }
 
-void HoverableSessionWidget::editTime() {
-  openTemplateAssignment(this, ctx_, session_.scheduledDate.toLocalTime(), template_, session_);
-}
-
-void HoverableSessionWidget::deleteSession() {
-  QPointer<QWidget> anchor = window();
-  const QString id = session_.id;
-  const QString title = template_.title;
-  PlanningState* planning = ctx_.planning;
-  QPointer<CalendarState> calendar = ctx_.calendar;
+void deleteSessionFrom(QWidget* window, const PlanningScreenContext& ctx, const PlannedTrainingSession& session,
+                       const TrainingSessionTemplate& t) {
+  QPointer<QWidget> anchor = window;
+  QPointer<CalendarState> calendar = ctx.calendar;
   const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-      anchor, QStringLiteral("Are you sure you want to delete \"") + title + QStringLiteral("\"?"),
+      anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
       QStringLiteral("Delete Planned Session"));
-  if (!confirmed || !*confirmed || !planning) return;
-  const bool ok = planning->deletePlannedSession(id);
-  if (ok) {
-    // This block is gone once the calendar redraws.
-    if (calendar) calendar->removePlannedSession(id);
-    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"), QStringLiteral("Deleted \"") + title + QLatin1Char('"'),
+  if (!confirmed || !*confirmed || !ctx.planning) return;
+  if (ctx.planning->deletePlannedSession(session.id)) {
+    if (calendar) calendar->removePlannedSession(session.id);
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"), QStringLiteral("Deleted \"") + t.title + QLatin1Char('"'),
                             ui::SnackbarType::success);
   } else {
     ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Error"), QStringLiteral("Failed to delete session"),
                             ui::SnackbarType::error);
   }
 }
+
+}  // namespace
+
+void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
+  hoverTimer_->stop();
+  // Opened on the next turn of the loop, from copies: nothing of this block is on the stack
+  // while the menu and its dialogs run.
+  QPointer<QWidget> anchor = window();
+  const PlanningScreenContext ctx = ctx_;
+  const PlannedTrainingSession session = session_;
+  const TrainingSessionTemplate t = template_;
+  QTimer::singleShot(0, qApp, [anchor, ctx, session, t, globalPos] {
+    if (!anchor) return;
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("sessionBlockMenu"));
+    int chosen = -1;
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::link)), QStringLiteral("Link Session"), [&] { chosen = 0; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::clock)), QStringLiteral("Edit Time"), [&] { chosen = 1; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), [&] { chosen = 2; });
+    menu.exec(globalPos);
+    if (!anchor) return;
+    if (chosen == 0) linkSessionFrom(anchor, ctx, session);
+    if (chosen == 1) openTemplateAssignment(anchor, ctx, session.scheduledDate.toLocalTime(), t, session);
+    if (chosen == 2) deleteSessionFrom(anchor, ctx, session, t);
+  });
+}
+
+void HoverableSessionWidget::linkSession() { linkSessionFrom(window(), ctx_, session_); }
+
+void HoverableSessionWidget::editTime() {
+  openTemplateAssignment(window(), ctx_, session_.scheduledDate.toLocalTime(), template_, session_);
+}
+
+void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_, session_, template_); }
 
 // ---- WeekSlot ----
 
@@ -269,7 +283,13 @@ void WeekSlot::paintEvent(QPaintEvent*) {
 
 void WeekSlot::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-  openTemplateAssignment(this, ctx_, slotTime_, std::nullopt);
+  // After this handler: a session scheduled from the dialog rebuilds this column.
+  QPointer<QWidget> anchor = window();
+  const PlanningScreenContext ctx = ctx_;
+  const QDateTime at = slotTime_;
+  QTimer::singleShot(0, qApp, [anchor, ctx, at] {
+    if (anchor) openTemplateAssignment(anchor, ctx, at, std::nullopt);
+  });
 }
 
 void WeekSlot::dropPayload(const PlanningDragPayload& payload) { handlePlanningDrop(this, ctx_, payload, slotTime_); }
