@@ -1,5 +1,7 @@
 #include "vadavuv_app/home_page_wiring.h"
 
+#include "vadavuv_app/tags_wiring.h"
+
 #include "integrations/base_sync.h"
 
 #include <QPointer>
@@ -298,11 +300,7 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shar
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
   home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
-  dialogs.showTags = [&registry](QWidget*) {
-    if (auto navigation = registry.tryFind<navigation::MainNavigationController>()) {
-      navigation->handleScreenChanged(navigation::kTagsPage);
-    }
-  };
+  dialogs.showTags = [&registry](QWidget* context) { openTagList(registry, context); };
   fillDashboardDialogs(dialogs, registry, controller);
   return dialogs;
 }

@@ -1,7 +1,9 @@
 #include "vadavuv_app/main_shell.h"
 
+#include "features/tags/screens/tag_list_dialog.h"
 #include "settings/repository/storage_directories.h"
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/tags_wiring.h"
 
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/home_page_wiring.h"
@@ -189,6 +191,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   }
   if (!pages->hasPage(navigation::kCustomMetricsPage) && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
     pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
+  }
+  if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
+    pages->setPage(navigation::kTagsPage, [&registry] { return new tags::TagListDialog(tagDialogServices(registry)); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
