@@ -1,5 +1,6 @@
 #include "features/planning/screens/template_sidebar.h"
 
+#include "features/planning/screens/template_data_conversion.h"
 #include "features/planning/state/planning_state.h"
 #include "features/tags/template_tags.h"
 #include "vadavuv_logger/log_manager.h"
@@ -11,6 +12,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "vadavuv_ui_library/vadavuv_widgets/training_session_template/training_session_template_widget.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -38,16 +40,6 @@ QLabel* text(const QString& s, QWidget* parent, int px = 12, QFont::Weight w = Q
   f.setWeight(w);
   l->setFont(f);
   return l;
-}
-
-QString summary(const TrainingSessionTemplate& t) {
-  QStringList parts;
-  parts << enumName(t.workoutType);
-  if (t.totalTimePlanned) parts << QString::number(*t.totalTimePlanned * 60, 'f', 0) + QStringLiteral(" min");
-  if (t.distancePlanned) parts << QString::number(*t.distancePlanned / 1000, 'f', 1) + QStringLiteral(" km");
-  if (t.tssPlanned) parts << QString::number(*t.tssPlanned, 'f', 0) + QStringLiteral(" TSS");
-  if (!t.structure.empty()) parts << QString::number(t.structure.size()) + QStringLiteral(" steps");
-  return parts.join(QStringLiteral(" · "));
 }
 
 }  // namespace
@@ -104,18 +96,9 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 8);
   column->setSpacing(4);
-  auto* title = text(template_.title, this, 14, QFont::DemiBold);
-  title->setObjectName(QStringLiteral("templateTitle"));
-  column->addWidget(title);
-  if (template_.description && !template_.description->isEmpty()) column->addWidget(text(*template_.description, this, 12));
-  auto* meta = text(summary(template_), this, 11);
-  meta->setStyleSheet(QStringLiteral("color:%1;").arg(monthWorkoutTypeColor(template_.workoutType).name()));
-  column->addWidget(meta);
-  tagRow_ = new QWidget(this);
-  auto* tags = new QHBoxLayout(tagRow_);
-  tags->setContentsMargins(0, 0, 0, 0);
-  tags->setSpacing(4);
-  column->addWidget(tagRow_);
+  cardHolder_ = new QVBoxLayout();
+  cardHolder_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(cardHolder_);
   loadTags();
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::HLine);
@@ -159,29 +142,25 @@ TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScre
 
 void TemplateListItem::loadTags() {
   tagNames_.clear();
-  auto* row = static_cast<QHBoxLayout*>(tagRow_->layout());
-  while (QLayoutItem* item = row->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
-    delete item;
-  }
+  std::vector<ui::TemplateTagData> tags;
   if (ctx_.database) {
     try {
       for (const auto& tag : tags::getTemplateTagsWithAbstractTag(*ctx_.database, template_.id)) {
         tagNames_ << tag.displayName();
-        auto* chip = text(tag.displayName(), tagRow_, 10);
-        QColor c(tag.color());
-        if (!c.isValid()) c = QColor(tag.color().startsWith(QStringLiteral("0x")) ? QStringLiteral("#") + tag.color().mid(4) : QString());
-        if (!c.isValid()) c = QColor::fromRgba(0xFF3B82F6);
-        chip->setStyleSheet(QStringLiteral("background:%1; border:1px solid %2; border-radius:4px; padding:1px 6px;")
-                                .arg(ui::withOpacity(c, 0.2).name(QColor::HexArgb), ui::withOpacity(c, 0.5).name(QColor::HexArgb)));
-        row->addWidget(chip);
+        tags.push_back({tag.displayName(), tag.color()});
       }
     } catch (const std::exception& e) {
       getLogger().warning(QStringLiteral("Failed to load template tags"), QString::fromUtf8(e.what()));
     }
   }
-  row->addStretch(1);
-  tagRow_->setVisible(!tagNames_.isEmpty());
+  if (view_) {
+    cardHolder_->removeWidget(view_);
+    view_->deleteLater();
+  }
+  view_ = new ui::TrainingSessionTemplateWidget(template_.id, toTrainingSessionTemplateData(template_, std::move(tags)), this);
+  // The card is the drag source: presses go to it.
+  view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cardHolder_->addWidget(view_);
 }
 
 void TemplateListItem::addTag(const QString& name) {

@@ -54,7 +54,8 @@ class TemplateListItem : public QFrame {
   TrainingSessionTemplate template_;
   PlanningScreenContext ctx_;
   QStringList tagNames_;
-  QWidget* tagRow_ = nullptr;
+  QVBoxLayout* cardHolder_ = nullptr;
+  QWidget* view_ = nullptr;
   QLineEdit* tagInput_ = nullptr;
   QPoint pressPos_;
   bool pressed_ = false;

@@ -9,6 +9,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
 #include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_day_header_row.h"
 #include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_time_labels_column.h"
 
@@ -245,18 +246,16 @@ void WeekSlot::addPlanned(const CalendarPlannedSessionItem& item) {
 
 void WeekSlot::addPerformed(const CalendarTrainingSessionItem& item) {
   if (hasSession_) return;
-  QString metrics;
-  if (item.distance && *item.distance > 0) metrics += QStringLiteral(" • ") + QString::number(*item.distance / 1000.0, 'f', 1) + QStringLiteral("km");
-  if (item.hrAverage && *item.hrAverage > 0) metrics += QStringLiteral(" • ") + QString::number(*item.hrAverage) + QStringLiteral("bpm");
-  auto* label = new QLabel(item.type + QStringLiteral(" · ") + item.startTime.toString(QStringLiteral("HH:mm")) +
-                               QStringLiteral(" · ") + formatStripDuration(item.durationSeconds) + metrics,
-                           this);
+  ui::TrainingSessionCalendarCardData data;
+  data.type = item.type;
+  data.start = item.startTime;
+  data.durationSeconds = item.durationSeconds;
+  data.averageHeartRate = item.hrAverage;
+  // The range query is asked in metres.
+  if (item.distance) data.distance = *item.distance / 1000.0;
+  data.distanceUnit = QStringLiteral("km");
+  auto* label = new ui::TrainingSessionCalendarWidget(data, {}, this);
   label->setObjectName(QStringLiteral("performedBlock_") + item.id);
-  QFont f = label->font();
-  f.setPixelSize(10);
-  label->setFont(f);
-  label->setStyleSheet(QStringLiteral("QLabel { border-left: 3px solid %1; padding-left: 4px; }")
-                           .arg(weekTrainingTypeColor(item.type).name()));
   layout()->addWidget(label);
   sessionColor_ = weekTrainingTypeColor(item.type);
   hasSession_ = true;

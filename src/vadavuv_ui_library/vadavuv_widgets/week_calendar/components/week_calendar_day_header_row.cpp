@@ -8,6 +8,15 @@
 
 namespace vadavuv::ui {
 
+namespace {
+
+QColor weekFaded(QColor c, qreal opacity) {
+  c.setAlphaF(c.alphaF() * opacity);
+  return c;
+}
+
+}  // namespace
+
 WeekCalendarDayHeaderRow::WeekCalendarDayHeaderRow(int leadingWidth, QWidget* parent)
     : QWidget(parent), leadingWidth_(leadingWidth) {
   setFixedHeight(60);
@@ -40,7 +49,7 @@ void WeekCalendarDayHeaderRow::paintEvent(QPaintEvent*) {
     if (today) {
       QPainterPath path;
       path.addRoundedRect(cell.adjusted(2, 0, -2, 0), 8, 8);
-      p.fillPath(path, withOpacity(cs.primary, 0.1));
+      p.fillPath(path, weekFaded(cs.primary, 0.1));
     }
     QFont nameFont = font();
     nameFont.setPointSizeF(9);

@@ -7,6 +7,15 @@
 
 namespace vadavuv::ui {
 
+namespace {
+
+QColor labelsFaded(QColor c, qreal opacity) {
+  c.setAlphaF(c.alphaF() * opacity);
+  return c;
+}
+
+}  // namespace
+
 WeekCalendarTimeLabelsColumn::WeekCalendarTimeLabelsColumn(int slotMinutes, qreal slotHeight, qreal fontSize, int width,
                                                            qreal opacity, QWidget* parent)
     : QWidget(parent), slotMinutes_(slotMinutes > 0 ? slotMinutes : 60), slotHeight_(slotHeight), fontSize_(fontSize),
@@ -24,7 +33,7 @@ void WeekCalendarTimeLabelsColumn::paintEvent(QPaintEvent*) {
   QFont f = font();
   f.setPixelSize(static_cast<int>(fontSize_));
   p.setFont(f);
-  p.setPen(withOpacity(currentTheme().colorScheme.onSurface, opacity_));
+  p.setPen(labelsFaded(currentTheme().colorScheme.onSurface, opacity_));
   for (int i = 0; i < slotCount(); ++i) {
     const QRectF r(0, i * slotHeight_, width() - 8, slotHeight_);
     p.drawText(r, Qt::AlignRight | Qt::AlignTop, slotLabel(i * slotMinutes_));
