@@ -44,6 +44,7 @@ MonthDayWidget::MonthDayWidget(const QDate& date, const PlanningScreenContext& c
   setObjectName(QStringLiteral("monthDay_") + date.toString(Qt::ISODate));
   setAccessibleName(date.toString(Qt::ISODate));
   setAcceptDrops(true);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   setCursor(Qt::PointingHandCursor);
@@ -272,7 +273,10 @@ MonthDayWidget* MonthCalendarView::cellFor(const QDate& date) const {
 
 void MonthCalendarView::rebuild() {
   while (QLayoutItem* item = grid_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     delete item;
   }
   cells_.clear();
@@ -303,6 +307,7 @@ void MonthCalendarView::rebuild() {
         grid_->addWidget(cell, row, col + offset);
       } else {
         auto* empty = new QFrame(grid_->parentWidget());
+        empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         const auto& cs = ui::currentTheme().colorScheme;
         empty->setStyleSheet(QStringLiteral("QFrame { background:%1; border:0.5px solid %2; }")
                                  .arg(ui::withOpacity(cs.surface, 0.3).name(QColor::HexArgb),
