@@ -1,9 +1,7 @@
 #include "vadavuv_app/main_shell.h"
 
-#include "features/tags/screens/tag_list_dialog.h"
 #include "settings/repository/storage_directories.h"
 #include "vadavuv_app/planning_wiring.h"
-#include "vadavuv_app/tags_wiring.h"
 
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/home_page_wiring.h"
@@ -193,7 +191,7 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
     pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
-    pages->setPage(navigation::kTagsPage, [&registry] { return new tags::TagListDialog(tagDialogServices(registry)); });
+    pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
