@@ -13,6 +13,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPointer>
+#include <QTest>
+
+#include "support/event_driving.h"
 
 namespace vadavuv::planning {
 namespace {
@@ -130,6 +136,50 @@ TEST(PlanningSettingsDialogTest, UnreadableSettingsShowWhyAndOfferNoSave) {
   QFile again(file.fileName());
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), QByteArray("{ broken"));
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
+
+namespace vadavuv::planning {
+namespace {
+
+TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideClosesIt) {
+  QWidget window;
+  window.resize(1200, 800);
+  PlanningScreenContext ctx;
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
+  t.totalTimePlanned = 1.5;
+  const PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
+  auto* block = new HoverableSessionWidget(s, t, false, 12, TimeSlotInfo{}, ctx, &window);
+  block->setGeometry(100, 100, 120, 50);
+  window.show();
+  QEnterEvent enter(QPointF(5, 5), QPointF(105, 105), QPointF(105, 105));
+  QEvent leave(QEvent::Leave);
+  // A pointer that leaves before the timer fires opens nothing.
+  QApplication::sendEvent(block, &enter);
+  EXPECT_TRUE(block->hoverTimer()->isActive());
+  EXPECT_EQ(block->hoverTimer()->interval(), 400);
+  QApplication::sendEvent(block, &leave);
+  EXPECT_FALSE(block->hoverTimer()->isActive());
+  EXPECT_EQ(block->openCard(), nullptr);
+  // A rest opens the card beside the block, with the planned hours.
+  QApplication::sendEvent(block, &enter);
+  test::fireTimers(block);
+  ASSERT_NE(block->openCard(), nullptr);
+  EXPECT_EQ(block->openCard()->card()->pos(), QPoint(228, 100));
+  QStringList texts;
+  for (auto* l : block->openCard()->findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("1h 30m Duration")));
+  // A press outside the card closes it; a new rest opens a fresh one.
+  QPointer<PlannedSessionHoverOverlay> first = block->openCard();
+  QTest::mouseClick(first.data(), Qt::LeftButton, {}, QPoint(5, 5));
+  test::processPendingEvents();
+  EXPECT_EQ(block->openCard(), nullptr);
+  QApplication::sendEvent(block, &leave);
+  QApplication::sendEvent(block, &enter);
+  test::fireTimers(block);
+  EXPECT_NE(block->openCard(), nullptr);
 }
 
 }  // namespace

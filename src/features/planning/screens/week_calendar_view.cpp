@@ -104,6 +104,8 @@ void HoverableSessionWidget::leaveEvent(QEvent*) {
 void HoverableSessionWidget::showHoverCard() {
   if (card_ || !window()) return;
   card_ = new PlannedSessionHoverOverlay(this, session_, template_, ctx_.database, window());
+  // However it closes, a later rest opens a fresh card.
+  connect(card_, &PlannedSessionHoverOverlay::closed, this, [this] { card_.clear(); });
 }
 
 void HoverableSessionWidget::removeHoverCard() {
