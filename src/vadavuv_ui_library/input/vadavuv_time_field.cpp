@@ -9,8 +9,17 @@ namespace vadavuv::ui {
 
 namespace {
 
+// Two digits, as a clock shows them.
+class TwoDigitSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+
+ protected:
+  QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+};
+
 QSpinBox* part(QWidget* parent, const QString& name, int max) {
-  auto* box = new QSpinBox(parent);
+  auto* box = new TwoDigitSpinBox(parent);
   box->setObjectName(name);
   box->setAccessibleName(name);
   box->setRange(0, max);
@@ -18,8 +27,6 @@ QSpinBox* part(QWidget* parent, const QString& name, int max) {
   box->setAlignment(Qt::AlignCenter);
   box->setButtonSymbols(QAbstractSpinBox::NoButtons);
   box->setMinimumWidth(44);
-  // Two digits as a clock shows them.
-  box->setSpecialValueText(QString());
   return box;
 }
 

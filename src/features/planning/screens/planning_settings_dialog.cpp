@@ -111,6 +111,7 @@ PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QStrin
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* body = new QWidget(scroll);
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
