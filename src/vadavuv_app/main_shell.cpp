@@ -4,6 +4,8 @@
 #include "vadavuv_app/planning_wiring.h"
 
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/custom_scripts_wiring.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/integrations_wiring.h"
@@ -192,6 +194,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   }
   if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
     pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
+  }
+  if (!pages->hasPage(navigation::kCustomScriptsPage) && registry.isRegistered<custom_scripting::FileCustomScriptRepository>()) {
+    pages->setPage(navigation::kCustomScriptsPage, [&registry] { return buildCustomScriptsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
