@@ -25,6 +25,7 @@
 #include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -257,7 +258,18 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
     }
     ASSERT_FALSE(rows.isEmpty()) << "the new graph shows no series row";
     ASSERT_TRUE(app.click("Expand", rows.back()));
-    app.settle();
+    // The opened row and the page around it take several passes to lay out; its field is
+    // pressed once it stands still, as a user presses what they see.
+    QPoint last(-1, -1);
+    ASSERT_TRUE(app.waitFor([&] {
+      app.settle();
+      const QList<QWidget*> fields = app.findAll("metricField", frame);
+      if (fields.isEmpty()) return false;
+      const QPoint at = fields.back()->mapTo(fields.back()->window(), QPoint());
+      const bool still = at == last;
+      last = at;
+      return still;
+    })) << "the opened series row shows no metric field";
   }
   if (app.findAll("metricField", frame).isEmpty()) {
     ASSERT_TRUE(app.click("graphFrameAddMetric", frame));
@@ -293,7 +305,9 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   for (qint64 steps : charted) EXPECT_TRUE(storedSteps.count(steps)) << steps << " steps were never stored";
   EXPECT_TRUE(app.waitFor([&] {
     auto* shown = page->frames().empty() ? nullptr : page->frames().back();
-    return shown && shown->chart() && !shown->chart()->showsEmptyState();
+    if (!shown) return false;
+    ui::components::GraphFrameChart* chart = shown->isMobileForm() ? shown->mobileForm()->chart() : shown->chart();
+    return chart && JourneyDriver::isShown(chart) && !chart->showsEmptyState();
   })) << "the steps graph shows no data";
 }
 
@@ -301,10 +315,8 @@ INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 
-// On a phone the expanded series row's metric field stays below the tab bar: a press on it
-// scrolls the page, yet the field ends up outside the window. The phone steps above (the row's
-// Expand, the picker sheet) are ready for the day it can be reached.
-INSTANTIATE_TEST_SUITE_P(Desktop, AccountExportDaysJourney, ::testing::Values(JourneyDriver::desktop()),
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportDaysJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 
 }  // namespace
