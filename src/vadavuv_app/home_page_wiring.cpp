@@ -17,6 +17,8 @@
 #include "features/home/add_dashboard_dialog_content.h"
 #include "features/assistant/agent_chat_session.h"
 #include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/home/assistant/backend_widget_assistant.h"
 #include "vadavuv_app/assistant_wiring.h"
 #include "features/home/assistant/agent_widget_chat_factory.h"
 #include "features/home/assistant/dashboard_widget_tool.h"
@@ -323,11 +325,12 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
       return core::evaluateMetricAvailability({name}, probe).value(name, true);
     };
   }
-  // The maker's assistant is not reachable from this build; its stand-in answers with canned
-  // widgets so the creator and the copy composer place real widgets.
+  // The widget composer and "copy with changes" ask the backend's assistant.
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
-  env.assistant = std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); });
+  if (auto mcp = registry.tryFind<assistant::MCPService>()) {
+    env.assistant = std::make_shared<home::BackendWidgetAssistant>(mcp->backendPointer(), [uuid] { return uuid->v4(); });
+  }
   {
     ServiceRegistry* reg = &registry;
     home::AiSidePanelServices side;
