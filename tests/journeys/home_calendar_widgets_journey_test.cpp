@@ -39,9 +39,9 @@ class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
   }
 };
 
-void chooseType(JourneyDriver& app, QWidget* dialog, const QString& label) {
-  auto* dropdown = app.find("widgetTypeDropdown", dialog);
-  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
+// A kit drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
+void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
+  ASSERT_TRUE(dropdown);
   if (app.isPhone()) {
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
                               [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
@@ -57,6 +57,12 @@ void chooseType(JourneyDriver& app, QWidget* dialog, const QString& label) {
                               EXPECT_TRUE(app.press(Qt::Key_Return));
                             }));
   ASSERT_EQ(type->currentText(), label);
+}
+
+void chooseType(JourneyDriver& app, QWidget* dialog, const QString& label) {
+  auto* dropdown = app.find("widgetTypeDropdown", dialog);
+  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
+  chooseIn(app, dropdown, label);
 }
 
 void pickCalendarMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
@@ -247,10 +253,18 @@ TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
     step.length = {planning::LengthUnit::second, 600};
     threshold.structure.push_back(step);
   }
+  // Stored first, so the widget would show it unless the user chooses the other.
+  templates->saveTemplate(planning::TrainingSessionTemplate("tpl-0", "Easy spin", planning::WorkoutType::bike,
+                                                            QDateTime::currentDateTime()));
   templates->saveTemplate(threshold);
 
   addWidget(app, [&](QWidget* dialog) {
     chooseType(app, dialog, "Training Session Template");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    auto* choice = app.waitForWidget("templateChoice", dialog);
+    ASSERT_TRUE(choice) << "the template widget offers no template choice";
+    chooseIn(app, choice, "Threshold intervals");
     if (::testing::Test::HasFatalFailure()) return;
     app.settle();
     EXPECT_TRUE(app.waitFor([&] {

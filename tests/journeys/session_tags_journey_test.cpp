@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include "common_components/input/tag_input_field/tag_input_field.h"
 #include "data/table/sql_value.h"
 #include "data/vadavuv_database.h"
 #include "features/tags/screens/add_tag_view.h"
@@ -120,6 +121,21 @@ TEST_P(SessionTagsJourney, ATagTypeIsMadeAssignedToARunAndFoundInTheSearch) {
   app.settle();
   EXPECT_TRUE(app.waitFor([&] { return app.find<QLabel>("Hill repeats", details) != nullptr; }))
       << "the page does not show its new tag";
+
+  // The page's tag field suggests the type while it is typed.
+  ASSERT_TRUE(app.click("Add tag", details));
+  app.fireTimers(details);
+  app.settle();
+  ASSERT_TRUE(app.type(app.find("Tag name", details), "hill"));
+  app.fireTimers(details);
+  auto* field = details->findChild<ui::components::TagInputField*>();
+  ASSERT_TRUE(field);
+  EXPECT_TRUE(app.waitFor([&] {
+    const auto& offered = field->suggestions();
+    return offered.size() == 1 && offered.front().displayName() == QStringLiteral("Hill repeats");
+  })) << "the tag field does not suggest the type";
+  ASSERT_TRUE(app.press(Qt::Key_Escape));
+  app.settle();
 
   // The palette finds the run by the tag's name, with the tag under the row.
   ASSERT_TRUE(app.openPaletteAndSearch("hill rep"));

@@ -175,7 +175,7 @@ TEST_F(TagDialogsTest, DeletingFromTheListAsksWithTheCountsFirst) {
       ASSERT_NE(choice, nullptr);
       choice->click();
     });
-    auto* bin = list.findChild<QToolButton*>(QStringLiteral("deleteTagType"));
+    auto* bin = list.findChild<QAbstractButton*>(QStringLiteral("deleteTagType"));
     ASSERT_NE(bin, nullptr);
     bin->click();
     EXPECT_EQ(asked, "Delete \"Easy\"? It is removed from 1 tag and 0 templates.");

@@ -35,6 +35,7 @@
 #include "features/training/data/queries/range_map_query.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
+#include "features/home/dashboard_widget/training_session_template/training_session_template_editor.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query_controller.h"
 #include "features/planning/model/training_session_template.h"
@@ -333,6 +334,13 @@ WidgetEditor kindBasicCalendarEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new BasicCalendarEditor(r.widget, r.onChanged, r.services.newId, r.parent));
 }
 
+WidgetEditor kindTemplateEditor(const WidgetEditorRequest& r) {
+  TrainingSessionTemplateEditor::TemplateChoices choices;
+  if (auto templates = kindLookUp(r.services.templates))
+    for (const auto& t : templates->getTemplates()) choices.emplace_back(t.id, t.title);
+  return kindEditorOf(new TrainingSessionTemplateEditor(r.widget, std::move(choices), r.onChanged, r.parent));
+}
+
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
                                                                 r.onChanged, r.controllers, r.parent));
@@ -484,7 +492,7 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
      .controller = kindTemplateController,
      .canMakeController = kindNeedsTemplates,
      .content = kindControllerView<TrainingSessionTemplateWithQuery, TrainingSessionTemplateWithQueryController>,
-     .editorForm = WidgetEditorForm::none,
+     .editor = kindTemplateEditor,
      .previewTakesEdit = kindGraphTakesEdit,
      .phoneFrame = kindTextPhoneFrame},
     {.view = WidgetView::recentTraining,

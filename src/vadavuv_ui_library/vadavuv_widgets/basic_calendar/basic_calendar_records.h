@@ -70,5 +70,7 @@ struct BasicCalendarMetric {
 // The calendar's data keyed by local day.
 using SessionsByDay = std::map<QDate, std::vector<CalendarSession>>;
 using MetricsByDay = std::map<QDate, std::vector<BasicCalendarMetric>>;
+// The tags placed on each day (on a session of it or on the day itself).
+using TagsByDay = std::map<QDate, std::vector<CalendarSessionTag>>;
 
 }  // namespace vadavuv::ui

@@ -56,6 +56,27 @@ QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
   return l;
 }
 
+// A label that reports the pointer entering and leaving it.
+class HoverLabel : public QLabel {
+ public:
+  HoverLabel(const QString& text, std::function<void(bool)> hover, QWidget* parent)
+      : QLabel(text, parent), hover_(std::move(hover)) {
+    setAttribute(Qt::WA_Hover);
+  }
+  void setHover(std::function<void(bool)> hover) { hover_ = std::move(hover); }
+
+ protected:
+  void enterEvent(QEnterEvent*) override {
+    if (hover_) hover_(true);
+  }
+  void leaveEvent(QEvent*) override {
+    if (hover_) hover_(false);
+  }
+
+ private:
+  std::function<void(bool)> hover_;
+};
+
 // A raised panel over the window in the theme's colours.
 QString overlayStyle(const QString& name) {
   const auto& scheme = currentTheme().colorScheme;
@@ -208,6 +229,17 @@ class BasicCalendarWidget::MonthGrid : public QWidget {
       p.setFont(small);
       p.setPen(inMonth ? scheme.onSurface : faded(scheme.onSurface, 0.45));
       p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
+      // The day's tags: one dot each in its colour, at the top right.
+      if (auto t = owner_->tags_.find(day); t != owner_->tags_.end()) {
+        qreal x = r.right() - 8;
+        for (const auto& tag : t->second) {
+          if (x < r.left() + 20) break;
+          p.setPen(Qt::NoPen);
+          p.setBrush(tag.color);
+          p.drawEllipse(QRectF(x, r.top() + 5, 6, 6));
+          x -= 8;
+        }
+      }
       // Session markers: a coloured bar with the sport's initial, as many as fit.
       int y = r.top() + 16;
       const auto sessions = owner_->sessionsOn(day);
@@ -545,6 +577,12 @@ std::vector<CalendarSession> BasicCalendarWidget::sessionsOn(const QDate& day) c
   return out;
 }
 
+void BasicCalendarWidget::setDayTags(TagsByDay tags) {
+  tags_ = std::move(tags);
+  update();
+  if (month_) month_->update();
+}
+
 void BasicCalendarWidget::setToday(const QDate& today) {
   today_ = today;
   update();
@@ -589,8 +627,23 @@ QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
       QString line = s.title + QStringLiteral(" · ") + s.startTime.toString(QStringLiteral("HH:mm"));
       if (s.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*s.durationSeconds));
       if (s.distanceMeters) line += QStringLiteral(" · ") + DataFormatters::formatDistance(*s.distanceMeters);
-      auto* card = label(line, page, QStringLiteral("daySessionCard"));
-      card->setStyleSheet(QStringLiteral("border-left:3px solid %1;padding:6px;").arg(sessionColor(s).name()));
+      auto* card = new HoverLabel(line, {}, page);
+      card->setObjectName(QStringLiteral("daySessionCard"));
+      // Planned sessions show their hover card, as in the week.
+      if (s.isPlanned)
+        card->setHover([this, s, card](bool in) {
+          if (in) {
+            showHoverCard(s, card);
+          } else if (hoveredId_ == s.id) {
+            closeOverlay();
+          }
+        });
+      const QColor c = sessionColor(s);
+      card->setStyleSheet(QStringLiteral("QLabel{background:rgba(%1,%2,%3,38);border:1px solid rgba(%1,%2,%3,120);"
+                                         "border-radius:4px;padding:6px;}")
+                              .arg(c.red())
+                              .arg(c.green())
+                              .arg(c.blue()));
       col->addWidget(card);
       for (const auto& t : s.richTags) tags << t.name;
     }
@@ -634,6 +687,11 @@ void BasicCalendarWidget::openDayPopup(const QDate& day, const QRect& cell) {
   if (auto it = metrics_.find(day); it != metrics_.end())
     for (const auto& m : it->second)
       col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), popup, QStringLiteral("calendarDayPopupMetric")));
+  if (auto t = tags_.find(day); t != tags_.end() && !t->second.empty()) {
+    QStringList names;
+    for (const auto& tag : t->second) names << tag.name;
+    col->addWidget(label(QStringLiteral("Tags: ") + names.join(QStringLiteral(", ")), popup, QStringLiteral("calendarDayPopupTags")));
+  }
   if (sessions.empty() && metrics_.find(day) == metrics_.end())
     col->addWidget(label(QStringLiteral("No sessions scheduled"), popup));
   popup->adjustSize();

@@ -52,6 +52,8 @@ class BasicCalendarWidget : public QWidget {
   // The sessions drawn for a day (after the show flags).
   std::vector<CalendarSession> sessionsOn(const QDate& day) const;
   const MetricsByDay& metrics() const { return metrics_; }
+  void setDayTags(TagsByDay tags);
+  const TagsByDay& dayTags() const { return tags_; }
   void setToday(const QDate& today);
   const QDate& today() const { return today_; }
 
@@ -74,6 +76,7 @@ class BasicCalendarWidget : public QWidget {
   BasicCalendarConfiguration configuration_;
   SessionsByDay sessions_;
   MetricsByDay metrics_;
+  TagsByDay tags_;
   QDate anchor_;
   Callbacks callbacks_;
   QDate today_;

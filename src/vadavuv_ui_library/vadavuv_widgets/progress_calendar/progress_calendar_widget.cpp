@@ -277,6 +277,41 @@ class ProgressCalendarWidget::Grid : public QWidget {
   std::optional<QDate> hovered_;
 };
 
+namespace {
+// The period's title: upright above the calendar, or turned beside it.
+class SideTitle : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setTurned(bool turned) {
+    turned_ = turned;
+    updateGeometry();
+    update();
+  }
+  QSize sizeHint() const override {
+    const QSize s = QLabel::sizeHint();
+    return turned_ ? s.transposed() : s;
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!turned_) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.translate(0, height());
+    p.rotate(-90);
+    p.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, text());
+  }
+
+ private:
+  bool turned_ = false;
+};
+}  // namespace
+
 ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration configuration,
                                                std::vector<ProgressCalendarInput> inputs, DateTimeRange range,
                                                RangeChanged onRangeChanged, QWidget* parent, double upperBound,
@@ -291,11 +326,6 @@ ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration con
       today_(QDate::currentDate()) {
   setObjectName(QStringLiteral("progressCalendarWidget"));
   const bool yearly = configuration_.calendarType == CalendarType::yearly;
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(8);
-  auto* nav = new QHBoxLayout;
-  nav->setSpacing(0);
   previous_ = new VadavuvIconButton(LucideIcon::arrowLeft, 16, true, this);
   previous_->setObjectName(QStringLiteral("progressCalendarPrevious"));
   previous_->setTooltipText(yearly ? QStringLiteral("Previous year") : QStringLiteral("Previous month"));
@@ -304,17 +334,9 @@ ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration con
   next_->setObjectName(QStringLiteral("progressCalendarNext"));
   next_->setTooltipText(yearly ? QStringLiteral("Next year") : QStringLiteral("Next month"));
   next_->setOnPressed([this] { nextPeriod(); });
-  title_ = new QLabel(this);
+  title_ = new SideTitle(this);
   title_->setObjectName(QStringLiteral("progressCalendarTitle"));
   title_->setFont(currentTheme().titleMedium.font());
-  nav->addStretch(1);
-  nav->addWidget(previous_);
-  nav->addSpacing(16);
-  nav->addWidget(title_);
-  nav->addSpacing(16);
-  nav->addWidget(next_);
-  nav->addStretch(1);
-  column->addLayout(nav);
 
   grid_ = new Grid(this);
   if (yearly) {
@@ -325,7 +347,6 @@ ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration con
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setAlignment(Qt::AlignCenter);
     scroll->setWidget(grid_);
-    column->addWidget(scroll, 1);
     // The cells follow the viewport's size.
     struct Watcher : QObject {
       Grid* grid;
@@ -338,10 +359,57 @@ ProgressCalendarWidget::ProgressCalendarWidget(ProgressCalendarConfiguration con
     };
     new Watcher(grid_, scroll->viewport());
     grid_->setAvailable(QSize(-1, -1));
+    gridArea_ = scroll;
   } else {
-    column->addWidget(grid_, 1);
+    gridArea_ = grid_;
   }
+  arrange(false);
   rebuildTitle();
+}
+
+// Beside the calendar when there is more width than height (the title turned a quarter
+// counter-clockwise), else above it.
+void ProgressCalendarWidget::arrange(bool side) {
+  side_ = side;
+  delete layout();
+  static_cast<SideTitle*>(title_)->setTurned(side);
+  if (side) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* column = new QVBoxLayout;
+    column->addStretch(1);
+    column->addWidget(previous_, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    column->addWidget(title_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    row->addLayout(column);
+    row->addSpacing(8);
+    row->addWidget(gridArea_, 1);
+    row->addSpacing(8);
+    row->addWidget(next_, 0, Qt::AlignVCenter);
+    return;
+  }
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  auto* nav = new QHBoxLayout;
+  nav->setSpacing(0);
+  nav->addStretch(1);
+  nav->addWidget(previous_);
+  nav->addSpacing(16);
+  nav->addWidget(title_);
+  nav->addSpacing(16);
+  nav->addWidget(next_);
+  nav->addStretch(1);
+  column->addLayout(nav);
+  column->addWidget(gridArea_, 1);
+}
+
+void ProgressCalendarWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool side = width() > height();
+  if (side != side_) arrange(side);
 }
 
 ProgressCalendarInput ProgressCalendarWidget::inputFor(const QDate& day) const {

@@ -95,8 +95,12 @@ class ProgressCalendarWidget : public QWidget {
   void nextPeriod();
   void previousPeriod();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   class Grid;
+  void arrange(bool side);
   void notifyRangeChanged();
   void rebuildTitle();
 
@@ -107,6 +111,8 @@ class ProgressCalendarWidget : public QWidget {
   QDate currentMonth_;
   QDate today_;
   Grid* grid_ = nullptr;
+  QWidget* gridArea_ = nullptr;
+  bool side_ = false;
   QLabel* title_ = nullptr;
   VadavuvIconButton* previous_ = nullptr;
   VadavuvIconButton* next_ = nullptr;

@@ -3,6 +3,7 @@
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/color/color_utils.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
@@ -92,21 +93,6 @@ QLabel* iconLabel(LucideIcon icon, qreal size, const QColor& color, QWidget* par
   auto* label = styledLabel(lucideGlyph(icon), lucideFont(size), color, parent);
   label->setAlignment(Qt::AlignCenter);
   return label;
-}
-
-// A tag's coloured chip with squared corners.
-QWidget* squaredTagChip(const TemplateTagData& tag, double factor, QWidget* parent) {
-  const QColor color = parseColor(tag.colorHex).value_or(QColor(0x75, 0x75, 0x75));
-  auto* chip = new QLabel(tag.name, parent);
-  chip->setObjectName(QStringLiteral("templateTagChip"));
-  QFont f = chip->font();
-  f.setPixelSize(std::max(8, static_cast<int>(std::round(12 * factor))));
-  chip->setFont(f);
-  chip->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border:1px solid %3;border-radius:2px;padding:%4px %5px;}")
-                          .arg(withOpacity(color, 0.2).name(QColor::HexArgb), color.lighter(130).name(), color.name())
-                          .arg(static_cast<int>(2 * factor))
-                          .arg(static_cast<int>(6 * factor)));
-  return chip;
 }
 
 // The header reports a press as a tap.
@@ -267,7 +253,11 @@ QWidget* TrainingSessionTemplateWidget::buildHeader() {
     tags->setObjectName(QStringLiteral("templateTagsRow"));
     auto* tagsFlow = new FlowLayout(tags, 6, 4);
     tagsFlow->setContentsMargins(0, 0, 0, 0);
-    for (const auto& tag : data_.tags) tagsFlow->addWidget(squaredTagChip(tag, 0.8, tags));
+    for (const auto& tag : data_.tags) {
+      auto* chip = new TagChipSquared(tag.colorHex, tag.name, 0.8, {}, tags);
+      chip->setObjectName(QStringLiteral("templateTagChip"));
+      tagsFlow->addWidget(chip);
+    }
     layout->addWidget(tags);
   }
   return header;

@@ -132,6 +132,7 @@ TEST(BasicCalendarController, RowsPlannedSessionsTagsAndMetricsByDay) {
   EXPECT_EQ(run.distanceMeters, 10000.0);
   ASSERT_EQ(run.richTags.size(), 1u);
   EXPECT_EQ(run.richTags[0].name, "race");
+  ASSERT_EQ(c.tagsByDay().at(QDate(2024, 3, 5)).size(), 1u) << "the day holds its session's tag too";
   ASSERT_EQ(byDay.at(QDate(2024, 3, 6)).size(), 1u) << "a row without a type is left out";
   EXPECT_EQ(byDay.at(QDate(2024, 3, 6))[0].durationSeconds, 0) << "a duration that is no integer is zero";
   const auto& plannedDay = byDay.at(QDate(2024, 3, 7));

@@ -1,9 +1,11 @@
+#include "features/home/dashboard_widget/training_session_template/training_session_template_editor.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query_controller.h"
 
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/model/workout_step.h"
 #include "support/event_driving.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/vadavuv_widgets/training_session_template/training_session_template_widget.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,22 @@ TEST(TemplateWidgetController, LoadsAfterTheFirstTurnAndTheHostShowsTheView) {
   auto* view = host.findChild<ui::TrainingSessionTemplateWidget*>();
   ASSERT_TRUE(view);
   EXPECT_EQ(view->data().title, "Easy");
+}
+
+TEST(TemplateWidgetEditorTest, TheChosenTemplateIsTheOneShown) {
+  const std::vector<TrainingSessionTemplate> all = {templateOf("a", "Easy"), templateOf("b", "Hard")};
+  std::vector<ui::VadavuvWidgetSpecV2> reported;
+  TrainingSessionTemplateEditor editor(specOf("w", "x"), {{"a", "Easy"}, {"b", "Hard"}},
+                                       [&](const ui::VadavuvWidgetSpecV2& s) { reported.push_back(s); });
+  editor.chooseTemplate("b");
+  editor.chooseTemplate("a");
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_EQ(reported.back().filters.size(), 1u) << "one choice replaces the other";
+  TrainingSessionTemplateWithQueryController controller(reported.front(), [&all] { return all; }, {});
+  controller.fetchData();
+  EXPECT_EQ(controller.templateData()->id, "b");
+  editor.setSpec(reported.back());
+  EXPECT_EQ(editor.dropdown()->currentIndex(), 0);
 }
 
 }  // namespace

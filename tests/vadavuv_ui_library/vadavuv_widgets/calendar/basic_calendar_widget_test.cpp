@@ -136,6 +136,7 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], QDate(2025, 4, 1));
 
+  calendar->setDayTags({{day, {{"Race", QColor::fromRgba(0xFFFF0000)}}}});
   const QRect cell = calendar->monthCellRect(day);
   ASSERT_FALSE(cell.isEmpty());
   auto* grid = calendar->findChild<QWidget*>("basicCalendarMonthGrid");
@@ -143,6 +144,8 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   ASSERT_TRUE(calendar->openOverlay());
   EXPECT_EQ(calendar->openOverlay()->objectName(), "calendarDayPopup");
   EXPECT_EQ(calendar->openOverlay()->findChildren<QLabel*>("calendarDayPopupSession").size(), 2);
+  ASSERT_TRUE(calendar->openOverlay()->findChild<QLabel*>("calendarDayPopupTags"));
+  EXPECT_EQ(calendar->openOverlay()->findChild<QLabel*>("calendarDayPopupTags")->text(), "Tags: Race");
   auto* catcher = window.findChild<QWidget*>("calendarOverlayCatcher");
   ASSERT_TRUE(catcher);
   QTest::mouseClick(catcher, Qt::LeftButton, {}, QPoint(5, 5));
@@ -190,6 +193,18 @@ TEST(BasicCalendarWidget, ArrowsCellPopupWeekMenuAndHoverCard) {
   EXPECT_EQ(single.sessionsOn(day).size(), 1u);
   EXPECT_EQ(single.findChildren<QLabel*>("daySessionCard").size(), 1);
   EXPECT_EQ(single.findChildren<QLabel*>("dayMetric").size(), 1);
+
+  // The day page's planned sessions show their hover card too.
+  config.showPlannedSessions = true;
+  auto* withPlanned = new BasicCalendarWidget(config, sessions, metrics, day, {}, &window);
+  withPlanned->setGeometry(0, 0, 900, 700);
+  withPlanned->show();
+  QApplication::processEvents();
+  const auto cards = withPlanned->findChildren<QLabel*>("daySessionCard");
+  ASSERT_EQ(cards.size(), 2);
+  QApplication::sendEvent(cards[1], &enter);
+  ASSERT_TRUE(withPlanned->openOverlay());
+  EXPECT_EQ(withPlanned->openOverlay()->findChild<QLabel*>("calendarHoverCardTitle")->text(), "Tempo ride");
 }
 
 }  // namespace

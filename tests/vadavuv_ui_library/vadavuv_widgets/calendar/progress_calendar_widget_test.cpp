@@ -2,6 +2,8 @@
 
 #include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <unordered_set>
@@ -107,6 +109,17 @@ TEST(ProgressCalendarWidget, MonthNavigationReportsRangesAndFillsDays) {
   year.resize(900, 260);
   year.show();
   EXPECT_EQ(year.shownDays().size(), 365u);
+  // Wider than tall: the arrows stand beside the calendar, the year turned next to the first.
+  QApplication::processEvents();
+  auto* previous = year.findChild<QWidget*>("progressCalendarPrevious");
+  auto* next = year.findChild<QWidget*>("progressCalendarNext");
+  auto* title = year.findChild<QLabel*>("progressCalendarTitle");
+  EXPECT_LT(previous->geometry().right(), 60);
+  EXPECT_GT(next->geometry().left(), 840);
+  EXPECT_GT(title->height(), title->width());
+  year.resize(300, 600);
+  QApplication::processEvents();
+  EXPECT_LT(next->geometry().bottom(), 100) << "taller than wide: the arrows above";
   EXPECT_EQ(year.filledDayCount(), 2);
   QTest::mouseClick(year.findChild<QWidget*>("progressCalendarPrevious"), Qt::LeftButton);
   EXPECT_EQ(reported.back().start, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));

@@ -117,12 +117,16 @@ void BasicCalendarQueryController::fetchData() {
   const DateTimeRange range = dateRange();
   const QDateTime endOfLastDay(range.end.date(), QTime(23, 59, 59, 999));
   ui::SessionsByDay sessions;
+  ui::TagsByDay dayTags;
   try {
     // Completed sessions, each with the tags placed on it.
     std::vector<core::QueryTag> tags;
     if (sources_.tags)
       tags = sources_.tags->tagsForDateRange(DateTime::fromQDateTime(QDateTime(range.start.date(), QTime(0, 0))),
                                              DateTime::fromQDateTime(QDateTime(range.end.date(), QTime(0, 0))));
+    for (const auto& t : tags)
+      dayTags[t.startDay.toQDateTime().toLocalTime().date()].push_back(
+          {t.name(), ui::parseColor(t.color).value_or(QColor(0x9E, 0x9E, 0x9E))});
     const auto rows = sources_.trainingRows ? sources_.trainingRows(range.start, endOfLastDay) : std::vector<Json>{};
     for (const auto& row : rows) {
       auto s = completedSessionFromRow(row);
@@ -138,6 +142,7 @@ void BasicCalendarQueryController::fetchData() {
     errorMessage.set(QString::fromLatin1(kFailed));
     sessionsByDay.set({});
     dailyMetrics.set({});
+    tagsByDay.set({});
     if (--pending_ == 0) isLoading.set(false);
     Q_EMIT fetchFinished();
     return;
@@ -165,7 +170,7 @@ void BasicCalendarQueryController::fetchData() {
   QStringList metrics;
   for (const auto& v : configuration().selectedMetrics) metrics << v.metric;
   if (metrics.isEmpty() || !sources_.engine) {
-    finish(range, std::move(sessions), {});
+    finish(range, std::move(sessions), std::move(dayTags), {});
     return;
   }
   core::MetricQueryOptions queryOptions;
@@ -173,13 +178,13 @@ void BasicCalendarQueryController::fetchData() {
   queryOptions.performDateCombining = true;
   ui::components::runWidgetMetricQuery(
       this, sources_.engine, metrics, {range.start, endOfLastDay}, queryOptions, options_.runQueriesAsync,
-      [this, range, sessions = std::move(sessions)](ui::components::MetricQueryOutcome outcome) mutable {
+      [this, range, sessions = std::move(sessions), dayTags = std::move(dayTags)](ui::components::MetricQueryOutcome outcome) mutable {
         if (outcome.failure) getLogger().error(QStringLiteral("Error fetching variable data for range: ") + *outcome.failure);
-        finish(range, std::move(sessions), outcome.rows);
+        finish(range, std::move(sessions), std::move(dayTags), outcome.rows);
       });
 }
 
-void BasicCalendarQueryController::finish(const DateTimeRange& range, ui::SessionsByDay sessions,
+void BasicCalendarQueryController::finish(const DateTimeRange& range, ui::SessionsByDay sessions, ui::TagsByDay dayTags,
                                           const std::vector<Json>& metricRows) {
   // A load for a period no longer shown is dropped.
   if (range == dateRange()) {
@@ -205,6 +210,7 @@ void BasicCalendarQueryController::finish(const DateTimeRange& range, ui::Sessio
         metrics[d] = std::move(values);
       }
     }
+    tagsByDay.set(std::move(dayTags));
     sessionsByDay.set(std::move(sessions));
     dailyMetrics.set(std::move(metrics));
   }

@@ -63,6 +63,8 @@ class BasicCalendarQueryController : public ui::components::AbstractVadavuvWidge
   ui::components::Observable<ui::BasicCalendarConfiguration> configuration;
   ui::components::Observable<ui::SessionsByDay> sessionsByDay;
   ui::components::Observable<ui::MetricsByDay> dailyMetrics;
+  // Tags by their start day.
+  ui::components::Observable<ui::TagsByDay> tagsByDay;
   ui::components::Observable<bool> isLoading{false};
   ui::components::Observable<bool> hasError{false};
   ui::components::Observable<QString> errorMessage;
@@ -71,7 +73,7 @@ class BasicCalendarQueryController : public ui::components::AbstractVadavuvWidge
   void fetchFinished();
 
  private:
-  void finish(const DateTimeRange& range, ui::SessionsByDay sessions, const std::vector<Json>& metricRows);
+  void finish(const DateTimeRange& range, ui::SessionsByDay sessions, ui::TagsByDay tags, const std::vector<Json>& metricRows);
 
   BasicCalendarSources sources_;
   ui::components::WidgetQueryOptions options_;

@@ -51,6 +51,7 @@ void BasicCalendarWithQuery::refresh() {
   };
   calendar_ = new ui::BasicCalendarWidget(c.configuration(), c.sessionsByDay(), c.dailyMetrics(), c.anchor(),
                                           {go, go, go}, page_);
+  calendar_->setDayTags(c.tagsByDay());
   page_->layout()->addWidget(calendar_);
   showData();
 }
