@@ -3,6 +3,7 @@
 // stored dashboards of 400 widgets each, loaded once as the home page does.
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/home/import/parse_dashboard_json.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,8 @@ vadavuv::Json benchNoteWidget(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  vadavuv::pinProcessTimeZone();
   QCoreApplication application(argc, argv);
   using vadavuv::Json;
 

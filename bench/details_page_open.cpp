@@ -14,6 +14,7 @@
 #include "features/training/use_cases/update_session_notes/update_session_notes.h"
 #include "generated_session.h"
 #include "utils/uuid.h"
+#include "utils/process_time_zone.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,6 +83,8 @@ TrainingSession storedSession() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;

@@ -31,6 +31,7 @@
 #include "vadavuv_fit_codec/src/fit_file.h"
 #include "vadavuv_fit_codec/src/message_factory.h"
 #include "vadavuv_fit_codec/src/utils/crc.h"
+#include "utils/process_time_zone.h"
 
 namespace {
 
@@ -281,6 +282,8 @@ void measure(const char* self, const char* label, const char* mode, const std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  vadavuv::pinProcessTimeZone();
   if (argc == 5 && std::string(argv[1]) == "--peak") return peakRun(argv[2], argv[3], argv[4]);
   const int seconds = 10 * 3600;
   const auto t0 = std::chrono::steady_clock::now();

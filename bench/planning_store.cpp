@@ -7,6 +7,7 @@
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/usecases/session_linking_service.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -129,6 +130,8 @@ int runPlanningStoreBench() {
 }  // namespace vadavuv::planning
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  vadavuv::pinProcessTimeZone();
   QCoreApplication application(argc, argv);
   return vadavuv::planning::runPlanningStoreBench();
 }

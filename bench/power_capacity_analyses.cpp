@@ -13,6 +13,7 @@
 #include "features/training/power_curve/power_curve_service.h"
 #include "generated_session.h"
 #include "utils/uuid.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,8 @@ double elapsedMs(const QElapsedTimer& timer) { return static_cast<double>(timer.
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
   training::TrainingSession session = bench::generatedSession();
   session.type = QStringLiteral("Running");  // so the threshold pace is estimated too

@@ -8,6 +8,7 @@
 #include "features/training/model/session_model.h"
 #include "features/training/split_analysis/split_analysis_repository.h"
 #include "generated_session.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@ double bestMs(F&& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
   training::TrainingSession session = bench::generatedSession();
   session.type = QStringLiteral("cycling");

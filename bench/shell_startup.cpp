@@ -6,6 +6,7 @@
 
 #include "navigation/lazy_indexed_stack.h"
 #include "navigation/main_navigation.h"
+#include "utils/process_time_zone.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -14,6 +15,8 @@ using namespace vadavuv;
 using bench::ms;
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   bench::StartupBench startup;

@@ -36,6 +36,7 @@
 #include "vadavuv_fit_codec/src/profile/messages/record_message.h"
 #include "vadavuv_fit_codec/src/profile/messages/session_message.h"
 #include "vadavuv_fit_codec/src/utils/crc.h"
+#include "utils/process_time_zone.h"
 
 #include <QCoreApplication>
 #include <QByteArray>
@@ -318,6 +319,8 @@ struct Figures {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   auto service = std::make_shared<duck::DuckDBService>(dir.path(), QStringLiteral("beta-vadavuv-duckdb.duckdb"));

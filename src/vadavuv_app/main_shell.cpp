@@ -184,6 +184,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   if (!pages->hasPage(navigation::kCustomMetricsPage) && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
     pages->setPage(navigation::kCustomMetricsPage, [&registry] { return buildCustomMetricsSettingsPage(registry); });
   }
+  if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
+    pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
+  }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
   }

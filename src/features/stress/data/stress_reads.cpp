@@ -4,10 +4,11 @@
 #include "features/stress/data/intervals_stress_table.h"
 #include "utils/json_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace vadavuv::stress {
 
@@ -41,7 +42,10 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
     while (i < t.size() && (t[i] == ' ' || t[i] == '\n' || t[i] == '\r' || t[i] == '\t')) ++i;
   };
   GarminLevelSeconds out;
-  std::unordered_set<std::string_view> keys;
+  // Keys are checked for repeats once at the end: a sorted vector costs a fraction of a hash set
+  // that allocates a node per level.
+  std::vector<std::string_view> keys;
+  keys.reserve(t.size() / 8);
   ws();
   if (i >= t.size() || t[i] != '{') return std::nullopt;
   ++i;
@@ -54,7 +58,7 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
       const std::size_t keyStart = ++i;
       while (i < t.size() && t[i] != '"' && t[i] != '\\' && static_cast<unsigned char>(t[i]) >= 0x20) ++i;
       if (i >= t.size() || t[i] != '"') return std::nullopt;
-      if (!keys.insert(t.substr(keyStart, i - keyStart)).second) return std::nullopt;
+      keys.push_back(t.substr(keyStart, i - keyStart));
       ++i;
       ws();
       if (i >= t.size() || t[i] != ':') return std::nullopt;
@@ -96,6 +100,8 @@ std::optional<GarminLevelSeconds> scanFlatGarminLevels(std::string_view t) {
   }
   ws();
   if (i != t.size()) return std::nullopt;
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
   return out;
 }
 
