@@ -1,6 +1,11 @@
 #include "vadavuv_app/main_shell.h"
 
+#include "settings/repository/storage_directories.h"
+#include "vadavuv_app/planning_wiring.h"
+
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/custom_scripts_wiring.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
 #include "vadavuv_app/home_page_wiring.h"
 #include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
@@ -178,6 +183,10 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
                                               registry.tryFind<assistant::AgentChatSessionStore>());
     });
   }
+  if (!pages->hasPage(navigation::kPlanningPage)) {
+    pages->setPage(navigation::kPlanningPage,
+                   [&registry] { return buildPlanningPage(registry, [] { return settings::getVadavuvAppDirectory(); }); });
+  }
   if (!pages->hasPage(navigation::kIntegrationsPage)) {
     pages->setPage(navigation::kIntegrationsPage, [&registry] { return buildIntegrationsPage(registry); });
   }
@@ -186,6 +195,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   }
   if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
     pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
+  }
+  if (!pages->hasPage(navigation::kCustomScriptsPage) && registry.isRegistered<custom_scripting::FileCustomScriptRepository>()) {
+    pages->setPage(navigation::kCustomScriptsPage, [&registry] { return buildCustomScriptsSettingsPage(registry); });
   }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
