@@ -5,8 +5,11 @@
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/http_api_wiring.h"
+#include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/tags_wiring.h"
 
 #include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
@@ -303,6 +306,9 @@ void registerMetricQuery(ServiceRegistry& registry) {
     auto engine = std::make_shared<core::VadavuvMetricQuery>(
         std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness}, registry.find<core::TagSource>(), custom);
     *self = engine;
+    // Scripts read their pre-calculated metrics through the engine too.
+    if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(registry.tryFind<metrics::CustomScriptEvaluator>()))
+      scripts->setPreCalculatedQuery(query);
     return engine;
   });
   registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
@@ -351,6 +357,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerCustomMetricServices(registry, settingsDirectory);
   registerDayContextMenu(registry);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
+  registerTagServices(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);
@@ -360,6 +367,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSubWindowPages(registry);
   registerMetricQuery(registry);
   registerIntegrationServices(registry);
+  registerHttpApi(registry);
 }
 
 std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {
