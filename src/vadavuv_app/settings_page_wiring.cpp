@@ -1,59 +1,97 @@
 #include "vadavuv_app/settings_page_wiring.h"
 
-#include "navigation/window/window_button_scaffold.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
-
+#include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
-#include "authentication/screens/account_section.h"
 #include "dependency_injection/service_registry.h"
+#include "local_http_api/local_http_api_server.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
-#include "features/settings/screens/athlete_settings_view.h"
-#include "settings/licenses/licenses_page.h"
+#include "features/settings/pages/advanced_settings_controller.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/settings/pages/settings_page.h"
+#include "features/settings/pages/settings_tags_page.h"
+#include "data/vadavuv_database.h"
+
+#include <QUuid>
+#include "l10n/locale_provider.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/page_table.h"
-#include "navigation/vadavuv_navigator.h"
+#include "platform/process_runner.h"
+#include "settings/settings_provider/settings_notifier.h"
 #include "vadavuv_app/backend_services.h"
+#include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_config/build_version.h"
-#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/utils/layout_constrained_frame.h"
-#include "vadavuv_ui_library/theme/fonts.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::app {
+namespace {
+
+// The settings' view of the signed-in account, over the sign-in notifier.
+class AuthSettingsAccount : public settings::SettingsAccount {
+ public:
+  explicit AuthSettingsAccount(std::shared_ptr<authentication::AuthNotifier> auth) : auth_(std::move(auth)) {}
+  bool isSignedIn() const override { return auth_ && auth_->userInfo().has_value(); }
+  void deleteSelf(std::function<void(std::optional<QString>)> done) override {
+    if (!auth_) {
+      done(QStringLiteral("nobody is signed in"));
+      return;
+    }
+    auth_->deleteSelf(std::move(done));
+  }
+
+ private:
+  std::shared_ptr<authentication::AuthNotifier> auth_;
+};
+
+}  // namespace
 
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
-  auto controller = registry.tryFind<athlete::AthleteSettingsController>();
-  if (!controller) {
+  settings::SettingsPageServices services;
+  services.settings = registry.tryFind<settings::SettingsNotifier>();
+  services.athlete = registry.tryFind<athlete::AthleteSettingsController>();
+  services.athleteNotifier = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  if (!services.settings && !services.athlete) {
     const auto page = navigation::describePage(navigation::kGeneralSettingsPage);
     return new navigation::EmptyFeaturePage(page.title, page.comingText);
   }
-  auto* column = new QWidget;
-  column->setObjectName(QStringLiteral("generalSettingsColumn"));
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(16);
-  // The account first: the card while signed in, else "Sign in".
-  if (auto signIn = registry.tryFind<authentication::AuthSignInState>())
-    layout->addWidget(new authentication::AccountSection(signIn->services(), integrationDisplayName));
-  layout->addWidget(new athlete::AthleteSettingsView(controller));
+  services.locale = registry.tryFind<l10n::LocaleProvider>();
+  services.theme = registry.tryFind<ui::VadavuvThemeNotifier>();
+  // One per page, shared by its desktop and phone forms; the API's server is registered once it
+  // has started.
+  ServiceRegistry* reg = &registry;
+  if (services.settings)
+    services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings, [reg] {
+      const auto server = reg->tryFind<local_http_api::LocalHttpApiServer>();
+      return server && server->isRunning();
+    });
+  if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
+    services.login = signIn->services();
+    if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));
+  }
+  services.integrationDisplayName = integrationDisplayName;
+  // The phone home opens the sub-pages the page table has screens for; the others stay out.
+  auto pages = registry.tryFind<navigation::NavigationPageRegistry>();
+  const auto fromTable = [pages](int index) -> std::function<QWidget*()> {
+    if (!pages || !pages->hasPage(index)) return {};
+    return [pages, index] { return pages->build(index); };
+  };
+  services.customMetricsPage = fromTable(navigation::kCustomMetricsPage);
+  if (!services.customMetricsPage && registry.isRegistered<metrics::CustomMetricsNotifier>()) {
+    services.customMetricsPage = [&registry] { return buildCustomMetricsSettingsPage(registry); };
+  }
+  services.tagsPage = fromTable(navigation::kTagsPage);
+  services.customScriptsPage = fromTable(navigation::kCustomScriptsPage);
+  services.openPath = [](const QString& path) { return platform::openPath(*platform::processRunner(), path); };
+  services.version = buildVersion();
+  return new settings::SettingsPage(std::move(services));
+}
 
-  auto* licenses = new ui::VadavuvOutlinedButton(QStringLiteral("Licenses"));
-  licenses->setObjectName(QStringLiteral("licensesButton"));
-  licenses->setOnPressed([] { navigation::WindowButtonScaffold::pushPage(new licenses::LicensesPage, QStringLiteral("Licenses")); });
-  layout->addWidget(licenses, 0, Qt::AlignLeft);
-
-  auto* version = new QLabel(QStringLiteral("App Version: ") + buildVersion());
-  version->setObjectName(QStringLiteral("appVersionLine"));
-  version->setAlignment(Qt::AlignHCenter);
-  version->setFont(ui::scaledFont(version->font(), 0.85));
-  version->setForegroundRole(QPalette::PlaceholderText);
-  layout->addWidget(version);
-  layout->addStretch(1);
-  auto* frame = new ui::VadavuvConstrainedFrame(column);
-  // The zone rows are wider than a phone column; they scroll sideways rather than being cut.
-  frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  return frame;
+QWidget* buildTagsSettingsPage(ServiceRegistry& registry) {
+  auto controller = registry.tryFind<settings::SettingsTagsPageController>();
+  if (!controller) controller = registry.put(std::make_shared<settings::SettingsTagsPageController>());
+  std::shared_ptr<db::Database> database = registry.tryFind<db::VadavuvDatabase>();
+  return new settings::SettingsTagsPage(database, controller,
+                                        [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); });
 }
 
 }  // namespace vadavuv::app

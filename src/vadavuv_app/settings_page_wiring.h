@@ -8,8 +8,10 @@ class ServiceRegistry;
 
 namespace vadavuv::app {
 
-// Settings › General: the account (card, sign-in), the athlete settings (zones, thresholds, FTP, maximum heart rate,
-// weight, units), the licences button and the version line, in one scrolling column.
+// Settings › General: the desktop settings page, or the phone settings home on narrow windows,
+// over the notifiers and sign-in registered in `registry`.
 QWidget* buildGeneralSettingsPage(ServiceRegistry& registry);
+// Settings › Tags over the relational store; its panel state outlives the page.
+QWidget* buildTagsSettingsPage(ServiceRegistry& registry);
 
 }  // namespace vadavuv::app

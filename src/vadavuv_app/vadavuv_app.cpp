@@ -102,6 +102,7 @@ void VadavuvApp::offerNotifiers(const AppInitializationData& data) {
   if (data.localeProvider) registry.put<l10n::LocaleProvider>(data.localeProvider);
   if (data.settingsNotifier) registry.put<settings::SettingsNotifier>(data.settingsNotifier);
   if (data.themeNotifier) registry.put<ui::VadavuvThemeNotifier>(data.themeNotifier);
+  if (data.settingsNotifier && data.themeNotifier) data.settingsNotifier->attachThemeNotifier(data.themeNotifier);
   registry.lazyPut<ApplicationLogProvider>([] { return std::make_shared<ApplicationLogProvider>(); });
   if (data.athleteSettingsNotifier) registry.put<athlete::AthleteSettingsNotifier>(data.athleteSettingsNotifier);
 }

@@ -197,7 +197,8 @@ JourneyDriver::~JourneyDriver() {
 
 AssertionResult JourneyDriver::start() {
   if (!home_->dir.isValid()) return failure(QStringLiteral("no temporary home"));
-  if (!backend_->start()) return failure(QStringLiteral("the loopback backend did not start"));
+  if (!backendStarted_ && !backend_->start()) return failure(QStringLiteral("the loopback backend did not start"));
+  backendStarted_ = true;
   VadavuvConfig config = VadavuvConfig::defaults();
   config.apiBaseUrl = backend_->backendUrl().toString();
   config.webBaseUrl = backend_->backendUrl().toString();
@@ -239,6 +240,20 @@ AssertionResult JourneyDriver::start() {
   }
   settle();
   return AssertionSuccess();
+}
+
+AssertionResult JourneyDriver::restart() {
+  if (auto dispatcher = ServiceRegistry::instance().tryFind<integrations::SyncDispatcher>()) dispatcher->stopAll();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
+  }
+  window_.reset();
+  root_ = nullptr;
+  processPendingEvents();
+  // What outlives a run is on disk, in the preferences and in the keyring; the rest goes.
+  ServiceRegistry::instance().reset();
+  ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
+  return start();
 }
 
 bool JourneyDriver::isPhone() const {

@@ -82,6 +82,9 @@ class JourneyDriver {
   // and waits until its first page is up. The window chrome is left out: its 860 × 800 minimum
   // would refuse the phone size.
   ::testing::AssertionResult start();
+  // Closes the application as quitting does and starts it again on the same home (preferences,
+  // keyring and files kept), as the user's next start would.
+  ::testing::AssertionResult restart();
 
   QSize size() const { return size_; }
   bool isPhone() const;
@@ -219,6 +222,7 @@ class JourneyDriver {
   std::shared_ptr<QStringList> log_;
   std::unique_ptr<QMainWindow> window_;
   app::VadavuvApp* root_ = nullptr;
+  bool backendStarted_ = false;
 };
 
 // A widget's visible text as a user reads it: a label's plain text, a button's caption, a

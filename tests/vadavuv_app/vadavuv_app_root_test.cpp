@@ -315,27 +315,36 @@ TEST(VadavuvAppRoot, GeneralSettingsEditTheAthleteSettingsTheAnalysesRead) {
   navigator->removePage(navigator->topPage());
   QCoreApplication::processEvents();
 
-  // On a phone-sized window the rows stand stacked: the form fits the column, every Save within it.
+  // On a phone-sized window the phone settings home stands in for the page (its Athlete row opens
+  // the athlete screen); widened again, the page comes back with a fresh form that fits.
   for (const int width : {500, 849}) {
     root.resize(width, 900);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    ui::VadavuvConstrainedFrame* frame = nullptr;
-    for (auto* candidate : root.content()->findChildren<ui::VadavuvConstrainedFrame*>()) {
-      if (candidate->isVisibleTo(root.window()) && candidate->findChild<athlete::AthleteSettingsView*>()) frame = candidate;
-    }
-    ASSERT_TRUE(frame);
-    EXPECT_TRUE(form->isPhoneLayout()) << width;
-    EXPECT_LE(frame->widget()->minimumSizeHint().width(), frame->viewport()->width()) << "the form is wider than " << width;
-    EXPECT_EQ(frame->horizontalScrollBar()->maximum(), 0) << width;
-    for (auto* button : form->findChildren<ui::VadavuvButton*>()) {
-      if (button->text() != "Save") continue;
-      const int right = button->mapTo(frame->viewport(), QPoint(button->width(), 0)).x();
-      EXPECT_LE(right, frame->viewport()->width()) << "a Save is cut at " << width;
-    }
+    QWidget* home = root.content()->findChild<QWidget*>("settingsPageMobile");
+    ASSERT_TRUE(home) << width;
+    EXPECT_TRUE(home->isVisibleTo(root.window())) << width;
+    for (auto* view : root.content()->findChildren<athlete::AthleteSettingsView*>())
+      EXPECT_FALSE(view->isVisibleTo(root.window())) << "the desktop form stays away at " << width;
   }
   root.resize(1400, 900);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(form->isPhoneLayout());
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  ui::VadavuvConstrainedFrame* frame = nullptr;
+  athlete::AthleteSettingsView* wide = nullptr;
+  for (auto* candidate : root.content()->findChildren<ui::VadavuvConstrainedFrame*>()) {
+    if (!candidate->isVisibleTo(root.window())) continue;
+    if (auto* view = candidate->findChild<athlete::AthleteSettingsView*>()) {
+      frame = candidate;
+      wide = view;
+    }
+  }
+  ASSERT_TRUE(frame);
+  EXPECT_FALSE(wide->isPhoneLayout());
+  EXPECT_EQ(frame->horizontalScrollBar()->maximum(), 0);
+  for (auto* button : wide->findChildren<ui::VadavuvButton*>()) {
+    if (button->text() != "Save") continue;
+    const int right = button->mapTo(frame->viewport(), QPoint(button->width(), 0)).x();
+    EXPECT_LE(right, frame->viewport()->width()) << "a Save is cut at 1400";
+  }
 }
 
 // The palette lists the dashboard commands of the home page: the edit toggle follows the mode,

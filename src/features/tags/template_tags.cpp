@@ -75,6 +75,7 @@ void setTemplateTags(db::Database& database, const QString& templateId, const QS
 
 QStringList getOrCreateAbstractTagIdsByName(db::Database& database, const QStringList& names,
                                             const std::function<QString()>& newId) {
+  return database.transaction([&] {
   QStringList ids;
   for (const auto& raw : names) {
     const QString name = raw.trimmed();
@@ -90,9 +91,9 @@ QStringList getOrCreateAbstractTagIdsByName(db::Database& database, const QStrin
     ids << id;
   }
   return ids;
+  });
 }
 
-void insertTag(db::Database& database, const Tag& tag) { database.upsert(tag, {QStringLiteral("id")}); }
 
 QString createAndAddTemplateTag(db::Database& database, const QString& templateId, const QString& name,
                                 const QString& colorText, const QDateTime& now) {

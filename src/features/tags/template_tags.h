@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/tags/data/tag_entity.h"
 #include "features/tags/tag_tables.h"
 
 #include <QDateTime>
@@ -34,11 +35,10 @@ void addTemplateTag(db::Database& database, const QString& templateId, const QSt
 void removeTemplateTag(db::Database& database, const QString& templateId, const QString& abstractTagId);
 // The template's rows replaced by one per id, in one transaction.
 void setTemplateTags(db::Database& database, const QString& templateId, const QStringList& abstractTagIds);
-// One id per non-blank name (found by custom name or code without case, else a new "vadavuv" tag).
+// One id per non-blank name (found by custom name or code without case, the first of several,
+// else a new "vadavuv" tag); all in one transaction.
 QStringList getOrCreateAbstractTagIdsByName(db::Database& database, const QStringList& names,
                                             const std::function<QString()>& newId);
-// Inserts the row, or updates the row of that id.
-void insertTag(db::Database& database, const Tag& tag);
 
 // Finds the tag type of that name (code or custom name, without case) or makes one
 // ("template_<ms>_<name>", integration "vadavuv_template", the colour given) and attaches it to

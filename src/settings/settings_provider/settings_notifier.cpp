@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 #include "app_update/app_update_preferences.h"
@@ -15,6 +16,7 @@
 #include "settings/settings_provider/icloud_database_backup.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
 
 namespace vadavuv::settings {
 namespace {
@@ -251,6 +253,35 @@ void SettingsNotifier::markStorageLocationChanged() {
   if (storageLocationChanged_) return;
   storageLocationChanged_ = true;
   Q_EMIT changed();
+}
+
+void SettingsNotifier::updateDateFormat(const QString& pattern) {
+  try {
+    if (!theme_) throw std::runtime_error("the themes are not available");
+    // A fresh home has no theme yet; the pattern would otherwise be dropped.
+    theme_->ensureActiveTheme();
+    theme_->updateDateFormat(pattern);
+    toast(QStringLiteral("Success"), QStringLiteral("Date format updated successfully"), SnackbarKind::success);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error updating date format in theme"), errorText(e));
+    toast(QStringLiteral("Error"), QStringLiteral("Failed to update date format: ") + errorText(e), SnackbarKind::error);
+  }
+}
+
+void SettingsNotifier::deleteAccount() {
+  if (!account_) return;
+  QPointer<SettingsNotifier> self(this);
+  account_->deleteSelf([self](std::optional<QString> error) {
+    if (!self) return;
+    if (error) {
+      getLogger().error(QStringLiteral("Failed to delete account"), *error);
+      self->toast(QStringLiteral("Error"), QStringLiteral("Failed to delete account. Please try again later."),
+                  SnackbarKind::error);
+      return;
+    }
+    self->toast(QStringLiteral("Account deleted"), QStringLiteral("Your account has been deleted"),
+                SnackbarKind::success);
+  });
 }
 
 void showSettingsSnackbars(SettingsNotifier& notifier, QWidget* context) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QWidget;
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,9 @@ class AppUpdateService;
 namespace vadavuv::platform {
 class CloudDriveLocator;
 }
+namespace vadavuv::ui {
+class VadavuvThemeNotifier;
+}
 
 namespace vadavuv::settings {
 
@@ -31,6 +35,15 @@ struct SettingsNotifierServices {
   std::shared_ptr<app_update::AppUpdateService> updates;
   // Runs manual iCloud backups; null: a backup reports that the service is not available.
   std::shared_ptr<ICloudDatabaseBackup> backup;
+};
+
+// The signed-in account as the settings see it; the sign-in service stands behind it.
+class SettingsAccount {
+ public:
+  virtual ~SettingsAccount() = default;
+  virtual bool isSignedIn() const = 0;
+  // Deletes the account at the backend (signing out on success); `done` gets the error, if any.
+  virtual void deleteSelf(std::function<void(std::optional<QString> error)> done) = 0;
 };
 
 // Kinds of the toasts the notifier asks the screen to show.
@@ -77,6 +90,15 @@ class SettingsNotifier : public QObject {
   // Marks a saved storage switch; the settings page then shows its restart notice.
   void markStorageLocationChanged();
 
+  // The date pattern lives in the active user theme; the notifier stores it through this one.
+  void attachThemeNotifier(std::shared_ptr<ui::VadavuvThemeNotifier> theme) { theme_ = std::move(theme); }
+  void updateDateFormat(const QString& pattern);
+
+  void attachAccount(std::shared_ptr<SettingsAccount> account) { account_ = std::move(account); }
+  bool hasSignedInAccount() const { return account_ && account_->isSignedIn(); }
+  // Nothing without an attached account; the outcome is toasted.
+  void deleteAccount();
+
  Q_SIGNALS:
   void changed();
   void snackbarRequested(const QString& title, const QString& message, vadavuv::settings::SnackbarKind kind);
@@ -97,6 +119,8 @@ class SettingsNotifier : public QObject {
   QString databaseLocation_;
   bool storageLocationChanged_ = false;
   bool autoCheckUpdatesEnabled_ = false;
+  std::shared_ptr<ui::VadavuvThemeNotifier> theme_;
+  std::shared_ptr<SettingsAccount> account_;
 };
 
 // Shows the notifier's toasts with the UI kit's snack bars over `context` for as long as

@@ -34,6 +34,16 @@ void VadavuvThemeNotifier::updateDateFormat(const QString& pattern) {
   Q_EMIT changed();
 }
 
+void VadavuvThemeNotifier::ensureActiveTheme() {
+  if (activeTheme_) return;
+  VadavuvTheme theme;
+  theme.id = QStringLiteral("default");
+  theme.name = QStringLiteral("Default");
+  theme.isActive = true;
+  themes_.push_back(theme);
+  activeTheme_ = theme;
+}
+
 void VadavuvThemeNotifier::saveThemes() {
   repository_.saveThemes(themes_);
   Q_EMIT changed();

@@ -27,6 +27,8 @@ class VadavuvThemeNotifier : public QObject {
   std::optional<QColor> getColorForMetric(const QString& metricName) const;
   // Changes the active theme's date pattern and stores the list; nothing without an active theme.
   void updateDateFormat(const QString& pattern);
+  // Without an active theme, adds a default one and makes it active (stored with the next save).
+  void ensureActiveTheme();
   // Stores the current list and notifies.
   void saveThemes();
 

@@ -1,0 +1,132 @@
+// Settings screens, offscreen: (a) the desktop settings page built and painted at 1,600 px;
+// (b) the phone settings home built and painted at 500 px; (c) a zone sheet's editor of eight
+// power zones built and painted, and (d) its save (texts read back, one settings write).
+// Median and worst of five.
+#include "features/settings/controllers/athlete_settings_controller.h"
+#include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/settings/pages/mobile/settings_page_mobile.h"
+#include "features/settings/pages/mobile/zone_editors/zone_notifiers.h"
+#include "features/settings/pages/mobile/zone_editors/zone_selection_sheet.h"
+#include "features/settings/pages/settings_page.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "l10n/locale_provider.h"
+#include "platform/directories.h"
+#include "platform/settings_preferences_store.h"
+#include "settings/repository/abstract_settings_repository.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "utils/process_time_zone.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace vadavuv;
+
+namespace {
+
+class MemorySettings : public settings::AbstractSettingsRepository {
+ public:
+  settings::SettingsModel loadSettings() override { return stored; }
+  Result<void, QString> saveSettings(const settings::SettingsModel& s) override {
+    stored = s;
+    return Success<void>{};
+  }
+  bool validateDirectory(const QString&) override { return true; }
+  settings::SettingsModel stored;
+};
+
+class MemoryAthlete : public athlete::AbstractAthleteSettingsRepository {
+ public:
+  athlete::AthleteSettings loadAthleteSettings() override { return stored; }
+  athlete::AthleteSettings saveAthleteSettings(const athlete::AthleteSettings& s) override { return stored = s; }
+  athlete::AthleteSettings stored = athlete::AthleteSettings::defaultSettings();
+};
+
+void report(const char* what, std::vector<double> ms, double target) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-62s median %8.2f ms  worst %8.2f ms  (target < %.0f ms)\n", what, ms[ms.size() / 2], ms.back(), target);
+}
+
+template <class F>
+std::vector<double> fiveRuns(F&& f) {
+  std::vector<double> out;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    out.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  LogManager::setConsoleSink([](const QString&) {});
+  QTemporaryDir home;
+  auto prefs = std::make_shared<platform::InMemoryPreferencesStore>();
+  platform::setPreferencesStore(prefs);
+  platform::setDocumentsDirectoryOverride(home.path());
+
+  settings::SettingsModel model;
+  model.storageLocation = settings::StorageLocation::iCloudDrive;
+  model = model.normalizedCloudLocationSettings();
+  auto notifier = std::make_shared<settings::SettingsNotifier>(model, std::make_shared<MemorySettings>());
+  settings::SettingsPageServices services;
+  services.settings = notifier;
+  services.locale = std::make_shared<l10n::LocaleProvider>(prefs);
+  services.theme = std::make_shared<ui::VadavuvThemeNotifier>(std::vector<ui::VadavuvTheme>{}, std::nullopt, prefs);
+  notifier->attachThemeNotifier(services.theme);
+  auto athleteStore = std::make_shared<MemoryAthlete>();
+  services.athleteNotifier =
+      std::make_shared<athlete::AthleteSettingsNotifier>(athlete::AthleteSettings::defaultSettings(), athleteStore);
+  services.athlete = std::make_shared<athlete::AthleteSettingsController>(athleteStore);
+  services.athlete->onInit();
+  services.version = QStringLiteral("bench");
+
+  const auto pageAt = [&](int width) {
+    return fiveRuns([&] {
+      QWidget window;
+      window.resize(width, 1000);
+      auto* page = new settings::SettingsPage(services, &window);
+      page->resize(width, 1000);
+      window.show();
+      QCoreApplication::processEvents();
+      (void)window.grab();
+    });
+  };
+  report("desktop settings page built and painted (1,600 px)", pageAt(1600), 250);
+  report("phone settings home built and painted (500 px)", pageAt(500), 150);
+
+  athlete::AthleteSettings eight = athlete::AthleteSettings::defaultSettings();
+  report("zone sheet of 8 power zones built and painted", fiveRuns([&] {
+           settings::PowerZoneNotifier zones;
+           zones.initialize(eight);
+           std::unique_ptr<QWidget> editor(settings::buildZoneEditor(&zones));
+           editor->resize(500, 900);
+           editor->show();
+           QCoreApplication::processEvents();
+           (void)editor->grab();
+         }),
+         100);
+  settings::PowerZoneNotifier zones;
+  zones.initialize(eight);
+  report("zone sheet of 8 power zones saved (read back, one write)", fiveRuns([&] {
+           auto& n = *services.athleteNotifier;
+           n.updateSettings(n.settings().copyWith(zones.changes()));
+           zones.setName(0, zones.zones()[0].name + QLatin1Char('x'));
+         }),
+         50);
+  platform::setPreferencesStore(nullptr);
+  platform::setDocumentsDirectoryOverride({});
+  return 0;
+}

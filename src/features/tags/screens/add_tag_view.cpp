@@ -1,0 +1,144 @@
+#include "features/tags/screens/add_tag_view.h"
+
+#include "features/tags/data/abstract_tag.h"
+#include "features/tags/model/tag_model.h"
+#include "features/tags/screens/tag_texts.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <QColorDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vadavuv::tags {
+
+QString tagColorText(const QColor& color) {
+  return QStringLiteral("#%1").arg(static_cast<quint32>(color.rgba()), 8, 16, QLatin1Char('0'));
+}
+
+AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, std::function<void()> onClose,
+                       std::function<void()> onSaved, QWidget* parent)
+    : QWidget(parent),
+      database_(database),
+      tag_(std::move(tag)),
+      onClose_(std::move(onClose)),
+      onSaved_(std::move(onSaved)) {
+  setObjectName(QStringLiteral("addTagView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(12);
+
+  auto* title = new QLabel(isEditing() ? QStringLiteral("Edit Tag") : QStringLiteral("Add Tag"), this);
+  QFont tf = title->font();
+  tf.setPointSizeF(tf.pointSizeF() * 1.25);
+  tf.setBold(true);
+  title->setFont(tf);
+  column->addWidget(title);
+
+  ui::TextFieldOptions nameOptions;
+  nameOptions.label = QStringLiteral("Tag Name");
+  nameOptions.hint = QStringLiteral("Enter a unique name for the tag");
+  nameOptions.autofocus = true;
+  name_ = new ui::VadavuvTextField(nameOptions, this);
+  name_->setObjectName(QStringLiteral("tagNameField"));
+  column->addWidget(name_);
+
+  if (tag_ && tag_->integration != QLatin1String("vadavuv")) {
+    auto* note = new QLabel(QStringLiteral("Can't edit the tag type code for tags from other integrations"), this);
+    note->setWordWrap(true);
+    column->addWidget(note);
+  }
+
+  column->addWidget(new QLabel(QStringLiteral("Tag Color"), this));
+  picker_ = new QColorDialog(this);
+  picker_->setObjectName(QStringLiteral("tagColorPicker"));
+  picker_->setWindowFlags(Qt::Widget);
+  picker_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+  picker_->setSizeGripEnabled(false);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setMaximumHeight(300);
+  scroll->setWidget(picker_);
+  column->addWidget(scroll);
+  connect(picker_, &QColorDialog::currentColorChanged, this, [this](const QColor& c) {
+    QColor opaque = c;
+    opaque.setAlpha(255);
+    selectedColor_ = opaque;
+  });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  cancel_ = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(QStringLiteral("tagFormCancel"));
+  save_ = new ui::VadavuvButton(isEditing() ? QStringLiteral("Update") : QStringLiteral("Create"), this);
+  save_->setObjectName(QStringLiteral("tagFormSave"));
+  buttons->addWidget(cancel_);
+  buttons->addWidget(save_);
+  column->addLayout(buttons);
+  connect(cancel_, &QAbstractButton::clicked, this, [this] {
+    if (onClose_) onClose_();
+  });
+  connect(save_, &QAbstractButton::clicked, this, [this] { save(); });
+  connect(name_, &ui::OutlinedTextFieldBase::submitted, this, [this] { save(); });
+
+  if (tag_) {
+    name_->setText(tag_->customName.value_or(QString()));
+    setSelectedColor(parseTagColor(tag_->color).value_or(QColor(0xFF2196F3)));
+  } else {
+    setSelectedColor(selectedColor_);
+  }
+}
+
+void AddTagView::setSelectedColor(const QColor& color) {
+  QColor opaque = color;
+  opaque.setAlpha(255);
+  selectedColor_ = opaque;
+  picker_->setCurrentColor(opaque);
+}
+
+void AddTagView::setError(const QString& text) {
+  errorText_ = text;
+  name_->setErrorText(text);
+}
+
+bool AddTagView::save() {
+  const QString name = name_->text().trimmed();
+  if (name.isEmpty()) {
+    setError(QStringLiteral("Tag name cannot be empty"));
+    return false;
+  }
+  try {
+    if (!isEditing() && findAbstractTagByName(database_, name)) {
+      setError(QStringLiteral("A tag with the name \"") + name + QStringLiteral("\" already exists"));
+      return false;
+    }
+    AbstractTag row;
+    row.id = isEditing() ? tag_->id : freeCustomTagId(database_, name);
+    row.tagTypeCode = isEditing() && tag_->integration != QLatin1String("vadavuv") ? tag_->tagTypeCode : name;
+    row.customName = name;
+    row.integration = isEditing() ? tag_->integration : QStringLiteral("vadavuv");
+    row.color = tagColorText(selectedColor_);
+    if (isEditing())
+      updateAbstractTag(database_, tag_->id, row);
+    else
+      insertAbstractTag(database_, row);
+  } catch (const std::exception& e) {
+    setError(failureText(isEditing() ? QStringLiteral("update tag") : QStringLiteral("create tag"),
+                         QString::fromUtf8(e.what())));
+    return false;
+  }
+  setError({});
+  // The callbacks may delete this view.
+  auto onSaved = onSaved_;
+  auto onClose = onClose_;
+  if (onSaved) onSaved();
+  if (onClose) onClose();
+  return true;
+}
+
+}  // namespace vadavuv::tags

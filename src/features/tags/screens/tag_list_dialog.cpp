@@ -1,0 +1,201 @@
+#include "features/tags/screens/tag_list_dialog.h"
+
+#include "data/table/database.h"
+#include "features/tags/data/abstract_tag.h"
+#include "features/tags/data/tag_entity.h"
+#include "features/tags/screens/add_tag_view.h"
+#include "features/tags/screens/tag_texts.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/tags/tag_chip_squared.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vadavuv::tags {
+
+QString deleteTagTypeQuestion(const QString& name, qint64 tags, qint64 templates) {
+  const auto count = [](qint64 n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+  };
+  return QStringLiteral("Delete \"") + name + QStringLiteral("\"? It is removed from ") + count(tags, "tag", "tags") +
+         QStringLiteral(" and ") + count(templates, "template", "templates") + QStringLiteral(".");
+}
+
+TagList::TagList(db::Database& database, std::function<void(const AbstractTag&)> onEdit, QWidget* parent)
+    : QWidget(parent), database_(database), onEdit_(std::move(onEdit)) {
+  setObjectName(QStringLiteral("tagList"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* host = new QWidget(scroll);
+  rows_ = new QVBoxLayout(host);
+  rows_->setContentsMargins(0, 0, 0, 0);
+  rows_->setSpacing(6);
+  scroll->setWidget(host);
+  outer->addWidget(scroll);
+  database_.watch({QStringLiteral("abstract_tags")}, this, [this] { reload(); });
+  reload();
+}
+
+int TagList::rowCount() const { return static_cast<int>(findChildren<QFrame*>(QStringLiteral("tagTypeTile")).size()); }
+
+void TagList::reload() {
+  while (auto* item = rows_->takeAt(0)) {
+    if (auto* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  QWidget* host = rows_->parentWidget();
+  std::vector<AbstractTag> types;
+  try {
+    types = getAbstractTags(database_);
+  } catch (const std::exception& e) {
+    rows_->addWidget(new QLabel(failureText(QStringLiteral("load tags"), QString::fromUtf8(e.what())), host));
+    return;
+  }
+  if (types.empty()) {
+    auto* empty = new QLabel(QStringLiteral("No tags yet"), host);
+    empty->setAlignment(Qt::AlignCenter);
+    rows_->addWidget(empty);
+  }
+  for (const auto& type : types) {
+    auto* tile = new QFrame(host);
+    tile->setObjectName(QStringLiteral("tagTypeTile"));
+    tile->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->addWidget(new ui::TagColorContainer(type.color, tile));
+    auto* edit = new QPushButton(tile);
+    edit->setObjectName(QStringLiteral("editTagType"));
+    edit->setFlat(true);
+    edit->setAccessibleName(QStringLiteral("Edit ") + displayName(type));
+    edit->setCursor(Qt::PointingHandCursor);
+    auto* texts = new QVBoxLayout(edit);
+    texts->setContentsMargins(4, 2, 4, 2);
+    texts->setSpacing(0);
+    auto* title = new QLabel(displayName(type), edit);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    texts->addWidget(title);
+    texts->addWidget(new QLabel(QStringLiteral("Source: ") + type.integration, edit));
+    texts->addWidget(new QLabel(QStringLiteral("Tag Type Code: ") + type.tagTypeCode, edit));
+    for (auto* l : edit->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    edit->setMinimumHeight(60);
+    row->addWidget(edit, 1);
+    auto* remove = new QToolButton(tile);
+    remove->setObjectName(QStringLiteral("deleteTagType"));
+    remove->setText(QStringLiteral("🗑"));
+    remove->setAccessibleName(QStringLiteral("Delete ") + displayName(type));
+    remove->setToolTip(QStringLiteral("Delete"));
+    row->addWidget(remove);
+    connect(edit, &QPushButton::clicked, this, [this, type] {
+      if (onEdit_) onEdit_(type);
+    });
+    connect(remove, &QToolButton::clicked, this, [this, type] { requestDelete(type); });
+    rows_->addWidget(tile);
+  }
+  rows_->addStretch(1);
+}
+
+void TagList::requestDelete(const AbstractTag& type) {
+  try {
+    const auto uses = countAbstractTagUses(database_, type.id);
+    const auto answer = ui::VadavuvDialog::confirmDestructive(
+        this, deleteTagTypeQuestion(displayName(type), uses.tags, uses.templates), QStringLiteral("Delete tag"));
+    if (!answer || !*answer) return;
+    deleteAbstractTag(database_, type.id);
+  } catch (const std::exception& e) {
+    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error"),
+                            failureText(QStringLiteral("delete tag"), QString::fromUtf8(e.what())));
+  }
+}
+
+TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("tagListDialog"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* header = new QHBoxLayout;
+  auto* assign = new ui::VadavuvTextButton(QStringLiteral("Assign Tags"), this);
+  assign->setObjectName(QStringLiteral("assignTagsNow"));
+  header->addWidget(assign);
+  auto* title = new QLabel(QStringLiteral("Tags"), this);
+  title->setAlignment(Qt::AlignCenter);
+  QFont f = title->font();
+  f.setBold(true);
+  f.setPointSizeF(f.pointSizeF() * 1.2);
+  title->setFont(f);
+  header->addWidget(title, 1);
+  toggle_ = new QToolButton(this);
+  toggle_->setObjectName(QStringLiteral("toggleTagEditor"));
+  toggle_->setText(QStringLiteral("+"));
+  toggle_->setAccessibleName(QStringLiteral("New tag"));
+  toggle_->setToolTip(QStringLiteral("New tag"));
+  header->addWidget(toggle_);
+  column->addLayout(header);
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  column->addWidget(divider);
+  body_ = new QStackedWidget(this);
+  column->addWidget(body_, 1);
+  if (services_.database) {
+    list_ = new TagList(*services_.database, [this](const AbstractTag& t) { setEditor(true, t); }, body_);
+    body_->addWidget(list_);
+  }
+  connect(toggle_, &QToolButton::clicked, this, [this] { setEditor(!showsEditor()); });
+  connect(assign, &QAbstractButton::clicked, this, [this] {
+    AssignTagDialog::show(this, QDateTime::currentDateTime(), services_);
+  });
+  setMinimumSize(320, 360);
+}
+
+void TagListDialog::setEditor(bool shown, std::optional<AbstractTag> edited) {
+  if (editor_) {
+    body_->removeWidget(editor_);
+    editor_->deleteLater();
+    editor_ = nullptr;
+  }
+  if (shown && services_.database) {
+    editor_ = new AddTagView(*services_.database, std::move(edited),
+                             [this] { QTimer::singleShot(0, this, [this] { setEditor(false); }); }, {}, body_);
+    body_->addWidget(editor_);
+    body_->setCurrentWidget(editor_);
+    toggle_->setText(QStringLiteral("×"));
+    toggle_->setAccessibleName(QStringLiteral("Close editor"));
+  } else {
+    if (list_) body_->setCurrentWidget(list_);
+    toggle_->setText(QStringLiteral("+"));
+    toggle_->setAccessibleName(QStringLiteral("New tag"));
+  }
+}
+
+void TagListDialog::show(QWidget* context, AssignTagServices services) {
+  ui::VadavuvDialogConfig config;
+  config.maxWidth = 800;
+  config.maxHeight = 600;
+  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{{QStringLiteral("Close"), ui::VadavuvDialogActionStyle::cancel}};
+  auto* content = new TagListDialog(std::move(services));
+  ui::VadavuvDialog dialog(context, content, std::move(config));
+  dialog.run();
+}
+
+}  // namespace vadavuv::tags

@@ -1,0 +1,207 @@
+// Settings › General: the user picks a date format and a language; both are kept when the
+// application starts again. On a phone the settings home opens General and Athlete.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+
+#include "dependency_injection/service_registry.h"
+#include "features/settings/pages/settings_page.h"
+#include "features/settings/screens/athlete_settings_view.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
+#include "vadavuv_config/storage_names.h"
+#include "settings/repository/abstract_settings_repository.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/form/ios_settings_list_tile.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_notifier.h"
+
+namespace vadavuv::test {
+namespace {
+
+class SettingsGeneralJourney : public ::testing::TestWithParam<QSize> {};
+
+void goToGeneral(JourneyDriver& app) {
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.waitForWidget("settingsPageMobile"));
+    ASSERT_TRUE(app.click("General"));
+    ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
+    ASSERT_TRUE(app.waitForWidget("dateFormatDropdown"));
+  }
+}
+
+// The desktop dropdown set to `label` with the keys, as its list takes them.
+void chooseInDropdown(JourneyDriver& app, const QString& name, const QString& label) {
+  auto* dropdown = app.find(name);
+  ASSERT_TRUE(dropdown) << "no " << name.toStdString();
+  auto* select = app.find<QComboBox>("dropdownSelect", dropdown);
+  ASSERT_TRUE(select);
+  const int steps = select->findText(label) - select->currentIndex();
+  ASSERT_GE(select->findText(label), 0) << label.toStdString();
+  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select)); },
+                            [&](QWidget*) {
+                              for (int i = 0; i < std::abs(steps); ++i)
+                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
+                              EXPECT_TRUE(app.press(Qt::Key_Return));
+                            }));
+}
+
+// The phone row `row` opens its picker; `label` is pressed in it.
+void chooseInPicker(JourneyDriver& app, const QString& row, const QString& label) {
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(row)); },
+                            [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
+}
+
+QString rowValue(JourneyDriver& app, const QString& row) {
+  auto* tile = app.find<ui::IosSettingsListTile>(row);
+  return tile && tile->valueLabel() ? tile->valueLabel()->text() : QString();
+}
+
+// The title of the page pushed last.
+QString pushedTitle(JourneyDriver& app) {
+  QString title;
+  for (QWidget* bar : app.findAll("pushedPageTitleBar")) {
+    for (auto* label : bar->findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) title = label->text();
+    }
+  }
+  return title;
+}
+
+TEST_P(SettingsGeneralJourney, DateFormatAndLanguageAreKeptAfterARestart) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  goToGeneral(app);
+  if (HasFatalFailure()) return;
+  if (app.isPhone()) {
+    chooseInPicker(app, "Date Format", "21.03.2024");
+    ASSERT_TRUE(app.waitFor([&] { return rowValue(app, "Date Format") == "21.03.2024"; }));
+    chooseInPicker(app, "Language", "Suomi");
+  } else {
+    chooseInDropdown(app, "dateFormatDropdown", "21.03.2024");
+    chooseInDropdown(app, "languageDropdown", "Suomi");
+    // The preferences card speaks the chosen language.
+    EXPECT_TRUE(app.waitForWidget("Kieli"));
+  }
+  auto theme = app.registry().find<ui::VadavuvThemeNotifier>();
+  ASSERT_TRUE(app.waitFor([&] { return theme->activeTheme() && theme->activeTheme()->dateFormat == "dd.MM.yyyy"; }));
+  auto preferences = platform::preferencesStore();
+  ASSERT_TRUE(app.waitFor([&] { return preferences->getString(l10n::LocaleProvider::kPreferenceKey) == "fi"; }));
+
+  ASSERT_TRUE(app.restart());
+  goToGeneral(app);
+  if (HasFatalFailure()) return;
+  if (app.isPhone()) {
+    EXPECT_EQ(rowValue(app, "Date Format"), "21.03.2024");
+    EXPECT_EQ(rowValue(app, "Language"), "Suomi");
+  } else {
+    auto* date = app.find<ui::VadavuvDropdownButton>("dateFormatDropdown");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->shownText(), "21.03.2024");
+    auto* language = app.find<ui::VadavuvDropdownButton>("languageDropdown");
+    ASSERT_TRUE(language);
+    EXPECT_EQ(language->shownText(), "Suomi");
+    EXPECT_TRUE(app.find("Kieli"));
+  }
+  auto locale = app.registry().find<l10n::LocaleProvider>();
+  EXPECT_EQ(locale->locale(), QStringLiteral("fi"));
+}
+
+// The local HTTP API card (on a phone: General › Local HTTP API): port, credentials and the switch
+// are saved; the password goes to the keyring, and all of it is there again after a restart.
+TEST_P(SettingsGeneralJourney, LocalHttpApiSettingsAreSavedAndKept) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const auto openForm = [&] {
+    goToGeneral(app);
+    if (app.isPhone()) {
+      ASSERT_TRUE(app.click("Local HTTP API"));
+    }
+    ASSERT_TRUE(app.waitForWidget("localHttpApiForm"));
+  };
+  openForm();
+  if (HasFatalFailure()) return;
+  auto* form = app.find("localHttpApiForm");
+  // The switch refuses to turn on before there is a password.
+  ASSERT_TRUE(app.click("httpApiEnabled", form));
+  EXPECT_TRUE(app.waitForWidget("httpApiProblem", form));
+  ASSERT_TRUE(app.type(app.find("Port", form), "80"));
+  EXPECT_TRUE(app.find<QLabel>("httpApiProblem", form)->text().contains("1024"));
+  ASSERT_TRUE(app.type(app.find("Port", form), "19555"));
+  ASSERT_TRUE(app.type(app.find("User name", form), "api"));
+  ASSERT_TRUE(app.type(app.find("Password", form), "s3cret"));
+  ASSERT_TRUE(app.click("httpApiEnabled", form));
+  ASSERT_TRUE(app.click("httpApiSave", form));
+
+  auto notifier = app.registry().find<settings::SettingsNotifier>();
+  ASSERT_TRUE(app.waitFor([&] { return notifier->settings().httpServer.enabled; }));
+  const auto stored = app.registry().find<settings::AbstractSettingsRepository>()->loadSettings().httpServer;
+  EXPECT_TRUE(stored.enabled);
+  EXPECT_EQ(stored.port, 19555);
+  EXPECT_EQ(stored.username, QStringLiteral("api"));
+  EXPECT_EQ(stored.password, QStringLiteral("s3cret"));
+  // The password is in the keyring, never in the stored settings text.
+  const QString storedText =
+      platform::preferencesStore()->getString(namespacedStorageName(QStringLiteral("app_settings"))).value_or("");
+  EXPECT_TRUE(storedText.contains("19555"));
+  EXPECT_FALSE(storedText.contains("s3cret"));
+
+  ASSERT_TRUE(app.restart());
+  openForm();
+  if (HasFatalFailure()) return;
+  form = app.find("localHttpApiForm");
+  auto* port = app.find<ui::VadavuvTextField>("httpApiPort", form);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(port->text(), "19555");
+  EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiUserName", form)->text(), "api");
+  EXPECT_EQ(app.find<ui::VadavuvTextField>("httpApiPassword", form)->text(), "s3cret");
+  EXPECT_TRUE(app.find<QAbstractButton>("httpApiEnabled", form)->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SettingsGeneralJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+TEST(SettingsHomeJourney, PhoneHomeOpensGeneralAndAthleteWithTheirTitles) {
+  JourneyDriver app(JourneyDriver::phone());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.goByTabBar("Settings"));
+  ASSERT_TRUE(app.waitForWidget("settingsPageMobile"));
+  for (const char* row : {"General", "Athlete", "Licenses", "Version"}) EXPECT_TRUE(app.find(row)) << row;
+  // Signed out, the account header offers the sign-in page.
+  ASSERT_TRUE(app.click("Sign in to Vadavuv"));
+  ASSERT_TRUE(app.waitFor([&] { return pushedTitle(app) == "Sign In"; }));
+  ASSERT_TRUE(app.click("pushedPageBackButton"));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("settingsPageMobile") && !app.find("pushedPageTitleBar"); }));
+
+  ASSERT_TRUE(app.click("General"));
+  ASSERT_TRUE(app.waitForWidget("generalSettingsMobile"));
+  EXPECT_EQ(pushedTitle(app), "General");
+  EXPECT_EQ(rowValue(app, "Data Storage"), "Local Storage");
+  EXPECT_EQ(rowValue(app, "Date Format"), "2024-03-21 14:30");
+  EXPECT_FALSE(app.find("Backup Frequency")) << "no backup section while storage is local";
+  ASSERT_TRUE(app.click("pushedPageBackButton"));
+  ASSERT_TRUE(app.waitFor([&] { return !app.find("generalSettingsMobile"); }));
+
+  ASSERT_TRUE(app.click("Custom Metrics"));
+  ASSERT_TRUE(app.waitFor([&] { return pushedTitle(app) == "Custom Metrics"; }));
+  ASSERT_TRUE(app.click("pushedPageBackButton"));
+  ASSERT_TRUE(app.waitFor([&] { return app.find("settingsPageMobile") && !app.find("pushedPageTitleBar"); }));
+
+  ASSERT_TRUE(app.click("Athlete"));
+  ASSERT_TRUE(app.waitForWidget("athleteSettingsMobile"));
+  EXPECT_EQ(pushedTitle(app), "Athlete");
+  EXPECT_EQ(rowValue(app, "Max Heart Rate"), "180 bpm");
+  EXPECT_EQ(rowValue(app, "Weight"), "70.0 kg");
+  EXPECT_EQ(rowValue(app, "Speed Unit"), "/km");
+  EXPECT_EQ(rowValue(app, "LTHR (Lactate Threshold HR)"), "Not set");
+}
+
+}  // namespace
+}  // namespace vadavuv::test

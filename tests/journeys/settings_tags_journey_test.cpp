@@ -1,0 +1,59 @@
+// Settings › Tags: the user adds a tag type by name; on a wide window the form stands beside the
+// list, on a narrow one it opens in a sheet. The store then holds the type.
+#include <gtest/gtest.h>
+
+#include "data/vadavuv_database.h"
+#include "features/settings/pages/settings_tags_page.h"
+#include "features/tags/data/abstract_tag.h"
+#include "features/tags/screens/add_tag_view.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+class SettingsTagsJourney : public ::testing::TestWithParam<QSize> {};
+
+bool storedType(JourneyDriver& app, const QString& id) {
+  for (const auto& type : tags::getAbstractTags(*app.database())) {
+    if (type.id == id) return true;
+  }
+  return false;
+}
+
+TEST_P(SettingsTagsJourney, ATagTypeIsAddedAndStored) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.click("Tags"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Settings", "Tags"}));
+  }
+  auto* page = qobject_cast<settings::SettingsTagsPage*>(app.waitForWidget("settingsTagsPage"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->isWideLayout(), !app.isPhone());
+  const auto fill = [&](QWidget* within) {
+    auto* form = app.first<tags::AddTagView>(within);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(app.type(form->nameField(), "Intervals"));
+    ASSERT_TRUE(app.click("tagFormSave", form));
+  };
+  if (page->isWideLayout()) {
+    ASSERT_TRUE(app.click("addTagButton", page));
+    ASSERT_TRUE(app.waitFor([&] { return app.first<tags::AddTagView>(app.find("tagFormPanel")) != nullptr; }));
+    fill(app.find("tagFormPanel"));
+    ASSERT_TRUE(app.waitFor([&] { return app.first<tags::AddTagView>(app.find("tagFormPanel")) == nullptr; }))
+        << "the panel closes after the save";
+  } else {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("addTagButton", page)); },
+                              [&](QWidget* sheet) { fill(sheet); }));
+  }
+  ASSERT_TRUE(app.waitFor([&] { return storedType(app, "custom_Intervals"); }));
+  EXPECT_TRUE(app.waitForWidget("Intervals", page)) << "the list shows the new type";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, SettingsTagsJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
