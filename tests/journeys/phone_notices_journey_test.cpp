@@ -27,7 +27,7 @@ TEST(PhoneNoticesJourney, ANoticeLeavesTheTabBarPressable) {
 
   ASSERT_TRUE(app.goByTabBar("Settings"));
   EXPECT_TRUE(JourneyDriver::isShown(view)) << "the notice was gone before the tab was pressed";
-  EXPECT_TRUE(app.waitForWidget("FTP (Functional Threshold Power)")) << "the Settings tab did not open";
+  EXPECT_TRUE(app.waitForWidget("settingsPageMobile")) << "the Settings tab did not open";
 }
 
 }  // namespace
