@@ -3,6 +3,7 @@
 #include "authentication/auth_notifier.h"
 #include "authentication/auth_sign_in_state.h"
 #include "dependency_injection/service_registry.h"
+#include "local_http_api/local_http_api_server.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/advanced_settings_controller.h"
@@ -55,9 +56,14 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   }
   services.locale = registry.tryFind<l10n::LocaleProvider>();
   services.theme = registry.tryFind<ui::VadavuvThemeNotifier>();
-  // One per page, shared by its desktop and phone forms; the API has no running server to
-  // report until it is built into this run.
-  if (services.settings) services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings);
+  // One per page, shared by its desktop and phone forms; the API's server is registered once it
+  // has started.
+  ServiceRegistry* reg = &registry;
+  if (services.settings)
+    services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings, [reg] {
+      const auto server = reg->tryFind<local_http_api::LocalHttpApiServer>();
+      return server && server->isRunning();
+    });
   if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
     services.login = signIn->services();
     if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));

@@ -25,11 +25,16 @@ namespace {
 
 class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
  protected:
-  custom_scripting::CustomScriptTextField* openEditor(JourneyDriver& app) {
+  // On a phone the settings home lists it, and the palette's "Custom scripts" opens it too (the
+  // road while a toast stands over the tab bar).
+  custom_scripting::CustomScriptTextField* openEditor(JourneyDriver& app, bool byPalette = false) {
     if (!app.isPhone()) {
       EXPECT_TRUE(app.goBySidebar({"Settings", "Custom Scripts"}));
-    } else {
+    } else if (byPalette) {
       EXPECT_TRUE(app.goByPalette("Custom", "Custom scripts"));
+    } else {
+      EXPECT_TRUE(app.goByTabBar("Settings"));
+      EXPECT_TRUE(app.click(app.waitForWidget("Custom Scripts")));
     }
     custom_scripting::CustomScriptTextField* editor = nullptr;
     EXPECT_TRUE(app.waitFor([&] {
@@ -51,7 +56,7 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   ASSERT_FALSE(fit.isEmpty());
   ASSERT_TRUE(importTrainingFile(app, fit));
 
-  auto* editor = openEditor(app);
+  auto* editor = openEditor(app, true);
   ASSERT_TRUE(editor);
   QWidget* window = editor->window();
   app.settle();
