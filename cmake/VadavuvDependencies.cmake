@@ -6,6 +6,8 @@ find_package(nlohmann_json 3.11 REQUIRED)
 # libzip's own CMake package refers to tools Debian ships elsewhere; pkg-config is reliable.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# User scripts run in Lua 5.4; its include path is not set: sources include <lua5.4/...>.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
 find_package(DuckDB REQUIRED)
 find_package(Lucide REQUIRED)
 find_package(GTest REQUIRED)

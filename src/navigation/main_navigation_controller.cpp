@@ -240,6 +240,8 @@ void MainNavigationController::didChangeAppLifecycleState(Qt::ApplicationState s
   QPointer<MainNavigationController> self(this);
   schedule(100, [self] {
     if (!self || !self->focusTarget_) return;
+    // A shell out of sight (the onboarding wizard in its place) takes nothing.
+    if (!self->focusTarget_->isVisible()) return;
     // The shell takes the keys back only when they went nowhere useful: a field inside the
     // pages, or a dialog over the window, keeps what the user was typing into.
     QWidget* focused = QApplication::focusWidget();

@@ -33,9 +33,10 @@ AppContent::AppContent(const AppInitializationData& data, QWidget* page, QWidget
   setObjectName(QStringLiteral("appContent"));
   stack_->setContentsMargins(0, 0, 0, 0);
 
-  auto* hostLayout = new QVBoxLayout(toastHost_);
-  hostLayout->setContentsMargins(0, 0, 0, 0);
-  if (page_) hostLayout->addWidget(page_);
+  // The wizard takes the page's place inside the toast host, so notices and toasts show over both.
+  pages_ = new QStackedLayout(toastHost_);
+  pages_->setContentsMargins(0, 0, 0, 0);
+  if (page_) pages_->addWidget(page_);
   ui::VadavuvToaster::install(toastHost_);
   auto notifications = registerNotificationController(ServiceRegistry::instance());
   main_ = new ui::components::FloatingNotifications(toastHost_, notifications);
@@ -78,7 +79,7 @@ void AppContent::showRefusedDocuments() {
   });
 }
 
-bool AppContent::isShowingOnboarding() const { return onboarding_ && stack_->currentWidget() == onboarding_; }
+bool AppContent::isShowingOnboarding() const { return onboarding_ && pages_->currentWidget() == onboarding_; }
 
 void AppContent::rebuild() {
   bool onboarding = data_.athleteSettingsNotifier && isOnboardingDue(*data_.athleteSettingsNotifier);
@@ -86,11 +87,12 @@ void AppContent::rebuild() {
     auto pages = ServiceRegistry::instance().tryFind<AppPages>();
     if (QWidget* wizard = pages ? pages->onboardingPage() : nullptr) {
       onboarding_ = wizard;
-      stack_->addWidget(wizard);
+      pages_->addWidget(wizard);
     }
   }
   onboarding = onboarding && onboarding_;
-  stack_->setCurrentWidget(onboarding ? onboarding_.data() : main_);
+  if (onboarding) pages_->setCurrentWidget(onboarding_.data());
+  else if (page_) pages_->setCurrentWidget(page_);
   if (!onboarding && onboarding_) {
     // Onboarding is over; the wizard is not needed again.
     onboarding_->deleteLater();

@@ -13,8 +13,8 @@ namespace vadavuv::app {
 // heart rate, FTP and speed unit are all still at their defaults.
 bool isOnboardingDue(athlete::AthleteSettingsNotifier& notifier);
 
-// The application content around the page: the onboarding wizard while it is due, else the
-// page inside the toast host inside the floating notifications. When the sign-in state could not
+// The application content around the page: the page, or the onboarding wizard while it is due,
+// inside the toast host inside the floating notifications. When the sign-in state could not
 // be checked it shows the "Authentication Error" snack bar after each build. Every stored file
 // that could not be read (at start-up or later) is named in an in-app notice.
 class AppContent : public QWidget {
@@ -41,6 +41,7 @@ class AppContent : public QWidget {
   QWidget* main_;
   QPointer<QWidget> onboarding_;
   QStackedLayout* stack_;
+  QStackedLayout* pages_ = nullptr;
 };
 
 }  // namespace vadavuv::app

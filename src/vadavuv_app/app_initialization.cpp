@@ -22,8 +22,10 @@
 #include "settings/repository/file_settings_repository.h"
 #include "settings/repository/storage_directories.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/damaged_database_startup.h"
+#include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/startup_services.h"
 #include "vadavuv_app/worker_pool.h"
 #include "vadavuv_config/storage_names.h"
@@ -326,6 +328,8 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
   if (windowId) prompt = nullptr;
   try {
     if (!windowId) {
+      registerBackupServices(registry);
+      registerOnboardingPage(registry);
       restoreBackupIfNewer(registry);
       sweepLeftImportScratch();
     }
@@ -336,6 +340,7 @@ AppInitializationData runAppInitialization(const std::optional<QString>& windowI
     reconcileStores(registry, notices);
 
     initializeDependencies(registry);
+    if (!windowId) registerBackupCommands(registry);
     log.info("Dependencies initialized");
 
     AppInitializationData data;

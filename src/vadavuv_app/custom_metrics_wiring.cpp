@@ -5,6 +5,9 @@
 #include "core/canonical_metrics.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
+#include "features/custom_scripting/repository/custom_script_use_cases.h"
 #include "features/metrics/custom_metrics/evaluator/custom_scripts.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
@@ -21,6 +24,7 @@
 #include "platform/preferences_store.h"
 #include "vadavuv_config/storage_names.h"
 #include "vadavuv_app/startup_services.h"
+#include "vadavuv_app/custom_scripts_wiring.h"
 
 #include <QPointer>
 
@@ -73,9 +77,18 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
   registry.put(std::make_shared<metrics::UpdateCustomMetricUseCase>(store, store));
   registry.put(std::make_shared<metrics::DeleteCustomMetricUseCase>(store, store));
   registry.put(std::make_shared<metrics::SyncCustomMetricsUseCase>(store, store));
-  // Until user scripts exist: no scripts, and a script metric says why it has no values.
-  registry.put<metrics::AbstractCustomScriptRepository>(std::make_shared<metrics::NoCustomScriptRepository>(), QStringLiteral("local-only"));
-  registry.put<metrics::CustomScriptEvaluator>(std::make_shared<metrics::UnavailableScriptEvaluator>());
+  // User scripts ("custom_scripts.json"): the editor's store and a second instance for the
+  // readers that only list scripts, whose listeners never hear of the editor's changes.
+  auto scripts = std::make_shared<custom_scripting::FileCustomScriptRepository>(settingsDirectory, store);
+  registry.put(scripts);
+  registry.put<metrics::AbstractCustomScriptRepository>(scripts);
+  registry.put<metrics::AbstractCustomScriptRepository>(
+      std::make_shared<custom_scripting::FileCustomScriptRepository>(settingsDirectory, store), QStringLiteral("local-only"));
+  auto evaluator = std::make_shared<custom_scripting::LuaCustomScriptEvaluator>();
+  registry.put<metrics::CustomScriptEvaluator>(evaluator);
+  registry.put(std::make_shared<custom_scripting::SaveCustomScriptUseCase>(scripts));
+  registry.put(std::make_shared<custom_scripting::DeleteCustomScriptUseCase>(scripts));
+  registry.put<training::AbstractSessionScriptSource>(std::make_shared<custom_scripting::CustomScriptSessionSource>(scripts, evaluator));
   ServiceRegistry* reg = &registry;
   registry.lazyPut<metrics::CustomMetricsNotifier>([reg] {
     metrics::CustomMetricUseCases cases;
@@ -103,6 +116,7 @@ void registerCustomMetricServices(ServiceRegistry& registry, const QString& sett
     return out;
   });
 
+  registerCustomScriptsCommand(registry);
   if (auto commands = registry.tryFind<ui::components::GlobalCommandService>()) {
     commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget* context, bool) {
       ui::components::Command c;

@@ -5,6 +5,8 @@
 #include "features/metrics/custom_metrics/custom_metric_query_source.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/http_api_wiring.h"
+#include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/planning_wiring.h"
 
@@ -303,6 +305,9 @@ void registerMetricQuery(ServiceRegistry& registry) {
     auto engine = std::make_shared<core::VadavuvMetricQuery>(
         std::vector<std::shared_ptr<core::DomainReader>>{training, sleep, activity, stress, sensing, wellness}, registry.find<core::TagSource>(), custom);
     *self = engine;
+    // Scripts read their pre-calculated metrics through the engine too.
+    if (auto scripts = std::dynamic_pointer_cast<custom_scripting::LuaCustomScriptEvaluator>(registry.tryFind<metrics::CustomScriptEvaluator>()))
+      scripts->setPreCalculatedQuery(query);
     return engine;
   });
   registry.lazyPut<core::QueryableMetricsProvider>([&registry] {
@@ -360,6 +365,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerSubWindowPages(registry);
   registerMetricQuery(registry);
   registerIntegrationServices(registry);
+  registerHttpApi(registry);
 }
 
 std::shared_ptr<ui::components::NotificationController> registerNotificationController(ServiceRegistry& registry) {

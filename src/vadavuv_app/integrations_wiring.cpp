@@ -35,6 +35,7 @@
 #include "integrations/apple_workout_kit/usecases/schedule_workout_for_apple_watch_usecase.h"
 #include "integrations/apple_workout_kit/usecases/sync_workout_to_apple_watch_usecase.h"
 #include "integrations/base_sync.h"
+#include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/startup_services.h"
 #include "integrations/garmin/garmin_sync.h"
 #include "integrations/intervals/intervals_api_client.h"
@@ -153,6 +154,7 @@ integrations::SyncDispatcherHooks dispatcherHooks(ServiceRegistry* registry) {
                                               if (retry) retry();
                                             }}});
   };
+  hooks.afterSuccessfulSync = [registry] { triggerBackupAfterSync(*registry, QCoreApplication::instance()); };
   return hooks;
 }
 

@@ -1,7 +1,10 @@
 #include "vadavuv_app/main_shell.h"
 
 #include "vadavuv_app/custom_metrics_wiring.h"
+#include "vadavuv_app/custom_scripts_wiring.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
 #include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/onboarding_wiring.h"
 #include "vadavuv_app/initialize_dependencies.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/settings_page_wiring.h"
@@ -186,6 +189,9 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
   if (!pages->hasPage(navigation::kTagsPage) && registry.isRegistered<db::VadavuvDatabase>()) {
     pages->setPage(navigation::kTagsPage, [&registry] { return buildTagsSettingsPage(registry); });
   }
+  if (!pages->hasPage(navigation::kCustomScriptsPage) && registry.isRegistered<custom_scripting::FileCustomScriptRepository>()) {
+    pages->setPage(navigation::kCustomScriptsPage, [&registry] { return buildCustomScriptsSettingsPage(registry); });
+  }
   if (!pages->hasPage(navigation::kGeneralSettingsPage)) {
     pages->setPage(navigation::kGeneralSettingsPage, [&registry] { return buildGeneralSettingsPage(registry); });
   }
@@ -274,25 +280,6 @@ QString gettingStartedHelpText(bool phone) {
          moving + QStringLiteral("\n\nThe guided tour and the full help will be here.");
 }
 
-void showGettingStartedHelp(QWidget* context) {
-  const ui::VadavuvThemeData& theme = ui::currentTheme();
-  auto* content = new QWidget;
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(0, 0, 0, 0);
-  // The tab bar replaces the sidebar below the navigation's own phone width.
-  const auto navigation = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>();
-  auto* text = new QLabel(gettingStartedHelpText(navigation && navigation->isMobileLayout()));
-  text->setObjectName(QStringLiteral("gettingStartedText"));
-  text->setWordWrap(true);
-  text->setFont(theme.bodyMedium.font());
-  layout->addWidget(text);
-  ui::VadavuvDialogOptions<int> options;
-  options.title = QStringLiteral("Help & Getting Started");
-  options.maxWidth = 480;
-  options.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close"), 0}};
-  ui::VadavuvDialog::show<int>(context, content, options);
-}
-
 // The metric picker, filter input and chart editors below the window find their services here.
 static void provideEditorServices(ServiceRegistry& registry, QWidget* root) {
   if (!root) return;
@@ -374,7 +361,7 @@ QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root) {
   options.signIn = registry.tryFind<navigation::SignInState>();
   options.syncSource = registry.tryFind<ui::components::SyncProgressSource>();
   options.openCommandPalette = [&registry](QWidget* context) { openPalette(registry, context); };
-  options.showHelp = showGettingStartedHelp;
+  options.showHelp = showWelcomeHelp;
   options.version = QCoreApplication::applicationVersion();
   options.home = makeHomeShellActions(registry);
   options.pageToolbar = [&registry](int page) -> QWidget* {

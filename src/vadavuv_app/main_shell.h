@@ -13,9 +13,7 @@ namespace vadavuv::app {
 // as the page navigator's home, inside the application menu bar.
 QWidget* buildMainShell(ServiceRegistry& registry, QWidget* root);
 
-// "Help & Getting Started" over `context`.
-void showGettingStartedHelp(QWidget* context);
-// The help dialog's text for the phone form or the desktop one.
+// The ways around the window for the phone form or the desktop one.
 QString gettingStartedHelpText(bool phone);
 
 }  // namespace vadavuv::app

@@ -10,6 +10,7 @@
 #include "features/settings/providers/athlete_settings_notifier.h"
 #include "l10n/locale_provider.h"
 #include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/backup_wiring.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/app_loading_placeholder.h"
 #include "vadavuv_app/damaged_database_dialog.h"
@@ -83,6 +84,10 @@ void VadavuvApp::finishInitialization(AppInitializationData data) {
     return;
   }
   offerNotifiers(*data_);
+  if (!windowId_) {
+    installBackupLifecycleObserver(ServiceRegistry::instance(), this);
+    installRestoreOffer(ServiceRegistry::instance(), this);
+  }
   if (data_->localeProvider) {
     data_->localeProvider->applyToApplication(QLocale::system().name());
     // Screens re-read their texts on a language change event, which reaches every window.

@@ -283,3 +283,31 @@ TEST(MainNavigationController, ResumeLeavesTheFocusInAFieldOfThePagesOrADialog) 
 
 }  // namespace
 }  // namespace vadavuv::navigation
+
+namespace vadavuv::navigation {
+namespace {
+
+// With a page in the shell's place (the onboarding wizard), the keys stay in its field.
+TEST(MainNavigationController, ResumeLeavesTheFocusAloneWhileTheShellIsHidden) {
+  std::vector<std::function<void()>> scheduled;
+  MainNavigationController::Services services;
+  services.schedule = [&](int, std::function<void()> task) { scheduled.push_back(std::move(task)); };
+  MainNavigationController controller(services);
+  QWidget window;
+  auto* pages = new QWidget(&window);
+  pages->setFocusPolicy(Qt::StrongFocus);
+  auto* wizardField = new QLineEdit(&window);
+  window.show();
+  pages->hide();
+  QApplication::setActiveWindow(&window);
+  controller.setFocusTarget(pages);
+  wizardField->setFocus();
+  if (QApplication::focusWidget() != wizardField) GTEST_SKIP() << "no keyboard focus on this platform";
+  controller.didChangeAppLifecycleState(Qt::ApplicationActive);
+  ASSERT_EQ(scheduled.size(), 1u);
+  scheduled[0]();
+  EXPECT_EQ(QApplication::focusWidget(), wizardField);
+}
+
+}  // namespace
+}  // namespace vadavuv::navigation

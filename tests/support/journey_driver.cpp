@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -27,6 +28,7 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
 #include "http/backend_client.h"
 #include "integrations/base_sync.h"
 #include "integrations/oauth/deep_link_handler.h"
@@ -233,6 +235,17 @@ AssertionResult JourneyDriver::start() {
   if (!waitFor([this] { return root_->isInitialized(); }))
     return failure(QStringLiteral("the application did not finish starting"));
   if (!root_->content()) return failure(QStringLiteral("the application started without content"));
+  if (!newUser_) {
+    if (auto athlete = registry.tryFind<athlete::AthleteSettingsNotifier>()) {
+      if (!waitFor([&] { return athlete->isLoaded(); }))
+        return failure(QStringLiteral("the athlete settings never loaded"));
+      if (!athlete->settings().onboardingCompleted) {
+        athlete::AthleteSettingsChanges done;
+        done.onboardingCompleted = true;
+        athlete->updateSettings(athlete->settings().copyWith(done));
+      }
+    }
+  }
   settle();
   // The shell follows the window's width after its debounce: end the pause now.
   if (auto nav = ServiceRegistry::instance().tryFind<navigation::MainNavigationController>()) {
@@ -242,17 +255,21 @@ AssertionResult JourneyDriver::start() {
   return AssertionSuccess();
 }
 
-AssertionResult JourneyDriver::restart() {
+AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped) {
   if (auto dispatcher = ServiceRegistry::instance().tryFind<integrations::SyncDispatcher>()) dispatcher->stopAll();
   for (QWidget* top : QApplication::topLevelWidgets()) {
     if (top != window_.get() && top->isVisible() && top->isModal()) top->close();
   }
+  // Work still running in the background ends first, as the process's end waits for it.
+  QThreadPool::globalInstance()->waitForDone();
   window_.reset();
   root_ = nullptr;
   processPendingEvents();
-  // What outlives a run is on disk, in the preferences and in the keyring; the rest goes.
+  if (auto db = database()) db->close();
+  if (auto duck = analytical()) duck->close();
   ServiceRegistry::instance().reset();
   ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
+  if (whileStopped) whileStopped();
   return start();
 }
 

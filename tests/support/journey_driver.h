@@ -82,9 +82,12 @@ class JourneyDriver {
   // and waits until its first page is up. The window chrome is left out: its 860 × 800 minimum
   // would refuse the phone size.
   ::testing::AssertionResult start();
-  // Closes the application as quitting does and starts it again on the same home (preferences,
-  // keyring and files kept), as the user's next start would.
-  ::testing::AssertionResult restart();
+  // Before start(): the home is a new user's, who meets the onboarding wizard. Otherwise start()
+  // records onboarding as done, through the athlete settings as the wizard's Finish does.
+  void setNewUser(bool newUser) { newUser_ = newUser; }
+  // Ends the application as quitting does (window gone, stores closed, services dropped), runs
+  // `whileStopped`, and starts it again on the same home.
+  ::testing::AssertionResult restart(const std::function<void()>& whileStopped = {});
 
   QSize size() const { return size_; }
   bool isPhone() const;
@@ -222,6 +225,7 @@ class JourneyDriver {
   std::shared_ptr<QStringList> log_;
   std::unique_ptr<QMainWindow> window_;
   app::VadavuvApp* root_ = nullptr;
+  bool newUser_ = false;
   bool backendStarted_ = false;
 };
 

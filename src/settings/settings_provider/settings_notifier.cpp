@@ -201,12 +201,14 @@ void SettingsNotifier::updateBackupFrequency(ICloudBackupFrequency frequency) {
 }
 
 void SettingsNotifier::performManualBackup() {
+  // One run at a time: a press during a run waits for that run's outcome.
+  if (isBackingUp_) return;
   isBackingUp_ = true;
   backupStatus_ = QStringLiteral("Starting backup...");
   Q_EMIT changed();
   try {
     switch (settings_.backupLocation) {
-      case BackupLocation::iCloud: runICloudBackup(); break;
+      case BackupLocation::iCloud: runICloudBackup(); return;
       case BackupLocation::vadavuvProCloud:
         toast(QStringLiteral("Not available"),
               QStringLiteral("Vadavuv Pro cloud backup is only enabled in debug builds for now."), SnackbarKind::info);
@@ -228,9 +230,23 @@ void SettingsNotifier::runICloudBackup() {
   backupStatus_ = QStringLiteral("Creating iCloud backup...");
   Q_EMIT changed();
   toast(QStringLiteral("Backing up..."), QStringLiteral("Creating iCloud backup"), SnackbarKind::info);
-  try {
-    if (!services_.backup) throw std::runtime_error("the iCloud backup service is not available");
-    if (services_.backup->backupDatabaseToICloud()) {
+  const auto finish = [this] {
+    isBackingUp_ = false;
+    Q_EMIT changed();
+  };
+  const auto fail = [this, finish](const QString& error) {
+    getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + error, error);
+    backupStatus_ = QStringLiteral("Backup error: ") + error;
+    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + error,
+          SnackbarKind::error);
+    finish();
+  };
+  if (!services_.backup) {
+    fail(QStringLiteral("the iCloud backup service is not available"));
+    return;
+  }
+  services_.backup->backupInBackground(this, [this, finish](bool ok, const QString& error) {
+    if (ok) {
       SettingsChanges c;
       c.lastICloudBackup = DateTime::now();
       saveSettings(settings_.copyWith(c));
@@ -239,14 +255,13 @@ void SettingsNotifier::runICloudBackup() {
             SnackbarKind::success);
     } else {
       backupStatus_ = QStringLiteral("Backup failed");
-      toast(QStringLiteral("Backup Failed"), QStringLiteral("Failed to backup database to iCloud"), SnackbarKind::error);
+      toast(QStringLiteral("Backup Failed"),
+            error.isEmpty() ? QStringLiteral("Failed to backup database to iCloud")
+                            : QStringLiteral("Failed to backup database to iCloud: ") + error,
+            SnackbarKind::error);
     }
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Error performing manual iCloud backup: ") + errorText(e), errorText(e));
-    backupStatus_ = QStringLiteral("Backup error: ") + errorText(e);
-    toast(QStringLiteral("Backup Error"), QStringLiteral("Failed to create iCloud backup: ") + errorText(e),
-          SnackbarKind::error);
-  }
+    finish();
+  });
 }
 
 void SettingsNotifier::markStorageLocationChanged() {

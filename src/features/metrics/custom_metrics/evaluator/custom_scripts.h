@@ -1,6 +1,8 @@
 #pragma once
 
+#include "utils/date_time.h"
 #include "utils/json.h"
+#include "widget_spec/vadavuv_querable_metric.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,14 +14,23 @@ namespace vadavuv::metrics {
 
 enum class ScriptType { session, date };
 
-// What the day-by-day evaluator reads of a user script.
+// One user script: a Lua function bearing the script's name.
 struct CustomVadavuvScript {
   QString id;
   QString name;
   ScriptType scriptType = ScriptType::session;
   QStringList usedMetrics;
-  // The keys the script's results carry.
+  // The keys the script's results carry: "custom." and the declared variable.
   QStringList resultQuerableVariables;
+  QString script;
+  // The declared result variables as the user wrote them (the keys above derive from them).
+  std::vector<ui::VadavuvQuerableMetric> resultMetrics;
+  int executionTimeoutSeconds = 5;
+  // Metric references with lookback days ("training.distance.lookback(7)"); none when absent.
+  std::optional<QStringList> preCalculatedMetrics;
+  std::optional<QString> fileVersion;
+  std::optional<DateTime> updatedAt;
+  std::optional<DateTime> createdAt;
 };
 
 struct CustomScriptEvaluateResult {

@@ -1,0 +1,146 @@
+// User scripts and the local API: the help page's hr_tss over 5,000 session maps, a 42-day EWMA
+// date script over ten years of days, an endless loop with a 1 s time-out, and GET
+// /api/v1/query answering a year of daily rows over loopback. Prints the figures and peak memory.
+#include "core/query_row.h"
+#include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
+#include "local_http_api/local_http_api_server.h"
+#include "local_http_api/local_http_api_services.h"
+#include "utils/date_time.h"
+#include "utils/process_time_zone.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace vadavuv;
+
+namespace {
+
+QString peakMemory() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return QString::fromLatin1(line.mid(6).trimmed());
+  return QStringLiteral("?");
+}
+
+void report(const char* what, qint64 ms, qint64 target) {
+  std::printf("%-58s %6lld ms  (target < %lld ms)%s\n", what, static_cast<long long>(ms), static_cast<long long>(target),
+              ms < target ? "" : "  OVER");
+}
+
+QByteArray get(quint16 port, const QByteArray& target) {
+  QTcpSocket socket;
+  QByteArray data;
+  QEventLoop loop;
+  QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
+    data += socket.readAll();
+    // Whole once the body holds what Content-Length says.
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    const qsizetype at = data.toLower().indexOf("content-length:");
+    if (end < 0 || at < 0) return;
+    const qsizetype length = data.mid(at + 15, data.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+    if (data.size() - end - 4 >= length) loop.quit();
+  });
+  QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+  socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+  socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+               "\r\nAuthorization: Basic " + QByteArray("me:pw").toBase64() + "\r\nConnection: close\r\n\r\n");
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  return data;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // As the application does at its start.
+  pinProcessTimeZone();
+  QCoreApplication app(argc, argv);
+  LogManager::setConsoleSink([](const QString&) {});
+  custom_scripting::LuaCustomScriptEvaluator evaluator;
+
+  metrics::CustomVadavuvScript hrTss;
+  hrTss.name = QStringLiteral("hr_tss");
+  hrTss.usedMetrics = {QStringLiteral("garmin.training.duration"), QStringLiteral("garmin.training.hr_average")};
+  hrTss.script = QStringLiteral(
+      "function hr_tss(session)\n"
+      "  local duration = session['garmin.training.duration']\n"
+      "  local average = session['garmin.training.hr_average']\n"
+      "  local factor = average / 155.0\n"
+      "  if factor <= 0.82 then factor = factor * 0.64\n"
+      "  elseif factor <= 0.89 then factor = factor * 0.76\n"
+      "  elseif factor <= 0.94 then factor = factor * 0.84\n"
+      "  else factor = factor * 0.92 end\n"
+      "  return {['custom.hr_tss'] = duration / 3600 * factor ^ 2 * 100}\n"
+      "end");
+  std::vector<Json> sessions;
+  for (int i = 0; i < 5000; ++i)
+    sessions.push_back(Json{{"garmin.training.duration", 1800 + i % 3600}, {"garmin.training.hr_average", 120.0 + i % 60}});
+  QElapsedTimer t;
+  t.start();
+  const auto scored = evaluator.evaluate(hrTss, sessions, {});
+  report("hr_tss over 5,000 session maps", t.elapsed(), 500);
+  if (!scored.errors.isEmpty()) std::printf("  errors: %s\n", qPrintable(scored.errors.first()));
+
+  metrics::CustomVadavuvScript ewma;
+  ewma.name = QStringLiteral("fitness");
+  ewma.scriptType = metrics::ScriptType::date;
+  ewma.script = QStringLiteral(
+      "function fitness(days)\n"
+      "  local out, running, alpha = {}, 50.0, 2.0 / 43.0\n"
+      "  for i, day in ipairs(days) do\n"
+      "    running = alpha * (day['custom.hr_tss'] or 0.0) + (1.0 - alpha) * running\n"
+      "    out[i] = {date = day.date, ['custom.fitness'] = running}\n"
+      "  end\n"
+      "  return out\n"
+      "end");
+  std::vector<Json> days;
+  for (int i = 0; i < 3650; ++i) {
+    Json day = Json::object();
+    day["date"] = core::dateTimeValue(DateTime::localMidnight(2015, 1, 1).plusSeconds(qint64{i} * 86400));
+    day["custom.hr_tss"] = 40.0 + i % 70;
+    days.push_back(std::move(day));
+  }
+  t.restart();
+  const auto fitness = evaluator.evaluateScriptWithHistoricalData(ewma, days);
+  report("42-day EWMA date script over ten years of days", t.elapsed(), 50);
+  if (!fitness.errors.isEmpty()) std::printf("  errors: %s\n", qPrintable(fitness.errors.first()));
+
+  metrics::CustomVadavuvScript endless;
+  endless.name = QStringLiteral("endless");
+  endless.executionTimeoutSeconds = 1;
+  endless.script = QStringLiteral("function endless(s) while true do end end");
+  t.restart();
+  const auto stopped = evaluator.evaluateSingle(endless, Json::object());
+  report("endless loop with a 1 s time-out, back after", t.elapsed(), 1050);
+
+  auto services = std::make_shared<local_http_api::LocalHttpApiServices>();
+  services->query = [](const QStringList& names, const DateTimeRange& range, const core::MetricQueryOptions&) {
+    core::MetricQueryResult r;
+    const DateTime start = DateTime::fromQDateTime(range.start);
+    for (int i = 0; i < 365; ++i) {
+      Json row = Json::object();
+      row["date"] = core::dateTimeValue(start.plusSeconds(qint64{i} * 86400));
+      for (const QString& n : names) row[n.toStdString()] = 1000.0 + i;
+      r.rows.push_back(std::move(row));
+    }
+    return r;
+  };
+  local_http_api::LocalHttpApiServer server({0, QStringLiteral("me"), QStringLiteral("pw")}, services);
+  server.start();
+  const auto port = static_cast<quint16>(server.port());
+  t.restart();
+  const QByteArray answer =
+      get(port, "/api/v1/query?variables=training.distance,training.duration,training.tss&start=2024-01-01&end=2024-12-31");
+  report("GET /api/v1/query, a year of daily rows (engine stubbed)", t.elapsed(), 80);
+  if (!answer.startsWith("HTTP/1.1 200")) std::printf("  answer: %s\n", answer.left(200).constData());
+  std::printf("peak memory: %s\n", qPrintable(peakMemory()));
+  return 0;
+}

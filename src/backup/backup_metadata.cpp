@@ -1,0 +1,106 @@
+#include "backup/backup_metadata.h"
+
+namespace vadavuv::backup {
+
+namespace {
+
+// Local time without a zone: milliseconds, and microseconds only when set.
+QString localIsoText(const DateTime& time) {
+  const DateTime local = time.toLocal();
+  const QDateTime qt = local.toQDateTime();
+  QString text = qt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+  const qint64 micros = ((local.microseconds() % 1000) + 1000) % 1000;
+  if (micros != 0) text += QStringLiteral("%1").arg(micros, 3, 10, QLatin1Char('0'));
+  return text;
+}
+
+std::optional<QString> stringAt(const Json& json, const char* key) {
+  auto it = json.find(key);
+  if (it == json.end() || !it->is_string()) return std::nullopt;
+  return QString::fromStdString(it->get<std::string>());
+}
+
+std::optional<qint64> integerAt(const Json& json, const char* key) {
+  auto it = json.find(key);
+  if (it == json.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<qint64>();
+}
+
+}  // namespace
+
+Json ICloudBackupMetadata::toJson() const {
+  Json json = Json::object();
+  json["deviceId"] = deviceId.toStdString();
+  json["timestamp"] = localIsoText(timestamp).toStdString();
+  json["dbChecksum"] = dbChecksum.toStdString();
+  json["dbSizeBytes"] = dbSizeBytes;
+  json["schemaVersion"] = schemaVersion;
+  if (deviceName) json["deviceName"] = deviceName->toStdString();
+  json["hasDuckDB"] = hasDuckDB;
+  if (duckDbChecksum) json["duckDbChecksum"] = duckDbChecksum->toStdString();
+  if (duckDbSizeBytes) json["duckDbSizeBytes"] = *duckDbSizeBytes;
+  return json;
+}
+
+QString ICloudBackupMetadata::toJsonString() const { return QString::fromStdString(toJson().dump()); }
+
+std::optional<ICloudBackupMetadata> ICloudBackupMetadata::fromJson(const Json& json) {
+  if (!json.is_object()) return std::nullopt;
+  ICloudBackupMetadata m;
+  auto id = stringAt(json, "deviceId");
+  auto time = stringAt(json, "timestamp");
+  auto checksum = stringAt(json, "dbChecksum");
+  auto size = integerAt(json, "dbSizeBytes");
+  auto schema = integerAt(json, "schemaVersion");
+  if (!id || !time || !checksum || !size || !schema) return std::nullopt;
+  auto parsed = DateTime::tryParse(*time);
+  if (!parsed) return std::nullopt;
+  m.deviceId = *id;
+  m.timestamp = parsed->toLocal();
+  m.dbChecksum = *checksum;
+  m.dbSizeBytes = *size;
+  m.schemaVersion = static_cast<int>(*schema);
+  m.deviceName = stringAt(json, "deviceName");
+  auto has = json.find("hasDuckDB");
+  m.hasDuckDB = has != json.end() && has->is_boolean() && has->get<bool>();
+  m.duckDbChecksum = stringAt(json, "duckDbChecksum");
+  m.duckDbSizeBytes = integerAt(json, "duckDbSizeBytes");
+  return m;
+}
+
+std::optional<ICloudBackupMetadata> ICloudBackupMetadata::fromJsonText(const QByteArray& text) {
+  Json json = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+  if (json.is_discarded()) return std::nullopt;
+  return fromJson(json);
+}
+
+QString ICloudBackupMetadata::toString() const {
+  return QStringLiteral("ICloudBackupMetadata(deviceId: %1, timestamp: %2, dbChecksum: %3, dbSizeBytes: %4, "
+                        "schemaVersion: %5, deviceName: %6, hasDuckDB: %7, duckDbSizeBytes: %8)")
+      .arg(deviceId, localIsoText(timestamp), dbChecksum, QString::number(dbSizeBytes), QString::number(schemaVersion),
+           deviceName.value_or(QStringLiteral("null")), hasDuckDB ? QStringLiteral("true") : QStringLiteral("false"),
+           duckDbSizeBytes ? QString::number(*duckDbSizeBytes) : QStringLiteral("null"));
+}
+
+bool ICloudBackupMetadata::operator==(const ICloudBackupMetadata& o) const {
+  return deviceId == o.deviceId && timestamp.isAtSameMomentAs(o.timestamp) && dbChecksum == o.dbChecksum &&
+         dbSizeBytes == o.dbSizeBytes && schemaVersion == o.schemaVersion && deviceName == o.deviceName &&
+         hasDuckDB == o.hasDuckDB && duckDbChecksum == o.duckDbChecksum && duckDbSizeBytes == o.duckDbSizeBytes;
+}
+
+QString backupFileName(const DateTime& timestamp) {
+  return QStringLiteral("vadavuv_backup_") +
+         timestamp.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral(".sqlite");
+}
+
+QString metadataFileName(const QString& backupName) {
+  QString name = backupName;
+  return name.replace(QStringLiteral(".sqlite"), QStringLiteral(".meta.json"));
+}
+
+QString analyticalFileName(const QString& backupName) {
+  QString name = backupName;
+  return name.replace(QStringLiteral(".sqlite"), QStringLiteral(".duckdb"));
+}
+
+}  // namespace vadavuv::backup

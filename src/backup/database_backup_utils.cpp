@@ -1,0 +1,207 @@
+#include "backup/database_backup_utils.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "data/duckdb/duckdb_connection.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/table/database.h"
+#include "data/table/sqlite_connection.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::backup {
+
+namespace {
+std::runtime_error failure(const QString& text) { return std::runtime_error(text.toStdString()); }
+
+QString megabytes(qint64 bytes) { return QString::number(static_cast<double>(bytes) / 1048576.0, 'f', 2); }
+}  // namespace
+
+namespace DatabaseBackupUtils {
+
+QString createOptimizedBackup(db::Database& database, const QString& folder) {
+  if (!QDir().mkpath(folder)) throw failure(QStringLiteral("cannot create the backup folder ") + folder);
+  const QString target =
+      QDir(folder).filePath(QStringLiteral("vadavuv_backup_%1.sqlite").arg(QDateTime::currentMSecsSinceEpoch()));
+  try {
+    getLogger().info(QStringLiteral("Creating optimized backup using VACUUM INTO..."));
+    QFile::remove(target);
+    QString quoted = target;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    database.execute(QStringLiteral("VACUUM INTO '") + quoted + QLatin1Char('\''));
+    if (!QFileInfo::exists(target)) throw failure(QStringLiteral("VACUUM INTO failed to create backup file"));
+    getLogger().info(QStringLiteral("Optimized backup created: ") + megabytes(QFileInfo(target).size()) +
+                     QStringLiteral(" MB"));
+    return target;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error creating optimized backup"), QString::fromUtf8(e.what()));
+    QFile::remove(target);
+    throw;
+  }
+}
+
+std::optional<QString> createDuckDBBackup(duck::DuckDBService* service, const QString& folder) {
+  try {
+    if (!service || !service->isInitialized() || !service->getConnection()) {
+      getLogger().debug(QStringLiteral("DuckDB not initialized, skipping DuckDB backup"));
+      return std::nullopt;
+    }
+    getLogger().info(QStringLiteral("Creating DuckDB backup..."));
+    const QString path = service->getDatabasePath();
+    if (!QFileInfo::exists(path)) {
+      getLogger().warning(QStringLiteral("DuckDB file does not exist at ") + path);
+      return std::nullopt;
+    }
+    QDir().mkpath(folder);
+    const QString target = QDir(folder).filePath(
+        QStringLiteral("vadavuv_timeseries_backup_%1.duckdb").arg(QDateTime::currentMSecsSinceEpoch()));
+    QFile::remove(target);
+    // The checkpoint and the copy form one job: no write lands between them. A checkpoint that
+    // meets a busy moment is tried again before the backup goes without the analytical copy.
+    bool copied = false;
+    for (int attempt = 1; attempt <= 3 && !copied; ++attempt) {
+      try {
+        copied = service->executeWithConnection([&](duck::DuckDBConnection& c) {
+          c.execute(QStringLiteral("CHECKPOINT;"));
+          QFile::remove(target);
+          return QFileInfo::exists(path) && QFile::copy(path, target);
+        });
+      } catch (const std::exception& e) {
+        if (attempt == 3) throw;
+        getLogger().warning(QStringLiteral("DuckDB checkpoint for the backup failed, trying again"), QString::fromUtf8(e.what()));
+      }
+    }
+    if (!copied) {
+      getLogger().warning(QStringLiteral("DuckDB file could not be copied from ") + path);
+      QFile::remove(target);
+      return std::nullopt;
+    }
+    getLogger().info(QStringLiteral("DuckDB backup created: ") + megabytes(QFileInfo(target).size()) +
+                     QStringLiteral(" MB"));
+    return target;
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error creating DuckDB backup"), QString::fromUtf8(e.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace DatabaseBackupUtils
+
+namespace FileVerificationUtils {
+
+QString sha256(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    getLogger().error(QStringLiteral("Error calculating checksum"), file.errorString());
+    throw failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
+  }
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  constexpr qint64 chunk = 1024 * 1024;
+  while (!file.atEnd()) {
+    const QByteArray bytes = file.read(chunk);
+    if (bytes.isEmpty() && file.error() != QFileDevice::NoError) {
+      getLogger().error(QStringLiteral("Error calculating checksum"), file.errorString());
+      throw failure(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
+    }
+    hash.addData(bytes);
+  }
+  return QString::fromLatin1(hash.result().toHex());
+}
+
+bool verifyFileCopy(const QString& path, qint64 expectedSize) {
+  const QFileInfo info(path);
+  if (!info.exists() || info.size() == 0) return false;
+  if (info.size() != expectedSize) {
+    getLogger().warning(QStringLiteral("File size mismatch: expected %1, got %2").arg(expectedSize).arg(info.size()));
+    return false;
+  }
+  return true;
+}
+
+void syncFileToDisk(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+    getLogger().warning(QStringLiteral("Failed to sync file to disk (non-critical): ") + file.errorString());
+    return;
+  }
+  file.flush();
+  ::fsync(file.handle());
+}
+
+void renameOver(const QString& source, const QString& target) {
+  std::error_code error;
+  std::filesystem::rename(std::filesystem::path(source.toStdString()), std::filesystem::path(target.toStdString()),
+                          error);
+  if (error) {
+    throw failure(QStringLiteral("cannot move %1 to %2: %3").arg(source, target, QString::fromStdString(error.message())));
+  }
+}
+
+void replaceFile(const QString& source, const QString& target) {
+  const QString temporary = target + QStringLiteral(".incoming");
+  QFile::remove(temporary);
+  if (!QFile::copy(source, temporary)) {
+    QFile::remove(temporary);
+    throw failure(QStringLiteral("cannot copy %1 to %2").arg(source, temporary));
+  }
+  const qint64 size = QFileInfo(source).size();
+  if (QFileInfo(temporary).size() != size) {
+    QFile::remove(temporary);
+    throw failure(QStringLiteral("the copy of %1 is incomplete").arg(source));
+  }
+  syncFileToDisk(temporary);
+  try {
+    renameOver(temporary, target);
+  } catch (...) {
+    QFile::remove(temporary);
+    throw;
+  }
+}
+
+QString sqliteProblem(const QString& path) {
+  try {
+    db::SqliteConnection connection(path, db::SqliteConnection::Mode::readOnly);
+    const auto rows = connection.query(QStringLiteral("PRAGMA quick_check"));
+    if (rows.empty()) return QStringLiteral("quick_check gave no answer");
+    const QString answer = db::sqlValueToString(rows.front().values().front());
+    if (answer != QLatin1String("ok")) return QStringLiteral("quick_check: ") + answer;
+    return {};
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+}
+
+QString duckDbProblem(const QString& path, const QString& workFolder) {
+  const QString probeName = QStringLiteral("probe.duckdb");
+  const QString probe = QDir(workFolder).filePath(probeName);
+  QFile::remove(probe);
+  if (!QFile::copy(path, probe)) return QStringLiteral("cannot copy the analytical file for its check");
+  QString problem;
+  {
+    duck::DuckDBService service(workFolder, probeName);
+    try {
+      service.initialize();
+      if (!service.isInitialized()) problem = QStringLiteral("the analytical file did not open");
+    } catch (const std::exception& e) {
+      problem = QString::fromUtf8(e.what());
+    }
+    service.close();
+  }
+  QFile::remove(probe);
+  QFile::remove(probe + QStringLiteral(".wal"));
+  return problem;
+}
+
+}  // namespace FileVerificationUtils
+
+}  // namespace vadavuv::backup

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vadavuv::db {
+class Database;
+}
+namespace vadavuv::duck {
+class DuckDBService;
+}
+
+namespace vadavuv::backup {
+
+// Copies of the live databases for a backup, made while they stay open.
+namespace DatabaseBackupUtils {
+
+// A compacted, consistent copy made by SQLite itself (VACUUM INTO) in `folder`; throws on failure.
+QString createOptimizedBackup(db::Database& database, const QString& folder);
+// A copy of the analytical file taken right after a checkpoint, with no statement in between;
+// absent when the store is not open or its file is missing. Never throws.
+std::optional<QString> createDuckDBBackup(duck::DuckDBService* service, const QString& folder);
+
+}  // namespace DatabaseBackupUtils
+
+// Whole-file checks and moves around a backup or a restore.
+namespace FileVerificationUtils {
+
+// SHA-256 of the file as 64 lower-case hex digits, read in 1 MiB chunks; throws when unreadable.
+QString sha256(const QString& path);
+// The file exists with exactly `expectedSize` bytes, not zero.
+bool verifyFileCopy(const QString& path, qint64 expectedSize);
+// Flushes the file to the storage device; never throws.
+void syncFileToDisk(const QString& path);
+// Copies `source` to `target` through a temporary file beside the target, flushed, then renamed
+// over it, so the target is either the old or the new file. Throws on failure.
+void replaceFile(const QString& source, const QString& target);
+// Renames `source` over `target` (replacing it); throws on failure.
+void renameOver(const QString& source, const QString& target);
+// Empty when the SQLite file opens read-only and passes PRAGMA quick_check; else what is wrong.
+QString sqliteProblem(const QString& path);
+// Empty when a DuckDB copy of the file (made in `workFolder`) opens; else what is wrong.
+QString duckDbProblem(const QString& path, const QString& workFolder);
+
+}  // namespace FileVerificationUtils
+
+}  // namespace vadavuv::backup

@@ -1,0 +1,292 @@
+#include "backup/screens/restore_backup_dialog.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "backup/icloud_backup_service.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+
+namespace vadavuv::backup {
+
+namespace {
+
+const QString kReplaceWarning =
+    QStringLiteral("This will replace the current local database on this device. The app will close automatically afterward.");
+
+void exitWith(const RestoreFlowOptions& options) {
+  if (options.exitApplication) options.exitApplication();
+  else QCoreApplication::exit(0);
+}
+
+void runRestore(const RestoreFlowOptions& options, const UnifiedBackupMetadata& backup, QObject* context,
+                std::function<void(bool, QString)> done) {
+  auto service = options.service;
+  std::function<bool()> work = [service, backup] { return BackupRestoreHelper(service).restoreBackup(backup); };
+  if (options.runInBackground) {
+    options.runInBackground(std::move(work), context, std::move(done));
+    return;
+  }
+  QPointer<QObject> target(context);
+  QThreadPool::globalInstance()->start([work, target, done, service] {
+    bool ok = false;
+    QString error;
+    try {
+      ok = work();
+      if (!ok) error = service ? service->lastError() : QString();
+    } catch (const std::exception& e) {
+      error = QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+      getLogger().error(QStringLiteral("Error restoring backup"), error);
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [target, done, ok, error] {
+          (void)target;
+          done(ok, error);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+QString locationName(RestoreLocation location) {
+  return location == RestoreLocation::iCloud ? QStringLiteral("iCloud Drive") : QStringLiteral("Unknown");
+}
+
+QLabel* dimmed(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(ui::currentTheme().bodySmall.font());
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, ui::currentTheme().colorScheme.onSurfaceVariant);
+  label->setPalette(p);
+  return label;
+}
+
+bool noBackups(QWidget* context) {
+  ui::showVadavuvInfoSnackbar(context, QStringLiteral("No Backups Found"), QStringLiteral("No backups are available for restore."));
+  return false;
+}
+
+}  // namespace
+
+void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& options) {
+  auto* body = new QLabel(QStringLiteral("Database has been restored. The app will now close.\nPlease reopen it to use the restored data."));
+  body->setObjectName(QStringLiteral("restoreCompleteText"));
+  body->setWordWrap(true);
+  // The process ends by itself 3 s after the dialog shows.
+  auto* timer = new QTimer(body);
+  timer->setSingleShot(true);
+  timer->setInterval(3000);
+  QObject::connect(timer, &QTimer::timeout, body, [options] { exitWith(options); });
+  timer->start();
+  ui::VadavuvDialogOptions<int> dialog;
+  dialog.title = QStringLiteral("Restore Complete");
+  dialog.barrierDismissible = false;
+  dialog.maxWidth = 460;
+  dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("Close App"), 1}};
+  ui::VadavuvDialog::show<int>(context, body, dialog);
+  exitWith(options);
+}
+
+RestoreBackupDialogContent::RestoreBackupDialogContent(RestoreLocation location, UnifiedBackupMetadata backup,
+                                                       RestoreFlowOptions options, QWidget* parent)
+    : QWidget(parent), location_(location), backup_(std::move(backup)), options_(std::move(options)) {
+  setObjectName(QStringLiteral("restoreBackupDialog"));
+  const ui::VadavuvThemeData& theme = ui::currentTheme();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  auto* intro = new QLabel(QStringLiteral("Restore the latest backup from ") + locationName(location_) + QLatin1Char('.'), this);
+  intro->setWordWrap(true);
+  intro->setFont(theme.bodyMedium.font());
+  layout->addWidget(intro);
+
+  auto* card = new QFrame(this);
+  card->setObjectName(QStringLiteral("restoreBackupCard"));
+  card->setStyleSheet(QStringLiteral("#restoreBackupCard { border: 1px solid %1; border-radius: 10px; }")
+                          .arg(theme.colorScheme.outlineVariant.name()));
+  auto* row = new QHBoxLayout(card);
+  auto* icon = new ui::VadavuvIcon(ui::LucideIcon::clock, 24, card);
+  icon->setColor(theme.colorScheme.primary);
+  row->addWidget(icon, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  auto* when = new QLabel(backup_.formattedTimestamp(), card);
+  when->setObjectName(QStringLiteral("restoreBackupTime"));
+  QFont wf = theme.titleSmall.font();
+  wf.setWeight(QFont::DemiBold);
+  when->setFont(wf);
+  texts->addWidget(when);
+  if (backup_.deviceName) {
+    auto* device = new QLabel(*backup_.deviceName, card);
+    device->setFont(theme.bodySmall.font());
+    texts->addWidget(device);
+  }
+  texts->addWidget(dimmed(backup_.formattedSize(), card));
+  row->addLayout(texts, 1);
+  layout->addWidget(card);
+
+  error_ = new QLabel(this);
+  error_->setObjectName(QStringLiteral("restoreBackupError"));
+  error_->setWordWrap(true);
+  const QColor errorColor = theme.colorScheme.error;
+  error_->setStyleSheet(QStringLiteral("#restoreBackupError { color: %1; background: %2; border-radius: 8px; padding: 8px; }")
+                            .arg(errorColor.name(), errorColor.lighter(190).name()));
+  error_->hide();
+  layout->addWidget(error_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  cancel_ = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  cancel_->setOnPressed([this] { close(std::nullopt); });
+  restoreButton_ = new ui::VadavuvButton(QStringLiteral("Restore"), this);
+  restoreButton_->setOnPressed([this] { restore(); });
+  progress_ = new QLabel(QStringLiteral("Restoring…"), this);
+  progress_->setObjectName(QStringLiteral("restoreBackupProgress"));
+  progress_->hide();
+  buttons->addWidget(cancel_);
+  buttons->addWidget(restoreButton_);
+  buttons->addWidget(progress_);
+  layout->addLayout(buttons);
+}
+
+void RestoreBackupDialogContent::setError(const QString& text) {
+  error_->setText(text);
+  error_->setVisible(!text.isEmpty());
+}
+
+void RestoreBackupDialogContent::close(std::optional<bool> result) {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(w)) {
+      dialog->setProperty("restoreResult", result ? QVariant(*result) : QVariant());
+      if (result) dialog->accept();
+      else dialog->reject();
+      return;
+    }
+  }
+}
+
+void RestoreBackupDialogContent::restore() {
+  if (restoring_) return;
+  const QString message = QStringLiteral("Restore database from ") + backup_.formattedTimestamp() +
+                          QStringLiteral("?\n\n") + kReplaceWarning;
+  ui::VadavuvDialogOptions<bool> confirm;
+  confirm.title = QStringLiteral("Restore Backup");
+  confirm.message = message;
+  confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
+  if (ui::VadavuvDialog::show<bool>(this, new QWidget, confirm) != std::optional<bool>(true)) return;
+  restoring_ = true;
+  setError({});
+  cancel_->setEnabled(false);
+  restoreButton_->hide();
+  progress_->show();
+  QPointer<RestoreBackupDialogContent> self(this);
+  const RestoreFlowOptions options = options_;
+  QPointer<QWidget> successContext(successContext_);
+  runRestore(options_, backup_, this, [self, options, successContext](bool ok, const QString& error) {
+    if (ok) {
+      // The files are staged: the process must end, also when the dialog was closed meanwhile.
+      if (self && self->isVisible() && self->succeeded_) {
+        *self->succeeded_ = true;
+        self->close(true);
+      } else {
+        QTimer::singleShot(0, qApp, [options, successContext] { showRestoreCompleteAndExit(successContext, options); });
+      }
+      return;
+    }
+    if (!self) return;
+    self->restoring_ = false;
+    self->cancel_->setEnabled(true);
+    self->restoreButton_->show();
+    self->progress_->hide();
+    self->setError(error.startsWith(QLatin1String("Exception: ")) ? QStringLiteral("Error restoring backup: ") + error
+                   : error.isEmpty() ? QStringLiteral("Failed to restore backup. Please try again.")
+                                     : QStringLiteral("Failed to restore backup. Please try again.\n") + error);
+  });
+}
+
+std::optional<bool> RestoreBackupDialog::show(RestoreLocation location, QWidget* context, const RestoreFlowOptions& options) {
+  if (!context) return false;
+  const auto latest = BackupRestoreHelper(options.service).getLatestBackup(location);
+  if (!latest) return noBackups(context);
+  auto* content = new RestoreBackupDialogContent(location, *latest, options);
+  content->setSuccessContext(context->window());
+  auto succeeded = std::make_shared<bool>(false);
+  content->setSuccessFlag(succeeded);
+  ui::VadavuvDialogOptions<int> dialog;
+  dialog.title = QStringLiteral("Restore from Backup");
+  dialog.maxWidth = 500;
+  dialog.actions = std::vector<ui::VadavuvDialogAction<int>>{};
+  QPointer<QWidget> target(context);
+  ui::VadavuvDialog::show<int>(context, content, dialog);
+  if (*succeeded) {
+    showRestoreCompleteAndExit(target, options);
+    return true;
+  }
+  return std::nullopt;
+}
+
+bool RestoreBackupDialogMobile::show(RestoreLocation location, QWidget* context, const RestoreFlowOptions& options) {
+  if (!context) return false;
+  const auto latest = BackupRestoreHelper(options.service).getLatestBackup(location);
+  if (!latest) return noBackups(context);
+  QStringList subtitle;
+  if (latest->deviceName && !latest->deviceName->isEmpty()) subtitle << *latest->deviceName;
+  subtitle << latest->formattedSize();
+  ui::VadavuvDialogOptions<bool> confirm;
+  confirm.title = QStringLiteral("Restore from Backup");
+  confirm.message = QStringLiteral("Restore the latest backup?\n\n") + latest->formattedTimestamp() + QLatin1Char('\n') +
+                    subtitle.join(QStringLiteral(" • ")) + QStringLiteral("\n\n") + kReplaceWarning;
+  confirm.actions = std::vector<ui::VadavuvDialogAction<bool>>{
+      {QStringLiteral("Cancel"), false, ui::VadavuvDialogActionStyle::cancel},
+      {QStringLiteral("Restore"), true, ui::VadavuvDialogActionStyle::destructive}};
+  QPointer<QWidget> target(context);
+  if (ui::VadavuvDialog::show<bool>(context, new QWidget, confirm) != std::optional<bool>(true) || !target) return false;
+
+  // The restore runs in the background while a progress alert stays in front.
+  QDialog progress(target->window());
+  progress.setObjectName(QStringLiteral("restoreProgressAlert"));
+  progress.setModal(true);
+  auto* layout = new QVBoxLayout(&progress);
+  layout->addWidget(new QLabel(QStringLiteral("Restoring backup..."), &progress));
+  progress.open();
+  std::optional<std::pair<bool, QString>> outcome;
+  QEventLoop wait;
+  runRestore(options, *latest, &progress, [&](bool ok, const QString& error) {
+    outcome = std::make_pair(ok, error);
+    progress.close();
+    wait.quit();
+  });
+  if (!outcome) wait.exec();
+  progress.close();
+  if (outcome->first) {
+    showRestoreCompleteAndExit(target, options);
+    return true;
+  }
+  if (!target) return false;
+  ui::VadavuvDialogOptions<int> failed;
+  failed.actions = std::vector<ui::VadavuvDialogAction<int>>{{QStringLiteral("OK"), 0}};
+  if (outcome->second.startsWith(QLatin1String("Exception: "))) {
+    failed.title = QStringLiteral("Error");
+    failed.message = QStringLiteral("Error restoring backup: ") + outcome->second;
+  } else {
+    failed.title = QStringLiteral("Restore Failed");
+    failed.message = QStringLiteral("Failed to restore backup. Please try again.");
+  }
+  ui::VadavuvDialog::show<int>(target, new QWidget, failed);
+  return false;
+}
+
+}  // namespace vadavuv::backup

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "backup/backup_restore_helper.h"
+
+class QLabel;
+
+namespace vadavuv::ui {
+class VadavuvButton;
+class VadavuvTextButton;
+}  // namespace vadavuv::ui
+
+namespace vadavuv::backup {
+
+// What the restore flows work with.
+struct RestoreFlowOptions {
+  std::shared_ptr<ICloudBackupService> service;
+  // Ends the process after a restore; default: the application's event loop quits with 0.
+  std::function<void()> exitApplication;
+  // Runs the restore away from the UI thread and reports on it; default: the thread pool.
+  std::function<void(std::function<bool()> work, QObject* context, std::function<void(bool ok, QString error)> done)>
+      runInBackground;
+};
+
+// The desktop flow: the newest backup in a dialog, restored after a confirmation.
+class RestoreBackupDialog {
+ public:
+  // True after a successful restore; false when there is nothing to restore; none when cancelled.
+  static std::optional<bool> show(RestoreLocation location, QWidget* context, const RestoreFlowOptions& options);
+};
+
+// The phone flow: the same steps in alerts.
+class RestoreBackupDialogMobile {
+ public:
+  static bool show(RestoreLocation location, QWidget* context, const RestoreFlowOptions& options);
+};
+
+// "Restore Complete" over `context`; the process ends on "Close App" or 3 s after it shows.
+void showRestoreCompleteAndExit(QWidget* context, const RestoreFlowOptions& options);
+
+// The dialog's body: the newest backup's card, the error line, Cancel and Restore.
+class RestoreBackupDialogContent : public QWidget {
+  Q_OBJECT
+
+ public:
+  RestoreBackupDialogContent(RestoreLocation location, UnifiedBackupMetadata backup, RestoreFlowOptions options,
+                             QWidget* parent = nullptr);
+  bool isRestoring() const { return restoring_; }
+  // Where "Restore Complete" shows; it outlives this dialog.
+  void setSuccessContext(QWidget* context) { successContext_ = context; }
+  // Set when the restore succeeded while this dialog was open; its caller then says so.
+  void setSuccessFlag(std::shared_ptr<bool> flag) { succeeded_ = std::move(flag); }
+
+ private:
+  void restore();
+  void setError(const QString& text);
+  void close(std::optional<bool> result);
+
+  RestoreLocation location_;
+  UnifiedBackupMetadata backup_;
+  RestoreFlowOptions options_;
+  QLabel* error_ = nullptr;
+  ui::VadavuvTextButton* cancel_ = nullptr;
+  ui::VadavuvButton* restoreButton_ = nullptr;
+  QLabel* progress_ = nullptr;
+  bool restoring_ = false;
+  QPointer<QWidget> successContext_;
+  std::shared_ptr<bool> succeeded_;
+};
+
+}  // namespace vadavuv::backup

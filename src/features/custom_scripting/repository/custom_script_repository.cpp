@@ -1,0 +1,242 @@
+#include "features/custom_scripting/repository/custom_script_repository.h"
+
+#include "features/metrics/custom_metrics/custom_metric.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "utils/uuid.h"
+#include "utils/name_validation.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace vadavuv::custom_scripting {
+
+namespace {
+
+std::shared_ptr<std::mutex> mutexFor(const QString& path) {
+  static std::mutex guard;
+  static std::map<QString, std::weak_ptr<std::mutex>> byPath;
+  std::lock_guard lock(guard);
+  auto& slot = byPath[QFileInfo(path).absoluteFilePath()];
+  auto m = slot.lock();
+  if (!m) {
+    m = std::make_shared<std::mutex>();
+    slot = m;
+  }
+  return m;
+}
+
+}  // namespace
+
+// The file as read: every entry as stored, and the script each readable entry holds.
+struct FileCustomScriptRepository::Stored {
+  bool exists = false;
+  bool unreadable = false;
+  std::vector<Json> entries;
+  std::vector<std::optional<CustomVadavuvScript>> scripts;
+};
+
+FileCustomScriptRepository::FileCustomScriptRepository(QString directory,
+                                                       std::shared_ptr<metrics::AbstractCustomMetricRepository> customMetrics)
+    : directory_(std::move(directory)), customMetrics_(std::move(customMetrics)), fileMutex_(mutexFor(filePath())) {}
+
+QString FileCustomScriptRepository::filePath() const { return directory_ + QLatin1Char('/') + QLatin1String(kFileName); }
+
+FileCustomScriptRepository::Stored FileCustomScriptRepository::readLocked() const {
+  Stored out;
+  QFile file(filePath());
+  if (!file.exists()) return out;
+  out.exists = true;
+  if (!file.open(QIODevice::ReadOnly)) {
+    getLogger().error(QStringLiteral("Error loading custom scripts: ") + file.errorString());
+    out.unreadable = true;
+    return out;
+  }
+  const QByteArray bytes = file.readAll();
+  if (bytes.trimmed().isEmpty()) return out;
+  Json list;
+  try {
+    list = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error loading custom scripts: ") + QString::fromUtf8(e.what()));
+    out.unreadable = true;
+    return out;
+  }
+  if (!list.is_array()) {
+    getLogger().error(QStringLiteral("Error loading custom scripts: the file does not hold a list"));
+    out.unreadable = true;
+    return out;
+  }
+  for (Json& entry : list) {
+    try {
+      out.scripts.push_back(scriptFromMap(entry));
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Skipping invalid script entry: ") + QString::fromUtf8(e.what()));
+      out.scripts.push_back(std::nullopt);
+    }
+    out.entries.push_back(std::move(entry));
+  }
+  return out;
+}
+
+void FileCustomScriptRepository::writeLocked(const std::vector<Json>& entries, bool keepUnreadable) const {
+  if (keepUnreadable) {
+    const QString kept = filePath() + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::exists(kept) && !QFile::copy(filePath(), kept))
+      throw std::runtime_error("custom_scripts.json could not be read and could not be kept aside; nothing was written");
+  }
+  if (!QDir().mkpath(directory_)) throw std::runtime_error("cannot create the folder " + directory_.toStdString());
+  Json list = Json::array();
+  for (const Json& e : entries) list.push_back(e);
+  const QByteArray bytes = QByteArray::fromStdString(list.dump());
+  QSaveFile file(filePath());
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw std::runtime_error("cannot write " + filePath().toStdString() + ": " + file.errorString().toStdString());
+}
+
+std::vector<CustomVadavuvScript> FileCustomScriptRepository::getScripts() {
+  std::lock_guard lock(*fileMutex_);
+  Stored stored = readLocked();
+  std::vector<CustomVadavuvScript> out;
+  bool migrate = false;
+  for (std::size_t i = 0; i < stored.scripts.size(); ++i) {
+    if (!stored.scripts[i]) continue;
+    out.push_back(*stored.scripts[i]);
+    if (!isUrlSafeScriptName(stored.scripts[i]->name)) {
+      migrate = true;
+      stored.entries[i]["name"] = sanitizedScriptName(stored.scripts[i]->name).toStdString();
+    }
+  }
+  if (migrate) {
+    try {
+      writeLocked(stored.entries, false);
+      getLogger().debug(QStringLiteral("Migrated %1 scripts with invalid characters").arg(out.size()));
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Migration failed for custom scripts: ") + QString::fromUtf8(e.what()));
+    }
+  }
+  return out;
+}
+
+CustomVadavuvScript FileCustomScriptRepository::saveScript(const QString& name, const QString& script, ScriptType type,
+                                                           const QStringList& usedMetrics,
+                                                           const std::vector<ui::VadavuvQuerableMetric>& resultVariables,
+                                                           const std::optional<QStringList>& preCalculatedMetrics) {
+  if (name.trimmed().isEmpty()) throw std::invalid_argument("Script name cannot be empty");
+  NameValidation::validateUrlSafeName(name, QStringLiteral("Script name"));
+  CustomVadavuvScript record;
+  record.name = name;
+  record.script = script;
+  record.scriptType = type;
+  record.usedMetrics = usedMetrics;
+  record.resultMetrics = resultVariables;
+  record.resultQuerableVariables = resultKeysOf(resultVariables);
+  record.preCalculatedMetrics = preCalculatedMetrics;
+  std::optional<QString> replacedId;
+  {
+    std::lock_guard lock(*fileMutex_);
+    Stored stored = readLocked();
+    std::optional<std::size_t> at;
+    for (std::size_t i = 0; i < stored.scripts.size(); ++i) {
+      if (stored.scripts[i] && stored.scripts[i]->name == name) {
+        at = i;
+        break;
+      }
+    }
+    if (at) {
+      record.id = stored.scripts[*at]->id;
+      // A time-out set in the file survives a save from the editor.
+      record.executionTimeoutSeconds = stored.scripts[*at]->executionTimeoutSeconds;
+      stored.entries[*at] = scriptToMap(record);
+      replacedId = record.id;
+    } else {
+      record.id = Uuid().v1();
+      stored.entries.push_back(scriptToMap(record));
+    }
+    writeLocked(stored.entries, stored.unreadable);
+  }
+  if (replacedId) deleteMetrics(*replacedId);
+  createMetrics(record);
+  notify();
+  return record;
+}
+
+void FileCustomScriptRepository::deleteScript(const QString& id) {
+  {
+    std::lock_guard lock(*fileMutex_);
+    if (!QFileInfo::exists(filePath())) return;
+  }
+  deleteMetrics(id);
+  {
+    std::lock_guard lock(*fileMutex_);
+    Stored stored = readLocked();
+    std::vector<Json> kept;
+    for (std::size_t i = 0; i < stored.entries.size(); ++i) {
+      if (stored.scripts[i] && stored.scripts[i]->id == id) continue;
+      Json entry = stored.entries[i];
+      if (stored.scripts[i]) entry["name"] = sanitizedScriptName(stored.scripts[i]->name).toStdString();
+      kept.push_back(std::move(entry));
+    }
+    writeLocked(kept, stored.unreadable);
+  }
+  notify();
+}
+
+void FileCustomScriptRepository::createMetrics(const CustomVadavuvScript& script) const {
+  if (!customMetrics_) return;
+  for (const auto& variable : script.resultMetrics) {
+    metrics::CustomMetric m;
+    m.id = Uuid().v4();
+    m.name = resultMetricName(variable.variable);
+    m.expression = m.name;
+    m.variables = script.usedMetrics;
+    m.type = metrics::CustomMetricType::script;
+    m.scriptId = script.id;
+    try {
+      customMetrics_->saveCustomMetric(m);
+    } catch (const std::exception& e) {
+      getLogger().error(QStringLiteral("Error creating custom metric for script result variable %1: %2")
+                         .arg(variable.variable, QString::fromUtf8(e.what())));
+    }
+  }
+}
+
+void FileCustomScriptRepository::deleteMetrics(const QString& scriptId) const {
+  if (!customMetrics_) return;
+  try {
+    for (const auto& m : customMetrics_->getCustomMetrics()) {
+      if (m.type == metrics::CustomMetricType::script && m.scriptId == scriptId) customMetrics_->deleteCustomMetric(m);
+    }
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Error deleting custom metrics for script %1: %2").arg(scriptId, QString::fromUtf8(e.what())));
+  }
+}
+
+int FileCustomScriptRepository::subscribe(Listener listener) {
+  std::lock_guard lock(listenersMutex_);
+  listeners_[nextListener_] = std::move(listener);
+  return nextListener_++;
+}
+
+void FileCustomScriptRepository::unsubscribe(int id) {
+  std::lock_guard lock(listenersMutex_);
+  listeners_.erase(id);
+}
+
+void FileCustomScriptRepository::notify() {
+  const auto scripts = getScripts();
+  std::map<int, Listener> copy;
+  {
+    std::lock_guard lock(listenersMutex_);
+    copy = listeners_;
+  }
+  for (const auto& [id, l] : copy) l(scripts);
+}
+
+}  // namespace vadavuv::custom_scripting

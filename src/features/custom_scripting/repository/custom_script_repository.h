@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/custom_scripting/model/custom_script_record.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::metrics {
+class AbstractCustomMetricRepository;
+}
+
+namespace vadavuv::custom_scripting {
+
+// "custom_scripts.json" in the settings directory: one compact JSON array. Every change is a
+// read, a change and an atomic replace, one at a time (one lock per file for the whole process).
+// A file that cannot be read lists as empty and is kept beside it under a dated name before the
+// next write; an entry that cannot be read is written back as it was, never dropped.
+class FileCustomScriptRepository : public metrics::AbstractCustomScriptRepository {
+ public:
+  using Listener = std::function<void(const std::vector<CustomVadavuvScript>&)>;
+
+  FileCustomScriptRepository(QString directory, std::shared_ptr<metrics::AbstractCustomMetricRepository> customMetrics);
+
+  static constexpr const char* kFileName = "custom_scripts.json";
+  QString filePath() const;
+
+  // In file order. Names that are not URL-safe come back as stored; the file is rewritten with
+  // their sanitised forms, which later reads return.
+  std::vector<CustomVadavuvScript> getScripts() override;
+  // Stores the script under its name (a new one with a new id, an existing one in its place with
+  // its id and time-out) and makes the custom metrics of its result variables anew. Throws
+  // std::invalid_argument for a bad name and std::runtime_error when the file cannot be written.
+  CustomVadavuvScript saveScript(const QString& name, const QString& script, ScriptType type, const QStringList& usedMetrics,
+                                 const std::vector<ui::VadavuvQuerableMetric>& resultVariables,
+                                 const std::optional<QStringList>& preCalculatedMetrics = std::nullopt);
+  // Removes every script with the id and its custom metrics; nothing when the file is absent.
+  void deleteScript(const QString& id);
+
+  // Listeners get the whole list after every save and delete through this instance.
+  int subscribe(Listener listener);
+  void unsubscribe(int id);
+
+ private:
+  struct Stored;
+  Stored readLocked() const;
+  void writeLocked(const std::vector<Json>& entries, bool keepUnreadable) const;
+  void createMetrics(const CustomVadavuvScript& script) const;
+  void deleteMetrics(const QString& scriptId) const;
+  void notify();
+
+  QString directory_;
+  std::shared_ptr<metrics::AbstractCustomMetricRepository> customMetrics_;
+  std::shared_ptr<std::mutex> fileMutex_;
+  std::mutex listenersMutex_;
+  std::map<int, Listener> listeners_;
+  int nextListener_ = 0;
+};
+
+}  // namespace vadavuv::custom_scripting

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "features/custom_scripting/model/custom_script_record.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QVBoxLayout;
+class QsciScintilla;
+
+namespace vadavuv::custom_scripting {
+
+struct TestSessionChoice {
+  QString id;
+  QString label;
+};
+
+// What the editor asks of its page: running, storing and listing scripts, and the sessions a
+// test may run on. `execute` is called off the window's thread.
+struct CustomScriptEditorServices {
+  std::function<metrics::CustomScriptEvaluateResult(const CustomVadavuvScript&, const Json& inputs)> execute;
+  std::function<CustomVadavuvScript(const CustomVadavuvScript&)> save;  // throws with the reason
+  std::function<void(const QString& id)> remove;                        // throws with the reason
+  std::function<std::vector<CustomVadavuvScript>()> listScripts;
+  std::function<int(std::function<void(const std::vector<CustomVadavuvScript>&)>)> subscribe;
+  std::function<void(int)> unsubscribe;
+  std::function<std::vector<TestSessionChoice>()> testSessions;
+  std::function<std::optional<Json>(const QString& id)> sessionMap;
+  std::function<void(QWidget* content, const QString& title)> openHelp;
+};
+
+// The script editor of Settings › Custom Scripts: write, format, run, save, load and delete
+// session and date scripts in Lua.
+class CustomScriptTextField : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent = nullptr);
+  ~CustomScriptTextField() override;
+
+  static QString defaultScript(ScriptType type);
+  // The used-metric rule: every ['name'] or ["name"] in the text, less the result variables.
+  static QStringList parseUsedMetrics(const QString& text, const std::vector<ui::VadavuvQuerableMetric>& results);
+  // None for a good name, else the message the name field shows.
+  static std::optional<QString> validateName(const QString& name, const QString& text);
+
+  // The code field (QScintilla), for the keys of a user.
+  QWidget* codeField() const;
+  QString scriptText() const;
+  void setScriptText(const QString& text);
+  bool isExecuting() const { return executing_; }
+  bool isSaving() const { return saving_; }
+  std::optional<CustomVadavuvScript> selectedScript() const { return selected_; }
+  std::optional<metrics::CustomScriptEvaluateResult> executionResult() const { return result_; }
+  QStringList usedMetrics() const { return used_; }
+  QTreeWidget* resultTree() const { return resultTree_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  // Sessions imported since the page was last shown become choices.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildUi();
+  QWidget* titledSection(const QString& title, QWidget* content);
+  void onTextChanged();
+  void onNameChanged();
+  void updateValidation();
+  void parseVariables();
+  void resetToDefault();
+  void loadScript(int index);
+  void changeType(int index);
+  void saveScript();
+  void deleteScript();
+  void formatCode();
+  void executeScript();
+  void openHelp();
+  void refreshSavedScripts(const std::vector<CustomVadavuvScript>& scripts);
+  void refreshSessions();
+  void renderVariables();
+  void renderOutput();
+  void saveVariable();
+  void savePreCalculated();
+  CustomVadavuvScript buildRecord(const QString& id) const;
+  Json testInputs() const;
+  void toast(bool ok, const QString& message);
+
+  CustomScriptEditorServices services_;
+  ScriptType type_ = ScriptType::session;
+  std::optional<CustomVadavuvScript> selected_;
+  std::vector<CustomVadavuvScript> saved_;
+  std::vector<ui::VadavuvQuerableMetric> results_;
+  QStringList preCalculated_;
+  QStringList used_;
+  std::optional<metrics::CustomScriptEvaluateResult> result_;
+  std::optional<QString> executionError_;
+  std::optional<QString> nameError_;
+  bool executing_ = false;
+  bool saving_ = false;
+  bool loading_ = false;
+  int subscription_ = -1;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  QsciScintilla* code_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QLabel* nameErrorLabel_ = nullptr;
+  QLabel* fixNote_ = nullptr;
+  QComboBox* savedChoice_ = nullptr;
+  QComboBox* typeChoice_ = nullptr;
+  QPushButton* run_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QToolButton* delete_ = nullptr;
+  QBoxLayout* columns_ = nullptr;
+  QWidget* variablesBox_ = nullptr;
+  QVBoxLayout* variablesList_ = nullptr;
+  QLineEdit* variableName_ = nullptr;
+  QLineEdit* variableDescription_ = nullptr;
+  QCheckBox* intraDay_ = nullptr;
+  QCheckBox* categorizable_ = nullptr;
+  QLabel* variableError_ = nullptr;
+  QVBoxLayout* preList_ = nullptr;
+  QLineEdit* preName_ = nullptr;
+  QLineEdit* preDays_ = nullptr;
+  QLabel* preError_ = nullptr;
+  QLabel* usedLabel_ = nullptr;
+  QWidget* sessionBox_ = nullptr;
+  QWidget* dateBox_ = nullptr;
+  QComboBox* sessionChoice_ = nullptr;
+  QDateEdit* startDate_ = nullptr;
+  QDateEdit* endDate_ = nullptr;
+  QLabel* outputBusy_ = nullptr;
+  QLabel* errorsLabel_ = nullptr;
+  QLabel* logsLabel_ = nullptr;
+  QTreeWidget* resultTree_ = nullptr;
+};
+
+// The scripting help, in Lua.
+QString customScriptHelpMarkdown();
+QWidget* createCustomScriptHelpWidget();
+
+}  // namespace vadavuv::custom_scripting

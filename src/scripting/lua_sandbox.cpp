@@ -1,0 +1,688 @@
+#include "scripting/lua_sandbox.h"
+
+#include "core/query_row.h"
+#include "utils/date_time.h"
+
+#include <lua5.4/lauxlib.h>
+#include <lua5.4/lua.h>
+#include <lua5.4/lualib.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Lua raises with longjmp: no function that calls a raising Lua API keeps a C++ object with a
+// destructor alive across that call, and no C++ exception leaves a function Lua called.
+namespace vadavuv::scripting {
+
+namespace {
+
+constexpr int kHookInstructions = 10000;
+constexpr int kMaxDepth = 200;
+constexpr int kMaxLogLines = 10000;
+constexpr qsizetype kMaxLogBytes = 4 << 20;
+constexpr unsigned kTimeMagic = 0x7473u;
+
+// The one value a list holds for null.
+char nullSentinel = 0;
+
+class SteadyClock : public ScriptClock {
+ public:
+  std::chrono::nanoseconds now() const override { return std::chrono::steady_clock::now().time_since_epoch(); }
+};
+
+struct RunContext {
+  const ScriptClock* clock = nullptr;
+  const std::atomic<bool>* cancelled = nullptr;
+  std::chrono::nanoseconds deadline{};
+  std::size_t cap = 0;
+  std::size_t used = 0;
+  bool memoryRefused = false;
+  bool timedOut = false;
+  QStringList logs;
+  qsizetype logBytes = 0;
+  std::string scratch;
+  QByteArray functionName;
+  const ScriptCall* call = nullptr;
+};
+
+struct TimeBox {
+  unsigned magic;
+  bool utc;
+  qint64 microseconds;
+};
+
+RunContext* contextOf(lua_State* L) { return *static_cast<RunContext**>(lua_getextraspace(L)); }
+
+void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
+  auto* ctx = static_cast<RunContext*>(ud);
+  const std::size_t old = ptr ? osize : 0;
+  if (nsize == 0) {
+    std::free(ptr);
+    ctx->used -= old;
+    return nullptr;
+  }
+  if (nsize > old && ctx->used - old + nsize > ctx->cap) {
+    ctx->memoryRefused = true;
+    return nullptr;
+  }
+  void* out = std::realloc(ptr, nsize);
+  if (!out) return nullptr;
+  ctx->used = ctx->used - old + nsize;
+  return out;
+}
+
+bool pastDeadline(const RunContext* ctx) {
+  if (ctx->cancelled && ctx->cancelled->load(std::memory_order_relaxed)) return true;
+  return ctx->clock->now() >= ctx->deadline;
+}
+
+void countHook(lua_State* L, lua_Debug*) {
+  RunContext* ctx = contextOf(L);
+  if (!ctx->timedOut && !pastDeadline(ctx)) return;
+  ctx->timedOut = true;
+  // From now on every instruction raises, so a pcall in the script cannot carry on.
+  lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
+  luaL_error(L, "Script execution timed out");
+}
+
+TimeBox* testTime(lua_State* L, int idx) {
+  if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(TimeBox)) return nullptr;
+  auto* box = static_cast<TimeBox*>(lua_touserdata(L, idx));
+  return box && box->magic == kTimeMagic ? box : nullptr;
+}
+
+TimeBox* checkTime(lua_State* L, int idx) {
+  TimeBox* box = testTime(L, idx);
+  if (!box) luaL_typeerror(L, idx, "time");
+  return box;
+}
+
+void pushTime(lua_State* L, qint64 microseconds, bool utc) {
+  auto* box = static_cast<TimeBox*>(lua_newuserdatauv(L, sizeof(TimeBox), 0));
+  box->magic = kTimeMagic;
+  box->utc = utc;
+  box->microseconds = microseconds;
+  luaL_setmetatable(L, "vadavuv.time");
+}
+
+int timeIso(lua_State* L) {
+  const TimeBox* box = checkTime(L, 1);
+  char text[64];
+  std::size_t n = 0;
+  {
+    const QByteArray iso = DateTime::fromMicroseconds(box->microseconds, box->utc).toIso8601String().toUtf8();
+    n = std::min<std::size_t>(static_cast<std::size_t>(iso.size()), sizeof text);
+    std::memcpy(text, iso.constData(), n);
+  }
+  lua_pushlstring(L, text, n);
+  return 1;
+}
+
+int timeMs(lua_State* L) {
+  const TimeBox* box = checkTime(L, 1);
+  lua_pushinteger(L, box->microseconds / 1000);
+  return 1;
+}
+
+int timeEq(lua_State* L) {
+  const TimeBox* a = testTime(L, 1);
+  const TimeBox* b = testTime(L, 2);
+  lua_pushboolean(L, a && b && a->microseconds == b->microseconds);
+  return 1;
+}
+
+int timeLt(lua_State* L) {
+  lua_pushboolean(L, checkTime(L, 1)->microseconds < checkTime(L, 2)->microseconds);
+  return 1;
+}
+
+int timeLe(lua_State* L) {
+  lua_pushboolean(L, checkTime(L, 1)->microseconds <= checkTime(L, 2)->microseconds);
+  return 1;
+}
+
+// Plain search in linear time (glibc's memmem): a C loop no deadline reaches must stay short.
+const char* findPlain(const char* haystack, std::size_t length, const char* needle, std::size_t needleLength) {
+  if (needleLength == 0) return haystack;
+  return static_cast<const char*>(memmem(haystack, length, needle, needleLength));
+}
+
+// string.find, always plain: pattern matching runs C loops no deadline reaches.
+int plainFind(lua_State* L) {
+  std::size_t length = 0;
+  std::size_t needleLength = 0;
+  const char* text = luaL_checklstring(L, 1, &length);
+  const char* needle = luaL_checklstring(L, 2, &needleLength);
+  lua_Integer init = luaL_optinteger(L, 3, 1);
+  const auto len = static_cast<lua_Integer>(length);
+  if (init < 0) init = init < -len ? 1 : len + init + 1;
+  else if (init == 0) init = 1;
+  if (init > len + 1) {
+    luaL_pushfail(L);
+    return 1;
+  }
+  const std::size_t from = static_cast<std::size_t>(init - 1);
+  const char* at = findPlain(text + from, length - from, needle, needleLength);
+  if (!at) {
+    luaL_pushfail(L);
+    return 1;
+  }
+  const lua_Integer first = static_cast<lua_Integer>(at - text) + 1;
+  lua_pushinteger(L, first);
+  lua_pushinteger(L, first + static_cast<lua_Integer>(needleLength) - 1);
+  return 2;
+}
+
+// string.rep without its endless loop over empty pieces.
+int safeRep(lua_State* L) {
+  std::size_t length = 0;
+  std::size_t sepLength = 0;
+  luaL_checklstring(L, 1, &length);
+  const lua_Integer n = luaL_checkinteger(L, 2);
+  luaL_optlstring(L, 3, "", &sepLength);
+  if (n <= 0 || length + sepLength == 0) {
+    lua_pushliteral(L, "");
+    return 1;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+// table.move over at most ten million slots: its loop runs in C, out of the deadline's reach.
+int safeMove(lua_State* L) {
+  const lua_Integer f = luaL_checkinteger(L, 2);
+  const lua_Integer e = luaL_checkinteger(L, 3);
+  if (e >= f && (e - f > 10'000'000 || e - f < 0)) return luaL_error(L, "too many elements to move");
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+// string.split(text, separator): the plain pieces between separators, empty ones kept.
+int plainSplit(lua_State* L) {
+  std::size_t textLength = 0;
+  std::size_t sepLength = 0;
+  const char* text = luaL_checklstring(L, 1, &textLength);
+  const char* sep = luaL_checklstring(L, 2, &sepLength);
+  luaL_argcheck(L, sepLength > 0, 2, "separator cannot be empty");
+  lua_newtable(L);
+  lua_Integer index = 1;
+  std::size_t start = 0;
+  while (true) {
+    const char* found = findPlain(text + start, textLength - start, sep, sepLength);
+    const std::size_t end = found ? static_cast<std::size_t>(found - text) : textLength;
+    lua_pushlstring(L, text + start, end - start);
+    lua_rawseti(L, -2, index++);
+    if (!found) break;
+    start = end + sepLength;
+  }
+  return 1;
+}
+
+// string.replace(text, from, to): every plain occurrence of from replaced by to.
+int plainReplace(lua_State* L) {
+  std::size_t textLength = 0;
+  std::size_t fromLength = 0;
+  std::size_t toLength = 0;
+  const char* text = luaL_checklstring(L, 1, &textLength);
+  const char* from = luaL_checklstring(L, 2, &fromLength);
+  const char* to = luaL_checklstring(L, 3, &toLength);
+  luaL_argcheck(L, fromLength > 0, 2, "text to replace cannot be empty");
+  luaL_Buffer buffer;
+  luaL_buffinit(L, &buffer);
+  std::size_t start = 0;
+  while (true) {
+    const char* found = findPlain(text + start, textLength - start, from, fromLength);
+    if (!found) break;
+    const std::size_t at = static_cast<std::size_t>(found - text);
+    luaL_addlstring(&buffer, text + start, at - start);
+    luaL_addlstring(&buffer, to, toLength);
+    start = at + fromLength;
+  }
+  luaL_addlstring(&buffer, text + start, textLength - start);
+  luaL_pushresult(&buffer);
+  return 1;
+}
+
+// setmetatable without finalizers: Lua runs __gc with its hooks off, so a finalizer would be
+// out of the deadline's reach.
+int safeSetmetatable(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TTABLE) {
+    lua_pushliteral(L, "__gc");
+    const int kind = lua_rawget(L, 2);
+    lua_pop(L, 1);
+    if (kind != LUA_TNIL) return luaL_error(L, "finalizers (__gc) are not available to scripts");
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+Json toJson(lua_State* L, int idx, int depth);
+
+// The text of a number key, as Lua would write it.
+std::string numberText(lua_State* L, int idx) {
+  int isInteger = 0;
+  const lua_Integer i = lua_tointegerx(L, idx, &isInteger);
+  char text[64];
+  if (lua_isinteger(L, idx) && isInteger) {
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(i));
+  } else {
+    std::snprintf(text, sizeof text, "%.14g", static_cast<double>(lua_tonumber(L, idx)));
+  }
+  return text;
+}
+
+std::string keyText(lua_State* L, int idx) {
+  switch (lua_type(L, idx)) {
+    case LUA_TSTRING: {
+      std::size_t n = 0;
+      const char* s = lua_tolstring(L, idx, &n);
+      return QString::fromUtf8(s, static_cast<qsizetype>(n)).toStdString();
+    }
+    case LUA_TNUMBER:
+      return numberText(L, idx);
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, idx) ? "true" : "false";
+    default:
+      return lua_typename(L, lua_type(L, idx));
+  }
+}
+
+// Never raises a Lua error: only raw, non-allocating reads. Throws std::runtime_error.
+Json tableToJson(lua_State* L, int idx, int depth) {
+  if (depth > kMaxDepth) throw std::runtime_error("value nested too deeply");
+  if (!lua_checkstack(L, 4)) throw std::runtime_error("value nested too deeply");
+  lua_Integer count = 0;
+  lua_Integer maxIndex = 0;
+  bool sequence = true;
+  lua_pushnil(L);
+  while (lua_next(L, idx) != 0) {
+    ++count;
+    int isInteger = 0;
+    const lua_Integer k = lua_type(L, -2) == LUA_TNUMBER && lua_isinteger(L, -2) ? lua_tointegerx(L, -2, &isInteger) : 0;
+    if (!isInteger || k < 1) sequence = false;
+    else maxIndex = std::max(maxIndex, k);
+    lua_pop(L, 1);
+  }
+  if (sequence && count > 0 && maxIndex == count) {
+    Json list = Json::array();
+    for (lua_Integer i = 1; i <= count; ++i) {
+      lua_rawgeti(L, idx, i);
+      list.push_back(toJson(L, lua_gettop(L), depth + 1));
+      lua_pop(L, 1);
+    }
+    return list;
+  }
+  std::vector<std::pair<std::string, Json>> entries;
+  lua_pushnil(L);
+  while (lua_next(L, idx) != 0) {
+    entries.emplace_back(keyText(L, lua_gettop(L) - 1), toJson(L, lua_gettop(L), depth + 1));
+    lua_pop(L, 1);
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Json map = Json::object();
+  for (auto& [key, value] : entries) map[key] = std::move(value);
+  return map;
+}
+
+Json toJson(lua_State* L, int idx, int depth) {
+  switch (lua_type(L, idx)) {
+    case LUA_TBOOLEAN:
+      return Json(static_cast<bool>(lua_toboolean(L, idx)));
+    case LUA_TNUMBER:
+      if (lua_isinteger(L, idx)) return Json(static_cast<std::int64_t>(lua_tointeger(L, idx)));
+      return Json(static_cast<double>(lua_tonumber(L, idx)));
+    case LUA_TSTRING: {
+      std::size_t n = 0;
+      const char* s = lua_tolstring(L, idx, &n);
+      return Json(QString::fromUtf8(s, static_cast<qsizetype>(n)).toStdString());
+    }
+    case LUA_TTABLE:
+      return tableToJson(L, idx, depth);
+    case LUA_TUSERDATA:
+      if (const TimeBox* box = testTime(L, idx)) return core::dateTimeValue(DateTime::fromMicroseconds(box->microseconds, box->utc));
+      return Json();
+    default:
+      return Json();
+  }
+}
+
+void pushJson(lua_State* L, const Json& value, int depth, bool inList);
+
+void pushJsonObject(lua_State* L, const Json& value, int depth) {
+  lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(value.size(), 1 << 20)));
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (it.value().is_null()) continue;  // null is an absent key
+    const std::string& key = it.key();
+    lua_pushlstring(L, key.data(), key.size());
+    pushJson(L, it.value(), depth + 1, false);
+    lua_rawset(L, -3);
+  }
+}
+
+void pushJson(lua_State* L, const Json& value, int depth, bool inList) {
+  if (depth > kMaxDepth) luaL_error(L, "value nested too deeply");
+  luaL_checkstack(L, 4, "value nested too deeply");
+  switch (value.type()) {
+    case Json::value_t::null:
+      if (inList) lua_pushlightuserdata(L, &nullSentinel);
+      else lua_pushnil(L);
+      return;
+    case Json::value_t::boolean:
+      lua_pushboolean(L, value.get<bool>());
+      return;
+    case Json::value_t::number_integer:
+      lua_pushinteger(L, value.get<std::int64_t>());
+      return;
+    case Json::value_t::number_unsigned: {
+      const auto u = value.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(LUA_MAXINTEGER)) lua_pushinteger(L, static_cast<lua_Integer>(u));
+      else lua_pushnumber(L, static_cast<lua_Number>(u));
+      return;
+    }
+    case Json::value_t::number_float:
+      lua_pushnumber(L, value.get<double>());
+      return;
+    case Json::value_t::string: {
+      const std::string& s = value.get_ref<const std::string&>();
+      lua_pushlstring(L, s.data(), s.size());
+      return;
+    }
+    case Json::value_t::binary: {
+      const auto at = core::dateTimeOf(value);
+      if (at) pushTime(L, at->microseconds(), at->isUtc());
+      else if (inList) lua_pushlightuserdata(L, &nullSentinel);
+      else lua_pushnil(L);
+      return;
+    }
+    case Json::value_t::array: {
+      lua_createtable(L, static_cast<int>(std::min<std::size_t>(value.size(), 1 << 20)), 0);
+      lua_Integer i = 1;
+      for (const auto& element : value) {
+        pushJson(L, element, depth + 1, true);
+        lua_rawseti(L, -2, i++);
+      }
+      return;
+    }
+    case Json::value_t::object:
+      pushJsonObject(L, value, depth);
+      return;
+    default:
+      lua_pushnil(L);
+  }
+}
+
+// A value's text for the logger: text as it is, everything else as JSON.
+int valueTextFunction(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  lua_settop(L, 1);
+  bool failed = false;
+  try {
+    ctx->scratch = scriptValueText(toJson(L, 1, 0)).toStdString();
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) return luaL_error(L, "value cannot be written as text");
+  lua_pushlstring(L, ctx->scratch.data(), ctx->scratch.size());
+  return 1;
+}
+
+int logFunction(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  if (lua_gettop(L) < 1 || lua_isnil(L, 1)) return 0;
+  if (ctx->logs.size() >= kMaxLogLines || ctx->logBytes >= kMaxLogBytes) return 0;
+  bool failed = false;
+  try {
+    QString line;
+    if (lua_type(L, 1) == LUA_TSTRING) {
+      std::size_t n = 0;
+      const char* s = lua_tolstring(L, 1, &n);
+      line = QString::fromUtf8(s, static_cast<qsizetype>(n));
+    } else {
+      line = scriptValueText(toJson(L, 1, 0));
+    }
+    ctx->logBytes += line.size();
+    ctx->logs.append(line);
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) return luaL_error(L, "value cannot be logged");
+  return 0;
+}
+
+void removeGlobal(lua_State* L, const char* name) {
+  lua_pushnil(L);
+  lua_setglobal(L, name);
+}
+
+int openSandbox(lua_State* L) {
+  luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
+  luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+  luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+  luaL_requiref(L, LUA_UTF8LIBNAME, luaopen_utf8, 1);
+  lua_settop(L, 0);
+  for (const char* name : {"load", "dofile", "loadfile", "require", "collectgarbage", "print", "warn"}) removeGlobal(L, name);
+  lua_getglobal(L, "setmetatable");
+  lua_pushcclosure(L, safeSetmetatable, 1);
+  lua_setglobal(L, "setmetatable");
+
+  lua_getglobal(L, LUA_STRLIBNAME);
+  for (const char* name : {"dump", "match", "gmatch", "gsub"}) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, name);
+  }
+  lua_pushcfunction(L, plainFind);
+  lua_setfield(L, -2, "find");
+  lua_getfield(L, -1, "rep");
+  lua_pushcclosure(L, safeRep, 1);
+  lua_setfield(L, -2, "rep");
+  lua_pushcfunction(L, plainSplit);
+  lua_setfield(L, -2, "split");
+  lua_pushcfunction(L, plainReplace);
+  lua_setfield(L, -2, "replace");
+  lua_pop(L, 1);
+
+  luaL_newmetatable(L, "vadavuv.time");
+  lua_newtable(L);
+  lua_pushcfunction(L, timeIso);
+  lua_setfield(L, -2, "iso");
+  lua_pushcfunction(L, timeMs);
+  lua_setfield(L, -2, "ms");
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, timeIso);
+  lua_setfield(L, -2, "__tostring");
+  lua_pushcfunction(L, timeEq);
+  lua_setfield(L, -2, "__eq");
+  lua_pushcfunction(L, timeLt);
+  lua_setfield(L, -2, "__lt");
+  lua_pushcfunction(L, timeLe);
+  lua_setfield(L, -2, "__le");
+  lua_pushliteral(L, "time");
+  lua_setfield(L, -2, "__metatable");
+  lua_pop(L, 1);
+
+  lua_getglobal(L, LUA_TABLIBNAME);
+  lua_getfield(L, -1, "move");
+  lua_pushcclosure(L, safeMove, 1);
+  lua_setfield(L, -2, "move");
+  lua_pop(L, 1);
+
+  lua_pushlightuserdata(L, &nullSentinel);
+  lua_setglobal(L, "null");
+  lua_pushcfunction(L, valueTextFunction);
+  lua_setglobal(L, "__text");
+  return 0;
+}
+
+// Calls the entry with its arguments; its one result stays on the stack.
+int callEntry(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  const ScriptCall& call = *ctx->call;
+  lua_settop(L, 0);
+  lua_getglobal(L, ctx->functionName.constData());
+  if (lua_type(L, 1) != LUA_TFUNCTION) {
+    lua_pushliteral(L, "no function named ");
+    lua_pushlstring(L, ctx->functionName.constData(), static_cast<std::size_t>(ctx->functionName.size()));
+    lua_concat(L, 2);
+    return lua_error(L);
+  }
+  int count = 0;
+  if (call.withLogCallback) {
+    lua_pushcfunction(L, logFunction);
+    ++count;
+  }
+  for (const Json& argument : call.arguments) {
+    pushJson(L, argument, 0, false);
+    ++count;
+  }
+  lua_call(L, count, 1);
+  return 1;
+}
+
+QString errorText(lua_State* L, int idx) {
+  switch (lua_type(L, idx)) {
+    case LUA_TSTRING: {
+      std::size_t n = 0;
+      const char* s = lua_tolstring(L, idx, &n);
+      return QString::fromUtf8(s, static_cast<qsizetype>(n));
+    }
+    case LUA_TNUMBER:
+      return QString::fromStdString(numberText(L, idx));
+    case LUA_TNIL:
+      return QStringLiteral("nil");
+    default:
+      try {
+        return scriptValueText(toJson(L, idx, 0));
+      } catch (...) {
+        return QStringLiteral("(error object is a %1 value)").arg(QString::fromUtf8(lua_typename(L, lua_type(L, idx))));
+      }
+  }
+}
+
+int appendBytes(lua_State*, const void* p, std::size_t size, void* ud) {
+  static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
+  return 0;
+}
+
+// The bytecode of a trusted chunk, compiled once in a state of its own; empty when it does not
+// compile (its run then reports the error from the text).
+const std::string& trustedBytecode(const QByteArray& text, const QByteArray& name) {
+  static std::mutex mutex;
+  static std::map<QByteArray, std::string> cache;
+  std::lock_guard lock(mutex);
+  const auto it = cache.find(text);
+  if (it != cache.end()) return it->second;
+  std::string bytes;
+  if (lua_State* L = luaL_newstate()) {
+    if (luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t") == LUA_OK)
+      lua_dump(L, appendBytes, &bytes, 0);
+    lua_close(L);
+  }
+  return cache.emplace(text, std::move(bytes)).first->second;
+}
+
+}  // namespace
+
+const ScriptClock& ScriptClock::steady() {
+  static const SteadyClock clock;
+  return clock;
+}
+
+QString scriptValueText(const Json& value) {
+  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+  if (value.is_null()) return QStringLiteral("null");
+  if (value.is_number_float()) {
+    // Reals keep a fraction, as Lua writes them: 1.0, not 1.
+    const double d = value.get<double>();
+    QString text = QString::number(d, 'g', 14);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf")) &&
+        !text.contains(QLatin1String("nan")))
+      text += QStringLiteral(".0");
+    return text;
+  }
+  return core::valueText(value);
+}
+
+ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
+  RunContext ctx;
+  ctx.clock = limits.clock ? limits.clock : &ScriptClock::steady();
+  ctx.cancelled = limits.cancelled;
+  ctx.deadline = ctx.clock->now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.timeout);
+  ctx.cap = limits.memoryBytes;
+  ctx.call = &call;
+  ctx.functionName = call.function.toUtf8();
+
+  ScriptRunResult result;
+  lua_State* L = lua_newstate(cappedAlloc, &ctx);
+  if (!L) {
+    result.failure = ScriptFailure::outOfMemory;
+    result.error = QStringLiteral("not enough memory");
+    return result;
+  }
+  *static_cast<RunContext**>(lua_getextraspace(L)) = &ctx;
+
+  auto fail = [&](int status) {
+    if (ctx.timedOut) {
+      result.failure = ScriptFailure::timedOut;
+      result.error = QStringLiteral("Script execution timed out");
+    } else if (status == LUA_ERRMEM || ctx.memoryRefused) {
+      result.failure = ScriptFailure::outOfMemory;
+      result.error = QStringLiteral("not enough memory");
+    } else {
+      result.failure = ScriptFailure::error;
+      result.error = errorText(L, -1);
+    }
+  };
+
+  lua_pushcfunction(L, openSandbox);
+  int status = lua_pcall(L, 0, 0, 0);
+  if (status == LUA_OK) {
+    lua_sethook(L, countHook, LUA_MASKCOUNT, kHookInstructions);
+    for (const ScriptChunk& chunk : call.chunks) {
+      const QByteArray text = chunk.text.toUtf8();
+      const QByteArray name = "=" + chunk.name.toUtf8();
+      const std::string* bytecode = chunk.trusted ? &trustedBytecode(text, name) : nullptr;
+      if (bytecode && !bytecode->empty())
+        status = luaL_loadbufferx(L, bytecode->data(), bytecode->size(), name.constData(), "b");
+      else
+        status = luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t");
+      if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+      if (status != LUA_OK) break;
+    }
+  }
+  if (status == LUA_OK) {
+    lua_pushcfunction(L, callEntry);
+    status = lua_pcall(L, 0, 1, 0);
+  }
+  if (status == LUA_OK) {
+    try {
+      result.value = toJson(L, lua_gettop(L), 0);
+    } catch (const std::exception& e) {
+      result.failure = ScriptFailure::error;
+      result.error = QString::fromUtf8(e.what());
+    }
+  } else {
+    fail(status);
+  }
+  lua_settop(L, 0);
+  lua_close(L);
+  result.logs = std::move(ctx.logs);
+  return result;
+}
+
+}  // namespace vadavuv::scripting

@@ -1,0 +1,236 @@
+#include "vadavuv_app/backup_wiring.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSysInfo>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "backup/backup_lifecycle_observer.h"
+#include "backup/icloud_backup_service.h"
+#include "backup/screens/restore_backup_dialog.h"
+#include "data/database/database_opener.h"
+#include "data/duckdb/duckdb_service.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "navigation/commands/global_command_service.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/page_navigator.h"
+#include "platform/cloud_drive_locator.h"
+#include "platform/preferences_store.h"
+#include "settings/repository/storage_directories.h"
+#include "settings/settings_provider/icloud_database_backup.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_config/storage_names.h"
+#include "vadavuv_logger/log_manager.h"
+
+namespace vadavuv::app {
+namespace {
+
+class LaunchRestore : public LaunchBackupRestore {
+ public:
+  explicit LaunchRestore(std::shared_ptr<backup::ICloudBackupService> service) : service_(std::move(service)) {}
+  bool restoreFromICloudIfNewer() override {
+    // A swap cut short or a restore staged by the last run comes first.
+    if (auto staged = service_->finishStagedRestore(); staged && *staged) return true;
+    return service_->restoreFromICloudIfNewer();
+  }
+
+ private:
+  std::shared_ptr<backup::ICloudBackupService> service_;
+};
+
+class ManualBackup : public settings::ICloudDatabaseBackup {
+ public:
+  explicit ManualBackup(std::shared_ptr<backup::ICloudBackupService> service) : service_(std::move(service)) {}
+  bool backupDatabaseToICloud() override { return service_->backupDatabaseToICloud(); }
+  void backupInBackground(QObject* context, std::function<void(bool, QString)> done) override {
+    runBackupInBackground(service_, context, std::move(done));
+  }
+
+ private:
+  std::shared_ptr<backup::ICloudBackupService> service_;
+};
+
+std::shared_ptr<backup::ICloudBackupService> makeService(ServiceRegistry& registry) {
+  backup::BackupServiceOptions options;
+  options.cloudDrive = platform::cloudDriveLocator();
+  options.preferences = platform::preferencesStore();
+  // Looked up at each use: the stores are registered after the launch restore.
+  options.database = [&registry]() -> std::shared_ptr<db::Database> { return registry.tryFind<db::VadavuvDatabase>(); };
+  options.analytical = [&registry] { return registry.tryFind<duck::DuckDBService>(); };
+  options.appDirectory = [] { return settings::getVadavuvAppDirectory(); };
+  options.relationalFileName = db::getDatabaseFileName();
+  options.analyticalFileName = namespacedStorageName(QString::fromLatin1(duck::kDuckDBBaseFileName));
+  const QByteArray id = QSysInfo::machineUniqueId();
+  options.deviceId = id.isEmpty() ? QStringLiteral("unknown") : QString::fromLatin1(id);
+  const QString host = QSysInfo::machineHostName();
+  if (!host.isEmpty()) options.deviceName = host;
+  return std::make_shared<backup::ICloudBackupService>(std::move(options));
+}
+
+std::function<void()>& restoreExit() {
+  static std::function<void()> exit;
+  return exit;
+}
+
+}  // namespace
+
+void setRestoreExitForTesting(std::function<void()> exit) { restoreExit() = std::move(exit); }
+
+void showRestoreBackupFlow(ServiceRegistry& registry, QWidget* context) {
+  backup::RestoreFlowOptions options;
+  options.service = registry.tryFind<backup::ICloudBackupService>();
+  options.exitApplication = restoreExit();
+  if (!context || !options.service) return;
+  const auto nav = registry.tryFind<navigation::MainNavigationController>();
+  const bool phone = nav ? nav->isMobileLayout() : context->window()->width() < 850;
+  if (phone) backup::RestoreBackupDialogMobile::show(backup::RestoreLocation::iCloud, context, options);
+  else backup::RestoreBackupDialog::show(backup::RestoreLocation::iCloud, context, options);
+}
+
+void installRestoreOffer(ServiceRegistry& registry, QObject* owner) {
+  auto notifier = registry.tryFind<settings::SettingsNotifier>();
+  if (!notifier) return;
+  QObject::connect(notifier.get(), &settings::SettingsNotifier::restoreBackupOffered, owner,
+                   [&registry](settings::BackupLocation location) {
+                     if (location != settings::BackupLocation::iCloud) return;
+                     showRestoreBackupFlow(registry, navigation::PageNavigator::current());
+                   });
+}
+
+void registerBackupServices(ServiceRegistry& registry) {
+  auto service = registry.tryFind<backup::ICloudBackupService>();
+  if (!service) service = registry.put(makeService(registry));
+  if (!registry.isRegistered<LaunchBackupRestore>()) registry.put<LaunchBackupRestore>(std::make_shared<LaunchRestore>(service));
+  if (!registry.isRegistered<settings::ICloudDatabaseBackup>()) {
+    registry.put<settings::ICloudDatabaseBackup>(std::make_shared<ManualBackup>(service));
+  }
+}
+
+void registerBackupCommands(ServiceRegistry& registry) {
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  if (!commands) return;
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [&registry](QWidget*, bool) {
+    std::vector<ui::components::Command> list;
+    auto notifier = registry.tryFind<settings::SettingsNotifier>();
+    if (!notifier) return list;
+    ui::components::Command backUp;
+    backUp.name = QStringLiteral("Back Up Now");
+    const auto& last = notifier->settings().lastICloudBackup;
+    backUp.secondaryText = last ? QStringLiteral("Last backup ") + last->toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                : QStringLiteral("No backup yet");
+    backUp.icon = ui::LucideIcon::save;
+    std::weak_ptr<settings::SettingsNotifier> weak = notifier;
+    backUp.action = [weak] {
+      if (auto n = weak.lock()) n->performManualBackup();
+    };
+    list.push_back(std::move(backUp));
+    if (notifier->settings().storageLocation == settings::StorageLocation::iCloudDrive) {
+      ui::components::Command restore;
+      restore.name = QStringLiteral("Restore from Backup");
+      restore.secondaryText = QStringLiteral("Replace this device's data with the newest backup");
+      restore.icon = ui::LucideIcon::refreshCw;
+      restore.action = [&registry] { showRestoreBackupFlow(registry, navigation::PageNavigator::current()); };
+      list.push_back(std::move(restore));
+    }
+    return list;
+  });
+}
+
+void runBackupInBackground(const std::shared_ptr<backup::ICloudBackupService>& service, QObject* context,
+                           std::function<void(bool, QString)> done) {
+  QPointer<QObject> target(context);
+  QThreadPool::globalInstance()->start([service, target, done = std::move(done)] {
+    const bool ok = service->backupDatabaseToICloud();
+    const QString error = ok ? QString() : service->lastError();
+    if (!target) return;
+    QMetaObject::invokeMethod(
+        target.data(),
+        [target, done, ok, error] {
+          if (target) done(ok, error);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void triggerBackupAfterSync(ServiceRegistry& registry, QObject* context) {
+  auto notifier = registry.tryFind<settings::SettingsNotifier>();
+  auto service = registry.tryFind<backup::ICloudBackupService>();
+  if (!notifier || !service) return;
+  const settings::SettingsModel& s = notifier->settings();
+  if (s.backupLocation == settings::BackupLocation::none ||
+      s.backupFrequency != settings::ICloudBackupFrequency::afterSync) {
+    return;
+  }
+  if (s.backupLocation != settings::BackupLocation::iCloud) {
+    getLogger().warning(QStringLiteral("Cloud backup failed after sync"));
+    return;
+  }
+  const DateTime started = DateTime::now();
+  getLogger().info(QStringLiteral("Triggering iCloud backup after sync..."));
+  std::weak_ptr<settings::SettingsNotifier> weak = notifier;
+  runBackupInBackground(service, context, [weak, started](bool ok, const QString&) {
+    if (!ok) {
+      getLogger().warning(QStringLiteral("iCloud backup failed after sync"));
+      return;
+    }
+    getLogger().info(QStringLiteral("iCloud backup completed after sync"));
+    if (auto n = weak.lock()) {
+      settings::SettingsChanges c;
+      c.lastICloudBackup = started;
+      n->updateSettings(n->settings().copyWith(c));
+    }
+  });
+}
+
+std::shared_ptr<backup::BackupLifecycleObserver> installBackupLifecycleObserver(ServiceRegistry& registry,
+                                                                                QObject* owner) {
+  using Observer = backup::BackupLifecycleObserver;
+  std::weak_ptr<settings::SettingsNotifier> weakNotifier = registry.tryFind<settings::SettingsNotifier>();
+  std::weak_ptr<backup::ICloudBackupService> weakService = registry.tryFind<backup::ICloudBackupService>();
+  QPointer<QObject> context(owner);
+  Observer::Hooks hooks;
+  hooks.settings = [weakNotifier]() -> std::optional<Observer::Settings> {
+    auto n = weakNotifier.lock();
+    if (!n) return std::nullopt;
+    const settings::SettingsModel& s = n->settings();
+    Observer::Settings out;
+    out.location = s.backupLocation == settings::BackupLocation::iCloud          ? Observer::Location::iCloud
+                   : s.backupLocation == settings::BackupLocation::vadavuvProCloud ? Observer::Location::hostedCloud
+                                                                                   : Observer::Location::none;
+    out.frequency = static_cast<Observer::Frequency>(static_cast<int>(s.backupFrequency));
+    out.lastICloudBackup = s.lastICloudBackup;
+    out.lastCloudBackup = s.lastCloudBackup;
+    return out;
+  };
+  hooks.backup = [weakService, context](Observer::Location location, std::function<void(bool)> done) {
+    auto service = weakService.lock();
+    // The hosted cloud makes no backups in this build.
+    if (location != Observer::Location::iCloud || !service || !context) {
+      done(false);
+      return;
+    }
+    runBackupInBackground(service, context, [done](bool ok, const QString&) { done(ok); });
+  };
+  hooks.recordBackup = [weakNotifier](Observer::Location location, DateTime when) {
+    auto n = weakNotifier.lock();
+    if (!n) return;
+    settings::SettingsChanges c;
+    if (location == Observer::Location::iCloud) c.lastICloudBackup = when;
+    else c.lastCloudBackup = when;
+    n->updateSettings(n->settings().copyWith(c));
+  };
+  auto observer = std::make_shared<Observer>(std::move(hooks));
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, owner, [observer](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationActive) observer->resumed();
+      else if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) observer->backgrounded();
+    });
+  }
+  QTimer::singleShot(0, owner, [observer] { observer->resumed(); });
+  return observer;
+}
+
+}  // namespace vadavuv::app

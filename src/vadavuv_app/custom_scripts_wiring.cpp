@@ -1,0 +1,100 @@
+#include "vadavuv_app/custom_scripts_wiring.h"
+
+#include "core/vadavuv_metric_query.h"
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/custom_scripting/editor/custom_scripts_page_controller.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
+#include "features/custom_scripting/repository/custom_script_use_cases.h"
+#include "features/custom_scripting/screens/custom_script_text_field.h"
+#include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/training/data/queries/session_queries.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "navigation/commands/global_command_service.h"
+#include "navigation/page_navigator.h"
+#include "navigation/window/vadavuv_window_manager_controller.h"
+
+#include <QPointer>
+#include <QScrollArea>
+
+namespace vadavuv::app {
+
+namespace {
+
+custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& registry) {
+  using namespace custom_scripting;
+  auto store = registry.tryFind<FileCustomScriptRepository>();
+  auto engine = registry.tryFind<core::VadavuvMetricQuery>();
+  auto metricsStore = registry.tryFind<metrics::AbstractCustomMetricRepository>(QStringLiteral("local-only"));
+  auto scripts = registry.tryFind<metrics::AbstractCustomScriptRepository>(QStringLiteral("local-only"));
+  auto evaluator = registry.tryFind<metrics::CustomScriptEvaluator>();
+  auto controller = std::make_shared<CustomScriptsPageController>(
+      registry.tryFind<SaveCustomScriptUseCase>(), registry.tryFind<DeleteCustomScriptUseCase>(),
+      [engine, metricsStore, scripts, evaluator] {
+        metrics::CustomMetricDataQuery query;
+        if (engine) query = [engine](const QStringList& names, const DateTimeRange& range) { return engine->query(names, range).rows; };
+        return std::make_unique<metrics::TemporalCustomMetricEvaluator>(metricsStore, scripts, evaluator, query);
+      });
+  CustomScriptEditorServices s;
+  s.execute = [controller](const CustomVadavuvScript& script, const Json& inputs) { return controller->executeScript(script, inputs); };
+  s.save = [controller](const CustomVadavuvScript& script) { return controller->saveScript(script); };
+  s.remove = [controller](const QString& id) { controller->deleteScript(id); };
+  if (store) {
+    s.listScripts = [store] { return store->getScripts(); };
+    s.subscribe = [store](std::function<void(const std::vector<CustomVadavuvScript>&)> l) { return store->subscribe(std::move(l)); };
+    s.unsubscribe = [store](int id) { store->unsubscribe(id); };
+  }
+  ServiceRegistry* reg = &registry;
+  s.testSessions = [reg] {
+    std::vector<TestSessionChoice> out;
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return out;
+    for (const auto& session : training::readSessions(*database, training::trainingServicesFrom(*reg))()) {
+      out.push_back({session.id, QStringLiteral("%1 · %2").arg(session.startTime.toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                                                           session.type)});
+    }
+    return out;
+  };
+  s.sessionMap = [reg](const QString& id) -> std::optional<Json> {
+    auto database = reg->tryFind<db::VadavuvDatabase>();
+    if (!database) return std::nullopt;
+    const auto sessions = training::loadTrainingSessionsByIds(*database, training::trainingServicesFrom(*reg), {id}, {});
+    if (sessions.empty()) return std::nullopt;
+    return sessions.front().toMapDomainPrefixed();
+  };
+  s.openHelp = [reg](QWidget* content, const QString& title) {
+    if (auto windows = reg->tryFind<ui::components::VadavuvWindowManagerController>()) windows->openInDetailView(content, title);
+    else delete content;
+  };
+  return s;
+}
+
+}  // namespace
+
+QWidget* buildCustomScriptsSettingsPage(ServiceRegistry& registry) {
+  auto* scroll = new QScrollArea();
+  scroll->setObjectName(QStringLiteral("customScriptsPage"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(new custom_scripting::CustomScriptTextField(editorServices(registry), scroll));
+  return scroll;
+}
+
+void registerCustomScriptsCommand(ServiceRegistry& registry) {
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  if (!commands) return;
+  ServiceRegistry* reg = &registry;
+  commands->addContributor(ui::components::GlobalCommandSlot::customMetrics, [reg](QWidget*, bool) {
+    ui::components::Command c;
+    c.name = QStringLiteral("Custom scripts");
+    c.icon = ui::LucideIcon::fileCode;
+    c.action = [reg] {
+      if (auto windows = reg->tryFind<ui::components::VadavuvWindowManagerController>())
+        windows->openInDetailView(buildCustomScriptsSettingsPage(*reg), QStringLiteral("Custom Scripts"));
+    };
+    return std::vector<ui::components::Command>{c};
+  });
+}
+
+}  // namespace vadavuv::app

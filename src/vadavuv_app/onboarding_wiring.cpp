@@ -1,0 +1,164 @@
+#include "vadavuv_app/onboarding_wiring.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "authentication/auth_notifier.h"
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
+#include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/onboarding_wizard_screen.h"
+#include "features/onboarding/welcome_dialog.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "integrations/available_integrations.h"
+#include "integrations/oauth/oauth_coordinator.h"
+#include "integrations/screens/intervals_connection_section.h"
+#include "integrations/screens/intervals_integration_info_controller.h"
+#include "l10n/app_localizations.h"
+#include "navigation/home_shell_actions.h"
+#include "navigation/main_navigation_controller.h"
+#include "navigation/mobile_navigation_helper.h"
+#include "navigation/page_navigator.h"
+#include "navigation/page_table.h"
+#include "navigation/sign_in_state.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "vadavuv_app/home_page_wiring.h"
+#include "vadavuv_app/startup_services.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+namespace vadavuv::app {
+namespace {
+
+class OnboardingPages : public AppPages {
+ public:
+  explicit OnboardingPages(ServiceRegistry& registry) : registry_(registry) {}
+  QWidget* mainPage() override { return nullptr; }
+  QWidget* onboardingPage() override { return new onboarding::OnboardingWizardScreen(onboardingServicesFrom(registry_)); }
+
+ private:
+  ServiceRegistry& registry_;
+};
+
+void connectIntegration(ServiceRegistry& registry, const QString& name, QWidget* context, std::function<void(bool)> done) {
+  if (name == QLatin1String("intervals")) {
+    // Intervals.icu connects with its athlete id and API key, in its own dialog.
+    auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>();
+    if (!intervals || !context) {
+      done(false);
+      return;
+    }
+    integrations::showIntervalsCredentialsDialog(context, *intervals);
+    done(intervals->isConnected.value());
+    return;
+  }
+  auto oauth = registry.tryFind<integrations::OAuthCoordinator>();
+  if (!oauth) {
+    done(false);
+    return;
+  }
+  std::weak_ptr<authentication::AuthNotifier> auth = registry.tryFind<authentication::AuthNotifier>();
+  QPointer<QWidget> target(context);
+  oauth->startOAuthFlow(
+      name, false,
+      [auth, done](const integrations::OAuthResult&) {
+        if (auto a = auth.lock()) {
+          a->reloadConnections([done] { done(true); });
+        } else {
+          done(true);
+        }
+      },
+      [target, done, name](std::exception_ptr error) {
+        QString text = QStringLiteral("The connection was not made.");
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          text = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        if (target) ui::showVadavuvErrorSnackbar(target, QStringLiteral("Error"), text);
+        done(false);
+      });
+}
+
+void showPage(ServiceRegistry& registry, int page) {
+  if (auto nav = registry.tryFind<navigation::MainNavigationController>()) nav->showPage(page);
+}
+
+}  // namespace
+
+onboarding::OnboardingServices onboardingServicesFrom(ServiceRegistry& registry) {
+  onboarding::OnboardingServices s;
+  s.athleteSettings = registry.tryFind<athlete::AthleteSettingsNotifier>();
+  s.auth = registry.tryFind<authentication::AuthNotifier>();
+  for (const auto& integration : integrations::getAvailableIntegrations()) {
+    s.integrations.push_back({integration.name(), integration.displayName()});
+  }
+  s.connectIntegration = [&registry](const QString& name, QWidget* context, std::function<void(bool)> done) {
+    connectIntegration(registry, name, context, std::move(done));
+  };
+  if (auto save = registry.tryFind<dashboard::SaveDashboardUseCase>()) {
+    s.saveDashboard = [save](const dashboard::Dashboard& board) -> std::optional<QString> {
+      auto result = save->call(dashboard::SaveDashboardParams{board});
+      if (result.isFailure()) return result.error().message;
+      return std::nullopt;
+    };
+  }
+  if (auto intervals = registry.tryFind<integrations::IntervalsIntegrationInfoController>()) {
+    std::weak_ptr<integrations::IntervalsIntegrationInfoController> weak = intervals;
+    s.intervalsConnected = [weak] {
+      auto c = weak.lock();
+      return c && c->isConnected.value();
+    };
+  }
+  s.texts = l10n::AppLocalizations::of();
+  return s;
+}
+
+void registerOnboardingPage(ServiceRegistry& registry) {
+  if (!registry.isRegistered<AppPages>()) registry.put<AppPages>(std::make_shared<OnboardingPages>(registry));
+}
+
+void showWelcomeHelp(QWidget* context) {
+  ServiceRegistry& registry = ServiceRegistry::instance();
+  onboarding::WelcomeDialogActions actions;
+  actions.auth = registry.tryFind<authentication::AuthNotifier>();
+  actions.signIn = [&registry](QWidget* c) {
+    if (auto signIn = registry.tryFind<navigation::SignInState>()) signIn->showLoginView(c);
+  };
+  actions.openIntegrations = [&registry](QWidget*) { showPage(registry, navigation::kIntegrationsPage); };
+  actions.openSettings = [&registry](QWidget*) { showPage(registry, navigation::kGeneralSettingsPage); };
+  actions.addWidget = [&registry](QWidget* c) {
+    showPage(registry, navigation::kHomePage);
+    auto home = makeHomeShellActions(registry);
+    QPointer<QWidget> target(c);
+    // After the home page is in front.
+    QTimer::singleShot(0, [home, target] {
+      if (target && home->available()) home->addWidget(target);
+    });
+  };
+  actions.openOnboarding = [&registry](QWidget*) {
+    auto* wizard = new onboarding::OnboardingWizardScreen(onboardingServicesFrom(registry));
+    QPointer<QWidget> page(wizard);
+    // Pushed from here the wizard closes on Finish.
+    QObject::connect(wizard, &onboarding::OnboardingWizardScreen::finished, wizard, [page] {
+      if (!page) return;
+      auto* navigator = navigation::PageNavigator::of(page);
+      for (QWidget* w = page; navigator && w; w = w->parentWidget()) {
+        if (navigator->removePage(w)) return;
+      }
+    });
+    navigation::MobileNavigationHelper::to(wizard, QStringLiteral("Onboarding"));
+  };
+  actions.markSeen = [&registry] {
+    auto notifier = registry.tryFind<settings::SettingsNotifier>();
+    if (!notifier || notifier->settings().hasSeenWelcomeDialog) return;
+    settings::SettingsChanges c;
+    c.hasSeenWelcomeDialog = true;
+    notifier->updateSettings(notifier->settings().copyWith(c));
+  };
+  const auto nav = registry.tryFind<navigation::MainNavigationController>();
+  onboarding::showWelcomeDialog(context, std::move(actions), nav && nav->isMobileLayout());
+}
+
+}  // namespace vadavuv::app

@@ -1,0 +1,100 @@
+#include "features/custom_scripting/editor/custom_scripts_page_controller.h"
+#include "features/custom_scripting/editor/lua_formatter.h"
+#include "features/custom_scripting/screens/custom_script_text_field.h"
+#include "features/metrics/custom_metrics/evaluator/temporal_custom_metric_evaluator.h"
+
+#include "core/query_row.h"
+#include "utils/date_time.h"
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::custom_scripting {
+namespace {
+
+TEST(LuaFormatter, IndentsBlocksAndKeepsStringsAndComments) {
+  const QString in =
+      "function f(days)\n"
+      "local out = {\n"
+      "a = 1,\n"
+      "}\n"
+      "for _, d in ipairs(days) do\n"
+      "if d.x then\n"
+      "out.a = \"end\" -- then do\n"
+      "elseif d.y then\n"
+      "out.b = 2\n"
+      "else\n"
+      "out.c = [[\n"
+      "  kept as written\n"
+      "]]\n"
+      "end\n"
+      "end\n"
+      "return out   \n"
+      "end";
+  const QString expected =
+      "function f(days)\n"
+      "  local out = {\n"
+      "    a = 1,\n"
+      "  }\n"
+      "  for _, d in ipairs(days) do\n"
+      "    if d.x then\n"
+      "      out.a = \"end\" -- then do\n"
+      "    elseif d.y then\n"
+      "      out.b = 2\n"
+      "    else\n"
+      "      out.c = [[\n"
+      "  kept as written\n"
+      "]]\n"
+      "    end\n"
+      "  end\n"
+      "  return out\n"
+      "end";
+  EXPECT_EQ(formatLuaCode(in).toStdString(), expected.toStdString());
+  EXPECT_EQ(formatLuaCode(expected), expected);
+  EXPECT_EQ(formatLuaCode("local f = function() return 1 end"), "local f = function() return 1 end");
+  for (const char* broken : {"function f()\n", "end\n", "x = [[\nopen"}) EXPECT_THROW(formatLuaCode(broken), std::invalid_argument) << broken;
+}
+
+TEST(ScriptEditorRules, NamesMustBeUrlSafeAndBeTheFunction) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"  ", "function x() end", "Script name cannot be empty"},
+      {"my script", "function my script() end", "Script name must contain only alphanumeric characters, hyphens, and underscores"},
+      {"hr_tss", "function other() end", "Script name \"hr_tss\" must appear as a function name in the script content"},
+      {"hr_tss", "function hr_tss (s) end", nullptr},
+      {"hr", "function hr_tss(s) end", "Script name \"hr\" must appear as a function name in the script content"},
+  };
+  for (const auto& c : cases) {
+    const auto error = CustomScriptTextField::validateName(c.name, c.text);
+    if (c.error) EXPECT_EQ(error, QString::fromUtf8(c.error)) << c.name;
+    else EXPECT_FALSE(error) << c.name;
+  }
+  const std::vector<ui::VadavuvQuerableMetric> results{{"hr_tss", "d"}};
+  EXPECT_EQ(CustomScriptTextField::parseUsedMetrics(
+                "local a = s['sleep.score'] + s[\"training.duration\"] + s['sleep.score']\nreturn {[\"custom.hr_tss\"] = a}", results),
+            QStringList({"sleep.score", "training.duration"}));
+}
+
+TEST(CustomScriptsPage, ATestRunNeedsItsInputsBeforeAnythingRuns) {
+  int made = 0;
+  CustomScriptsPageController controller(nullptr, nullptr, [&made] {
+    ++made;
+    return std::unique_ptr<metrics::TemporalCustomMetricEvaluator>();
+  });
+  CustomVadavuvScript session;
+  session.name = "s";
+  EXPECT_EQ(controller.executeScript(session, Json::object()).errors, QStringList{"No training session selected for testing"});
+  CustomVadavuvScript date = session;
+  date.scriptType = ScriptType::date;
+  EXPECT_EQ(controller.executeScript(date, Json::object()).errors,
+            QStringList{"Date range not properly configured for date-type script testing"});
+  Json backwards = Json::object();
+  backwards["startDate"] = core::dateTimeValue(DateTime::localMidnight(2025, 1, 2));
+  backwards["endDate"] = core::dateTimeValue(DateTime::localMidnight(2025, 1, 1));
+  EXPECT_EQ(controller.executeScript(date, backwards).errors, QStringList{"End date must be after start date"});
+}
+
+}  // namespace
+}  // namespace vadavuv::custom_scripting

@@ -1,0 +1,153 @@
+#include "features/custom_scripting/repository/custom_script_repository.h"
+#include "features/custom_scripting/repository/custom_script_use_cases.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::custom_scripting {
+namespace {
+
+class ScriptStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    metrics_ = std::make_shared<metrics::LocalCustomMetricRepository>(dir_.path());
+    store_ = std::make_shared<FileCustomScriptRepository>(dir_.path(), metrics_);
+  }
+  QString path() const { return dir_.filePath("custom_scripts.json"); }
+  void write(const QByteArray& bytes) const {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  Json file() const {
+    QFile f(path());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return Json::parse(f.readAll().toStdString());
+  }
+  static std::vector<ui::VadavuvQuerableMetric> variables(std::initializer_list<const char*> names) {
+    std::vector<ui::VadavuvQuerableMetric> out;
+    for (const char* n : names) out.push_back({QString::fromUtf8(n), QStringLiteral("d")});
+    return out;
+  }
+  std::vector<metrics::CustomMetric> scriptMetrics() const {
+    std::vector<metrics::CustomMetric> out;
+    for (const auto& m : metrics_->getCustomMetrics())
+      if (m.type == metrics::CustomMetricType::script) out.push_back(m);
+    return out;
+  }
+
+  QTemporaryDir dir_;
+  std::shared_ptr<metrics::LocalCustomMetricRepository> metrics_;
+  std::shared_ptr<FileCustomScriptRepository> store_;
+};
+
+TEST_F(ScriptStore, SavingByNameKeepsTheIdAndRemakesTheMetrics) {
+  int published = 0;
+  store_->subscribe([&](const auto& list) { published = static_cast<int>(list.size()); });
+  const auto first = store_->saveScript("hr_tss", "function hr_tss(s) return {} end", ScriptType::session, {"training.duration"},
+                                        variables({"fitness", "custom.fatigue"}), QStringList{"training.distance.lookback(7)"});
+  ASSERT_EQ(scriptMetrics().size(), 2u);
+  const QString oldMetricId = scriptMetrics()[0].id;
+  EXPECT_EQ(scriptMetrics()[0].name, "custom.fitness");
+  EXPECT_EQ(scriptMetrics()[1].name, "custom.fatigue");  // the prefix is never doubled
+  EXPECT_EQ(scriptMetrics()[0].scriptId, first.id);
+
+  const auto second = store_->saveScript("hr_tss", "function hr_tss(s) return {x = 1} end", ScriptType::session, {},
+                                         variables({"fitness"}));
+  EXPECT_EQ(second.id, first.id);
+  ASSERT_EQ(store_->getScripts().size(), 1u);
+  EXPECT_EQ(store_->getScripts()[0].script, "function hr_tss(s) return {x = 1} end");
+  ASSERT_EQ(scriptMetrics().size(), 1u);
+  EXPECT_NE(scriptMetrics()[0].id, oldMetricId);
+  EXPECT_EQ(published, 1);
+
+  store_->deleteScript(first.id);
+  EXPECT_TRUE(store_->getScripts().empty());
+  EXPECT_TRUE(scriptMetrics().empty());
+}
+
+TEST_F(ScriptStore, RecordsRoundTripThroughTheFile) {
+  const auto saved = store_->saveScript("daily", "function daily(days) return {} end", ScriptType::date, {"sleep.score"},
+                                        variables({"fitness"}), QStringList{"training.distance.lookback(7)"});
+  const auto read = store_->getScripts().at(0);
+  EXPECT_EQ(read.name, "daily");
+  EXPECT_EQ(read.scriptType, ScriptType::date);
+  EXPECT_EQ(read.usedMetrics, QStringList{"sleep.score"});
+  EXPECT_EQ(read.resultQuerableVariables, QStringList{"custom.fitness"});
+  EXPECT_EQ(read.preCalculatedMetrics, QStringList{"training.distance.lookback(7)"});
+  EXPECT_EQ(read.executionTimeoutSeconds, 5);
+  const Json entry = file().at(0);
+  std::vector<std::string> keys;
+  for (auto it = entry.begin(); it != entry.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "script", "scriptType", "usedMetrics", "resultQuerableVariables",
+                                             "executionTimeoutSeconds", "preCalculatedMetrics"}));
+  EXPECT_FALSE(store_->saveScript("plain", "", ScriptType::session, {}, {}).preCalculatedMetrics);
+}
+
+TEST_F(ScriptStore, BadNamesAreRefusedWithTheirReason) {
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {{"   ", "Script name cannot be empty"},
+               {" hr_tss", "Script name must contain only alphanumeric characters, hyphens, and underscores"},
+               {"a\"]..os.exit()--", "Script name must contain only alphanumeric characters, hyphens, and underscores"}};
+  SaveCustomScriptUseCase save(store_);
+  for (const auto& c : cases) {
+    SaveCustomScriptParams p;
+    p.name = QString::fromUtf8(c.name);
+    const auto r = save.call(p);
+    ASSERT_TRUE(r.isFailure()) << c.name;
+    EXPECT_EQ(r.error().message, QStringLiteral("Failed to save script: ") + c.message) << c.name;
+  }
+  EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(ScriptStore, AnUnreadableEntryIsWrittenBackAndNamesAreSanitised) {
+  write(R"([{"script":"orphan"},{"id":"a","name":"my script!","script":"x","executionTimeoutSeconds":12}])");
+  const auto first = store_->getScripts();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].name, "my script!");
+  EXPECT_EQ(first[0].executionTimeoutSeconds, 12);
+  EXPECT_EQ(store_->getScripts()[0].name, "my_script_");
+  // Re-saving keeps the stored time-out; the unreadable entry stays in the file.
+  store_->saveScript("my_script_", "y", ScriptType::session, {}, {});
+  store_->saveScript("other", "z", ScriptType::session, {}, {});
+  const Json f = file();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0], Json::parse(R"({"script":"orphan"})"));
+  EXPECT_EQ(f[1]["executionTimeoutSeconds"], 12);
+  EXPECT_EQ(f[1]["script"], "y");
+}
+
+TEST_F(ScriptStore, AnUnreadableFileIsKeptAsideBeforeTheNextSave) {
+  write("{not json");
+  EXPECT_TRUE(store_->getScripts().empty());
+  {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "{not json");
+  }
+  store_->saveScript("fresh", "x", ScriptType::session, {}, {});
+  EXPECT_EQ(store_->getScripts().size(), 1u);
+  const auto kept = QDir(dir_.path()).entryList({"custom_scripts.json.unreadable-*"});
+  ASSERT_EQ(kept.size(), 1);
+  QFile k(dir_.filePath(kept[0]));
+  ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+  EXPECT_EQ(k.readAll(), "{not json");
+}
+
+TEST_F(ScriptStore, DeletingWithoutAFileDoesNothing) {
+  int published = 0;
+  store_->subscribe([&](const auto&) { ++published; });
+  DeleteCustomScriptUseCase remove(store_);
+  EXPECT_TRUE(remove.call("nothing").isSuccess());
+  EXPECT_FALSE(QFile::exists(path()));
+  EXPECT_EQ(published, 0);
+}
+
+}  // namespace
+}  // namespace vadavuv::custom_scripting

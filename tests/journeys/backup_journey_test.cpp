@@ -1,0 +1,168 @@
+// Storage on the cloud drive: "Back Up Now" from the palette leaves both copies and their
+// checksums in the drive's "Backups" folder; a backup newer than the local database is brought
+// in at the next launch.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "backup/backup_metadata.h"
+#include "backup/database_backup_utils.h"
+#include "data/table/sqlite_connection.h"
+#include "data/vadavuv_database.h"
+#include "platform/cloud_drive_locator.h"
+#include "platform/preferences_store.h"
+#include "platform/process_runner.h"
+#include "platform/secure_credential_store.h"
+#include "settings/repository/file_settings_repository.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "support/journey_driver.h"
+#include "vadavuv_app/backup_wiring.h"
+
+namespace vadavuv::test {
+namespace {
+
+// The user keeps the storage on the cloud drive (a folder here) with manual backups.
+class BackupJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cloud_.isValid());
+    platform::setCloudDriveLocator(std::make_shared<platform::FixedCloudDriveLocator>(cloud_.path()));
+  }
+  void TearDown() override { platform::setCloudDriveLocator(nullptr); }
+
+  static void storeOnTheCloudDrive() {
+    settings::FileSettingsRepository repository(platform::preferencesStore(), platform::secureCredentialStore(),
+                                                platform::processRunner());
+    settings::SettingsChanges c;
+    c.storageLocation = settings::StorageLocation::iCloudDrive;
+    c.backupFrequency = settings::ICloudBackupFrequency::manual;
+    ASSERT_TRUE(repository.saveSettings(repository.loadSettings().copyWith(c)).isSuccess());
+  }
+  QString backups() const { return QDir(cloud_.path()).filePath("Backups"); }
+  QStringList backupFiles() const { return QDir(backups()).entryList(QDir::Files, QDir::Name); }
+  static QString marker(JourneyDriver& app) {
+    auto rows = app.database()->select(QStringLiteral("SELECT v FROM journey_marker"));
+    return rows.empty() ? QString() : db::sqlValueToString(rows.front().values().front());
+  }
+  static void setMarker(JourneyDriver& app, const QString& value) {
+    app.database()->execute(QStringLiteral("CREATE TABLE IF NOT EXISTS journey_marker(v TEXT)"));
+    app.database()->execute(QStringLiteral("DELETE FROM journey_marker"));
+    app.database()->execute(QStringLiteral("INSERT INTO journey_marker(v) VALUES (?)"), {value});
+  }
+  // Presses "Back Up Now" in the palette and waits for the three files.
+  ::testing::AssertionResult backUpNow(JourneyDriver& app) {
+    if (auto ok = app.goByPalette("Back Up", "Back Up Now"); !ok) return ok;
+    if (!app.waitFor([&] { return backupFiles().filter(".meta.json").size() >= 1 &&
+                                  !app.registry().find<settings::SettingsNotifier>()->isBackingUp(); })) {
+      return ::testing::AssertionFailure() << "no backup appeared in " << backups().toStdString();
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  QTemporaryDir cloud_;
+};
+
+TEST_P(BackupJourney, BackUpNowWritesBothCopiesWithTheirChecksums) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  setMarker(app, "kept safe");
+  ASSERT_TRUE(backUpNow(app));
+
+  const QStringList files = backupFiles();
+  ASSERT_EQ(files.size(), 3) << files.join(", ").toStdString() << "\n"
+                             << app.log().filter("DuckDB").join("\n").toStdString();
+  QFile metaFile(QDir(backups()).filePath(files.filter(".meta.json").front()));
+  ASSERT_TRUE(metaFile.open(QIODevice::ReadOnly));
+  const auto meta = backup::ICloudBackupMetadata::fromJsonText(metaFile.readAll());
+  ASSERT_TRUE(meta.has_value());
+  const QDir dir(backups());
+  const QString base = backup::backupFileName(meta->timestamp);
+  EXPECT_EQ(meta->dbChecksum, backup::FileVerificationUtils::sha256(dir.filePath(base)));
+  ASSERT_TRUE(meta->hasDuckDB);
+  EXPECT_EQ(meta->duckDbChecksum, backup::FileVerificationUtils::sha256(dir.filePath(backup::analyticalFileName(base))));
+  db::SqliteConnection copy(dir.filePath(base), db::SqliteConnection::Mode::readOnly);
+  EXPECT_EQ(db::sqlValueToString(copy.query("SELECT v FROM journey_marker").front().values().front()), "kept safe");
+  // The settings know when.
+  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+  EXPECT_TRUE(app.waitForWidget("Backup Complete"));
+}
+
+TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  setMarker(app, "from the backup");
+  ASSERT_TRUE(backUpNow(app));
+  setMarker(app, "changed on this machine");
+  const QString live = app.database()->filePath();
+
+  ASSERT_TRUE(app.restart([&] {
+    // The backup stands for one made later on another machine: this copy is older.
+    QFile meta(QDir(backups()).filePath(backupFiles().filter(".meta.json").front()));
+    ASSERT_TRUE(meta.open(QIODevice::ReadOnly));
+    const auto m = backup::ICloudBackupMetadata::fromJsonText(meta.readAll());
+    ASSERT_TRUE(m.has_value());
+    for (const QString& path : {live, live + "-wal"}) {
+      QFile f(path);
+      if (!f.exists()) continue;
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(m->timestamp.plusSeconds(-3600).toQDateTime(), QFileDevice::FileModificationTime));
+    }
+  }));
+  EXPECT_TRUE(app.logged("Database restored from iCloud backup on launch"));
+  EXPECT_EQ(marker(app), "from the backup");
+  EXPECT_FALSE(QFileInfo::exists(live + ".backup"));
+}
+
+TEST_P(BackupJourney, RestoreFromBackupEndsTheAppAndTheNextStartOpensTheBackup) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  int exits = 0;
+  app::setRestoreExitForTesting([&] { ++exits; });
+  ASSERT_TRUE(app.start());
+  setMarker(app, "from the backup");
+  ASSERT_TRUE(backUpNow(app));
+  setMarker(app, "changed since");
+
+  const auto confirmRestore = [&](QWidget* confirm) { ASSERT_TRUE(app.click("Restore", confirm)); };
+  const auto closeApp = [&](QWidget* done) {
+    EXPECT_TRUE(app.find("Restore Complete", done) || app.find("restoreCompleteText", done));
+    // The 3 s timer ends the process by itself.
+    app.fireTimers(done);
+    EXPECT_GE(exits, 1);
+    ASSERT_TRUE(app.click("Close App", done));
+  };
+  std::vector<std::function<void(QWidget*)>> steps;
+  if (app.isPhone()) {
+    const auto whileRestoring = [&](QWidget* progress) {
+      ASSERT_TRUE(app.find("Restoring backup...", progress));
+      ASSERT_TRUE(app.waitFor([&] { return !progress->isVisible(); }));
+    };
+    steps = {confirmRestore, whileRestoring, closeApp};
+  } else {
+    steps = {[&](QWidget* dialog) {
+               ASSERT_TRUE(app.find("restoreBackupCard", dialog));
+               ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Restore", dialog)); }, confirmRestore));
+               ASSERT_TRUE(app.waitFor([&] { return !dialog->isVisible(); })) << "the dialog stays after the restore";
+             },
+             closeApp};
+  }
+  ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.goByPalette("Restore from", "Restore from Backup")); }, steps));
+  EXPECT_GE(exits, 2);
+  // Nothing live was touched while the stores were open.
+  EXPECT_EQ(marker(app), "changed since");
+
+  ASSERT_TRUE(app.restart());
+  EXPECT_EQ(marker(app), "from the backup");
+  app::setRestoreExitForTesting({});
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, BackupJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

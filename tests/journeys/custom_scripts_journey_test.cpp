@@ -1,0 +1,210 @@
+// Settings › Custom Scripts (the palette's "Custom scripts" on a phone): a session script typed
+// into the editor with its result variable, run on an imported session, saved, and seen as its
+// custom metric; and the running application's local HTTP API answering a query over loopback.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include "core/vadavuv_metric_query.h"
+#include "dependency_injection/service_registry.h"
+#include "features/custom_scripting/repository/custom_script_repository.h"
+#include "features/custom_scripting/screens/custom_script_text_field.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "local_http_api/local_http_api_server.h"
+#include "settings/settings_model/settings_model.h"
+#include "support/journey_driver.h"
+#include "support/loopback_http_client.h"
+#include "training_file_steps.h"
+#include "vadavuv_app/startup_services.h"
+
+namespace vadavuv::test {
+namespace {
+
+class CustomScriptsJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  custom_scripting::CustomScriptTextField* openEditor(JourneyDriver& app) {
+    if (!app.isPhone()) {
+      EXPECT_TRUE(app.goBySidebar({"Settings", "Custom Scripts"}));
+    } else {
+      EXPECT_TRUE(app.goByPalette("Custom", "Custom scripts"));
+    }
+    custom_scripting::CustomScriptTextField* editor = nullptr;
+    EXPECT_TRUE(app.waitFor([&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (auto* e : top->findChildren<custom_scripting::CustomScriptTextField*>())
+          if (JourneyDriver::isShown(e)) editor = e;
+      }
+      return editor != nullptr;
+    })) << "Custom Scripts shows no script editor";
+    return editor;
+  }
+};
+
+TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  const QString fit = writeMorningRunFit(files.path());
+  ASSERT_FALSE(fit.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, fit));
+
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  QWidget* window = editor->window();
+  app.settle();
+  // A fresh editor holds the default session script, whose function has no name yet.
+  EXPECT_TRUE(editor->scriptText().startsWith("function calculate_session_metric(session"));
+  EXPECT_TRUE(app.find("Script name cannot be empty", window));
+
+  ASSERT_TRUE(app.type(app.find("Script Name", window), "hr_tss"));
+  // Near its first line: a code field scrolls into view by its caret, not by its middle.
+  ASSERT_TRUE(app.clickAt(editor->codeField(), QPoint(80, 12)));
+  ASSERT_TRUE(app.press(Qt::Key_A, Qt::ControlModifier));
+  const QStringList lines{"function hr_tss(session)", "logger:log(\"minutes\")",
+                          "return {[\"custom.hr_tss\"] = session[\"training.duration\"] / 36}", "end"};
+  for (const QString& line : lines) {
+    ASSERT_TRUE(app.typeHere(line));
+    if (&line != &lines.back()) ASSERT_TRUE(app.press(Qt::Key_Return));
+  }
+  EXPECT_FALSE(app.find("Fix script name errors to run/save", window) &&
+               JourneyDriver::isShown(app.find("Fix script name errors to run/save", window)));
+  // Format Code puts the body one level in.
+  ASSERT_TRUE(app.click("Format Code", window));
+  EXPECT_TRUE(editor->scriptText().contains("\n  logger:log(\"minutes\")")) << editor->scriptText().toStdString();
+
+  ASSERT_TRUE(app.click("Add Variable", window));
+  ASSERT_TRUE(app.type(app.find("Variable Name", window), "hr_tss"));
+  ASSERT_TRUE(app.type(app.find("Description", window), "Heart-rate training stress"));
+  ASSERT_TRUE(app.click("Save Variable", window));
+  EXPECT_EQ(editor->usedMetrics(), QStringList{"training.duration"});
+
+  // The imported run is the test session.
+  auto* sessions = qobject_cast<QComboBox*>(app.find("Test Session", window));
+  ASSERT_TRUE(sessions);
+  ASSERT_GT(sessions->count(), 0);
+  ASSERT_TRUE(app.click(sessions));
+  ASSERT_TRUE(app.press(Qt::Key_Down));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+  ASSERT_GE(sessions->currentIndex(), 0);
+
+  ASSERT_TRUE(app.click("Run", window));
+  ASSERT_TRUE(app.waitFor([&] { return !editor->isExecuting() && editor->executionResult().has_value(); }));
+  const auto result = *editor->executionResult();
+  ASSERT_TRUE(result.errors.isEmpty()) << result.errors.join("; ").toStdString();
+  EXPECT_EQ(result.logs, QStringList{"minutes"});
+  ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
+  EXPECT_NEAR(result.originalResult[0]["custom.hr_tss"].get<double>(), 50.0, 1e-9);  // 1800 s / 36
+  EXPECT_TRUE(editor->resultTree()->isVisible());
+
+  ASSERT_TRUE(app.click("Save", window));
+  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  ASSERT_TRUE(app.waitFor([&] { return store->getScripts().size() == 1; }));
+  const auto saved = store->getScripts()[0];
+  EXPECT_EQ(saved.name, "hr_tss");
+  EXPECT_EQ(saved.usedMetrics, QStringList{"training.duration"});
+  EXPECT_EQ(editor->selectedScript()->id, saved.id);
+  const auto metrics = app.registry().find<metrics::AbstractCustomMetricRepository>()->getCustomMetrics();
+  ASSERT_EQ(metrics.size(), 1u);
+  EXPECT_EQ(metrics[0].name, "custom.hr_tss");
+  EXPECT_EQ(metrics[0].type, metrics::CustomMetricType::script);
+
+  // New Script and Load Saved Script bring it back.
+  ASSERT_TRUE(app.click("New Script", window));
+  EXPECT_TRUE(editor->scriptText().startsWith("function calculate_session_metric"));
+  auto* load = qobject_cast<QComboBox*>(app.find("Load Saved Script", window));
+  ASSERT_TRUE(load);
+  ASSERT_TRUE(app.click(load));
+  ASSERT_TRUE(app.press(Qt::Key_Down));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+  ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
+  EXPECT_EQ(editor->scriptText(), saved.script);
+
+  // The metric query engine computes the saved variable for the session's day.
+  const auto rows = app.registry().find<core::VadavuvMetricQuery>()->query(
+      {"custom.hr_tss"}, {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 31), QTime(0, 0))});
+  const bool computed = std::any_of(rows.rows.begin(), rows.rows.end(), [](const Json& row) {
+    const auto it = row.find("custom.hr_tss");
+    return it != row.end() && it->is_number() && std::abs(it->get<double>() - 50.0) < 1e-9;
+  });
+  EXPECT_TRUE(computed) << Json(rows.rows).dump();
+
+  // Help opens the scripting help beside the editor.
+  ASSERT_TRUE(app.click("Help", window));
+  EXPECT_TRUE(app.waitFor([] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QWidget* help : top->findChildren<QWidget*>("customScriptHelp"))
+        if (JourneyDriver::isShown(help)) return true;
+    return false;
+  }));
+
+  if (app.isPhone()) {
+    // The help page stands over the editor; its back arrow returns.
+    ASSERT_TRUE(app.press(Qt::Key_Escape));
+  }
+  if (!app.isPhone()) {
+    // Its result is a custom metric of the custom metrics page.
+    ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
+    EXPECT_TRUE(app.waitForWidget("custom.hr_tss"));
+  }
+}
+
+TEST_P(CustomScriptsJourney, DeleteScriptRemovesTheScriptAndItsMetric) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
+  store->saveScript("daily", "function daily(days) return {} end", metrics::ScriptType::date, {}, {{"fitness", "Fitness"}});
+  auto* editor = openEditor(app);
+  ASSERT_TRUE(editor);
+  QWidget* window = editor->window();
+  auto* load = qobject_cast<QComboBox*>(app.find("Load Saved Script", window));
+  ASSERT_TRUE(load);
+  ASSERT_TRUE(app.click(load));
+  ASSERT_TRUE(app.press(Qt::Key_Down));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+  ASSERT_TRUE(app.waitFor([&] { return editor->selectedScript().has_value(); }));
+  EXPECT_TRUE(app.find("Test Date Range Selection", window));
+  ASSERT_TRUE(app.click("Delete Script", window));
+  EXPECT_TRUE(store->getScripts().empty());
+  EXPECT_TRUE(app.registry().find<metrics::AbstractCustomMetricRepository>()->getCustomMetrics().empty());
+  EXPECT_FALSE(editor->selectedScript());
+}
+
+TEST_P(CustomScriptsJourney, TheRunningAppAnswersAQueryOverLoopback) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  QTemporaryDir files;
+  ASSERT_TRUE(importTrainingFile(app, writeMorningRunFit(files.path())));
+  // The application's own start of the API, as settings with it on and credentials set ask.
+  settings::HttpServerSettings http;
+  http.enabled = true;
+  http.port = 0;
+  http.username = QStringLiteral("me");
+  http.password = QStringLiteral("secret");
+  app.registry().find<app::HttpApiStartup>()->startFromSettings(http);
+  auto server = app.registry().find<local_http_api::LocalHttpApiServer>();
+  ASSERT_TRUE(server->isRunning());
+  const auto port = static_cast<quint16>(server->port());
+
+  const auto reply = sendRawHttp(
+      port, httpRequest("GET", "/api/v1/query?variables=training.duration&start=2024-03-01&end=2024-03-31", port,
+                        QPair<QByteArray, QByteArray>("me", "secret")));
+  ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+  const Json body = Json::parse(reply.body.toStdString());
+  ASSERT_EQ(body["metadata"]["dataPoints"], 1) << body.dump();
+  EXPECT_EQ(body["data"][0]["training.duration"], 1800) << body.dump();
+  EXPECT_EQ(sendRawHttp(port, httpRequest("GET", "/api/v1/query?variables=training.duration&start=2024-03-01&end=2024-03-31", port))
+                .status,
+            401);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomScriptsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

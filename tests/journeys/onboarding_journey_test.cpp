@@ -1,0 +1,74 @@
+// A new user on an empty home meets the onboarding wizard instead of the shell, walks it by
+// clicks and typing, and lands in the shell with the zones and the first dashboard stored.
+#include <gtest/gtest.h>
+
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/onboarding/onboarding_wizard_screen.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "support/journey_driver.h"
+#include "vadavuv_app/app_content.h"
+#include "vadavuv_app/vadavuv_app.h"
+
+namespace vadavuv::test {
+namespace {
+
+class OnboardingJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.root()->content()->isShowingOnboarding()) << "a new user should meet the wizard";
+  ASSERT_TRUE(app.waitForWidget("Welcome to Vadavuv!"));
+
+  ASSERT_TRUE(app.click("Get Started"));
+  ASSERT_TRUE(app.waitForWidget("What can you do with Vadavuv?"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Create your account"));
+  ASSERT_TRUE(app.click("Skip for now"));
+  ASSERT_TRUE(app.waitForWidget("Connect your integrations"));
+  ASSERT_TRUE(app.click("Continue"));
+
+  ASSERT_TRUE(app.waitForWidget("Configure Your Training Zones"));
+  ASSERT_TRUE(app.type("Max HR (bpm)", "190"));
+  ASSERT_TRUE(app.type("FTP (watts)", "280"));
+  ASSERT_TRUE(app.click("Imperial (mi/min)"));
+  ASSERT_TRUE(app.click("Continue"));
+
+  ASSERT_TRUE(app.waitForWidget("Create Your First Dashboard"));
+  ASSERT_TRUE(app.click(app.find<QWidget>("Running Dashboard")));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("The AI can:"));
+  ASSERT_TRUE(app.click("Finish"));
+
+  ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
+  app.settle();
+  EXPECT_FALSE(app.first<onboarding::OnboardingWizardScreen>());
+
+  // What the user relies on: the athlete settings file and the dashboard's file.
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(repository);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  const auto stored = onDisk.loadStoredAthleteSettings();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_TRUE(stored->onboardingCompleted);
+  EXPECT_EQ(stored->maxHeartRate, 190);
+  EXPECT_EQ(stored->ftp, 280);
+  EXPECT_EQ(stored->speedUnit, athlete::SpeedUnit::miles);
+  std::vector<std::pair<std::int64_t, std::int64_t>> zones;
+  for (const auto& z : stored->heartRateZones) zones.emplace_back(z.lowerBound, z.upperBound);
+  EXPECT_EQ(zones, (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, 124}, {125, 143}, {144, 162}, {163, 181}, {182, 190}}));
+  auto dashboards = app.registry().find<dashboard::AbstractDashboardRepository>()->loadDashboards();
+  const auto running = std::find_if(dashboards.begin(), dashboards.end(),
+                                    [](const auto& d) { return d.name == "Running Dashboard"; });
+  ASSERT_NE(running, dashboards.end()) << "no dashboard from the chosen template";
+  EXPECT_FALSE(running->widgets.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, OnboardingJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

@@ -1,0 +1,49 @@
+// The top bar's help button opens "Help & Getting Started"; its "Open onboarding" walks the
+// wizard again over the shell, which closes on Finish; the dialog is recorded as seen.
+#include <gtest/gtest.h>
+
+#include "dependency_injection/service_registry.h"
+#include "features/onboarding/onboarding_wizard_screen.h"
+#include "features/onboarding/welcome_dialog.h"
+#include "features/settings/providers/athlete_settings_notifier.h"
+#include "settings/settings_provider/settings_notifier.h"
+#include "support/journey_driver.h"
+
+namespace vadavuv::test {
+namespace {
+
+TEST(WelcomeDialogJourney, HelpOpensTheGuideAndItsOnboardingClosesOnFinish) {
+  JourneyDriver app(JourneyDriver::desktop());
+  ASSERT_TRUE(app.start());
+  auto settings = app.registry().find<settings::SettingsNotifier>();
+  ASSERT_FALSE(settings->settings().hasSeenWelcomeDialog);
+
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Help & Getting Started")); },
+                            [&](QWidget* dialog) {
+                              ASSERT_TRUE(app.first<onboarding::WelcomeDialog>(dialog));
+                              for (const char* row : {"Sign in or register", "Add integration", "Settings", "Add widget"}) {
+                                EXPECT_TRUE(app.find(row, dialog)) << row;
+                              }
+                              ASSERT_TRUE(app.click("Open onboarding", dialog));
+                            }));
+  ASSERT_TRUE(app.waitForWidget("Welcome to Vadavuv!"));
+  EXPECT_TRUE(settings->settings().hasSeenWelcomeDialog);
+  ASSERT_TRUE(app.click("Skip for now"));
+  ASSERT_TRUE(app.waitForWidget("The AI can:"));
+  ASSERT_TRUE(app.click("Finish"));
+  ASSERT_TRUE(app.waitFor([&] { return !app.first<onboarding::OnboardingWizardScreen>(); }))
+      << "the wizard stays open after Finish";
+  EXPECT_TRUE(app.registry().find<athlete::AthleteSettingsNotifier>()->settings().onboardingCompleted);
+}
+
+TEST(WelcomeDialogJourney, ClosingWithoutChoosingStillMarksItSeen) {
+  JourneyDriver app(JourneyDriver::desktop());
+  ASSERT_TRUE(app.start());
+  auto settings = app.registry().find<settings::SettingsNotifier>();
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Help & Getting Started")); },
+                            [&](QWidget* dialog) { ASSERT_TRUE(app.click("Close", dialog)); }));
+  EXPECT_TRUE(app.waitFor([&] { return settings->settings().hasSeenWelcomeDialog; }));
+}
+
+}  // namespace
+}  // namespace vadavuv::test

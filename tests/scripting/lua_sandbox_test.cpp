@@ -1,0 +1,200 @@
+#include "scripting/lua_sandbox.h"
+
+#include "core/query_row.h"
+#include "utils/date_time.h"
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::scripting {
+namespace {
+
+// Each reading moves the clock on by a tenth of a second: a run's deadline depends on how often
+// the interpreter looks, never on how fast the machine is.
+class SteppingClock : public ScriptClock {
+ public:
+  std::chrono::nanoseconds now() const override {
+    reads_ += 1;
+    return std::chrono::milliseconds(100) * reads_;
+  }
+  mutable long reads_ = 0;
+};
+
+ScriptRunResult run(const QString& text, const std::vector<Json>& args = {}, const QString& function = "f",
+                    ScriptLimits limits = {}) {
+  ScriptCall call;
+  call.chunks = {{QStringLiteral("script"), text}};
+  call.function = function;
+  call.arguments = args;
+  call.withLogCallback = false;
+  return runScript(call, limits);
+}
+
+struct EscapeCase {
+  const char* name;
+  const char* body;
+};
+
+TEST(LuaSandbox, NothingReachesOutsideTheSandbox) {
+  const EscapeCase cases[] = {
+      {"io", "return io.open('/etc/passwd')"},
+      {"os", "return os.execute('true')"},
+      {"load", "return load('return 1')()"},
+      {"dofile", "return dofile('/etc/passwd')"},
+      {"loadfile", "return loadfile('/etc/passwd')"},
+      {"require", "return require('io')"},
+      {"collectgarbage", "return collectgarbage('count')"},
+      {"string.dump", "return string.dump(f)"},
+      {"gsub", "return ('aaa'):gsub('a', 'b')"},
+      {"match", "return ('aaa'):match('a+')"},
+      {"gmatch", "return ('aaa'):gmatch('a')"},
+      {"debug", "return debug.getinfo(1)"},
+      {"package", "return package.loadlib('x', 'y')"},
+      {"coroutine", "return coroutine.create(f)"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run(QStringLiteral("function f() %1 end").arg(QString::fromUtf8(c.body)));
+    EXPECT_EQ(r.failure, ScriptFailure::error) << c.name;
+    EXPECT_TRUE(r.error.startsWith("script:1:")) << c.name << ": " << r.error.toStdString();
+  }
+}
+
+TEST(LuaSandbox, FindIsPlainAndSplitAndReplaceAreOffered) {
+  const auto r = run(
+      "function f() local a = string.find('a.b', '.', 1) local parts = ('x,,y'):split(',')"
+      " return {a = a, parts = parts, swapped = ('1.5.5'):replace('.', ',')} end");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.value["a"], 2);
+  EXPECT_EQ(r.value["parts"], Json::parse(R"(["x","","y"])"));
+  EXPECT_EQ(r.value["swapped"], "1,5,5");
+}
+
+// Loops inside the library's C functions are out of the deadline's reach: none may run long.
+TEST(LuaSandbox, LibraryCallsStayShort) {
+  const auto r = run(
+      "function f() local hay = string.rep('a', 4000000) local needle = string.rep('a', 200000) .. 'b'"
+      " return {found = hay:find(needle) == nil, empty = ('') :rep(1e18), parts = #hay:split(needle),"
+      " same = #hay:replace(needle, 'x'), from = ('abcabc'):find('c', -2), moved = pcall(table.move, {}, 1, 1e15, 1)} end");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.value["found"], true);
+  EXPECT_EQ(r.value["empty"], "");
+  EXPECT_EQ(r.value["parts"], 1);
+  EXPECT_EQ(r.value["same"], 4000000);
+  EXPECT_EQ(r.value["from"], 6);
+  EXPECT_EQ(r.value["moved"], false);
+}
+
+TEST(LuaSandbox, AnEndlessLoopEndsAtItsDeadlineEvenUnderPcall) {
+  SteppingClock clock;
+  ScriptLimits limits;
+  limits.timeout = std::chrono::seconds(1);
+  limits.clock = &clock;
+  for (const char* body : {"while true do end",
+                           "while true do pcall(function() while true do end end) end",
+                           "local t = {} for i = 1, 1e12 do t[1] = i end"}) {
+    clock.reads_ = 0;
+    const auto r = run(QStringLiteral("function f() %1 end").arg(QString::fromUtf8(body)), {}, "f", limits);
+    EXPECT_EQ(r.failure, ScriptFailure::timedOut) << body;
+    EXPECT_LT(clock.reads_, 30) << body;
+  }
+}
+
+TEST(LuaSandbox, TheMemoryCapEndsARunWithNotEnoughMemory) {
+  ScriptLimits limits;
+  limits.memoryBytes = 8 << 20;
+  for (const char* body : {"return string.rep('x', 64 * 1024 * 1024)",
+                           "local t = {} for i = 1, 1e9 do t[i] = {i} end",
+                           "local s = 'x' while true do s = s .. s end"}) {
+    const auto r = run(QStringLiteral("function f() %1 end").arg(QString::fromUtf8(body)), {}, "f", limits);
+    EXPECT_EQ(r.failure, ScriptFailure::outOfMemory) << body;
+    EXPECT_EQ(r.error, "not enough memory");
+  }
+}
+
+TEST(LuaSandbox, ValuesKeepTheirKindsBothWays) {
+  const DateTime at = DateTime::fromMicroseconds(1'700'000'000'123'000, true);
+  Json input = Json::object();
+  input["i"] = 42;
+  input["r"] = 0.0;
+  input["s"] = "text";
+  input["b"] = true;
+  input["n"] = nullptr;
+  input["list"] = Json::parse("[1, null, 2.5]");
+  input["nested"] = Json::parse(R"({"k": [{"x": 1}]})");
+  input["at"] = core::dateTimeValue(at);
+  input["times"] = Json::array({core::dateTimeValue(at)});
+  const auto r = run(
+      "function f(m) return {i = m.i, r = m.r, s = m.s, b = m.b, nIsNil = m.n == nil, list = m.list,"
+      " nullInList = m.list[2] == null, nested = m.nested, at = m.at, iso = m.at:iso(), ms = m.at:ms(),"
+      " times = m.times, half = m.i / 2, empty = {}} end",
+      {input});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_TRUE(r.value["i"].is_number_integer());
+  EXPECT_TRUE(r.value["r"].is_number_float());
+  EXPECT_TRUE(r.value["half"].is_number_float());
+  EXPECT_EQ(r.value["half"], 21.0);
+  EXPECT_EQ(r.value["s"], "text");
+  EXPECT_EQ(r.value["b"], true);
+  EXPECT_EQ(r.value["nIsNil"], true);
+  EXPECT_EQ(r.value["list"], Json::parse("[1, null, 2.5]"));
+  EXPECT_EQ(r.value["nullInList"], true);
+  EXPECT_EQ(r.value["nested"], input["nested"]);
+  EXPECT_EQ(core::dateTimeOf(r.value["at"]), at);
+  EXPECT_EQ(core::dateTimeOf(r.value["times"][0]), at);
+  EXPECT_EQ(r.value["ms"], 1'700'000'000'123);
+  EXPECT_EQ(r.value["iso"], at.toIso8601String().toStdString());
+  EXPECT_TRUE(r.value["empty"].is_object());
+  // Added keys come back in text order.
+  EXPECT_EQ(r.value.begin().key(), "at");
+}
+
+TEST(LuaSandbox, TablesThatAreNotSequencesBecomeMapsWithTextKeys) {
+  const auto r = run("function f() return {[1] = 'a', [3] = 'c', [true] = 1} end");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.value, Json::parse(R"({"1":"a","3":"c","true":1})"));
+  const auto cyclic = run("function f() local t = {} t.self = t return t end");
+  EXPECT_EQ(cyclic.failure, ScriptFailure::error);
+}
+
+TEST(LuaSandbox, ChunksReportTheirOwnLineNumbers) {
+  ScriptCall call;
+  call.chunks = {{"prelude", "local a = 1\nlocal b = 2\n"}, {"script", "function f()\n  error('boom')\nend"}};
+  call.function = "f";
+  call.withLogCallback = false;
+  const auto r = runScript(call);
+  EXPECT_EQ(r.failure, ScriptFailure::error);
+  EXPECT_TRUE(r.error.startsWith("script:2: boom")) << r.error.toStdString();
+  const auto syntax = run("function f(\n  return 1 end");
+  EXPECT_TRUE(syntax.error.startsWith("script:2:")) << syntax.error.toStdString();
+  const auto missing = run("function g() end");
+  EXPECT_EQ(missing.error, "no function named f");
+}
+
+TEST(LuaSandbox, LogsAreKeptUpToAFailure) {
+  ScriptCall call;
+  call.chunks = {{"script", "function f(log) log('one') log(2.0) log(nil) log({a = 1}) error('x') end"}};
+  call.function = "f";
+  const auto r = runScript(call);
+  EXPECT_EQ(r.failure, ScriptFailure::error);
+  EXPECT_EQ(r.logs, QStringList({"one", "2.0", R"({"a":1})"}));
+}
+
+// Lua runs finalizers with its hooks off, where no deadline reaches them.
+TEST(LuaSandbox, FinalizersAreRefusedWhileOtherMetatablesWork) {
+  const auto refused = run("function f() setmetatable({}, {__gc = function() while true do end end}) return 1 end");
+  EXPECT_EQ(refused.failure, ScriptFailure::error);
+  EXPECT_TRUE(refused.error.contains("finalizers")) << refused.error.toStdString();
+  const auto plain = run("function f() local t = setmetatable({}, {__index = function(_, k) return k .. '!' end}) return t.x end");
+  ASSERT_TRUE(plain.ok()) << plain.error.toStdString();
+  EXPECT_EQ(plain.value, "x!");
+}
+
+TEST(LuaSandbox, CancellingFromOutsideStopsTheRun) {
+  std::atomic<bool> cancelled{true};
+  ScriptLimits limits;
+  limits.cancelled = &cancelled;
+  const auto r = run("function f() while true do end end", {}, "f", limits);
+  EXPECT_EQ(r.failure, ScriptFailure::timedOut);
+}
+
+}  // namespace
+}  // namespace vadavuv::scripting
