@@ -7,12 +7,15 @@
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/advanced_settings_controller.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/settings/pages/settings_http_logs_page.h"
 #include "features/settings/pages/settings_page.h"
 #include "features/settings/pages/settings_tags_page.h"
 #include "data/vadavuv_database.h"
 
 #include <QUuid>
 #include "l10n/locale_provider.h"
+#include "local_http_api/api_request_log.h"
+#include "local_http_api/local_http_api_server.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/page_table.h"
 #include "platform/process_runner.h"
@@ -55,9 +58,27 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   }
   services.locale = registry.tryFind<l10n::LocaleProvider>();
   services.theme = registry.tryFind<ui::VadavuvThemeNotifier>();
-  // One per page, shared by its desktop and phone forms; the API has no running server to
-  // report until it is built into this run.
-  if (services.settings) services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings);
+  // One per page, shared by its desktop and phone forms; it follows the server this run started,
+  // if any.
+  if (services.settings) {
+    auto server = registry.tryFind<local_http_api::LocalHttpApiServer>();
+    std::function<bool()> running;
+    if (server) running = [server] { return server->isRunning(); };
+    services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings, running);
+    if (server) {
+      std::weak_ptr<settings::AdvancedSettingsController> weak(services.advanced);
+      QObject::connect(server.get(), &local_http_api::LocalHttpApiServer::runningChanged, services.advanced.get(),
+                       [weak](bool on) {
+                         if (auto c = weak.lock()) c->setRunning(on);
+                       });
+    }
+  }
+  if (auto log = registry.tryFind<local_http_api::ApiRequestLog>()) {
+    // The search outlives the screen, as the log does.
+    auto logs = registry.tryFind<settings::HttpLogsController>();
+    if (!logs) logs = registry.put(std::make_shared<settings::HttpLogsController>());
+    services.httpLogsPage = [logs, log] { return new settings::SettingsHttpLogsPage(logs, log); };
+  }
   if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
     services.login = signIn->services();
     if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));

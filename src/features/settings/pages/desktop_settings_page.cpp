@@ -329,7 +329,14 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
   licenses->setOnPressed([] { navigation::WindowButtonScaffold::pushPage(new licenses::LicensesPage, QStringLiteral("Licenses")); });
   layout->addWidget(licenses, 0, Qt::AlignLeft);
 
-  if (services.advanced) layout->addWidget(card(new LocalHttpApiForm(services.advanced), QStringLiteral("localHttpApiCard")));
+  if (services.advanced) {
+    std::function<void()> openLog;
+    if (services.httpLogsPage)
+      openLog = [build = services.httpLogsPage] {
+        navigation::WindowButtonScaffold::pushPage(build(), QStringLiteral("HTTP API Request Log"));
+      };
+    layout->addWidget(card(new LocalHttpApiForm(services.advanced, openLog), QStringLiteral("localHttpApiCard")));
+  }
 
   auto* version = new QLabel(QStringLiteral("App Version: ") + services.version);
   version->setObjectName(QStringLiteral("appVersionLine"));
