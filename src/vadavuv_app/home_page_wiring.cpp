@@ -1,5 +1,7 @@
 #include "vadavuv_app/home_page_wiring.h"
 
+#include "vadavuv_app/tags_wiring.h"
+
 #include "integrations/base_sync.h"
 
 #include <QPointer>
@@ -16,8 +18,12 @@
 #include "features/dashboard/screens/dialogs/dashboard_dialogs.h"
 #include "features/home/add_dashboard_dialog_content.h"
 #include "features/assistant/agent_chat_session.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/home/assistant/backend_widget_assistant.h"
+#include "vadavuv_app/assistant_wiring.h"
 #include "features/home/assistant/agent_widget_chat_factory.h"
-#include "features/home/assistant/dashboard_chat_engine.h"
+#include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/assistant/widget_assistant.h"
 #include "features/home/widget_add/widget_creation_confirmation_dialog.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
@@ -249,30 +255,7 @@ void registerHomePageServices(ServiceRegistry& registry) {
       return controller;
     });
   }
-  if (!registry.isRegistered<assistant::AgentChatSessionStore>()) {
-    // The maker's assistant is not reachable from this build: a stand-in answers every prompt
-    // with a widget through the real widget tool, so the chats change real dashboards.
-    ServiceRegistry* reg = &registry;
-    auto tools = std::make_shared<assistant::McpToolRegistry>();
-    tools->registerTool(QString::fromLatin1(home::kDashboardWidgetToolName), [reg](const Json& arguments) -> Json {
-      auto controller = reg->tryFind<home::HomePageController>();
-      if (!controller) return {{"success", false}, {"error", "No dashboards"}, {"message", "The dashboards are not loaded"}};
-      return home::runDashboardWidgetTool(*controller, arguments);
-    });
-    auto uuid = registry.tryFind<Uuid>();
-    if (!uuid) uuid = std::make_shared<Uuid>();
-    auto engine = std::make_shared<home::CannedDashboardChatEngine>(
-        std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); }), [reg] {
-          auto controller = reg->tryFind<home::HomePageController>();
-          return controller ? controller->selectedDashboardName() : QString();
-        });
-    auto chats = std::make_shared<assistant::AgentChatSessionStore>(engine, tools);
-    registry.put<assistant::McpToolRegistry>(tools);
-    registry.put<assistant::AgentChatSessionStore>(chats);
-    if (!registry.isRegistered<home::WidgetAssistantChatFactory>()) {
-      registry.put<home::WidgetAssistantChatFactory>(std::make_shared<home::AgentWidgetChatFactory>(chats));
-    }
-  }
+  registerAssistantServices(registry);
   if (!registry.isRegistered<DashboardCommandsRegistered>()) {
     registry.put(std::make_shared<DashboardCommandsRegistered>());
     registerDashboardCommands(registry);
@@ -298,11 +281,7 @@ home::HomePageDialogs homePageDialogs(ServiceRegistry& registry, const std::shar
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
   home::fillPlainWidgetDialog(dialogs, [uuid] { return uuid->v4(); });
-  dialogs.showTags = [&registry](QWidget*) {
-    if (auto navigation = registry.tryFind<navigation::MainNavigationController>()) {
-      navigation->handleScreenChanged(navigation::kTagsPage);
-    }
-  };
+  dialogs.showTags = [&registry](QWidget* context) { openTagList(registry, context); };
   fillDashboardDialogs(dialogs, registry, controller);
   return dialogs;
 }
@@ -344,16 +323,17 @@ QWidget* buildHomePage(ServiceRegistry& registry) {
       return core::evaluateMetricAvailability({name}, probe).value(name, true);
     };
   }
-  // The maker's assistant is not reachable from this build; its stand-in answers with canned
-  // widgets so the creator and the copy composer place real widgets.
+  // The widget composer and "copy with changes" ask the backend's assistant.
   auto uuid = registry.tryFind<Uuid>();
   if (!uuid) uuid = std::make_shared<Uuid>();
-  env.assistant = std::make_shared<home::CannedWidgetAssistant>([uuid] { return uuid->v4(); });
+  if (auto mcp = registry.tryFind<assistant::MCPService>()) {
+    env.assistant = std::make_shared<home::BackendWidgetAssistant>(mcp->backendPointer(), [uuid] { return uuid->v4(); });
+  }
   {
     ServiceRegistry* reg = &registry;
     home::AiSidePanelServices side;
     side.chats = registry.tryFind<assistant::AgentChatSessionStore>();
-    auto tools = registry.tryFind<assistant::McpToolRegistry>();
+    auto tools = registry.tryFind<assistant::MCP>();
     side.registryWidgetTool = [tools]() -> std::optional<assistant::AgentTool> {
       return tools ? tools->getTool(QString::fromLatin1(home::kDashboardWidgetToolName)) : std::nullopt;
     };

@@ -9,6 +9,7 @@
 #include "features/custom_scripting/evaluator/lua_custom_script_evaluator.h"
 #include "vadavuv_app/integrations_wiring.h"
 #include "vadavuv_app/planning_wiring.h"
+#include "vadavuv_app/tags_wiring.h"
 
 #include "navigation/commands/global_command_service.h"
 #include "common_components/notifications/notification_controller.h"
@@ -356,6 +357,7 @@ void initializeDependencies(ServiceRegistry& registry) {
   registerCustomMetricServices(registry, settingsDirectory);
   registerDayContextMenu(registry);
   registerPlanningCommands(registry, [] { return settings::getVadavuvAppDirectory(); });
+  registerTagServices(registry);
   // Apple workouts, suggestions, assistant services, page controllers, integrations
   registerIntegrationTypeConverter(registry);
   registerWindowManager(registry);

@@ -1,5 +1,8 @@
 #include "vadavuv_app/main_shell.h"
 
+#include "settings/repository/storage_directories.h"
+#include "vadavuv_app/planning_wiring.h"
+
 #include "vadavuv_app/custom_metrics_wiring.h"
 #include "vadavuv_app/custom_scripts_wiring.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
@@ -179,6 +182,10 @@ std::shared_ptr<navigation::NavigationPageRegistry> pageRegistry(ServiceRegistry
       return new metrics::MetricsExplorerPage(registerMetricsPageController(registry, engine),
                                               registry.tryFind<assistant::AgentChatSessionStore>());
     });
+  }
+  if (!pages->hasPage(navigation::kPlanningPage)) {
+    pages->setPage(navigation::kPlanningPage,
+                   [&registry] { return buildPlanningPage(registry, [] { return settings::getVadavuvAppDirectory(); }); });
   }
   if (!pages->hasPage(navigation::kIntegrationsPage)) {
     pages->setPage(navigation::kIntegrationsPage, [&registry] { return buildIntegrationsPage(registry); });

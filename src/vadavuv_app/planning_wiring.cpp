@@ -8,8 +8,9 @@
 #include "features/planning/repositories/database_session_link_repository.h"
 #include "features/planning/repositories/file_planning_repositories.h"
 #include "features/planning/repositories/planning_settings_repository.h"
-#include "features/planning/screens/manual_session_linking_dialog.h"
-#include "features/planning/usecases/planning_link_actions.h"
+#include "features/planning/screens/planning_page.h"
+#include "features/training/use_cases/training_services_lookup.h"
+#include "authentication/auth_notifier.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "features/planning/usecases/session_linking_service.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
@@ -36,66 +37,6 @@ namespace {
 using planning::AbstractPlannedTrainingSessionRepository;
 using planning::AbstractSessionLinkRepository;
 using planning::AbstractTrainingSessionTemplateRepository;
-
-// Links through the registered services, as the planning page's state will.
-class RegistryPlanningLinkActions : public planning::PlanningLinkActions {
- public:
-  RegistryPlanningLinkActions(std::shared_ptr<AbstractTrainingSessionTemplateRepository> templates,
-                              std::shared_ptr<planning::SessionLinkingService> linking)
-      : templates_(std::move(templates)), linking_(std::move(linking)) {}
-  std::vector<planning::TrainingSessionTemplate> templates() override { return templates_->getTemplates(); }
-  bool createManualLink(const std::optional<QString>& notes, const QString& plannedId, const QString& trainingId) override {
-    return linking_->createManualLink(plannedId, trainingId, notes);
-  }
-  bool removeSessionLink(const QString& linkId) override { return linking_->removeLink(linkId); }
-
- private:
-  std::shared_ptr<AbstractTrainingSessionTemplateRepository> templates_;
-  std::shared_ptr<planning::SessionLinkingService> linking_;
-};
-
-QString plannedSessionLabel(const planning::PlannedTrainingSession& s,
-                            const std::vector<planning::TrainingSessionTemplate>& templates) {
-  QString title = QStringLiteral("Unknown");
-  for (const auto& t : templates)
-    if (t.id == s.templateId) title = t.title;
-  return s.scheduledDate.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" · ") + title;
-}
-
-// The planned sessions of the last four weeks up to today, newest first.
-std::vector<planning::PlannedTrainingSession> recentPlannedSessions(AbstractPlannedTrainingSessionRepository& repository) {
-  const QDateTime now = QDateTime::currentDateTime();
-  auto sessions = repository.getPlannedSessionsForDateRange(now.addDays(-28), now);
-  std::sort(sessions.begin(), sessions.end(),
-            [](const auto& a, const auto& b) { return a.scheduledDate > b.scheduledDate; });
-  return sessions;
-}
-
-void openLinkPlannedSession(ServiceRegistry& registry, QWidget* context) {
-  auto planned = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
-  auto templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
-  auto linking = registry.tryFind<planning::SessionLinkingService>();
-  if (!planned || !templates || !linking) return;
-  const auto sessions = recentPlannedSessions(*planned);
-  if (sessions.empty()) {
-    // An unreadable file is not an empty one: the user is told which, and that it is kept.
-    if (const QString problem = planned->problem(); !problem.isEmpty()) {
-      ui::showVadavuvSnackbar(context, QStringLiteral("Error"), problem, ui::SnackbarType::error);
-      return;
-    }
-    ui::showVadavuvSnackbar(context, QStringLiteral("Info"), QStringLiteral("No planned sessions in the last four weeks"),
-                            ui::SnackbarType::info);
-    return;
-  }
-  const auto all = templates->getTemplates();
-  QStringList labels;
-  for (const auto& s : sessions) labels << plannedSessionLabel(s, all);
-  const int chosen = ui::VadavuvDialog::showLabelPickerIndex(context, labels, -1, QStringLiteral("Link Planned Session"));
-  if (chosen < 0) return;
-  RegistryPlanningLinkActions actions(templates, linking);
-  planning::ManualSessionLinkingDialog dialog(sessions[static_cast<std::size_t>(chosen)], actions, *linking, context);
-  dialog.exec();
-}
 
 // What one export came to: the file written, or why not.
 struct WorkoutExportOutcome {
@@ -226,11 +167,6 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
     QPointer<QWidget> at = context;
     auto where = [at] { return at ? at.data() : navigation::PageNavigator::current(); };
     std::vector<ui::components::Command> list;
-    ui::components::Command link;
-    link.name = QStringLiteral("Link Planned Session…");
-    link.icon = ui::LucideIcon::link;
-    link.action = [reg, where] { openLinkPlannedSession(*reg, where()); };
-    list.push_back(std::move(link));
     ui::components::Command fit;
     fit.name = QStringLiteral("Export Workout as FIT File…");
     fit.icon = ui::LucideIcon::fileUp;
@@ -238,6 +174,40 @@ void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()
     list.push_back(std::move(fit));
     return list;
   });
+}
+
+QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory) {
+  planning::PlanningPageServices services;
+  auto& state = services.state;
+  state.templates = registry.tryFind<AbstractTrainingSessionTemplateRepository>();
+  state.plannedSessions = registry.tryFind<AbstractPlannedTrainingSessionRepository>();
+  state.linking = registry.tryFind<planning::SessionLinkingService>();
+  state.saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
+  state.updateTemplate = registry.tryFind<planning::UpdateTrainingSessionTemplateUseCase>();
+  state.deleteTemplate = registry.tryFind<planning::DeleteTrainingSessionTemplateUseCase>();
+  state.savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
+  state.updatePlannedSession = registry.tryFind<planning::UpdatePlannedTrainingSessionUseCase>();
+  state.deletePlannedSession = registry.tryFind<planning::DeletePlannedTrainingSessionUseCase>();
+  state.settings = registry.tryFind<planning::PlanningSettingsRepository>();
+  if (registry.isRegistered<http::BackendClient>()) state.garmin = registry.tryFind<planning::GarminApiService>();
+  std::weak_ptr<authentication::AuthNotifier> auth = registry.tryFind<authentication::AuthNotifier>();
+  state.userIntegrations = [auth]() -> std::optional<QStringList> {
+    auto notifier = auth.lock();
+    if (!notifier || !notifier->userInfo()) return std::nullopt;
+    QStringList names;
+    for (const auto& name : notifier->userInfo()->integrations) names << name;
+    return names;
+  };
+  state.appDirectory = appDirectory;
+  std::weak_ptr<athlete::AbstractAthleteSettingsRepository> athlete = registry.tryFind<athlete::AbstractAthleteSettingsRepository>();
+  state.pacePerMile = [athlete] {
+    auto repository = athlete.lock();
+    return repository && repository->loadAthleteSettings().speedUnit == athlete::SpeedUnit::miles;
+  };
+  auto database = registry.tryFind<db::VadavuvDatabase>();
+  services.database = database;
+  if (database) services.trainingRange = training::getTrainingSessionsForRangeMap(*database, training::trainingServicesFrom(registry));
+  return new planning::PlanningPage(std::move(services));
 }
 
 }  // namespace vadavuv::app

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace vadavuv {
 class ServiceRegistry;
 }
@@ -19,8 +21,11 @@ void registerPlanningServices(ServiceRegistry& registry, const QString& settings
 // is named in the start-up notices.
 void checkPlanningFilesAtStart(ServiceRegistry& registry);
 
-// The palette's stand-ins for the planning page: "Link Planned Session…" and
-// "Export Workout as FIT File…" (into the FIT folder of the application folder given).
+// The palette's "Export Workout as FIT File…" (into the FIT folder of the application folder
+// given).
 void registerPlanningCommands(ServiceRegistry& registry, std::function<QString()> appDirectory);
+
+// The shell's planning destination over the registered planning services.
+QWidget* buildPlanningPage(ServiceRegistry& registry, std::function<QString()> appDirectory);
 
 }  // namespace vadavuv::app

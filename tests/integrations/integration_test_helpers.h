@@ -39,7 +39,7 @@ inline void routeEmptyPolarWellness(test::FakeHttpServer& server) {
 }
 inline void routeEmptyOuraWellness(test::FakeHttpServer& server) {
   for (const char* collection : {"heartrate", "daily_activity", "daily_cardiovascular_age", "daily_spo2", "vO2_max",
-                                 "daily_resilience", "daily_stress"}) {
+                                 "daily_resilience", "daily_stress", "enhanced_tag"}) {
     server.route(QStringLiteral("/api/oura/proxy/v2/usercollection/") + QLatin1String(collection),
                  test::FakeHttpResponse{200, R"({"data": []})"});
   }

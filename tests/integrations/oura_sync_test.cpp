@@ -82,7 +82,17 @@ TEST_F(OuraRunTest, AThirtyDayRangeStoresTheNightsOfBothChunksWithTheirSeries) {
   });
   server.route("/api/oura/proxy/v2/usercollection/daily_sleep",
                FakeHttpResponse{200, R"({"data": [{"day": "2024-05-29", "score": 77, "id": "d"}]})"});
+  // Each chunk brings its tags too.
+  server.route("/api/oura/proxy/v2/usercollection/enhanced_tag", [](const test::FakeHttpRequest& r) {
+    const bool newer = r.path.contains("end_date=2024-05-30");
+    const Json data = newer ? Json::array({Json{{"id", "t1"}, {"tag_type_code", "tag_generic_coffee"}, {"custom_name", nullptr},
+                                                {"start_time", "2024-05-29T08:00:00+03:00"}, {"start_day", "2024-05-29"}}})
+                            : Json::array();
+    return FakeHttpResponse{200, QByteArray::fromStdString(Json{{"data", data}, {"next_token", nullptr}}.dump())};
+  });
   run(end.addDays(-30), end);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tags WHERE integration = 'oura'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM abstract_tags WHERE id = 'tag_generic_coffee'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM oura_sleeps"), 3);
   EXPECT_EQ(count("SELECT sleep_score FROM oura_sleeps WHERE id = 'n1'"), 77);
   EXPECT_EQ(server.requestsTo("/api/oura/proxy/v2/usercollection/sleep").size(), 2u);
@@ -102,6 +112,8 @@ TEST_F(OuraRunTest, AThirtyDayRangeStoresTheNightsOfBothChunksWithTheirSeries) {
   EXPECT_EQ(sleepProgress.back(), std::make_pair(1, SyncDataTypeStatus::completed));
   EXPECT_TRUE(status.getLastSyncTimestamp(OuraIntegration()).has_value());
   EXPECT_EQ(context.failedSaves->count.load(), 1) << "no new failed save";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 1) << "the rerun stores its tag once";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM abstract_tags"), 1);
 }
 
 // A refused connection is one "Oura Sync Error" notice for the run, named by the proxy's own code

@@ -22,8 +22,10 @@
 #include "features/explorer/training/session_explorer_page.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
+#include "common_components/graph/graph_metric_list/graph_variable_selector_compact.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
+#include "common_components/graph/multidata/graph_with_control_buttons_mobile.h"
 #include "features/sleep/screens/details/sleep_details_view.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/utils/formatters.h"
@@ -89,11 +91,28 @@ bench::GeneratedExports writeSmallExport(JourneyDriver& app) {
 }
 
 // The series' metric picked in the field's popover by its search.
+// A desktop opens it under the field; a phone opens it as a sheet with a loop of its own.
 ::testing::AssertionResult pickSeriesMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
+  const QString names = app.isPhone() ? QStringLiteral("metricPickerSheet") : QStringLiteral("metricPicker");
+  const auto pick = [&app, &metric, &names](QWidget* within) -> ::testing::AssertionResult {
+    if (!app.waitForWidget(names + "Search", within)) return ::testing::AssertionFailure() << "the picker shows no search";
+    if (auto ok = app.type(app.find(names + "Search", within), metric); !ok) return ok;
+    auto* list = app.find<QAbstractItemView>(names + "List", within);
+    if (!list) return ::testing::AssertionFailure() << "the picker shows no list";
+    // A sheet's rows read the key, then its description on a line of its own.
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+      const QModelIndex at = list->model()->index(r, 0);
+      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() != metric) continue;
+      list->scrollTo(at);
+      return app.clickAt(list->viewport(), list->visualRect(at).center());
+    }
+    return ::testing::AssertionFailure() << "the picker offers no " << metric.toStdString();
+  };
+  if (app.isPhone()) {
+    return app.withModal([&] { ASSERT_TRUE(app.click(field)); }, [&](QWidget* sheet) { ASSERT_TRUE(pick(sheet)); });
+  }
   if (auto ok = app.click(field); !ok) return ok;
-  if (!app.waitForWidget("metricPickerSearch")) return ::testing::AssertionFailure() << "the picker shows no search";
-  if (auto ok = app.type(app.find("metricPickerSearch"), metric); !ok) return ok;
-  return app.clickItem(app.find<QAbstractItemView>("metricPickerList"), metric);
+  return pick(nullptr);
 }
 
 // The values of the page's series of `metric`, one a charted day.
@@ -231,6 +250,27 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   ASSERT_TRUE(app.waitFor([&] { return page->frames().size() == before + 1; }));
   app.settle();
   auto* frame = page->frames().back();
+  if (app.isPhone()) {
+    // A phone's series rows start shut: the row's own Expand opens its fields.
+    QList<ui::components::GraphVariableSelectorCompact*> rows;
+    for (auto* row : frame->findChildren<ui::components::GraphVariableSelectorCompact*>()) {
+      if (JourneyDriver::isShown(row)) rows.push_back(row);
+    }
+    ASSERT_FALSE(rows.isEmpty()) << "the new graph shows no series row";
+    ASSERT_TRUE(app.click("Expand", rows.back()));
+    // The opened row and the page around it take several passes to lay out; its field is
+    // pressed once it stands still, as a user presses what they see.
+    QPoint last(-1, -1);
+    ASSERT_TRUE(app.waitFor([&] {
+      app.settle();
+      const QList<QWidget*> fields = app.findAll("metricField", frame);
+      if (fields.isEmpty()) return false;
+      const QPoint at = fields.back()->mapTo(fields.back()->window(), QPoint());
+      const bool still = at == last;
+      last = at;
+      return still;
+    })) << "the opened series row shows no metric field";
+  }
   if (app.findAll("metricField", frame).isEmpty()) {
     ASSERT_TRUE(app.click("graphFrameAddMetric", frame));
     app.settle();
@@ -265,7 +305,9 @@ TEST_P(AccountExportDaysJourney, ItsDaysShowOnTheOpenMetricsPage) {
   for (qint64 steps : charted) EXPECT_TRUE(storedSteps.count(steps)) << steps << " steps were never stored";
   EXPECT_TRUE(app.waitFor([&] {
     auto* shown = page->frames().empty() ? nullptr : page->frames().back();
-    return shown && shown->chart() && !shown->chart()->showsEmptyState();
+    if (!shown) return false;
+    ui::components::GraphFrameChart* chart = shown->isMobileForm() ? shown->mobileForm()->chart() : shown->chart();
+    return chart && JourneyDriver::isShown(chart) && !chart->showsEmptyState();
   })) << "the steps graph shows no data";
 }
 
@@ -273,9 +315,8 @@ INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportJourney,
                          ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 
-// The phone form's graph frame shows no series row to pick a metric in after "Add metric"; its
-// journey is still to come.
-INSTANTIATE_TEST_SUITE_P(Desktop, AccountExportDaysJourney, ::testing::Values(JourneyDriver::desktop()),
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, AccountExportDaysJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 
 }  // namespace

@@ -91,6 +91,44 @@ TEST_P(BackupJourney, BackUpNowWritesBothCopiesWithTheirChecksums) {
   EXPECT_TRUE(app.waitForWidget("Backup Complete"));
 }
 
+TEST_P(BackupJourney, SettingsBackupNowKeepsTheNewestTwo) {
+  JourneyDriver app(GetParam());
+  storeOnTheCloudDrive();
+  ASSERT_TRUE(app.start());
+  // Two older backups of another machine are there already.
+  QDir().mkpath(backups());
+  for (const char* day : {"2020-01-01", "2020-01-02"}) {
+    backup::ICloudBackupMetadata old;
+    old.deviceId = "other";
+    old.timestamp = *DateTime::tryParse(QString::fromLatin1(day) + "T10:00:00.000");
+    old.dbChecksum = QString(64, 'a');
+    old.dbSizeBytes = 1;
+    old.schemaVersion = 36;
+    const QString base = backup::backupFileName(old.timestamp);
+    QFile db(QDir(backups()).filePath(base));
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write("x");
+    QFile meta(QDir(backups()).filePath(backup::metadataFileName(base)));
+    ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+    meta.write(old.toJsonString().toUtf8());
+  }
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.click("General"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Settings", "General"}));
+  }
+  ASSERT_TRUE(app.click(app.waitForWidget("Backup Now")));
+  ASSERT_TRUE(app.waitFor([&] { return !app.registry().find<settings::SettingsNotifier>()->isBackingUp(); }));
+  const QStringList files = backupFiles();
+  // The new backup's three files and the newer of the two old ones; the oldest is gone.
+  EXPECT_EQ(files.filter(".meta.json").size(), 2) << files.join(", ").toStdString();
+  EXPECT_EQ(files.filter(".duckdb").size(), 1) << files.join(", ").toStdString();
+  EXPECT_FALSE(files.contains("vadavuv_backup_2020-01-01_100000.sqlite"));
+  EXPECT_TRUE(files.contains("vadavuv_backup_2020-01-02_100000.sqlite"));
+  EXPECT_TRUE(app.registry().find<settings::SettingsNotifier>()->settings().lastICloudBackup.has_value());
+}
+
 TEST_P(BackupJourney, ANewerBackupIsBroughtInAtTheNextLaunch) {
   JourneyDriver app(GetParam());
   storeOnTheCloudDrive();

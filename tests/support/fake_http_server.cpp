@@ -66,6 +66,14 @@ bool FakeHttpServer::sendMore(const QByteArray& bytes) {
   return true;
 }
 
+bool FakeHttpServer::closeOpen() {
+  if (open_.empty()) return false;
+  QTcpSocket* socket = open_.front();
+  open_.erase(open_.begin());
+  socket->disconnectFromHost();
+  return true;
+}
+
 std::vector<FakeHttpRequest> FakeHttpServer::requestsTo(const QString& path) const {
   std::vector<FakeHttpRequest> out;
   for (const auto& r : requests_) {
@@ -142,7 +150,7 @@ void FakeHttpServer::onReadyRead(QTcpSocket* socket) {
       return;
     }
     writeAnswer(socket, response);
-    if (response.stayOpen) {
+    if (response.stayOpen || response.untilClose) {
       open_.push_back(socket);
       return;
     }
@@ -153,9 +161,11 @@ void FakeHttpServer::onReadyRead(QTcpSocket* socket) {
 void FakeHttpServer::writeAnswer(QTcpSocket* socket, const FakeHttpResponse& response) {
   QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
   out += "Content-Type: " + response.contentType + "\r\n";
-  out += "Content-Length: " + QByteArray::number(response.contentLength.value_or(response.body.size())) + "\r\n";
+  if (!response.untilClose) {
+    out += "Content-Length: " + QByteArray::number(response.contentLength.value_or(response.body.size())) + "\r\n";
+  }
   for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
-  out += response.closeAfterAnswer ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+  out += response.closeAfterAnswer || response.untilClose ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
   out += response.body;
   socket->write(out);
   if (response.closeAfterAnswer) socket->disconnectFromHost();  // after the written bytes have gone out

@@ -45,6 +45,9 @@ struct FakeHttpResponse {
   // Keep the connection open once the answer is written (announce a longer body with
   // contentLength), so the test sends the rest with sendMore: a body that trickles.
   bool stayOpen = false;
+  // An answer without Content-Length that lasts until the connection closes (a server-sent event
+  // stream): the connection stays open for sendMore until closeOpen.
+  bool untilClose = false;
 };
 
 // A minimal HTTP/1.1 server on 127.0.0.1 with a free port, answering by route. Requests are
@@ -81,6 +84,8 @@ class FakeHttpServer : public QObject {
   int openCount() const { return static_cast<int>(open_.size()); }
   // Writes more of the answer on the oldest of them (false when none is open).
   bool sendMore(const QByteArray& bytes);
+  // Closes the oldest of them (the end of an answer that lasts until close).
+  bool closeOpen();
 
   const std::vector<FakeHttpRequest>& requests() const { return requests_; }
   std::vector<FakeHttpRequest> requestsTo(const QString& path) const;

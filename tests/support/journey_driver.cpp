@@ -267,6 +267,7 @@ AssertionResult JourneyDriver::restart(const std::function<void()>& whileStopped
   processPendingEvents();
   if (auto db = database()) db->close();
   if (auto duck = analytical()) duck->close();
+  // What outlives a run is on disk, in the preferences and in the keyring; the rest goes.
   ServiceRegistry::instance().reset();
   ServiceRegistry::instance().put<platform::SecureCredentialStore>(platform::secureCredentialStore());
   if (whileStopped) whileStopped();

@@ -248,7 +248,7 @@ TEST(AppInitializationWithoutServices, StepsOfMissingServicesAreSkipped) {
   EXPECT_FALSE(data.usedFallback);
   EXPECT_FALSE(data.authNotifier);
   EXPECT_TRUE(data.customMetricsNotifier);  // built at start-up, loaded on first read
-  EXPECT_FALSE(data.tagController);
+  EXPECT_TRUE(data.tagController);  // built at start-up on the relational store, which is real here
   EXPECT_TRUE(data.appleWorkoutKitNotifier);  // registered at start-up, needing no other service
   EXPECT_TRUE(data.settingsNotifier && data.athleteSettingsNotifier && data.localeProvider);
   // Sign-in that is not built has not failed.

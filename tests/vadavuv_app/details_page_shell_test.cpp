@@ -174,7 +174,8 @@ TEST_F(DetailsPageShellTest, SettingsSavedAtGeneralReachAnOpenDetailsPage) {
   EXPECT_NE(busiestPowerZone(page), zoneBefore) << "the power zones kept the old FTP";
 }
 
-// With no tag type stored the "Tag options" menu still opens; its "Tag session" opens the tag field.
+// With no tag type stored the "Tag options" menu still opens with "Assign tags…" and "Tag session";
+// the latter opens the tag field.
 TEST_F(DetailsPageShellTest, TagMenuWithoutTagTypesOpensAndTagsTheSession) {
   start(1600);
   training::TrainingSessionDetails* page = openDetails();
@@ -192,7 +193,7 @@ TEST_F(DetailsPageShellTest, TagMenuWithoutTagTypesOpensAndTagsTheSession) {
   });
   button->click();
   settleDetails();
-  EXPECT_EQ(shown, QStringList{"Tag session"});
+  EXPECT_EQ(shown, (QStringList{"Assign tags\u2026", "Tag session"}));
   auto* title = page->findChild<training::SessionTitleAndTags*>();
   ASSERT_NE(title, nullptr);
   ASSERT_NE(title->tagField(), nullptr);

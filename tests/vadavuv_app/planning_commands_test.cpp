@@ -3,7 +3,10 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/planning/repositories/planning_repositories.h"
+#include "features/planning/calendar/calendar_state.h"
 #include "features/planning/screens/manual_session_linking_dialog.h"
+#include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/week_calendar_view.h"
 #include "features/tags/template_tags.h"
 #include "features/training/data/save_session.h"
 #include "features/training/screens/components/linked_planned_session_widget.h"
@@ -99,15 +102,14 @@ TEST_F(PlanningCommandsTest, ExportWritesTheChosenTemplateIntoTheFitFolderOfTheA
   EXPECT_EQ(files.size(), 1);
 }
 
-// Unreadable files are not empty ones: the commands name the file instead of "There are no
-// templates to export" / "No planned sessions in the last four weeks", and keep its bytes.
+// Unreadable files are not empty ones: the command names the file instead of "There are no
+// templates to export", and keeps its bytes.
 TEST_F(PlanningCommandsTest, CommandsOverAnUnreadableFileNameItInsteadOfSayingItIsEmpty) {
   struct Case {
     const char* command;
     const char* file;
   };
-  const Case cases[] = {{"Export Workout as FIT File…", "training_session_templates.json"},
-                        {"Link Planned Session…", "planned_training_sessions.json"}};
+  const Case cases[] = {{"Export Workout as FIT File…", "training_session_templates.json"}};
   ToastHost toasts;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -174,7 +176,7 @@ TEST_F(PlanningCommandsTest, ExportRefusesATemplateWithMoreStepsThanAWorkoutFile
   }
 }
 
-TEST_F(PlanningCommandsTest, LinkingARecentPlannedSessionShowsOnThePerformedSessionsPage) {
+TEST_F(PlanningCommandsTest, LinkingAPlannedSessionFromItsBlockShowsOnThePerformedSessionsPage) {
   auto session = fixtures::multiSportSession();
   session.device->id.reset();
   for (auto& d : *session.sessionDevices) d.device.id.reset();
@@ -196,8 +198,22 @@ TEST_F(PlanningCommandsTest, LinkingARecentPlannedSessionShowsOnThePerformedSess
     dialog->tapCandidate(0);
     dialog->linkSessions();
   };
+  // The planning page's week of that day: the block's "Link Session".
+  std::unique_ptr<QWidget> page(app::buildPlanningPage(registry, [this] { return dir_.filePath(QStringLiteral("app")); }));
+  auto* planningPage = qobject_cast<planning::PlanningPage*>(page.get());
+  ASSERT_TRUE(planningPage);
+  page->resize(1600, 1000);
+  page->show();
+  planningPage->calendarState()->setCurrentDate(QDateTime(yesterday.date(), QTime(12, 0)));
+  planningPage->calendarState()->setViewMode(planning::CalendarViewMode::week);
+  QApplication::processEvents();
+  auto* week = page->findChild<planning::WeekCalendarView*>();
+  ASSERT_TRUE(week);
+  auto* slot = week->columnFor(yesterday.date())->slotAt(QTime(7, 0));
+  ASSERT_TRUE(slot);
+  ASSERT_EQ(slot->plannedBlocks().size(), 1u);
   QTimer::singleShot(0, linkWhenShown);
-  command(QStringLiteral("Link Planned Session…")).action();
+  slot->plannedBlocks().front()->linkSession();
 
   auto links = registry.find<planning::AbstractSessionLinkRepository>();
   EXPECT_EQ(links->getLinkedPlannedSession(session.id), QStringLiteral("p"));

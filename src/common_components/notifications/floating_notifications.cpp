@@ -9,6 +9,7 @@
 
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
 
@@ -158,7 +159,9 @@ void FloatingNotifications::placeColumn() {
   if (child_) child_->setGeometry(rect());
   column_->adjustSize();
   const QSize size = column_->sizeHint().boundedTo(QSize(width() - 2 * kMargin, height() - 2 * kMargin));
-  column_->setGeometry(width() - kMargin - size.width(), height() - kMargin - size.height(), size.width(),
+  // Above the phone's tab bar, which stays pressable.
+  const int bar = noticeBottomBarInset(child_ ? child_.data() : this);
+  column_->setGeometry(width() - kMargin - size.width(), height() - kMargin - bar - size.height(), size.width(),
                        size.height());
   column_->raise();
   // The child's toasts stand above the open notifications, not over them (its toaster reads

@@ -1,113 +1,102 @@
 #include "features/assistant/agent_chat_session.h"
 
-#include "utils/json_reader.h"
+#include "features/assistant/engine/agent_message_processor.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant/state/agent_chat_state.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QPointer>
+
 namespace vadavuv::assistant {
-namespace {
 
-Json toolArgumentsTooDeepAnswer() {
-  const std::string reason =
-      "the arguments are nested deeper than " + std::to_string(kDefaultJsonLimits.maxDepth) + " levels";
-  return {{"success", false}, {"error", reason}, {"message", "The request was refused: " + reason + "."}};
+AgentChatSession::AgentChatSession(const AgentChatServices& services, QObject* parent)
+    : QObject(parent),
+      notifier_(new AgentChatStateNotifier(services.history, services.timers, this)),
+      approvals_(std::make_shared<ToolApprovalManager>(services.autoApprove, services.enableAutoApprove)) {
+  if (services.mcp) processor_ = new AgentMessageProcessor(notifier_, services.mcp, approvals_, this);
+  connect(notifier_, &AgentChatStateNotifier::changed, this, &AgentChatSession::changed);
 }
 
-}  // namespace
-
-void McpToolRegistry::registerTool(const QString& name, AgentTool tool) { tools_[name] = std::move(tool); }
-
-std::optional<AgentTool> McpToolRegistry::getTool(const QString& name) const {
-  const auto it = tools_.find(name);
-  if (it == tools_.end() || !it->second) return std::nullopt;
-  return it->second;
+AgentChatSession::~AgentChatSession() {
+  if (approvals_) approvals_->clearAllPending();
+  flush();
 }
 
-QString AgentEngine::describeToolResult(const AgentToolCall&, const Json& result) {
-  const auto text = [&](const char* key) {
-    const auto it = result.find(key);
-    return it != result.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-  };
-  const bool success = result.value("success", false);
-  QString message = text("message");
-  if (message.isEmpty()) message = text("error");
-  if (message.isEmpty()) message = success ? QStringLiteral("Done.") : QStringLiteral("That did not work.");
-  return message;
+const AgentConversation* AgentChatSession::conversation() const { return notifier_->current(); }
+
+bool AgentChatSession::isBusy() const { return processor_ && processor_->turnRunning(); }
+
+void AgentChatSession::startNewConversation(std::optional<Json> context) {
+  if (processor_ && processor_->turnRunning()) processor_->cancelCurrentStreamingRequest();
+  notifier_->flushPendingSave();
+  notifier_->setLoading(false);
+  notifier_->setError(std::nullopt);
+  notifier_->createConversation(std::move(context));
+  if (!processor_) return;
+  QPointer<AgentChatSession> self(this);
+  processor_->ensureConversationSession(*notifier_->current(), false,
+                                        [self](std::optional<ConversationSessionBinding> binding, const QString& error) {
+                                          if (!self) return;
+                                          if (!binding) {
+                                            // The next turn binds it.
+                                            getLogger().error(QStringLiteral("Error starting new MCP session"), error);
+                                            return;
+                                          }
+                                          if (binding->hydrated && self->notifier_->current()) {
+                                            self->notifier_->updateConversation(
+                                                self->notifier_->current()->withHydratedSession(binding->boundAt, binding->sessionId));
+                                          }
+                                        });
 }
 
-AgentChatSession::AgentChatSession(std::shared_ptr<AgentEngine> engine, std::shared_ptr<const McpToolRegistry> tools)
-    : engine_(std::move(engine)), tools_(std::move(tools)) {}
-
-void AgentChatSession::startNewConversation(Json context) {
-  conversation_ = AgentConversation{};
-  conversation_.context = context.is_object() ? std::move(context) : Json::object();
-}
-
-Json AgentChatSession::runTool(const AgentToolCall& call) {
-  AgentTool tool;
-  if (const auto it = overrides_.find(call.name); it != overrides_.end() && it->second) {
-    tool = it->second;
-  } else if (tools_) {
-    if (auto found = tools_->getTool(call.name)) tool = *found;
-  }
-  if (!tool) {
-    return {{"success", false}, {"error", "Unknown tool"}, {"message", ("The tool " + call.name + " is not available").toStdString()}};
-  }
-  if (!jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) return toolArgumentsTooDeepAnswer();
-  try {
-    Json result = tool(call.arguments);
-    return result.is_object() ? result : Json{{"success", true}, {"result", result}};
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("Assistant tool failed: ") + call.name, QString::fromUtf8(e.what()));
-    return {{"success", false}, {"error", e.what()}, {"message", std::string("The tool failed: ") + e.what()}};
-  }
+void AgentChatSession::setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming) {
+  overrides_ = std::move(overrides);
+  if (processor_) processor_->setToolOverrides(overrides_);
+  approvals_->setSelfConfirmingTools(std::move(selfConfirming));
 }
 
 bool AgentChatSession::send(const QString& raw, const std::vector<AgentAttachment>& attachments,
-                            const std::function<QString(const QString&)>& decorate) {
+                            const std::function<QString(const QString&)>& decorate, std::function<void(bool)> done) {
   const QString text = raw.trimmed();
-  if (text.isEmpty()) return false;
-  conversation_.messages.push_back({AgentMessage::Role::user, text, attachments, std::nullopt});
-  if (!engine_) {
-    conversation_.messages.push_back({AgentMessage::Role::assistant, QStringLiteral("The assistant is not available."), {}, std::nullopt});
-    return true;
-  }
-  AgentReply reply;
-  try {
-    reply = engine_->reply(conversation_, decorate ? decorate(text) : text, attachments);
-  } catch (const std::exception& e) {
-    conversation_.messages.push_back(
-        {AgentMessage::Role::assistant, QStringLiteral("Something went wrong: ") + QString::fromUtf8(e.what()), {}, std::nullopt});
-    return true;
-  }
-  for (const auto& call : reply.toolCalls) {
-    // Checked before anything copies or walks the arguments (both recurse).
-    if (!jsonDepthWithin(call.arguments, kDefaultJsonLimits.maxDepth)) {
-      getLogger().warning(QStringLiteral("Assistant tool call refused, arguments too deeply nested: ") + call.name);
-      conversation_.messages.push_back(
-          {AgentMessage::Role::assistant, engine_->describeToolResult(call, toolArgumentsTooDeepAnswer()), {}, std::nullopt});
-      continue;
-    }
-    std::optional<Json> widget;
-    if (const auto it = call.arguments.find("vadavuv_widget"); it != call.arguments.end() && it->is_object()) widget = *it;
-    if (!reply.text.isEmpty() || widget) {
-      conversation_.messages.push_back({AgentMessage::Role::assistant, reply.text, {}, widget});
-      reply.text.clear();
-    }
-    const Json result = runTool(call);
-    conversation_.messages.push_back({AgentMessage::Role::assistant, engine_->describeToolResult(call, result), {}, std::nullopt});
-  }
-  if (!reply.text.isEmpty()) conversation_.messages.push_back({AgentMessage::Role::assistant, reply.text, {}, std::nullopt});
+  if (text.isEmpty() || !processor_) return false;
+  processor_->sendMessageWithStreaming(std::nullopt, decorate ? decorate(text) : text, text, attachments, std::move(done));
   return true;
 }
 
-AgentChatSessionStore::AgentChatSessionStore(std::shared_ptr<AgentEngine> engine,
-                                             std::shared_ptr<const McpToolRegistry> tools)
-    : engine_(std::move(engine)), tools_(std::move(tools)) {}
+void AgentChatSession::cancel() {
+  if (processor_) processor_->cancelCurrentStreamingRequest();
+}
+
+void AgentChatSession::approveToolCall(const QString& toolCallId) { approvals_->approveToolCall(toolCallId); }
+
+void AgentChatSession::rejectToolCall(const QString& toolCallId, std::optional<QString> instructions) {
+  approvals_->rejectToolCall(toolCallId, std::move(instructions));
+}
+
+void AgentChatSession::flush() {
+  if (notifier_) notifier_->flushPendingSave();
+}
+
+AgentChatSessionStore::AgentChatSessionStore(AgentChatServices services) : services_(std::move(services)) {}
+
+AgentChatSessionStore::~AgentChatSessionStore() { flushAll(); }
 
 std::shared_ptr<AgentChatSession> AgentChatSessionStore::session(const QString& key) {
   auto& slot = sessions_[key];
-  if (!slot) slot = std::make_shared<AgentChatSession>(engine_, tools_);
+  if (!slot) slot = std::make_shared<AgentChatSession>(services_);
   return slot;
+}
+
+void AgentChatSessionStore::clear(const QString& key) {
+  const auto it = sessions_.find(key);
+  if (it == sessions_.end()) return;
+  it->second->flush();
+  sessions_.erase(it);
+}
+
+void AgentChatSessionStore::flushAll() {
+  for (auto& [key, session] : sessions_) session->flush();
 }
 
 }  // namespace vadavuv::assistant

@@ -1,106 +1,93 @@
 #pragma once
 
-#include "utils/json.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/assistant/model/agent_records.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
+
+namespace vadavuv::http {
+class HttpTimers;
+}
 
 namespace vadavuv::assistant {
 
-// Context handed along with a prompt (a dashboard widget, say); the id tells duplicates apart.
-struct AgentAttachment {
-  QString id;
-  QString type;
-  QString title;
-  Json metadata = Json::object();
+class AgentChatStateNotifier;
+class AgentMessageProcessor;
+class ChatHistoryRepository;
+class MCPService;
+class ToolApprovalManager;
+
+// What every chat shares: the engine, the history folder's repository, the timers (the tests'
+// own clock) and the automatic-approval setting.
+struct AgentChatServices {
+  std::shared_ptr<MCPService> mcp;
+  std::shared_ptr<ChatHistoryRepository> history;
+  std::shared_ptr<http::HttpTimers> timers;
+  std::function<bool()> autoApprove;
+  std::function<void()> enableAutoApprove;
 };
 
-// A tool takes the arguments the assistant sent and answers with a result map.
-using AgentTool = std::function<Json(const Json& arguments)>;
-using AgentToolOverrides = std::map<QString, AgentTool>;
+// One chat: its conversations (saved as they change), its turns against its own backend
+// session, its tool overrides and approvals.
+class AgentChatSession : public QObject {
+  Q_OBJECT
 
-// The tools the assistant may call, by name.
-class McpToolRegistry {
  public:
-  void registerTool(const QString& name, AgentTool tool);
-  std::optional<AgentTool> getTool(const QString& name) const;
+  explicit AgentChatSession(const AgentChatServices& services, QObject* parent = nullptr);
+  ~AgentChatSession() override;
 
- private:
-  std::map<QString, AgentTool> tools_;
-};
+  bool available() const { return processor_ != nullptr; }
+  AgentChatStateNotifier& notifier() const { return *notifier_; }
+  AgentMessageProcessor* processor() const { return processor_; }
+  ToolApprovalManager& approvals() const { return *approvals_; }
+  const AgentConversation* conversation() const;
+  bool isBusy() const;
 
-struct AgentToolCall {
-  QString name;
-  Json arguments = Json::object();
-};
-
-struct AgentMessage {
-  enum class Role { user, assistant };
-  Role role = Role::user;
-  QString text;
-  std::vector<AgentAttachment> attachments;
-  // A widget document the message shows (the assistant's proposal).
-  std::optional<Json> widget;
-};
-
-struct AgentConversation {
-  Json context = Json::object();
-  std::vector<AgentMessage> messages;
-};
-
-struct AgentReply {
-  QString text;
-  std::vector<AgentToolCall> toolCalls;
-};
-
-// Answers a prompt; the assistant's backend, or a stand-in for it.
-class AgentEngine {
- public:
-  virtual ~AgentEngine() = default;
-  virtual AgentReply reply(const AgentConversation& conversation, const QString& text,
-                           const std::vector<AgentAttachment>& attachments) = 0;
-  // What the assistant says once a tool has answered.
-  virtual QString describeToolResult(const AgentToolCall& call, const Json& result);
-};
-
-// One chat's conversation: the user's turns go to the engine, and the tool calls of its answer
-// run through this chat's overrides first, then the registry. A tool that throws answers with a
-// failure map; nothing escapes to the caller.
-class AgentChatSession {
- public:
-  AgentChatSession(std::shared_ptr<AgentEngine> engine, std::shared_ptr<const McpToolRegistry> tools);
-
-  const AgentConversation& conversation() const { return conversation_; }
-  void startNewConversation(Json context);
-  void setToolOverrides(AgentToolOverrides overrides) { overrides_ = std::move(overrides); }
+  // A fresh conversation bound to a fresh backend session; clears a failed turn's error.
+  void startNewConversation(std::optional<Json> context);
+  // `selfConfirming`: overrides that ask the user themselves, so the chat does not ask again.
+  void setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming = {});
   const AgentToolOverrides& toolOverrides() const { return overrides_; }
-  // Runs one turn; false (and nothing recorded) for a blank text.
+  // Starts a turn (or queues it behind the running one); false for a blank text.
   bool send(const QString& text, const std::vector<AgentAttachment>& attachments,
-            const std::function<QString(const QString&)>& decorate = {});
+            const std::function<QString(const QString&)>& decorate = {}, std::function<void(bool)> done = {});
+  void cancel();
+  void approveToolCall(const QString& toolCallId);
+  void rejectToolCall(const QString& toolCallId, std::optional<QString> instructions = std::nullopt);
+  // Writes a pending save at once (the chat closes, the app quits).
+  void flush();
+
+ Q_SIGNALS:
+  void changed();
 
  private:
-  Json runTool(const AgentToolCall& call);
-
-  std::shared_ptr<AgentEngine> engine_;
-  std::shared_ptr<const McpToolRegistry> tools_;
+  AgentChatStateNotifier* notifier_ = nullptr;
+  std::shared_ptr<ToolApprovalManager> approvals_;
+  AgentMessageProcessor* processor_ = nullptr;
   AgentToolOverrides overrides_;
-  AgentConversation conversation_;
 };
 
 // One session per chat-instance key, so a chat survives its view being rebuilt.
 class AgentChatSessionStore {
  public:
-  AgentChatSessionStore(std::shared_ptr<AgentEngine> engine, std::shared_ptr<const McpToolRegistry> tools);
+  explicit AgentChatSessionStore(AgentChatServices services);
+  ~AgentChatSessionStore();
   std::shared_ptr<AgentChatSession> session(const QString& key);
+  // Ends the key's chat, writing its pending save first.
+  void clear(const QString& key);
+  void flushAll();
+  const AgentChatServices& services() const { return services_; }
 
  private:
-  std::shared_ptr<AgentEngine> engine_;
-  std::shared_ptr<const McpToolRegistry> tools_;
+  AgentChatServices services_;
   std::map<QString, std::shared_ptr<AgentChatSession>> sessions_;
 };
 

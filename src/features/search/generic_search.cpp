@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <set>
 #include <map>
 
@@ -71,32 +72,40 @@ std::map<QString, Json> tagsBySession(db::Database& database, const QStringList&
   return out;
 }
 
-// Tags whose day span starts on one of the given local midnights (stored seconds), by that day.
-// A session tag stored before the day columns held midnights carries its start time there; it
-// counts for the day that time falls on.
-std::map<qint64, Json> tagsByStartDay(db::Database& database, const std::vector<qint64>& days) {
+// Tags by each given local midnight (stored seconds) whose span of days takes it in, from the
+// tag's first day to its last. A session tag stored before the day columns held midnights carries
+// its start and end times there; they count for the days those times fall on.
+std::map<qint64, Json> tagsByDay(db::Database& database, const std::vector<qint64>& days) {
   std::map<qint64, Json> out;
   if (days.empty()) return out;
   const std::set<qint64> wanted(days.begin(), days.end());
-  QStringList ranges;
-  db::SqlArgs args;
-  for (const qint64 day : wanted) {
-    ranges << QStringLiteral("(t.start_day >= ? AND t.start_day < ?)");
-    args.push_back(day);
-    args.push_back(QDateTime::fromSecsSinceEpoch(day).date().addDays(1).startOfDay().toSecsSinceEpoch());
-  }
-  const auto rows = database.select(
-      QStringLiteral("SELECT t.start_day AS start_day, a.tag_type_code AS code, a.custom_name AS name, a.color AS color "
-                     "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE %1 ORDER BY t.rowid")
-          .arg(ranges.join(QStringLiteral(" OR "))),
-      args);
-  for (const auto& row : rows) {
-    const qint64 start = integerOf(row, "start_day").value_or(0);
-    const qint64 day = QDateTime::fromSecsSinceEpoch(start).date().startOfDay().toSecsSinceEpoch();
-    if (!wanted.count(day)) continue;
-    auto& list = out[day];
-    if (!list.is_array()) list = Json::array();
-    list.push_back(searchTagOf(row));
+  const std::vector<qint64> ordered(wanted.begin(), wanted.end());
+  // Two values a day, in parts below SQLite's variable limit.
+  constexpr std::size_t kDaysPerStatement = 400;
+  for (std::size_t at = 0; at < ordered.size(); at += kDaysPerStatement) {
+    QStringList ranges;
+    db::SqlArgs args;
+    for (std::size_t i = at; i < std::min(ordered.size(), at + kDaysPerStatement); ++i) {
+      ranges << QStringLiteral("(t.start_day < ? AND t.end_day >= ?)");
+      args.push_back(QDateTime::fromSecsSinceEpoch(ordered[i]).date().addDays(1).startOfDay().toSecsSinceEpoch());
+      args.push_back(ordered[i]);
+    }
+    const auto rows = database.select(
+        QStringLiteral("SELECT t.start_day AS start_day, t.end_day AS end_day, a.tag_type_code AS code, "
+                       "a.custom_name AS name, a.color AS color "
+                       "FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE %1 ORDER BY t.rowid")
+            .arg(ranges.join(QStringLiteral(" OR "))),
+        args);
+    for (const auto& row : rows) {
+      const qint64 first =
+          QDateTime::fromSecsSinceEpoch(integerOf(row, "start_day").value_or(0)).date().startOfDay().toSecsSinceEpoch();
+      const qint64 lastDay = QDateTime::fromSecsSinceEpoch(integerOf(row, "end_day").value_or(0)).date().startOfDay().toSecsSinceEpoch();
+      for (auto it = wanted.lower_bound(first); it != wanted.end() && *it <= std::max(first, lastDay); ++it) {
+        auto& list = out[*it];
+        if (!list.is_array()) list = Json::array();
+        list.push_back(searchTagOf(row));
+      }
+    }
   }
   return out;
 }
@@ -282,7 +291,7 @@ std::vector<Json> performGenericSearch(db::Database& database, const QString& te
   };
   for (const auto& r : activityDays)
     if (auto day = activityDay(r)) days.push_back(*day);
-  const auto dayTags = tagsByStartDay(database, days);
+  const auto dayTags = tagsByDay(database, days);
   for (const auto& s : sleeps) {
     Json r = s.toMap();
     const auto tag = s.date.isValid() ? dayTags.find(s.date.toSecsSinceEpoch()) : dayTags.end();

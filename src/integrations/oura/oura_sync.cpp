@@ -1,5 +1,7 @@
 #include "integrations/oura/oura_sync.h"
 
+#include "features/tags/oura/oura_tag_sync.h"
+
 #include "data/table/database.h"
 #include "features/activity/sync/continuous_hr_sync.h"
 #include "features/activity/sync/daily_activity_sync.h"
@@ -93,6 +95,7 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
       const stress::StressRangeSync stressDays = stress::syncOuraStressForRange(
           *services.backend, stress::saveOuraStressEntityJson(*database, devices), onOuraError);
       SyncStepResult activityResult;
+      SyncStepResult tagResult;
       SyncStepResult sensingResult;
       SyncStepResult stressResult;
       for (int n = 1; n <= total; ++n) {
@@ -145,6 +148,8 @@ ProviderSync ouraBaseSync(OuraSyncServices services) {
                                                                  chunk.end, devices);
                     });
         context.reporter.updateSyncProgress(kOuraName, SyncDomain::activity, activityResult.saved);
+        ouraRunStep(tagResult, QStringLiteral("Failed to sync tags for period ") + ouraPeriodText(chunk),
+                    [&] { return tags::syncOuraTagsForRange(*services.backend, *database, chunk.start, chunk.end, onOuraError); });
         ouraRunStep(sensingResult, QStringLiteral("Failed to sync sensing data for period ") + ouraPeriodText(chunk),
                     [&] { return vitals(chunk.start, chunk.end); });
         context.reporter.updateSyncProgress(kOuraName, SyncDomain::sensing, sensingResult.saved);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
 
 namespace vadavuv::navigation {
@@ -17,6 +18,8 @@ IOSTabBar::IOSTabBar(std::vector<VadavuvDestination> destinations, int selectedI
   setObjectName(QStringLiteral("iosTabBar"));
   setFixedHeight(60);
   setCursor(Qt::PointingHandCursor);
+  // Notices stand above the tabs, so a tab can be pressed while one shows.
+  ui::keepNoticesAbove(this);
   connect(&ui::ThemeController::instance(), &ui::ThemeController::changed, this, qOverload<>(&QWidget::update));
 }
 

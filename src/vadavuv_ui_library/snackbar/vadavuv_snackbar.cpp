@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
@@ -18,6 +20,7 @@ namespace {
 constexpr const char* kToasterProperty = "vadavuvToaster";
 // The bottom pixels of a toaster's host that its toasts keep free (the lasting notices stand there).
 constexpr const char* kToastBottomInsetProperty = "vadavuvToastBottomInset";
+constexpr const char* kNoticesAboveProperty = "vadavuvNoticesAbove";
 constexpr int kToastWidth = 356;
 constexpr int kMargin = 16;
 
@@ -170,6 +173,21 @@ void VadavuvToaster::hideToast() {
   current_ = nullptr;
 }
 
+void keepNoticesAbove(QWidget* bar) {
+  if (bar) bar->setProperty(kNoticesAboveProperty, true);
+}
+
+int noticeBottomBarInset(const QWidget* host) {
+  if (!host) return 0;
+  int inset = 0;
+  for (const QWidget* bar : host->findChildren<QWidget*>()) {
+    if (!bar->property(kNoticesAboveProperty).toBool() || !bar->isVisibleTo(host)) continue;
+    const int top = bar->mapTo(host, QPoint(0, 0)).y();
+    if (top > 0 && top < host->height()) inset = std::max(inset, host->height() - top);
+  }
+  return inset;
+}
+
 void VadavuvToaster::place() {
   if (!current_) return;
   const int width = std::min(kToastWidth, std::max(0, host_->width() - 2 * kMargin));
@@ -181,7 +199,7 @@ void VadavuvToaster::place() {
   // Above what stands in the corner already (the lasting notices, which keep the host's
   // kToastBottomInsetProperty free), never over it.
   const int inset = std::max(0, host_->property(kToastBottomInsetProperty).toInt());
-  const int bottom = host_->height() - kMargin - inset;
+  const int bottom = host_->height() - kMargin - noticeBottomBarInset(host_) - inset;
   current_->move(host_->width() - kMargin - width, std::max(0, bottom - current_->height()));
   current_->raise();
 }

@@ -13,6 +13,12 @@ enum class SnackbarType { error, success, info };
 // Border colour of a notice: error colour, success green, or the primary colour.
 QColor snackbarBorderColor(SnackbarType type);
 
+// A bar along the bottom of a window (the phone's tab bar) that notices stand above, so it stays
+// pressable while they show.
+void keepNoticesAbove(QWidget* bar);
+// The height such bars take at the bottom of `host` while they are shown; 0 without any.
+int noticeBottomBarInset(const QWidget* host);
+
 // One notice: title, message, an optional action widget, a 1-px border in the type's colour.
 class VadavuvToast : public QWidget {
   Q_OBJECT

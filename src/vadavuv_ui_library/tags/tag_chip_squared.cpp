@@ -26,7 +26,10 @@ TagChipSquared::TagChipSquared(const QString& colorText, const QString& label, d
   row->setSpacing(qRound(4 * scale));
   label_ = new QLabel(label, this);
   QFont f = label_->font();
-  f.setPointSizeF(f.pointSizeF() * 0.85 * scale);
+  if (f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * 0.85 * scale);
+  else
+    f.setPixelSize(qMax(1, qRound(f.pixelSize() * 0.85 * scale)));
   label_->setFont(f);
   QPalette p = label_->palette();
   p.setColor(QPalette::WindowText, onSurface());

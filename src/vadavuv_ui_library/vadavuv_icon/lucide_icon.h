@@ -18,6 +18,7 @@ namespace vadavuv::ui {
   X(appWindow, 0xE426, "app-window")             \
   X(arrowDown, 0xE042, "arrow-down")             \
   X(arrowLeft, 0xE048, "arrow-left")             \
+  X(arrowRight, 0xE049, "arrow-right")           \
   X(arrowUp, 0xE04A, "arrow-up")                 \
   X(arrowUpDown, 0xE37D, "arrow-up-down")        \
   X(bed, 0xE2C1, "bed")                          \
@@ -48,11 +49,14 @@ namespace vadavuv::ui {
   X(fileInput, 0xE0C5, "file-input")             \
   X(fileUp, 0xE32A, "file-up")                   \
   X(filter, 0xE0DC, "filter")                    \
+  X(flame, 0xE0D2, "flame")                      \
   X(flower, 0xE2D3, "flower")                    \
   X(folderOpen, 0xE247, "folder-open")           \
   X(footprints, 0xE3B9, "footprints")            \
+  X(gauge, 0xE1BF, "gauge")                      \
   X(gripHorizontal, 0xE0EA, "grip-horizontal")   \
   X(gripVertical, 0xE0EB, "grip-vertical")       \
+  X(heart, 0xE0F2, "heart")                      \
   X(house, 0xE0F5, "house")                      \
   X(info, 0xE0F9, "info")                        \
   X(layoutDashboard, 0xE1C1, "layout-dashboard") \

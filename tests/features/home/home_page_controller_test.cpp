@@ -1,7 +1,7 @@
 #include "common_components/abstract_vadavuv_widget_controller.h"
 #include "features/dashboard/data/native_dashboard_repository.h"
 #include "features/dashboard/domain/use_cases/dashboard_use_cases.h"
-#include "features/home/assistant/dashboard_chat_engine.h"
+#include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "support/event_driving.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"

@@ -7,7 +7,7 @@
 #include "features/home/assistant/ai_side_panel.h"
 #include "features/home/assistant/overlay_manager.h"
 #include "common_components/ai/ai_sweep_border_burst.h"
-#include "features/home/assistant/dashboard_chat_engine.h"
+#include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/assistant/widget_chat_interfaces.h"
 #include "features/home/home_page.h"
 #include "features/home/home_page_dialogs.h"
@@ -23,6 +23,12 @@
 #include "features/home/tile/home_widget_tile.h"
 #include "features/home/top_actions/home_page_top_actions.h"
 #include "support/event_driving.h"
+#include "support/fake_assistant_backend.h"
+#include "support/manual_http_timers.h"
+#include "features/assistant/api/assistant_backend.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/history/chat_history_repository.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -105,14 +111,22 @@ class HomePageTest : public ::testing::Test {
     env.assistant = std::make_shared<CannedWidgetAssistant>([this] { return QStringLiteral("gen-%1").arg(++ids); });
     env.hasSleepData = hasSleepData;
     if (withSidePanel) {
-      auto tools = std::make_shared<assistant::McpToolRegistry>();
+      auto tools = std::make_shared<assistant::MCP>();
       tools->registerTool(kDashboardWidgetToolName, [this](const Json& arguments) {
         toolArguments.push_back(arguments);
         return runDashboardWidgetTool(*controller, arguments);
       });
-      auto engine = std::make_shared<CannedDashboardChatEngine>(env.assistant, [this] { return controller->selectedDashboardName(); });
+      assistantServer.start();
+      assistant::AssistantBackendOptions backendOptions;
+      backendOptions.baseUrl = assistantServer.baseUrl();
+      backendOptions.timers = assistantTimers;
+      assistant::AgentChatServices chatServices;
+      chatServices.mcp = std::make_shared<assistant::MCPService>(
+          tools, std::make_shared<assistant::AssistantBackend>(std::move(backendOptions)));
+      chatServices.history = std::make_shared<assistant::ChatHistoryRepository>(dir.filePath("chats"));
+      chatServices.timers = assistantTimers;
       AiSidePanelServices side;
-      side.chats = std::make_shared<assistant::AgentChatSessionStore>(engine, tools);
+      side.chats = std::make_shared<assistant::AgentChatSessionStore>(std::move(chatServices));
       side.registryWidgetTool = [tools] { return tools->getTool(kDashboardWidgetToolName); };
       side.confirm = [this](QWidget*, bool exists, const VadavuvWidgetSpecV2& spec) -> std::optional<WidgetConfirmation> {
         asked.push_back({exists, spec.title});
@@ -149,6 +163,9 @@ class HomePageTest : public ::testing::Test {
   std::function<bool()> hasSleepData;
   std::function<void(std::function<void(std::optional<QString>)>)> syncIntegrations;
   std::vector<Json> toolArguments;
+  test::FakeHttpServer assistantServer;
+  test::FakeAssistantBackend assistantBackend{assistantServer};
+  std::shared_ptr<test::ManualHttpTimers> assistantTimers = std::make_shared<test::ManualHttpTimers>();
   std::vector<std::pair<bool, QString>> asked;
   std::optional<WidgetConfirmation> answer = WidgetConfirmation{true, std::nullopt};
 };
@@ -437,8 +454,18 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
   test::processPendingEvents();
   EXPECT_EQ(chat->pendingAttachments().size(), 1u);  // once per widget
 
-  // The attached widget is changed in place: the user is asked, as an update.
+  // The assistant changes the attached widget in place: the user is asked, as an update.
+  const auto widgetTurn = [](const VadavuvWidgetSpecV2& spec, const char* callId) {
+    test::FakeAssistantBackend::Turn turn;
+    turn.body = test::FakeAssistantBackend::toolInstruction(kDashboardWidgetToolName, Json{{"vadavuv_widget", spec.toMap()}}, callId) +
+                test::FakeAssistantBackend::done();
+    return turn;
+  };
+  auto changed = controller->currentDashboardWidgets()[0];
+  changed.title = "a (with a trend)";
+  assistantBackend.queueTurn(widgetTurn(changed, "c1"));
   chat->send("with a trend");
+  ASSERT_TRUE(test::pumpUntil([&] { return assistantBackend.toolResults().size() == 1 && !chat->session()->isBusy(); }));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].first);
   ASSERT_EQ(toolArguments.size(), 1u);
@@ -448,23 +475,27 @@ TEST_F(HomePageTest, AnAttachedWidgetOpensThePanelOnceAndTheAssistantChangesItAf
 
   // A refusal with feedback reaches the assistant, and nothing changes.
   answer = WidgetConfirmation{false, QString("too busy")};
+  assistantBackend.queueTurn(widgetTurn(pageWidget("new", 0, 1), "c2"));
   chat->send("monthly calories");
+  ASSERT_TRUE(test::pumpUntil([&] { return assistantBackend.toolResults().size() == 2 && !chat->session()->isBusy(); }));
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_FALSE(asked[1].first);
   EXPECT_EQ(toolArguments.size(), 1u);
   EXPECT_EQ(controller->currentDashboardWidgets().size(), 1u);
-  EXPECT_EQ(chat->session()->conversation().messages.back().text, "I left the dashboard as it was.");
+  EXPECT_NE(assistantBackend.toolResults()[1].body.dump().find("too busy"), std::string::npos);
 
   // Approved, a new widget is added to the selected dashboard and saved.
   answer = WidgetConfirmation{true, std::nullopt};
+  assistantBackend.queueTurn(widgetTurn(pageWidget("new", 0, 1), "c3"));
   chat->send("monthly calories");
+  ASSERT_TRUE(test::pumpUntil([&] { return assistantBackend.toolResults().size() == 3 && !chat->session()->isBusy(); }));
   EXPECT_EQ(controller->currentDashboardWidgets().size(), 2u);
   EXPECT_EQ(repository->getDashboardByName("default")->widgets.size(), 2u);
 
   // "New conversation" lets the same widget be attached again.
   p.sidePanel()->startNewConversation();
   test::processPendingEvents();
-  EXPECT_TRUE(chat->session()->conversation().messages.empty());
+  EXPECT_TRUE(chat->session()->conversation()->messages.empty());
   p.attachWidgetToAiChat(controller->currentDashboardWidgets()[0]);
   test::processPendingEvents();
   EXPECT_EQ(chat->pendingAttachments().size(), 1u);

@@ -195,7 +195,7 @@ TEST_P(MetricsPageScreenTest, TheActionRowSavesViewsSwitchesLayoutAndOpensTheAss
   auto* controller = owned.get();
   registry.put(std::shared_ptr<MetricsPageController>(controller, [](MetricsPageController*) {}));
   registry.put<assistant::AgentChatSessionStore>(
-      std::make_shared<assistant::AgentChatSessionStore>(nullptr, std::make_shared<assistant::McpToolRegistry>()));
+      std::make_shared<assistant::AgentChatSessionStore>(assistant::AgentChatServices{}));
   controller->setGraphs({viewGraph(QStringLiteral("g1"), 0), viewGraph(QStringLiteral("g2"), 1)});
   MetricsExplorerPage page(registry.find<MetricsPageController>(), registry.find<assistant::AgentChatSessionStore>());
   page.resize(GetParam(), 900);

@@ -257,6 +257,13 @@ TEST_F(GenericSearchTest, ActivityDaysInsideATagsSpanAreFoundByItsNameHoweverIts
   expected = QStringList{stored.id, "oura-a5", "oura-a6"};
   EXPECT_EQ(sorted(idsFor(QStringLiteral("night ride"))), sorted(expected));
   EXPECT_EQ(paletteCommandsFor(QStringLiteral("Old Tag")), (QStringList{"Multisport", "Activity"}));
+  // Each day of the span carries the tag's chip, not only its first.
+  for (const auto& row : performGenericSearch(*db_, QStringLiteral("night ride"))) {
+    if (row["resultType"] != "activity") continue;
+    bool chip = false;
+    for (const auto& tag : row["tags"]) chip = chip || tag.value("customName", "") == "Night Ride";
+    EXPECT_TRUE(chip) << row["id"].get<std::string>();
+  }
 }
 
 TEST(SearchDateTest, DayForms) {

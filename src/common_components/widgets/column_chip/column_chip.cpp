@@ -14,6 +14,8 @@ ColumnChip::ColumnChip(const QString& label, std::function<void()> onRemove, boo
   if (hasRemove()) {
     row()->addSpacing(4);
     remove_ = new VadavuvIconButton(LucideIcon::x, 10, true, this);
+    // The cross alone says nothing to a screen reader or a tooltip: name what it removes.
+    remove_->setTooltipText(QStringLiteral("Remove ") + label);
     connect(remove_, &QAbstractButton::clicked, this, &ColumnChip::animateRemoval);
     row()->addWidget(remove_);
   } else if (isRequired) {

@@ -1,5 +1,7 @@
 #include "features/assistant/screens/agent_chat_app.h"
 
+#include "features/assistant/state/agent_chat_state.h"
+
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <set>
 
 namespace vadavuv::assistant {
 namespace {
@@ -79,6 +82,14 @@ AgentChatInputWidget::AgentChatInputWidget(Options options, QWidget* parent)
   send_->setObjectName(QStringLiteral("agentChatSend"));
   send_->setTooltipText(QStringLiteral("Send"));
   row->addWidget(send_);
+  stop_ = new ui::VadavuvIconButton(ui::LucideIcon::x, 16, true, this);
+  stop_->setObjectName(QStringLiteral("agentChatStop"));
+  stop_->setTooltipText(QStringLiteral("Stop"));
+  stop_->hide();
+  stop_->setOnPressed([this] {
+    if (options_.onStop) options_.onStop();
+  });
+  row->addWidget(stop_);
   column->addLayout(row);
   connect(field_, &QLineEdit::returnPressed, this, &AgentChatInputWidget::submit);
   send_->setOnPressed([this] { submit(); });
@@ -98,6 +109,8 @@ void AgentChatInputWidget::paintEvent(QPaintEvent*) {
 void AgentChatInputWidget::updateSendState() {
   field_->setEnabled(enabled_ && !loading_);
   send_->setEnabledInput(enabled_ && !loading_);
+  send_->setVisible(!loading_);
+  stop_->setVisible(loading_);
 }
 
 void AgentChatInputWidget::setEnabledInput(bool enabled) {
@@ -187,6 +200,9 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   inputOptions.onSubmit = [self](const QString& text) {
     if (self) self->send(text);
   };
+  inputOptions.onStop = [self] {
+    if (self && self->session_) self->session_->cancel();
+  };
   inputOptions.onRemoveAttachment = [self](const QString& id) {
     if (!self) return;
     std::erase_if(self->pending_, [&](const AgentAttachment& a) { return a.id == id; });
@@ -197,21 +213,41 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   input_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   column->addWidget(input_);
   if (session_) {
-    session_->setToolOverrides(options_.toolOverrides);
-    if (options_.startNewConversation) newConversation();
+    setToolOverrides(options_.toolOverrides);
+    if (options_.startNewConversation || !session_->conversation()) newConversation();
     startFlag_ = options_.startNewConversation;
-  } else {
-    input_->setEnabledInput(false);
+    connect(session_.get(), &AgentChatSession::changed, this, &AgentChatApp::scheduleRender);
   }
+  updateInputState();
   setAttachments(options_.attachments);
   renderMessages();
+}
+
+void AgentChatApp::updateInputState() {
+  const bool usable = session_ && session_->available() && !session_->notifier().state().error;
+  input_->setEnabledInput(usable);
+  input_->setLoading(session_ && session_->notifier().state().isLoading);
+}
+
+void AgentChatApp::scheduleRender() {
+  updateInputState();
+  // Many stream events arrive at once; one layout for all of them.
+  if (renderPending_) return;
+  renderPending_ = true;
+  QPointer<AgentChatApp> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (!self) return;
+    self->renderPending_ = false;
+    self->renderMessages();
+    Q_EMIT self->conversationChanged();
+  });
 }
 
 void AgentChatApp::newConversation() {
   if (!session_) return;
   Json context = options_.context.is_object() ? options_.context : Json::object();
   if (!options_.widgetMode.isEmpty()) context["widget_mode"] = options_.widgetMode.toStdString();
-  session_->startNewConversation(context);
+  session_->startNewConversation(std::optional<Json>(context));
   pending_.clear();
   seenAttachmentIds_.clear();
   input_->setAttachments(pending_);
@@ -225,7 +261,12 @@ void AgentChatApp::setStartNewConversation(bool start) {
 
 void AgentChatApp::setToolOverrides(AgentToolOverrides overrides) {
   options_.toolOverrides = std::move(overrides);
-  if (session_) session_->setToolOverrides(options_.toolOverrides);
+  if (!session_) return;
+  std::set<QString> asking;
+  if (options_.toolOverridesAskUser) {
+    for (const auto& [name, tool] : options_.toolOverrides) asking.insert(name);
+  }
+  session_->setToolOverrides(options_.toolOverrides, std::move(asking));
 }
 
 void AgentChatApp::setAttachments(const std::vector<AgentAttachment>& attachments) {
@@ -240,64 +281,114 @@ void AgentChatApp::setAttachments(const std::vector<AgentAttachment>& attachment
 }
 
 void AgentChatApp::send(const QString& text) {
-  if (!session_ || busy_) return;
-  busy_ = true;
-  input_->setLoading(true);
-  const auto attachments = pending_;
-  // A tool may ask the user in a modal dialog; this chat may be gone when it returns.
-  QPointer<AgentChatApp> self(this);
-  auto session = session_;
-  const bool sent = session->send(text, attachments, options_.messageDecorator);
-  if (!self) return;
-  busy_ = false;
-  input_->setLoading(false);
-  if (!sent) return;
+  if (!session_) return;
+  if (!session_->send(text, pending_, options_.messageDecorator)) return;
   pending_.clear();
   input_->setAttachments(pending_);
-  renderMessages();
-  Q_EMIT conversationChanged();
+  scheduleRender();
+}
+
+QWidget* AgentChatApp::buildWidgetCard(const Json& widget, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* card = new Bubble(theme.colorScheme.surfaceContainerHighest, parent);
+  card->setObjectName(QStringLiteral("agentChatWidget"));
+  auto* cardRow = new QHBoxLayout(card);
+  cardRow->setContentsMargins(8, 6, 4, 6);
+  QString title = jsonText(widget, "title");
+  if (title.isEmpty()) title = QStringLiteral("Untitled widget");
+  QString view = jsonText(widget, "view");
+  if (view.isEmpty()) {
+    if (const auto p = widget.find("presentation"); p != widget.end() && p->is_object()) view = jsonText(*p, "view");
+  }
+  cardRow->addWidget(textLabel(view.isEmpty() ? title : title + QStringLiteral(" · ") + view, theme.labelMedium,
+                               theme.colorScheme.onSurface, card),
+                     1);
+  for (const auto& action : options_.widgetActions) {
+    auto* button = new ui::VadavuvIconButton(ui::LucideIcon::check, 14, true, card);
+    button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
+    button->setTooltipText(action.tooltip);
+    auto handler = action.onPressed;
+    button->setOnPressed([handler, widget] {
+      if (handler) handler(widget);
+    });
+    cardRow->addWidget(button);
+  }
+  return card;
+}
+
+QWidget* AgentChatApp::buildApprovalCard(const PendingToolCall& call, QWidget* parent) {
+  const auto& theme = ui::currentTheme();
+  auto* card = new Bubble(theme.colorScheme.surfaceContainerHighest, parent);
+  card->setObjectName(QStringLiteral("agentChatApproval_") + call.id);
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(8, 6, 4, 6);
+  row->addWidget(textLabel(call.description.value_or(QStringLiteral("Execute tool")) + QStringLiteral(": ") + call.toolName,
+                           theme.labelMedium, theme.colorScheme.onSurface, card),
+                 1);
+  QPointer<AgentChatApp> self(this);
+  const QString id = call.id;
+  auto* approve = new ui::VadavuvIconButton(ui::LucideIcon::check, 14, true, card);
+  approve->setObjectName(QStringLiteral("agentChatApprove"));
+  approve->setTooltipText(QStringLiteral("Approve"));
+  approve->setOnPressed([self, id] {
+    QTimer::singleShot(0, self, [self, id] {
+      if (self && self->session_) self->session_->approveToolCall(id);
+    });
+  });
+  row->addWidget(approve);
+  auto* reject = new ui::VadavuvIconButton(ui::LucideIcon::x, 14, true, card);
+  reject->setObjectName(QStringLiteral("agentChatReject"));
+  reject->setTooltipText(QStringLiteral("Reject"));
+  reject->setOnPressed([self, id] {
+    QTimer::singleShot(0, self, [self, id] {
+      if (self && self->session_) self->session_->rejectToolCall(id);
+    });
+  });
+  row->addWidget(reject);
+  return card;
 }
 
 QWidget* AgentChatApp::buildMessage(const AgentMessage& message, QWidget* parent) {
   const auto& theme = ui::currentTheme();
-  const bool user = message.role == AgentMessage::Role::user;
+  const bool user = message.type == AgentMessageType::user;
   auto* row = new QWidget(parent);
   auto* rowLayout = new QHBoxLayout(row);
   rowLayout->setContentsMargins(0, 0, 0, 0);
-  auto* bubble = new Bubble(user ? theme.colorScheme.primaryContainer : theme.colorScheme.surfaceContainer, row);
+  const QColor fill = user ? theme.colorScheme.primaryContainer
+                      : message.type == AgentMessageType::error || message.status == AgentMessageStatus::failed
+                          ? ui::withOpacity(theme.colorScheme.error, 0.15)
+                          : theme.colorScheme.surfaceContainer;
+  auto* bubble = new Bubble(fill, row);
   bubble->setObjectName(user ? QStringLiteral("agentChatUserMessage") : QStringLiteral("agentChatAssistantMessage"));
   auto* column = new QVBoxLayout(bubble);
   column->setContentsMargins(10, 8, 10, 8);
   column->setSpacing(4);
   const QColor on = user ? theme.colorScheme.onPrimaryContainer : theme.colorScheme.onSurface;
-  if (!message.text.isEmpty()) column->addWidget(textLabel(message.text, theme.bodyMedium, on, bubble));
+  QString text = message.content;
+  if (text.isEmpty() && message.isStreaming) text = QStringLiteral("…");
+  if (!message.thinkingSteps.empty() && message.isStreaming) {
+    column->addWidget(textLabel(message.thinkingSteps.back().title, theme.labelSmall, theme.colorScheme.onSurfaceVariant, bubble));
+  }
+  if (!text.isEmpty()) {
+    auto* label = textLabel(text, theme.bodyMedium, on, bubble);
+    label->setObjectName(user ? QStringLiteral("agentChatUserText") : QStringLiteral("agentChatAssistantText"));
+    column->addWidget(label);
+  }
   for (const auto& attachment : message.attachments) {
     column->addWidget(textLabel(QStringLiteral("Attached: ") + (attachment.title.isEmpty() ? attachment.id : attachment.title),
                                 theme.labelSmall, on, bubble));
   }
-  if (message.widget) {
-    const Json& widget = *message.widget;
-    auto* card = new Bubble(theme.colorScheme.surfaceContainerHighest, bubble);
-    card->setObjectName(QStringLiteral("agentChatWidget"));
-    auto* cardRow = new QHBoxLayout(card);
-    cardRow->setContentsMargins(8, 6, 4, 6);
-    QString title = jsonText(widget, "title");
-    if (title.isEmpty()) title = QStringLiteral("Untitled widget");
-    QString view = jsonText(widget, "view");
-    cardRow->addWidget(textLabel(view.isEmpty() ? title : title + QStringLiteral(" · ") + view, theme.labelMedium,
-                                 theme.colorScheme.onSurface, card),
-                       1);
-    for (const auto& action : options_.widgetActions) {
-      auto* button = new ui::VadavuvIconButton(ui::LucideIcon::check, 14, true, card);
-      button->setObjectName(QStringLiteral("agentChatWidgetAction_") + action.id);
-      button->setTooltipText(action.tooltip);
-      auto handler = action.onPressed;
-      button->setOnPressed([handler, widget] {
-        if (handler) handler(widget);
-      });
-      cardRow->addWidget(button);
+  for (const auto& block : message.assistantContentBlocks) {
+    if (block.kind == AssistantContentBlock::Kind::widget && block.widgetConfig) column->addWidget(buildWidgetCard(*block.widgetConfig, bubble));
+  }
+  for (const auto& result : message.toolResults) {
+    if (!result.arguments) continue;
+    if (const auto w = result.arguments->find("vadavuv_widget"); w != result.arguments->end() && w->is_object()) {
+      column->addWidget(buildWidgetCard(*w, bubble));
     }
-    column->addWidget(card);
+  }
+  for (const auto& call : message.pendingToolCalls) {
+    if (call.status == ToolCallApprovalStatus::pending) column->addWidget(buildApprovalCard(call, bubble));
   }
   // The assistant's answers take the chat's width; the user's words sit at the right.
   if (user) {
@@ -313,11 +404,12 @@ void AgentChatApp::renderMessages() {
     if (item->widget()) item->widget()->deleteLater();
     delete item;
   }
-  const bool empty = !session_ || session_->conversation().messages.empty();
+  const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
+  const bool empty = !conversation || conversation->messages.empty();
   empty_->setVisible(empty);
   scroll_->setVisible(!empty);
   if (empty) return;
-  for (const auto& message : session_->conversation().messages) messageColumn_->addWidget(buildMessage(message, messages_));
+  for (const auto& message : conversation->messages) messageColumn_->addWidget(buildMessage(message, messages_));
   messageColumn_->addStretch(1);
   QPointer<QScrollArea> scroll(scroll_);
   QTimer::singleShot(0, scroll_, [scroll] {

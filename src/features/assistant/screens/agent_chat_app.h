@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/assistant/agent_chat_session.h"
+#include "features/assistant/model/agent_records.h"
 
 #include <QWidget>
 
@@ -28,6 +29,8 @@ class AgentChatInputWidget : public QWidget {
     std::function<void(const QString& text)> onSubmit;
     QString hintText;
     std::function<void(const QString& attachmentId)> onRemoveAttachment;
+    // Stops the running turn (the stop button shows while loading).
+    std::function<void()> onStop;
   };
 
   explicit AgentChatInputWidget(Options options, QWidget* parent = nullptr);
@@ -49,6 +52,7 @@ class AgentChatInputWidget : public QWidget {
   Options options_;
   QLineEdit* field_ = nullptr;
   ui::VadavuvIconButton* send_ = nullptr;
+  ui::VadavuvIconButton* stop_ = nullptr;
   QWidget* chips_ = nullptr;
   bool enabled_ = true;
   bool loading_ = false;
@@ -71,6 +75,8 @@ struct AgentChatAppOptions {
   QString widgetMode;
   Json context = Json::object();
   AgentToolOverrides toolOverrides;
+  // The overrides ask the user themselves; the chat does not ask again before running them.
+  bool toolOverridesAskUser = false;
   // The text sent for the user's words; the conversation shows the user's own.
   std::function<QString(const QString&)> messageDecorator;
   // Buttons under every widget the assistant proposes.
@@ -99,8 +105,12 @@ class AgentChatApp : public QWidget {
 
  private:
   void renderMessages();
+  void scheduleRender();
   QWidget* buildMessage(const AgentMessage& message, QWidget* parent);
+  QWidget* buildWidgetCard(const Json& widget, QWidget* parent);
+  QWidget* buildApprovalCard(const PendingToolCall& call, QWidget* parent);
   void newConversation();
+  void updateInputState();
 
   AgentChatAppOptions options_;
   std::shared_ptr<AgentChatSession> session_;
@@ -112,7 +122,7 @@ class AgentChatApp : public QWidget {
   QLabel* empty_ = nullptr;
   AgentChatInputWidget* input_ = nullptr;
   bool startFlag_ = false;
-  bool busy_ = false;
+  bool renderPending_ = false;
 };
 
 }  // namespace vadavuv::assistant

@@ -14,6 +14,7 @@
 #include "vadavuv_ui_library/theme/theme_controller.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
+#include <QTimer>
 #include <QFutureWatcher>
 #include <QCompleter>
 #include <QLabel>
@@ -363,6 +364,24 @@ std::vector<VadavuvMenuItem> getSessionContextMenuItems(QWidget* screen, const J
       }
     };
     items.push_back(clip);
+  }
+
+  if (services.assignTags) {
+    VadavuvMenuItem assign;
+    assign.icon = LucideIcon::tags;
+    assign.label = QStringLiteral("Assign tags\u2026");
+    // Once the menu has closed: the dialog runs its own loop.
+    assign.onTap = [services, id, screen = QPointer<QWidget>(screen)] {
+      QTimer::singleShot(0, screen, [services, id, screen] {
+        try {
+          services.assignTags(id, screen);
+        } catch (const std::exception& e) {
+          getLogger().error(QStringLiteral("Error opening the assign tags dialog"), errorText(e));
+          ui::showVadavuvErrorSnackbar(screen, QStringLiteral("Error"), QStringLiteral("Failed to open the tags dialog"));
+        }
+      });
+    };
+    items.push_back(assign);
   }
 
   if (services.findSimilar) {

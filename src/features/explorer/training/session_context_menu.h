@@ -29,6 +29,8 @@ struct SessionContextMenuServices {
   std::function<void(const QString& sessionId)> openSession;
   // Absent: the menu has no "Clip Session".
   std::function<void(const QString& sessionId)> clipSession;
+  // Absent: the menu has no "Assign tags…" (the assign dialog, then the similar sessions).
+  std::function<void(const QString& sessionId, QWidget* screen)> assignTags;
   // Absent: the menu has no "Find similar sessions".
   std::function<void(const QString& sessionId, QWidget* screen)> findSimilar;
   // Asks before deleting; tests answer without a dialog.

@@ -11,6 +11,7 @@
 #include "features/explorer/training/session_workbench_data.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/training/screens/components/session_trim_dialog/session_trim_dialog.h"
+#include "features/training/screens/components/similar_sessions/assign_session_tags.h"
 #include "features/training/screens/components/similar_sessions/similar_sessions_dialog.h"
 #include "features/training/data/similarity/database_candidate_source.h"
 #include "features/training/data/queries/session_queries.h"
@@ -268,6 +269,13 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
       };
       similar.tags = tags;
       training::showSimilarSessionsTaggingFlow(screen, training::tagModelsOfSession(*tags, id), id, std::move(similar));
+    };
+    menu.assignTags = [database, training, tags](const QString& id, QWidget* screen) {
+      const auto rows = database->select(QStringLiteral("SELECT start_time FROM training_sessions WHERE id = ?"), {id});
+      const auto* start = rows.empty() ? nullptr : rows.front().find(QStringLiteral("start_time"));
+      if (!start || !std::holds_alternative<qint64>(*start)) return;
+      training::assignSessionTags(screen, database, training, tags, id,
+                                  QDateTime::fromSecsSinceEpoch(std::get<qint64>(*start)));
     };
     menu.clipSession = [database, training, saver, athlete](const QString& id) {
       const auto sessions = training::getTrainingSessionsByIds(*database, training, {id})();

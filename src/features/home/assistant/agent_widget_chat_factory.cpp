@@ -12,6 +12,8 @@ QWidget* AgentWidgetChatFactory::createChat(const WidgetAssistantChatOptions& op
   chat.startNewConversation = options.startNewConversation;
   chat.context = options.context;
   chat.toolOverrides = options.toolOverrides;
+  // The dialog's widget tool only changes the widget it edits; the user applies it there.
+  chat.toolOverridesAskUser = true;
   chat.messageDecorator = options.messageDecorator;
   for (const auto& action : options.widgetActions) chat.widgetActions.push_back({action.id, action.tooltip, action.onPressed});
   auto* widget = new assistant::AgentChatApp(chats_, std::move(chat), parent);

@@ -2,7 +2,7 @@
 
 #include "features/assistant/screens/agent_chat_app.h"
 #include "features/home/assistant/ai_composer_notifier.h"
-#include "features/home/assistant/dashboard_chat_engine.h"
+#include "features/home/assistant/dashboard_widget_tool.h"
 #include "features/home/controllers/home_page_controller.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
@@ -97,6 +97,8 @@ AiSidePanel::AiSidePanel(std::shared_ptr<HomePageController> controller, AiCompo
   options.inputAtBottomWhenEmpty = true;
   options.hintText = QStringLiteral("Ask about anything...");
   options.widgetMode = QStringLiteral("dashboard");
+  // The widget tool asks the user in its own dialog.
+  options.toolOverridesAskUser = true;
   chat_ = new assistant::AgentChatApp(services_.chats, std::move(options), this);
   chat_->setObjectName(QStringLiteral("ai_side_panel_chat"));
   column->addWidget(chat_, 1);

@@ -46,9 +46,17 @@ struct WidgetCreationFailure {
 // id at x = lane, y = section and z = position when given.
 class WidgetAssistant {
  public:
+  using Answer = Result<VadavuvWidgetSpecV2, WidgetCreationFailure>;
   virtual ~WidgetAssistant() = default;
-  virtual Result<VadavuvWidgetSpecV2, WidgetCreationFailure> generateWidget(const GenerateWidgetParams& params) = 0;
-  virtual Result<VadavuvWidgetSpecV2, WidgetCreationFailure> copyWidgetWithAdditions(const CopyWidgetParams& params) = 0;
+  virtual Answer generateWidget(const GenerateWidgetParams& params) = 0;
+  virtual Answer copyWidgetWithAdditions(const CopyWidgetParams& params) = 0;
+  // The composers ask through these: a backend answers later, from the event loop.
+  virtual void generateWidgetAsync(const GenerateWidgetParams& params, std::function<void(Answer)> done) {
+    done(generateWidget(params));
+  }
+  virtual void copyWidgetWithAdditionsAsync(const CopyWidgetParams& params, std::function<void(Answer)> done) {
+    done(copyWidgetWithAdditions(params));
+  }
 };
 
 // Stands in for the maker's backend, which this build does not reach: answers every prompt with

@@ -107,12 +107,11 @@ void GenerateWidgetChatInterface::submit(const QString& raw) {
                               options_.getPosition ? options_.getPosition() : std::nullopt, attachments_};
   QPointer<GenerateWidgetChatInterface> self(this);
   auto onGenerated = options_.onWidgetGenerated;
-  try {
-    auto result = options_.assistant->generateWidget(params);
+  options_.assistant->generateWidgetAsync(params, [self, onGenerated](WidgetAssistant::Answer result) {
     if (result.isSuccess()) {
       if (self) {
-        setLoading(false);
-        attachments_.clear();
+        self->setLoading(false);
+        self->attachments_.clear();
       }
       if (onGenerated) onGenerated(result.value());
       return;
@@ -120,16 +119,10 @@ void GenerateWidgetChatInterface::submit(const QString& raw) {
     const QString message = widgetCreationFailureMessage(result.error());
     getLogger().warning(QStringLiteral("GenerateWidgetChatInterface: Failed to generate widget - ") + message);
     if (self) {
-      ui::showVadavuvErrorSnackbar(this, QStringLiteral("Failed to generate widget"), message);
-      setLoading(false);
+      ui::showVadavuvErrorSnackbar(self, QStringLiteral("Failed to generate widget"), message);
+      self->setLoading(false);
     }
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("GenerateWidgetChatInterface: Unexpected error"), QString::fromUtf8(e.what()));
-    if (self) {
-      ui::showVadavuvErrorSnackbar(this, QStringLiteral("Unexpected error"), QString::fromUtf8(e.what()));
-      setLoading(false);
-    }
-  }
+  });
 }
 
 CopyWithAdditionsChatInterface::CopyWithAdditionsChatInterface(Options options, QWidget* parent)
@@ -168,8 +161,7 @@ void CopyWithAdditionsChatInterface::submit(const QString& raw) {
                           options_.getPosition ? options_.getPosition() : std::nullopt};
   auto options = options_;
   QPointer<CopyWithAdditionsChatInterface> self(this);
-  try {
-    auto result = options.assistant->copyWidgetWithAdditions(params);
+  options.assistant->copyWidgetWithAdditionsAsync(params, [self, options](WidgetAssistant::Answer result) {
     if (result.isSuccess()) {
       getLogger().info(QStringLiteral("CopyWithAdditionsChatInterface: Widget created successfully - ") + result.value().id);
       if (options.onWidgetCreated) options.onWidgetCreated(result.value());
@@ -178,16 +170,12 @@ void CopyWithAdditionsChatInterface::submit(const QString& raw) {
     }
     const QString message = widgetCreationFailureMessage(result.error());
     getLogger().warning(QStringLiteral("CopyWithAdditionsChatInterface: Failed to copy widget - ") + message);
-    if (self) ui::showVadavuvErrorSnackbar(this, QStringLiteral("Failed to copy widget"), message);
-  } catch (const std::exception& e) {
-    getLogger().error(QStringLiteral("CopyWithAdditionsChatInterface: Unexpected error"), QString::fromUtf8(e.what()));
-    if (self) ui::showVadavuvErrorSnackbar(this, QStringLiteral("Unexpected error"), QString::fromUtf8(e.what()));
-  }
-  if (self) {
-    loading_ = false;
-    field_->setEnabled(true);
-    burst_->setBurstEnabled(false);
-  }
+    if (!self) return;
+    ui::showVadavuvErrorSnackbar(self, QStringLiteral("Failed to copy widget"), message);
+    self->loading_ = false;
+    self->field_->setEnabled(true);
+    self->burst_->setBurstEnabled(false);
+  });
 }
 
 }  // namespace vadavuv::home

@@ -1,10 +1,12 @@
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
 
+#include "core/tag_source.h"
 #include "core/vadavuv_metric_query.h"
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/home/widget_add/widget_assistant_chat.h"
+#include "features/planning/repositories/planning_repositories.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/sleep/screens/recent_sleep_widget/recent_sleep_card.h"
 #include "features/training/screens/components/map/session_map_services.h"
@@ -33,6 +35,9 @@ DashboardWidgetServices dashboardWidgetServicesFrom(ServiceRegistry& registry) {
     return uuid ? uuid->v4() : Uuid().v4();
   };
   s.assistantChat = [reg] { return reg->tryFind<WidgetAssistantChatFactory>(); };
+  s.templates = [reg] { return reg->tryFind<planning::AbstractTrainingSessionTemplateRepository>(); };
+  s.plannedSessions = [reg] { return reg->tryFind<planning::AbstractPlannedTrainingSessionRepository>(); };
+  s.tagSource = [reg] { return reg->tryFind<core::TagSource>(); };
   return s;
 }
 

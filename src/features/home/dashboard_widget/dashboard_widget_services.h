@@ -14,6 +14,7 @@ namespace vadavuv::athlete {
 class AbstractAthleteSettingsRepository;
 }
 namespace vadavuv::core {
+class TagSource;
 class VadavuvMetricQuery;
 }
 namespace vadavuv::db {
@@ -21,6 +22,10 @@ class VadavuvDatabase;
 }
 namespace vadavuv::duck {
 class DuckDBService;
+}
+namespace vadavuv::planning {
+class AbstractPlannedTrainingSessionRepository;
+class AbstractTrainingSessionTemplateRepository;
 }
 namespace vadavuv::training {
 struct SessionMapServices;
@@ -54,6 +59,11 @@ struct DashboardWidgetServices {
   // A new widget's id.
   std::function<QString()> newId;
   std::function<std::shared_ptr<WidgetAssistantChatFactory>()> assistantChat;
+  // The planning files the calendar and template widgets read.
+  std::function<std::shared_ptr<planning::AbstractTrainingSessionTemplateRepository>()> templates;
+  std::function<std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository>()> plannedSessions;
+  // Tags of days for the calendars.
+  std::function<std::shared_ptr<core::TagSource>()> tagSource;
 };
 
 // The services as the registry holds them, each found at its use.

@@ -5,6 +5,7 @@
 #include "features/home/dashboard_widget/widget_kinds.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "dependency_injection/service_registry.h"
 #include "utils/util.h"
 
 #include <QVBoxLayout>

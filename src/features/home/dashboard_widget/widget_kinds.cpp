@@ -16,6 +16,10 @@
 #include "common_components/progress_bar/progress_bar_controller.h"
 #include "common_components/progress_bar/progress_bar_editor.h"
 #include "common_components/progress_bar/progress_bar_with_query.h"
+#include "common_components/progress_calendar/progress_calendar_editor.h"
+#include "common_components/progress_calendar/progress_calendar_with_query.h"
+#include "common_components/progress_calendar/progress_calendar_with_query_controller.h"
+#include "core/tag_source.h"
 #include "common_components/stat_card/query_value_with_query.h"
 #include "common_components/stat_card/text_query_editor.h"
 #include "common_components/stat_card/text_query_widget_controller.h"
@@ -23,9 +27,20 @@
 #include "data/duckdb/duckdb_service.h"
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_editor.h"
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_query_controller.h"
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_with_query.h"
 #include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "features/planning/model/planned_training_session.h"
+#include "features/training/data/queries/range_map_query.h"
 #include "features/home/dashboard_widget/performance/performance_widget_content.h"
 #include "features/home/dashboard_widget/readiness/readiness_widget_content.h"
+#include "features/home/dashboard_widget/training_session_template/training_session_template_editor.h"
+#include "features/home/dashboard_widget/training_session_template/training_session_template_with_query.h"
+#include "features/home/dashboard_widget/training_session_template/training_session_template_with_query_controller.h"
+#include "features/planning/model/training_session_template.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/tags/template_tags.h"
 #include "features/home/dashboard_widget/widget_controllers.h"
 #include "features/home/dashboard_widget/widgets/text_widget_contents.h"
 #include "features/home/dashboard_widget/widgets/widget_content_registry.h"
@@ -112,6 +127,66 @@ WidgetControllerPtr kindNoteController(const DashboardWidgetServices&, ui::compo
       controllers, tag, [&spec] { return std::make_shared<ui::components::NoteWidgetController>(spec); });
 }
 
+WidgetControllerPtr kindTemplateController(const DashboardWidgetServices& services,
+                                           ui::components::WidgetControllerRegistry* controllers,
+                                           const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto templates = kindLookUp(services.templates);
+  if (!templates) return nullptr;
+  auto database = kindLookUp(services.database);
+  return kindProvide<TrainingSessionTemplateWithQueryController>(controllers, tag, [&spec, templates, database] {
+    auto read = [templates] { return templates->getTemplates(); };
+    TrainingSessionTemplateWithQueryController::TagsSource tags;
+    if (database) {
+      tags = [database](const QString& id) {
+        std::vector<ui::TemplateTagData> out;
+        for (const auto& t : tags::getTemplateTagsWithAbstractTag(*database, id)) out.push_back({t.displayName(), t.color()});
+        return out;
+      };
+    }
+    return std::make_shared<TrainingSessionTemplateWithQueryController>(spec, read, tags);
+  });
+}
+
+WidgetControllerPtr kindProgressCalendarController(const DashboardWidgetServices& services,
+                                                   ui::components::WidgetControllerRegistry* controllers,
+                                                   const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto query = kindLookUp(services.engine);
+  if (!query) return nullptr;
+  auto tags = kindLookUp(services.tagSource);
+  return kindProvide<ui::components::ProgressCalendarWithQueryController>(controllers, tag, [&spec, query, tags] {
+    return std::make_shared<ui::components::ProgressCalendarWithQueryController>(spec, query, tags);
+  });
+}
+
+WidgetControllerPtr kindBasicCalendarController(const DashboardWidgetServices& services,
+                                                ui::components::WidgetControllerRegistry* controllers,
+                                                const ui::VadavuvWidgetSpecV2& spec, const QString* tag) {
+  auto database = kindLookUp(services.database);
+  if (!database) return nullptr;
+  BasicCalendarSources sources;
+  // Distances in metres whatever the athlete's units: no athlete settings are passed.
+  auto reader = std::make_shared<training::TrainingRangeMapReader>(
+      training::getTrainingSessionsForRangeMap(*database, training::TrainingServices{kindLookUp(services.analyticalStore)}));
+  sources.trainingRows = [reader, database](const QDateTime& start, const QDateTime& end) {
+    training::RangeMapOptions options;
+    options.variables = QStringList{"training.id",       "training.type",     "training.start_time",
+                                    "training.duration", "training.distance", "training.notes"};
+    options.exactEnd = true;
+    return (*reader)(start, end, options);
+  };
+  if (auto planned = kindLookUp(services.plannedSessions))
+    sources.plannedSessions = [planned](const QDateTime& start, const QDateTime& end) {
+      return planned->getPlannedSessionsForDateRange(start, end);
+    };
+  if (auto templates = kindLookUp(services.templates)) sources.templates = [templates] { return templates->getTemplates(); };
+  sources.tags = kindLookUp(services.tagSource);
+  sources.engine = kindLookUp(services.engine);
+  return kindProvide<BasicCalendarQueryController>(controllers, tag, [&spec, sources] {
+    return std::make_shared<BasicCalendarQueryController>(spec, sources);
+  });
+}
+
+bool kindNeedsTemplates(const DashboardWidgetServices& services) { return kindLookUp(services.templates) != nullptr; }
 bool kindNeedsEngine(const DashboardWidgetServices& services) { return kindLookUp(services.engine) != nullptr; }
 bool kindNeedsDatabase(const DashboardWidgetServices& services) { return kindLookUp(services.database) != nullptr; }
 bool kindNeedsNothing(const DashboardWidgetServices&) { return true; }
@@ -246,6 +321,26 @@ WidgetEditor kindProgressBarEditor(const WidgetEditorRequest& r) {
       new ui::components::ProgressBarEditor(r.widget.id, r.widget.title, r.widget, r.onChanged, r.parent));
 }
 
+WidgetEditor kindProgressCalendarEditor(const WidgetEditorRequest& r) {
+  ui::components::WidgetControllerRegistry* controllers = &r.controllers;
+  const QString id = r.widget.id;
+  auto preview = [controllers, id] {
+    return std::dynamic_pointer_cast<ui::components::ProgressCalendarWithQueryController>(controllers->find(id));
+  };
+  return kindEditorOf(new ui::components::ProgressCalendarEditor(r.widget, r.onChanged, preview, {}, r.parent));
+}
+
+WidgetEditor kindBasicCalendarEditor(const WidgetEditorRequest& r) {
+  return kindEditorOf(new BasicCalendarEditor(r.widget, r.onChanged, r.services.newId, r.parent));
+}
+
+WidgetEditor kindTemplateEditor(const WidgetEditorRequest& r) {
+  TrainingSessionTemplateEditor::TemplateChoices choices;
+  if (auto templates = kindLookUp(r.services.templates))
+    for (const auto& t : templates->getTemplates()) choices.emplace_back(t.id, t.title);
+  return kindEditorOf(new TrainingSessionTemplateEditor(r.widget, std::move(choices), r.onChanged, r.parent));
+}
+
 WidgetEditor kindTableEditor(const WidgetEditorRequest& r) {
   return kindEditorOf(new ui::components::DataTableWidgetEditor(r.widget, listWidgetDomainTypeFromSpec(r.widget),
                                                                 r.onChanged, r.controllers, r.parent));
@@ -330,7 +425,11 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::progressCalendar,
      .typeName = "Progress Calendar",
      .icon = LucideIcon::calendarDays,
-     .offered = false,
+     .controller = kindProgressCalendarController,
+     .canMakeController = kindNeedsEngine,
+     .content = kindControllerView<ui::components::ProgressCalendarWithQuery, ui::components::ProgressCalendarWithQueryController>,
+     .editor = kindProgressCalendarEditor,
+     .previewTakesEdit = kindGraphTakesEdit,
      .phoneFrame = kindCalendarPhoneFrame,
      .laneHeight = kindTallLaneHeight},
     {.view = WidgetView::table,
@@ -346,7 +445,11 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::basicCalendar,
      .typeName = "Basic Calendar",
      .icon = LucideIcon::calendarDays,
-     .offered = false,
+     .controller = kindBasicCalendarController,
+     .canMakeController = kindNeedsDatabase,
+     .content = kindControllerView<BasicCalendarWithQuery, BasicCalendarQueryController>,
+     .editor = kindBasicCalendarEditor,
+     .previewTakesEdit = kindGraphTakesEdit,
      .phoneFrame = kindCalendarPhoneFrame,
      .laneHeight = kindCalendarLaneHeight},
     {.view = WidgetView::clockGraph,
@@ -385,9 +488,12 @@ const std::vector<WidgetKindRow> kWidgetKindRows = {
     {.view = WidgetView::trainingSessionTemplate,
      .typeName = "Training Session Template",
      .icon = LucideIcon::fileCode,
-     .offered = false,
      .startData = WidgetStartData::entitySelection,
-     .editorForm = WidgetEditorForm::none,
+     .controller = kindTemplateController,
+     .canMakeController = kindNeedsTemplates,
+     .content = kindControllerView<TrainingSessionTemplateWithQuery, TrainingSessionTemplateWithQueryController>,
+     .editor = kindTemplateEditor,
+     .previewTakesEdit = kindGraphTakesEdit,
      .phoneFrame = kindTextPhoneFrame},
     {.view = WidgetView::recentTraining,
      .typeName = "Recent Training",

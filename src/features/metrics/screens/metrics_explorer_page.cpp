@@ -239,7 +239,7 @@ void MetricsExplorerPage::rebuildActions() {
     if (selected) {
       auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, actions_);
       remove->setObjectName(QStringLiteral("metricsDeleteView"));
-      remove->setToolTip(QStringLiteral("Delete selected view"));
+      remove->setTooltipText(QStringLiteral("Delete selected view"));
       const SavedView view = *selected;
       connect(remove, &QAbstractButton::clicked, this, [this, view] {
         QMetaObject::invokeMethod(this, [this, view] { showDeleteViewDialog(view); }, Qt::QueuedConnection);
@@ -270,7 +270,7 @@ void MetricsExplorerPage::rebuildActions() {
     const bool grid = controller_->layoutMode() == GraphLayoutMode::grid;
     auto* toggle = new ui::VadavuvIconButton(grid ? kLayoutGridIcon : kListIcon, 16, true, actions_);
     toggle->setObjectName(QStringLiteral("metricsLayoutSwitch"));
-    toggle->setToolTip(grid ? QStringLiteral("Switch to list layout") : QStringLiteral("Switch to grid layout"));
+    toggle->setTooltipText(grid ? QStringLiteral("Switch to list layout") : QStringLiteral("Switch to grid layout"));
     connect(toggle, &QAbstractButton::clicked, this, [this, c] {
       QMetaObject::invokeMethod(this, [c] { c->toggleLayoutMode(); }, Qt::QueuedConnection);
     });

@@ -20,6 +20,12 @@ class PlanningSettingsRepository {
 
   QString filePath() const;
   PlanningSettings loadPlanningSettings() const;
+  // Why the stored file cannot be read (a save would then be refused); empty when it can.
+  QString problem() const {
+    QString refusal;
+    read(&refusal);
+    return refusal;
+  }
   // Stamps updatedAt now and keeps the first createdAt; written beside the file and renamed over it.
   void savePlanningSettings(const PlanningSettings& settings) const;
 

@@ -34,7 +34,10 @@ AddTagView::AddTagView(db::Database& database, std::optional<AbstractTag> tag, s
 
   auto* title = new QLabel(isEditing() ? QStringLiteral("Edit Tag") : QStringLiteral("Add Tag"), this);
   QFont tf = title->font();
-  tf.setPointSizeF(tf.pointSizeF() * 1.25);
+  if (tf.pointSizeF() > 0)
+    tf.setPointSizeF(tf.pointSizeF() * 1.25);
+  else
+    tf.setPixelSize(qMax(1, qRound(tf.pixelSize() * 1.25)));
   tf.setBold(true);
   title->setFont(tf);
   column->addWidget(title);

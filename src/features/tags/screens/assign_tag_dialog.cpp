@@ -69,6 +69,15 @@ class TagTypeCard : public QPushButton {
     texts->addWidget(title);
     texts->addWidget(code);
     row->addLayout(texts, 1);
+    auto* tick = new QLabel(QStringLiteral("\u2713"), this);
+    tick->setObjectName(QStringLiteral("tagTypeSelected"));
+    tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont tf = tick->font();
+    tf.setBold(true);
+    tick->setFont(tf);
+    tick->setVisible(false);
+    row->addWidget(tick);
+    connect(this, &QPushButton::toggled, tick, &QLabel::setVisible);
     setMinimumHeight(56);
     setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 1px solid palette(mid); border-radius: 8px; }"
                                  "QPushButton:checked { border: 2px solid palette(highlight); background: palette(alternate-base); }"));
@@ -86,7 +95,8 @@ AssignTagView::AssignTagView(AssignTagServices services, const QDateTime& initia
       selectedDate_(initialDate) {
   setObjectName(QStringLiteral("assignTagView"));
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
+  // The sheet has no padding of its own; the dialog has.
+  outer->setContentsMargins(isMobile_ ? 16 : 0, 0, isMobile_ ? 16 : 0, isMobile_ ? 16 : 0);
   pages_ = new QStackedWidget(this);
   outer->addWidget(pages_);
 
@@ -243,7 +253,8 @@ void AssignTagView::rebuildList() {
 
 void AssignTagView::rebuildChips() {
   if (!chips_) return;
-  for (auto* chip : chips_->findChildren<ui::TagChipSquared*>(Qt::FindDirectChildrenOnly)) chip->deleteLater();
+  // Deleted at once: a later rebuild must not find the old chips still in the row.
+  for (auto* chip : chips_->findChildren<ui::TagChipSquared*>(Qt::FindDirectChildrenOnly)) delete chip;
   for (const auto& type : selectedTags_) chips_->layout()->addWidget(new ui::TagChipSquared(type.color, displayName(type), 1.0, {}, chips_));
   chipsBox_->setVisible(!selectedTags_.empty());
 }
@@ -335,7 +346,7 @@ void AssignTagDialog::show(QWidget* context, const QDateTime& date, AssignTagSer
   std::optional<std::vector<TagModel>> stored;
   const QString title = AssignTagDialog::title(sessionId.has_value());
   QPointer<QWidget> guard(context);
-  if (ui::isMobileSize(context)) {
+  if (ui::app_layout::isMobileSize(context)) {
     auto* confirm = new QToolButton;
     confirm->setObjectName(QStringLiteral("confirmAssignTag"));
     confirm->setText(QStringLiteral("✓"));

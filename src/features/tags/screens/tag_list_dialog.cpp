@@ -7,6 +7,7 @@
 #include "features/tags/screens/tag_texts.h"
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 #include "vadavuv_ui_library/tags/tag_chip_squared.h"
@@ -101,16 +102,15 @@ void TagList::reload() {
     for (auto* l : edit->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     edit->setMinimumHeight(60);
     row->addWidget(edit, 1);
-    auto* remove = new QToolButton(tile);
+    auto* remove = new ui::VadavuvIconButton(ui::LucideIcon::trash, 16, true, tile);
     remove->setObjectName(QStringLiteral("deleteTagType"));
-    remove->setText(QStringLiteral("🗑"));
     remove->setAccessibleName(QStringLiteral("Delete ") + displayName(type));
-    remove->setToolTip(QStringLiteral("Delete"));
+    remove->setTooltipText(QStringLiteral("Delete"));
     row->addWidget(remove);
     connect(edit, &QPushButton::clicked, this, [this, type] {
       if (onEdit_) onEdit_(type);
     });
-    connect(remove, &QToolButton::clicked, this, [this, type] { requestDelete(type); });
+    connect(remove, &QAbstractButton::clicked, this, [this, type] { requestDelete(type); });
     rows_->addWidget(tile);
   }
   rows_->addStretch(1);
@@ -142,7 +142,10 @@ TagListDialog::TagListDialog(AssignTagServices services, QWidget* parent)
   title->setAlignment(Qt::AlignCenter);
   QFont f = title->font();
   f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.2);
+  if (f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+  else
+    f.setPixelSize(qMax(1, qRound(f.pixelSize() * 1.2)));
   title->setFont(f);
   header->addWidget(title, 1);
   toggle_ = new QToolButton(this);
@@ -188,7 +191,7 @@ void TagListDialog::setEditor(bool shown, std::optional<AbstractTag> edited) {
   }
 }
 
-void TagListDialog::show(QWidget* context, AssignTagServices services) {
+void TagListDialog::showDialog(QWidget* context, AssignTagServices services) {
   ui::VadavuvDialogConfig config;
   config.maxWidth = 800;
   config.maxHeight = 600;

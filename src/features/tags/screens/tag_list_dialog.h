@@ -40,7 +40,8 @@ class TagListDialog : public QWidget {
 
  public:
   TagListDialog(AssignTagServices services, QWidget* parent = nullptr);
-  static void show(QWidget* context, AssignTagServices services);
+  // In the kit's dialog, at most 800 by 600.
+  static void showDialog(QWidget* context, AssignTagServices services);
 
   void setEditor(bool shown, std::optional<AbstractTag> edited = std::nullopt);
   bool showsEditor() const { return editor_ != nullptr; }

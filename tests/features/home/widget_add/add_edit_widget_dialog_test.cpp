@@ -501,8 +501,7 @@ TEST_F(WidgetDialogTest, HeaderAndViewEditorsKeepEachOthersEdits) {
 }
 
 TEST_F(WidgetDialogTest, TheTypeListOffersOnlyViewsThisBuildCanShow) {
-  const std::vector<WidgetView> unavailable = {WidgetView::progressCalendar, WidgetView::basicCalendar,
-                                               WidgetView::trainingSessionTemplate};
+  const std::vector<WidgetView> unavailable = {};
   auto fresh = open(std::nullopt);
   const auto& offered = fresh->typeViews();
   EXPECT_EQ(offered.size(), allWidgetViews().size() - unavailable.size());

@@ -360,6 +360,19 @@ TEST(SleepGraphView, TimeFromStartStepsInWholeClockUnits) {
   EXPECT_DOUBLE_EQ(sleepGraphElapsedStep(provider.chartSeries()), 600.0);  // not 00:06:56
 }
 
+TEST(SleepGraphView, TimeOfDayStepsInWholeClockUnits) {
+  // The same eight and a half hours on the clock: labels an hour or two apart, on the hour.
+  std::vector<std::pair<int, int>> samples;
+  for (int s = 0; s <= 30600; s += 300) samples.emplace_back(s, 50 + (s / 300) % 7);
+  SleepMultiSessionGraphProvider provider;
+  SleepMultiSessionGraph graph(&provider);
+  provider.initialize({mapOf(hrNight("a", samples))}, {});
+  provider.setXAxisMode(SleepXAxisDisplayMode::timeOfDay);
+  EXPECT_DOUBLE_EQ(sleepGraphTimeOfDayStep(provider.chartSeries()), 7200.0 * 1000.0);
+  provider.initialize({mapOf(hrNight("b", {{0, 50}, {2500, 55}}))}, {});
+  EXPECT_DOUBLE_EQ(sleepGraphTimeOfDayStep(provider.chartSeries()), 600.0 * 1000.0);
+}
+
 TEST(SleepGraphView, HypnogramTakesTheLeftAxisAndARightSideAddsAnAxis) {
   Night n = hrNight("a", {{0, 50}, {60, 55}});
   n.hrv = {{kStart, 40}, {kStart.addSecs(60), 45}};

@@ -115,7 +115,9 @@ QString sleepGraphTooltip(const std::vector<SleepGraphSeries>& series, SleepXAxi
   return html + QStringLiteral("</div>");
 }
 
-double sleepGraphElapsedStep(const std::vector<SleepGraphSeries>& series) {
+namespace {
+
+double xSpanOf(const std::vector<SleepGraphSeries>& series) {
   double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (const auto& s : series) {
     for (const auto& p : s.points) {
@@ -123,9 +125,24 @@ double sleepGraphElapsedStep(const std::vector<SleepGraphSeries>& series) {
       hi = std::max(hi, p.x);
     }
   }
-  if (!(hi > lo)) return 0.0;
+  return hi > lo ? hi - lo : 0.0;
+}
+
+}  // namespace
+
+double sleepGraphElapsedStep(const std::vector<SleepGraphSeries>& series) {
+  const double span = xSpanOf(series);
+  if (span <= 0.0) return 0.0;
   // About six labels, each on a whole clock unit (01:00:00, not 00:41:40), as duration axes step.
-  return ui::clockTickStep((hi - lo) / 6.0);
+  return ui::clockTickStep(span / 6.0);
+}
+
+double sleepGraphTimeOfDayStep(const std::vector<SleepGraphSeries>& series) {
+  const double span = xSpanOf(series);
+  if (span <= 0.0) return 0.0;
+  // Multiples of a whole clock unit from the epoch fall on whole local hours and minutes
+  // (01:00, 02:00, not 23:36, 01:00, 02:23) wherever the offset is whole hours.
+  return ui::clockTickStep(span / 6.0 / 1000.0) * 1000.0;
 }
 
 SleepMultiSessionGraph::SleepMultiSessionGraph(SleepMultiSessionGraphProvider* provider, QWidget* parent)
@@ -301,7 +318,7 @@ void SleepMultiSessionGraph::rebuildChart() {
   chart_->clearSeries();
   chart_->setXAxisKind(timeOfDay ? ui::ChartXAxisKind::dateTime : ui::ChartXAxisKind::numeric);
   chart_->setXAxisTitle(timeOfDay ? QStringLiteral("Time of Day") : QStringLiteral("Time from Start (HH:mm:ss)"));
-  chart_->setXTickStep(timeOfDay ? 0.0 : sleepGraphElapsedStep(drawn_));
+  chart_->setXTickStep(timeOfDay ? sleepGraphTimeOfDayStep(drawn_) : sleepGraphElapsedStep(drawn_));
   if (timeOfDay) {
     chart_->setXLabelFormatter([](double ms) {
       return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("HH:mm"));

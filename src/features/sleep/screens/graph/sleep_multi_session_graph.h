@@ -31,6 +31,8 @@ QString sleepGraphElapsedText(double seconds);
 // The label step of the time-from-start axis: the whole clock unit (1, 2, 5, 10, 15, 30 s or
 // min, 1, 2, 3, 6, 12 h) that gives about six labels over the series' span; 0 without a span.
 double sleepGraphElapsedStep(const std::vector<SleepGraphSeries>& series);
+// The label step of the time-of-day axis (x in ms since the epoch): the same whole clock units.
+double sleepGraphTimeOfDayStep(const std::vector<SleepGraphSeries>& series);
 // "Deep", "Light", "REM", "Awake" for stage codes 1 to 4; "Unknown" otherwise.
 QString sleepGraphStageText(int code);
 // The trackball's tooltip (rich text) for the series' values at one x.

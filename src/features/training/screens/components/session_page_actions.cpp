@@ -11,6 +11,7 @@
 #include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 
@@ -43,6 +44,14 @@ ui::VadavuvIconButton* SessionPageActions::addAction(ui::LucideIcon icon, const 
 std::vector<ui::VadavuvMenuItem> SessionPageActions::tagMenuItems() {
   std::vector<ui::VadavuvMenuItem> items;
   if (!tags_) return items;
+  if (onAssignTags_) {
+    ui::VadavuvMenuItem assign;
+    assign.icon = ui::LucideIcon::tags;
+    assign.label = QStringLiteral("Assign tags\u2026");
+    // Once the menu has closed: the dialog runs its own loop.
+    assign.onTap = [this, onAssignTags = onAssignTags_] { QTimer::singleShot(0, this, onAssignTags); };
+    items.push_back(std::move(assign));
+  }
   ui::VadavuvMenuItem tagSession;
   tagSession.icon = ui::LucideIcon::tags;
   tagSession.label = QStringLiteral("Tag session");

@@ -38,8 +38,11 @@ class SessionPageActions : public QWidget {
   ui::VadavuvIconButton* tagOptionsButton() const { return tagOptions_; }
   // What the menu's "Tag session" item does: the page opens its tag field on the session.
   void setOnTagSession(std::function<void()> onTagSession) { onTagSession_ = std::move(onTagSession); }
+  // What the menu's first item "Assign tags…" does: the assign dialog for the session.
+  void setOnAssignTags(std::function<void()> onAssignTags) { onAssignTags_ = std::move(onAssignTags); }
 
-  // The menu's items, in order ("Tag session", then one per tag type), and where it opens:
+  // The menu's items, in order ("Assign tags…" when set, "Tag session", then one per tag type),
+  // and where it opens:
   // under the button, 48 px per item.
   std::vector<ui::VadavuvMenuItem> tagMenuItems();
   std::optional<QRect> tagMenuAnchor(std::size_t itemCount) const;
@@ -54,6 +57,7 @@ class SessionPageActions : public QWidget {
   std::shared_ptr<Uuid> uuid_;
   ui::VadavuvIconButton* tagOptions_ = nullptr;
   std::function<void()> onTagSession_;
+  std::function<void()> onAssignTags_;
 };
 
 }  // namespace vadavuv::training

@@ -1,6 +1,9 @@
 #include "features/training/screens/details_view/session_tag_store.h"
 
 #include "data/table/database.h"
+#include "features/tags/data/abstract_tag.h"
+#include "features/tags/data/tag_entity.h"
+#include "features/tags/data/tag_queries.h"
 #include "utils/util.h"
 
 #include <QPair>
@@ -32,19 +35,13 @@ std::vector<SessionTag> DatabaseSessionTagStore::tagsForSession(const QString& s
   return out;
 }
 
-std::vector<tags::AbstractTag> DatabaseSessionTagStore::abstractTags() {
-  std::vector<tags::AbstractTag> out;
-  for (const auto& row : database_.select(QStringLiteral("SELECT * FROM abstract_tags ORDER BY rowid"))) {
-    out.push_back(tags::AbstractTag::map(row));
-  }
-  return out;
-}
+std::vector<tags::AbstractTag> DatabaseSessionTagStore::abstractTags() { return tags::getAbstractTags(database_); }
 
 void DatabaseSessionTagStore::insertAbstractTag(const tags::AbstractTag& tagType) {
-  database_.upsert(tagType, {QStringLiteral("id")});
+  tags::insertAbstractTag(database_, tagType);
 }
 
-void DatabaseSessionTagStore::insertTag(const tags::Tag& tag) { database_.upsert(tag, {QStringLiteral("id")}); }
+void DatabaseSessionTagStore::insertTag(const tags::Tag& tag) { tags::insertTag(database_, tag); }
 
 int SessionTagStore::assignTags(const std::vector<tags::Tag>& rows) {
   int stored = 0;
@@ -66,25 +63,11 @@ int SessionTagStore::assignTags(const std::vector<tags::Tag>& rows) {
 }
 
 int DatabaseSessionTagStore::assignTags(const std::vector<tags::Tag>& rows) {
-  // One transaction: a failure stores none, so a retry cannot double what a first try stored.
-  return database_.transaction([&] {
-    int stored = 0;
-    for (const tags::Tag& row : rows) {
-      const auto existing =
-          database_.select(QStringLiteral("SELECT 1 FROM tags WHERE session_id = ? AND abstract_tag_id = ? LIMIT 1"),
-                           {row.sessionId ? db::SqlValue(*row.sessionId) : db::SqlValue(), row.abstractTagId});
-      if (!existing.empty()) continue;
-      insertTag(row);
-      ++stored;
-    }
-    return stored;
-  });
+  // One transaction, each (session, type) pair once: a retry cannot double what a first try stored.
+  return static_cast<int>(tags::assignTags(database_, rows).size());
 }
 
-void DatabaseSessionTagStore::deleteTag(const QString& tagId) {
-  database_.execute(QStringLiteral("DELETE FROM tags WHERE id = ?"), {tagId}, {QStringLiteral("tags")},
-                    db::ChangeKind::remove);
-}
+void DatabaseSessionTagStore::deleteTag(const QString& tagId) { tags::deleteTag(database_, tagId); }
 
 void DatabaseSessionTagStore::watch(QObject* context, std::function<void()> onChange) {
   database_.watch({QStringLiteral("tags"), QStringLiteral("abstract_tags")}, context, std::move(onChange));

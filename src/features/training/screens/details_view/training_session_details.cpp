@@ -212,6 +212,11 @@ void TrainingSessionDetails::buildBody() {
   column->setAlignment(Qt::AlignTop);
 
   actions_ = new SessionPageActions(session, services_.tags, services_.uuid, body);
+  if (services_.assignTags) {
+    actions_->setOnAssignTags([this, assign = services_.assignTags, id = session.id, start = session.startTime.toQDateTime()] {
+      assign(this, id, start);
+    });
+  }
   column->addWidget(actions_);
   column->addSpacing(12);
   if (services_.saveTrim) {

@@ -61,6 +61,9 @@ struct TrainingSessionDetailsServices {
   SessionMapServices map = {};
   // Told the sample graph's chart id and first and last sample time once it is drawn.
   std::function<void(const QString& chartId, const DateTime& first, const DateTime& last)> graphTimeSpan = {};
+  // Opens the assign-tags dialog for the session (then the similar sessions); without it the tag
+  // menu offers no "Assign tags…".
+  std::function<void(QWidget* context, const QString& sessionId, const QDateTime& start)> assignTags = {};
   // The clock behind the ids of tag types added by name; without it the system clock.
   std::function<qint64()> nowMs = {};
 };

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+
+#include "l10n/app_localizations.h"
+
 #include <stdexcept>
 
 namespace vadavuv::training {
@@ -197,6 +201,34 @@ TEST(SimilarSessionsDialogTest, ShowsTheLookupFailureOrTheContent) {
   SimilarSessionsDialog empty("x", {}, found);
   ASSERT_NE(empty.content(), nullptr);
   EXPECT_NE(empty.findChild<QLabel*>("similarEmpty"), nullptr);
+}
+
+// The flow speaks Finnish when Finnish is active: its title, empty state and buttons.
+TEST(SimilarSessionsDialogTest, FinnishTexts) {
+  struct Case {
+    const char* locale;
+    const char* title;
+    const char* empty;
+    const char* assign;
+  };
+  for (const Case& c : {Case{"en", "Tag similar sessions", "No similar sessions found", "Assign tags"},
+                        Case{"fi", "Merkitse samankaltaiset harjoitukset", "Samankaltaisia harjoituksia ei löytynyt",
+                             "Määritä tunnisteet"}}) {
+    l10n::AppLocalizations::setCurrentLocale(QString::fromLatin1(c.locale));
+    SimilarSessionsServices found;
+    found.lookupInBackground = false;
+    found.tags = std::make_shared<FakeTagStore>();
+    found.lookup = [](const QString&) { return similarity::SimilarSessionsResult{}; };
+    SimilarSessionsDialog dialog("x", {}, found);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.title)) << c.locale;
+    auto* empty = dialog.findChild<QLabel*>("similarEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), QString::fromUtf8(c.empty)) << c.locale;
+    auto* assign = dialog.findChild<ui::VadavuvButton*>("similarAssign");
+    ASSERT_NE(assign, nullptr);
+    EXPECT_EQ(assign->label(), QString::fromUtf8(c.assign)) << c.locale;
+  }
+  l10n::AppLocalizations::clearCurrent();
 }
 
 }  // namespace

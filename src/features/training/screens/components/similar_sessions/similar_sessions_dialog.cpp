@@ -34,6 +34,32 @@ namespace vadavuv::training {
 
 namespace similar_sessions {
 
+QString flowText(const char* english) {
+  static const std::pair<const char*, const char*> kFinnish[] = {
+      {"Tag similar sessions", "Merkitse samankaltaiset harjoitukset"},
+      {"Finding similar sessions\u2026", "Etsitään samankaltaisia harjoituksia\u2026"},
+      {"Error loading sessions", "Virhe harjoitusten latauksessa"},
+      {"Cancel", "Peruuta"},
+      {"Select tags", "Valitse tunnisteet"},
+      {"Loading tags\u2026", "Ladataan tunnisteita\u2026"},
+      {"No tags available. Create a tag first.", "Ei tunnisteita. Luo ensin tunniste."},
+      {"All available tags are already selected.", "Kaikki saatavilla olevat tunnisteet on jo valittu."},
+      {"Unknown session", "Tuntematon harjoitus"},
+      {"No similar sessions found", "Samankaltaisia harjoituksia ei löytynyt"},
+      {"Assign tags", "Määritä tunnisteet"},
+      {"Success", "Onnistui"},
+      {"1 tag assigned to selected sessions.", "1 tunniste määritettiin valituille harjoituksille."},
+      {" tags assigned to selected sessions.", " tunnistetta määritettiin valituille harjoituksille."},
+      {"Error", "Virhe"},
+      {"Failed to assign tags: ", "Tunnisteiden määritys epäonnistui: "},
+  };
+  const l10n::AppLocalizations* texts = l10n::AppLocalizations::of();
+  if (texts && texts->localeName() == QLatin1String("fi"))
+    for (const auto& [en, fi] : kFinnish)
+      if (qstrcmp(en, english) == 0) return QString::fromUtf8(fi);
+  return QString::fromUtf8(english);
+}
+
 Badge badgeOf(double score, const QColor& primary) {
   const int percent = static_cast<int>(std::lround(score * 100.0));
   const QColor color = percent >= 80 ? QColor(0x4C, 0xAF, 0x50) : percent >= 60 ? QColor(0xFF, 0x98, 0x00) : primary;
@@ -151,7 +177,7 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   auto* selector = new QWidget(this);
   auto* row = new QHBoxLayout(selector);
   row->setContentsMargins(0, 0, 0, 0);
-  tagPicker_ = new ui::VadavuvDropdownButton({}, -1, QStringLiteral("Select tags"), std::nullopt, 180, selector);
+  tagPicker_ = new ui::VadavuvDropdownButton({}, -1, similar_sessions::flowText("Select tags"), std::nullopt, 180, selector);
   tagPicker_->setObjectName(QStringLiteral("similarTagPicker"));
   tagPicker_->setOnChanged([this](int i) { addTagOfType(i); });
   row->addWidget(tagPicker_, 0, Qt::AlignTop);
@@ -166,7 +192,7 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
   if (result_.sessions.empty()) {
-    auto* empty = text(QStringLiteral("No similar sessions found"), theme.titleSmall, this);
+    auto* empty = text(similar_sessions::flowText("No similar sessions found"), theme.titleSmall, this);
     empty->setObjectName(QStringLiteral("similarEmpty"));
     empty->setAlignment(Qt::AlignCenter);
     layout->addWidget(empty, 1);
@@ -193,10 +219,10 @@ SimilarSessionsDialogContent::SimilarSessionsDialogContent(similarity::SimilarSe
   summary_ = text(QString(), theme.bodySmall, this);
   summary_->setObjectName(QStringLiteral("similarSummary"));
   footer->addWidget(summary_, 1);
-  auto* cancel = new ui::VadavuvTextButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowText("Cancel"), this);
   cancel->setOnPressed([this] { Q_EMIT cancelled(); });
   footer->addWidget(cancel);
-  assign_ = new ui::VadavuvButton(QStringLiteral("Assign tags"), this);
+  assign_ = new ui::VadavuvButton(similar_sessions::flowText("Assign tags"), this);
   assign_->setObjectName(QStringLiteral("similarAssign"));
   assign_->setOnPressed([this] { assignTagsToSelectedSessions(); });
   footer->addWidget(assign_);
@@ -229,7 +255,7 @@ QWidget* SimilarSessionsDialogContent::buildEntry(std::size_t index) {
   }
   auto* info = new QVBoxLayout;
   info->setSpacing(2);
-  const QString type = s.type.isEmpty() ? QStringLiteral("Unknown session") : s.type.left(1).toUpper() + s.type.mid(1).toLower();
+  const QString type = s.type.isEmpty() ? similar_sessions::flowText("Unknown session") : s.type.left(1).toUpper() + s.type.mid(1).toLower();
   info->addWidget(text(type, theme.titleSmall, entry));
   info->addWidget(text(s.startTime.toQDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), theme.bodySmall,
                        entry, theme.colorScheme.onSurfaceVariant));
@@ -294,7 +320,7 @@ void SimilarSessionsDialogContent::refreshTags() {
   }
   // The picker is rebuilt: its items change with the selection.
   auto* old = tagPicker_;
-  tagPicker_ = new ui::VadavuvDropdownButton(offeredTagTypes(), -1, QStringLiteral("Select tags"), std::nullopt, 180,
+  tagPicker_ = new ui::VadavuvDropdownButton(offeredTagTypes(), -1, similar_sessions::flowText("Select tags"), std::nullopt, 180,
                                              old->parentWidget());
   tagPicker_->setObjectName(QStringLiteral("similarTagPicker"));
   tagPicker_->setOnChanged([this](int i) {
@@ -337,9 +363,9 @@ void SimilarSessionsDialogContent::refreshTags() {
 
 QString SimilarSessionsDialogContent::hint() const {
   if (!offered_.empty()) return {};
-  if (!abstractTagsLoaded_) return QStringLiteral("Loading tags\u2026");
-  if (abstractTags_.empty()) return QStringLiteral("No tags available. Create a tag first.");
-  return QStringLiteral("All available tags are already selected.");
+  if (!abstractTagsLoaded_) return similar_sessions::flowText("Loading tags\u2026");
+  if (abstractTags_.empty()) return similar_sessions::flowText("No tags available. Create a tag first.");
+  return similar_sessions::flowText("All available tags are already selected.");
 }
 
 QString SimilarSessionsDialogContent::footerText() const {
@@ -366,13 +392,13 @@ bool SimilarSessionsDialogContent::assignTagsToSelectedSessions() {
     stored = services_.tags->assignTags(similar_sessions::assignmentRows(selectedSessions_, selectedTags_, services_.newId));
     const QString message =
         stored == 0   ? QStringLiteral("The selected sessions already have these tags.")
-        : stored == 1 ? QStringLiteral("1 tag assigned to selected sessions.")
-                      : QString::number(stored) + QStringLiteral(" tags assigned to selected sessions.");
-    ui::showVadavuvSuccessSnackbar(this, QStringLiteral("Success"), message);
+        : stored == 1 ? similar_sessions::flowText("1 tag assigned to selected sessions.")
+                      : QString::number(stored) + similar_sessions::flowText(" tags assigned to selected sessions.");
+    ui::showVadavuvSuccessSnackbar(this, similar_sessions::flowText("Success"), message);
   } catch (const std::exception& e) {
     ok = false;
     getLogger().error(QStringLiteral("Error assigning tags: ") + QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
-    ui::showVadavuvErrorSnackbar(this, QStringLiteral("Error"), QStringLiteral("Failed to assign tags: ") + QString::fromUtf8(e.what()));
+    ui::showVadavuvErrorSnackbar(this, similar_sessions::flowText("Error"), similar_sessions::flowText("Failed to assign tags: ") + QString::fromUtf8(e.what()));
   }
   assigning_ = false;
   refreshFooter();
@@ -384,14 +410,14 @@ SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagM
                                              SimilarSessionsServices services, QWidget* parent)
     : QDialog(parent), sessionId_(std::move(sessionId)), initialTags_(std::move(initialTags)), services_(std::move(services)) {
   setObjectName(QStringLiteral("similarSessionsDialog"));
-  setWindowTitle(QStringLiteral("Tag similar sessions"));
+  setWindowTitle(similar_sessions::flowText("Tag similar sessions"));
   resize(550, 520);
   const auto& theme = ui::currentTheme();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 8, 0, 0);
   auto* header = new QHBoxLayout;
   header->setContentsMargins(16, 0, 8, 0);
-  header->addWidget(text(QStringLiteral("Tag similar sessions"), theme.titleMedium, this), 1);
+  header->addWidget(text(similar_sessions::flowText("Tag similar sessions"), theme.titleMedium, this), 1);
   auto* close = new ui::VadavuvIconButton(ui::LucideIcon::x, 18, true, this);
   close->setOnPressed([this] { reject(); });
   header->addWidget(close);
@@ -401,7 +427,7 @@ SimilarSessionsDialog::SimilarSessionsDialog(QString sessionId, std::vector<TagM
   layout->addWidget(divider);
   auto* body = new QWidget(this);
   body_ = new QStackedLayout(body);
-  state_ = text(QStringLiteral("Finding similar sessions\u2026"), theme.bodyMedium, body);
+  state_ = text(similar_sessions::flowText("Finding similar sessions\u2026"), theme.bodyMedium, body);
   state_->setObjectName(QStringLiteral("similarState"));
   state_->setAlignment(Qt::AlignCenter);
   state_->setWordWrap(true);
@@ -459,7 +485,7 @@ void SimilarSessionsDialog::showError(const QString& error) {
   auto* box = new QWidget(body_->parentWidget());
   auto* v = new QVBoxLayout(box);
   v->addStretch(1);
-  auto* title = text(QStringLiteral("Error loading sessions"), theme.titleSmall, box, theme.colorScheme.error);
+  auto* title = text(similar_sessions::flowText("Error loading sessions"), theme.titleSmall, box, theme.colorScheme.error);
   title->setAlignment(Qt::AlignCenter);
   v->addWidget(title);
   auto* detail = text(error.isEmpty() ? QStringLiteral("Unknown error") : error, theme.bodySmall, box);
@@ -467,7 +493,7 @@ void SimilarSessionsDialog::showError(const QString& error) {
   detail->setAlignment(Qt::AlignCenter);
   detail->setWordWrap(true);
   v->addWidget(detail);
-  auto* cancel = new ui::VadavuvTextButton(QStringLiteral("Cancel"), box);
+  auto* cancel = new ui::VadavuvTextButton(similar_sessions::flowText("Cancel"), box);
   cancel->setOnPressed([this] { reject(); });
   v->addWidget(cancel, 0, Qt::AlignCenter);
   v->addStretch(1);

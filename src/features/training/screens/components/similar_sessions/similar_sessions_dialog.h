@@ -35,6 +35,8 @@ struct SimilarSessionsServices {
 };
 
 namespace similar_sessions {
+// The flow's text, in Finnish when the Finnish localisation is active.
+QString flowText(const char* english);
 struct Badge {
   QString text;
   QColor color;

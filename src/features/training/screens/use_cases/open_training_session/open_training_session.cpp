@@ -12,6 +12,7 @@
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/load/training_load_repository.h"
 #include "features/training/screens/components/training_session_card.h"
+#include "features/training/screens/components/similar_sessions/assign_session_tags.h"
 #include "features/training/screens/details_view/session_tag_store.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "features/training/screens/details_view/training_session_details_with_query.h"
@@ -89,6 +90,9 @@ TrainingSessionDetailsServices detailsServices() {
     services.saveNotes = [database, save](const QString& id, const QString& notes) { save(id, notes); };
     auto* store = new DatabaseSessionTagStore(*database);
     services.tags = std::shared_ptr<SessionTagStore>(store, [database](SessionTagStore* s) { delete s; });
+    services.assignTags = [database, tags = services.tags](QWidget* context, const QString& id, const QDateTime& start) {
+      assignSessionTags(context, database, trainingServicesFrom(ServiceRegistry::instance()), tags, id, start);
+    };
     // The saver keeps the database alive for the page too.
     TrimmedSessionSaver storage = trimmedSessionStorage(*database, trainingServicesFrom(registry));
     services.saveTrim.saveOver = [database, storage](const TrainingSession& s) { storage.saveOver(s); };

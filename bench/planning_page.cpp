@@ -1,0 +1,160 @@
+// The planning page at the size of ten years of use: 300 templates of 15 steps, 3,000 planned
+// sessions with 3,000 links. Month and week loads, Next in the month view (load and grid), the
+// page first shown (states, 300 sidebar cards, month), a dropped move (file, week reload) and a
+// search keystroke.
+#include "data/vadavuv_database.h"
+#include "features/planning/calendar/calendar_state.h"
+#include "features/planning/repositories/database_session_link_repository.h"
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/template_sidebar.h"
+#include "features/planning/screens/week_calendar_view.h"
+#include "features/planning/state/planning_state.h"
+#include "features/planning/usecases/planning_use_cases.h"
+#include "features/planning/usecases/session_linking_service.h"
+#include "utils/process_time_zone.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace vadavuv::planning {
+namespace {
+
+WorkoutStep benchPhase(IntensityClass c, double seconds, IntensityUnit unit, double value) {
+  WorkoutStep s;
+  s.intensityClass = c;
+  s.name = QStringLiteral("Phase");
+  s.length = {LengthUnit::second, seconds};
+  s.intensityTarget = IntensityTarget{unit, value, value - 5, value + 5};
+  return s;
+}
+
+// 15 nodes: warm-up, a repeat of (work, a repeat of (hard, easy) and rest) x 2, cool-down.
+TrainingSessionTemplate benchTemplate(int n) {
+  TrainingSessionTemplate t(QStringLiteral("template-%1").arg(n), QStringLiteral("Template %1").arg(n), WorkoutType::run,
+                            QDateTime::currentDateTime());
+  t.description = QStringLiteral("Intervals with nested repeats");
+  t.totalTimePlanned = 1.25;
+  WorkoutStep inner;
+  inner.type = StepType::repetition;
+  inner.steps = std::vector<WorkoutStep>{benchPhase(IntensityClass::active, 60, IntensityUnit::power, 300),
+                                         benchPhase(IntensityClass::rest, 60, IntensityUnit::power, 150)};
+  inner.repeatCondition = RepeatCondition::stepCount(3);
+  WorkoutStep outer;
+  outer.type = StepType::repetition;
+  outer.steps = std::vector<WorkoutStep>{benchPhase(IntensityClass::active, 300, IntensityUnit::heartRate, 160), inner,
+                                         benchPhase(IntensityClass::rest, 120, IntensityUnit::heartRateZone, 1)};
+  outer.repeatCondition = RepeatCondition::stepCount(2);
+  t.structure = {benchPhase(IntensityClass::warmUp, 600, IntensityUnit::pace, 330), outer, outer,
+                 benchPhase(IntensityClass::coolDown, 600, IntensityUnit::pace, 360)};
+  return t;
+}
+
+double elapsedMs(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+int runPlanningPageBench() {
+  QTemporaryDir dir;
+  const QString folder = dir.path();
+  Json templates = Json::array();
+  for (int i = 0; i < 300; ++i) templates.push_back(benchTemplate(i).toMap());
+  Json planned = Json::array();
+  const QDateTime today = QDateTime::currentDateTime();
+  const QDateTime first = today.addYears(-10);
+  for (int i = 0; i < 3000; ++i) {
+    PlannedTrainingSession s(QStringLiteral("planned-%1").arg(i), QStringLiteral("template-%1").arg(i % 300),
+                             first.addSecs(qint64(i) * 105120), first);
+    planned.push_back(s.toMap());
+  }
+  {
+    QFile f(folder + QStringLiteral("/training_session_templates.json"));
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray::fromStdString(templates.dump()));
+    QFile p(folder + QStringLiteral("/planned_training_sessions.json"));
+    p.open(QIODevice::WriteOnly);
+    p.write(QByteArray::fromStdString(planned.dump()));
+  }
+  auto templateRepo = std::make_shared<FileTrainingSessionTemplateRepository>(folder);
+  auto plannedRepo = std::make_shared<FilePlannedTrainingSessionRepository>(folder);
+  auto database = std::make_shared<db::VadavuvDatabase>(folder + QStringLiteral("/vadavuv.sqlite"));
+  auto links = std::make_shared<DatabaseSessionLinkRepository>(*database);
+  database->transaction([&] {
+    for (int i = 0; i < 3000; ++i)
+      links->createSessionLink({QStringLiteral("link-%1").arg(i), QStringLiteral("planned-%1").arg(i),
+                                QStringLiteral("training-%1").arg(i), SessionLinkType::manual, first, std::nullopt});
+  });
+  auto linking = std::make_shared<SessionLinkingService>(links, plannedRepo, *database);
+
+  PlanningPageServices services;
+  services.state.templates = templateRepo;
+  services.state.plannedSessions = plannedRepo;
+  services.state.linking = linking;
+  services.state.saveTemplate = std::make_shared<SaveTrainingSessionTemplateUseCase>(templateRepo);
+  services.state.updateTemplate = std::make_shared<UpdateTrainingSessionTemplateUseCase>(templateRepo);
+  services.state.deleteTemplate = std::make_shared<DeleteTrainingSessionTemplateUseCase>(templateRepo);
+  services.state.savePlannedSession = std::make_shared<SavePlannedTrainingSessionUseCase>(plannedRepo);
+  services.state.updatePlannedSession = std::make_shared<UpdatePlannedTrainingSessionUseCase>(plannedRepo);
+  services.state.deletePlannedSession = std::make_shared<DeletePlannedTrainingSessionUseCase>(plannedRepo);
+  services.state.settings = std::make_shared<PlanningSettingsRepository>(folder);
+  services.database = database;
+
+  QElapsedTimer timer;
+  timer.start();
+  PlanningPage page(services);
+  page.resize(1600, 1000);
+  page.show();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const double pageMs = double(timer.nsecsElapsed()) / 1e6;
+  CalendarState& calendar = *page.calendarState();
+
+  timer.restart();
+  calendar.reloadCurrentView();
+  const double monthMs = double(timer.nsecsElapsed()) / 1e6;
+
+  timer.restart();
+  calendar.navigateNext();
+  QCoreApplication::processEvents();
+  const double nextMs = double(timer.nsecsElapsed()) / 1e6;
+  calendar.goToToday();
+
+  calendar.setViewMode(CalendarViewMode::week);
+  timer.restart();
+  calendar.reloadCurrentView();
+  const double weekMs = double(timer.nsecsElapsed()) / 1e6;
+  QCoreApplication::processEvents();
+
+  PlannedTrainingSession moved = page.planningState()->plannedSessions().back();
+  moved.scheduledDate = QDateTime(calendar.currentWeek().date().addDays(2), QTime(11, 0));
+  timer.restart();
+  page.planningState()->updatePlannedSession(moved);
+  calendar.reloadCurrentView();
+  const double moveMs = double(timer.nsecsElapsed()) / 1e6;
+
+  double searchMs = 0;
+  if (auto* sidebar = page.sidebar()) {
+    timer.restart();
+    sidebar->setSearchText(QStringLiteral("template 1"));
+    searchMs = double(timer.nsecsElapsed()) / 1e6;
+  }
+  std::printf("page first shown (states, 300 cards, month): %8.2f ms   target < 500 ms\n", pageMs);
+  std::printf("month load:                                 %8.2f ms   target < 30 ms\n", monthMs);
+  std::printf("Next in month view (load and grid):         %8.2f ms   target < 60 ms\n", nextMs);
+  std::printf("week load:                                  %8.2f ms   target < 15 ms\n", weekMs);
+  std::printf("dropped move (file, week reload):           %8.2f ms   target < 80 ms\n", moveMs);
+  std::printf("search keystroke:                           %8.2f ms   target < 30 ms\n", searchMs);
+  return 0;
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
+
+int main(int argc, char** argv) {
+  vadavuv::pinProcessTimeZone();
+  QApplication application(argc, argv);
+  return vadavuv::planning::runPlanningPageBench();
+}

@@ -1,0 +1,132 @@
+#include "common_components/progress_calendar/progress_calendar_editor.h"
+
+#include "common_components/filter/filter_input.h"
+#include "common_components/progress_calendar/progress_calendar_with_query_controller.h"
+#include "common_components/querable_metrics_dropdown_v2/querable_metrics_dropdown_v2.h"
+#include "common_components/query/widget_query_scope.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field_with_save.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vadavuv::ui::components {
+
+namespace {
+QString calendarTargetText(double target) {
+  QString text = QString::number(target, 'g', 15);
+  if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'))) text += QStringLiteral(".0");
+  return text;
+}
+int calendarLimitIndex(const ui::ProgressCalendarPresentation& p) { return p.limitType == LimitType::moreThan ? 0 : 1; }
+}  // namespace
+
+ProgressCalendarEditor::ProgressCalendarEditor(ui::VadavuvWidgetSpecV2 spec, OnWidgetChanged onChanged,
+                                               PreviewLookup preview, std::function<QDate()> today, QWidget* parent)
+    : WidgetEditorFrame(true, parent),
+      spec_(std::move(spec)),
+      onChanged_(std::move(onChanged)),
+      preview_(std::move(preview)),
+      today_(today ? std::move(today) : std::function<QDate()>([] { return QDate::currentDate(); })) {
+  setObjectName(QStringLiteral("progressCalendarEditor"));
+  filters_ = new FilterInput(resolveWidgetQueryScope(spec_).filters,
+                             [this](const std::vector<ui::VadavuvFilter>& f) { saveFilters(f); }, content());
+  addSection(QStringLiteral("Filters"), {filters_});
+
+  QuerableMetricsDropdown2Options options;
+  options.selectedMetric = catalogueMetric(firstQueryMetric(spec_));
+  options.onChanged = [this](const ui::VadavuvQuerableMetric& m) {
+    QMetaObject::invokeMethod(this, [this, m] { saveQueryVariable(m); }, Qt::QueuedConnection);
+  };
+  options.label = QStringLiteral("Metric");
+  options.width = std::numeric_limits<double>::infinity();
+  metric_ = new QuerableMetricsDropdown2(options, content());
+  metric_->setObjectName(QStringLiteral("progressCalendarMetric"));
+  ui::VadavuvTextFieldWithSave::Options targetOptions;
+  targetOptions.initialValue = calendarTargetText(presentation().target);
+  targetOptions.label = QStringLiteral("Target");
+  targetOptions.hint = QStringLiteral("Target value");
+  targetOptions.type = ui::VadavuvTextFieldType::number;
+  target_ = new ui::VadavuvTextFieldWithSave(targetOptions, [this](const QString& t) { saveTarget(t); }, content());
+  target_->setObjectName(QStringLiteral("progressCalendarTarget"));
+  limit_ = new ui::VadavuvDropdownButton({QStringLiteral("moreThan"), QStringLiteral("lessThan")}, calendarLimitIndex(presentation()),
+                                         QStringLiteral("Type"), QStringLiteral("Type"), {}, content());
+  limit_->setObjectName(QStringLiteral("progressCalendarLimitType"));
+  limit_->setOnChanged([this](int i) { saveLimitType(i == 0 ? LimitType::moreThan : LimitType::lessThan); });
+  addSection(QStringLiteral("Target"), {metric_, target_, limit_});
+
+  calendarType_ = new ui::VadavuvDropdownButton({QStringLiteral("Monthly"), QStringLiteral("Yearly")},
+                                                presentation().calendarType == CalendarType::yearly ? 1 : 0,
+                                                QStringLiteral("Calendar Type"), QStringLiteral("Calendar Type"), {},
+                                                content());
+  calendarType_->setObjectName(QStringLiteral("progressCalendarType"));
+  calendarType_->setOnChanged([this](int i) { saveCalendarType(i == 1 ? CalendarType::yearly : CalendarType::monthly); });
+  addSection(QStringLiteral("Calendar Type"), {calendarType_});
+}
+
+ui::ProgressCalendarPresentation ProgressCalendarEditor::presentation() const {
+  if (const auto* p = spec_.presentation.as<ui::ProgressCalendarPresentation>()) return *p;
+  return ui::ProgressCalendarPresentation{};
+}
+
+void ProgressCalendarEditor::refreshControls() {
+  metric_->setSelectedMetric(catalogueMetric(firstQueryMetric(spec_)));
+  const QString text = calendarTargetText(presentation().target);
+  if (target_->initialValue() != text) target_->setInitialValue(text);
+  limit_->setCurrentIndex(calendarLimitIndex(presentation()));
+  calendarType_->setCurrentIndex(presentation().calendarType == CalendarType::yearly ? 1 : 0);
+}
+
+void ProgressCalendarEditor::setSpec(const ui::VadavuvWidgetSpecV2& spec) {
+  if (spec == spec_) return;
+  spec_ = spec;
+  refreshControls();
+}
+
+void ProgressCalendarEditor::emitChange(const ui::VadavuvWidgetSpecV2& spec) {
+  spec_ = spec;
+  refreshControls();
+  if (onChanged_) onChanged_(spec);
+}
+
+void ProgressCalendarEditor::saveFilters(const std::vector<ui::VadavuvFilter>& filters) {
+  emitChange(applyWidgetQueryScope(spec_, {.filters = filters}));
+}
+
+void ProgressCalendarEditor::saveQueryVariable(const ui::VadavuvQuerableMetric& metric) {
+  auto next = withSingleQueryMetric(spec_, QStringLiteral("pc_metric"), metric.variable, presentation().calculationType);
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith({.calculationType = presentation().calculationType}));
+  emitChange(next.copyWith(changes));
+}
+
+void ProgressCalendarEditor::saveTarget(const QString& text) {
+  double target = 0;
+  const QString trimmed = text.trimmed();
+  if (!trimmed.isEmpty()) {
+    bool ok = false;
+    target = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(target)) return;
+  }
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith({.target = target}));
+  emitChange(spec_.copyWith(changes));
+}
+
+void ProgressCalendarEditor::saveLimitType(LimitType type) {
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith({.limitType = type}));
+  emitChange(spec_.copyWith(changes));
+}
+
+void ProgressCalendarEditor::saveCalendarType(CalendarType type) {
+  ui::VadavuvWidgetSpecV2Changes changes;
+  changes.presentation = ui::WidgetPresentation(presentation().copyWith({.calendarType = type}));
+  emitChange(spec_.copyWith(changes));
+  // Only the preview moves to the current period; the document keeps its range.
+  const QDate today = today_();
+  const DateTimeRange period = normalizeDateRangeForCalendarType({QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(0, 0))}, type);
+  if (auto controller = preview_ ? preview_() : nullptr) controller->updateTimeRange(customTimeRange(period));
+}
+
+}  // namespace vadavuv::ui::components

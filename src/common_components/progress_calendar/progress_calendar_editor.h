@@ -1,0 +1,65 @@
+#pragma once
+
+#include "common_components/widget_editor/widget_editor_frame.h"
+#include "widget_spec/vadavuv_filter.h"
+#include "widget_spec/vadavuv_querable_metric.h"
+
+#include <QDate>
+
+#include <functional>
+#include <memory>
+
+namespace vadavuv::ui {
+class VadavuvDropdownButton;
+class VadavuvTextFieldWithSave;
+}
+
+namespace vadavuv::ui::components {
+class FilterInput;
+class QuerableMetricsDropdown2;
+class ProgressCalendarWithQueryController;
+
+// The progress calendar's editor: filters, the metric, target and limit type, and the calendar
+// type (which also moves the preview to the current month or year).
+class ProgressCalendarEditor : public WidgetEditorFrame {
+  Q_OBJECT
+
+ public:
+  using PreviewLookup = std::function<std::shared_ptr<ProgressCalendarWithQueryController>()>;
+
+  ProgressCalendarEditor(ui::VadavuvWidgetSpecV2 spec, OnWidgetChanged onChanged, PreviewLookup preview,
+                         std::function<QDate()> today = {}, QWidget* parent = nullptr);
+
+  void setSpec(const ui::VadavuvWidgetSpecV2& spec);
+  const ui::VadavuvWidgetSpecV2& spec() const { return spec_; }
+
+  void saveFilters(const std::vector<ui::VadavuvFilter>& filters);
+  void saveQueryVariable(const ui::VadavuvQuerableMetric& metric);
+  // Empty is 0; a text that reads as no number changes nothing.
+  void saveTarget(const QString& text);
+  void saveLimitType(LimitType type);
+  void saveCalendarType(CalendarType type);
+
+  QuerableMetricsDropdown2* metricPicker() const { return metric_; }
+  ui::VadavuvTextFieldWithSave* targetField() const { return target_; }
+  ui::VadavuvDropdownButton* limitTypeDropdown() const { return limit_; }
+  ui::VadavuvDropdownButton* calendarTypeDropdown() const { return calendarType_; }
+  FilterInput* filterInput() const { return filters_; }
+
+ private:
+  ui::ProgressCalendarPresentation presentation() const;
+  void emitChange(const ui::VadavuvWidgetSpecV2& spec);
+  void refreshControls();
+
+  ui::VadavuvWidgetSpecV2 spec_;
+  OnWidgetChanged onChanged_;
+  PreviewLookup preview_;
+  std::function<QDate()> today_;
+  QuerableMetricsDropdown2* metric_ = nullptr;
+  ui::VadavuvTextFieldWithSave* target_ = nullptr;
+  ui::VadavuvDropdownButton* limit_ = nullptr;
+  ui::VadavuvDropdownButton* calendarType_ = nullptr;
+  FilterInput* filters_ = nullptr;
+};
+
+}  // namespace vadavuv::ui::components

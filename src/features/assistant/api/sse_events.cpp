@@ -1,0 +1,212 @@
+#include "features/assistant/api/sse_events.h"
+
+#include "utils/json_reader.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QStringDecoder>
+
+namespace vadavuv::assistant {
+namespace {
+
+QString sq(const Json& v) { return QString::fromStdString(v.get<std::string>()); }
+
+std::optional<QString> textOrNone(const Json& json, const char* key) {
+  const auto it = json.find(key);
+  if (it == json.end() || it->is_null()) return std::nullopt;
+  if (!it->is_string()) throw AgentRecordError(std::string("\"") + key + "\" must be text");
+  return sq(*it);
+}
+
+std::optional<ThinkingType> parseThinkingType(const QString& t) {
+  if (t == QLatin1String("classification")) return ThinkingType::classification;
+  if (t == QLatin1String("prompt_building") || t == QLatin1String("promptBuilding")) return ThinkingType::promptBuilding;
+  if (t == QLatin1String("model_selection") || t == QLatin1String("modelSelection")) return ThinkingType::modelSelection;
+  if (t == QLatin1String("agent_step") || t == QLatin1String("agentStep")) return ThinkingType::agentStep;
+  if (t == QLatin1String("reasoning")) return ThinkingType::reasoning;
+  return std::nullopt;
+}
+
+SSEEventType typeOf(const QString& t) {
+  static const std::pair<const char*, SSEEventType> table[] = {
+      {"assistant_message_start", SSEEventType::assistantMessageStart},
+      {"assistant_text_delta", SSEEventType::assistantTextDelta},
+      {"assistant_widget", SSEEventType::assistantWidget},
+      {"assistant_question_prompt", SSEEventType::assistantQuestionPrompt},
+      {"assistant_message_done", SSEEventType::assistantMessageDone},
+      {"thinking", SSEEventType::thinking},
+      {"reasoning_step", SSEEventType::thinking},
+      {"workflow_start", SSEEventType::workflowStart},
+      {"workflow_update", SSEEventType::workflowUpdate},
+      {"tool_instruction", SSEEventType::toolInstruction},
+      {"response", SSEEventType::response},
+      {"done", SSEEventType::done},
+      {"error", SSEEventType::error},
+      {"confirmation_request", SSEEventType::confirmationRequest},
+  };
+  for (const auto& [name, type] : table) {
+    if (t == QLatin1String(name)) return type;
+  }
+  return SSEEventType::error;
+}
+
+const Json* present(const Json& json, const char* first, const char* second) {
+  auto it = json.find(first);
+  if (it == json.end() && second) it = json.find(second);
+  return it == json.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+SSEEvent SSEEvent::failure(const QString& message, Json raw) {
+  SSEEvent e;
+  e.type = SSEEventType::error;
+  e.message = message;
+  e.rawSseEventData = std::move(raw);
+  return e;
+}
+
+SSEEvent SSEEvent::fromJson(const Json& json) {
+  SSEEvent e;
+  e.rawSseEventData = json;
+  const auto type = json.find("type");
+  if (type == json.end() || !type->is_string()) throw AgentRecordError("\"type\" must be text");
+  e.type = typeOf(sq(*type));
+  e.message = textOrNone(json, "message");
+  e.delta = textOrNone(json, "delta");
+  e.toolCallId = textOrNone(json, "tool_call_id");
+  e.tool = textOrNone(json, "tool");
+  if (const auto it = json.find("arguments"); it != json.end() && !it->is_null()) {
+    if (!it->is_object()) throw AgentRecordError("\"arguments\" must be an object");
+    e.arguments = *it;
+  }
+  if (const auto it = json.find("tokenUsage"); it != json.end() && !it->is_null()) {
+    if (!it->is_object()) throw AgentRecordError("\"tokenUsage\" must be an object");
+    e.tokenUsage = *it;
+  }
+  if (const Json* t = present(json, "thinkingType", "thinking_type"); t && !t->is_null()) {
+    if (!t->is_string()) throw AgentRecordError("\"thinkingType\" must be text");
+    e.thinkingType = parseThinkingType(sq(*t));
+  }
+  if (const Json* c = present(json, "thinkingContent", "thinking_content"); c && c->is_object()) {
+    ThinkingContent content;
+    content.title = textOrNone(*c, "title");
+    content.content = textOrNone(*c, "content");
+    content.statusKey = textOrNone(*c, "statusKey");
+    e.thinkingContent = content;
+  }
+  if (const auto it = json.find("plan"); it != json.end() && it->is_object()) {
+    std::vector<PlanStep> steps;
+    if (const auto list = it->find("steps"); list != it->end() && list->is_array()) {
+      for (const auto& step : *list) {
+        if (!step.is_object()) throw AgentRecordError("plan steps must be objects");
+        steps.push_back(PlanStep::fromJson(step));
+      }
+    }
+    e.plan = std::move(steps);
+  }
+  if (e.type == SSEEventType::confirmationRequest && json.contains("confirmationId")) e.confirmationRequest = json;
+  if (e.type == SSEEventType::assistantWidget) {
+    const QString id = textOrNone(json, "widget_id").value_or(QString()).trimmed();
+    if (id.isEmpty()) {
+      getLogger().warning(QStringLiteral("assistant_widget event missing widget_id, skipping block"));
+    } else {
+      AssistantContentBlock block;
+      block.kind = AssistantContentBlock::Kind::widget;
+      block.widgetId = id;
+      if (const auto it = json.find("widget_config"); it != json.end() && !it->is_null()) {
+        if (!it->is_object()) throw AgentRecordError("\"widget_config\" must be an object");
+        block.widgetConfig = *it;
+      }
+      e.contentBlock = block;
+    }
+  }
+  if (e.type == SSEEventType::assistantQuestionPrompt) {
+    Json config = Json::object();
+    if (const auto it = json.find("prompt_config"); it != json.end() && it->is_object()) config = *it;
+    const QString question = textOrNone(json, "question_text").value_or(QString());
+    if (!config.contains("text")) {
+      config["text"] = config.contains("display") ? config["display"] : Json(question.toStdString());
+    }
+    if (!config.contains("prompt") && !question.isEmpty()) config["prompt"] = question.toStdString();
+    AssistantContentBlock block;
+    block.kind = AssistantContentBlock::Kind::questionPrompt;
+    block.promptId = textOrNone(json, "prompt_id").value_or(QString());
+    block.model = config;
+    e.contentBlock = block;
+  }
+  return e;
+}
+
+std::vector<SSEEvent> SseLineReader::feed(const QByteArray& bytes) {
+  std::vector<SSEEvent> out;
+  if (failed_) return out;
+  for (const char c : bytes) {
+    if (c == '\n') {
+      if (lastWasCr_) {
+        lastWasCr_ = false;
+        continue;
+      }
+      takeLine(pending_, out);
+      pending_.clear();
+    } else if (c == '\r') {
+      takeLine(pending_, out);
+      pending_.clear();
+      lastWasCr_ = true;
+      continue;
+    } else {
+      pending_.append(c);
+      if (pending_.size() > maxLine_) {
+        failed_ = true;
+        pending_.clear();
+        out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: the line is too long"),
+                                        Json{{"type", "parse_error"}, {"parseError", "line too long"}}));
+        return out;
+      }
+    }
+    lastWasCr_ = false;
+    if (failed_) return out;
+  }
+  return out;
+}
+
+std::vector<SSEEvent> SseLineReader::finish() {
+  std::vector<SSEEvent> out;
+  if (!failed_ && !pending_.isEmpty()) takeLine(pending_, out);
+  pending_.clear();
+  return out;
+}
+
+void SseLineReader::takeLine(const QByteArray& line, std::vector<SSEEvent>& out) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = decoder(line);
+  if (decoder.hasError()) {
+    // Malformed UTF-8 ends the stream: what follows cannot be trusted either.
+    failed_ = true;
+    out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: the stream is not UTF-8"),
+                                    Json{{"type", "parse_error"}, {"parseError", "malformed UTF-8"}}));
+    return;
+  }
+  if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char(':')) || !text.startsWith(QLatin1String("data: "))) return;
+  const QString payload = text.mid(6);
+  if (payload.trimmed().isEmpty() || payload == QLatin1String("[DONE]")) return;
+  const std::string utf8 = payload.toStdString();
+  auto parsed = readJson(utf8);
+  QString problem;
+  if (parsed.isFailure()) {
+    problem = QString::fromStdString(parsed.error().message);
+  } else if (!parsed.value().is_object()) {
+    problem = QStringLiteral("the event is not an object");
+  } else {
+    try {
+      out.push_back(SSEEvent::fromJson(parsed.value()));
+      return;
+    } catch (const AgentRecordError& e) {
+      problem = QString::fromUtf8(e.what());
+    }
+  }
+  getLogger().error(QStringLiteral("Error parsing SSE data: ") + payload.left(200), problem);
+  out.push_back(SSEEvent::failure(QStringLiteral("Failed to parse event: ") + problem,
+                                  Json{{"type", "parse_error"}, {"rawJsonData", utf8}, {"parseError", problem.toStdString()}}));
+}
+
+}  // namespace vadavuv::assistant

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "features/assistant/model/agent_records.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vadavuv::assistant {
+
+enum class SSEEventType {
+  assistantMessageStart,
+  assistantTextDelta,
+  assistantWidget,
+  assistantQuestionPrompt,
+  assistantMessageDone,
+  thinking,
+  workflowStart,
+  workflowUpdate,
+  toolInstruction,
+  response,
+  done,
+  error,
+  confirmationRequest
+};
+
+struct ThinkingContent {
+  std::optional<QString> title;
+  std::optional<QString> content;
+  std::optional<QString> statusKey;
+};
+
+// One event of a streamed turn; failures of the request arrive as events of type error.
+struct SSEEvent {
+  SSEEventType type = SSEEventType::error;
+  std::optional<QString> message;
+  std::optional<QString> delta;
+  std::optional<QString> toolCallId;
+  std::optional<QString> tool;
+  std::optional<Json> arguments;
+  std::optional<Json> tokenUsage;
+  std::optional<ThinkingType> thinkingType;
+  std::optional<ThinkingContent> thinkingContent;
+  std::optional<std::vector<PlanStep>> plan;
+  std::optional<Json> confirmationRequest;
+  std::optional<AssistantContentBlock> contentBlock;
+  // The object received, or the failure's details.
+  Json rawSseEventData = Json::object();
+
+  // Throws AgentRecordError for a field of the wrong kind.
+  static SSEEvent fromJson(const Json& json);
+  static SSEEvent failure(const QString& message, Json raw);
+};
+
+// Splits a byte stream into "data: " payloads: lines end at LF, CR or CRLF (also across reads),
+// bytes must be UTF-8, comments and other fields are skipped, "[DONE]" is skipped. A line longer
+// than the limit is refused (bounded memory) and reported once.
+class SseLineReader {
+ public:
+  struct Item {
+    // A parsed event, or an error event for a payload that could not be read.
+    SSEEvent event;
+  };
+
+  explicit SseLineReader(qsizetype maxLineBytes = 8 * 1024 * 1024) : maxLine_(maxLineBytes) {}
+  // The events the new bytes complete, in order.
+  std::vector<SSEEvent> feed(const QByteArray& bytes);
+  // The last line when the body ends without a line break.
+  std::vector<SSEEvent> finish();
+  bool failed() const { return failed_; }
+
+ private:
+  void takeLine(const QByteArray& line, std::vector<SSEEvent>& out);
+
+  QByteArray pending_;
+  bool lastWasCr_ = false;
+  bool failed_ = false;
+  qsizetype maxLine_;
+};
+
+}  // namespace vadavuv::assistant

@@ -1,0 +1,598 @@
+#include "features/assistant/engine/agent_message_processor.h"
+
+#include "features/assistant/api/assistant_backend.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/state/agent_chat_state.h"
+#include "vadavuv_logger/log_manager.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+namespace vadavuv::assistant {
+namespace {
+
+std::string ps(const QString& t) { return t.toStdString(); }
+
+const QString kCancelled = QStringLiteral("Streaming request cancelled by user");
+
+}  // namespace
+
+struct AgentMessageProcessor::Turn {
+  Request request;
+  bool recoveryAllowed = true;
+  bool appendUser = true;
+  QString messageId;
+  std::vector<AgentToolResult> results;
+  bool sawError = false;
+  std::deque<SSEEvent> queue;
+  bool streamEnded = false;
+  // A tool's post or the user's approval is outstanding: the next event waits.
+  bool busy = false;
+  // Reading has stopped (done, or a retry began).
+  bool stopped = false;
+  bool pumping = false;
+  int attempt = 0;
+};
+
+AgentMessageProcessor::AgentMessageProcessor(AgentChatStateNotifier* notifier, std::shared_ptr<MCPService> mcp,
+                                             std::shared_ptr<ToolApprovalManager> approvals, QObject* parent)
+    : QObject(parent), notifier_(notifier), mcp_(std::move(mcp)), approvals_(std::move(approvals)) {}
+
+AgentMessageProcessor::~AgentMessageProcessor() {
+  stream_.reset();
+  alive_.reset();
+}
+
+QString AgentMessageProcessor::composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments) {
+  if (attachments.empty()) return text;
+  Json list = Json::array();
+  for (const auto& a : attachments) list.push_back(a.contextJson());
+  return text + QStringLiteral("\n\n<user_attached_context>\n") + QString::fromStdString(Json{{"attachments", list}}.dump()) +
+         QStringLiteral("\n</user_attached_context>");
+}
+
+void AgentMessageProcessor::sendMessageWithStreaming(std::optional<Json> confirmationResponse, const QString& backendText,
+                                                     const QString& displayText, std::vector<AgentAttachment> attachments,
+                                                     std::function<void(bool)> done) {
+  Request request{std::move(confirmationResponse), backendText, displayText, std::move(attachments), std::move(done)};
+  if (turn_) {
+    // One turn at a time: this one waits for the running one to end.
+    waiting_.push_back(std::move(request));
+    return;
+  }
+  startTurn(std::move(request));
+}
+
+void AgentMessageProcessor::startTurn(Request request) {
+  turn_ = std::make_unique<Turn>();
+  turn_->request = std::move(request);
+  runAttempt();
+}
+
+void AgentMessageProcessor::runAttempt() {
+  Turn& t = *turn_;
+  t.attempt = ++attemptCounter_;
+  t.queue.clear();
+  t.streamEnded = false;
+  t.busy = false;
+  t.stopped = false;
+  t.sawError = false;
+  t.results.clear();
+  if (!notifier_->current()) notifier_->createConversation();
+  if (t.appendUser) {
+    AgentMessage user = AgentMessage::user(t.request.displayText);
+    user.attachments = t.request.attachments;
+    notifier_->addMessage(user);
+    notifier_->persistCurrentConversationNow();
+  }
+  const QString composed = composeMessageWithAttachments(t.request.backendText, t.request.attachments);
+  getLogger().debug(QStringLiteral("Backend message: \n") + composed);
+  const auto& processing = notifier_->state().currentProcessingMessageId;
+  if (processing && notifier_->current()->message(*processing)) {
+    t.messageId = *processing;
+  } else {
+    const AgentMessage assistant = AgentMessage::assistant();
+    notifier_->addMessage(assistant);
+    notifier_->setCurrentProcessingMessageId(assistant.id);
+    t.messageId = assistant.id;
+  }
+  notifier_->persistCurrentConversationNow();
+  notifier_->setLoading(true);
+  const int attempt = t.attempt;
+  std::weak_ptr<int> alive = alive_;
+  ensureConversationSession(*notifier_->current(), false,
+                            [this, alive, attempt, composed](std::optional<ConversationSessionBinding> binding, const QString& error) {
+                              if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+                              if (!binding) {
+                                onEvent(attempt, MCPService::failureEvent(error));
+                                onStreamEnd(attempt);
+                                return;
+                              }
+                              const QString input = mcp_->prepareUserInput(composed);
+                              const auto* conversation = notifier_->current();
+                              AssistantBackend::StreamCallbacks callbacks;
+                              callbacks.onEvent = [this, alive, attempt](const SSEEvent& event) {
+                                if (!alive.expired()) onEvent(attempt, event);
+                              };
+                              callbacks.onEnd = [this, alive, attempt] {
+                                if (!alive.expired()) onStreamEnd(attempt);
+                              };
+                              stream_ = mcp_->backend().openStream(binding->sessionId, input,
+                                                                   conversation ? conversation->context : std::nullopt,
+                                                                   turn_->request.confirmation, std::move(callbacks));
+                            });
+}
+
+void AgentMessageProcessor::onEvent(int attempt, const SSEEvent& event) {
+  if (!turn_ || turn_->attempt != attempt || turn_->stopped) return;
+  turn_->queue.push_back(event);
+  pump();
+}
+
+void AgentMessageProcessor::onStreamEnd(int attempt) {
+  if (!turn_ || turn_->attempt != attempt) return;
+  turn_->streamEnded = true;
+  pump();
+}
+
+void AgentMessageProcessor::pump() {
+  if (!turn_ || turn_->pumping) return;
+  turn_->pumping = true;
+  while (turn_ && !turn_->busy && !turn_->queue.empty()) {
+    SSEEvent event = std::move(turn_->queue.front());
+    turn_->queue.pop_front();
+    if (turn_->recoveryAllowed && MCPService::shouldRecoverSessionFromEvent(event) && canRetry()) {
+      turn_->pumping = false;
+      retryAfterHydration();
+      return;
+    }
+    if (event.type == SSEEventType::error) turn_->sawError = true;
+    const int attempt = turn_->attempt;
+    handleEvent(event);
+    if (!turn_ || turn_->attempt != attempt) return;
+    if (event.type == SSEEventType::done) {
+      turn_->stopped = true;
+      turn_->queue.clear();
+      turn_->streamEnded = true;
+      stopStream();
+    }
+  }
+  if (!turn_) return;
+  turn_->pumping = false;
+  if (!turn_->busy && turn_->queue.empty() && turn_->streamEnded) finishTurn(!turn_->sawError);
+}
+
+const AgentMessage* AgentMessageProcessor::turnMessage() const {
+  const auto* conversation = notifier_->current();
+  return conversation && turn_ ? conversation->message(turn_->messageId) : nullptr;
+}
+
+void AgentMessageProcessor::updateTurnMessage(const std::function<void(AgentMessage&)>& change) {
+  const AgentMessage* message = turnMessage();
+  if (!message) return;
+  AgentMessage copy = *message;
+  change(copy);
+  notifier_->updateMessage(copy.id, copy);
+}
+
+void AgentMessageProcessor::handleEvent(const SSEEvent& event) {
+  if (const AgentMessage* m = turnMessage(); m && m->status == AgentMessageStatus::cancelled) return;
+  switch (event.type) {
+    case SSEEventType::assistantMessageStart:
+      updateTurnMessage([](AgentMessage& m) {
+        m.status = AgentMessageStatus::streaming;
+        m.isStreaming = true;
+        m.markV2();
+      });
+      break;
+    case SSEEventType::assistantTextDelta: {
+      const QString delta = event.delta.value_or(QString());
+      if (delta.isEmpty()) break;
+      updateTurnMessage([&](AgentMessage& m) {
+        auto& blocks = m.assistantContentBlocks;
+        if (!blocks.empty() && blocks.back().kind == AssistantContentBlock::Kind::text) {
+          blocks.back().text += delta;
+        } else {
+          AssistantContentBlock b;
+          b.text = delta;
+          blocks.push_back(b);
+        }
+        m.content += delta;
+        m.streamingContent = m.content;
+        m.status = AgentMessageStatus::streaming;
+        m.isStreaming = true;
+        m.markV2();
+      });
+      break;
+    }
+    case SSEEventType::assistantWidget:
+    case SSEEventType::assistantQuestionPrompt:
+      if (!event.contentBlock) break;
+      updateTurnMessage([&](AgentMessage& m) {
+        m.assistantContentBlocks.push_back(*event.contentBlock);
+        m.status = AgentMessageStatus::streaming;
+        m.isStreaming = true;
+        m.markV2();
+      });
+      break;
+    case SSEEventType::assistantMessageDone:
+      updateTurnMessage([](AgentMessage& m) {
+        m.isStreaming = false;
+        m.streamingContent.reset();
+        m.currentToolName.reset();
+        m.currentToolMessage.reset();
+      });
+      break;
+    case SSEEventType::thinking:
+      updateTurnMessage([&](AgentMessage& m) {
+        if (!event.thinkingType || !event.thinkingContent) {
+          const QString fallback = event.message && !event.message->trimmed().isEmpty() ? *event.message
+                                                                                        : QStringLiteral("🤔 AI is thinking...");
+          m.status = AgentMessageStatus::streaming;
+          m.content = fallback;
+          m.streamingContent = fallback;
+          m.currentToolName.reset();
+          m.currentToolMessage.reset();
+          return;
+        }
+        ThinkingStep step;
+        step.type = *event.thinkingType;
+        step.title = event.thinkingContent->title.value_or(QStringLiteral("Thinking..."));
+        step.content = event.thinkingContent->content;
+        step.timestamp = DateTime::now();
+        step.statusKey = event.thinkingContent->statusKey;
+        if (step.isHeartbeat()) return;
+        const auto group = step.statusKeyGroup();
+        if (!m.thinkingSteps.empty() && group && m.thinkingSteps.back().statusKeyGroup() == group) {
+          ThinkingStep& last = m.thinkingSteps.back();
+          last.title = step.title;
+          if (step.content) last.content = step.content;
+          if (step.statusKey) last.statusKey = step.statusKey;
+        } else {
+          m.thinkingSteps.push_back(step);
+        }
+        m.status = AgentMessageStatus::streaming;
+      });
+      break;
+    case SSEEventType::workflowStart:
+    case SSEEventType::workflowUpdate:
+      if (event.plan) updateTurnMessage([&](AgentMessage& m) { m.planSteps = *event.plan; });
+      break;
+    case SSEEventType::toolInstruction:
+      handleToolInstruction(event);
+      break;
+    case SSEEventType::response: {
+      const QString text = event.message.value_or(QString());
+      updateTurnMessage([&](AgentMessage& m) {
+        if (m.isAssistantV2() && !m.assistantContentBlocks.empty()) {
+          if (text.isEmpty() || text == m.content) return;
+          m.content = text;
+          m.streamingContent = m.isStreaming ? std::optional<QString>(text) : std::nullopt;
+          m.status = AgentMessageStatus::completed;
+          return;
+        }
+        m.content = text;
+        m.streamingContent = text;
+        m.status = AgentMessageStatus::completed;
+        m.isStreaming = false;
+        m.currentToolName.reset();
+        m.currentToolMessage.reset();
+      });
+      if (event.tokenUsage) {
+        updateTurnMessage([&](AgentMessage& m) { m.tokenUsage = event.tokenUsage; });
+        notifier_->updateCurrentTokenUsage(*event.tokenUsage);
+      }
+      break;
+    }
+    case SSEEventType::done:
+      if (!turnMessage()) break;
+      notifier_->setCurrentProcessingMessageId(std::nullopt);
+      updateTurnMessage([&](AgentMessage& m) {
+        m.status = AgentMessageStatus::completed;
+        m.isStreaming = false;
+        m.streamingContent.reset();
+        m.toolResults = turn_->results;
+        for (auto& step : m.planSteps) step.status = PlanStepStatus::completed;
+      });
+      break;
+    case SSEEventType::error: {
+      if (const auto it = event.rawSseEventData.find("stage"); it != event.rawSseEventData.end() && *it == "cancelled_by_user") break;
+      QString text;
+      if (const auto it = event.rawSseEventData.find("message"); it != event.rawSseEventData.end() && it->is_object()) {
+        if (const auto e = it->find("error"); e != it->end()) {
+          text = e->is_string() ? QString::fromStdString(e->get<std::string>()) : QString::fromStdString(e->dump());
+        }
+      }
+      if (text.isEmpty()) text = event.message.value_or(QString());
+      if (text.isEmpty()) text = QStringLiteral("Unknown streaming error");
+      getLogger().error(QStringLiteral("Streaming error from backend"), text);
+      updateTurnMessage([&](AgentMessage& m) {
+        m.content = QStringLiteral("❌ Error: ") + text;
+        m.streamingContent = m.content;
+        m.status = AgentMessageStatus::failed;
+        m.isStreaming = false;
+        m.currentToolName.reset();
+        m.currentToolMessage.reset();
+      });
+      break;
+    }
+    case SSEEventType::confirmationRequest:
+      if (event.confirmationRequest) updateTurnMessage([&](AgentMessage& m) { m.confirmationRequest = event.confirmationRequest; });
+      break;
+  }
+}
+
+void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
+  // Text streamed before the first tool result is provisional.
+  updateTurnMessage([](AgentMessage& m) {
+    if (!m.isAssistantV2() || !m.toolResults.empty()) return;
+    const bool allText = !m.assistantContentBlocks.empty() &&
+                         std::all_of(m.assistantContentBlocks.begin(), m.assistantContentBlocks.end(),
+                                     [](const AssistantContentBlock& b) { return b.kind == AssistantContentBlock::Kind::text; });
+    if (!allText && !(m.assistantContentBlocks.empty() && !m.content.trimmed().isEmpty())) return;
+    m.content.clear();
+    m.streamingContent = QString();
+    m.assistantContentBlocks.clear();
+  });
+  const QString name = event.tool.value_or(QString());
+  const Json arguments = event.arguments.value_or(Json::object());
+  if (!name.isEmpty() && event.toolCallId && approvals_ && approvals_->requiresApproval(name)) {
+    const QString callId = *event.toolCallId;
+    const PendingToolCall pending = approvals_->createPendingToolCall(arguments, callId, name);
+    updateTurnMessage([&](AgentMessage& m) {
+      m.pendingToolCalls.push_back(pending);
+      m.status = AgentMessageStatus::pendingApproval;
+    });
+    turn_->busy = true;
+    const int attempt = turn_->attempt;
+    std::weak_ptr<int> alive = alive_;
+    const std::optional<QString> message = event.message;
+    approvals_->waitForApproval(callId, [this, alive, attempt, name, arguments, callId, message](
+                                            bool approved, std::optional<QString> instructions) {
+      if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+      updateTurnMessage([&](AgentMessage& m) {
+        std::erase_if(m.pendingToolCalls, [&](const PendingToolCall& p) { return p.id == callId; });
+        m.status = m.pendingToolCalls.empty() ? AgentMessageStatus::streaming : AgentMessageStatus::pendingApproval;
+      });
+      if (approved) {
+        runTool(name, arguments, callId, message, true);
+        return;
+      }
+      const QString text = instructions && !instructions->isEmpty()
+                               ? QStringLiteral("Tool call rejected by user. Additional instructions: ") + *instructions
+                               : QStringLiteral("Tool call rejected by user");
+      if (!sessionId_) {
+        getLogger().error(QStringLiteral("Cannot send tool rejection: no active session"));
+        turn_->busy = false;
+        pump();
+        return;
+      }
+      mcp_->backend().sendToolResult(Json{{"error", ps(text)}, {"rejected", true}}, *sessionId_, false, callId,
+                                     [this, alive, attempt](bool) {
+                                       if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+                                       turn_->busy = false;
+                                       pump();
+                                     });
+    });
+    return;
+  }
+  if (!event.toolCallId) {
+    failTurn(QStringLiteral("the tool instruction for ") + (name.isEmpty() ? QStringLiteral("a tool") : name) +
+             QStringLiteral(" carries no tool_call_id"));
+    return;
+  }
+  runTool(name, arguments, *event.toolCallId, event.message, false);
+}
+
+void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, const QString& callId,
+                                    const std::optional<QString>& message, bool approved) {
+  turn_->busy = true;
+  const int attempt = turn_->attempt;
+  updateTurnMessage([&](AgentMessage& m) {
+    const QString progress = (approved ? QStringLiteral("🛠️ Executing approved tool: ") : QStringLiteral("🛠️ Executing: ")) +
+                             name + QStringLiteral("...");
+    if (!m.isAssistantV2()) {
+      m.content = progress;
+      m.streamingContent = progress;
+    }
+    m.status = AgentMessageStatus::toolProgress;
+    m.currentToolName = name;
+    m.currentToolMessage = message;
+  });
+  ToolExecutionResult result;
+  if (!sessionId_) {
+    getLogger().error(QStringLiteral("Cannot execute tool: no active session"));
+    result.toolName = name;
+    result.error = QStringLiteral("No active session. Please start a new conversation.");
+    result.timestamp = DateTime::now();
+    result.arguments = arguments;
+    result.toolCallId = callId;
+  } else {
+    result = mcp_->mcp().execute(ToolCall{name, arguments, callId}, &overrides_);
+  }
+  // A tool may have asked the user in a dialog; the turn may have been cancelled meanwhile.
+  if (!turn_ || turn_->attempt != attempt) return;
+  AgentToolResult recorded;
+  recorded.toolName = name;
+  recorded.success = result.success();
+  recorded.result = result.result;
+  recorded.error = result.error;
+  recorded.metadata = result.metadata;
+  recorded.timestamp = DateTime::now();
+  recorded.messageToUser = message ? *message
+                                   : QStringLiteral("Executed ") + name + (approved ? QStringLiteral(" (approved by user)") : QString());
+  recorded.arguments = arguments;
+  recorded.toolCallId = callId;
+  turn_->results.push_back(recorded);
+  const auto results = turn_->results;
+  updateTurnMessage([&](AgentMessage& m) { m.toolResults = results; });
+  if (result.error) getLogger().warning(QStringLiteral("Tool execution failed: ") + name + QStringLiteral(" - ") + *result.error);
+  if (!sessionId_) {
+    turn_->busy = false;
+    QMetaObject::invokeMethod(this, [this, attempt] {
+      if (turn_ && turn_->attempt == attempt) pump();
+    }, Qt::QueuedConnection);
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  mcp_->backend().sendToolResult(result.toJson(), *sessionId_, result.success(), callId, [this, alive, attempt](bool ok) {
+    if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+    if (!ok) getLogger().warning(QStringLiteral("Failed to send tool result back to streaming backend"));
+    turn_->busy = false;
+    pump();
+  });
+}
+
+bool AgentMessageProcessor::canRetry() const {
+  const AgentMessage* m = turnMessage();
+  return m && m->content.trimmed().isEmpty() && m->toolResults.empty() && m->pendingToolCalls.empty() &&
+         m->thinkingSteps.empty() && m->planSteps.empty() && !m->confirmationRequest;
+}
+
+void AgentMessageProcessor::retryAfterHydration() {
+  Turn& t = *turn_;
+  t.stopped = true;
+  stopStream();
+  notifier_->setLoading(false);
+  notifier_->setCurrentProcessingMessageId(std::nullopt);
+  if (!notifier_->current()) {
+    finishTurn(false);
+    return;
+  }
+  invalidateSession();
+  notifier_->removeMessage(t.messageId);
+  const int attempt = ++attemptCounter_;
+  t.attempt = attempt;
+  std::weak_ptr<int> alive = alive_;
+  ensureConversationSession(*notifier_->current(), true,
+                            [this, alive, attempt](std::optional<ConversationSessionBinding> binding, const QString& error) {
+                              if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+                              if (!binding) {
+                                failTurn(error);
+                                return;
+                              }
+                              if (const auto* c = notifier_->current()) {
+                                notifier_->updateConversation(c->withHydratedSession(binding->boundAt, binding->sessionId));
+                                notifier_->persistCurrentConversationNow();
+                              }
+                              turn_->recoveryAllowed = false;
+                              turn_->appendUser = false;
+                              runAttempt();
+                            });
+}
+
+void AgentMessageProcessor::failTurn(const QString& error) {
+  getLogger().error(QStringLiteral("Error in streaming message processing"), error);
+  notifier_->addMessage(AgentMessage::error(QStringLiteral("Failed to process streaming message: ") + error,
+                                            Json{{"originalMessage", ps(turn_ ? turn_->request.displayText : QString())}}));
+  notifier_->setError(QStringLiteral("Failed to send streaming message: ") + error);
+  notifier_->setCurrentProcessingMessageId(std::nullopt);
+  finishTurn(false);
+}
+
+void AgentMessageProcessor::finishTurn(bool ok) {
+  stopStream();
+  ++attemptCounter_;
+  notifier_->setLoading(false);
+  notifier_->setCurrentProcessingMessageId(std::nullopt);
+  std::function<void(bool)> done;
+  if (turn_) done = std::move(turn_->request.done);
+  turn_.reset();
+  if (done) done(ok);
+  if (!waiting_.empty()) {
+    std::weak_ptr<int> alive = alive_;
+    QTimer::singleShot(0, this, [this, alive] {
+      if (alive.expired() || turn_ || waiting_.empty()) return;
+      Request next = std::move(waiting_.front());
+      waiting_.pop_front();
+      startTurn(std::move(next));
+    });
+  }
+}
+
+void AgentMessageProcessor::stopStream() {
+  if (stream_) stream_->cancel();
+  stream_.reset();
+}
+
+void AgentMessageProcessor::cancelCurrentStreamingRequest() {
+  stopStream();
+  waiting_.clear();
+  if (!turn_) {
+    notifier_->setLoading(false);
+    return;
+  }
+  // Stale callbacks of this turn (a post, an approval) are ignored from here on.
+  turn_->attempt = ++attemptCounter_;
+  const auto& processing = notifier_->state().currentProcessingMessageId;
+  const AgentMessage* m = processing && notifier_->current() ? notifier_->current()->message(*processing) : nullptr;
+  if (m) {
+    AgentMessage copy = *m;
+    copy.content = copy.content.isEmpty() ? kCancelled : copy.content + QStringLiteral("\n\n⚠️ ") + kCancelled;
+    copy.status = AgentMessageStatus::cancelled;
+    copy.isStreaming = false;
+    copy.streamingContent.reset();
+    copy.currentToolName.reset();
+    copy.currentToolIndex.reset();
+    copy.totalTools.reset();
+    copy.progressPercentage.reset();
+    copy.currentToolMessage.reset();
+    for (auto& step : copy.planSteps) {
+      if (step.status == PlanStepStatus::inProgress) step.status = PlanStepStatus::pending;
+    }
+    notifier_->updateMessage(copy.id, copy);
+  }
+  if (approvals_) approvals_->clearAllPending();
+  finishTurn(false);
+}
+
+void AgentMessageProcessor::invalidateSession() {
+  bindingFor_.reset();
+  sessionId_.reset();
+  boundConversationId_.reset();
+  boundRevision_.reset();
+}
+
+void AgentMessageProcessor::ensureConversationSession(
+    const AgentConversation& conversation, bool forceHydrate,
+    std::function<void(std::optional<ConversationSessionBinding>, const QString&)> done) {
+  std::weak_ptr<int> alive = alive_;
+  if (sessionId_ && boundConversationId_ == conversation.id &&
+      (!boundRevision_ || *boundRevision_ <= conversation.conversationRevision) && !forceHydrate) {
+    ConversationSessionBinding binding{*sessionId_, false, DateTime::now()};
+    QMetaObject::invokeMethod(this, [done, binding] { done(binding, {}); }, Qt::QueuedConnection);
+    return;
+  }
+  const QString id = conversation.id;
+  if (!forceHydrate && bindingFor_ == id) {
+    bindingWaiters_.push_back(std::move(done));
+    return;
+  }
+  const qint64 revision = conversation.conversationRevision;
+  const bool hydrate = forceHydrate || !conversation.messages.empty();
+  bindingFor_ = id;
+  auto answer = [this, alive, done, id, revision, hydrate](const AssistantBackend::SessionAnswer& a) {
+    if (alive.expired()) return;
+    auto waiters = std::move(bindingWaiters_);
+    bindingWaiters_.clear();
+    if (bindingFor_ == id) bindingFor_.reset();
+    if (a.isFailure()) {
+      done(std::nullopt, a.error());
+      for (auto& w : waiters) w(std::nullopt, a.error());
+      return;
+    }
+    sessionId_ = a.value();
+    boundConversationId_ = id;
+    boundRevision_ = revision;
+    const DateTime now = DateTime::now();
+    done(ConversationSessionBinding{a.value(), hydrate, now}, {});
+    for (auto& w : waiters) w(ConversationSessionBinding{a.value(), false, now}, {});
+  };
+  if (hydrate) {
+    mcp_->backend().hydrateSession(conversation, answer);
+  } else {
+    mcp_->backend().startSession(answer);
+  }
+}
+
+}  // namespace vadavuv::assistant

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "features/assistant/api/sse_events.h"
+#include "features/assistant/engine/mcp.h"
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::assistant {
+
+class AgentChatStateNotifier;
+class AssistantStream;
+class MCPService;
+class ToolApprovalManager;
+
+struct ConversationSessionBinding {
+  QString sessionId;
+  bool hydrated = false;
+  DateTime boundAt;
+};
+
+// One chat's turns: the user's message, the streamed answer, the tools it asks for (after
+// approval where needed) with their results posted back, a rebuilt session when the backend
+// lost it. A state machine driven by the event loop: nothing here waits or runs a nested loop,
+// and a cancel may come between any two steps. One turn at a time; a send during a turn waits
+// for its end. The backend session belongs to this chat alone.
+class AgentMessageProcessor : public QObject {
+  Q_OBJECT
+
+ public:
+  AgentMessageProcessor(AgentChatStateNotifier* notifier, std::shared_ptr<MCPService> mcp,
+                        std::shared_ptr<ToolApprovalManager> approvals, QObject* parent = nullptr);
+  ~AgentMessageProcessor() override;
+
+  void setToolOverrides(AgentToolOverrides overrides) { overrides_ = std::move(overrides); }
+  const AgentToolOverrides& toolOverrides() const { return overrides_; }
+
+  // `done(ok)`: true when the turn ended without an error.
+  void sendMessageWithStreaming(std::optional<Json> confirmationResponse, const QString& backendText,
+                                const QString& displayText, std::vector<AgentAttachment> attachments,
+                                std::function<void(bool)> done = {});
+  void cancelCurrentStreamingRequest();
+  bool turnRunning() const { return turn_ != nullptr; }
+
+  // Binds the conversation to a backend session: reuse, a fresh one, or one rebuilt from it.
+  void ensureConversationSession(const AgentConversation& conversation, bool forceHydrate,
+                                 std::function<void(std::optional<ConversationSessionBinding>, const QString& error)> done);
+  void invalidateSession();
+  const std::optional<QString>& currentSessionId() const { return sessionId_; }
+
+  static QString composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments);
+
+ private:
+  struct Turn;
+  struct Request {
+    std::optional<Json> confirmation;
+    QString backendText;
+    QString displayText;
+    std::vector<AgentAttachment> attachments;
+    std::function<void(bool)> done;
+  };
+
+  void startTurn(Request request);
+  void runAttempt();
+  void onEvent(int attempt, const SSEEvent& event);
+  void onStreamEnd(int attempt);
+  void pump();
+  void handleEvent(const SSEEvent& event);
+  void handleToolInstruction(const SSEEvent& event);
+  void runTool(const QString& name, const Json& arguments, const QString& callId, const std::optional<QString>& message,
+               bool approved);
+  void retryAfterHydration();
+  void failTurn(const QString& error);
+  void finishTurn(bool ok);
+  bool canRetry() const;
+  const AgentMessage* turnMessage() const;
+  void updateTurnMessage(const std::function<void(AgentMessage&)>& change);
+  void stopStream();
+
+  AgentChatStateNotifier* notifier_;
+  std::shared_ptr<MCPService> mcp_;
+  std::shared_ptr<ToolApprovalManager> approvals_;
+  AgentToolOverrides overrides_;
+  std::unique_ptr<Turn> turn_;
+  std::deque<Request> waiting_;
+  std::unique_ptr<AssistantStream> stream_;
+  int attemptCounter_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+  // A start or hydration on its way: later asks for the same conversation wait for it.
+  std::optional<QString> bindingFor_;
+  std::vector<std::function<void(std::optional<ConversationSessionBinding>, const QString&)>> bindingWaiters_;
+  std::optional<QString> sessionId_;
+  std::optional<QString> boundConversationId_;
+  std::optional<qint64> boundRevision_;
+};
+
+}  // namespace vadavuv::assistant

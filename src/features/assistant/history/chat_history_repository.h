@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/assistant/model/agent_records.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThreadPool;
+
+namespace vadavuv::assistant {
+
+// One entry of the history index.
+struct ConversationMetadata {
+  QString id;
+  QString title;
+  DateTime createdAt;
+  DateTime updatedAt;
+  std::optional<QString> preview;
+  qint64 messageCount = 0;
+
+  static ConversationMetadata fromConversation(const AgentConversation& conversation);
+  Json toJson() const;
+  static ConversationMetadata fromJson(const Json& json);
+};
+
+// Only decimal digits name a conversation file; anything else could reach outside the folder.
+bool isValidConversationId(const QString& id);
+
+// The conversations as JSON files in `folder` ("<id>.json") with the index "_index.json", newest
+// first. All file work runs on one worker thread, in the order asked; files are replaced
+// atomically, so a crash leaves the old file or the new one, never a torn one. Answers come back
+// on the thread that owns the repository.
+class ChatHistoryRepository : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit ChatHistoryRepository(QString folder, QObject* parent = nullptr);
+  ~ChatHistoryRepository() override;
+
+  const QString& folder() const { return folder_; }
+
+  // `done(error)`: empty on success.
+  void saveConversation(const AgentConversation& conversation, std::function<void(const QString& error)> done = {});
+  // Nothing when there is no such file; an unreadable file gives the error and stays as it is.
+  void loadConversation(const QString& id,
+                        std::function<void(std::optional<AgentConversation>, const QString& error)> done);
+  void getAllMetadata(std::function<void(std::vector<ConversationMetadata>)> done);
+  void deleteConversation(const QString& id, std::function<void(const QString& error)> done = {});
+
+  // Blocks until every queued file operation has run (quit, tests).
+  void waitForIdle();
+
+ private:
+  template <class Work>
+  void enqueue(Work work);
+
+  QString folder_;
+  std::unique_ptr<QThreadPool> worker_;
+};
+
+}  // namespace vadavuv::assistant

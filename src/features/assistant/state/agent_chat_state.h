@@ -1,0 +1,83 @@
+#pragma once
+
+#include "features/assistant/model/agent_records.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vadavuv::http {
+class HttpTimer;
+class HttpTimers;
+}  // namespace vadavuv::http
+
+namespace vadavuv::assistant {
+
+class ChatHistoryRepository;
+
+struct AgentChatState {
+  std::vector<AgentConversation> conversations;
+  std::optional<AgentConversation> currentConversation;
+  bool isLoading = false;
+  // The last turn failure; the chat input stays disabled while it is set.
+  std::optional<QString> error;
+  std::optional<Json> currentTokenUsage;
+  std::optional<QString> currentProcessingMessageId;
+};
+
+// "New Chat" becomes the first words of the user's first message.
+QString generateTitleFromMessage(const QString& text);
+
+// The owner of one chat's conversations. Every change to a conversation is saved 500 ms later
+// (one pending save per chat); closing the chat saves a pending one at once.
+class AgentChatStateNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr std::chrono::milliseconds kAutoSaveDelay{500};
+
+  AgentChatStateNotifier(std::shared_ptr<ChatHistoryRepository> history, std::shared_ptr<http::HttpTimers> timers,
+                         QObject* parent = nullptr);
+  ~AgentChatStateNotifier() override;
+
+  const AgentChatState& state() const { return state_; }
+  const AgentConversation* current() const {
+    return state_.currentConversation ? &*state_.currentConversation : nullptr;
+  }
+  const std::shared_ptr<ChatHistoryRepository>& history() const { return history_; }
+
+  void createConversation(std::optional<Json> context = std::nullopt);
+  void addMessage(const AgentMessage& message);
+  void updateMessage(const QString& id, const AgentMessage& message);
+  void removeMessage(const QString& id);
+  void updateConversation(const AgentConversation& conversation);
+  void persistCurrentConversationNow();
+  // Writes a pending autosave now (closing, quitting).
+  void flushPendingSave();
+  void loadConversationFromHistory(const QString& id, std::function<void(bool)> done);
+  void clearAllConversations();
+
+  void setLoading(bool loading);
+  void setError(std::optional<QString> error);
+  void setCurrentProcessingMessageId(std::optional<QString> id);
+  void updateCurrentTokenUsage(const Json& usage);
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void scheduleAutoSave(const AgentConversation& conversation);
+  void save(const AgentConversation& conversation);
+
+  std::shared_ptr<ChatHistoryRepository> history_;
+  std::shared_ptr<http::HttpTimers> timers_;
+  AgentChatState state_;
+  std::unique_ptr<http::HttpTimer> autoSave_;
+  std::optional<AgentConversation> pendingSave_;
+  bool autoSaveOn_ = true;
+};
+
+}  // namespace vadavuv::assistant

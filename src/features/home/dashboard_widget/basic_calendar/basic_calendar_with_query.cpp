@@ -1,0 +1,59 @@
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_with_query.h"
+
+#include "features/home/dashboard_widget/basic_calendar/basic_calendar_query_controller.h"
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vadavuv::home {
+
+BasicCalendarWithQuery::BasicCalendarWithQuery(std::shared_ptr<BasicCalendarQueryController> controller, QWidget* parent)
+    : WidgetStateView(parent), controller_(std::move(controller)) {
+  setObjectName(QStringLiteral("basicCalendarWidgetContent"));
+  page_ = new QWidget(this);
+  auto* layout = new QVBoxLayout(page_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  setContent(page_);
+  const auto again = [this](const auto&) { refresh(); };
+  subscriptions_.push_back(controller_->isLoading.listen(again));
+  subscriptions_.push_back(controller_->hasError.listen(again));
+  subscriptions_.push_back(controller_->sessionsByDay.listen(again));
+  subscriptions_.push_back(controller_->dailyMetrics.listen(again));
+  refresh();
+}
+
+BasicCalendarWithQuery::~BasicCalendarWithQuery() = default;
+
+void BasicCalendarWithQuery::refresh() {
+  const auto& c = *controller_;
+  if (c.isLoading()) {
+    showLoading();
+    return;
+  }
+  if (c.hasError()) {
+    showError(c.errorMessage());
+    return;
+  }
+  if (calendar_) {
+    calendar_->closeOverlay();
+    page_->layout()->removeWidget(calendar_);
+    calendar_->deleteLater();
+  }
+  std::weak_ptr<BasicCalendarQueryController> weak = controller_;
+  QPointer<BasicCalendarWithQuery> self(this);
+  // The calendar that reported is replaced by the new period's; let its press finish first.
+  auto go = [weak, self](const QDate& day) {
+    QTimer::singleShot(0, self.data(), [weak, day] {
+      if (auto ctl = weak.lock()) ctl->showPeriod(day);
+    });
+  };
+  calendar_ = new ui::BasicCalendarWidget(c.configuration(), c.sessionsByDay(), c.dailyMetrics(), c.anchor(),
+                                          {go, go, go}, page_);
+  calendar_->setDayTags(c.tagsByDay());
+  page_->layout()->addWidget(calendar_);
+  showData();
+}
+
+}  // namespace vadavuv::home

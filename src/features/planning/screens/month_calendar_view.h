@@ -1,0 +1,98 @@
+#pragma once
+
+#include "features/planning/screens/planning_screen_context.h"
+
+#include <QColor>
+#include <QDate>
+#include <QDialog>
+#include <QWidget>
+
+#include <vector>
+
+class QGridLayout;
+
+namespace vadavuv::planning {
+
+struct MonthStripData {
+  QString label;
+  QColor color;
+  bool isPlanned = false;
+};
+
+// One day of the shown month: its number, the linked/total count on past days, a strip per
+// planned and performed session. Click: the day's timeline; right-click: its menu; a dropped
+// template opens the scheduling dialog at 09:00.
+class MonthDayWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  MonthDayWidget(const QDate& date, const PlanningScreenContext& ctx, QWidget* parent = nullptr);
+
+  QDate date() const { return date_; }
+  const std::vector<MonthStripData>& strips() const { return strips_; }
+  // "2/3" on a past day with planned sessions, else empty.
+  QString completionText() const { return completion_; }
+  QColor completionColor() const { return completionColor_; }
+  // What a drop of `payload` does (tests call it instead of a drag).
+  void dropPayload(const PlanningDragPayload& payload);
+  void openDay();
+  // The context menu's entries.
+  void planSession();
+  void goToWeekView();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void showContextMenu(const QPoint& globalPos);
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  QDate date_;
+  PlanningScreenContext ctx_;
+  std::vector<MonthStripData> strips_;
+  QString completion_;
+  QColor completionColor_;
+  bool dragOver_ = false;
+  bool hovered_ = false;
+};
+
+// Six weeks of day cells from the Monday on or before the month's first day, with "W"-number
+// buttons on the left when asked.
+class MonthCalendarView : public QWidget {
+  Q_OBJECT
+
+ public:
+  MonthCalendarView(const PlanningScreenContext& ctx, bool showWeekButtons, QWidget* parent = nullptr);
+  MonthDayWidget* cellFor(const QDate& date) const;
+  const std::vector<MonthDayWidget*>& cells() const { return cells_; }
+
+ private:
+  void rebuild();
+  PlanningScreenContext ctx_;
+  bool showWeekButtons_;
+  QGridLayout* grid_ = nullptr;
+  std::vector<MonthDayWidget*> cells_;
+};
+
+// One day as a timeline of 24 hourly slots: drag a session to another hour, drop a template, or
+// click an hour to schedule.
+class DayDetailDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  DayDetailDialog(const QDate& date, const PlanningScreenContext& ctx, QWidget* parent = nullptr);
+  static QString titleFor(const QDate& date);
+  QWidget* dayColumn() const { return column_; }
+  int exec() override;
+
+ private:
+  QWidget* column_ = nullptr;
+};
+
+}  // namespace vadavuv::planning

@@ -1,0 +1,155 @@
+#include "features/planning/screens/planning_page.h"
+
+#include "features/planning/calendar/calendar_state.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/multi_level_calendar_widget.h"
+#include "features/planning/screens/planning_mobile_layout.h"
+#include "features/planning/screens/planning_settings_dialog.h"
+#include "features/planning/screens/template_sidebar.h"
+#include "features/planning/state/planning_page_hover_state.h"
+#include "features/planning/screens/planning_screen_context.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vadavuv::planning {
+
+PlanningPage::PlanningPage(PlanningPageServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("planningPage"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  if (!services_.ready()) {
+    column->addStretch(1);
+    auto* waiting = new QLabel(QStringLiteral("Initializing..."), this);
+    waiting->setAlignment(Qt::AlignCenter);
+    column->addWidget(waiting);
+    column->addStretch(1);
+    return;
+  }
+  QPointer<PlanningPage> self = this;
+  PlanningStateServices state = services_.state;
+  if (!state.notify) {
+    state.notify = [self](const QString& title, const QString& message, PlanningNoticeType type) {
+      if (!self) return;
+      ui::showVadavuvSnackbar(self.data(), title, message,
+                              type == PlanningNoticeType::error     ? ui::SnackbarType::error
+                              : type == PlanningNoticeType::success ? ui::SnackbarType::success
+                                                                    : ui::SnackbarType::info);
+    };
+  }
+  planning_ = new PlanningState(std::move(state), this);
+  CalendarState::Sources sources;
+  sources.plannedSessions = services_.state.plannedSessions;
+  sources.linking = services_.state.linking.get();
+  sources.trainingRange = services_.trainingRange;
+  calendar_ = new CalendarState(std::move(sources), this);
+  hover_ = new PlanningPageHoverState(services_.hoverClock, this);
+}
+
+PlanningPage::~PlanningPage() {
+  if (hover_) {
+    hover_->clearHover();
+    hover_->dispose();
+  }
+  // The views go before the states they read.
+  delete body_;
+  body_ = nullptr;
+}
+
+bool PlanningPage::wantsPhone() const {
+  const QWidget* w = window();
+  const int width = w && w != this ? w->width() : this->width();
+  return width < kPhoneWidth;
+}
+
+void PlanningPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (planning_ && !laidOut_) layoutFor(wantsPhone());
+}
+
+void PlanningPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (planning_ && laidOut_ && wantsPhone() != phone_) layoutFor(wantsPhone());
+}
+
+void PlanningPage::layoutFor(bool phone) {
+  laidOut_ = true;
+  phone_ = phone;
+  if (body_) {
+    body_->hide();
+    body_->deleteLater();
+  }
+  sidebar_ = nullptr;
+  calendarWidget_ = nullptr;
+  mobile_ = nullptr;
+  PlanningScreenContext ctx{planning_, calendar_, hover_, services_.database.get(), services_.state.appDirectory};
+  QPointer<PlanningPage> self = this;
+  const auto openEditor = [self](const std::optional<TrainingSessionTemplate>& t) {
+    if (self && self->services_.openTemplateEditor) self->services_.openTemplateEditor(self, t);
+  };
+  if (phone) {
+    PlanningMobileLayout::Actions actions;
+    actions.onCreateTemplate = [openEditor] { openEditor(std::nullopt); };
+    actions.onEditTemplate = [openEditor](const TrainingSessionTemplate& t) { openEditor(t); };
+    actions.onSettingsSaved = [self] {
+      if (self) self->planning_->reloadSettings();
+    };
+    mobile_ = new PlanningMobileLayout(ctx, std::move(actions), this);
+    body_ = mobile_;
+  } else {
+    body_ = new QWidget(this);
+    auto* row = new QHBoxLayout(body_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    TemplateSidebar::Actions actions;
+    actions.onCreateTemplate = [openEditor] { openEditor(std::nullopt); };
+    actions.onRefresh = [self] {
+      if (self) self->planning_->refresh();
+    };
+    actions.onOpenSettings = [self] {
+      if (self) self->showSettingsDialog();
+    };
+    actions.onTemplateContextMenu = [self](QWidget* at, const TrainingSessionTemplate& t) {
+      if (self) self->showTemplateContextMenu(at, t);
+    };
+    sidebar_ = new TemplateSidebar(ctx, std::move(actions), body_);
+    row->addWidget(sidebar_);
+    calendarWidget_ = new MultiLevelCalendarWidget(ctx, false, body_);
+    row->addWidget(calendarWidget_, 1);
+  }
+  layout()->addWidget(body_);
+  if (hover_) hover_->clearHover();
+}
+
+void PlanningPage::showSettingsDialog() {
+  auto repository = services_.state.settings;
+  if (!repository) return;
+  const QString dir = services_.state.appDirectory ? services_.state.appDirectory() : QString();
+  PlanningSettingsDialog dialog(planning_->settings(), repository->problem(), repository,
+                                dir.isEmpty() ? QString() : PlanningSettings::getGarminExportPath(dir),
+                                PlanningSettingsDialog::Form::desktop, window());
+  if (dialog.exec() == QDialog::Accepted && dialog.savedSettings()) planning_->reloadSettings();
+}
+
+void PlanningPage::showTemplateContextMenu(QWidget* at, const TrainingSessionTemplate& t) {
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("templateMenu"));
+  QPointer<PlanningPage> self = this;
+  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::pencil)), QStringLiteral("Edit"), this, [self, t] {
+    if (self && self->services_.openTemplateEditor) self->services_.openTemplateEditor(self, t);
+  });
+  menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), this, [self, t] {
+    // After the menu has closed: the sidebar is rebuilt by the delete.
+    QMetaObject::invokeMethod(self, [self, t] {
+      if (self) confirmTemplateDelete(self, *self->planning_, t);
+    }, Qt::QueuedConnection);
+  });
+  menu.exec(at ? at->mapToGlobal(QPoint(0, at->height())) : QCursor::pos());
+}
+
+}  // namespace vadavuv::planning

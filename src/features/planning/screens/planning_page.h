@@ -1,0 +1,75 @@
+#pragma once
+
+#include "features/planning/state/planning_state.h"
+#include "features/training/data/queries/range_map_query.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace vadavuv::db {
+class Database;
+}
+
+namespace vadavuv::planning {
+
+class CalendarState;
+class PlanningPageHoverState;
+class MultiLevelCalendarWidget;
+class PlanningMobileLayout;
+class TemplateSidebar;
+
+struct PlanningPageServices {
+  PlanningStateServices state;
+  std::shared_ptr<db::Database> database;
+  training::TrainingRangeMapReader trainingRange;
+  // Opens the template editor (none: the entry shows nothing yet).
+  std::function<void(QWidget* context, const std::optional<TrainingSessionTemplate>&)> openTemplateEditor;
+  // The hover state's clock (tests fix it).
+  std::function<QDateTime()> hoverClock;
+  bool ready() const { return state.templates && state.plannedSessions && state.linking; }
+};
+
+// The shell's planning destination: the template sidebar beside the month/week calendar, or
+// below 850 px the phone layout. It owns the page's planning, calendar and hover states.
+class PlanningPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPhoneWidth = 850;
+  explicit PlanningPage(PlanningPageServices services, QWidget* parent = nullptr);
+  ~PlanningPage() override;
+
+  PlanningState* planningState() const { return planning_; }
+  CalendarState* calendarState() const { return calendar_; }
+  PlanningPageHoverState* hoverState() const { return hover_; }
+  bool isPhoneLayout() const { return phone_; }
+  TemplateSidebar* sidebar() const { return sidebar_; }
+  QWidget* calendarWidget() const { return calendarWidget_; }
+  PlanningMobileLayout* mobileLayout() const { return mobile_; }
+
+  void showSettingsDialog();
+  void showTemplateContextMenu(QWidget* at, const TrainingSessionTemplate& t);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void layoutFor(bool phone);
+  bool wantsPhone() const;
+  PlanningPageServices services_;
+  PlanningState* planning_ = nullptr;
+  CalendarState* calendar_ = nullptr;
+  PlanningPageHoverState* hover_ = nullptr;
+  QWidget* body_ = nullptr;
+  TemplateSidebar* sidebar_ = nullptr;
+  QWidget* calendarWidget_ = nullptr;
+  PlanningMobileLayout* mobile_ = nullptr;
+  bool phone_ = false;
+  bool laidOut_ = false;
+};
+
+}  // namespace vadavuv::planning

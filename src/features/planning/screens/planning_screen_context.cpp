@@ -1,0 +1,181 @@
+#include "features/planning/screens/planning_screen_context.h"
+
+#include "features/planning/calendar/calendar_state.h"
+#include "features/planning/screens/template_assignment_dialog.h"
+#include "features/planning/state/planning_state.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+namespace vadavuv::planning {
+
+QIcon planningMenuIcon(int lucideIcon, int size) {
+  QPixmap pm(size * 2, size * 2);
+  pm.setDevicePixelRatio(2);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  ui::paintLucideIcon(p, QRectF(0, 0, size, size), static_cast<ui::LucideIcon>(lucideIcon),
+                      ui::currentTheme().colorScheme.onSurface, size);
+  return QIcon(pm);
+}
+
+PlanningDragPayload PlanningDragPayload::fromMime(const QMimeData* mime) {
+  if (!mime) return {};
+  if (mime->hasFormat(QString::fromLatin1(kTemplateMimeType)))
+    return {Kind::templateId, QString::fromUtf8(mime->data(QString::fromLatin1(kTemplateMimeType)))};
+  if (mime->hasFormat(QString::fromLatin1(kPlannedSessionMimeType)))
+    return {Kind::plannedSessionId, QString::fromUtf8(mime->data(QString::fromLatin1(kPlannedSessionMimeType)))};
+  return {};
+}
+
+QMimeData* PlanningDragPayload::toMime() const {
+  auto* mime = new QMimeData();
+  if (kind == Kind::templateId) mime->setData(QString::fromLatin1(kTemplateMimeType), id.toUtf8());
+  if (kind == Kind::plannedSessionId) mime->setData(QString::fromLatin1(kPlannedSessionMimeType), id.toUtf8());
+  return mime;
+}
+
+QColor monthWorkoutTypeColor(WorkoutType type) {
+  switch (type) {
+    case WorkoutType::swim: return QColor::fromRgba(0xFF00ACC1);
+    case WorkoutType::bike: return QColor::fromRgba(0xFF1E88E5);
+    case WorkoutType::run: return QColor::fromRgba(0xFFE53935);
+    case WorkoutType::xTrain: return QColor::fromRgba(0xFF8E24AA);
+    case WorkoutType::mtb: return QColor::fromRgba(0xFF6D4C41);
+    case WorkoutType::strength: return QColor::fromRgba(0xFFFB8C00);
+    case WorkoutType::xcSki: return QColor::fromRgba(0xFF039BE5);
+    case WorkoutType::rowing: return QColor::fromRgba(0xFF00897B);
+    case WorkoutType::walk: return QColor::fromRgba(0xFF43A047);
+    case WorkoutType::other: break;
+  }
+  return QColor::fromRgba(0xFF757575);
+}
+
+QColor weekWorkoutTypeColor(WorkoutType type) {
+  switch (type) {
+    case WorkoutType::swim: return QColor::fromRgba(0xFF00ACC1);
+    case WorkoutType::bike: return QColor::fromRgba(0xFF1E88E5);
+    case WorkoutType::run: return QColor::fromRgba(0xFFE53935);
+    case WorkoutType::strength: return QColor::fromRgba(0xFFFB8C00);
+    case WorkoutType::walk: return QColor::fromRgba(0xFF43A047);
+    default: break;
+  }
+  return QColor::fromRgba(0xFF757575);
+}
+
+QColor monthTypeColorFromString(const QString& type) {
+  const QString t = type.toLower();
+  const auto has = [&](std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (t.contains(QLatin1String(w))) return true;
+    return false;
+  };
+  if (has({"run"})) return QColor::fromRgba(0xFFE53935);
+  if (has({"bike", "cycl", "ride"})) return QColor::fromRgba(0xFF1E88E5);
+  if (has({"swim"})) return QColor::fromRgba(0xFF00ACC1);
+  if (has({"strength", "gym", "weight"})) return QColor::fromRgba(0xFFFB8C00);
+  if (has({"walk", "hike"})) return QColor::fromRgba(0xFF43A047);
+  if (has({"ski"})) return QColor::fromRgba(0xFF039BE5);
+  if (has({"row"})) return QColor::fromRgba(0xFF00897B);
+  return QColor::fromRgba(0xFF757575);
+}
+
+QColor weekTrainingTypeColor(const QString& type) {
+  const QString t = type.toLower();
+  const auto is = [&](std::initializer_list<const char*> words) {
+    for (const char* w : words)
+      if (t == QLatin1String(w)) return true;
+    return false;
+  };
+  if (is({"run", "running"})) return QColor::fromRgba(0xFFE53935);
+  if (is({"bike", "cycling", "ride"})) return QColor::fromRgba(0xFF1E88E5);
+  if (is({"swim", "swimming"})) return QColor::fromRgba(0xFF00ACC1);
+  if (is({"strength", "weight training", "gym"})) return QColor::fromRgba(0xFFFB8C00);
+  if (is({"walk", "walking"})) return QColor::fromRgba(0xFF43A047);
+  if (is({"yoga"})) return QColor::fromRgba(0xFF8E24AA);
+  return QColor::fromRgba(0xFF757575);
+}
+
+QString formatStripDuration(qint64 seconds) {
+  const qint64 h = seconds / 3600;
+  const qint64 m = (seconds % 3600) / 60;
+  if (h < 1) return QString::number(m) + QLatin1Char('m');
+  if (m < 1) return QString::number(h) + QLatin1Char('h');
+  return QStringLiteral("%1h %2m").arg(h).arg(m);
+}
+
+QString formatTimeSlot(const QDateTime& t) { return t.toString(QStringLiteral("HH:mm")); }
+
+TrainingSessionTemplate templateOrPlaceholder(const PlanningScreenContext& ctx, const QString& templateId) {
+  if (ctx.planning)
+    if (auto t = ctx.planning->templateById(templateId)) return *t;
+  return TrainingSessionTemplate(QString(), QStringLiteral("Unknown"), WorkoutType::other, QDateTime());
+}
+
+PlannedTrainingSession plannedSessionFor(const PlanningScreenContext& ctx, const QString& id, const QString& templateId,
+                                         const QDateTime& scheduledDate) {
+  if (ctx.planning)
+    for (const auto& s : ctx.planning->plannedSessions())
+      if (s.id == id) return s;
+  return PlannedTrainingSession(id, templateId, scheduledDate, QDateTime::currentDateTime());
+}
+
+void openTemplateAssignment(QWidget* context, const PlanningScreenContext& ctx, const QDateTime& at,
+                            const std::optional<TrainingSessionTemplate>& fixedTemplate,
+                            const std::optional<PlannedTrainingSession>& existing) {
+  if (!ctx.planning) return;
+  QPointer<CalendarState> calendar = ctx.calendar;
+  TemplateAssignmentDialog dialog(at, *ctx.planning, fixedTemplate, existing,
+                                  [calendar] {
+                                    if (calendar) calendar->reloadCurrentView();
+                                  },
+                                  context ? context->window() : nullptr);
+  dialog.exec();
+}
+
+void handlePlanningDrop(QWidget* context, const PlanningScreenContext& ctx, const PlanningDragPayload& payload,
+                        const QDateTime& at) {
+  if (!ctx.planning) return;
+  switch (payload.kind) {
+    case PlanningDragPayload::Kind::templateId:
+      if (auto t = ctx.planning->templateById(payload.id)) openTemplateAssignment(context, ctx, at, *t);
+      return;
+    case PlanningDragPayload::Kind::plannedSessionId:
+      for (const auto& s : ctx.planning->plannedSessions())
+        if (s.id == payload.id) return movePlannedSession(context, ctx, s, at);
+      return;
+    case PlanningDragPayload::Kind::none:
+      return;
+  }
+}
+
+void movePlannedSession(QWidget* context, const PlanningScreenContext& ctx, const PlannedTrainingSession& session,
+                        const QDateTime& at) {
+  if (!ctx.planning) return;
+  const TrainingSessionTemplate t = templateOrPlaceholder(ctx, session.templateId);
+  PlannedTrainingSession moved = session;
+  moved.scheduledDate = at;
+  moved.modifiedDate = QDateTime::currentDateTime();
+  QPointer<QWidget> anchor = context ? context->window() : nullptr;
+  const bool ok = ctx.planning->updatePlannedSession(moved);
+  if (ok && ctx.calendar) ctx.calendar->reloadCurrentView();
+  if (!anchor) return;
+  if (ok) {
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"),
+                            QStringLiteral("Moved \"") + t.title + QStringLiteral("\" to ") + formatTimeSlot(at),
+                            ui::SnackbarType::success);
+  } else {
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Error"), QStringLiteral("Failed to move session"),
+                            ui::SnackbarType::error);
+  }
+}
+
+}  // namespace vadavuv::planning

@@ -1,0 +1,201 @@
+#include "features/planning/screens/planning_settings_dialog.h"
+
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vadavuv::planning {
+
+namespace {
+
+QLabel* label(const QString& text, QWidget* parent, int px = 13, QFont::Weight weight = QFont::Normal) {
+  auto* l = new QLabel(text, parent);
+  l->setWordWrap(true);
+  QFont f = l->font();
+  f.setPixelSize(px);
+  f.setWeight(weight);
+  l->setFont(f);
+  return l;
+}
+
+QFrame* infoBox(const QString& heading, const QString& body, QWidget* parent, bool monospace = false) {
+  auto* box = new QFrame(parent);
+  box->setObjectName(QStringLiteral("planningInfoBox"));
+  box->setStyleSheet(QStringLiteral("#planningInfoBox { background:%1; border-radius:6px; }")
+                         .arg(ui::withOpacity(ui::currentTheme().colorScheme.primary, 0.08).name(QColor::HexArgb)));
+  auto* column = new QVBoxLayout(box);
+  column->addWidget(label(heading, box, 12, QFont::DemiBold));
+  auto* text = label(body, box, 12);
+  if (monospace) {
+    QFont f = QFont(QStringLiteral("monospace"));
+    f.setStyleHint(QFont::Monospace);
+    f.setPixelSize(12);
+    text->setFont(f);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+  column->addWidget(text);
+  return box;
+}
+
+QFrame* card(const QString& title, const QString& line, QWidget* parent, QVBoxLayout** body) {
+  auto* c = new QFrame(parent);
+  c->setObjectName(QStringLiteral("planningSettingsCard"));
+  c->setStyleSheet(QStringLiteral("#planningSettingsCard { border:1px solid %1; border-radius:8px; }")
+                       .arg(ui::currentTheme().colorScheme.outlineVariant.name()));
+  auto* column = new QVBoxLayout(c);
+  column->addWidget(label(title, c, 15, QFont::DemiBold));
+  if (!line.isEmpty()) column->addWidget(label(line, c, 12));
+  *body = column;
+  return c;
+}
+
+QCheckBox* switchRow(const QString& text, const QString& sub, bool on, QWidget* parent, QVBoxLayout* into) {
+  auto* box = new QCheckBox(text, parent);
+  box->setChecked(on);
+  box->setAccessibleName(text);
+  into->addWidget(box);
+  into->addWidget(label(sub, parent, 11));
+  return box;
+}
+
+const QString kWatchDetails = QStringLiteral(
+    "• Workout templates sync to Apple Watch as structured workouts\n• Scheduled sessions appear on your Apple Watch "
+    "calendar\n• Requires iOS 17+ and a paired Apple Watch");
+const QString kIntervalsDetails = QStringLiteral(
+    "• Workout templates sync to Intervals.icu Library\n• Scheduled sessions appear in Intervals.icu Calendar\n• Sync runs "
+    "automatically during Intervals.icu data sync");
+
+}  // namespace
+
+PlanningSettingsDialog::PlanningSettingsDialog(PlanningSettings settings, QString readProblem,
+                                               std::shared_ptr<PlanningSettingsRepository> repository, QString exportPath,
+                                               Form form, QWidget* parent)
+    : QDialog(parent), start_(std::move(settings)), repository_(std::move(repository)), exportPath_(std::move(exportPath)),
+      form_(form) {
+  setObjectName(QStringLiteral("planningSettingsDialog"));
+  setWindowTitle(QStringLiteral("Planning Settings"));
+  setModal(true);
+  resize(560, 640);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(label(QStringLiteral("Planning Settings"), this, 18, QFont::Bold));
+  if (form_ == Form::desktop) outer->addWidget(label(QStringLiteral("Configure settings for training session planning"), this));
+  if (!readProblem.isEmpty()) {
+    // Saving over a file that cannot be read would write every switch off.
+    auto* problem = label(readProblem, this);
+    problem->setObjectName(QStringLiteral("planningSettingsProblem"));
+    problem->setStyleSheet(QStringLiteral("color:%1;").arg(ui::currentTheme().colorScheme.error.name()));
+    outer->addWidget(problem);
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    auto* close = new ui::VadavuvOutlinedButton(QStringLiteral("Close"), this);
+    connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
+    row->addWidget(close);
+    outer->addLayout(row);
+    return;
+  }
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget(scroll);
+  auto* column = new QVBoxLayout(body);
+  column->setSpacing(12);
+  QVBoxLayout* c = nullptr;
+  column->addWidget(card(QStringLiteral("Garmin Export"), QStringLiteral("Export planned sessions to Garmin Connect"), body, &c));
+  if (form_ == Form::desktop)
+    fit_ = switchRow(QStringLiteral("Export FIT files for manual upload"), QStringLiteral("Create FIT files in your Vadavuv directory"),
+                     start_.garminExportEnabled, body, c);
+  fitDetails_ = new QWidget(body);
+  auto* fd = new QVBoxLayout(fitDetails_);
+  fd->setContentsMargins(0, 0, 0, 0);
+  auto* path = infoBox(QStringLiteral("FIT files will be saved to:"),
+                       exportPath_.isEmpty() ? QStringLiteral("Export path not available") : exportPath_, fitDetails_, true);
+  path->setObjectName(QStringLiteral("planningFitPath"));
+  fd->addWidget(path);
+  fd->addWidget(infoBox(QStringLiteral("Using FIT files with Garmin watches"),
+                        QStringLiteral("Move the workout .fit files to your Garmin watch's workout folder. This is typically "
+                                       "located at:\nYourWatch/Internal Storage/GARMIN/Workouts"),
+                        fitDetails_));
+  c->addWidget(fitDetails_);
+  column->addWidget(card(QStringLiteral("Apple Watch"), QStringLiteral("Export training templates and planned sessions to Apple Watch"),
+                         body, &c));
+  watch_ = switchRow(QStringLiteral("Auto-export to Apple Watch"),
+                     QStringLiteral("Training templates and planned sessions sync to WorkoutKit"), start_.appleWatchAutoExportEnabled,
+                     body, c);
+  watchDetails_ = infoBox(QStringLiteral("Sync Details"), kWatchDetails, body);
+  c->addWidget(watchDetails_);
+  column->addWidget(card(form_ == Form::desktop ? QStringLiteral("Intervals.icu Planned Sessions") : QStringLiteral("Intervals.icu"),
+                         QStringLiteral("Sync planned training sessions with Intervals.icu"), body, &c));
+  intervals_ = switchRow(QStringLiteral("Sync planned sessions to Intervals.icu"),
+                         QStringLiteral("Workout templates and scheduled sessions will be synced"),
+                         start_.intervalsPlannedSessionSyncEnabled, body, c);
+  intervalsDetails_ = infoBox(QStringLiteral("Sync Details"), kIntervalsDetails, body);
+  c->addWidget(intervalsDetails_);
+  column->addStretch(1);
+  scroll->setWidget(body);
+  outer->addWidget(scroll, 1);
+  for (QCheckBox* b : {fit_, watch_, intervals_})
+    if (b) connect(b, &QCheckBox::toggled, this, [this] { updateDetails(); });
+  updateDetails();
+  auto* actions = new QHBoxLayout();
+  actions->addStretch(1);
+  auto* cancel = new ui::VadavuvOutlinedButton(QStringLiteral("Cancel"), this);
+  connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+  actions->addWidget(cancel);
+  auto* saveButton = new ui::VadavuvButton(QStringLiteral("Save"), this);
+  saveButton->setObjectName(QStringLiteral("planningSettingsSave"));
+  connect(saveButton, &QAbstractButton::clicked, this, [this] { save(); });
+  actions->addWidget(saveButton);
+  outer->addLayout(actions);
+}
+
+void PlanningSettingsDialog::updateDetails() {
+  fitDetails_->setVisible(fit_ ? fit_->isChecked() : start_.garminExportEnabled);
+  watchDetails_->setVisible(watch_->isChecked());
+  intervalsDetails_->setVisible(intervals_->isChecked());
+}
+
+void PlanningSettingsDialog::save() {
+  if (saving_ || !repository_) return;
+  saving_ = true;
+  PlanningSettings next = start_;
+  if (fit_) next.garminExportEnabled = fit_->isChecked();
+  next.appleWatchAutoExportEnabled = watch_->isChecked();
+  next.intervalsPlannedSessionSyncEnabled = intervals_->isChecked();
+  const bool watchSwitchedOn = form_ == Form::desktop && !start_.appleWatchAutoExportEnabled && next.appleWatchAutoExportEnabled;
+  QPointer<QWidget> anchor = parentWidget();
+  try {
+    repository_->savePlanningSettings(next);
+    if (watchSwitchedOn) getLogger().debug(QStringLiteral("Apple Watch not available - skipping catch-up sync"));
+    saved_ = next;
+    saving_ = false;
+    accept();
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Planning settings saved successfully"), QString(), ui::SnackbarType::success);
+  } catch (const std::exception& e) {
+    saving_ = false;
+    ui::showVadavuvSnackbar(this, QStringLiteral("Failed to save settings: ") + QString::fromUtf8(e.what()), QString(),
+                            ui::SnackbarType::error);
+  }
+}
+
+int PlanningSettingsDialog::exec() {
+  ui::VadavuvDialog::runOpenHook(this);
+  return QDialog::exec();
+}
+
+}  // namespace vadavuv::planning

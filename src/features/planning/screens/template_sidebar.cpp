@@ -1,0 +1,326 @@
+#include "features/planning/screens/template_sidebar.h"
+
+#include "features/planning/screens/template_data_conversion.h"
+#include "features/planning/state/planning_state.h"
+#include "features/tags/template_tags.h"
+#include "vadavuv_logger/log_manager.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon.h"
+#include "vadavuv_ui_library/vadavuv_widgets/training_session_template/training_session_template_widget.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace vadavuv::planning {
+
+namespace {
+
+QLabel* text(const QString& s, QWidget* parent, int px = 12, QFont::Weight w = QFont::Normal) {
+  auto* l = new QLabel(s, parent);
+  l->setWordWrap(true);
+  QFont f = l->font();
+  f.setPixelSize(px);
+  f.setWeight(w);
+  l->setFont(f);
+  return l;
+}
+
+}  // namespace
+
+std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingSessionTemplate>& templates,
+                                                     const QString& query) {
+  if (query.isEmpty()) return templates;
+  std::vector<TrainingSessionTemplate> out;
+  for (const auto& t : templates) {
+    if (t.title.toLower().contains(query) || enumName(t.workoutType).toLower().contains(query) ||
+        (t.description && t.description->toLower().contains(query)))
+      out.push_back(t);
+  }
+  return out;
+}
+
+PlanningEmptyState::PlanningEmptyState(const QString& searchQuery, std::function<void()> onCreateTemplate, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("planningEmptyState"));
+  auto* column = new QVBoxLayout(this);
+  column->addStretch(1);
+  auto* icon = new ui::VadavuvIcon(searchQuery.isEmpty() ? ui::LucideIcon::calendarDays : ui::LucideIcon::search, 48, this);
+  column->addWidget(icon, 0, Qt::AlignHCenter);
+  const bool searching = !searchQuery.isEmpty();
+  auto* title = text(searching ? QStringLiteral("No Results") : QStringLiteral("No Templates"), this, 16, QFont::DemiBold);
+  title->setAlignment(Qt::AlignCenter);
+  column->addWidget(title);
+  auto* line = text(searching ? QStringLiteral("No templates match your search")
+                              : QStringLiteral("Create your first template to get started"),
+                    this);
+  line->setAlignment(Qt::AlignCenter);
+  column->addWidget(line);
+  if (!searching) {
+    auto* create = new ui::VadavuvOutlinedButton(QStringLiteral("Create Template"), this);
+    connect(create, &QAbstractButton::clicked, this, [onCreateTemplate] {
+      if (onCreateTemplate) onCreateTemplate();
+    });
+    column->addWidget(create, 0, Qt::AlignHCenter);
+  }
+  column->addStretch(1);
+}
+
+// ---- TemplateListItem ----
+
+TemplateListItem::TemplateListItem(TrainingSessionTemplate t, const PlanningScreenContext& ctx,
+                                   std::function<void(QWidget*, const TrainingSessionTemplate&)> onContextMenu,
+                                   bool showActions, QWidget* parent)
+    : QFrame(parent), template_(std::move(t)), ctx_(ctx) {
+  setObjectName(QStringLiteral("templateCard_") + template_.id);
+  setAccessibleName(template_.title);
+  const auto& cs = ui::currentTheme().colorScheme;
+  setStyleSheet(QStringLiteral("#templateCard_%1 { border:1px solid %2; border-radius:8px; background:%3; }")
+                    .arg(template_.id, cs.outlineVariant.name(), cs.surfaceContainerLow.name()));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 10, 12, 8);
+  column->setSpacing(4);
+  cardHolder_ = new QVBoxLayout();
+  cardHolder_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(cardHolder_);
+  loadTags();
+  auto* divider = new QFrame(this);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setStyleSheet(QStringLiteral("color:%1;").arg(ui::withOpacity(cs.outlineVariant, 0.5).name(QColor::HexArgb)));
+  column->addWidget(divider);
+  auto* bar = new QHBoxLayout();
+  auto* grip = new ui::VadavuvIcon(ui::LucideIcon::gripVertical, 16, this);
+  grip->setToolTip(QStringLiteral("Drag to schedule"));
+  grip->setCursor(Qt::OpenHandCursor);
+  bar->addWidget(grip);
+  if (template_.garminWorkoutId && !template_.garminWorkoutId->isEmpty()) {
+    auto* badge = text(QStringLiteral("✓ Garmin"), this, 9);
+    badge->setObjectName(QStringLiteral("garminBadge"));
+    badge->setStyleSheet(QStringLiteral("color:%1; background:%2; border-radius:4px; padding:2px 6px;")
+                             .arg(cs.primary.name(), ui::withOpacity(cs.primary, 0.1).name(QColor::HexArgb)));
+    bar->addWidget(badge);
+  }
+  bar->addStretch(1);
+  if (showActions) {
+    tagInput_ = new QLineEdit(this);
+    tagInput_->setPlaceholderText(QStringLiteral("Add tag"));
+    tagInput_->setAccessibleName(QStringLiteral("Add tag"));
+    tagInput_->setFixedWidth(100);
+    connect(tagInput_, &QLineEdit::returnPressed, this, [this] {
+      const QString name = tagInput_->text().trimmed();
+      tagInput_->clear();
+      addTag(name);
+    });
+    bar->addWidget(tagInput_);
+    auto* actions = new ui::VadavuvIconButton(ui::LucideIcon::ellipsis, 18, true, this);
+    actions->setTooltipText(QStringLiteral("Actions"));
+    actions->setAccessibleName(QStringLiteral("Actions"));
+    QPointer<ui::VadavuvIconButton> at = actions;
+    actions->setOnPressed([this, at, onContextMenu] {
+      if (onContextMenu) onContextMenu(at.data(), template_);
+    });
+    bar->addWidget(actions);
+  }
+  column->addLayout(bar);
+}
+
+void TemplateListItem::loadTags() {
+  tagNames_.clear();
+  std::vector<ui::TemplateTagData> tags;
+  if (ctx_.database) {
+    try {
+      for (const auto& tag : tags::getTemplateTagsWithAbstractTag(*ctx_.database, template_.id)) {
+        tagNames_ << tag.displayName();
+        tags.push_back({tag.displayName(), tag.color()});
+      }
+    } catch (const std::exception& e) {
+      getLogger().warning(QStringLiteral("Failed to load template tags"), QString::fromUtf8(e.what()));
+    }
+  }
+  if (view_) {
+    cardHolder_->removeWidget(view_);
+    view_->deleteLater();
+  }
+  view_ = new ui::TrainingSessionTemplateWidget(template_.id, toTrainingSessionTemplateData(template_, std::move(tags)), this);
+  // The card is the drag source: presses go to it.
+  view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  cardHolder_->addWidget(view_);
+}
+
+void TemplateListItem::addTag(const QString& name) {
+  if (name.isEmpty() || !ctx_.database || !ctx_.planning) return;
+  try {
+    for (const auto& existing : tags::getTemplateTagsWithAbstractTag(*ctx_.database, template_.id))
+      if (existing.displayName().compare(name, Qt::CaseInsensitive) == 0) return;
+    const QString tagId = tags::createAndAddTemplateTag(*ctx_.database, template_.id, name, tags::getDefaultTagColor());
+    TrainingSessionTemplate changed = template_;
+    changed.tagIds.push_back(tagId);
+    changed.modifiedDate = QDateTime::currentDateTime();
+    ctx_.planning->updateTemplate(changed);
+  } catch (const std::exception& e) {
+    getLogger().error(QStringLiteral("Failed to add template tag"), QString::fromUtf8(e.what()));
+    ui::showVadavuvSnackbar(this, QStringLiteral("Error"), QStringLiteral("Failed to add tag"), ui::SnackbarType::error);
+  }
+}
+
+void TemplateListItem::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    pressed_ = true;
+    pressPos_ = event->position().toPoint();
+  }
+  QFrame::mousePressEvent(event);
+}
+
+void TemplateListItem::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
+  pressed_ = false;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(PlanningDragPayload{PlanningDragPayload::Kind::templateId, template_.id}.toMime());
+  QPixmap pm(size());
+  pm.fill(Qt::transparent);
+  render(&pm);
+  drag->setPixmap(pm.scaledToWidth(std::min(280, width())));
+  drag->setHotSpot(pressPos_);
+  setWindowOpacity(0.5);
+  drag->exec(Qt::CopyAction);
+}
+
+// ---- TemplateSidebar ----
+
+TemplateSidebar::TemplateSidebar(const PlanningScreenContext& ctx, Actions actions, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), actions_(std::move(actions)) {
+  setObjectName(QStringLiteral("templateSidebar"));
+  setFixedWidth(300);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 12, 12, 12);
+  column->setSpacing(8);
+  auto* header = new QHBoxLayout();
+  header->addWidget(text(QStringLiteral("Templates"), this, 16, QFont::DemiBold));
+  header->addStretch(1);
+  const auto iconButton = [this, header](ui::LucideIcon icon, const QString& tip, std::function<void()> action) {
+    auto* b = new ui::VadavuvIconButton(icon, 16, true, this);
+    b->setTooltipText(tip);
+    b->setAccessibleName(tip);
+    b->setOnPressed([action] {
+      if (action) action();
+    });
+    header->addWidget(b);
+    return b;
+  };
+  iconButton(ui::LucideIcon::plus, QStringLiteral("New Template"), actions_.onCreateTemplate);
+  refresh_ = iconButton(ui::LucideIcon::refreshCw, QStringLiteral("Refresh Templates"), actions_.onRefresh);
+  iconButton(ui::LucideIcon::settings, QStringLiteral("Settings"), actions_.onOpenSettings);
+  column->addLayout(header);
+  ui::TextFieldOptions options;
+  options.label = QStringLiteral("Search");
+  options.hint = QStringLiteral("Search templates");
+  search_ = new ui::VadavuvDenseTextField(options, this);
+  search_->setObjectName(QStringLiteral("templateSearch"));
+  connect(search_, &ui::VadavuvDenseTextField::textChanged, this, [this](const QString& t) {
+    query_ = t.toLower();
+    rebuild();
+  });
+  column->addWidget(search_);
+  fitPath_ = new QWidget(this);
+  auto* fitLayout = new QVBoxLayout(fitPath_);
+  fitLayout->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(fitPath_);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("templateList"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  listBody_ = new QWidget(scroll);
+  list_ = new QVBoxLayout(listBody_);
+  list_->setContentsMargins(0, 0, 0, 0);
+  list_->setSpacing(8);
+  scroll->setWidget(listBody_);
+  column->addWidget(scroll, 1);
+  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
+  rebuild();
+}
+
+void TemplateSidebar::setSearchText(const QString& text) { search_->setText(text); }
+
+std::vector<TemplateListItem*> TemplateSidebar::items() const {
+  std::vector<TemplateListItem*> out;
+  for (auto* i : listBody_->findChildren<TemplateListItem*>())
+    if (!i->property("leaving").toBool()) out.push_back(i);
+  return out;
+}
+
+void TemplateSidebar::rebuild() {
+  refresh_->setEnabled(!ctx_.planning->isLoading());
+  auto* fitLayout = fitPath_->layout();
+  while (QLayoutItem* item = fitLayout->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  if (ctx_.planning->settings().garminExportEnabled)
+    fitLayout->addWidget(buildFitExportPathCard(ctx_.appDirectory ? ctx_.appDirectory() : QString(), fitPath_));
+  fitPath_->setVisible(ctx_.planning->settings().garminExportEnabled);
+  while (QLayoutItem* item = list_->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->setProperty("leaving", true);
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  const auto shown = filterTemplates(ctx_.planning->templateList(), query_);
+  if (shown.empty()) {
+    list_->addWidget(new PlanningEmptyState(query_, actions_.onCreateTemplate, listBody_), 1);
+    return;
+  }
+  for (const auto& t : shown) list_->addWidget(new TemplateListItem(t, ctx_, actions_.onTemplateContextMenu, true, listBody_));
+  list_->addStretch(1);
+}
+
+void confirmTemplateDelete(QWidget* context, PlanningState& planning, const TrainingSessionTemplate& t) {
+  QPointer<QWidget> anchor = context ? context->window() : nullptr;
+  const auto confirmed = ui::VadavuvDialog::confirmDestructive(
+      anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
+      QStringLiteral("Delete Template"));
+  if (!confirmed || !*confirmed) return;
+  const bool ok = planning.deleteTemplate(t.id);
+  if (!anchor) return;
+  if (ok) {
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Template deleted successfully"), QString(), ui::SnackbarType::success);
+  } else {
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Failed to delete template"), QString(), ui::SnackbarType::error);
+  }
+}
+
+QWidget* buildFitExportPathCard(const QString& appDirectory, QWidget* parent) {
+  if (appDirectory.isEmpty()) return text(QStringLiteral("Loading app directory..."), parent);
+  const QString path = PlanningSettings::getGarminExportPath(appDirectory);
+  auto* card = new QFrame(parent);
+  card->setObjectName(QStringLiteral("fitExportPathCard"));
+  card->setStyleSheet(QStringLiteral("#fitExportPathCard { border:1px solid %1; border-radius:8px; }")
+                          .arg(ui::currentTheme().colorScheme.outlineVariant.name()));
+  auto* column = new QVBoxLayout(card);
+  column->addWidget(text(QStringLiteral("FIT Export Path"), card, 11, QFont::DemiBold));
+  auto* link = new ui::VadavuvTextButton(path, card);
+  link->setObjectName(QStringLiteral("fitExportPath"));
+  link->setToolTip(QStringLiteral("Click to open in file explorer"));
+  link->setOnPressed([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+  column->addWidget(link);
+  return card;
+}
+
+}  // namespace vadavuv::planning

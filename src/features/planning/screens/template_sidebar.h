@@ -1,0 +1,100 @@
+#pragma once
+
+#include "features/planning/screens/planning_screen_context.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QVBoxLayout;
+
+namespace vadavuv::ui {
+class VadavuvDenseTextField;
+}
+
+namespace vadavuv::planning {
+
+// Templates whose title, sport name or description holds the (lower-cased) query; all for an
+// empty one; stored order.
+std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingSessionTemplate>& templates,
+                                                     const QString& query);
+
+// The template list's empty state: "No Results" for a search, else "No Templates" with a
+// "Create Template" button.
+class PlanningEmptyState : public QWidget {
+  Q_OBJECT
+
+ public:
+  PlanningEmptyState(const QString& searchQuery, std::function<void()> onCreateTemplate, QWidget* parent = nullptr);
+};
+
+// One template: its card, a drag source carrying the template, tags and the action bar.
+class TemplateListItem : public QFrame {
+  Q_OBJECT
+
+ public:
+  TemplateListItem(TrainingSessionTemplate t, const PlanningScreenContext& ctx,
+                   std::function<void(QWidget* at, const TrainingSessionTemplate&)> onContextMenu, bool showActions,
+                   QWidget* parent = nullptr);
+  const TrainingSessionTemplate& templateRecord() const { return template_; }
+  QStringList tagNames() const { return tagNames_; }
+  // Adds a tag of that name unless the template has one (case aside); the template is updated.
+  void addTag(const QString& name);
+  QLineEdit* tagInput() const { return tagInput_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void loadTags();
+  TrainingSessionTemplate template_;
+  PlanningScreenContext ctx_;
+  QStringList tagNames_;
+  QVBoxLayout* cardHolder_ = nullptr;
+  QWidget* view_ = nullptr;
+  QLineEdit* tagInput_ = nullptr;
+  QPoint pressPos_;
+  bool pressed_ = false;
+};
+
+// The desktop page's 300-px column of templates: new, refresh, settings, search, the FIT
+// folder (when the FIT export is on) and the draggable cards.
+class TemplateSidebar : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Actions {
+    std::function<void()> onCreateTemplate;
+    std::function<void()> onRefresh;
+    std::function<void()> onOpenSettings;
+    std::function<void(QWidget* at, const TrainingSessionTemplate&)> onTemplateContextMenu;
+  };
+  TemplateSidebar(const PlanningScreenContext& ctx, Actions actions, QWidget* parent = nullptr);
+
+  void setSearchText(const QString& text);
+  QString searchQuery() const { return query_; }
+  std::vector<TemplateListItem*> items() const;
+
+ private:
+  void rebuild();
+  PlanningScreenContext ctx_;
+  Actions actions_;
+  QString query_;
+  ui::VadavuvDenseTextField* search_ = nullptr;
+  QWidget* refresh_ = nullptr;
+  QWidget* fitPath_ = nullptr;
+  QWidget* listBody_ = nullptr;
+  QVBoxLayout* list_ = nullptr;
+};
+
+// Asks before deleting a template, then deletes it through the planning state.
+void confirmTemplateDelete(QWidget* context, PlanningState& planning, const TrainingSessionTemplate& t);
+
+// The FIT export folder: "Loading app directory..." until there is one, else a clickable path.
+QWidget* buildFitExportPathCard(const QString& appDirectory, QWidget* parent);
+
+}  // namespace vadavuv::planning

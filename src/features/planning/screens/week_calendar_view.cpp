@@ -1,0 +1,437 @@
+#include "features/planning/screens/week_calendar_view.h"
+
+#include "features/planning/screens/manual_session_linking_dialog.h"
+#include "features/planning/screens/planned_session_hover_overlay.h"
+#include "features/planning/state/planning_page_hover_state.h"
+#include "features/planning/state/planning_state.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/snackbar/vadavuv_snackbar.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/theme/vadavuv_theme_data.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+#include "vadavuv_ui_library/vadavuv_widgets/training_session_calendar/training_session_calendar_widget.h"
+#include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_day_header_row.h"
+#include "vadavuv_ui_library/vadavuv_widgets/week_calendar/components/week_calendar_time_labels_column.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vadavuv::planning {
+
+TimeSlotInfo TimeSlotInfo::forAvailableHeight(double height) {
+  if (height >= 3840) return {48, 30, 80};
+  return {24, 60, 60};
+}
+
+bool fallsInSlot(const QDateTime& time, const QDateTime& slotStart, int slotMinutes) {
+  const QDateTime t = time.toLocalTime();
+  if (t.date() != slotStart.date() || t.time().hour() != slotStart.time().hour()) return false;
+  if (slotMinutes >= 60) return true;
+  const int m = t.time().minute();
+  return m >= slotStart.time().minute() && m < slotStart.time().minute() + slotMinutes;
+}
+
+// ---- HoverableSessionWidget ----
+
+HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, TrainingSessionTemplate t, bool linked,
+                                               double fontSize, const TimeSlotInfo& slot, const PlanningScreenContext& ctx,
+                                               QWidget* parent)
+    : QWidget(parent), session_(std::move(session)), template_(std::move(t)), linked_(linked), fontSize_(fontSize), ctx_(ctx) {
+  Q_UNUSED(slot);
+  setObjectName(QStringLiteral("plannedBlock_") + session_.id);
+  setAccessibleName(template_.title);
+  setCursor(Qt::PointingHandCursor);
+  setMouseTracking(true);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  hoverTimer_ = new QTimer(this);
+  hoverTimer_->setSingleShot(true);
+  hoverTimer_->setInterval(400);
+  connect(hoverTimer_, &QTimer::timeout, this, [this] {
+    if (hovered_ && !card_) showHoverCard();
+  });
+}
+
+HoverableSessionWidget::~HoverableSessionWidget() {
+  if (card_) card_->close();
+}
+
+void HoverableSessionWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const auto& cs = ui::currentTheme().colorScheme;
+  const QColor border = weekWorkoutTypeColor(template_.workoutType);
+  QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+  QPainterPath path;
+  path.addRoundedRect(r, 4, 4);
+  p.fillPath(path, hovered_ ? ui::withOpacity(cs.primary, 0.1) : ui::withOpacity(cs.surface, 0.9));
+  p.setPen(QPen(ui::withOpacity(border, 0.55), 1));
+  p.drawPath(path);
+  p.fillRect(QRectF(r.left(), r.top() + 2, 3, r.height() - 4), linked_ ? kLinkedColor : kUnlinkedColor);
+  QFont f = font();
+  f.setPixelSize(static_cast<int>(fontSize_));
+  f.setWeight(QFont::Medium);
+  p.setFont(f);
+  p.setPen(cs.onSurface);
+  const QRectF textRect = r.adjusted(fontSize_ >= 12 ? 7 : 5, fontSize_ >= 12 ? 2 : 1, -4, -2);
+  p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+             QFontMetrics(f).elidedText(template_.title, Qt::ElideRight, static_cast<int>(textRect.width())));
+}
+
+void HoverableSessionWidget::enterEvent(QEnterEvent*) {
+  hovered_ = true;
+  update();
+  hoverTimer_->start();
+}
+
+void HoverableSessionWidget::leaveEvent(QEvent*) {
+  hovered_ = false;
+  update();
+  hoverTimer_->stop();
+}
+
+void HoverableSessionWidget::showHoverCard() {
+  if (card_ || !window()) return;
+  card_ = new PlannedSessionHoverOverlay(this, session_, template_, ctx_.database, window());
+  // However it closes, a later rest opens a fresh card.
+  connect(card_, &PlannedSessionHoverOverlay::closed, this, [this] { card_.clear(); });
+}
+
+void HoverableSessionWidget::removeHoverCard() {
+  if (card_) card_->close();
+  card_.clear();
+}
+
+void HoverableSessionWidget::mousePressEvent(QMouseEvent* event) {
+  // The menu opens on the secondary press itself.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    return showContextMenu(event->globalPosition().toPoint());
+  }
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  pressed_ = true;
+  pressPos_ = event->position().toPoint();
+  event->accept();
+}
+
+void HoverableSessionWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || (event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
+  pressed_ = false;
+  hoverTimer_->stop();
+  removeHoverCard();
+  auto* drag = new QDrag(this);
+  drag->setMimeData(PlanningDragPayload{PlanningDragPayload::Kind::plannedSessionId, session_.id}.toMime());
+  QPixmap pm(std::min(width(), 120), std::min(height(), 40));
+  pm.fill(Qt::transparent);
+  render(&pm);
+  drag->setPixmap(pm);
+  drag->setHotSpot(pressPos_);
+  drag->exec(Qt::MoveAction);
+}
+
+void HoverableSessionWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && pressed_) {
+    pressed_ = false;
+    removeHoverCard();
+    event->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+namespace {
+
+// The block's actions work on copies: a change they make rebuilds the week, block included.
+void linkSessionFrom(QWidget* anchor, const PlanningScreenContext& ctx, const PlannedTrainingSession& session) {
+  if (!ctx.planning || !ctx.planning->services().linking) return;
+  QPointer<CalendarState> calendar = ctx.calendar;
+  ManualSessionLinkingDialog dialog(session, *ctx.planning, *ctx.planning->services().linking, anchor);
+  ui::VadavuvDialog::runOpenHook(&dialog);
+  dialog.exec();
+  if (calendar) calendar->reloadCurrentView();
+}
+
+void deleteSessionFrom(QWidget* window, const PlanningScreenContext& ctx, const PlannedTrainingSession& session,
+                       const TrainingSessionTemplate& t) {
+  QPointer<QWidget> anchor = window;
+  QPointer<CalendarState> calendar = ctx.calendar;
+  const auto confirmed = ui::VadavuvDialog::confirmDestructive(
+      anchor, QStringLiteral("Are you sure you want to delete \"") + t.title + QStringLiteral("\"?"),
+      QStringLiteral("Delete Planned Session"));
+  if (!confirmed || !*confirmed || !ctx.planning) return;
+  if (ctx.planning->deletePlannedSession(session.id)) {
+    if (calendar) calendar->removePlannedSession(session.id);
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Success"), QStringLiteral("Deleted \"") + t.title + QLatin1Char('"'),
+                            ui::SnackbarType::success);
+  } else {
+    ui::showVadavuvSnackbar(anchor.data(), QStringLiteral("Error"), QStringLiteral("Failed to delete session"),
+                            ui::SnackbarType::error);
+  }
+}
+
+}  // namespace
+
+void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
+  hoverTimer_->stop();
+  // Opened on the next turn of the loop, from copies: nothing of this block is on the stack
+  // while the menu and its dialogs run.
+  QPointer<QWidget> anchor = window();
+  const PlanningScreenContext ctx = ctx_;
+  const PlannedTrainingSession session = session_;
+  const TrainingSessionTemplate t = template_;
+  QTimer::singleShot(0, qApp, [anchor, ctx, session, t, globalPos] {
+    if (!anchor) return;
+    QMenu menu;
+    menu.setObjectName(QStringLiteral("sessionBlockMenu"));
+    int chosen = -1;
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::link)), QStringLiteral("Link Session"), [&] { chosen = 0; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::clock)), QStringLiteral("Edit Time"), [&] { chosen = 1; });
+    menu.addAction(planningMenuIcon(static_cast<int>(ui::LucideIcon::trash)), QStringLiteral("Delete"), [&] { chosen = 2; });
+    menu.exec(globalPos);
+    if (!anchor) return;
+    if (chosen == 0) linkSessionFrom(anchor, ctx, session);
+    if (chosen == 1) openTemplateAssignment(anchor, ctx, session.scheduledDate.toLocalTime(), t, session);
+    if (chosen == 2) deleteSessionFrom(anchor, ctx, session, t);
+  });
+}
+
+void HoverableSessionWidget::linkSession() { linkSessionFrom(window(), ctx_, session_); }
+
+void HoverableSessionWidget::editTime() {
+  openTemplateAssignment(window(), ctx_, session_.scheduledDate.toLocalTime(), template_, session_);
+}
+
+void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_, session_, template_); }
+
+// ---- WeekSlot ----
+
+WeekSlot::WeekSlot(const QDateTime& slotTime, const TimeSlotInfo& info, const PlanningScreenContext& ctx, bool reportHover,
+                   QWidget* parent)
+    : QWidget(parent), slotTime_(slotTime), info_(info), ctx_(ctx), reportHover_(reportHover) {
+  setObjectName(QStringLiteral("weekSlot_") + slotTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm")));
+  setFixedHeight(static_cast<int>(info.slotHeight));
+  setAcceptDrops(true);
+  setMouseTracking(true);
+  setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+}
+
+std::vector<HoverableSessionWidget*> WeekSlot::plannedBlocks() const {
+  std::vector<HoverableSessionWidget*> out;
+  for (auto* b : findChildren<HoverableSessionWidget*>(Qt::FindDirectChildrenOnly)) out.push_back(b);
+  return out;
+}
+
+void WeekSlot::addPlanned(const CalendarPlannedSessionItem& item) {
+  const PlannedTrainingSession session = plannedSessionFor(ctx_, item.id, item.templateId, item.scheduledDate);
+  const TrainingSessionTemplate t = templateOrPlaceholder(ctx_, item.templateId);
+  const double fontSize = info_.slotHeight >= 40 ? 12 : 10;
+  auto* block = new HoverableSessionWidget(session, t, item.isLinked, fontSize, info_, ctx_, this);
+  layout()->addWidget(block);
+  if (!hasSession_) sessionColor_ = weekWorkoutTypeColor(t.workoutType);
+  hasSession_ = true;
+  setCursor(Qt::ArrowCursor);
+}
+
+void WeekSlot::addPerformed(const CalendarTrainingSessionItem& item) {
+  if (hasSession_) return;
+  ui::TrainingSessionCalendarCardData data;
+  data.type = item.type;
+  data.start = item.startTime;
+  data.durationSeconds = item.durationSeconds;
+  data.averageHeartRate = item.hrAverage;
+  // The range query is asked in metres.
+  if (item.distance) data.distance = *item.distance / 1000.0;
+  data.distanceUnit = QStringLiteral("km");
+  auto* label = new ui::TrainingSessionCalendarWidget(data, {}, this);
+  label->setObjectName(QStringLiteral("performedBlock_") + item.id);
+  layout()->addWidget(label);
+  sessionColor_ = weekTrainingTypeColor(item.type);
+  hasSession_ = true;
+  setCursor(Qt::ArrowCursor);
+}
+
+void WeekSlot::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const auto& cs = ui::currentTheme().colorScheme;
+  if (dragOver_) {
+    p.fillRect(rect(), ui::withOpacity(cs.primary, 0.3));
+  } else if (hasSession_) {
+    p.fillRect(rect(), ui::withOpacity(sessionColor_, 0.3));
+  } else if (hovered_) {
+    p.fillRect(rect(), ui::withOpacity(cs.primary, 0.1));
+  }
+  p.setPen(QPen(ui::withOpacity(cs.outlineVariant, 0.2), 0.5));
+  p.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+  if (!hasSession_ && (dragOver_ || hovered_)) {
+    const QRectF icon(width() / 2.0 - 8, height() / 2.0 - 8, 16, 16);
+    ui::paintLucideIcon(p, icon, ui::LucideIcon::plus, cs.primary, 16);
+  }
+}
+
+void WeekSlot::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+  // After this handler: a session scheduled from the dialog rebuilds this column.
+  QPointer<QWidget> anchor = window();
+  const PlanningScreenContext ctx = ctx_;
+  const QDateTime at = slotTime_;
+  QTimer::singleShot(0, qApp, [anchor, ctx, at] {
+    if (anchor) openTemplateAssignment(anchor, ctx, at, std::nullopt);
+  });
+}
+
+void WeekSlot::dropPayload(const PlanningDragPayload& payload) { handlePlanningDrop(this, ctx_, payload, slotTime_); }
+
+void WeekSlot::dragEnterEvent(QDragEnterEvent* event) {
+  if (PlanningDragPayload::fromMime(event->mimeData()).kind == PlanningDragPayload::Kind::none) return;
+  dragOver_ = true;
+  update();
+  event->acceptProposedAction();
+}
+
+void WeekSlot::dragLeaveEvent(QDragLeaveEvent*) {
+  dragOver_ = false;
+  update();
+}
+
+void WeekSlot::dropEvent(QDropEvent* event) {
+  dragOver_ = false;
+  update();
+  const auto payload = PlanningDragPayload::fromMime(event->mimeData());
+  if (payload.kind == PlanningDragPayload::Kind::none) return;
+  event->acceptProposedAction();
+  // After the drag has ended: the dialog runs its own loop, and a move rebuilds this column.
+  QPointer<WeekSlot> self = this;
+  const PlanningScreenContext ctx = ctx_;
+  const QDateTime at = slotTime_;
+  QPointer<QWidget> anchor = window();
+  QMetaObject::invokeMethod(qApp, [anchor, ctx, payload, at] {
+    if (anchor) handlePlanningDrop(anchor, ctx, payload, at);
+  }, Qt::QueuedConnection);
+}
+
+void WeekSlot::enterEvent(QEnterEvent*) {
+  hovered_ = true;
+  update();
+  if (reportHover_ && ctx_.hover) ctx_.hover->onCalendarDayHover(slotTime_.date());
+}
+
+void WeekSlot::leaveEvent(QEvent*) {
+  hovered_ = false;
+  update();
+  if (reportHover_ && ctx_.hover) ctx_.hover->onCalendarDayHover(std::nullopt);
+}
+
+// ---- WeekDayColumn ----
+
+WeekDayColumn::WeekDayColumn(const QDate& date, const TimeSlotInfo& info, const PlanningScreenContext& ctx,
+                             const std::vector<CalendarPlannedSessionItem>& planned,
+                             const std::vector<CalendarTrainingSessionItem>& performed, bool reportHover, QWidget* parent)
+    : QWidget(parent), date_(date) {
+  setObjectName(QStringLiteral("weekDayColumn_") + date.toString(Qt::ISODate));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(1, 0, 0, 0);
+  column->setSpacing(0);
+  for (int i = 0; i < info.slotCount; ++i) {
+    const int minutes = i * info.slotMinutes;
+    const QDateTime slotTime(date, QTime(minutes / 60, minutes % 60));
+    auto* slot = new WeekSlot(slotTime, info, ctx, reportHover, this);
+    for (const auto& item : planned)
+      if (fallsInSlot(item.scheduledDate, slotTime, info.slotMinutes)) slot->addPlanned(item);
+    if (!slot->hasSession()) {
+      for (const auto& item : performed)
+        if (fallsInSlot(item.startTime, slotTime, info.slotMinutes)) {
+          slot->addPerformed(item);
+          break;
+        }
+    }
+    slots_.push_back(slot);
+    column->addWidget(slot);
+  }
+  setFixedHeight(static_cast<int>(info.slotCount * info.slotHeight));
+  setStyleSheet(QString());
+}
+
+WeekSlot* WeekDayColumn::slotAt(const QTime& time) const {
+  for (auto* s : slots_)
+    if (fallsInSlot(QDateTime(date_, time), s->slotTime(), slots_.size() == 48 ? 30 : 60)) return s;
+  return nullptr;
+}
+
+// ---- WeekCalendarView ----
+
+WeekCalendarView::WeekCalendarView(const PlanningScreenContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+  setObjectName(QStringLiteral("weekCalendarView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(8);
+  header_ = new ui::WeekCalendarDayHeaderRow(60, this);
+  header_->setObjectName(QStringLiteral("weekHeader"));
+  column->addWidget(header_);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("weekTimeline"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  column->addWidget(scroll_, 1);
+  connect(ctx_.calendar, &CalendarState::changed, this, [this] { rebuild(); });
+  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
+  rebuild();
+}
+
+WeekDayColumn* WeekCalendarView::columnFor(const QDate& date) const {
+  for (auto* c : columns_)
+    if (c->date() == date) return c;
+  return nullptr;
+}
+
+void WeekCalendarView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const TimeSlotInfo wanted = TimeSlotInfo::forAvailableHeight(height() - 32 - 60 - 8);
+  if (!(wanted == info_)) rebuild();
+}
+
+void WeekCalendarView::rebuild() {
+  info_ = TimeSlotInfo::forAvailableHeight(height() - 32 - 60 - 8);
+  const QDate monday = ctx_.calendar->currentWeek().date();
+  const QDate today = QDate::currentDate();
+  std::vector<ui::WeekCalendarDayHeaderData> days;
+  for (int i = 0; i < 7; ++i) days.push_back({monday.addDays(i), monday.addDays(i) == today});
+  static_cast<ui::WeekCalendarDayHeaderRow*>(header_)->setDays(days);
+  const int scrollValue = scroll_->verticalScrollBar()->value();
+  auto* body = new QWidget();
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(new ui::WeekCalendarTimeLabelsColumn(info_.slotMinutes, info_.slotHeight, info_.slotHeight >= 30 ? 12 : 10,
+                                                      60, 0.5, body),
+                 0, Qt::AlignTop);
+  columns_.clear();
+  for (int i = 0; i < 7; ++i) {
+    const QDate day = monday.addDays(i);
+    auto* c = new WeekDayColumn(day, info_, ctx_, ctx_.calendar->getPlannedSessionsForDate(day),
+                                ctx_.calendar->getTrainingSessionsForDate(day), true, body);
+    columns_.push_back(c);
+    row->addWidget(c, 1, Qt::AlignTop);
+  }
+  body->setFixedHeight(static_cast<int>(info_.slotCount * info_.slotHeight));
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+  scroll_->setWidget(body);
+  // The working day in view the first time; afterwards where the user left it.
+  scroll_->verticalScrollBar()->setValue(scrolledOnce_ ? scrollValue : static_cast<int>(7 * info_.slotHeight * 60 / info_.slotMinutes));
+  scrolledOnce_ = true;
+}
+
+}  // namespace vadavuv::planning

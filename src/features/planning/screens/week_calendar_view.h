@@ -1,0 +1,150 @@
+#pragma once
+
+#include "features/planning/calendar/calendar_state.h"
+#include "features/planning/screens/planned_session_hover_overlay.h"
+#include "features/planning/screens/planning_screen_context.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class QScrollArea;
+class QTimer;
+
+namespace vadavuv::planning {
+
+
+struct TimeSlotInfo {
+  int slotCount = 24;
+  int slotMinutes = 60;
+  double slotHeight = 60;
+  // From the height the timeline may take: 48 half-hour slots of 80 px from 3,840 px on, else
+  // 24 hourly slots of 60 px.
+  static TimeSlotInfo forAvailableHeight(double height);
+  bool operator==(const TimeSlotInfo&) const = default;
+};
+
+// Whether a time lies in the slot that starts at `slotStart` (same hour; in half-hour slots
+// minutes from the slot's up to, not including, 30 later).
+bool fallsInSlot(const QDateTime& time, const QDateTime& slotStart, int slotMinutes);
+
+// A planned session's block: draggable, a card after the pointer rests 400 ms, a menu on a
+// right-click ("Link Session", "Edit Time", "Delete").
+class HoverableSessionWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  HoverableSessionWidget(PlannedTrainingSession session, TrainingSessionTemplate t, bool linked, double fontSize,
+                         const TimeSlotInfo& slot, const PlanningScreenContext& ctx, QWidget* parent = nullptr);
+  ~HoverableSessionWidget() override;
+
+  const PlannedTrainingSession& session() const { return session_; }
+  QTimer* hoverTimer() const { return hoverTimer_; }
+  PlannedSessionHoverOverlay* openCard() const { return card_.data(); }
+  void showHoverCard();
+  void removeHoverCard();
+  void linkSession();
+  void editTime();
+  void deleteSession();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showContextMenu(const QPoint& globalPos);
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  PlannedTrainingSession session_;
+  TrainingSessionTemplate template_;
+  bool linked_;
+  double fontSize_;
+  PlanningScreenContext ctx_;
+  QTimer* hoverTimer_ = nullptr;
+  QPointer<PlannedSessionHoverOverlay> card_;
+  bool hovered_ = false;
+  QPoint pressPos_;
+  bool pressed_ = false;
+};
+
+// One slot of a day column: drop target, click to schedule, the blocks of its sessions side by
+// side (every planned session in it; a performed one only when none is planned).
+class WeekSlot : public QWidget {
+  Q_OBJECT
+
+ public:
+  WeekSlot(const QDateTime& slotTime, const TimeSlotInfo& info, const PlanningScreenContext& ctx, bool reportHover,
+           QWidget* parent = nullptr);
+  QDateTime slotTime() const { return slotTime_; }
+  void addPlanned(const CalendarPlannedSessionItem& item);
+  void addPerformed(const CalendarTrainingSessionItem& item);
+  bool hasSession() const { return hasSession_; }
+  // What a drop of `payload` does (tests call it instead of a drag).
+  void dropPayload(const PlanningDragPayload& payload);
+  std::vector<HoverableSessionWidget*> plannedBlocks() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  QDateTime slotTime_;
+  TimeSlotInfo info_;
+  PlanningScreenContext ctx_;
+  bool reportHover_;
+  bool hasSession_ = false;
+  bool hovered_ = false;
+  bool dragOver_ = false;
+  QColor sessionColor_;
+};
+
+// A day's timeline of slots.
+class WeekDayColumn : public QWidget {
+  Q_OBJECT
+
+ public:
+  WeekDayColumn(const QDate& date, const TimeSlotInfo& info, const PlanningScreenContext& ctx,
+                const std::vector<CalendarPlannedSessionItem>& planned,
+                const std::vector<CalendarTrainingSessionItem>& performed, bool reportHover, QWidget* parent = nullptr);
+  QDate date() const { return date_; }
+  const std::vector<WeekSlot*>& slots() const { return slots_; }
+  WeekSlot* slotAt(const QTime& time) const;
+
+ private:
+  QDate date_;
+  std::vector<WeekSlot*> slots_;
+};
+
+// The calendar's current week: a header of days, the time column and seven day columns.
+class WeekCalendarView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit WeekCalendarView(const PlanningScreenContext& ctx, QWidget* parent = nullptr);
+  const std::vector<WeekDayColumn*>& columns() const { return columns_; }
+  WeekDayColumn* columnFor(const QDate& date) const;
+  TimeSlotInfo slotInfo() const { return info_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void rebuild();
+  PlanningScreenContext ctx_;
+  TimeSlotInfo info_;
+  QWidget* header_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  std::vector<WeekDayColumn*> columns_;
+  bool scrolledOnce_ = false;
+};
+
+}  // namespace vadavuv::planning

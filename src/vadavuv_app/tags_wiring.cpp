@@ -1,0 +1,85 @@
+#include "vadavuv_app/tags_wiring.h"
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "common_components/input/tag_input_field/tag_input_field.h"
+#include "features/tags/model/tag_model.h"
+#include "features/tags/screens/tag_list_dialog.h"
+#include "features/tags/tag_controller.h"
+#include "navigation/commands/global_command_service.h"
+#include "navigation/page_navigator.h"
+#include "utils/uuid.h"
+#include "vadavuv_app/startup_services.h"
+
+#include <QPointer>
+
+namespace vadavuv::app {
+
+namespace {
+
+class TagControllerStartup : public TagsStartup {
+ public:
+  explicit TagControllerStartup(ServiceRegistry& registry) : registry_(registry) {}
+  std::shared_ptr<QObject> createController() override {
+    auto controller = std::make_shared<tags::TagController>();
+    registry_.put<tags::TagController>(controller);
+    // The tag fields suggest the controller's types as the user types.
+    std::weak_ptr<tags::TagController> weak = controller;
+    ui::components::TagInputField::setDefaultSuggestionSource([weak](const QString& text) {
+      std::vector<ui::components::TagSuggestion> out;
+      if (auto c = weak.lock())
+        for (const auto& type : c->getAbstractTagSuggestions(text))
+          out.push_back({type.customName.value_or(QString()), type.tagTypeCode,
+                         tags::parseTagColor(type.color).value_or(QColor(0xFF9E9E9E))});
+      return out;
+    });
+    return controller;
+  }
+  void initialize(const std::shared_ptr<QObject>& object, std::function<void(const QString&)> onFailure) override {
+    auto controller = std::dynamic_pointer_cast<tags::TagController>(object);
+    auto database = registry_.tryFind<db::VadavuvDatabase>();
+    if (!controller || !database) {
+      if (onFailure) onFailure(QStringLiteral("no database"));
+      return;
+    }
+    try {
+      controller->initialize(*database);
+    } catch (const std::exception& e) {
+      if (onFailure) onFailure(QString::fromUtf8(e.what()));
+    }
+  }
+
+ private:
+  ServiceRegistry& registry_;
+};
+
+}  // namespace
+
+tags::AssignTagServices tagDialogServices(ServiceRegistry& registry) {
+  tags::AssignTagServices services;
+  services.database = registry.tryFind<db::VadavuvDatabase>().get();
+  auto uuid = registry.tryFind<Uuid>();
+  services.newId = [uuid] { return uuid ? uuid->v4() : Uuid().v4(); };
+  return services;
+}
+
+void openTagList(ServiceRegistry& registry, QWidget* context) {
+  tags::TagListDialog::showDialog(context, tagDialogServices(registry));
+}
+
+void registerTagServices(ServiceRegistry& registry) {
+  registry.put<TagsStartup>(std::make_shared<TagControllerStartup>(registry));
+  auto commands = registry.tryFind<ui::components::GlobalCommandService>();
+  if (!commands) return;
+  ServiceRegistry* reg = &registry;
+  commands->addContributor(ui::components::GlobalCommandSlot::tags, [reg](QWidget* context, bool) {
+    QPointer<QWidget> at = context;
+    ui::components::Command manage;
+    manage.name = QStringLiteral("Manage tags");
+    manage.icon = ui::LucideIcon::tags;
+    manage.action = [reg, at] { openTagList(*reg, at ? at.data() : navigation::PageNavigator::current()); };
+    return std::vector<ui::components::Command>{manage};
+  });
+}
+
+}  // namespace vadavuv::app

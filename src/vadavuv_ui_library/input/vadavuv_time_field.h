@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTime>
+#include <QWidget>
+
+class QSpinBox;
+
+namespace vadavuv::ui {
+
+// An hours : minutes : seconds field with bounds per part; seconds can be hidden.
+class VadavuvTimeField : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit VadavuvTimeField(QTime time = QTime(0, 0), bool showSeconds = true, QWidget* parent = nullptr);
+
+  QTime time() const;
+  void setTime(const QTime& time);
+  void setBounds(int maxHours, int maxMinutes = 59, int maxSeconds = 59);
+  QSpinBox* hoursBox() const { return hours_; }
+  QSpinBox* minutesBox() const { return minutes_; }
+  QSpinBox* secondsBox() const { return seconds_; }
+
+ Q_SIGNALS:
+  void timeChanged(const QTime& time);
+
+ private:
+  QSpinBox* hours_;
+  QSpinBox* minutes_;
+  QSpinBox* seconds_;
+};
+
+}  // namespace vadavuv::ui

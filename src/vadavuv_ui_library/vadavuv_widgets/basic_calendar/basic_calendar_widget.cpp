@@ -1,0 +1,764 @@
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
+
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
+#include "vadavuv_ui_library/color/color_utils.h"
+#include "vadavuv_ui_library/theme/theme_controller.h"
+#include "vadavuv_ui_library/utils/formatters.h"
+#include "vadavuv_ui_library/vadavuv_icon/lucide_icon.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace vadavuv::ui {
+
+namespace {
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kWeekdays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const char* const kShortWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+QString monthName(const QDate& d) { return QLatin1String(kMonths[d.month() - 1]); }
+
+QColor faded(QColor c, double a) {
+  c.setAlphaF(a);
+  return c;
+}
+const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
+const QColor kBlue = QColor::fromRgba(0xFF2196F3);
+const QColor kOrange = QColor::fromRgba(0xFFFF9800);
+
+QColor sessionColor(const CalendarSession& s) {
+  if (s.isCompleted) return kGreen;
+  return s.isPlanned ? kBlue : kOrange;
+}
+
+QString metricValueText(const BasicCalendarMetric& m) {
+  if (!m.text.isEmpty()) return m.text;
+  const QVariant& v = m.value;
+  if (const auto n = numberValue(v)) return std::fabs(*n - std::round(*n)) < 1e-9 ? QString::number(qint64(std::round(*n)))
+                                                                                 : toFixed(*n, 1);
+  return v.toString();
+}
+
+QLabel* label(const QString& text, QWidget* parent, const QString& name = {}) {
+  auto* l = new QLabel(text, parent);
+  if (!name.isEmpty()) l->setObjectName(name);
+  return l;
+}
+
+// A label that reports the pointer entering and leaving it.
+class HoverLabel : public QLabel {
+ public:
+  HoverLabel(const QString& text, std::function<void(bool)> hover, QWidget* parent)
+      : QLabel(text, parent), hover_(std::move(hover)) {
+    setAttribute(Qt::WA_Hover);
+  }
+  void setHover(std::function<void(bool)> hover) { hover_ = std::move(hover); }
+
+ protected:
+  void enterEvent(QEnterEvent*) override {
+    if (hover_) hover_(true);
+  }
+  void leaveEvent(QEvent*) override {
+    if (hover_) hover_(false);
+  }
+
+ private:
+  std::function<void(bool)> hover_;
+};
+
+// A raised panel over the window in the theme's colours.
+QString overlayStyle(const QString& name) {
+  const auto& scheme = currentTheme().colorScheme;
+  return QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:6px;}")
+      .arg(name, scheme.surfaceContainerHigh.name(), scheme.outlineVariant.name());
+}
+
+// Presses outside the open overlay close it.
+class ClickCatcher : public QWidget {
+ public:
+  ClickCatcher(std::function<void()> onPress, QWidget* window) : QWidget(window), onPress_(std::move(onPress)) {
+    setObjectName(QStringLiteral("calendarOverlayCatcher"));
+    setGeometry(window->rect());
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    if (onPress_) onPress_();
+  }
+
+ private:
+  std::function<void()> onPress_;
+};
+}  // namespace
+
+QDate monthGridStart(const QDate& displayedMonth, bool startOnMonday) {
+  const QDate first(displayedMonth.year(), displayedMonth.month(), 1);
+  const int offset = startOnMonday ? first.dayOfWeek() - 1 : first.dayOfWeek() % 7;
+  return first.addDays(-offset);
+}
+
+int monthGridRows(const QDate& displayedMonth, bool startOnMonday) {
+  const QDate first(displayedMonth.year(), displayedMonth.month(), 1);
+  const int offset = static_cast<int>(monthGridStart(first, startOnMonday).daysTo(first));
+  return (offset + first.daysInMonth() + 6) / 7;
+}
+
+QDate weekGridStart(const QDate& anchor, bool startOnMonday) {
+  return anchor.addDays(-(startOnMonday ? anchor.dayOfWeek() - 1 : anchor.dayOfWeek() % 7));
+}
+
+DateTimeRange basicCalendarRangeFor(BasicCalendarViewMode mode, const QDate& anchor, bool startOnMonday) {
+  auto midnight = [](const QDate& d) { return QDateTime(d, QTime(0, 0)); };
+  switch (mode) {
+    case BasicCalendarViewMode::month: {
+      const QDate start = monthGridStart(anchor, startOnMonday);
+      return {midnight(start), midnight(start.addDays(monthGridRows(anchor, startOnMonday) * 7 - 1))};
+    }
+    case BasicCalendarViewMode::week: {
+      const QDate start = weekGridStart(anchor, startOnMonday);
+      return {midnight(start), midnight(start.addDays(6))};
+    }
+    case BasicCalendarViewMode::day:
+      break;
+  }
+  return {midnight(anchor), midnight(anchor)};
+}
+
+QString monthHeaderTitle(const QDate& month) { return monthName(month) + u' ' + QString::number(month.year()); }
+
+QString weekHeaderTitle(const QDate& weekStart) {
+  const QDate end = weekStart.addDays(6);
+  const QString year = QString::number(weekStart.year());
+  if (end.month() == weekStart.month())
+    return monthName(weekStart) + u' ' + QString::number(weekStart.day()) + QStringLiteral(" - ") +
+           QString::number(end.day()) + QStringLiteral(", ") + year;
+  return monthName(weekStart) + u' ' + QString::number(weekStart.day()) + QStringLiteral(" - ") + monthName(end) + u' ' +
+         QString::number(end.day()) + QStringLiteral(", ") + year;
+}
+
+QString dayHeaderTitle(const QDate& day) {
+  return QLatin1String(kWeekdays[day.dayOfWeek() - 1]) + QStringLiteral(", ") + monthName(day) + u' ' +
+         QString::number(day.day()) + QStringLiteral(", ") + QString::number(day.year());
+}
+
+int weekBlockTop(const QTime& start) { return start.hour() * 60; }
+
+int weekBlockHeight(std::optional<qint64> durationSeconds) {
+  const double minutes = durationSeconds ? *durationSeconds / 60.0 : 60.0;
+  return std::max(24, static_cast<int>(minutes));
+}
+
+QString weekBlockDurationText(qint64 seconds) {
+  const qint64 h = seconds / 3600, m = (seconds / 60) % 60;
+  if (h == 0) return QString::number(m) + u'm';
+  if (m == 0) return QString::number(h) + u'h';
+  return QString::number(h) + u'h' + QString::number(m) + u'm';
+}
+
+QPoint hoverCardPosition(const QRect& block, const QSize& window) {
+  const int x = block.x(), y = block.y(), w = block.width();
+  int dx = w + 8;
+  if (x + w + 8 + 240 > window.width() - 16) dx = -248;
+  int dy = 0;
+  if (y + 120 > window.height() - 16) dy = window.height() - y - 120 - 16;
+  if (y + dy < 16) dy = 16 - y;
+  return {x + dx, y + dy};
+}
+
+QPoint dayPopupPosition(const QRect& cell, const QSize& size, const QSize& window) {
+  int x = std::clamp(cell.center().x() - size.width() / 2, 8, std::max(8, window.width() - size.width() - 8));
+  int y = cell.bottom() + 4;
+  if (y + size.height() > window.height() - 8) y = cell.top() - size.height() - 4;
+  y = std::clamp(y, 8, std::max(8, window.height() - size.height() - 8));
+  return {x, y};
+}
+
+// ---- month -------------------------------------------------------------------------------
+
+class BasicCalendarWidget::MonthGrid : public QWidget {
+ public:
+  explicit MonthGrid(BasicCalendarWidget* owner) : QWidget(owner), owner_(owner) {
+    setObjectName(QStringLiteral("basicCalendarMonthGrid"));
+    setMinimumHeight(160);
+  }
+  QDate start() const { return monthGridStart(owner_->anchor_, owner_->configuration_.startOnMonday); }
+  int rows() const { return monthGridRows(owner_->anchor_, owner_->configuration_.startOnMonday); }
+  int labelHeight() const { return owner_->configuration_.showWeekDayLabels ? 24 : 0; }
+  QRect cellRect(const QDate& day) const {
+    const qint64 k = start().daysTo(day);
+    if (k < 0 || k >= rows() * 7) return {};
+    const double cw = width() / 7.0, ch = (height() - labelHeight()) / double(rows());
+    return QRectF((k % 7) * cw, labelHeight() + (k / 7) * ch, cw, ch).toRect();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& theme = currentTheme();
+    const auto& scheme = theme.colorScheme;
+    QFont small = theme.bodySmall.font();
+    small.setPixelSize(10);
+    if (labelHeight()) {
+      const QStringList initials = owner_->configuration_.startOnMonday ? QStringList{"M", "T", "W", "T", "F", "S", "S"}
+                                                                        : QStringList{"S", "M", "T", "W", "T", "F", "S"};
+      p.setFont(small);
+      p.setPen(faded(scheme.onSurface, 0.6));
+      for (int c = 0; c < 7; ++c) p.drawText(QRectF(c * width() / 7.0, 0, width() / 7.0, 24), Qt::AlignCenter, initials[c]);
+    }
+    const int month = owner_->anchor_.month();
+    for (int k = 0; k < rows() * 7; ++k) {
+      const QDate day = start().addDays(k);
+      const QRect r = cellRect(day).adjusted(1, 1, -1, -1);
+      const bool inMonth = day.month() == month;
+      const bool today = day == owner_->today_;
+      p.setPen(QPen(today ? scheme.primary : faded(scheme.outlineVariant, 0.8), today ? 1.5 : 0.5));
+      p.setBrush(inMonth ? scheme.surfaceContainerLow : faded(scheme.surfaceContainerLow, 0.4));
+      p.drawRoundedRect(r, 4, 4);
+      p.setFont(small);
+      p.setPen(inMonth ? scheme.onSurface : faded(scheme.onSurface, 0.45));
+      p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(day.day()));
+      // The day's tags: one dot each in its colour, at the top right.
+      if (auto t = owner_->tags_.find(day); t != owner_->tags_.end()) {
+        qreal x = r.right() - 8;
+        for (const auto& tag : t->second) {
+          if (x < r.left() + 20) break;
+          p.setPen(Qt::NoPen);
+          p.setBrush(tag.color);
+          p.drawEllipse(QRectF(x, r.top() + 5, 6, 6));
+          x -= 8;
+        }
+      }
+      // Session markers: a coloured bar with the sport's initial, as many as fit.
+      int y = r.top() + 16;
+      const auto sessions = owner_->sessionsOn(day);
+      for (const auto& s : sessions) {
+        if (y + 12 > r.bottom() - 2) break;
+        const QColor c = s.isCompleted ? getSportColor(s.sportType) : kBlue;
+        const QRectF bar(r.left() + 3, y, r.width() - 6, 11);
+        p.setPen(Qt::NoPen);
+        p.setBrush(faded(c, s.isPlanned ? 0.35 : 0.8));
+        p.drawRoundedRect(bar, 2, 2);
+        p.setPen(s.isPlanned ? c : QColor(Qt::white));
+        QFont tiny = small;
+        tiny.setPixelSize(9);
+        p.setFont(tiny);
+        p.drawText(bar.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(tiny).elidedText(s.title, Qt::ElideRight, int(bar.width()) - 5));
+        y += 13;
+      }
+      if (auto it = owner_->metrics_.find(day); it != owner_->metrics_.end()) {
+        QFont tiny = small;
+        tiny.setPixelSize(9);
+        p.setFont(tiny);
+        p.setPen(faded(scheme.onSurface, 0.75));
+        for (const auto& m : it->second) {
+          if (!numberValue(m.value)) continue;  // "N/A" days show nothing
+          if (y + 11 > r.bottom() - 1) break;
+          p.drawText(QRectF(r.left() + 3, y, r.width() - 6, 11), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(tiny).elidedText(metricValueText(m), Qt::ElideRight, r.width() - 6));
+          y += 11;
+        }
+      }
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    for (int k = 0; k < rows() * 7; ++k) {
+      const QDate day = start().addDays(k);
+      const QRect r = cellRect(day);
+      // The neighbouring months' days have no tap.
+      if (r.contains(e->position().toPoint()) && day.month() == owner_->anchor_.month()) {
+        owner_->openDayPopup(day, QRect(mapTo(owner_, r.topLeft()), r.size()));
+        return;
+      }
+    }
+  }
+
+ private:
+  BasicCalendarWidget* owner_;
+};
+
+// ---- week --------------------------------------------------------------------------------
+
+namespace {
+class WeekBlock : public QWidget {
+ public:
+  WeekBlock(CalendarSession session, bool details, std::function<void(WeekBlock*, bool)> hover, QWidget* parent)
+      : QWidget(parent), session_(std::move(session)), details_(details), hover_(std::move(hover)) {
+    setObjectName(session_.isPlanned ? QStringLiteral("weekPlannedBlock") : QStringLiteral("weekCompletedBlock"));
+    setAttribute(Qt::WA_Hover);
+    setToolTip({});
+  }
+  const CalendarSession& session() const { return session_; }
+
+ protected:
+  void enterEvent(QEnterEvent*) override { hover_(this, true); }
+  void leaveEvent(QEvent*) override { hover_(this, false); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = sessionColor(session_);
+    p.setPen(QPen(faded(session_.isCompleted ? kGreen : c, session_.isCompleted ? 0.3 : 0.5), 1));
+    p.setBrush(faded(c, 0.1));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    QFont f = currentTheme().bodySmall.font();
+    f.setPixelSize(10);
+    const QFontMetrics fm(f);
+    p.setFont(f);
+    p.setPen(c);
+    paintLucideIcon(p, QRectF(3, 2, 12, fm.height()), getSportIcon(session_.sportType), c, 10);
+    p.drawText(QRect(17, 2, width() - 20, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(session_.title, Qt::ElideRight, width() - 20));
+    const int raw = session_.durationSeconds ? int(*session_.durationSeconds / 60) : 60;
+    if (!details_ || raw <= 30) return;
+    QStringList parts{session_.startTime.toString(QStringLiteral("HH:mm"))};
+    if (session_.durationSeconds) parts << weekBlockDurationText(*session_.durationSeconds);
+    if (session_.distanceMeters) parts << DataFormatters::formatDistance(*session_.distanceMeters);
+    p.setPen(faded(currentTheme().colorScheme.onSurface, 0.6));
+    int y = 2 + fm.height();
+    p.drawText(QRect(3, y, width() - 6, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               fm.elidedText(parts.join(u' '), Qt::ElideRight, width() - 6));
+    if (!session_.isPlanned) return;
+    if (raw > 42 && session_.tss) {
+      y += fm.height();
+      p.drawText(QRect(3, y, width() - 6, fm.height()), Qt::AlignLeft, QStringLiteral("TSS ") + QString::number(std::lround(*session_.tss)));
+    }
+    if (raw > 52 && session_.splitCount && *session_.splitCount > 0) {
+      y += fm.height();
+      p.drawText(QRect(3, y, width() - 6, fm.height()), Qt::AlignLeft, QStringLiteral("Splits ") + QString::number(*session_.splitCount));
+    }
+  }
+
+ private:
+  CalendarSession session_;
+  bool details_;
+  std::function<void(WeekBlock*, bool)> hover_;
+};
+}  // namespace
+
+class BasicCalendarWidget::WeekView : public QWidget {
+ public:
+  explicit WeekView(BasicCalendarWidget* owner) : QWidget(owner), owner_(owner) {
+    setObjectName(QStringLiteral("basicCalendarWeekView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* settings = new QHBoxLayout;
+    settings->addStretch(1);
+    menuButton_ = new QToolButton(this);
+    menuButton_->setObjectName(QStringLiteral("weekDisplayMenu"));
+    menuButton_->setToolTip(QStringLiteral("Display options"));
+    menuButton_->setFont(lucideFont(16));
+    menuButton_->setText(lucideGlyph(LucideIcon::settings));
+    menuButton_->setAutoRaise(true);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    menu_ = new QMenu(menuButton_);
+    menu_->setObjectName(QStringLiteral("weekDisplayMenuList"));
+    menuButton_->setMenu(menu_);
+    connect(menu_, &QMenu::aboutToShow, this, [this] { fillMenu(); });
+    settings->addWidget(menuButton_);
+    column->addLayout(settings);
+    headerRow_ = new QWidget(this);
+    column->addWidget(headerRow_);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("weekHourScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(scroll_, 1);
+    rebuild();
+  }
+
+  bool flag(int i) const { return flags_[i]; }
+  void toggle(int i) {
+    flags_[i] = !flags_[i];
+    owner_->closeOverlay();
+    rebuild();
+  }
+  QMenu* menu() const { return menu_; }
+
+ private:
+  void fillMenu() {
+    menu_->clear();
+    struct Item {
+      const char *value, *on, *off;
+    };
+    static const Item items[] = {{"toggle_time_labels", "Hide Time Labels", "Show Time Labels"},
+                                 {"toggle_session_details", "Hide Session Details", "Show Session Details"},
+                                 {"toggle_session_tap", "Disable Session Tap", "Enable Session Tap"},
+                                 {"toggle_planned", "Hide Planned Sessions", "Show Planned Sessions"},
+                                 {"toggle_completed", "Hide Completed Sessions", "Show Completed Sessions"}};
+    for (int i = 0; i < 5; ++i) {
+      auto* a = menu_->addAction(QLatin1String(flags_[i] ? items[i].on : items[i].off));
+      a->setData(QLatin1String(items[i].value));
+      connect(a, &QAction::triggered, this, [this, i] { toggle(i); });
+    }
+  }
+
+  void rebuild() {
+    const bool labels = flags_[0];
+    const QDate start = weekGridStart(owner_->anchor_, owner_->configuration_.startOnMonday);
+    delete headerRow_->layout();
+    for (auto* c : headerRow_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete c;
+    auto* header = new QHBoxLayout(headerRow_);
+    header->setContentsMargins(0, 0, scroll_->verticalScrollBar() ? 12 : 0, 0);
+    header->setSpacing(0);
+    if (labels) header->addSpacing(48);
+    const auto& scheme = currentTheme().colorScheme;
+    for (int d = 0; d < 7; ++d) {
+      const QDate day = start.addDays(d);
+      auto* l = label(QLatin1String(kShortWeekdays[day.dayOfWeek() - 1]) + u'\n' + QString::number(day.month()) + u'/' +
+                          QString::number(day.day()),
+                      headerRow_, QStringLiteral("weekDayHeader"));
+      l->setAlignment(Qt::AlignCenter);
+      if (day == owner_->today_) {
+        l->setStyleSheet(QStringLiteral("color:%1;font-weight:700;").arg(scheme.primary.name()));
+      }
+      header->addWidget(l, 1);
+    }
+
+    auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("weekHourGrid"));
+    grid->setFixedHeight(24 * 60);
+    auto* row = new QHBoxLayout(grid);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (labels) {
+      auto* times = new QWidget(grid);
+      times->setObjectName(QStringLiteral("weekTimeLabels"));
+      times->setFixedWidth(48);
+      for (int h = 0; h < 24; ++h) {
+        auto* t = label(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')), times);
+        t->setGeometry(0, h * 60, 44, 16);
+        t->setAlignment(Qt::AlignRight | Qt::AlignTop);
+      }
+      row->addWidget(times);
+    }
+    for (int d = 0; d < 7; ++d) {
+      const QDate day = start.addDays(d);
+      auto* col = new DayColumn(day, owner_->today_, grid);
+      row->addWidget(col, 1);
+      std::vector<CalendarSession> planned, completed;
+      for (const auto& s : owner_->sessionsOn(day)) {
+        if (s.isPlanned && flags_[3]) planned.push_back(s);
+        if (s.isCompleted && flags_[4]) completed.push_back(s);
+      }
+      for (auto* list : {&planned, &completed})
+        for (const auto& s : *list) {
+          auto* block = new WeekBlock(s, flags_[1], [this](WeekBlock* b, bool in) { hover(b, in); }, col);
+          col->blocks.push_back({block, weekBlockTop(s.startTime), weekBlockHeight(s.durationSeconds)});
+        }
+    }
+    scroll_->setWidget(grid);
+  }
+
+  struct DayColumn : QWidget {
+    struct Placed {
+      QWidget* block;
+      int top, height;
+    };
+    DayColumn(QDate d, QDate today, QWidget* parent) : QWidget(parent), day(d), today_(today) {
+      setObjectName(QStringLiteral("weekDayColumn"));
+    }
+    QDate day, today_;
+    std::vector<Placed> blocks;
+    void resizeEvent(QResizeEvent*) override {
+      for (const auto& b : blocks) b.block->setGeometry(2, b.top, std::max(4, width() - 4), b.height);
+    }
+    void paintEvent(QPaintEvent*) override {
+      QPainter p(this);
+      const auto& scheme = currentTheme().colorScheme;
+      if (day > today_) p.fillRect(rect(), faded(scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest : scheme.surface, 0.3));
+      if (day == today_) p.fillRect(rect(), faded(scheme.primaryContainer.isValid() ? scheme.primaryContainer : scheme.primary, 0.2));
+      p.setPen(faded(scheme.outlineVariant, 0.6));
+      p.drawLine(0, 0, 0, height());
+      for (int h = 1; h <= 24; ++h) p.drawLine(0, h * 60 - 1, width(), h * 60 - 1);
+    }
+  };
+
+  void hover(WeekBlock* block, bool entering) {
+    if (entering) {
+      owner_->showHoverCard(block->session(), block);
+    } else if (owner_->hoveredId_ == block->session().id) {
+      owner_->closeOverlay();
+    }
+  }
+
+  BasicCalendarWidget* owner_;
+  bool flags_[5] = {true, true, true, true, true};
+  QToolButton* menuButton_;
+  QMenu* menu_;
+  QWidget* headerRow_;
+  QScrollArea* scroll_;
+};
+
+// ---- the calendar ------------------------------------------------------------------------
+
+BasicCalendarWidget::BasicCalendarWidget(BasicCalendarConfiguration configuration, SessionsByDay sessions,
+                                         MetricsByDay metrics, QDate anchor, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent),
+      configuration_(std::move(configuration)),
+      sessions_(std::move(sessions)),
+      metrics_(std::move(metrics)),
+      anchor_(anchor),
+      callbacks_(std::move(callbacks)),
+      today_(QDate::currentDate()) {
+  setObjectName(QStringLiteral("basicCalendarWidget"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  auto* header = new QHBoxLayout;
+  auto* prev = new VadavuvIconButton(LucideIcon::chevronLeft, 16, true, this);
+  prev->setObjectName(QStringLiteral("basicCalendarPrevious"));
+  auto* next = new VadavuvIconButton(LucideIcon::chevronRight, 16, true, this);
+  next->setObjectName(QStringLiteral("basicCalendarNext"));
+  if (configuration_.viewMode == BasicCalendarViewMode::month) {
+    prev->setTooltipText(QStringLiteral("Previous month"));
+    next->setTooltipText(QStringLiteral("Next month"));
+  }
+  prev->setOnPressed([this] { previous(); });
+  next->setOnPressed([this] { this->next(); });
+  auto* title = label(this->title(), this, QStringLiteral("basicCalendarTitle"));
+  title->setFont(currentTheme().titleMedium.font());
+  title->setAlignment(Qt::AlignCenter);
+  header->addWidget(prev);
+  header->addWidget(title, 1);
+  header->addWidget(next);
+  column->addLayout(header);
+  switch (configuration_.viewMode) {
+    case BasicCalendarViewMode::month:
+      month_ = new MonthGrid(this);
+      column->addWidget(month_, 1);
+      break;
+    case BasicCalendarViewMode::week:
+      week_ = new WeekView(this);
+      column->addWidget(week_, 1);
+      break;
+    case BasicCalendarViewMode::day:
+      column->addWidget(buildDayView(this), 1);
+      break;
+  }
+}
+
+BasicCalendarWidget::~BasicCalendarWidget() { closeOverlay(); }
+
+QString BasicCalendarWidget::title() const {
+  switch (configuration_.viewMode) {
+    case BasicCalendarViewMode::month:
+      return monthHeaderTitle(anchor_);
+    case BasicCalendarViewMode::week:
+      return weekHeaderTitle(weekGridStart(anchor_, configuration_.startOnMonday));
+    case BasicCalendarViewMode::day:
+      break;
+  }
+  return dayHeaderTitle(anchor_);
+}
+
+std::vector<CalendarSession> BasicCalendarWidget::sessionsOn(const QDate& day) const {
+  std::vector<CalendarSession> out;
+  auto it = sessions_.find(day);
+  if (it == sessions_.end()) return out;
+  for (const auto& s : it->second) {
+    if (s.isCompleted && !configuration_.showCompletedSessions) continue;
+    if (s.isPlanned && !configuration_.showPlannedSessions) continue;
+    out.push_back(s);
+  }
+  return out;
+}
+
+void BasicCalendarWidget::setDayTags(TagsByDay tags) {
+  tags_ = std::move(tags);
+  update();
+  if (month_) month_->update();
+}
+
+void BasicCalendarWidget::setToday(const QDate& today) {
+  today_ = today;
+  update();
+}
+
+QRect BasicCalendarWidget::monthCellRect(const QDate& day) const {
+  if (!month_) return {};
+  const QRect r = month_->cellRect(day);
+  return r.isEmpty() ? r : QRect(month_->mapTo(this, r.topLeft()), r.size());
+}
+
+QWidget* BasicCalendarWidget::buildDayView(QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("basicCalendarDayView"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget;
+  auto* col = new QVBoxLayout(page);
+  col->setAlignment(Qt::AlignTop);
+  auto* weekday = label(QLatin1String(kWeekdays[anchor_.dayOfWeek() - 1]), page);
+  QFont big = currentTheme().titleLarge.withWeight(700).font();
+  weekday->setFont(big);
+  col->addWidget(weekday);
+  col->addWidget(label(monthName(anchor_) + u' ' + QString::number(anchor_.day()) + QStringLiteral(", ") +
+                           QString::number(anchor_.year()),
+                       page));
+  if (auto it = metrics_.find(anchor_); it != metrics_.end() && !it->second.empty()) {
+    col->addWidget(label(QStringLiteral("Metrics"), page));
+    for (const auto& m : it->second)
+      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), page, QStringLiteral("dayMetric")));
+  }
+  const auto sessions = sessionsOn(anchor_);
+  if (sessions.empty()) {
+    auto* none = label(QStringLiteral("No sessions scheduled"), page, QStringLiteral("dayNoSessions"));
+    none->setAlignment(Qt::AlignCenter);
+    none->setStyleSheet(QStringLiteral("font-style:italic;border:1px solid palette(mid);border-radius:4px;padding:12px;"));
+    col->addWidget(none);
+  } else {
+    col->addWidget(label(QStringLiteral("Sessions (%1)").arg(sessions.size()), page));
+    QStringList tags;
+    for (const auto& s : sessions) {
+      QString line = s.title + QStringLiteral(" · ") + s.startTime.toString(QStringLiteral("HH:mm"));
+      if (s.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*s.durationSeconds));
+      if (s.distanceMeters) line += QStringLiteral(" · ") + DataFormatters::formatDistance(*s.distanceMeters);
+      auto* card = new HoverLabel(line, {}, page);
+      card->setObjectName(QStringLiteral("daySessionCard"));
+      // Planned sessions show their hover card, as in the week.
+      if (s.isPlanned)
+        card->setHover([this, s, card](bool in) {
+          if (in) {
+            showHoverCard(s, card);
+          } else if (hoveredId_ == s.id) {
+            closeOverlay();
+          }
+        });
+      const QColor c = sessionColor(s);
+      card->setStyleSheet(QStringLiteral("QLabel{background:rgba(%1,%2,%3,38);border:1px solid rgba(%1,%2,%3,120);"
+                                         "border-radius:4px;padding:6px;}")
+                              .arg(c.red())
+                              .arg(c.green())
+                              .arg(c.blue()));
+      col->addWidget(card);
+      for (const auto& t : s.richTags) tags << t.name;
+    }
+    if (!tags.isEmpty()) {
+      col->addWidget(label(QStringLiteral("Tags"), page));
+      col->addWidget(label(tags.join(QStringLiteral(", ")), page, QStringLiteral("dayTags")));
+    }
+  }
+  scroll->setWidget(page);
+  return scroll;
+}
+
+void BasicCalendarWidget::closeOverlay() {
+  // Hidden at once: the deletion waits for the event loop.
+  for (QWidget* w : {overlay_.data(), catcher_.data()})
+    if (w) {
+      w->hide();
+      w->deleteLater();
+    }
+  overlay_ = nullptr;
+  catcher_ = nullptr;
+  hoveredId_.clear();
+}
+
+void BasicCalendarWidget::openDayPopup(const QDate& day, const QRect& cell) {
+  closeOverlay();
+  QWidget* win = window();
+  catcher_ = new ClickCatcher([this] { closeOverlay(); }, win);
+  catcher_->show();
+  auto* popup = new QFrame(win);
+  popup->setObjectName(QStringLiteral("calendarDayPopup"));
+  popup->setAttribute(Qt::WA_StyledBackground);
+  popup->setStyleSheet(overlayStyle(QStringLiteral("calendarDayPopup")));
+  auto* col = new QVBoxLayout(popup);
+  col->addWidget(label(dayHeaderTitle(day), popup, QStringLiteral("calendarDayPopupTitle")));
+  const auto sessions = sessionsOn(day);
+  for (const auto& s : sessions)
+    col->addWidget(label((s.isPlanned ? QStringLiteral("Planned: ") : QString()) + s.title + QStringLiteral(" · ") +
+                             s.startTime.toString(QStringLiteral("HH:mm")),
+                         popup, QStringLiteral("calendarDayPopupSession")));
+  if (auto it = metrics_.find(day); it != metrics_.end())
+    for (const auto& m : it->second)
+      col->addWidget(label(m.name + QStringLiteral(": ") + metricValueText(m), popup, QStringLiteral("calendarDayPopupMetric")));
+  if (auto t = tags_.find(day); t != tags_.end() && !t->second.empty()) {
+    QStringList names;
+    for (const auto& tag : t->second) names << tag.name;
+    col->addWidget(label(QStringLiteral("Tags: ") + names.join(QStringLiteral(", ")), popup, QStringLiteral("calendarDayPopupTags")));
+  }
+  if (sessions.empty() && metrics_.find(day) == metrics_.end())
+    col->addWidget(label(QStringLiteral("No sessions scheduled"), popup));
+  popup->adjustSize();
+  popup->setFixedWidth(std::max(popup->width(), 220));
+  const QRect inWindow(mapTo(win, cell.topLeft()), cell.size());
+  popup->move(dayPopupPosition(inWindow, popup->size(), win->size()));
+  popup->show();
+  popup->raise();
+  overlay_ = popup;
+}
+
+void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget* block) {
+  if (hoveredId_ == session.id && overlay_) return;
+  closeOverlay();
+  QWidget* win = window();
+  if (!block->isVisible() || block->width() <= 0) return;
+  auto* card = new QFrame(win);
+  card->setObjectName(QStringLiteral("calendarHoverCard"));
+  card->setAttribute(Qt::WA_StyledBackground);
+  card->setStyleSheet(overlayStyle(QStringLiteral("calendarHoverCard")));
+  card->setFixedWidth(240);
+  card->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* col = new QVBoxLayout(card);
+  col->addWidget(label(session.templateTitle.value_or(session.title), card, QStringLiteral("calendarHoverCardTitle")));
+  QString line = session.sportType + QStringLiteral(" · ") + session.startTime.toString(QStringLiteral("HH:mm"));
+  if (session.durationSeconds) line += QStringLiteral(" · ") + DataFormatters::formatDuration(std::chrono::seconds(*session.durationSeconds));
+  col->addWidget(label(line, card));
+  if (session.distanceMeters) col->addWidget(label(DataFormatters::formatDistance(*session.distanceMeters), card));
+  if (session.splitCount) col->addWidget(label(QStringLiteral("%1 splits").arg(*session.splitCount), card));
+  col->addWidget(label(session.isCompleted ? QStringLiteral("Completed") : session.isPlanned ? QStringLiteral("Planned")
+                                                                                           : QStringLiteral("Active"),
+                       card, QStringLiteral("calendarHoverCardStatus")));
+  card->adjustSize();
+  const QRect inWindow(block->mapTo(win, QPoint(0, 0)), block->size());
+  card->move(hoverCardPosition(inWindow, win->size()));
+  card->show();
+  card->raise();
+  overlay_ = card;
+  hoveredId_ = session.id;
+}
+
+void BasicCalendarWidget::next() {
+  switch (configuration_.viewMode) {
+    case BasicCalendarViewMode::month:
+      if (callbacks_.onMonthChanged) callbacks_.onMonthChanged(QDate(anchor_.year(), anchor_.month(), 1).addMonths(1));
+      break;
+    case BasicCalendarViewMode::week:
+      if (callbacks_.onWeekChanged) callbacks_.onWeekChanged(weekGridStart(anchor_, configuration_.startOnMonday).addDays(7));
+      break;
+    case BasicCalendarViewMode::day:
+      if (callbacks_.onDayChanged) callbacks_.onDayChanged(anchor_.addDays(1));
+      break;
+  }
+}
+
+void BasicCalendarWidget::previous() {
+  switch (configuration_.viewMode) {
+    case BasicCalendarViewMode::month:
+      if (callbacks_.onMonthChanged) callbacks_.onMonthChanged(QDate(anchor_.year(), anchor_.month(), 1).addMonths(-1));
+      break;
+    case BasicCalendarViewMode::week:
+      if (callbacks_.onWeekChanged) callbacks_.onWeekChanged(weekGridStart(anchor_, configuration_.startOnMonday).addDays(-7));
+      break;
+    case BasicCalendarViewMode::day:
+      if (callbacks_.onDayChanged) callbacks_.onDayChanged(anchor_.addDays(-1));
+      break;
+  }
+}
+
+}  // namespace vadavuv::ui

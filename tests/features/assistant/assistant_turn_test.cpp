@@ -1,0 +1,375 @@
+#include "features/assistant/agent_chat_session.h"
+#include "features/assistant/api/assistant_backend.h"
+#include "features/assistant/engine/agent_message_processor.h"
+#include "features/assistant/engine/mcp.h"
+#include "features/assistant/engine/mcp_service.h"
+#include "features/assistant/history/chat_history_repository.h"
+#include "features/assistant/state/agent_chat_state.h"
+#include "support/event_driving.h"
+#include "support/fake_assistant_backend.h"
+#include "support/manual_http_timers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vadavuv::assistant {
+namespace {
+
+using test::FakeAssistantBackend;
+using test::pumpUntil;
+
+// The engine as the app builds it, on a loopback fake and a clock the test moves.
+struct Engine {
+  test::FakeHttpServer server;
+  FakeAssistantBackend fake{server};
+  QTemporaryDir dir;
+  std::shared_ptr<test::ManualHttpTimers> timers = std::make_shared<test::ManualHttpTimers>();
+  std::shared_ptr<MCP> mcp = std::make_shared<MCP>();
+  std::shared_ptr<ChatHistoryRepository> history;
+  std::unique_ptr<AgentChatSessionStore> store;
+  std::vector<Json> toolCalls;
+  std::vector<std::pair<QString, QString>> notices;
+  QString customUrl;
+  QUrl baseUrl;
+  bool autoApprove = false;
+
+  explicit Engine(bool serverUp = true) {
+    if (serverUp) server.start();
+    baseUrl = serverUp ? server.baseUrl() : QUrl("http://127.0.0.1:9");
+    history = std::make_shared<ChatHistoryRepository>(dir.filePath("chats"));
+    mcp->registerTool(kUsersSportTypesToolName, [](const Json&) { return Json{{"polar", {"cycling", "running"}}}; });
+    mcp->registerTool("create_or_update_dashboard_widget", [this](const Json& args) {
+      toolCalls.push_back(args);
+      return Json{{"success", true}, {"widget_id", "w1"}};
+    });
+    AssistantBackendOptions options;
+    options.baseUrl = baseUrl;
+    options.customAssistantUrl = [this] { return customUrl; };
+    options.accessToken = [] { return std::optional<QString>("token-1"); };
+    options.timers = timers;
+    options.notice = [this](const QString& t, const QString& m) { notices.push_back({t, m}); };
+    auto backend = std::make_shared<AssistantBackend>(std::move(options));
+    AgentChatServices services;
+    services.mcp = std::make_shared<MCPService>(mcp, backend, [] { return QStringList{"polar"}; });
+    services.history = history;
+    services.timers = timers;
+    services.autoApprove = [this] { return autoApprove; };
+    store = std::make_unique<AgentChatSessionStore>(std::move(services));
+  }
+
+  std::shared_ptr<AgentChatSession> chat(const QString& key = "chat") {
+    auto s = store->session(key);
+    if (!s->conversation()) s->startNewConversation(std::nullopt);
+    return s;
+  }
+  static const AgentMessage& last(const std::shared_ptr<AgentChatSession>& chat) { return chat->conversation()->messages.back(); }
+  static bool idle(const std::shared_ptr<AgentChatSession>& chat) { return !chat->isBusy(); }
+  // Sends and waits for the turn's end.
+  bool turn(const std::shared_ptr<AgentChatSession>& chat, const QString& text) {
+    bool ended = false;
+    chat->send(text, {}, {}, [&](bool) { ended = true; });
+    return pumpUntil([&] { return ended; });
+  }
+  Json storedFile(const QString& id) {
+    history->waitForIdle();
+    QFile f(dir.filePath("chats/" + id + ".json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return Json::parse(f.readAll().toStdString(), nullptr, false);
+  }
+};
+
+TEST(AssistantTurn, TheAnswerStreamsIntoTheMessageAndTheConversationIsKeptWithItsIndex) {
+  Engine e;
+  FakeAssistantBackend::Turn turn;
+  turn.body = FakeAssistantBackend::delta("Hel");
+  turn.stayOpen = true;
+  e.fake.queueTurn(turn);
+  auto chat = e.chat();
+  ASSERT_TRUE(chat->send("  How far did I run?  ", {}));
+  // The first piece shows while the stream is still open.
+  ASSERT_TRUE(pumpUntil([&] { return chat->conversation()->messages.size() == 2 && Engine::last(chat).content == "Hel"; }));
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::streaming);
+  EXPECT_TRUE(chat->notifier().state().isLoading);
+  ASSERT_TRUE(pumpUntil([&] { return e.server.openCount() == 1; }));
+  e.server.sendMore(FakeAssistantBackend::delta("lo") + FakeAssistantBackend::done() + FakeAssistantBackend::delta("ignored"));
+  ASSERT_TRUE(pumpUntil([&] { return Engine::idle(chat); }));
+  const AgentMessage& answer = Engine::last(chat);
+  EXPECT_EQ(answer.content, "Hello");
+  EXPECT_EQ(answer.status, AgentMessageStatus::completed);
+  EXPECT_FALSE(chat->notifier().state().isLoading);
+  EXPECT_EQ(chat->conversation()->title, "How far did I run?");
+
+  // What went to the backend: one fresh session, the words with the user's data, the protocol.
+  EXPECT_EQ(e.fake.sessionStarts(), 1);
+  ASSERT_EQ(e.fake.streamRequests().size(), 1u);
+  const Json request = e.fake.streamRequests()[0];
+  EXPECT_EQ(request["session_id"], "session-1");
+  EXPECT_EQ(request["user_input"],
+            "<user_query>How far did I run?</user_query> integrations: polar sport_types: {polar: [cycling, running]}");
+  EXPECT_EQ(request["stream_protocol"], "assistant-v2");
+  const auto streamed = e.server.requestsTo("/api/agentic/chat/stream");
+  EXPECT_EQ(streamed[0].headers.value("authorization"), "Bearer token-1");
+  EXPECT_EQ(streamed[0].headers.value("accept"), "text/event-stream");
+
+  // Saved half a second after the last change, on the test's clock.
+  const QString id = chat->conversation()->id;
+  e.timers->advance(std::chrono::milliseconds(500));
+  ASSERT_TRUE(pumpUntil([&] {
+    const Json stored = e.storedFile(id);
+    return stored.is_object() && stored["messages"].size() == 2 && stored["messages"][1]["content"] == "Hello";
+  }));
+  EXPECT_EQ(e.storedFile(id)["messages"][1]["content"], "Hello");
+  EXPECT_EQ(e.storedFile(id)["messages"][1]["status"], "completed");
+  QFile index(e.dir.filePath("chats/_index.json"));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const Json entries = Json::parse(index.readAll().toStdString());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["id"], id.toStdString());
+  EXPECT_EQ(entries[0]["preview"], "Hello");
+  EXPECT_EQ(entries[0]["messageCount"], 2);
+}
+
+TEST(AssistantTurn, FailuresEndTheTurnWithTheirTextNeverAHang) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine&)> setUp;
+    QString content;
+    QString notice;
+  };
+  const std::vector<Case> cases = {
+      {"rate limited", [](Engine& e) { e.fake.queueTurn({429, {}, false, false}); }, "❌ Error: Rate limited", "Too many requests"},
+      {"not found", [](Engine& e) { e.fake.queueTurn({404, {}, false, false}); e.fake.queueTurn({404, {}, false, false}); },
+       "❌ Error: Streaming service is not available. Please try again later or switch to HTTP mode.", "Streaming Error"},
+      {"server error", [](Engine& e) { e.fake.queueTurn({503, {}, false, false}); }, "❌ Error: Connection failed. Please try again.", ""},
+      // Dropped twice: the network layer sends a request again once when a kept connection closes.
+      {"dropped", [](Engine& e) {
+         e.fake.queueTurn({200, {}, false, true});
+         e.fake.queueTurn({200, {}, false, true});
+       }, "❌ Error: Connection failed. Please try again.", ""},
+      {"no session", [](Engine& e) { e.fake.sessionStartStatus = 500; },
+       "❌ Error: An error occurred during streaming. Please try again.", ""},
+  };
+  for (const auto& c : cases) {
+    Engine e;
+    c.setUp(e);
+    auto chat = e.chat();
+    ASSERT_TRUE(e.turn(chat, "hi")) << c.what;
+    EXPECT_EQ(Engine::last(chat).content, c.content) << c.what;
+    EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::failed) << c.what;
+    EXPECT_FALSE(chat->notifier().state().isLoading) << c.what;
+    if (!c.notice.isEmpty()) {
+      ASSERT_FALSE(e.notices.empty()) << c.what;
+      EXPECT_EQ(e.notices.back().first, c.notice) << c.what;
+    }
+  }
+  // The backend gone altogether.
+  Engine stopped(false);
+  auto chat = stopped.chat();
+  ASSERT_TRUE(stopped.turn(chat, "anyone?"));
+  EXPECT_EQ(Engine::last(chat).content, "❌ Error: An error occurred during streaming. Please try again.");
+}
+
+TEST(AssistantTurn, AStreamThatGoesQuietEndsOnTheReceiveTimerAndCancelStopsIt) {
+  Engine e;
+  FakeAssistantBackend::Turn quiet;
+  quiet.body = FakeAssistantBackend::delta("Thinking about it");
+  quiet.stayOpen = true;
+  e.fake.queueTurn(quiet);
+  e.fake.queueTurn(quiet);
+  auto chat = e.chat();
+  bool ended = false;
+  chat->send("slow", {}, {}, [&](bool) { ended = true; });
+  ASSERT_TRUE(pumpUntil([&] { return Engine::last(chat).content == "Thinking about it"; }));
+  e.timers->advance(std::chrono::minutes(10));
+  ASSERT_TRUE(pumpUntil([&] { return ended; }));
+  EXPECT_EQ(Engine::last(chat).content,
+            "❌ Error: Connection timed out. Please check your internet connection and try again.");
+
+  chat->send("again", {}, {});
+  ASSERT_TRUE(pumpUntil([&] { return Engine::last(chat).content == "Thinking about it" && e.server.openCount() == 1; }));
+  chat->cancel();
+  EXPECT_EQ(Engine::last(chat).content, "Thinking about it\n\n⚠️ Streaming request cancelled by user");
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::cancelled);
+  EXPECT_FALSE(chat->notifier().state().isLoading);
+  e.server.sendMore(FakeAssistantBackend::delta(" more") + FakeAssistantBackend::done());
+  test::processPendingEvents();
+  EXPECT_EQ(Engine::last(chat).content, "Thinking about it\n\n⚠️ Streaming request cancelled by user");
+}
+
+TEST(AssistantTurn, ToolsRunLocallyWritesAfterApprovalAndResultsGoToTheSessionThatAsked) {
+  Engine e;
+  FakeAssistantBackend::Turn t;
+  t.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}}) +
+           FakeAssistantBackend::delta("Let me look. ") +
+           FakeAssistantBackend::toolInstruction("get_users_sport_types", Json::object(), "c1") +
+           FakeAssistantBackend::toolInstruction("create_or_update_dashboard_widget", Json{{"vadavuv_widget", {{"title", "Run"}}}}, "c2") +
+           FakeAssistantBackend::delta("Added.") + FakeAssistantBackend::done();
+  e.fake.queueTurn(t);
+  e.fake.queueTurn(t);
+  auto chat = e.chat();
+  chat->send("add a widget", {}, {});
+  // The read ran at once; the write waits for the user.
+  ASSERT_TRUE(pumpUntil([&] { return !Engine::last(chat).pendingToolCalls.empty(); }));
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::pendingApproval);
+  EXPECT_TRUE(e.toolCalls.empty());
+  ASSERT_TRUE(pumpUntil([&] { return e.fake.toolResults().size() == 1; }));
+  EXPECT_EQ(e.fake.toolResults()[0].sessionId, "session-1");
+  EXPECT_EQ(e.fake.toolResults()[0].body["tool_call_id"], "c1");
+  EXPECT_EQ(e.fake.toolResults()[0].body["status"], "success");
+  EXPECT_EQ(e.fake.toolResults()[0].body["result"]["result"]["polar"][1], "running");
+  EXPECT_FALSE(e.fake.toolResults()[0].body.contains("error_message"));
+  chat->approveToolCall("c2");
+  ASSERT_TRUE(pumpUntil([&] { return Engine::idle(chat); }));
+  ASSERT_EQ(e.toolCalls.size(), 1u);
+  EXPECT_EQ(e.toolCalls[0]["vadavuv_widget"]["title"], "Run");
+  EXPECT_EQ(Engine::last(chat).toolResults.size(), 2u);
+  EXPECT_EQ(Engine::last(chat).content, "Added.");
+
+  // A second chat has its own session; a rejection goes there with the user's words.
+  auto other = e.chat("other");
+  other->send("add one more", {}, {});
+  ASSERT_TRUE(pumpUntil([&] { return !Engine::last(other).pendingToolCalls.empty(); }));
+  other->rejectToolCall("c2", QString("not now"));
+  ASSERT_TRUE(pumpUntil([&] { return Engine::idle(other); }));
+  EXPECT_EQ(e.toolCalls.size(), 1u);
+  const auto posted = e.fake.toolResults();
+  ASSERT_EQ(posted.size(), 4u);
+  EXPECT_EQ(posted[2].sessionId, "session-2");
+  EXPECT_EQ(posted[3].sessionId, "session-2");
+  EXPECT_EQ(posted[3].body["status"], "error");
+  EXPECT_EQ(posted[3].body["error_message"], "Tool call rejected by user. Additional instructions: not now");
+  EXPECT_EQ(posted[3].body["result"]["rejected"], true);
+
+  // With automatic approval on, nothing is asked.
+  e.autoApprove = true;
+  e.fake.queueTurn(t);
+  ASSERT_TRUE(e.turn(chat, "again"));
+  EXPECT_EQ(e.toolCalls.size(), 2u);
+}
+
+TEST(AssistantTurn, ALostSessionIsRebuiltFromTheTranscriptAndTheTurnRepeatedOnce) {
+  Engine e;
+  auto chat = e.chat();
+  ASSERT_TRUE(e.turn(chat, "first"));
+  e.fake.queueTurn({410, {}, false, false});
+  e.fake.queueTurn(FakeAssistantBackend::answer({"Back again"}));
+  ASSERT_TRUE(e.turn(chat, "second"));
+  EXPECT_EQ(Engine::last(chat).content, "Back again");
+  ASSERT_EQ(e.fake.hydrations(), 1);
+  const Json transcript = e.fake.hydrateRequests()[0]["transcript"];
+  ASSERT_EQ(transcript.size(), 3u);  // first, its answer, second: the failed answer is gone
+  EXPECT_EQ(transcript[2]["content"], "second");
+  EXPECT_EQ(transcript[2]["role"], "user");
+  EXPECT_EQ(e.fake.streamRequests().back()["session_id"], "session-2");
+  EXPECT_EQ(chat->conversation()->lastHydratedSessionId, "session-2");
+  int users = 0;
+  for (const auto& m : chat->conversation()->messages) users += m.type == AgentMessageType::user;
+  EXPECT_EQ(users, 2);
+
+  // Lost again on the repeat: no second repeat.
+  e.fake.queueTurn({410, {}, false, false});
+  e.fake.queueTurn({410, {}, false, false});
+  ASSERT_TRUE(e.turn(chat, "third"));
+  EXPECT_EQ(e.fake.hydrations(), 2);
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::failed);
+}
+
+TEST(AssistantTurn, ASendDuringATurnWaitsForItsEnd) {
+  Engine e;
+  FakeAssistantBackend::Turn slow;
+  slow.body = FakeAssistantBackend::delta("one");
+  slow.stayOpen = true;
+  e.fake.queueTurn(slow);
+  auto chat = e.chat();
+  chat->send("first", {}, {});
+  ASSERT_TRUE(pumpUntil([&] { return e.server.openCount() == 1; }));
+  chat->send("second", {}, {});
+  test::processPendingEvents();
+  EXPECT_EQ(e.fake.streamRequests().size(), 1u);
+  e.server.closeOpen();
+  ASSERT_TRUE(pumpUntil([&] { return e.fake.streamRequests().size() == 2 && Engine::idle(chat); }));
+  const auto& messages = chat->conversation()->messages;
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[1].content, "one");
+  EXPECT_EQ(messages[2].content, "second");
+  EXPECT_EQ(messages[3].content, "You said: second");
+}
+
+TEST(AssistantTurn, TheTokenGoesOnlyToTheBackendAndPlainHttpOnlyToThisMachine) {
+  Engine e;
+  test::FakeHttpServer other;
+  ASSERT_TRUE(other.start());
+  FakeAssistantBackend custom(other);
+  e.customUrl = other.baseUrl().toString() + "/api";
+  auto chat = e.chat();
+  ASSERT_TRUE(e.turn(chat, "hello"));
+  EXPECT_EQ(Engine::last(chat).content, "You said: hello");
+  ASSERT_EQ(other.requestsTo("/api/agentic/chat/stream").size(), 1u);
+  EXPECT_FALSE(other.requestsTo("/api/agentic/chat/stream")[0].headers.contains("authorization"));
+  // The session itself is always the backend's.
+  EXPECT_EQ(e.fake.sessionStarts(), 1);
+
+  e.customUrl = "http://assistant.example";
+  ASSERT_TRUE(e.turn(chat, "hello"));
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::failed);
+  EXPECT_EQ(other.requestsTo("/api/agentic/chat/stream").size(), 1u);
+}
+
+TEST(ChatHistory, ClosingAChatSavesAtOnceAndDamagedFilesAreKept) {
+  Engine e;
+  QString id;
+  {
+    auto chat = e.chat("closing");
+    id = chat->conversation()->id;
+    ASSERT_TRUE(e.turn(chat, "remember me"));
+    e.store->clear("closing");  // before the autosave timer fires
+  }
+  ASSERT_TRUE(e.storedFile(id).is_object());
+  EXPECT_EQ(e.storedFile(id)["messages"].size(), 2u);
+
+  // A damaged file stays on disk; the rebuilt index leaves it out.
+  {
+    QFile bad(e.dir.filePath("chats/123.json"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{ torn");
+    QFile index(e.dir.filePath("chats/_index.json"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[{]");
+  }
+  std::optional<std::vector<ConversationMetadata>> listed;
+  e.history->getAllMetadata([&](std::vector<ConversationMetadata> l) { listed = std::move(l); });
+  ASSERT_TRUE(pumpUntil([&] { return listed.has_value(); }));
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ((*listed)[0].id, id);
+  EXPECT_TRUE(QFile::exists(e.dir.filePath("chats/123.json")));
+  QStringList left = QDir(e.dir.filePath("chats")).entryList(QDir::Files);
+  left.sort();
+  QStringList expected{"123.json", "_index.json", id + ".json"};
+  expected.sort();
+  EXPECT_EQ(left, expected);  // no temporary file left behind
+
+  // Ids that are not numbers never name a file.
+  AgentConversation evil = AgentConversation::create(std::nullopt);
+  evil.id = "../../escape";
+  QString error;
+  e.history->saveConversation(evil, [&](const QString& err) { error = err; });
+  ASSERT_TRUE(pumpUntil([&] { return !error.isEmpty(); }));
+  EXPECT_FALSE(QFile::exists(e.dir.filePath("escape.json")));
+
+  // Loading marks a turn left running and saves the marked copy.
+  AgentConversation running = AgentConversation::create(std::nullopt);
+  running = running.addMessage(AgentMessage::user("q")).addMessage(AgentMessage::assistant());
+  e.history->saveConversation(running);
+  auto chat = e.chat("loader");
+  std::optional<bool> loaded;
+  chat->notifier().loadConversationFromHistory(running.id, [&](bool ok) { loaded = ok; });
+  ASSERT_TRUE(pumpUntil([&] { return loaded.has_value(); }));
+  EXPECT_TRUE(*loaded);
+  EXPECT_EQ(e.storedFile(running.id)["messages"][1]["status"], "cancelled");
+}
+
+}  // namespace
+}  // namespace vadavuv::assistant

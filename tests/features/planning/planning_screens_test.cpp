@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/planned_session_hover_overlay.h"
+#include "features/planning/screens/planning_screen_context.h"
+#include "features/planning/screens/planning_settings_dialog.h"
+#include "features/planning/screens/template_sidebar.h"
+#include "features/planning/screens/week_calendar_view.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPointer>
+#include <QTest>
+
+#include "support/event_driving.h"
+
+namespace vadavuv::planning {
+namespace {
+
+QDateTime slotAt(int h, int m) { return QDateTime(QDate(2025, 3, 12), QTime(h, m)); }
+
+TEST(PlanningSlotsTest, TimesFallInTheirSlotAndTheTimelineFollowsTheHeight) {
+  struct Case {
+    const char* label;
+    QDateTime time;
+    QDateTime slot;
+    int minutes;
+    bool in;
+  };
+  const std::vector<Case> cases{
+      {"07:45 in the hourly 07:00 slot", slotAt(7, 45), slotAt(7, 0), 60, true},
+      {"08:40 not in 08:00 of half hours", slotAt(8, 40), slotAt(8, 0), 30, false},
+      {"08:40 in 08:30", slotAt(8, 40), slotAt(8, 30), 30, true},
+      {"08:30 starts the 08:30 slot", slotAt(8, 30), slotAt(8, 30), 30, true},
+      {"another day", QDateTime(QDate(2025, 3, 13), QTime(7, 10)), slotAt(7, 0), 60, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fallsInSlot(c.time, c.slot, c.minutes), c.in) << c.label;
+  EXPECT_EQ(TimeSlotInfo::forAvailableHeight(3839), (TimeSlotInfo{24, 60, 60}));
+  EXPECT_EQ(TimeSlotInfo::forAvailableHeight(3840), (TimeSlotInfo{48, 30, 80}));
+}
+
+TEST(PlanningSlotsTest, TheHoverCardStaysInsideTheWindow) {
+  struct Case {
+    const char* label;
+    QPoint anchor;
+    int width;
+    QSize window;
+    QPoint expected;
+  };
+  const std::vector<Case> cases{
+      {"right of the block", {100, 200}, 80, {1600, 1000}, {188, 200}},
+      {"left when the right edge is near", {1300, 200}, 80, {1600, 1000}, {1032, 200}},
+      {"lifted near the bottom", {100, 900}, 80, {1600, 1000}, {188, 634}},
+      {"a short window keeps the top at 16", {100, 100}, 80, {1600, 300}, {188, 16}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlannedSessionHoverOverlay::placement(c.anchor, c.width, c.window), c.expected) << c.label;
+}
+
+TEST(PlanningSlotsTest, DurationsAndColoursAsTheCalendarsShowThem) {
+  const std::vector<std::pair<qint64, QString>> strips{{3599, "59m"}, {7200, "2h"}, {0, "0m"}, {5400, "1h 30m"}};
+  for (const auto& [seconds, text] : strips) EXPECT_EQ(formatStripDuration(seconds), text) << seconds;
+  const std::vector<std::pair<double, QString>> card{{0.5, "30m"}, {1.25, "1h 15m"}, {3.0, "3h "}, {0.0, "0m"}};
+  for (const auto& [hours, text] : card) EXPECT_EQ(PlannedSessionHoverOverlay::durationText(hours), text) << hours;
+  const std::vector<std::pair<QString, QRgb>> month{
+      {"Trail Running", 0xFFE53935}, {"Rowing", 0xFF00897B}, {"Nordic Walking", 0xFF43A047}, {"Yoga", 0xFF757575}};
+  for (const auto& [type, rgb] : month) EXPECT_EQ(monthTypeColorFromString(type).rgba(), rgb) << type.toStdString();
+  EXPECT_EQ(weekTrainingTypeColor(QStringLiteral("Trail Running")).rgba(), 0xFF757575u);
+  EXPECT_EQ(weekTrainingTypeColor(QStringLiteral("yoga")).rgba(), 0xFF8E24AAu);
+  EXPECT_EQ(weekWorkoutTypeColor(WorkoutType::mtb).rgba(), 0xFF757575u);
+  EXPECT_EQ(monthWorkoutTypeColor(WorkoutType::mtb).rgba(), 0xFF6D4C41u);
+}
+
+TEST(PlanningSidebarTest, SearchMatchesTitleSportNameAndDescription) {
+  std::vector<TrainingSessionTemplate> all;
+  all.emplace_back(QStringLiteral("1"), QStringLiteral("Morning"), WorkoutType::run, QDateTime());
+  all.emplace_back(QStringLiteral("2"), QStringLiteral("Long Classic"), WorkoutType::xcSki, QDateTime());
+  all.emplace_back(QStringLiteral("3"), QStringLiteral("Hills"), WorkoutType::bike, QDateTime());
+  all.back().description = QStringLiteral("Bike repeats ");
+  struct Case {
+    QString query;
+    QStringList ids;
+  };
+  const std::vector<Case> cases{{"", {"1", "2", "3"}}, {"run", {"1"}},     {"ski", {"2"}},
+                                {"running", {}},        {"bike", {"3"}},    {"repeats ", {"3"}},
+                                {"hills ", {}}};
+  for (const auto& c : cases) {
+    QStringList got;
+    for (const auto& t : filterTemplates(all, c.query)) got << t.id;
+    EXPECT_EQ(got, c.ids) << c.query.toStdString();
+  }
+}
+
+TEST(PlanningSettingsDialogTest, SavesTheOfferedSwitchesAndKeepsTheOthers) {
+  QTemporaryDir dir;
+  auto repository = std::make_shared<PlanningSettingsRepository>(dir.path());
+  PlanningSettings stored;
+  stored.garminApiExportEnabled = true;
+  repository->savePlanningSettings(stored);
+  for (auto form : {PlanningSettingsDialog::Form::desktop, PlanningSettingsDialog::Form::phoneSheet}) {
+    PlanningSettingsDialog dialog(repository->loadPlanningSettings(), {}, repository, QStringLiteral("/x/GarminPlannedWorkoutFitFiles"), form);
+    EXPECT_EQ(dialog.fitExportSwitch() != nullptr, form == PlanningSettingsDialog::Form::desktop);
+    dialog.intervalsSwitch()->setChecked(true);
+    if (dialog.fitExportSwitch()) dialog.fitExportSwitch()->setChecked(true);
+    dialog.save();
+    ASSERT_TRUE(dialog.savedSettings());
+    const auto read = repository->loadPlanningSettings();
+    EXPECT_TRUE(read.intervalsPlannedSessionSyncEnabled);
+    EXPECT_TRUE(read.garminApiExportEnabled);
+    EXPECT_TRUE(read.garminExportEnabled);
+  }
+}
+
+TEST(PlanningSettingsDialogTest, UnreadableSettingsShowWhyAndOfferNoSave) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("settings"));
+  QFile file(QDir(dir.path()).filePath(QStringLiteral("settings/planning_settings.json")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{ broken");
+  file.close();
+  auto repository = std::make_shared<PlanningSettingsRepository>(dir.path());
+  const QString problem = repository->problem();
+  ASSERT_FALSE(problem.isEmpty());
+  PlanningSettingsDialog dialog(repository->loadPlanningSettings(), problem, repository, {}, PlanningSettingsDialog::Form::desktop);
+  QStringList buttons;
+  for (auto* b : dialog.findChildren<QAbstractButton*>()) buttons << b->text();
+  EXPECT_FALSE(buttons.contains(QStringLiteral("Save")));
+  QStringList texts;
+  for (auto* l : dialog.findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.contains(problem));
+  QFile again(file.fileName());
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), QByteArray("{ broken"));
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
+
+namespace vadavuv::planning {
+namespace {
+
+TEST(PlanningHoverCardTest, ARestOpensTheCardALeaveCancelsItAndATapOutsideClosesIt) {
+  QWidget window;
+  window.resize(1200, 800);
+  PlanningScreenContext ctx;
+  TrainingSessionTemplate t(QStringLiteral("t"), QStringLiteral("Tempo"), WorkoutType::run, QDateTime());
+  t.totalTimePlanned = 1.5;
+  const PlannedTrainingSession s(QStringLiteral("p"), QStringLiteral("t"), QDateTime(QDate(2025, 3, 12), QTime(9, 0)), QDateTime());
+  auto* block = new HoverableSessionWidget(s, t, false, 12, TimeSlotInfo{}, ctx, &window);
+  block->setGeometry(100, 100, 120, 50);
+  window.show();
+  QEnterEvent enter(QPointF(5, 5), QPointF(105, 105), QPointF(105, 105));
+  QEvent leave(QEvent::Leave);
+  // A pointer that leaves before the timer fires opens nothing.
+  QApplication::sendEvent(block, &enter);
+  EXPECT_TRUE(block->hoverTimer()->isActive());
+  EXPECT_EQ(block->hoverTimer()->interval(), 400);
+  QApplication::sendEvent(block, &leave);
+  EXPECT_FALSE(block->hoverTimer()->isActive());
+  EXPECT_EQ(block->openCard(), nullptr);
+  // A rest opens the card beside the block, with the planned hours.
+  QApplication::sendEvent(block, &enter);
+  test::fireTimers(block);
+  ASSERT_NE(block->openCard(), nullptr);
+  EXPECT_EQ(block->openCard()->card()->pos(), QPoint(228, 100));
+  QStringList texts;
+  for (auto* l : block->openCard()->findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("1h 30m Duration")));
+  // A press outside the card closes it; a new rest opens a fresh one.
+  QPointer<PlannedSessionHoverOverlay> first = block->openCard();
+  QTest::mouseClick(first.data(), Qt::LeftButton, {}, QPoint(5, 5));
+  test::processPendingEvents();
+  EXPECT_EQ(block->openCard(), nullptr);
+  QApplication::sendEvent(block, &leave);
+  QApplication::sendEvent(block, &enter);
+  test::fireTimers(block);
+  EXPECT_NE(block->openCard(), nullptr);
+}
+
+}  // namespace
+}  // namespace vadavuv::planning

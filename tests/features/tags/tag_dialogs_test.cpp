@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "features/tags/data/abstract_tag.h"
+#include "features/tags/data/tag_entity.h"
+#include "features/tags/screens/add_tag_view.h"
+#include "features/tags/screens/assign_tag_dialog.h"
+#include "features/tags/screens/tag_list_dialog.h"
+#include "support/row_table_fixture.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace vadavuv::tags {
+namespace {
+
+AbstractTag dialogTagType(const QString& id, const QString& code, std::optional<QString> name, QString integration = "vadavuv") {
+  AbstractTag t;
+  t.id = id;
+  t.tagTypeCode = code;
+  t.customName = std::move(name);
+  t.integration = std::move(integration);
+  t.color = QStringLiteral("#ff112233");
+  return t;
+}
+
+class TagDialogsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ui::VadavuvDialog::setOpenHookForTesting(nullptr); }
+  AssignTagServices services() {
+    AssignTagServices s;
+    s.database = &db;
+    s.newId = [this] { return QStringLiteral("tag-%1").arg(++ids); };
+    s.onSessionTagged = [this](const QString& id, const std::vector<TagModel>& tags) {
+      taggedSession = id;
+      taggedCount = static_cast<int>(tags.size());
+    };
+    return s;
+  }
+  QAbstractButton* buttonNamed(QWidget* within, const QString& text) {
+    for (auto* b : within->findChildren<QAbstractButton*>())
+      if (b->isVisible() && (b->text() == text || b->accessibleName() == text || b->objectName() == text)) return b;
+    return nullptr;
+  }
+
+  testing::RowTableDatabase store{{&AbstractTag::table(), &Tag::table(), &TemplateTag::table()}};
+  db::Database& db = store.db();
+  int ids = 0;
+  QString taggedSession;
+  int taggedCount = 0;
+};
+
+// Below 850 px the flow is a page sheet confirmed by its tick, from 850 a dialog with "Assign".
+TEST_F(TagDialogsTest, TheFormFollowsTheWindowWidthAndStoresOneTagPerChosenType) {
+  insertAbstractTag(db, dialogTagType("a", "easy", QStringLiteral("Easy")));
+  insertAbstractTag(db, dialogTagType("b", "hard", QStringLiteral("Hard")));
+  for (const int width : {849, 850}) {
+    QWidget window;
+    window.resize(width, 800);
+    window.show();
+    bool sheet = false;
+    QString title;
+    ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+      auto* form = dialog->findChild<AssignTagView*>();
+      ASSERT_NE(form, nullptr);
+      sheet = dialog->findChild<QToolButton*>(QStringLiteral("confirmAssignTag")) != nullptr;
+      for (auto* card : form->findChildren<QPushButton*>(QStringLiteral("tagTypeCard"))) card->click();
+      form->commentField()->setText(QStringLiteral("x"));
+      form->commentField()->setText(QString());
+      QAbstractButton* confirm = sheet ? static_cast<QAbstractButton*>(dialog->findChild<QToolButton*>(QStringLiteral("confirmAssignTag")))
+                                       : buttonNamed(dialog, QStringLiteral("Assign"));
+      ASSERT_NE(confirm, nullptr);
+      confirm->click();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    std::vector<TagModel> saved;
+    AssignTagDialog::show(&window, QDateTime(QDate(2024, 5, 3), QTime(9, 15)), services(), QStringLiteral("s1"),
+                          [&](const std::vector<TagModel>& t) { saved = t; });
+    EXPECT_EQ(sheet, width < 850) << width;
+    ASSERT_EQ(saved.size(), 2u) << width;
+    EXPECT_NE(saved[0].id, saved[1].id);
+    EXPECT_EQ(saved[0].startTime, saved[1].startTime);
+    EXPECT_FALSE(saved[0].comment.has_value()) << "an emptied comment is stored as none";
+    EXPECT_EQ(saved[0].sessionId, QStringLiteral("s1"));
+    QApplication::processEvents();
+    EXPECT_EQ(taggedSession, "s1");
+    db.from<Tag>().remove();
+    taggedSession.clear();
+  }
+}
+
+TEST_F(TagDialogsTest, AssignmentNeedsATypeAndADateTagStartsOnItsDay) {
+  insertAbstractTag(db, dialogTagType("a", "easy", std::nullopt));
+  AssignTagView view(services(), QDateTime(QDate(2024, 5, 3), QTime(9, 15)), std::nullopt, false);
+  EXPECT_FALSE(view.performAssignment().has_value());
+  EXPECT_EQ(view.errorText(), "Please select a tag to assign");
+  view.setSelectedDate(QDateTime(QDate(2024, 5, 9), QTime(9, 15)));
+  view.toggleTag("a");
+  const auto stored = view.performAssignment();
+  ASSERT_TRUE(stored.has_value());
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_FALSE(stored->front().sessionId.has_value());
+  EXPECT_EQ(stored->front().startTime, QDateTime(QDate(2024, 5, 9), QTime(9, 15)));
+  EXPECT_EQ(stored->front().startDay, QDateTime(QDate(2024, 5, 9), QTime(0, 0)));
+  // The same type on the same day again stores nothing new.
+  const auto again = view.performAssignment();
+  ASSERT_TRUE(again.has_value());
+  EXPECT_TRUE(again->empty());
+  EXPECT_EQ(db.from<Tag>().count(), 1);
+  EXPECT_TRUE(taggedSession.isEmpty());
+}
+
+TEST_F(TagDialogsTest, TheTypeFormRefusesBlankAndTakenNamesAndKeepsAnOuraCode) {
+  insertAbstractTag(db, dialogTagType("custom_Tempo", "Tempo", QStringLiteral("Tempo")));
+  insertAbstractTag(db, dialogTagType("tag_generic_nap", "tag_generic_nap", QStringLiteral("nap"), "oura"));
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  for (const Case c : {Case{"   ", "Tag name cannot be empty"}, Case{" tEMPO ", "A tag with the name \"tEMPO\" already exists"}}) {
+    int closed = 0;
+    AddTagView form(db, std::nullopt, [&closed] { ++closed; });
+    form.nameField()->setText(QString::fromLatin1(c.name));
+    EXPECT_FALSE(form.save()) << c.name;
+    EXPECT_EQ(form.errorText(), QString::fromLatin1(c.error));
+    EXPECT_EQ(closed, 0);
+  }
+  int closed = 0;
+  AddTagView add(db, std::nullopt, [&closed] { ++closed; });
+  add.nameField()->setText(QStringLiteral(" Long run "));
+  add.setSelectedColor(QColor(0x12, 0x34, 0x56, 0x20));
+  ASSERT_TRUE(add.save());
+  EXPECT_EQ(closed, 1);
+  const auto made = findAbstractTagByName(db, QStringLiteral("long run")).value();
+  EXPECT_EQ(made.id, "custom_Long run");
+  EXPECT_EQ(made.color, "#ff123456") << "no alpha";
+  EXPECT_EQ(made.integration, "vadavuv");
+
+  AddTagView edit(db, dialogTagType("tag_generic_nap", "tag_generic_nap", QStringLiteral("nap"), "oura"), [] {});
+  edit.nameField()->setText(QStringLiteral("Power nap"));
+  ASSERT_TRUE(edit.save());
+  const auto nap = findAbstractTagByName(db, QStringLiteral("power nap")).value();
+  EXPECT_EQ(nap.id, "tag_generic_nap");
+  EXPECT_EQ(nap.tagTypeCode, "tag_generic_nap");
+  EXPECT_EQ(nap.integration, "oura");
+
+  // Editing may take a name that differs from another only in case.
+  AddTagView rename(db, made, [] {});
+  rename.nameField()->setText(QStringLiteral("tempo"));
+  EXPECT_TRUE(rename.save());
+}
+
+TEST_F(TagDialogsTest, DeletingFromTheListAsksWithTheCountsFirst) {
+  insertAbstractTag(db, dialogTagType("a", "easy", QStringLiteral("Easy")));
+  Tag t;
+  t.id = "t1";
+  t.abstractTagId = "a";
+  t.startTime = t.endTime = t.startDay = t.endDay = QDateTime(QDate(2024, 5, 3), QTime(0, 0));
+  t.integration = "vadavuv";
+  insertTag(db, t);
+  TagList list(db, {});
+  list.show();
+  EXPECT_EQ(list.rowCount(), 1);
+  for (const bool confirm : {false, true}) {
+    QString asked;
+    ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+      for (auto* label : dialog->findChildren<QLabel*>())
+        if (label->text().startsWith("Delete \"")) asked = label->text();
+      QAbstractButton* choice = buttonNamed(dialog, confirm ? QStringLiteral("Delete") : QStringLiteral("Cancel"));
+      ASSERT_NE(choice, nullptr);
+      choice->click();
+    });
+    auto* bin = list.findChild<QAbstractButton*>(QStringLiteral("deleteTagType"));
+    ASSERT_NE(bin, nullptr);
+    bin->click();
+    EXPECT_EQ(asked, "Delete \"Easy\"? It is removed from 1 tag and 0 templates.");
+    EXPECT_EQ(db.from<AbstractTag>().count(), confirm ? 0 : 1);
+    EXPECT_EQ(db.from<Tag>().count(), confirm ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace vadavuv::tags

@@ -1,0 +1,293 @@
+// Home › Add widget: with nights stored, the user adds a progress calendar of a sleep metric,
+// picking the metric in its editor, presses Save and sees coloured days on the dashboard, which
+// keeps the widget in its file; at the desktop size and on a phone.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+#include "data/vadavuv_database.h"
+#include "dependency_injection/service_registry.h"
+#include "features/dashboard/data/abstract_dashboard_repository.h"
+#include "features/dashboard/data/dashboard.h"
+#include "features/home/home_page.h"
+#include "features/planning/model/training_session_template.h"
+#include "features/planning/model/workout_step.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/sleep/sleep_store_fixture.h"
+#include "features/sleep/sync/sleep_write_back.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/vadavuv_widgets/basic_calendar/basic_calendar_widget.h"
+#include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
+
+namespace vadavuv::test {
+namespace {
+
+class HomeCalendarWidgetsJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  // The nights of the current month so far (and last night, for the first of a month).
+  static void seed(JourneyDriver& app) {
+    auto database = app.database();
+    ASSERT_TRUE(database);
+    const QDate today = QDate::currentDate();
+    for (int d = 0; d <= std::max(1, today.day() - 1); ++d) {
+      const QDate morning = today.addDays(-d);
+      const QDateTime bed(morning.addDays(-1), QTime(23, 0));
+      sleep::savePolarEntity(*database, sleep::testing::polarNight(morning.toString(Qt::ISODate), bed, bed.addSecs(8 * 3600)),
+                             false);
+    }
+  }
+};
+
+// A kit drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
+void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
+  ASSERT_TRUE(dropdown);
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
+    return;
+  }
+  auto* type = app.find<QComboBox>("dropdownSelect", dropdown);
+  ASSERT_TRUE(type);
+  const int steps = type->findText(label) - type->currentIndex();
+  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(type)); },
+                            [&](QWidget*) {
+                              for (int i = 0; i < std::abs(steps); ++i)
+                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
+                              EXPECT_TRUE(app.press(Qt::Key_Return));
+                            }));
+  ASSERT_EQ(type->currentText(), label);
+}
+
+void chooseType(JourneyDriver& app, QWidget* dialog, const QString& label) {
+  auto* dropdown = app.find("widgetTypeDropdown", dialog);
+  ASSERT_TRUE(dropdown) << "the widget dialog shows no type choice";
+  chooseIn(app, dropdown, label);
+}
+
+void pickCalendarMetric(JourneyDriver& app, QWidget* field, const QString& metric) {
+  if (!app.isPhone()) {
+    ASSERT_TRUE(app.click(field));
+    ASSERT_TRUE(app.waitForWidget("metricPickerSearch"));
+    ASSERT_TRUE(app.type(app.find("metricPickerSearch"), metric));
+    auto* list = app.find<QAbstractItemView>("metricPickerList");
+    ASSERT_TRUE(list) << "the metric picker offers no " << metric.toStdString();
+    ASSERT_TRUE(app.clickItem(list, metric));
+    return;
+  }
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(field)); }, [&](QWidget* sheet) {
+    ASSERT_TRUE(app.type(app.find("metricPickerSheetSearch", sheet), metric));
+    auto* list = app.find<QAbstractItemView>("metricPickerSheetList", sheet);
+    ASSERT_TRUE(list);
+    QModelIndex row;
+    for (int r = 0; r < list->model()->rowCount() && !row.isValid(); ++r) {
+      const QModelIndex at = list->model()->index(r, 0);
+      if (at.data().toString().section(QLatin1Char('\n'), 0, 0).trimmed() == metric) row = at;
+    }
+    ASSERT_TRUE(row.isValid()) << "the metric sheet offers no " << metric.toStdString();
+    list->scrollTo(row);
+    ASSERT_TRUE(app.clickAt(list->viewport(), list->visualRect(row).center()));
+  }));
+}
+
+int filledDays(JourneyDriver& app, QWidget* within) {
+  int best = 0;
+  for (QWidget* w : app.findAll("progressCalendarWidget", within))
+    if (auto* calendar = qobject_cast<ui::ProgressCalendarWidget*>(w)) best = std::max(best, calendar->filledDayCount());
+  return best;
+}
+
+void fillProgressCalendar(JourneyDriver& app, QWidget* dialog) {
+  chooseType(app, dialog, "Progress Calendar");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  auto* editor = app.waitForWidget("progressCalendarEditor", dialog);
+  ASSERT_TRUE(editor) << "the Progress Calendar type shows no editor";
+  auto* metric = app.find("progressCalendarMetric", editor);
+  ASSERT_TRUE(metric);
+  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* preview = app.find("widgetPreview", dialog);
+    return preview && filledDays(app, preview) > 0;
+  })) << "the preview shows no coloured day";
+  ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+}
+
+void addWidget(JourneyDriver& app, const std::function<void(QWidget*)>& fill) {
+  app.settle();
+  if (app.isPhone()) {
+    QWidget* plus = app.find("phoneAddButton");
+    ASSERT_TRUE(plus) << "the phone form shows no + button";
+    ASSERT_TRUE(app.withModals([&] { ASSERT_TRUE(app.click(plus)); },
+                               {[&](QWidget* sheet) { ASSERT_TRUE(app.click("addSheetWidget", sheet)); }, fill}));
+    return;
+  }
+  QWidget* add = app.find("addWidgetButton");
+  if (!add) add = app.find("emptyStateAddWidget");
+  ASSERT_TRUE(add) << "Home shows no Add widget";
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(add)); }, fill));
+}
+
+TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsNights) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  seed(app);
+  if (HasFatalFailure()) return;
+  addWidget(app, [&](QWidget* dialog) { fillProgressCalendar(app, dialog); });
+  if (HasFatalFailure()) return;
+
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  EXPECT_TRUE(app.waitFor([&] { return filledDays(app, home) > 0; })) << "the dashboard's calendar shows no night";
+  EXPECT_TRUE(app.find("This widget type is not available yet.", home) == nullptr);
+
+  // Leaving edit mode stores the dashboard (the desktop's Save). The phone's add sheet keeps the
+  // new widget on the page without entering edit mode, so its store is checked on the desktop.
+  app.settle();
+  if (app.isPhone()) return;
+  if (app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  // The dashboard file holds the calendar with its metric.
+  auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
+  ASSERT_TRUE(dashboards);
+  const auto stored = [&] {
+    app.fireTimers();
+    for (const auto& d : dashboards->loadDashboards())
+      for (const auto& w : d.widgets)
+        if (w.view() == ui::WidgetView::progressCalendar && w.data.analyticsQuery() &&
+            !w.data.analyticsQuery()->metrics.empty() && w.data.analyticsQuery()->metrics[0].metric == "sleep.duration")
+          return true;
+    return false;
+  };
+  app.settle();
+  EXPECT_TRUE(stored()) << "no dashboard file holds the progress calendar\n"
+                                   << app.log().filter(QStringLiteral("ashboard")).join(QLatin1Char('\n')).toStdString();
+}
+
+// Days of the shown calendars with a number for a daily metric.
+int daysWithMetric(JourneyDriver& app, QWidget* within) {
+  int best = 0;
+  for (QWidget* w : app.findAll("basicCalendarWidget", within)) {
+    auto* calendar = qobject_cast<ui::BasicCalendarWidget*>(w);
+    if (!calendar) continue;
+    int n = 0;
+    for (const auto& [day, metrics] : calendar->metrics())
+      for (const auto& m : metrics) n += m.value.typeId() == QMetaType::Double;
+    best = std::max(best, n);
+  }
+  return best;
+}
+
+void fillBasicCalendar(JourneyDriver& app, QWidget* dialog) {
+  chooseType(app, dialog, "Basic Calendar");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  auto* editor = app.waitForWidget("basicCalendarEditor", dialog);
+  ASSERT_TRUE(editor) << "the Basic Calendar type shows no editor";
+  auto* metric = app.find("basicCalendarMetric", editor);
+  ASSERT_TRUE(metric);
+  pickCalendarMetric(app, app.find("metricField", metric), "sleep.duration");
+  if (::testing::Test::HasFatalFailure()) return;
+  app.settle();
+  EXPECT_TRUE(app.waitForWidget("basicCalendarMetricCard", dialog)) << "the picked metric shows no card";
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* preview = app.find("widgetPreview", dialog);
+    return preview && daysWithMetric(app, preview) > 0;
+  })) << "the preview shows no night's value";
+  ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+}
+
+TEST_P(HomeCalendarWidgetsJourney, ABasicCalendarShowsTheNightsAndOpensADay) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  seed(app);
+  if (HasFatalFailure()) return;
+  addWidget(app, [&](QWidget* dialog) { fillBasicCalendar(app, dialog); });
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; })) << "the dashboard's calendar shows no night";
+
+  // Out of edit mode (the desktop's Save), today's cell opens its day.
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] { return daysWithMetric(app, home) > 0; }));
+  auto* calendar = app.first<ui::BasicCalendarWidget>(home);
+  ASSERT_TRUE(calendar);
+  auto* grid = app.find("basicCalendarMonthGrid", calendar);
+  ASSERT_TRUE(grid);
+  const QRect cell = calendar->monthCellRect(QDate::currentDate());
+  ASSERT_FALSE(cell.isEmpty());
+  EXPECT_TRUE(app.clickAt(grid, grid->mapFrom(calendar, cell.center())));
+  app.settle();
+  ASSERT_TRUE(calendar->openOverlay()) << "the day shows no popup";
+  EXPECT_TRUE(app.find("calendarDayPopupMetric", calendar->openOverlay()));
+
+  // A press beside the popup closes it; the arrow loads the next month.
+  auto* catcher = app.find("calendarOverlayCatcher");
+  ASSERT_TRUE(catcher);
+  EXPECT_TRUE(app.clickAt(catcher, QPoint(4, catcher->height() - 4)));
+  app.settle();
+  EXPECT_FALSE(calendar->openOverlay());
+  const QString shown = calendar->title();
+  EXPECT_TRUE(app.click(app.find("basicCalendarNext", calendar)));
+  EXPECT_TRUE(app.waitFor([&] {
+    auto* now = app.first<ui::BasicCalendarWidget>(home);
+    return now && now->title() != shown;
+  })) << "the arrow shows no next month";
+}
+
+TEST_P(HomeCalendarWidgetsJourney, ATemplateTileExpandsIntoItsPhases) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto templates = app.registry().tryFind<planning::AbstractTrainingSessionTemplateRepository>();
+  ASSERT_TRUE(templates);
+  planning::TrainingSessionTemplate threshold("tpl-1", "Threshold intervals", planning::WorkoutType::bike,
+                                              QDateTime::currentDateTime());
+  threshold.totalTimePlanned = 1.0;
+  for (const char* name : {"Warm up", "Intervals", "Cool down"}) {
+    planning::WorkoutStep step;
+    step.name = QString::fromLatin1(name);
+    step.length = {planning::LengthUnit::second, 600};
+    threshold.structure.push_back(step);
+  }
+  // Stored first, so the widget would show it unless the user chooses the other.
+  templates->saveTemplate(planning::TrainingSessionTemplate("tpl-0", "Easy spin", planning::WorkoutType::bike,
+                                                            QDateTime::currentDateTime()));
+  templates->saveTemplate(threshold);
+
+  addWidget(app, [&](QWidget* dialog) {
+    chooseType(app, dialog, "Training Session Template");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    auto* choice = app.waitForWidget("templateChoice", dialog);
+    ASSERT_TRUE(choice) << "the template widget offers no template choice";
+    chooseIn(app, choice, "Threshold intervals");
+    if (::testing::Test::HasFatalFailure()) return;
+    app.settle();
+    EXPECT_TRUE(app.waitFor([&] {
+      auto* preview = app.find("widgetPreview", dialog);
+      return preview && app.find("Threshold intervals", preview);
+    })) << "the preview shows no template";
+    ASSERT_TRUE(app.click("widgetDialogSave", dialog));
+  });
+  if (HasFatalFailure()) return;
+  auto* home = app.first<home::HomePage>();
+  ASSERT_TRUE(home);
+  app.settle();
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] { return app.find("templateHeader", home) != nullptr; })) << "no template tile";
+  EXPECT_TRUE(app.click(app.find("templateHeader", home)));
+  app.settle();
+  EXPECT_TRUE(app.waitFor([&] { return app.findAll("templatePhaseCard", home).size() == 3; }))
+      << "the tile shows no phase flow";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, HomeCalendarWidgetsJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()), JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

@@ -1,0 +1,105 @@
+// Metrics › Save View: the page's graphs saved under a typed name into the saved views file,
+// brought back from the view picker after the page changed, and deleted from it again.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+
+#include <algorithm>
+
+#include "features/metrics/screens/controllers/metrics_page_controller.h"
+#include "features/metrics/screens/metrics_explorer_page.h"
+#include "support/journey_driver.h"
+#include "utils/json.h"
+#include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
+
+namespace vadavuv::test {
+namespace {
+
+// The views the saved views file holds under the home: name and number of graphs of each.
+std::vector<std::pair<QString, std::size_t>> storedViews(JourneyDriver& app) {
+  std::vector<std::pair<QString, std::size_t>> out;
+  QDirIterator files(app.home(), {QStringLiteral("saved_views.json")}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    QFile file(files.next());
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const Json list = Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!list.is_array()) continue;
+    for (const Json& view : list) {
+      if (!view.is_object() || !view.contains("name")) continue;
+      out.emplace_back(QString::fromStdString(view["name"].get<std::string>()),
+                       view.contains("graphs") && view["graphs"].is_array() ? view["graphs"].size() : 0u);
+    }
+  }
+  return out;
+}
+
+// The view picker set to `label`: its list on a desktop, the picker sheet on a phone.
+::testing::AssertionResult pickView(JourneyDriver& app, QWidget* page, const QString& label) {
+  auto* picker = app.find<ui::VadavuvDropdownButton>("metricsViewPicker", page);
+  if (!picker) return ::testing::AssertionFailure() << "the page shows no view picker";
+  if (picker->isPhoneForm()) {
+    return app.withModal([&] { ASSERT_TRUE(app.click(picker)); },
+                         [&](QWidget* sheet) { ASSERT_TRUE(app.click(label, sheet)); });
+  }
+  QComboBox* select = picker->select();
+  if (select->findText(label) < 0) return ::testing::AssertionFailure() << "the picker offers no " << label.toStdString();
+  const int steps = select->findText(label) - std::max(0, select->currentIndex());
+  // The list ignores a press sooner than a double click after it opened: keys pick the view.
+  return app.withModal([&] { ASSERT_TRUE(app.click(select)); },
+                       [&](QWidget*) {
+                         for (int i = 0; i < std::abs(steps); ++i)
+                           EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
+                         EXPECT_TRUE(app.press(Qt::Key_Return));
+                       });
+}
+
+class MetricsSavedViewJourney : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(MetricsSavedViewJourney, AViewIsSavedBroughtBackAndDeleted) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.isPhone() ? app.goByPagesSheet("Metrics") : app.goBySidebar({"Explore", "Metrics"}));
+  auto* page = app.first<metrics::MetricsExplorerPage>();
+  ASSERT_TRUE(page) << "the metrics page did not open";
+  const auto graphsNow = [&] { return page->controller()->graphs().size(); };
+
+  ASSERT_TRUE(app.click("Add graph", page));
+  app.settle();
+  const std::size_t saved = graphsNow();
+  ASSERT_GE(saved, 1u);
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Save View", page)); },
+                            [&](QWidget* dialog) {
+                              ASSERT_TRUE(app.type(app.find("viewName", dialog), "Long runs"));
+                              ASSERT_TRUE(app.click("Save", dialog));
+                            }));
+  ASSERT_TRUE(app.waitFor([&] { return !storedViews(app).empty(); })) << "no saved views file was written";
+  const auto views = storedViews(app);
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0].first, QStringLiteral("Long runs"));
+  EXPECT_EQ(views[0].second, saved);
+
+  // Another graph, then the view chosen again: the page holds what was saved.
+  ASSERT_TRUE(app.click("Add graph", page));
+  ASSERT_TRUE(app.waitFor([&] { return graphsNow() == saved + 1; }));
+  app.settle();
+  ASSERT_TRUE(pickView(app, page, "Long runs"));
+  EXPECT_TRUE(app.waitFor([&] { return graphsNow() == saved; }))
+      << "the chosen view left " << graphsNow() << " graphs on the page, " << saved << " were saved";
+  app.settle();
+
+  // The chosen view deleted by its trash button, confirmed.
+  QWidget* remove = app.waitForWidget("Delete selected view", page);
+  ASSERT_TRUE(remove) << "a chosen view offers no delete";
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(remove)); },
+                            [&](QWidget* dialog) { ASSERT_TRUE(app.click("Delete", dialog)); }));
+  EXPECT_TRUE(app.waitFor([&] { return storedViews(app).empty(); })) << "the deleted view is still stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, MetricsSavedViewJourney,
+                         ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test

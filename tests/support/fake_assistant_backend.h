@@ -1,0 +1,76 @@
+#pragma once
+
+#include "support/fake_http_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+namespace vadavuv::test {
+
+// The maker's assistant endpoints on a fake server: session start and hydration, the streamed
+// turn (scripted answers of "data:" lines, or an echo of the user's words), tool results
+// recorded, the widget generation and copy. Installs its routes on a server the test owns (the
+// journey driver's backend, or its own).
+class FakeAssistantBackend {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  struct Turn {
+    int status = 200;
+    // Whole lines, each ending in a line break (see data()).
+    QByteArray body;
+    // Keep the stream open after the body: the test goes on with server().sendMore and ends it
+    // with server().closeOpen (or lets it hang).
+    bool stayOpen = false;
+    // Cut the connection without any answer.
+    bool drop = false;
+  };
+
+  explicit FakeAssistantBackend(FakeHttpServer& server);
+
+  FakeHttpServer& server() { return server_; }
+
+  // "data: <event>\n"
+  static QByteArray data(const Json& event);
+  static QByteArray delta(const QString& text);
+  static QByteArray done();
+  static QByteArray toolInstruction(const QString& tool, const Json& arguments, const QString& callId);
+  // The answer streamed in these pieces, then done.
+  static Turn answer(const QStringList& pieces);
+
+  // The next stream requests take these in order; without any, the stream echoes the user.
+  void queueTurn(Turn turn) { turns_.push_back(std::move(turn)); }
+
+  int sessionStartStatus = 200;
+  int hydrateStatus = 200;
+  int toolResultStatus = 200;
+  // Widget answers (the JSON body the endpoint gives) and their status.
+  Json widgetGenerateAnswer;
+  Json widgetCopyAnswer;
+  int widgetStatus = 200;
+
+  int sessionStarts() const { return starts_; }
+  int hydrations() const { return hydrations_; }
+  // Bodies of the stream requests, in order.
+  std::vector<Json> streamRequests() const;
+  std::vector<Json> hydrateRequests() const;
+  // Posted tool results: the session id of the path and the body.
+  struct PostedResult {
+    QString sessionId;
+    Json body;
+  };
+  std::vector<PostedResult> toolResults() const;
+
+ private:
+  FakeHttpServer& server_;
+  std::deque<Turn> turns_;
+  int starts_ = 0;
+  int hydrations_ = 0;
+};
+
+}  // namespace vadavuv::test

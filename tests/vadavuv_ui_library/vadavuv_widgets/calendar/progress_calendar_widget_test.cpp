@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "vadavuv_ui_library/vadavuv_widgets/progress_calendar/progress_calendar_widget.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <unordered_set>
+
+namespace vadavuv::ui {
+namespace {
+
+TEST(ProgressCalendarGrids, YearColumnsOfTheExampleYears) {
+  struct Case {
+    int year;
+    bool monday;
+    QDate first, second, last;
+  };
+  const std::vector<Case> cases = {
+      {2025, true, QDate(2024, 12, 30), QDate(2025, 1, 6), QDate(2025, 12, 29)},
+      {2024, true, QDate(2024, 1, 1), QDate(2024, 1, 8), QDate(2024, 12, 30)},
+      {2025, false, QDate(2024, 12, 29), QDate(2025, 1, 5), QDate(2025, 12, 28)},
+  };
+  for (const auto& c : cases) {
+    const auto cols = yearWeekColumns(c.year, c.monday);
+    ASSERT_GE(cols.size(), 3u);
+    EXPECT_EQ(cols.front(), c.first) << c.year;
+    EXPECT_EQ(cols[1], c.second) << c.year;
+    EXPECT_EQ(cols.back(), c.last) << c.year;
+  }
+}
+
+TEST(ProgressCalendarGrids, MonthSheetsAndCellSizes) {
+  struct Case {
+    QDate first;
+    bool monday;
+    int blanks, items;
+  };
+  const std::vector<Case> cases = {{QDate(2025, 3, 1), true, 5, 42},
+                                   {QDate(2025, 3, 1), false, 6, 42},
+                                   {QDate(2026, 2, 1), false, 0, 28},
+                                   {QDate(2026, 2, 1), true, 6, 35},
+                                   {QDate(2024, 2, 1), true, 3, 35}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(monthLeadingBlanks(c.first, c.monday), c.blanks) << c.first.toString().toStdString();
+    EXPECT_EQ(monthItemCount(c.first, c.monday), c.items) << c.first.toString().toStdString();
+  }
+  EXPECT_EQ(monthDateForIndex(QDate(2025, 3, 1), true, 4), std::nullopt);
+  EXPECT_EQ(monthDateForIndex(QDate(2025, 3, 1), true, 5), QDate(2025, 3, 1));
+  EXPECT_EQ(monthDateForIndex(QDate(2025, 3, 1), true, 36), std::nullopt);
+  EXPECT_EQ(weekdayInitials(true).front(), "M");
+  EXPECT_EQ(weekdayInitials(false).front(), "S");
+
+  EXPECT_DOUBLE_EQ(yearCellSize(-1, 400, 53), 16);   // height alone: (400 - 40) / 9 = 40, clamped
+  EXPECT_DOUBLE_EQ(yearCellSize(-1, 130, 53), 10);   // (130 - 40) / 9
+  EXPECT_DOUBLE_EQ(yearCellSize(-1, -1, 53), 16);
+  EXPECT_DOUBLE_EQ(yearCellSize(700, 300, 50), 12);  // wide: (700 - 100) / 50
+  EXPECT_DOUBLE_EQ(yearCellSize(300, 600, 53), 8);   // narrow, clamped up
+}
+
+TEST(ProgressCalendarGrids, DayColoursAndInputRecord) {
+  EXPECT_EQ(progressDayColor(0).alpha(), 0);
+  EXPECT_EQ(progressDayColor(130), QColor::fromHslF(120.0f / 360, 1, 0.5f));
+  EXPECT_EQ(progressDayColor(-5), QColor::fromHslF(0, 1, 0.5f));
+  EXPECT_EQ(progressDayColor(25).hslHue(), 30);
+  EXPECT_EQ(progressDayColor(50).hslHue(), 60);
+
+  ProgressCalendarInput a{QDateTime(QDate(2025, 3, 7), QTime(0, 0)), 12, 10.0, QString("sleep.score"),
+                          LimitType::moreThan, {{"Sick", "#ff0000"}}};
+  ProgressCalendarInput b = a;
+  b.tags.clear();
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.hash(), b.hash());
+  b.value = 13;
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.toString(), "CalendarInput(date: 2025-03-07 00:00:00.000, value: 12.0, target: 10.0, label: sleep.score, "
+                          "limitType: LimitType.moreThan, tags: [Sick])");
+}
+
+TEST(ProgressCalendarWidget, MonthNavigationReportsRangesAndFillsDays) {
+  ProgressCalendarConfiguration config;
+  config.startOnMonday = true;
+  std::vector<ProgressCalendarInput> inputs = {{QDateTime(QDate(2025, 12, 3), QTime(0, 0)), 80},
+                                               {QDateTime(QDate(2025, 12, 4), QTime(0, 0)), 0},
+                                               {QDateTime(QDate(2025, 12, 5), QTime(0, 0)), 40, {}, {}, {}, {{"x", "#fff"}}}};
+  std::vector<DateTimeRange> reported;
+  ProgressCalendarWidget w(config, inputs, {QDateTime(QDate(2025, 12, 1), QTime(0, 0)), QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))},
+                           [&](const QDateTime& s, const QDateTime& e) { reported.push_back({s, e}); });
+  w.resize(400, 320);
+  w.show();
+  EXPECT_EQ(w.shownDays().size(), 31u);
+  EXPECT_EQ(w.filledDayCount(), 2);
+  EXPECT_EQ(w.findChild<QLabel*>("progressCalendarTitle")->text(), "December 2025");
+  EXPECT_EQ(w.tooltipFor(QDate(2025, 12, 3)), "Dec 03, 2025\nValue: 80.0");
+  const QRect third = w.dayRect(QDate(2025, 12, 3));
+  ASSERT_FALSE(third.isEmpty());
+  EXPECT_EQ(w.dayAt(third.center()), QDate(2025, 12, 3));
+
+  QTest::mouseClick(w.findChild<QWidget*>("progressCalendarNext"), Qt::LeftButton);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].start, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+  EXPECT_EQ(reported[0].end, QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
+  EXPECT_EQ(w.findChild<QLabel*>("progressCalendarTitle")->text(), "January 2026");
+
+  config.calendarType = CalendarType::yearly;
+  ProgressCalendarWidget year(config, inputs, {QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 12, 31), QTime(0, 0))},
+                              [&](const QDateTime& s, const QDateTime& e) { reported.push_back({s, e}); });
+  year.resize(900, 260);
+  year.show();
+  EXPECT_EQ(year.shownDays().size(), 365u);
+  // Wider than tall: the arrows stand beside the calendar, the year turned next to the first.
+  QApplication::processEvents();
+  auto* previous = year.findChild<QWidget*>("progressCalendarPrevious");
+  auto* next = year.findChild<QWidget*>("progressCalendarNext");
+  auto* title = year.findChild<QLabel*>("progressCalendarTitle");
+  EXPECT_LT(previous->geometry().right(), 60);
+  EXPECT_GT(next->geometry().left(), 840);
+  EXPECT_GT(title->height(), title->width());
+  year.resize(300, 600);
+  QApplication::processEvents();
+  EXPECT_LT(next->geometry().bottom(), 100) << "taller than wide: the arrows above";
+  EXPECT_EQ(year.filledDayCount(), 2);
+  QTest::mouseClick(year.findChild<QWidget*>("progressCalendarPrevious"), Qt::LeftButton);
+  EXPECT_EQ(reported.back().start, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+  EXPECT_EQ(reported.back().end, QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+  EXPECT_EQ(year.shownDays().size(), 366u);
+}
+
+}  // namespace
+}  // namespace vadavuv::ui
