@@ -12,6 +12,7 @@
 #include "support/loopback_http_client.h"
 #include "vadavuv_app/startup_services.h"
 #include "features/settings/pages/settings_http_logs_page.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::test {
 namespace {
