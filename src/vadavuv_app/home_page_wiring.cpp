@@ -48,6 +48,13 @@
 namespace vadavuv::app {
 namespace {
 
+// A widget added from the palette or the phone's + sheet outside edit mode is stored at once:
+// nothing later would store it (in edit mode the dashboard's Save does).
+void addAndKeepWidget(home::HomePageController& controller, const ui::VadavuvWidgetSpecV2& spec) {
+  controller.addWidget(spec);
+  if (!controller.isEditMode()) (void)controller.saveDashboard();
+}
+
 // The dashboards' widget controllers: one keeper for the run, so a rebuilt page or a reopened
 // editor finds the controllers (and their data) of the widgets it shows.
 std::shared_ptr<ui::components::WidgetControllerRegistry> dashboardWidgetControllers(ServiceRegistry& registry) {
@@ -156,7 +163,7 @@ void registerDashboardCommands(ServiceRegistry& registry) {
                            }));
     list.push_back(command(QStringLiteral("Add widget"), ui::LucideIcon::plus, [dialogs, weak, where] {
       dialogs->addEditWidget(where(), std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
-        if (auto c = weak.lock()) c->addWidget(spec);
+        if (auto c = weak.lock()) addAndKeepWidget(*c, spec);
       });
     }));
     list.push_back(command(QStringLiteral("Rename dashboard"), ui::LucideIcon::pencil, [dialogs, weak, where] {
@@ -379,7 +386,7 @@ class RegistryHomeShellActions : public navigation::HomeShellActions {
     if (!c || !dialogs(c).addEditWidget) return;
     std::weak_ptr<home::HomePageController> weak = c;
     dialogs_->addEditWidget(context, std::nullopt, std::nullopt, std::nullopt, [weak](const ui::VadavuvWidgetSpecV2& spec) {
-      if (auto locked = weak.lock()) locked->addWidget(spec);
+      if (auto locked = weak.lock()) addAndKeepWidget(*locked, spec);
     });
   }
   bool isEditMode() const override {

@@ -143,11 +143,10 @@ TEST_P(HomeCalendarWidgetsJourney, AProgressCalendarOfSleepIsAddedAndColoursItsN
   EXPECT_TRUE(app.waitFor([&] { return filledDays(app, home) > 0; })) << "the dashboard's calendar shows no night";
   EXPECT_TRUE(app.find("This widget type is not available yet.", home) == nullptr);
 
-  // Leaving edit mode stores the dashboard (the desktop's Save). The phone's add sheet keeps the
-  // new widget on the page without entering edit mode, so its store is checked on the desktop.
+  // Leaving edit mode stores the dashboard (the desktop's Save); the phone's add sheet adds
+  // outside edit mode and stores it at once.
   app.settle();
-  if (app.isPhone()) return;
-  if (app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
+  if (!app.isPhone() && app.find("addWidgetButton")) EXPECT_TRUE(app.click("editDashboardButton"));
   // The dashboard file holds the calendar with its metric.
   auto dashboards = app.registry().tryFind<dashboard::AbstractDashboardRepository>();
   ASSERT_TRUE(dashboards);
