@@ -1,8 +1,12 @@
 // Settings screens, offscreen: (a) the desktop settings page built and painted at 1,600 px;
 // (b) the phone settings home built and painted at 500 px; (c) a zone sheet's editor of eight
-// power zones built and painted, and (d) its save (texts read back, one settings write).
-// Median and worst of five.
+// power zones built and painted, and (d) its save (texts read back, one settings write);
+// (e) Settings › Custom Metrics with 500 metrics built and painted at 1,600 px. Median and
+// worst of five.
+#include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
+#include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
+#include "features/settings/pages/settings_custom_metrics_page.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
 #include "features/settings/pages/mobile/settings_page_mobile.h"
 #include "features/settings/pages/mobile/zone_editors/zone_notifiers.h"
@@ -126,6 +130,34 @@ int main(int argc, char** argv) {
            zones.setName(0, zones.zones()[0].name + QLatin1Char('x'));
          }),
          50);
+
+  {
+    auto store = std::make_shared<metrics::LocalCustomMetricRepository>(home.path());
+    std::vector<metrics::CustomMetric> many;
+    for (int i = 0; i < 500; ++i) {
+      metrics::CustomMetric m;
+      m.id = QStringLiteral("m%1").arg(i);
+      m.name = QStringLiteral("custom.metric_%1").arg(i);
+      m.type = i % 3 == 0 ? metrics::CustomMetricType::manualInput : metrics::CustomMetricType::calculation;
+      m.valueType = QStringLiteral("number");
+      m.expression = m.type == metrics::CustomMetricType::calculation ? QStringLiteral("training.distance / 1000") : QString();
+      many.push_back(m);
+    }
+    store->replaceCustomMetrics(many);
+    metrics::CustomMetricScreenServices metricServices;
+    metricServices.notifier = std::make_shared<metrics::CustomMetricsNotifier>(store);
+    report("Custom Metrics with 500 metrics built and painted (1,600 px)", fiveRuns([&] {
+             QWidget window;
+             window.resize(1600, 1000);
+             auto controller = std::make_shared<settings::SettingsMetricsPageController>(store);
+             auto* page = new settings::SettingsCustomMetricsPage(metricServices, controller, &window);
+             page->resize(1600, 1000);
+             window.show();
+             QCoreApplication::processEvents();
+             (void)window.grab();
+           }),
+           200);
+  }
   platform::setPreferencesStore(nullptr);
   platform::setDocumentsDirectoryOverride({});
   return 0;

@@ -1,4 +1,5 @@
 #include "local_http_api/api_pipeline.h"
+#include "local_http_api/api_request_log.h"
 
 #include "local_http_api/api_error.h"
 #include "local_http_api/routes/routes.h"
@@ -42,9 +43,9 @@ void addCorsHeaders(ApiResponse& r) {
   r.setHeader("Access-Control-Max-Age", "86400");
 }
 
-Layer logging() {
-  return [](ApiHandler inner) {
-    return [inner](ApiRequest& r) {
+Layer logging(std::shared_ptr<ApiRequestLog> requestLog) {
+  return [requestLog](ApiHandler inner) {
+    return [inner, requestLog](ApiRequest& r) {
       QElapsedTimer timer;
       timer.start();
       const QString id = QString::number(QDateTime::currentMSecsSinceEpoch());
@@ -54,10 +55,19 @@ Layer logging() {
       try {
         ApiResponse out = inner(r);
         getLogger().debug(QStringLiteral("HTTP API Response [%1]: %2 (%3ms)").arg(id).arg(out.status).arg(timer.elapsed()));
+        if (requestLog)
+          requestLog->add(QStringLiteral("%1 %2 %3 (%4ms)")
+                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), target)
+                              .arg(out.status)
+                              .arg(timer.elapsed()));
         return out;
       } catch (const std::exception& e) {
         getLogger().error(QStringLiteral("HTTP API Error [%1]: %2 failed (%3ms)").arg(id, target).arg(timer.elapsed()),
                           QString::fromUtf8(e.what()));
+        if (requestLog)
+          requestLog->add(QStringLiteral("%1 %2 failed (%3ms)")
+                              .arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), target)
+                              .arg(timer.elapsed()));
         throw;
       }
     };
@@ -262,7 +272,7 @@ bool constantTimeEquals(const QByteArray& a, const QByteArray& b) {
 }
 
 ApiHandler buildApiHandler(const ApiCredentials& credentials, int port, std::shared_ptr<const LocalHttpApiServices> services) {
-  const std::vector<Layer> layers{logging(), errorTranslation(), hostCheck(port), preflight(), cors(),
+  const std::vector<Layer> layers{logging(services ? services->requestLog : nullptr), errorTranslation(), hostCheck(port), preflight(), cors(),
                                   securityHeaders(), basicAuth(credentials), jsonValidation()};
   ApiHandler handler = router(std::move(services));
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) handler = (*it)(handler);

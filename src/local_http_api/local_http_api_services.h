@@ -18,6 +18,8 @@ class SavePlannedTrainingSessionUseCase;
 
 namespace vadavuv::local_http_api {
 
+class ApiRequestLog;
+
 // What the routes read and write; the application fills it. The query, integrations and sport
 // types are called from worker threads; the planning pieces only from the thread of the server.
 struct LocalHttpApiServices {
@@ -29,6 +31,8 @@ struct LocalHttpApiServices {
   std::shared_ptr<planning::AbstractPlannedTrainingSessionRepository> plannedSessions;
   std::shared_ptr<planning::SaveTrainingSessionTemplateUseCase> saveTemplate;
   std::shared_ptr<planning::SavePlannedTrainingSessionUseCase> savePlannedSession;
+  // Where each answered request leaves its line; none: nowhere.
+  std::shared_ptr<ApiRequestLog> requestLog;
 };
 
 }  // namespace vadavuv::local_http_api

@@ -13,6 +13,7 @@
 #include "features/metrics/custom_metrics/repository/custom_metric_use_cases.h"
 #include "features/metrics/screens/custom_metrics/custom_metric_screens.h"
 #include "features/metrics/screens/saved_views/saved_views_repository.h"
+#include "features/settings/pages/settings_custom_metrics_page.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/use_cases/training_services_lookup.h"
@@ -26,7 +27,6 @@
 #include "vadavuv_app/custom_scripts_wiring.h"
 
 #include <QPointer>
-#include <QScrollArea>
 
 namespace vadavuv::app {
 
@@ -183,14 +183,12 @@ void registerDayContextMenu(ServiceRegistry& registry) {
 }
 
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry) {
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("customMetricsPage"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* page = new metrics::CustommetricListDialog(customMetricScreenServices(registry), scroll);
-  page->setMaximumWidth(900);
-  scroll->setWidget(page);
-  return scroll;
+  // The form's state outlives the page; the list follows the store.
+  auto controller = registry.tryFind<settings::SettingsMetricsPageController>();
+  if (!controller)
+    controller = registry.put(std::make_shared<settings::SettingsMetricsPageController>(
+        registry.tryFind<metrics::AbstractCustomMetricRepository>()));
+  return new settings::SettingsCustomMetricsPage(customMetricScreenServices(registry), controller);
 }
 
 }  // namespace vadavuv::app

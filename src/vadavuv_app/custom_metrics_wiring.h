@@ -25,7 +25,7 @@ std::shared_ptr<QObject> fallbackCustomMetricsNotifier(ServiceRegistry& registry
 // The day menu of the charts: the day's nights and the manual-input form for the day.
 void registerDayContextMenu(ServiceRegistry& registry);
 
-// Settings › Custom Metrics: the list, editor and manual values in one scrolling page.
+// Settings › Custom Metrics: the list with the form beside it on wide windows, in a sheet below.
 QWidget* buildCustomMetricsSettingsPage(ServiceRegistry& registry);
 
 }  // namespace vadavuv::app

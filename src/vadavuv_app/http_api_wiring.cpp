@@ -7,6 +7,7 @@
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/planning/usecases/planning_use_cases.h"
 #include "integrations/available_integrations.h"
+#include "local_http_api/api_request_log.h"
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
 #include "settings/settings_model/settings_model.h"
@@ -55,6 +56,7 @@ std::shared_ptr<const local_http_api::LocalHttpApiServices> apiServices(ServiceR
   s->plannedSessions = registry.tryFind<planning::AbstractPlannedTrainingSessionRepository>();
   s->saveTemplate = registry.tryFind<planning::SaveTrainingSessionTemplateUseCase>();
   s->savePlannedSession = registry.tryFind<planning::SavePlannedTrainingSessionUseCase>();
+  s->requestLog = registry.tryFind<local_http_api::ApiRequestLog>();
   return s;
 }
 
@@ -91,6 +93,8 @@ class LocalHttpApiStartup : public HttpApiStartup {
 
 void registerHttpApi(ServiceRegistry& registry) {
   if (registry.isRegistered<HttpApiStartup>()) return;
+  // Settings › Local HTTP API › Request Log reads it.
+  if (!registry.isRegistered<local_http_api::ApiRequestLog>()) registry.put(std::make_shared<local_http_api::ApiRequestLog>());
   registry.put<HttpApiStartup>(std::make_shared<LocalHttpApiStartup>(registry));
 }
 

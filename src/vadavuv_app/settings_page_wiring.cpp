@@ -8,12 +8,15 @@
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/advanced_settings_controller.h"
 #include "features/settings/providers/athlete_settings_notifier.h"
+#include "features/settings/pages/settings_http_logs_page.h"
 #include "features/settings/pages/settings_page.h"
 #include "features/settings/pages/settings_tags_page.h"
 #include "data/vadavuv_database.h"
 
 #include <QUuid>
 #include "l10n/locale_provider.h"
+#include "local_http_api/api_request_log.h"
+#include "local_http_api/local_http_api_server.h"
 #include "navigation/empty_feature_page.h"
 #include "navigation/page_table.h"
 #include "platform/process_runner.h"
@@ -57,13 +60,27 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
   services.locale = registry.tryFind<l10n::LocaleProvider>();
   services.theme = registry.tryFind<ui::VadavuvThemeNotifier>();
   // One per page, shared by its desktop and phone forms; the API's server is registered once it
-  // has started.
-  ServiceRegistry* reg = &registry;
-  if (services.settings)
+  // has started, so whether it runs is asked each time, and a server already there is followed.
+  if (services.settings) {
+    ServiceRegistry* reg = &registry;
     services.advanced = std::make_shared<settings::AdvancedSettingsController>(services.settings, [reg] {
       const auto server = reg->tryFind<local_http_api::LocalHttpApiServer>();
       return server && server->isRunning();
     });
+    if (auto server = registry.tryFind<local_http_api::LocalHttpApiServer>()) {
+      std::weak_ptr<settings::AdvancedSettingsController> weak(services.advanced);
+      QObject::connect(server.get(), &local_http_api::LocalHttpApiServer::runningChanged, services.advanced.get(),
+                       [weak](bool on) {
+                         if (auto c = weak.lock()) c->setRunning(on);
+                       });
+    }
+  }
+  if (auto log = registry.tryFind<local_http_api::ApiRequestLog>()) {
+    // The search outlives the screen, as the log does.
+    auto logs = registry.tryFind<settings::HttpLogsController>();
+    if (!logs) logs = registry.put(std::make_shared<settings::HttpLogsController>());
+    services.httpLogsPage = [logs, log] { return new settings::SettingsHttpLogsPage(logs, log); };
+  }
   if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
     services.login = signIn->services();
     if (services.settings) services.settings->attachAccount(std::make_shared<AuthSettingsAccount>(services.login->notifier));

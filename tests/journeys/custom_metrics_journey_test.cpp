@@ -1,6 +1,7 @@
 // Settings › Custom Metrics (the palette's "Custom metrics" on a phone): a formula metric typed
 // with the help of the suggestions, a manual-input metric, and a value typed for it; each ends
-// in the store.
+// in the store. The settings page at phone width: a metric added and edited in the sheet, and
+// deleted from the list.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -20,6 +21,8 @@
 #include "features/metrics/screens/custom_metrics/custom_metric_text_input.h"
 #include "features/metrics/screens/controllers/metrics_page_controller.h"
 #include "features/metrics/screens/metrics_explorer_page.h"
+#include "features/settings/pages/settings_custom_metrics_page.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "common_components/graph/multidata/graph_frame_actions.h"
 #include "common_components/graph/multidata/graph_frame_chart.h"
 #include "common_components/graph/multidata/graph_with_control_buttons.h"
@@ -28,22 +31,53 @@
 namespace vadavuv::test {
 namespace {
 
+// Where the metrics are edited: the settings page (its form beside the list) or the palette's
+// list dialog (its form in place of the list).
+struct MetricsScreen {
+  QWidget* root = nullptr;
+  // The shown "Add Metric" or the dialog's header button.
+  std::function<QWidget*()> addButton;
+  std::function<bool()> formClosed;
+  // Opens the row's "Add manual input value", runs `steps` on the scope holding the value form
+  // and waits for it to close.
+  std::function<void(const std::function<void(QWidget*)>&)> typeValue;
+};
+
 class CustomMetricsJourney : public ::testing::TestWithParam<QSize> {
  protected:
   // Goes to the custom metrics screen as a user of this form does and runs `steps` on it.
-  void onTheScreen(JourneyDriver& app, const std::function<void(metrics::CustommetricListDialog*)>& steps) {
+  void onTheScreen(JourneyDriver& app, const std::function<void(MetricsScreen&)>& steps) {
     if (!app.isPhone()) {
       ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
-      auto* screen = app.first<metrics::CustommetricListDialog>();
-      ASSERT_TRUE(screen) << "Settings › Custom Metrics shows no custom metrics";
+      auto* page = qobject_cast<settings::SettingsCustomMetricsPage*>(app.waitForWidget("settingsCustomMetricsPage"));
+      ASSERT_TRUE(page) << "Settings › Custom Metrics shows no custom metrics";
+      EXPECT_TRUE(page->isWideLayout());
+      MetricsScreen screen;
+      screen.root = page;
+      screen.addButton = [&app, page] { return app.find("Add Metric", page); };
+      screen.formClosed = [page] { return !page->controller()->formShown(); };
+      screen.typeValue = [&app, page](const std::function<void(QWidget*)>& inside) {
+        ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(app.waitForWidget("Add manual input value", page))); },
+                                  [&](QWidget* dialog) { inside(dialog); }));
+      };
       steps(screen);
       return;
     }
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.goByPalette("Custom", "Custom metrics")); },
                               [&](QWidget* dialog) {
-                                auto* screen = dialog->findChild<metrics::CustommetricListDialog*>();
-                                EXPECT_TRUE(screen) << "the palette's Custom metrics opened something else";
-                                if (screen) {
+                                auto* list = dialog->findChild<metrics::CustommetricListDialog*>();
+                                EXPECT_TRUE(list) << "the palette's Custom metrics opened something else";
+                                if (list) {
+                                  EXPECT_EQ(list->title(), "Custom Metrics");
+                                  MetricsScreen screen;
+                                  screen.root = list;
+                                  screen.addButton = [list] { return list->headerButton(); };
+                                  screen.formClosed = [list] { return list->view() == metrics::CustomMetricView::list; };
+                                  screen.typeValue = [&app, list](const std::function<void(QWidget*)>& inside) {
+                                    ASSERT_TRUE(app.click(app.waitForWidget("Add manual input value", list)));
+                                    inside(list);
+                                    ASSERT_TRUE(app.waitFor([&] { return list->view() == metrics::CustomMetricView::list; }));
+                                  };
                                   steps(screen);
                                 }
                                 // Done: a tap on the barrier above the sheet closes it.
@@ -70,12 +104,11 @@ class CustomMetricsJourney : public ::testing::TestWithParam<QSize> {
 TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
   JourneyDriver app(GetParam());
   ASSERT_TRUE(app.start());
-  onTheScreen(app, [&](metrics::CustommetricListDialog* screen) {
-    EXPECT_EQ(screen->title(), "Custom Metrics");
-    // The header button opens the form for a new metric.
-    ASSERT_TRUE(app.click(screen->headerButton()));
-    auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(screen);
-    ASSERT_TRUE(form);
+  onTheScreen(app, [&](MetricsScreen& screen) {
+    // "Add Metric" opens the form for a new metric.
+    ASSERT_TRUE(app.click(screen.addButton()));
+    metrics::AddOrUpdateCustomMetricView* form = nullptr;
+    ASSERT_TRUE(app.waitFor([&] { return (form = app.first<metrics::AddOrUpdateCustomMetricView>(screen.root)) != nullptr; }));
     ASSERT_TRUE(app.type(app.waitForWidget("Metric name", form), "half_sleep"));
     auto* formula = form->formulaField();
     ASSERT_TRUE(app.type(app.find("Metric expression", form), "sleep.t"));
@@ -102,20 +135,20 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     }
     EXPECT_FALSE(QApplication::activePopupWidget());
     ASSERT_TRUE(app.click("Save", form));
-    ASSERT_TRUE(app.waitFor([&] { return screen->view() == metrics::CustomMetricView::list; }))
-        << "Save left the form open: " << form->errorText().toStdString();
+    ASSERT_TRUE(app.waitFor(screen.formClosed)) << "Save left the form open: " << form->errorText().toStdString();
     const auto metrics = stored(app);
     ASSERT_EQ(metrics.size(), 1u);
     EXPECT_EQ(metrics[0].name, "custom.half_sleep");
     EXPECT_EQ(metrics[0].type, metrics::CustomMetricType::calculation);
     EXPECT_EQ(metrics[0].expression, name + " / 2");
-    EXPECT_TRUE(app.waitForWidget("custom.half_sleep", screen));
+    EXPECT_TRUE(app.waitForWidget("custom.half_sleep", screen.root));
     EXPECT_TRUE(fileText(app).contains("\"half_sleep\"")) << fileText(app).toStdString();
 
     // A manual-input metric: the kind is chosen in its list.
-    ASSERT_TRUE(app.click(screen->headerButton()));
-    form = app.first<metrics::AddOrUpdateCustomMetricView>(screen);
-    ASSERT_TRUE(form);
+    ASSERT_TRUE(app.waitFor([&] { return screen.addButton() != nullptr; }));
+    ASSERT_TRUE(app.click(screen.addButton()));
+    form = nullptr;
+    ASSERT_TRUE(app.waitFor([&] { return (form = app.first<metrics::AddOrUpdateCustomMetricView>(screen.root)) != nullptr; }));
     ASSERT_TRUE(app.type(app.waitForWidget("Metric name", form), "weight"));
     ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(form->typeChoice())); },
                               [&](QWidget*) {
@@ -127,16 +160,15 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     EXPECT_EQ(form->typeChoice()->currentText(), "Manual Input");
     ASSERT_TRUE(app.click("Save", form));
     ASSERT_TRUE(app.waitFor([&] { return stored(app).size() == 2; })) << form->errorText().toStdString();
-    ASSERT_TRUE(app.waitFor([&] { return screen->view() == metrics::CustomMetricView::list; }));
+    ASSERT_TRUE(app.waitFor(screen.formClosed));
 
     // Its row's "Add manual input value" opens the value form; the value is stored for today.
-    ASSERT_TRUE(app.click(app.waitForWidget("Add manual input value", screen)));
-    auto* values = app.first<metrics::AddManualInputView>(screen);
-    ASSERT_TRUE(values);
-    ASSERT_TRUE(app.type(values->fieldFor("custom.weight"), "71.5"));
-    ASSERT_TRUE(app.click("Save", values));
-    ASSERT_TRUE(app.waitFor([&] { return screen->view() == metrics::CustomMetricView::list; }))
-        << values->errorText().toStdString();
+    screen.typeValue([&](QWidget* within) {
+      auto* values = app.first<metrics::AddManualInputView>(within);
+      ASSERT_TRUE(values);
+      ASSERT_TRUE(app.type(values->fieldFor("custom.weight"), "71.5"));
+      ASSERT_TRUE(app.click("Save", values));
+    });
     const auto typed = metrics::getCustomMetricManualInputValues(*app.database())({"custom.weight"});
     ASSERT_EQ(typed.size(), 1u);
     EXPECT_EQ(typed[0].value, "71.5");
@@ -196,6 +228,69 @@ TEST_P(CustomMetricsJourney, AFormulaAndAManualValueAreTypedAndStored) {
     const auto names = ui::components::distinctGraphMetrics(graph->metrics);
     return names == std::vector<QString>{QStringLiteral("custom.weight"), QStringLiteral("custom.half_sleep")};
   })) << "the graph does not chart both custom metrics";
+}
+
+// The settings page itself in both layouts: added, renamed under the same id, deleted.
+TEST_P(CustomMetricsJourney, TheSettingsPageAddsEditsAndDeletes) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.goByTabBar("Settings"));
+    ASSERT_TRUE(app.click("Custom Metrics"));
+  } else {
+    ASSERT_TRUE(app.goBySidebar({"Settings", "Custom Metrics"}));
+  }
+  auto* page = qobject_cast<settings::SettingsCustomMetricsPage*>(app.waitForWidget("settingsCustomMetricsPage"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->isWideLayout(), !app.isPhone());
+  // The form beside the list, or in a sheet over it.
+  const auto inForm = [&](const std::function<void()>& open, const std::function<void(QWidget*)>& steps) {
+    if (page->isWideLayout()) {
+      open();
+      QWidget* panel = app.find("customMetricFormPanel", page);
+      ASSERT_TRUE(app.waitFor([&] { return app.first<metrics::AddOrUpdateCustomMetricView>(panel) != nullptr; }));
+      steps(panel);
+      ASSERT_TRUE(app.waitFor([&] { return !page->controller()->formShown(); })) << "the form stays open";
+    } else {
+      ASSERT_TRUE(app.withModal(open, [&](QWidget* sheet) { steps(sheet); }));
+    }
+  };
+  EXPECT_TRUE(app.find("No custom metrics found", page));
+  inForm([&] { ASSERT_TRUE(app.click("addFirstMetricButton", page)); },
+         [&](QWidget* within) {
+           auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(within);
+           ASSERT_TRUE(form);
+           EXPECT_TRUE(app.find("Add Custom Metric", form));
+           ASSERT_TRUE(app.type(form->nameField(), "vo2 trend"));
+           ASSERT_TRUE(app.type(app.find("Metric expression", form), "1"));
+           if (QApplication::activePopupWidget()) ASSERT_TRUE(app.press(Qt::Key_Escape));
+           ASSERT_TRUE(app.click("Save", form));
+         });
+  ASSERT_TRUE(app.waitFor([&] { return stored(app).size() == 1; }));
+  // The space was refused as it was typed.
+  EXPECT_EQ(stored(app)[0].name, "custom.vo2trend");
+  const QString id = stored(app)[0].id;
+
+  ASSERT_TRUE(app.waitForWidget("custom.vo2trend", page));
+  inForm([&] { ASSERT_TRUE(app.click(app.find("custom.vo2trend", page))); },
+         [&](QWidget* within) {
+           auto* form = app.first<metrics::AddOrUpdateCustomMetricView>(within);
+           ASSERT_TRUE(form);
+           EXPECT_TRUE(app.find("Edit Custom Metric", form));
+           EXPECT_EQ(form->nameField()->text(), "vo2trend");
+           ASSERT_TRUE(app.type(form->nameField(), "vo2_trend"));
+           ASSERT_TRUE(app.click("Save", form));
+         });
+  ASSERT_TRUE(app.waitFor([&] { return !stored(app).empty() && stored(app)[0].name == "custom.vo2_trend"; }));
+  EXPECT_EQ(stored(app).size(), 1u);
+  EXPECT_EQ(stored(app)[0].id, id);
+
+  ASSERT_TRUE(app.waitForWidget("custom.vo2_trend", page));
+  ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("deleteMetric", page)); },
+                            [&](QWidget* dialog) { ASSERT_TRUE(app.click("Delete", dialog)); }));
+  ASSERT_TRUE(app.waitFor([&] { return stored(app).empty(); }));
+  EXPECT_TRUE(app.waitForWidget("No custom metrics found", page));
+  EXPECT_TRUE(fileText(app).contains("[]")) << fileText(app).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, CustomMetricsJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),

@@ -1,3 +1,4 @@
+#include "local_http_api/api_request_log.h"
 #include "local_http_api/local_http_api_server.h"
 #include "local_http_api/local_http_api_services.h"
 
@@ -6,6 +7,7 @@
 #include "features/planning/usecases/planning_use_cases.h"
 #include "support/loopback_http_client.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,6 +132,34 @@ TEST_F(LocalApi, EveryLayerAnswersAsItShould) {
   EXPECT_EQ(challenge.header("www-authenticate"), QByteArray("Basic realm=\"Vadavuv HTTP API\""));
   EXPECT_EQ(challenge.header("access-control-allow-origin"), QByteArray("*"));
   EXPECT_EQ(json(get("/")).value("name", ""), "Vadavuv HTTP API");
+}
+
+// One line per answered request, with its status; the query string and the credentials stay out.
+TEST_F(LocalApi, EachRequestLeavesOneLineInTheRequestLog) {
+  auto log = std::make_shared<ApiRequestLog>();
+  services_->requestLog = log;
+  server_.reset();
+  start();
+  EXPECT_EQ(get("/api/v1/query?variables=training.distance&start=2025-01-01&end=2025-01-31").status, 200);
+  EXPECT_EQ(get("/api/v1/metrics/garmin", false).status, 401);
+  const QStringList lines = log->lines();
+  ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d GET /api/v1/query 200 \\(\\d+ms\\)$"))) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].contains("GET /api/v1/metrics/garmin 401")) << lines[1].toStdString();
+  EXPECT_FALSE(lines.join('\n').contains("variables"));
+  EXPECT_FALSE(lines.join('\n').contains("p:ss"));
+}
+
+TEST(ApiRequestLogTest, KeepsTheNewestLinesOnly) {
+  ApiRequestLog log;
+  int changes = 0;
+  QObject::connect(&log, &ApiRequestLog::changed, [&] { ++changes; });
+  for (int i = 0; i < ApiRequestLog::kMaxLines + 5; ++i) log.add(QString::number(i));
+  const QStringList lines = log.lines();
+  ASSERT_EQ(lines.size(), ApiRequestLog::kMaxLines);
+  EXPECT_EQ(lines.front(), "5");
+  EXPECT_EQ(lines.back(), QString::number(ApiRequestLog::kMaxLines + 4));
+  EXPECT_EQ(changes, ApiRequestLog::kMaxLines + 5);
 }
 
 TEST_F(LocalApi, PreflightHeadAndUnknownPaths) {

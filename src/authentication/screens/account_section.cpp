@@ -2,16 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "authentication/auth_notifier.h"
 #include "authentication/screens/login_view.h"
 #include "common_components/card/vadavuv_platform_card.h"
-#include "common_components/snackbar/app_snackbar.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/button/vadavuv_icon_button.h"
-#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
 
 namespace vadavuv::authentication {
@@ -41,10 +38,6 @@ void AccountSection::rebuild() {
       if (services_.notifier) services_.notifier->signOut();
     });
     actions->addWidget(signOut);
-    auto* remove = new ui::VadavuvButtonDestructive(QStringLiteral("Delete account"));
-    remove->setObjectName(QStringLiteral("settingsDeleteAccountButton"));
-    remove->setOnPressed([this] { deleteAccount(); });
-    actions->addWidget(remove);
     actions->addStretch(1);
     column->addLayout(actions);
   } else {
@@ -62,19 +55,6 @@ void AccountSection::rebuild() {
     column->addWidget(new ui::components::VadavuvPlatformCard(inner, 16));
   }
   layout_->addWidget(content_);
-}
-
-void AccountSection::deleteAccount() {
-  const auto confirmed = ui::VadavuvDialog::confirmDestructive(
-      this, QStringLiteral("Your account and the integrations connected to it are deleted at the Vadavuv service. "
-                           "The data on this computer stays."),
-      QStringLiteral("Delete account?"), QStringLiteral("Cancel"), QStringLiteral("Delete"));
-  if (!confirmed.value_or(false) || !services_.notifier) return;
-  QPointer<AccountSection> self(this);
-  services_.notifier->deleteSelf([self](std::optional<QString> error) {
-    if (!self || !error) return;
-    ui::components::showVadavuvErrorSnackbar(self, QStringLiteral("Could not delete the account"), *error);
-  });
 }
 
 }  // namespace vadavuv::authentication

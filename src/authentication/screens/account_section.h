@@ -9,8 +9,8 @@ class QVBoxLayout;
 
 namespace vadavuv::authentication {
 
-// The account area at the top of Settings: the account card with "Sign out" and "Delete account"
-// while a profile is held, otherwise a card with "No user info found" and "Sign in". Follows the
+// The account area at the top of Settings: the account card with "Sign out" while a profile is
+// held (deleting the account is the settings page's own block further down), otherwise a card with "No user info found" and "Sign in". Follows the
 // sign-in state.
 class AccountSection : public QWidget {
   Q_OBJECT
@@ -20,7 +20,6 @@ class AccountSection : public QWidget {
 
  private:
   void rebuild();
-  void deleteAccount();
 
   LoginServices services_;
   UserInfoCard::DisplayName displayNameOf_;

@@ -81,17 +81,9 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     ASSERT_TRUE(waitUntil([&] { return root->isInitialized(); }));
     settleCustomMetricsShell();
   }
-  // Desktop: Settings › Custom Metrics through the navigation. Phone (no settings sidebar): the
-  // palette's "Custom metrics", whose dialog holds the same screen.
+  // The palette's "Custom metrics", whose dialog holds the list, form and manual values at every
+  // width (Settings › Custom Metrics is a page of its own, tested with the settings pages).
   void withScreen(const std::function<void(CustommetricListDialog*)>& use) {
-    auto navigation = ServiceRegistry::instance().find<navigation::MainNavigationController>();
-    if (!navigation->isMobileLayout()) {
-      navigation->handleScreenChanged(navigation::kCustomMetricsPage);
-      settleCustomMetricsShell();
-      confirmEveryQuestion();
-      use(page());
-      return;
-    }
     bool used = false;
     ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* d) {
       if (auto* screen = d->findChild<CustommetricListDialog*>(); screen && !used) {
@@ -104,11 +96,6 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     });
     runPaletteCommand(QStringLiteral("Custom metrics"));
     EXPECT_TRUE(used) << "the palette's Custom metrics shows no custom metrics";
-  }
-  void confirmEveryQuestion() {
-    ui::VadavuvDialog::setOpenHookForTesting([](QDialog* d) {
-      if (auto* dialog = qobject_cast<ui::VadavuvDialog*>(d)) dialog->chooseAction(1);
-    });
   }
   void runPaletteCommand(const QString& name) {
     auto commands = ui::components::GlobalCommandService::to();
@@ -123,11 +110,6 @@ class CustomMetricsShellTest : public ::testing::TestWithParam<int> {
     ui::components::setCustomQuerableMetricsSource(nullptr);
     root.reset();
     settleCustomMetricsShell();
-  }
-  CustommetricListDialog* page() const {
-    for (auto* p : root->findChildren<CustommetricListDialog*>())
-      if (p->isVisible()) return p;
-    return nullptr;
   }
   std::shared_ptr<AbstractCustomMetricRepository> store() const {
     return ServiceRegistry::instance().find<AbstractCustomMetricRepository>();

@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "authentication/auth_notifier.h"
 #include "authentication/screens/account_section.h"
 #include "features/settings/controllers/athlete_settings_controller.h"
 #include "features/settings/pages/advanced_settings_controller.h"
@@ -26,6 +28,7 @@
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/checkbox/radio_style.h"
 #include "vadavuv_ui_library/context_menu/vadavuv_context_menu.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/loading_indicator/vadavuv_progress_indicator.h"
@@ -299,6 +302,41 @@ QWidget* buildPreferencesCard(const SettingsPageServices& services) {
   return card(body, QStringLiteral("preferencesCard"));
 }
 
+// Asks with the destructive dialog; only a clear yes deletes (the notifier gives the toasts).
+void showDeleteAccountDialog(QWidget* context, const std::weak_ptr<SettingsNotifier>& settings) {
+  const auto answer = ui::VadavuvDialog::confirmDestructive(
+      context,
+      QStringLiteral("Are you sure you want to delete your account? This action cannot be undone.\n\nAll your data and "
+                     "settings will be permanently removed.\n\nThis action is permanent and cannot be reversed."),
+      QStringLiteral("Delete Account"), QStringLiteral("Cancel"), QStringLiteral("Delete Account"));
+  if (answer != std::optional<bool>(true)) return;
+  if (auto n = settings.lock()) n->deleteAccount();
+}
+
+// Shown only while someone is signed in.
+QWidget* buildAccountDeletion(const SettingsPageServices& services) {
+  const auto auth = services.login ? services.login->notifier : nullptr;
+  if (!services.settings || !auth || !auth->userInfo()) return new QWidget;
+  auto* block = new QFrame;
+  block->setObjectName(QStringLiteral("accountDeletionBlock"));
+  block->setStyleSheet(QStringLiteral("#accountDeletionBlock { background: rgba(229, 57, 53, 0.06); "
+                                      "border: 1px solid rgba(229, 57, 53, 0.35); border-radius: 8px; }"));
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(16, 12, 16, 12);
+  auto* warning = explanation(
+      QStringLiteral("Deleting your account permanently removes all of your data. This cannot be undone."), block);
+  warning->setFont(ui::scaledFont(warning->font(), 0.9));
+  column->addWidget(warning);
+  auto* remove = new ui::VadavuvButtonDestructive(QStringLiteral("Delete Account"), block);
+  remove->setObjectName(QStringLiteral("deleteAccountButton"));
+  QPointer<QWidget> at(remove);
+  remove->setOnPressed([at, weak = std::weak_ptr<SettingsNotifier>(services.settings)] {
+    if (at) showDeleteAccountDialog(at, weak);
+  });
+  column->addWidget(remove, 0, Qt::AlignLeft);
+  return block;
+}
+
 }  // namespace
 
 QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
@@ -329,7 +367,20 @@ QWidget* buildDesktopSettingsPage(const SettingsPageServices& services) {
   licenses->setOnPressed([] { navigation::WindowButtonScaffold::pushPage(new licenses::LicensesPage, QStringLiteral("Licenses")); });
   layout->addWidget(licenses, 0, Qt::AlignLeft);
 
-  if (services.advanced) layout->addWidget(card(new LocalHttpApiForm(services.advanced), QStringLiteral("localHttpApiCard")));
+  if (services.login && services.login->notifier) {
+    auto* deletion = new LiveSection([services] { return buildAccountDeletion(services); });
+    deletion->follow(services.login->notifier.get(), &authentication::AuthNotifier::changed);
+    layout->addWidget(deletion);
+  }
+
+  if (services.advanced) {
+    std::function<void()> openLog;
+    if (services.httpLogsPage)
+      openLog = [build = services.httpLogsPage] {
+        navigation::WindowButtonScaffold::pushPage(build(), QStringLiteral("HTTP API Request Log"));
+      };
+    layout->addWidget(card(new LocalHttpApiForm(services.advanced, openLog), QStringLiteral("localHttpApiCard")));
+  }
 
   auto* version = new QLabel(QStringLiteral("App Version: ") + services.version);
   version->setObjectName(QStringLiteral("appVersionLine"));

@@ -6,6 +6,7 @@
 
 #include "features/settings/pages/advanced_settings_controller.h"
 #include "vadavuv_ui_library/button/vadavuv_button.h"
+#include "vadavuv_ui_library/button/vadavuv_icon_button.h"
 #include "vadavuv_ui_library/form/ios_settings_list_tile.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/theme/fonts.h"
@@ -30,7 +31,8 @@ void setTextKeepingCursor(ui::VadavuvTextField* edit, const QString& text) {
 
 }  // namespace
 
-LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> controller, QWidget* parent)
+LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> controller,
+                                   std::function<void()> openRequestLog, QWidget* parent)
     : QWidget(parent), controller_(std::move(controller)) {
   setObjectName(QStringLiteral("localHttpApiForm"));
   auto* column = new QVBoxLayout(this);
@@ -77,7 +79,16 @@ LocalHttpApiForm::LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> c
   column->addWidget(note);
   auto* save = new ui::VadavuvButton(QStringLiteral("Save"), this);
   save->setObjectName(QStringLiteral("httpApiSave"));
-  column->addWidget(save, 0, Qt::AlignLeft);
+  auto* actions = new QHBoxLayout;
+  actions->addWidget(save);
+  if (openRequestLog) {
+    auto* log = new ui::VadavuvOutlinedButton(QStringLiteral("Request Log"), this);
+    log->setObjectName(QStringLiteral("httpApiRequestLog"));
+    log->setOnPressed(std::move(openRequestLog));
+    actions->addWidget(log);
+  }
+  actions->addStretch(1);
+  column->addLayout(actions);
   // On a pushed phone page the form keeps to the top.
   column->addStretch(1);
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -16,12 +17,14 @@ namespace vadavuv::settings {
 class AdvancedSettingsController;
 
 // The local HTTP API's settings (switch, port, credentials, running state) and the assistant's
-// custom model address, on the advanced settings controller; Save stores them.
+// custom model address, on the advanced settings controller; Save stores them. "Request Log"
+// shows when `openRequestLog` is given.
 class LocalHttpApiForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> controller, QWidget* parent = nullptr);
+  explicit LocalHttpApiForm(std::shared_ptr<AdvancedSettingsController> controller,
+                            std::function<void()> openRequestLog = {}, QWidget* parent = nullptr);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -43,6 +43,8 @@ struct SettingsPageServices {
   std::function<QWidget*()> customMetricsPage;
   std::function<QWidget*()> tagsPage;
   std::function<QWidget*()> customScriptsPage;
+  // The local HTTP API's request log screen; none: the card offers no log.
+  std::function<QWidget*()> httpLogsPage;
   // Reveals a folder in the file manager; false when it could not.
   std::function<bool(const QString& path)> openPath;
   // The application's version text.

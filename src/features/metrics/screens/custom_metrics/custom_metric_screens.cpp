@@ -138,14 +138,16 @@ void CustomMetricList::requestDelete(const CustomMetric& metric) {
 AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScreenServices& services,
                                                          std::optional<CustomMetric> metric,
                                                          std::function<void(const CustomMetric&)> onSave,
-                                                         std::function<void()> onCancel, QWidget* parent)
+                                                         std::function<void()> onCancel, QWidget* parent,
+                                                         Variant variant)
     : QWidget(parent), services_(services), metric_(std::move(metric)), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)) {
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(12);
   auto* heading = new QLabel(metric_ ? QStringLiteral("Edit Custom Metric") : QStringLiteral("Add Custom Metric"), this);
   heading->setFont(ui::currentTheme().titleMedium.withWeight(600).font());
   layout->addWidget(heading);
-  if (metric_ && metric_->type == CustomMetricType::script) {
+  const bool script = metric_ && metric_->type == CustomMetricType::script;
+  if (script && variant == Variant::dialog) {
     layout->addWidget(new QLabel(QStringLiteral("Script metrics are calculated and modified by a script."), this));
     layout->addStretch(1);
     return;
@@ -166,6 +168,12 @@ AddOrUpdateCustomMetricView::AddOrUpdateCustomMetricView(const CustomMetricScree
     if (name_->hasError()) name_->setErrorText(QString());
   });
   layout->addWidget(name_);
+  if (script) {
+    // A script owns its metric: the name is shown, nothing here can store it.
+    layout->addWidget(new QLabel(QStringLiteral("Script metrics are calculated and modified by a script."), this));
+    layout->addStretch(1);
+    return;
+  }
   type_ = new QComboBox(this);
   type_->setObjectName(QStringLiteral("metricType"));
   type_->setPlaceholderText(QStringLiteral("Select Metric Type"));
@@ -223,7 +231,13 @@ void AddOrUpdateCustomMetricView::cancel() {
 }
 
 void AddOrUpdateCustomMetricView::save() {
-  if (!name_) return;
+  // A second press while the first is storing (a dialog's loop can run in between) is ignored.
+  if (!name_ || !type_ || saving_) return;
+  saving_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{saving_};
   const auto fail = [this](const QString& text) { name_->setErrorText(text); };
   const QString bare = name_->text().trimmed();
   if (bare.isEmpty()) return fail(QStringLiteral("Name cannot be empty"));
@@ -704,14 +718,9 @@ void CustommetricListDialog::rebuild() {
       title_->setText(QStringLiteral("Add Custom Metric"));
       next = new AddOrUpdateCustomMetricView(
           services_, selected_,
-          [this](const CustomMetric& metric) {
-            try {
-              if (!selected_) services_.notifier->addCustomMetric(metric);
-              else services_.notifier->updateCustomMetric(*selected_, metric);
-            } catch (const std::exception& e) {
-              getLogger().error(QStringLiteral("Error saving metric: ") + customMetricErrorText(e));
-              return;
-            }
+          [this](const CustomMetric&) {
+            // The form has stored it; the list only reads it back.
+            if (services_.notifier) services_.notifier->refreshCustomMetrics();
             QMetaObject::invokeMethod(this, [this] { showView(CustomMetricView::list, selected_); }, Qt::QueuedConnection);
           },
           [this] { QMetaObject::invokeMethod(this, [this] { showView(CustomMetricView::list, selected_); }, Qt::QueuedConnection); },
@@ -758,6 +767,42 @@ void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServic
   options.maxWidth = 600;
   options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
   ui::VadavuvDialog::show<bool>(context, content, options);
+}
+
+void showCustomMetricValueDialog(QWidget* context, const CustomMetricScreenServices& services, const CustomMetric& metric) {
+  auto* holder = new QWidget;
+  holder->setObjectName(QStringLiteral("customMetricValueDialog"));
+  holder->setMinimumWidth(std::min(420, context ? context->window()->width() - 40 : 420));
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> guard = holder;
+  const QDateTime now = services.now ? services.now() : QDateTime::currentDateTime();
+  column->addWidget(new AddManualInputView(services, now, metric, [guard] {
+    if (!guard) return;
+    if (auto* dialog = qobject_cast<QDialog*>(guard->window())) dialog->accept();
+  }, holder));
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Add Manual Input");
+  options.maxWidth = 600;
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{};
+  ui::VadavuvDialog::show<bool>(context, holder, options);
+}
+
+void showManualInputValuesDialog(QWidget* context, const CustomMetricScreenServices& services, const CustomMetric& metric) {
+  if (!services.database) return;
+  auto* holder = new QWidget;
+  holder->setObjectName(QStringLiteral("manualInputValuesDialog"));
+  holder->setMinimumWidth(std::min(420, context ? context->window()->width() - 40 : 420));
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* name = new QLabel(metric.name, holder);
+  column->addWidget(name);
+  column->addWidget(new ManualInputValuesList(services.database, metric, holder));
+  ui::VadavuvDialogOptions<bool> options;
+  options.title = QStringLiteral("Manual Input Values");
+  options.maxWidth = 600;
+  options.actions = std::vector<ui::VadavuvDialogAction<bool>>{{QStringLiteral("Close"), true}};
+  ui::VadavuvDialog::show<bool>(context, holder, options);
 }
 
 void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServices& services, const QDate& date) {

@@ -82,14 +82,18 @@ class CustomMetricList : public QWidget {
 };
 
 // The add-or-edit form: name, kind, value type (manual input) or formula (calculation). Saves
-// through the use cases and only then reports the metric.
+// through the use cases and only then reports the metric, so its owner never stores it again.
 class AddOrUpdateCustomMetricView : public QWidget {
   Q_OBJECT
 
  public:
+  // The settings page shows a script metric's name and no actions; the list dialog only says
+  // why it cannot be changed.
+  enum class Variant { dialog, page };
+
   AddOrUpdateCustomMetricView(const CustomMetricScreenServices& services, std::optional<CustomMetric> metric,
                               std::function<void(const CustomMetric&)> onSave, std::function<void()> onCancel,
-                              QWidget* parent = nullptr);
+                              QWidget* parent = nullptr, Variant variant = Variant::dialog);
 
   ui::VadavuvTextField* nameField() const { return name_; }
   QComboBox* typeChoice() const { return type_; }
@@ -106,6 +110,7 @@ class AddOrUpdateCustomMetricView : public QWidget {
   std::optional<CustomMetric> metric_;
   std::function<void(const CustomMetric&)> onSave_;
   std::function<void()> onCancel_;
+  bool saving_ = false;
   ui::VadavuvTextField* name_ = nullptr;
   QComboBox* type_ = nullptr;
   QComboBox* valueType_ = nullptr;
@@ -254,6 +259,10 @@ class CustommetricListDialog : public QWidget {
 
 // The list dialog as a modal dialog over the context.
 void showCustomMetricListDialog(QWidget* context, const CustomMetricScreenServices& services);
+// One metric's manual-input form in a dialog, closed once the value is stored.
+void showCustomMetricValueDialog(QWidget* context, const CustomMetricScreenServices& services, const CustomMetric& metric);
+// One metric's stored manual values in a dialog.
+void showManualInputValuesDialog(QWidget* context, const CustomMetricScreenServices& services, const CustomMetric& metric);
 // The manual-input form for `date` in a dialog of its own, closed once the values are stored.
 void showCustomMetricInputDialog(QWidget* context, const CustomMetricScreenServices& services, const QDate& date);
 

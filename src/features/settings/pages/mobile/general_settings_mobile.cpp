@@ -140,8 +140,13 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
     auto advanced = services.advanced;
     sections.push_back(new IosSettingsSection(
         QStringLiteral("Advanced"), {row(QStringLiteral("Local HTTP API"), s.httpServer.enabled ? QStringLiteral("On") : QStringLiteral("Off"),
-                                         [advanced] {
-                                           auto* form = new LocalHttpApiForm(advanced);
+                                         [advanced, logs = services.httpLogsPage] {
+                                           std::function<void()> openLog;
+                                           if (logs)
+                                             openLog = [logs] {
+                                               navigation::MobileNavigationHelper::to(logs(), QStringLiteral("HTTP API Request Log"));
+                                             };
+                                           auto* form = new LocalHttpApiForm(advanced, openLog);
                                            navigation::MobileNavigationHelper::to(padded(form), QStringLiteral("Local HTTP API"));
                                          })}));
   }
