@@ -57,7 +57,8 @@ class BackupJourney : public ::testing::TestWithParam<QSize> {
     if (auto ok = app.goByPalette("Back Up", "Back Up Now"); !ok) return ok;
     if (!app.waitFor([&] { return backupFiles().filter(".meta.json").size() >= 1 &&
                                   !app.registry().find<settings::SettingsNotifier>()->isBackingUp(); })) {
-      return ::testing::AssertionFailure() << "no backup appeared in " << backups().toStdString();
+      return ::testing::AssertionFailure() << "no backup appeared in " << backups().toStdString() << "\n"
+                                           << app.log().filter(QStringLiteral("ackup")).join("\n").toStdString();
     }
     return ::testing::AssertionSuccess();
   }
@@ -121,6 +122,7 @@ TEST_P(BackupJourney, SettingsBackupNowKeepsTheNewestTwo) {
   ASSERT_TRUE(app.click(app.waitForWidget("Backup Now")));
   ASSERT_TRUE(app.waitFor([&] { return !app.registry().find<settings::SettingsNotifier>()->isBackingUp(); }));
   const QStringList files = backupFiles();
+  SCOPED_TRACE(app.log().filter(QStringLiteral("ackup")).join("\n").toStdString());
   // The new backup's three files and the newer of the two old ones; the oldest is gone.
   EXPECT_EQ(files.filter(".meta.json").size(), 2) << files.join(", ").toStdString();
   EXPECT_EQ(files.filter(".duckdb").size(), 1) << files.join(", ").toStdString();
