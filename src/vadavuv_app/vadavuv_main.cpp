@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -138,7 +139,11 @@ int runVadavuvApp(int argc, char** argv) {
       root->start();
     });
     if (!started && !window) return 1;
-    return application.exec();
+    const int code = application.exec();
+    // Pooled threads end while the application still lives: a thread's network manager stops its
+    // helper thread as the thread ends, which crashed inside the application's destructor.
+    QThreadPool::globalInstance()->waitForDone();
+    return code;
   });
 }
 

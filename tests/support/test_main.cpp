@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <ctime>
 
@@ -14,5 +15,9 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Pooled threads end while the application still lives: a thread's network manager stops its
+  // helper thread as the thread ends, which crashed inside the application's destructor.
+  QThreadPool::globalInstance()->waitForDone();
+  return result;
 }
