@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int result = RUN_ALL_TESTS();
   // Pooled threads end while the application still lives: a thread's network manager stops its
-  // helper thread as the thread ends, which crashed inside the application's destructor.
-  QThreadPool::globalInstance()->waitForDone();
+  // helper thread as the thread ends, which crashed inside the application's destructor. A test
+  // may leave work that ends only once that destruction has begun, so the wait is bounded.
+  QThreadPool::globalInstance()->waitForDone(5000);
   return result;
 }

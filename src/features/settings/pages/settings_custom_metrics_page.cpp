@@ -62,32 +62,9 @@ void SettingsMetricsPageController::cancelEditing() {
 SettingsCustomMetricsPage::SettingsCustomMetricsPage(metrics::CustomMetricScreenServices services,
                                                      std::shared_ptr<SettingsMetricsPageController> controller,
                                                      QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), controller_(std::move(controller)), layout_(new QVBoxLayout(this)) {
-  setObjectName(QStringLiteral("settingsCustomMetricsPage"));
-  layout_->setContentsMargins(0, 0, 0, 0);
-  new ui::WindowWidthWatcher(this, [this] {
-    if (isVisible()) updateLayout();
-  });
-}
-
-void SettingsCustomMetricsPage::showEvent(QShowEvent* event) {
-  updateLayout();
-  QWidget::showEvent(event);
-}
-
-void SettingsCustomMetricsPage::updateLayout() {
-  const bool wide = window() && window()->width() >= kWideLayoutWidth;
-  if (built_ && wide == wide_) return;
-  built_ = true;
-  wide_ = wide;
-  QWidget* next = buildBody();
-  if (body_) {
-    body_->hide();
-    body_->deleteLater();
-  }
-  body_ = next;
-  layout_->addWidget(body_);
-}
+    : WidthSwitchedPage(QStringLiteral("settingsCustomMetricsPage"), parent),
+      services_(std::move(services)),
+      controller_(std::move(controller)) {}
 
 QWidget* SettingsCustomMetricsPage::buildBody() {
   auto* scroll = new QScrollArea;
@@ -103,7 +80,7 @@ QWidget* SettingsCustomMetricsPage::buildBody() {
   column->setMaximumWidth(600);
   outer->addStretch(1);
   outer->addWidget(column, 3, Qt::AlignTop);
-  if (wide_) {
+  if (isWideLayout()) {
     auto* panel = new LiveSection([this] { return buildPanel(); });
     panel->setObjectName(QStringLiteral("customMetricFormPanel"));
     panel->follow(controller_.get(), &SettingsMetricsPageController::formChanged);
@@ -188,7 +165,7 @@ QWidget* SettingsCustomMetricsPage::buildPanel() {
 }
 
 void SettingsCustomMetricsPage::openForm(std::optional<CustomMetric> metric) {
-  if (wide_) {
+  if (isWideLayout()) {
     if (metric) controller_->startEditing(*metric);
     else controller_->startAdding();
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/settings/pages/width_switched_page.h"
 #include <QObject>
 #include <QWidget>
 
@@ -54,26 +55,21 @@ class SettingsMetricsPageController : public QObject {
 
 // Settings › Custom Metrics: the metrics with "Add Metric". Below 1,500 px the form opens in a
 // sheet; from 1,500 px it stands in a card beside the list. A failed delete says so in a toast.
-class SettingsCustomMetricsPage : public QWidget {
+class SettingsCustomMetricsPage : public WidthSwitchedPage {
   Q_OBJECT
 
  public:
-  static constexpr int kWideLayoutWidth = 1500;
-
   SettingsCustomMetricsPage(metrics::CustomMetricScreenServices services,
                             std::shared_ptr<SettingsMetricsPageController> controller, QWidget* parent = nullptr);
 
-  bool isWideLayout() const { return wide_; }
   SettingsMetricsPageController* controller() const { return controller_.get(); }
-  void updateLayout();
   // The list's delete after its confirmation; false (with a toast) when the store refused.
   bool deleteMetric(const metrics::CustomMetric& metric);
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  QWidget* buildBody() override;
 
  private:
-  QWidget* buildBody();
   QWidget* buildList();
   QWidget* buildPanel();
   void openForm(std::optional<metrics::CustomMetric> metric);
@@ -81,10 +77,6 @@ class SettingsCustomMetricsPage : public QWidget {
 
   metrics::CustomMetricScreenServices services_;
   std::shared_ptr<SettingsMetricsPageController> controller_;
-  QVBoxLayout* layout_;
-  QWidget* body_ = nullptr;
-  bool wide_ = false;
-  bool built_ = false;
 };
 
 }  // namespace vadavuv::settings

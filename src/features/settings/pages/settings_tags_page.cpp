@@ -39,36 +39,10 @@ void SettingsTagsPageController::cancelEditing() {
 SettingsTagsPage::SettingsTagsPage(std::shared_ptr<db::Database> database,
                                    std::shared_ptr<SettingsTagsPageController> controller,
                                    std::function<QString()> newId, QWidget* parent)
-    : QWidget(parent),
+    : WidthSwitchedPage(QStringLiteral("settingsTagsPage"), parent),
       database_(std::move(database)),
       controller_(std::move(controller)),
-      newId_(std::move(newId)),
-      layout_(new QVBoxLayout(this)) {
-  setObjectName(QStringLiteral("settingsTagsPage"));
-  layout_->setContentsMargins(0, 0, 0, 0);
-  new ui::WindowWidthWatcher(this, [this] {
-    if (isVisible()) updateLayout();
-  });
-}
-
-void SettingsTagsPage::showEvent(QShowEvent* event) {
-  updateLayout();
-  QWidget::showEvent(event);
-}
-
-void SettingsTagsPage::updateLayout() {
-  const bool wide = window() && window()->width() >= kWideLayoutWidth;
-  if (built_ && wide == wide_) return;
-  built_ = true;
-  wide_ = wide;
-  QWidget* next = buildBody();
-  if (body_) {
-    body_->hide();
-    body_->deleteLater();
-  }
-  body_ = next;
-  layout_->addWidget(body_);
-}
+      newId_(std::move(newId)) {}
 
 QWidget* SettingsTagsPage::buildBody() {
   auto* scroll = new QScrollArea;
@@ -79,7 +53,7 @@ QWidget* SettingsTagsPage::buildBody() {
   outer->setContentsMargins(16, 16, 16, 16);
 
   auto* column = new QWidget;
-  column->setMaximumWidth(wide_ ? 600 : 800);
+  column->setMaximumWidth(isWideLayout() ? 600 : 800);
   auto* list = new QVBoxLayout(column);
   list->setContentsMargins(0, 0, 0, 0);
   auto* buttons = new QHBoxLayout;
@@ -99,7 +73,7 @@ QWidget* SettingsTagsPage::buildBody() {
 
   outer->addStretch(1);
   outer->addWidget(column, 3);
-  if (wide_) {
+  if (isWideLayout()) {
     auto* panel = new LiveSection([this] { return buildPanel(); });
     panel->setObjectName(QStringLiteral("tagFormPanel"));
     panel->follow(controller_.get(), &SettingsTagsPageController::changed);
@@ -129,7 +103,7 @@ QWidget* SettingsTagsPage::buildPanel() {
 }
 
 void SettingsTagsPage::openForm(std::optional<tags::AbstractTag> tag) {
-  if (wide_) {
+  if (isWideLayout()) {
     if (tag) controller_->startEditing(*tag);
     else controller_->startAdding();
     return;

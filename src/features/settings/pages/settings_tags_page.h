@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/settings/pages/width_switched_page.h"
 #include <QObject>
 #include <QWidget>
 
@@ -40,23 +41,17 @@ class SettingsTagsPageController : public QObject {
 
 // Settings › Tags: the tag types with "Assign Tags" and "Add Tag". Below 1,500 px the form opens
 // in a sheet; from 1,500 px it stands in a panel beside the list.
-class SettingsTagsPage : public QWidget {
+class SettingsTagsPage : public WidthSwitchedPage {
   Q_OBJECT
 
  public:
-  static constexpr int kWideLayoutWidth = 1500;
-
   SettingsTagsPage(std::shared_ptr<db::Database> database, std::shared_ptr<SettingsTagsPageController> controller,
                    std::function<QString()> newId, QWidget* parent = nullptr);
 
-  bool isWideLayout() const { return wide_; }
-  void updateLayout();
-
  protected:
-  void showEvent(QShowEvent* event) override;
+  QWidget* buildBody() override;
 
  private:
-  QWidget* buildBody();
   QWidget* buildPanel();
   void openForm(std::optional<tags::AbstractTag> tag);
   void assignTags();
@@ -64,10 +59,6 @@ class SettingsTagsPage : public QWidget {
   std::shared_ptr<db::Database> database_;
   std::shared_ptr<SettingsTagsPageController> controller_;
   std::function<QString()> newId_;
-  QVBoxLayout* layout_;
-  QWidget* body_ = nullptr;
-  bool wide_ = false;
-  bool built_ = false;
 };
 
 }  // namespace vadavuv::settings
