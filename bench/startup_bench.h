@@ -9,6 +9,7 @@
 #include "data/vadavuv_database.h"
 #include "dependency_injection/service_registry.h"
 #include "features/settings/data/repositories/abstract_athlete_settings_repository.h"
+#include "features/settings/data/repositories/file_athlete_settings_repository.h"
 #include "features/training/data/queries/session_queries.h"
 #include "features/training/data/save_session.h"
 #include "features/training/data/training_services.h"
@@ -137,6 +138,11 @@ class StartupBench {
     duck->close();
     database->close();
     registry().reset();
+    // A returning user: the shell opens, not the onboarding wizard.
+    athlete::FileAthleteSettingsRepository athleteStore(settings::getVadavuvSettingsDirectory(), false);
+    athlete::AthleteSettings returning = athlete::AthleteSettings::defaultSettings();
+    returning.onboardingCompleted = true;
+    athleteStore.saveAthleteSettings(returning);
   }
 
   // Starts the total timer and shows the root in a 1400 x 900 window; the opening phases are
