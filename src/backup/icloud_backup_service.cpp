@@ -68,8 +68,12 @@ QString ICloudBackupService::lastError() const {
 DateTime ICloudBackupService::now() const { return options_.now ? options_.now() : DateTime::now(); }
 
 QString ICloudBackupService::temporaryFolder() const {
-  return options_.temporaryFolder.isEmpty() ? QDir::temp().filePath(QStringLiteral("vadavuv-backup"))
-                                            : options_.temporaryFolder;
+  if (!options_.temporaryFolder.isEmpty()) return options_.temporaryFolder;
+  // The copies wait in the owner's application folder, not in the shared temporary folder: there
+  // another user could have made the folder first, and two processes named their copies alike.
+  const QString app = options_.appDirectory ? options_.appDirectory() : QString();
+  if (!app.isEmpty()) return QDir(app).filePath(QStringLiteral("backup_temp"));
+  return QDir::temp().filePath(QStringLiteral("vadavuv-backup"));
 }
 
 QString ICloudBackupService::liveRelationalPath() const {

@@ -46,7 +46,7 @@ struct BackupServiceOptions {
   std::function<QString()> appDirectory;
   QString relationalFileName;
   QString analyticalFileName;
-  // Where the temporary copies go; empty: the system's temporary folder.
+  // Where the temporary copies go; empty: "backup_temp" in the application folder.
   QString temporaryFolder;
   std::function<DateTime()> now;
   QString deviceId;

@@ -33,6 +33,20 @@ TEST_F(Backup, WritesBothCopiesWithTheirChecksumsAndKeepsTheNewestTwo) {
   EXPECT_TRUE(QDir(dir_.filePath("tmp")).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(Backup, TheTemporaryCopiesWaitInTheApplicationFolder) {
+  const QString shared = QDir::temp().filePath(QStringLiteral("vadavuv-backup"));
+  QDir(shared).removeRecursively();
+  BackupServiceOptions o = options();
+  o.temporaryFolder.clear();
+  ICloudBackupService service(o);
+  write(QStringLiteral("private"));
+  ASSERT_TRUE(service.backupDatabaseToICloud()) << service.lastError().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(shared)) << "a copy went to the shared temporary folder";
+  const QDir own(QDir(appDir()).filePath(QStringLiteral("backup_temp")));
+  EXPECT_TRUE(own.exists());
+  EXPECT_TRUE(own.entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(Backup, WithoutTheAnalyticalStoreOnlyTheRelationalCopyIsWritten) {
   analytical_->close();
   analytical_.reset();
