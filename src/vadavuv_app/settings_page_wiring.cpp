@@ -79,7 +79,13 @@ QWidget* buildGeneralSettingsPage(ServiceRegistry& registry) {
     // The search outlives the screen, as the log does.
     auto logs = registry.tryFind<settings::HttpLogsController>();
     if (!logs) logs = registry.put(std::make_shared<settings::HttpLogsController>());
-    services.httpLogsPage = [logs, log] { return new settings::SettingsHttpLogsPage(logs, log); };
+    services.httpLogsPage = [logs, log] {
+      auto* page = new settings::SettingsHttpLogsPage(logs, [log] { return log->lines(); });
+      // Requests are logged on the server's threads; the page redraws on its own.
+      QObject::connect(log.get(), &local_http_api::ApiRequestLog::changed, page, &settings::SettingsHttpLogsPage::refresh,
+                       Qt::QueuedConnection);
+      return page;
+    };
   }
   if (auto signIn = registry.tryFind<authentication::AuthSignInState>()) {
     services.login = signIn->services();

@@ -6,14 +6,13 @@
 #include <QVBoxLayout>
 
 #include "features/settings/pages/advanced_settings_controller.h"
-#include "local_http_api/api_request_log.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 
 namespace vadavuv::settings {
 
 SettingsHttpLogsPage::SettingsHttpLogsPage(std::shared_ptr<HttpLogsController> controller,
-                                           std::shared_ptr<local_http_api::ApiRequestLog> log, QWidget* parent)
-    : QWidget(parent), controller_(std::move(controller)), log_(std::move(log)) {
+                                           std::function<QStringList()> lines, QWidget* parent)
+    : QWidget(parent), controller_(std::move(controller)), log_(std::move(lines)) {
   setObjectName(QStringLiteral("httpLogsPage"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
@@ -40,15 +39,13 @@ SettingsHttpLogsPage::SettingsHttpLogsPage(std::shared_ptr<HttpLogsController> c
   connect(search_, &ui::OutlinedTextFieldBase::textChanged, this,
           [this](const QString& text) { controller_->setSearchText(text); });
   connect(controller_.get(), &HttpLogsController::searchQueryChanged, this, &SettingsHttpLogsPage::refresh);
-  // Requests are logged on the server's threads; the page redraws on its own.
-  if (log_) connect(log_.get(), &local_http_api::ApiRequestLog::changed, this, &SettingsHttpLogsPage::refresh, Qt::QueuedConnection);
   refresh();
 }
 
 QString SettingsHttpLogsPage::emptyText() const { return empty_->isHidden() ? QString() : empty_->text(); }
 
 void SettingsHttpLogsPage::refresh() {
-  const QStringList all = log_ ? log_->lines() : QStringList();
+  const QStringList all = log_ ? log_() : QStringList();
   QStringList shown = controller_->filter(all);
   std::reverse(shown.begin(), shown.end());
   list_->clear();

@@ -2,14 +2,12 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
 class QListWidget;
 
-namespace vadavuv::local_http_api {
-class ApiRequestLog;
-}
 namespace vadavuv::ui {
 class VadavuvTextField;
 }
@@ -18,24 +16,24 @@ namespace vadavuv::settings {
 
 class HttpLogsController;
 
-// The local HTTP API's request log, newest first, narrowed by the controller's search; new
-// requests appear while it is open.
+// The local HTTP API's request log, newest first, narrowed by the controller's search. `lines`
+// gives the log oldest first; whoever owns the log calls refresh() when it grows, so new requests
+// appear while the page is open.
 class SettingsHttpLogsPage : public QWidget {
   Q_OBJECT
 
  public:
   SettingsHttpLogsPage(std::shared_ptr<HttpLogsController> controller,
-                       std::shared_ptr<local_http_api::ApiRequestLog> log, QWidget* parent = nullptr);
+                       std::function<QStringList()> lines, QWidget* parent = nullptr);
 
   ui::VadavuvTextField* searchField() const { return search_; }
   QListWidget* lines() const { return list_; }
   QString emptyText() const;
-
- private:
   void refresh();
 
+ private:
   std::shared_ptr<HttpLogsController> controller_;
-  std::shared_ptr<local_http_api::ApiRequestLog> log_;
+  std::function<QStringList()> log_;
   ui::VadavuvTextField* search_;
   QListWidget* list_;
   QLabel* empty_;
