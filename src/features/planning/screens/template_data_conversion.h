@@ -5,7 +5,10 @@
 
 namespace vadavuv::planning {
 
-// The template view's records of a template and its steps.
+// The template view's records of a template and its steps, wherever the view stands (the
+// planning sidebar, the dashboard's template widget).
+// "140-150 heartRate", "250 power"; none without a target.
+std::optional<QString> formatIntensityTarget(const std::optional<IntensityTarget>& target);
 ui::WorkoutStepData toWorkoutStepData(const WorkoutStep& step);
 ui::TrainingSessionTemplateData toTrainingSessionTemplateData(const TrainingSessionTemplate& t,
                                                               std::vector<ui::TemplateTagData> tags);

@@ -1,3 +1,4 @@
+#include "features/planning/screens/template_data_conversion.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_editor.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query.h"
 #include "features/home/dashboard_widget/training_session_template/training_session_template_with_query_controller.h"
@@ -82,24 +83,24 @@ TEST(TemplateWidgetChoice, ConfigurationFormsAndEntityChoice) {
 TEST(TemplateWidgetSteps, TargetsAndRepeatCounts) {
   using planning::IntensityTarget;
   using planning::IntensityUnit;
-  EXPECT_EQ(formatIntensityTarget(std::nullopt), std::nullopt);
-  EXPECT_EQ(formatIntensityTarget(IntensityTarget{IntensityUnit::heartRate, 145, 140, 150}), "140-150 heartRate");
-  EXPECT_EQ(formatIntensityTarget(IntensityTarget{IntensityUnit::heartRate, 145, 140, std::nullopt}), "145 heartRate");
-  EXPECT_EQ(formatIntensityTarget(IntensityTarget{IntensityUnit::power, 249.5, std::nullopt, std::nullopt}), "250 power");
+  EXPECT_EQ(planning::formatIntensityTarget(std::nullopt), std::nullopt);
+  EXPECT_EQ(planning::formatIntensityTarget(IntensityTarget{IntensityUnit::heartRate, 145, 140, 150}), "140-150 heartRate");
+  EXPECT_EQ(planning::formatIntensityTarget(IntensityTarget{IntensityUnit::heartRate, 145, 140, std::nullopt}), "145 heartRate");
+  EXPECT_EQ(planning::formatIntensityTarget(IntensityTarget{IntensityUnit::power, 249.5, std::nullopt, std::nullopt}), "250 power");
 
   planning::WorkoutStep reps;
   reps.name = "Intervals";
   reps.type = planning::StepType::repetition;
   reps.repeatCondition = planning::RepeatCondition::stepCount(2.5);
   reps.steps = std::vector<planning::WorkoutStep>{planning::WorkoutStep{}};
-  const auto mapped = mapTemplateStep(reps);
+  const auto mapped = planning::toWorkoutStepData(reps);
   EXPECT_EQ(mapped.repeatCount, 3);
   ASSERT_TRUE(mapped.subSteps);
   EXPECT_EQ(mapped.subSteps->size(), 1u);
   EXPECT_EQ(mapped.intensityClass, "active");
   reps.repeatCondition = planning::RepeatCondition::time(600);
-  EXPECT_EQ(mapTemplateStep(reps).repeatCount, std::nullopt);
-  EXPECT_EQ(ui::phaseCardTitle(mapTemplateStep(reps)), "Intervals");
+  EXPECT_EQ(planning::toWorkoutStepData(reps).repeatCount, std::nullopt);
+  EXPECT_EQ(ui::phaseCardTitle(planning::toWorkoutStepData(reps)), "Intervals");
 }
 
 TEST(TemplateWidgetController, FailuresEmptyListAndTagsAlone) {

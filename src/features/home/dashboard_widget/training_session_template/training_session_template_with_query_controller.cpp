@@ -2,6 +2,7 @@
 
 #include "features/planning/model/training_session_template.h"
 #include "features/planning/model/workout_step.h"
+#include "features/planning/screens/template_data_conversion.h"
 #include "vadavuv_logger/log_manager.h"
 
 #include <QTimer>
@@ -30,7 +31,6 @@ QString jsonText(const Json& v) {
   return QString::fromStdString(v.dump());
 }
 
-long roundAway(double x) { return std::lround(x); }
 }  // namespace
 
 std::optional<QString> resolveTemplateId(const ui::VadavuvWidgetSpecV2& spec,
@@ -47,52 +47,6 @@ std::optional<QString> resolveTemplateId(const ui::VadavuvWidgetSpecV2& spec,
   for (const auto& t : templates)
     if (t.title.compare(spec.title, Qt::CaseInsensitive) == 0) return t.id;
   return std::nullopt;
-}
-
-std::optional<QString> formatIntensityTarget(const std::optional<planning::IntensityTarget>& target) {
-  if (!target) return std::nullopt;
-  const QString unit = planning::enumName(target->unit);
-  if (target->minValue && target->maxValue)
-    return QString::number(roundAway(*target->minValue)) + u'-' + QString::number(roundAway(*target->maxValue)) + u' ' + unit;
-  return QString::number(roundAway(target->value)) + u' ' + unit;
-}
-
-ui::WorkoutStepData mapTemplateStep(const planning::WorkoutStep& step) {
-  ui::WorkoutStepData d;
-  d.name = step.name;
-  d.intensityClass = planning::enumName(step.intensityClass);
-  d.lengthValue = step.length.value;
-  d.lengthUnit = planning::enumName(step.length.unit);
-  d.intensityTarget = formatIntensityTarget(step.intensityTarget);
-  if (step.steps) {
-    std::vector<ui::WorkoutStepData> sub;
-    for (const auto& s : *step.steps) sub.push_back(mapTemplateStep(s));
-    d.subSteps = std::move(sub);
-  }
-  if (step.type == planning::StepType::repetition && step.repeatCondition &&
-      step.repeatCondition->type == planning::RepeatConditionType::stepCount)
-    d.repeatCount = static_cast<int>(roundAway(step.repeatCondition->value));
-  return d;
-}
-
-ui::TrainingSessionTemplateData mapTemplate(const planning::TrainingSessionTemplate& t, std::vector<ui::TemplateTagData> tags) {
-  ui::TrainingSessionTemplateData d;
-  d.id = t.id;
-  d.title = t.title;
-  d.description = t.description;
-  d.workoutType = planning::enumName(t.workoutType);
-  d.totalTimePlanned = t.totalTimePlanned;
-  d.distancePlanned = t.distancePlanned;
-  d.tssPlanned = t.tssPlanned;
-  d.ifPlanned = t.ifPlanned;
-  d.caloriesPlanned = t.caloriesPlanned;
-  d.elevationGainPlanned = t.elevationGainPlanned;
-  for (const auto& s : t.structure) d.structure.push_back(mapTemplateStep(s));
-  d.structureDisplayUnit = t.structureDisplayUnit;
-  d.tags = std::move(tags);
-  d.createdDate = t.createdDate;
-  d.modifiedDate = t.modifiedDate;
-  return d;
 }
 
 TrainingSessionTemplateWithQueryController::TrainingSessionTemplateWithQueryController(ui::VadavuvWidgetSpecV2 s,
@@ -148,7 +102,7 @@ void TrainingSessionTemplateWithQueryController::fetchData() {
       pick([&](const auto& t) { return t.id == s.id; });
       pick([&](const auto& t) { return t.title.compare(s.title, Qt::CaseInsensitive) == 0; });
       if (!chosen) chosen = &templates.front();
-      templateData.set(mapTemplate(*chosen, loadTemplateTags(chosen->id)));
+      templateData.set(planning::toTrainingSessionTemplateData(*chosen, loadTemplateTags(chosen->id)));
     }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Failed to load template widget data: ") + QString::fromUtf8(e.what()),

@@ -35,11 +35,6 @@ struct TrainingSessionTemplateConfiguration {
 // title without case; none when nothing matches.
 std::optional<QString> resolveTemplateId(const ui::VadavuvWidgetSpecV2& spec,
                                          const std::vector<planning::TrainingSessionTemplate>& templates);
-// "140-150 heartRate", "250 power"; none without a target.
-std::optional<QString> formatIntensityTarget(const std::optional<planning::IntensityTarget>& target);
-ui::WorkoutStepData mapTemplateStep(const planning::WorkoutStep& step);
-ui::TrainingSessionTemplateData mapTemplate(const planning::TrainingSessionTemplate& t,
-                                            std::vector<ui::TemplateTagData> tags);
 
 // One template widget's controller: picks its template from the stored ones and publishes it
 // with its tags.
