@@ -63,6 +63,13 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
   });
 }
 
+PlannedTrainingSession HoverableSessionWidget::session() const {
+  if (ctx_.planning)
+    for (const auto& s : ctx_.planning->plannedSessions())
+      if (s.id == session_.id) return s;
+  return session_;
+}
+
 HoverableSessionWidget::~HoverableSessionWidget() {
   if (card_) card_->close();
 }
@@ -103,7 +110,7 @@ void HoverableSessionWidget::leaveEvent(QEvent*) {
 
 void HoverableSessionWidget::showHoverCard() {
   if (card_ || !window()) return;
-  card_ = new PlannedSessionHoverOverlay(this, session_, template_, ctx_.database, window());
+  card_ = new PlannedSessionHoverOverlay(this, session(), template_, ctx_.database, window());
   // However it closes, a later rest opens a fresh card.
   connect(card_, &PlannedSessionHoverOverlay::closed, this, [this] { card_.clear(); });
 }
@@ -188,7 +195,7 @@ void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   // while the menu and its dialogs run.
   QPointer<QWidget> anchor = window();
   const PlanningScreenContext ctx = ctx_;
-  const PlannedTrainingSession session = session_;
+  const PlannedTrainingSession session = this->session();
   const TrainingSessionTemplate t = template_;
   QTimer::singleShot(0, qApp, [anchor, ctx, session, t, globalPos] {
     if (!anchor) return;
@@ -206,13 +213,14 @@ void HoverableSessionWidget::showContextMenu(const QPoint& globalPos) {
   });
 }
 
-void HoverableSessionWidget::linkSession() { linkSessionFrom(window(), ctx_, session_); }
+void HoverableSessionWidget::linkSession() { linkSessionFrom(window(), ctx_, session()); }
 
 void HoverableSessionWidget::editTime() {
-  openTemplateAssignment(window(), ctx_, session_.scheduledDate.toLocalTime(), template_, session_);
+  const PlannedTrainingSession current = session();
+  openTemplateAssignment(window(), ctx_, current.scheduledDate.toLocalTime(), template_, current);
 }
 
-void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_, session_, template_); }
+void HoverableSessionWidget::deleteSession() { deleteSessionFrom(window(), ctx_, session(), template_); }
 
 // ---- WeekSlot ----
 
@@ -387,7 +395,11 @@ WeekCalendarView::WeekCalendarView(const PlanningScreenContext& ctx, QWidget* pa
   scroll_->setFrameShape(QFrame::NoFrame);
   column->addWidget(scroll_, 1);
   connect(ctx_.calendar, &CalendarState::changed, this, [this] { rebuild(); });
-  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
+  // Blocks read their session's record when acted on, so only a change of templates (titles,
+  // colours) redraws the week here; moved sessions arrive through the calendar's reload.
+  connect(ctx_.planning, &PlanningState::changed, this, [this] {
+    if (templatesRevision_ != ctx_.planning->templatesRevision()) rebuild();
+  });
   rebuild();
 }
 
@@ -404,6 +416,7 @@ void WeekCalendarView::resizeEvent(QResizeEvent* event) {
 }
 
 void WeekCalendarView::rebuild() {
+  templatesRevision_ = ctx_.planning->templatesRevision();
   info_ = TimeSlotInfo::forAvailableHeight(height() - 32 - 60 - 8);
   const QDate monday = ctx_.calendar->currentWeek().date();
   const QDate today = QDate::currentDate();

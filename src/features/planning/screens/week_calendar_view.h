@@ -40,7 +40,9 @@ class HoverableSessionWidget : public QWidget {
                          const TimeSlotInfo& slot, const PlanningScreenContext& ctx, QWidget* parent = nullptr);
   ~HoverableSessionWidget() override;
 
-  const PlannedTrainingSession& session() const { return session_; }
+  // The planning state's record of this block's session as it is now (a background export may
+  // have stored a Garmin schedule id since the block was drawn), else the one it was drawn with.
+  PlannedTrainingSession session() const;
   QTimer* hoverTimer() const { return hoverTimer_; }
   PlannedSessionHoverOverlay* openCard() const { return card_.data(); }
   void showHoverCard();
@@ -145,6 +147,7 @@ class WeekCalendarView : public QWidget {
   QScrollArea* scroll_ = nullptr;
   std::vector<WeekDayColumn*> columns_;
   bool scrolledOnce_ = false;
+  quint64 templatesRevision_ = 0;
 };
 
 }  // namespace vadavuv::planning
