@@ -113,7 +113,9 @@ TEST_P(PlanningJourney, ATemplateIsScheduledSeenMovedAndDeleted) {
   }));
 
   // Week: the block stands in the 09:00 slot; dropped on 11:00 it moves there.
+  // The month fades out before the week fades in.
   ASSERT_TRUE(app.click(app.find("modeWeek")));
+  app.settle();
   auto* week = app.first<planning::WeekCalendarView>();
   ASSERT_TRUE(week) << "Week shows no week view";
   ASSERT_TRUE(app.waitFor([&] {

@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace vadavuv::planning {
@@ -61,6 +63,21 @@ HoverableSessionWidget::HoverableSessionWidget(PlannedTrainingSession session, T
   connect(hoverTimer_, &QTimer::timeout, this, [this] {
     if (hovered_ && !card_) showHoverCard();
   });
+  scaleAnimation_ = new QVariantAnimation(this);
+  scaleAnimation_->setObjectName(QStringLiteral("hoverScale"));
+  scaleAnimation_->setDuration(kScaleMs);
+  connect(scaleAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    scale_ = v.toReal();
+    update();
+  });
+}
+
+void HoverableSessionWidget::animateScaleTo(qreal target) {
+  scaleAnimation_->stop();
+  if (qFuzzyCompare(scale_, target)) return;
+  scaleAnimation_->setStartValue(scale_);
+  scaleAnimation_->setEndValue(target);
+  scaleAnimation_->start();
 }
 
 PlannedTrainingSession HoverableSessionWidget::session() const {
@@ -79,6 +96,13 @@ void HoverableSessionWidget::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   const auto& cs = ui::currentTheme().colorScheme;
   const QColor border = weekWorkoutTypeColor(template_.workoutType);
+  // Slightly larger while hovered, about the block's centre.
+  if (!qFuzzyCompare(scale_, 1.0)) {
+    const QPointF centre = QRectF(rect()).center();
+    p.translate(centre);
+    p.scale(scale_, scale_);
+    p.translate(-centre);
+  }
   QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
   QPainterPath path;
   path.addRoundedRect(r, 4, 4);
@@ -99,12 +123,14 @@ void HoverableSessionWidget::paintEvent(QPaintEvent*) {
 void HoverableSessionWidget::enterEvent(QEnterEvent*) {
   hovered_ = true;
   update();
+  animateScaleTo(kHoverScale);
   hoverTimer_->start();
 }
 
 void HoverableSessionWidget::leaveEvent(QEvent*) {
   hovered_ = false;
   update();
+  animateScaleTo(1.0);
   hoverTimer_->stop();
 }
 
@@ -144,7 +170,18 @@ void HoverableSessionWidget::mouseMoveEvent(QMouseEvent* event) {
   render(&pm);
   drag->setPixmap(pm);
   drag->setHotSpot(pressPos_);
+  // A faded copy stays in the slot while the block is dragged.
+  QPointer<HoverableSessionWidget> self = this;
+  auto* faded = new QGraphicsOpacityEffect(this);
+  faded->setOpacity(0.3);
+  setGraphicsEffect(faded);
   drag->exec(Qt::MoveAction);
+  if (self) setGraphicsEffect(nullptr);
+}
+
+qreal HoverableSessionWidget::dragOpacity() const {
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+  return effect ? effect->opacity() : 1.0;
 }
 
 void HoverableSessionWidget::mouseReleaseEvent(QMouseEvent* event) {
