@@ -8,6 +8,7 @@
 #include "features/planning/screens/planned_session_hover_overlay.h"
 #include "features/planning/screens/planning_screen_context.h"
 #include "features/planning/screens/planning_settings_dialog.h"
+#include "features/planning/screens/template_assignment_dialog.h"
 #include "features/planning/screens/template_sidebar.h"
 #include "features/planning/screens/week_calendar_view.h"
 #include "features/planning/state/planning_state.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QEnterEvent>
@@ -24,6 +26,9 @@
 #include <QTest>
 
 #include "support/event_driving.h"
+
+#include <map>
+#include <set>
 
 namespace vadavuv::planning {
 namespace {
@@ -197,7 +202,7 @@ namespace {
 class PlanningAnimationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto templates = std::make_shared<FileTrainingSessionTemplateRepository>(dir.path());
+    templates = std::make_shared<FileTrainingSessionTemplateRepository>(dir.path());
     auto planned = std::make_shared<FilePlannedTrainingSessionRepository>(dir.path());
     PlanningStateServices services;
     services.templates = templates;
@@ -212,6 +217,7 @@ class PlanningAnimationsTest : public ::testing::Test {
   }
   test::FrozenAnimationClock clock;
   QTemporaryDir dir;
+  std::shared_ptr<FileTrainingSessionTemplateRepository> templates;
   std::unique_ptr<PlanningState> planning;
   std::unique_ptr<CalendarState> calendar;
   PlanningScreenContext ctx;
@@ -296,6 +302,39 @@ TEST_F(PlanningAnimationsTest, ABlockGrowsWhileThePointerIsOnItAndShrinksBack) {
     EXPECT_LE(block->hoverScale(), step.high + 1e-9);
   }
   EXPECT_DOUBLE_EQ(block->dragOpacity(), 1.0);
+}
+
+// The scheduling dialog's rows and its fixed template carry the sport's icon in the dialog's
+// colours: five sports have their own glyph, the other five share one.
+TEST_F(PlanningAnimationsTest, SchedulingRowsAndTheFixedTemplateShowTheSportIcon) {
+  const WorkoutType all[] = {WorkoutType::swim,     WorkoutType::bike,  WorkoutType::run,    WorkoutType::xTrain,
+                             WorkoutType::mtb,      WorkoutType::strength, WorkoutType::xcSki, WorkoutType::rowing,
+                             WorkoutType::walk,     WorkoutType::other};
+  for (const WorkoutType type : all)
+    templates->saveTemplate(TrainingSessionTemplate(QStringLiteral("t-") + enumName(type), enumName(type), type, QDateTime()));
+  planning->refresh();
+  TemplateAssignmentDialog pick(QDateTime(QDate(2025, 3, 12), QTime(9, 0)), *planning, std::nullopt, std::nullopt, [] {});
+  ASSERT_TRUE(pick.templateList());
+  ASSERT_EQ(pick.templateList()->count(), 10);
+  std::map<WorkoutType, int> glyphs;
+  for (int i = 0; i < 10; ++i) {
+    auto* row = pick.templateList()->item(i);
+    EXPECT_FALSE(row->icon().isNull()) << row->text().toStdString();
+    glyphs[all[i]] = row->data(kSportGlyphRole).toInt();
+  }
+  const std::set<int> own{glyphs[WorkoutType::swim], glyphs[WorkoutType::bike], glyphs[WorkoutType::run],
+                          glyphs[WorkoutType::strength], glyphs[WorkoutType::walk], glyphs[WorkoutType::other]};
+  EXPECT_EQ(own.size(), 6u) << "the five sports and the shared glyph differ";
+  for (const WorkoutType shared : {WorkoutType::xTrain, WorkoutType::mtb, WorkoutType::xcSki, WorkoutType::rowing})
+    EXPECT_EQ(glyphs[shared], glyphs[WorkoutType::other]) << enumName(shared).toStdString();
+
+  const auto swim = planning->templateById(QStringLiteral("t-swim"));
+  ASSERT_TRUE(swim);
+  TemplateAssignmentDialog fixed(QDateTime(QDate(2025, 3, 12), QTime(9, 0)), *planning, swim, std::nullopt, [] {});
+  auto* icon = fixed.findChild<QLabel*>(QStringLiteral("assignmentSportIcon"));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->property("sportGlyph").toInt(), glyphs[WorkoutType::swim]);
+  EXPECT_FALSE(icon->pixmap().isNull());
 }
 
 }  // namespace

@@ -71,8 +71,12 @@ ScheduleSessionSheet::ScheduleSessionSheet(const QDateTime& initial, const Plann
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("scheduleTemplateList"));
   list_->setFixedHeight(200);
-  for (const auto& t : ctx_.planning->templateList())
-    new QListWidgetItem(t.title + QLatin1Char('\n') + enumName(t.workoutType).toUpper(), list_);
+  for (const auto& t : ctx_.planning->templateList()) {
+    auto* item = new QListWidgetItem(t.title + QLatin1Char('\n') + enumName(t.workoutType).toUpper(), list_);
+    // The kit's sport icon and colour at 16 px.
+    item->setIcon(QIcon(sportIconPixmap(kitSportGlyph(t.workoutType), kitSportColor(t.workoutType), 16)));
+    item->setData(kSportGlyphRole, kitSportGlyph(t.workoutType));
+  }
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { selectTemplate(row); });
   column->addWidget(list_);
   column->addSpacing(16);
