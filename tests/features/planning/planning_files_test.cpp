@@ -445,3 +445,27 @@ TEST_F(PlanningFilesTest, KeptRecordsFollowEveryChangeOfTheFile) {
 
 }  // namespace
 }  // namespace vadavuv::planning
+
+namespace vadavuv::planning {
+namespace {
+
+// A file another program wrote is read whole at the first read of a fresh repository.
+TEST_F(PlanningFilesTest, AFileWrittenElsewhereIsReadAtTheFirstRead) {
+  QDir().mkpath(folder());
+  Json templates = Json::array();
+  for (int i = 0; i < 3; ++i) {
+    TrainingSessionTemplate t(QStringLiteral("t%1").arg(i), QStringLiteral("T%1").arg(i), WorkoutType::bike,
+                              QDateTime(QDate(2024, 1, 1), QTime(8, 0)));
+    t.description = QStringLiteral("d");
+    templates.push_back(t.toMap());
+  }
+  writeBytes(folder() + QStringLiteral("/training_session_templates.json"), QByteArray::fromStdString(templates.dump()));
+  FileTrainingSessionTemplateRepository repo(folder(), fixed.services());
+  const auto list = repo.getTemplates();
+  ASSERT_EQ(list.size(), 3u) << repo.problem().toStdString();
+  EXPECT_EQ(list[2].title, QStringLiteral("T2"));
+  EXPECT_EQ(repo.getTemplates().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vadavuv::planning
