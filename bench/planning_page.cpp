@@ -110,6 +110,9 @@ int runPlanningPageBench() {
   page.show();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
+  // Drawn once: the first paint belongs to the page shown, not to the next step.
+  page.repaint();
+  QCoreApplication::processEvents();
   const double pageMs = double(timer.nsecsElapsed()) / 1e6;
   const int builtAtStart = page.sidebar() ? page.sidebar()->builtCards() : 0;
   CalendarState& calendar = *page.calendarState();

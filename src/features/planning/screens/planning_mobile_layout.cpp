@@ -190,13 +190,17 @@ PlanningTemplatesSheet::PlanningTemplatesSheet(const PlanningScreenContext& ctx,
   list->setSpacing(8);
   scroll->setWidget(listBody_);
   column->addWidget(scroll, 1);
-  connect(ctx_.planning, &PlanningState::changed, this, [this] { rebuild(); });
+  // A change of planned sessions or settings leaves the cards as they are.
+  connect(ctx_.planning, &PlanningState::changed, this, [this] {
+    if (templatesRevision_ != ctx_.planning->templatesRevision()) rebuild();
+  });
   rebuild();
 }
 
 void PlanningTemplatesSheet::setSearchText(const QString& text) { static_cast<ui::VadavuvDenseTextField*>(search_)->setText(text); }
 
 void PlanningTemplatesSheet::rebuild() {
+  templatesRevision_ = ctx_.planning->templatesRevision();
   auto* list = static_cast<QVBoxLayout*>(listBody_->layout());
   while (QLayoutItem* item = list->takeAt(0)) {
     if (QWidget* w = item->widget()) {

@@ -417,9 +417,9 @@ void TemplateSidebar::scheduleBuildInView() {
 void TemplateSidebar::buildCardsInView() {
   if (!isVisible()) return;
   listBody_->layout()->activate();
-  // The view and half its height below, so a scroll finds its next cards built.
+  // The view and a card's height below it, so a scroll finds its next card built.
   const int top = scroll_->verticalScrollBar()->value();
-  const int bottom = top + scroll_->viewport()->height() * 3 / 2;
+  const int bottom = top + scroll_->viewport()->height() + kEstimatedCardHeight;
   for (auto* slot : shown_) {
     if (slot->card()) continue;
     const QRect g = slot->geometry();
