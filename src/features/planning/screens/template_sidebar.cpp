@@ -47,15 +47,18 @@ QLabel* text(const QString& s, QWidget* parent, int px = 12, QFont::Weight w = Q
 
 }  // namespace
 
+bool templateMatches(const TrainingSessionTemplate& t, const QString& query) {
+  if (query.isEmpty()) return true;
+  return t.title.toLower().contains(query) || enumName(t.workoutType).toLower().contains(query) ||
+         (t.description && t.description->toLower().contains(query));
+}
+
 std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingSessionTemplate>& templates,
                                                      const QString& query) {
   if (query.isEmpty()) return templates;
   std::vector<TrainingSessionTemplate> out;
-  for (const auto& t : templates) {
-    if (t.title.toLower().contains(query) || enumName(t.workoutType).toLower().contains(query) ||
-        (t.description && t.description->toLower().contains(query)))
-      out.push_back(t);
-  }
+  for (const auto& t : templates)
+    if (templateMatches(t, query)) out.push_back(t);
   return out;
 }
 
@@ -362,12 +365,9 @@ void TemplateSidebar::syncCards() {
 }
 
 void TemplateSidebar::applyFilter() {
-  const auto shown = filterTemplates(ctx_.planning->templateList(), query_);
-  QSet<QString> ids;
-  for (const auto& t : shown) ids.insert(t.id);
   shown_.clear();
   for (auto* slot : slots_) {
-    const bool visible = ids.contains(slot->templateRecord().id);
+    const bool visible = templateMatches(slot->templateRecord(), query_);
     if (visible) shown_.push_back(slot);
     if (slot->isVisibleTo(listBody_) != visible) slot->setVisible(visible);
   }

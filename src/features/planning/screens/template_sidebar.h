@@ -19,6 +19,7 @@ namespace vadavuv::planning {
 
 // Templates whose title, sport name or description holds the (lower-cased) query; all for an
 // empty one; stored order.
+bool templateMatches(const TrainingSessionTemplate& t, const QString& query);
 std::vector<TrainingSessionTemplate> filterTemplates(const std::vector<TrainingSessionTemplate>& templates,
                                                      const QString& query);
 
