@@ -33,6 +33,9 @@ constexpr unsigned kTimeMagic = 0x7473u;
 
 // The one value a list holds for null.
 char nullSentinel = 0;
+// Markers of the empty tables json.object() and json.array() make (registry keys).
+char objectMarker = 0;
+char arrayMarker = 0;
 
 class SteadyClock : public ScriptClock {
  public:
@@ -43,6 +46,11 @@ struct RunContext {
   const ScriptClock* clock = nullptr;
   const std::atomic<bool>* cancelled = nullptr;
   std::chrono::nanoseconds deadline{};
+  std::chrono::nanoseconds totalDeadline{};
+  bool hasTotalDeadline = false;
+  ScriptStop stop = ScriptStop::none;
+  std::string traceback;
+  Json hostValue;
   std::size_t cap = 0;
   std::size_t used = 0;
   bool memoryRefused = false;
@@ -80,14 +88,21 @@ void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
   return out;
 }
 
-bool pastDeadline(const RunContext* ctx) {
-  if (ctx->cancelled && ctx->cancelled->load(std::memory_order_relaxed)) return true;
-  return ctx->clock->now() >= ctx->deadline;
+ScriptStop pastDeadline(const RunContext* ctx) {
+  if (ctx->cancelled && ctx->cancelled->load(std::memory_order_relaxed)) return ScriptStop::cancelled;
+  const auto now = ctx->clock->now();
+  if (now >= ctx->deadline) return ScriptStop::scriptTime;
+  if (ctx->hasTotalDeadline && now >= ctx->totalDeadline) return ScriptStop::totalTime;
+  return ScriptStop::none;
 }
 
 void countHook(lua_State* L, lua_Debug*) {
   RunContext* ctx = contextOf(L);
-  if (!ctx->timedOut && !pastDeadline(ctx)) return;
+  if (!ctx->timedOut) {
+    const ScriptStop stop = pastDeadline(ctx);
+    if (stop == ScriptStop::none) return;
+    ctx->stop = stop;
+  }
   ctx->timedOut = true;
   // From now on every instruction raises, so a pcall in the script cannot carry on.
   lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
@@ -273,6 +288,15 @@ int safeSetmetatable(lua_State* L) {
 
 Json toJson(lua_State* L, int idx, int depth);
 
+// Raw and non-allocating: whether the table at idx carries that marker metatable.
+bool hasMarker(lua_State* L, int idx, const void* marker) {
+  if (!lua_getmetatable(L, idx)) return false;
+  lua_rawgetp(L, LUA_REGISTRYINDEX, marker);
+  const bool same = lua_rawequal(L, -1, -2);
+  lua_pop(L, 2);
+  return same;
+}
+
 // The text of a number key, as Lua would write it.
 std::string numberText(lua_State* L, int idx) {
   int isInteger = 0;
@@ -318,6 +342,7 @@ Json tableToJson(lua_State* L, int idx, int depth) {
     else maxIndex = std::max(maxIndex, k);
     lua_pop(L, 1);
   }
+  if (count == 0 && hasMarker(L, idx, &arrayMarker)) return Json::array();
   if (sequence && count > 0 && maxIndex == count) {
     Json list = Json::array();
     for (lua_Integer i = 1; i <= count; ++i) {
@@ -464,6 +489,115 @@ int logFunction(lua_State* L) {
   return 0;
 }
 
+
+int jsonObject(lua_State* L) {
+  lua_newtable(L);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &objectMarker);
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+int jsonArray(lua_State* L) {
+  lua_newtable(L);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &arrayMarker);
+  lua_setmetatable(L, -2);
+  return 1;
+}
+
+
+// Calls host function number upvalue(1) of the run. The C++ work happens in a block that ends
+// before any Lua error is raised.
+int hostFunction(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  const auto index = static_cast<std::size_t>(lua_tointeger(L, lua_upvalueindex(1)));
+  const ScriptHostFunction& host = ctx->call->hostFunctions[index];
+  bool failed = false;
+  bool converted = true;
+  {
+    std::vector<Json> arguments;
+    try {
+      const int n = lua_gettop(L);
+      for (int i = 1; i <= n; ++i) arguments.push_back(toJson(L, i, 0));
+    } catch (...) {
+      converted = false;
+    }
+    if (converted) {
+      const auto started = ctx->clock->now();
+      try {
+        ctx->hostValue = host.call(arguments);
+      } catch (const std::exception& e) {
+        failed = true;
+        ctx->scratch = e.what();
+      } catch (...) {
+        failed = true;
+        ctx->scratch = "host function failed";
+      }
+      // Host time is not script time.
+      ctx->deadline += ctx->clock->now() - started;
+    }
+  }
+  if (!converted) return luaL_error(L, "argument cannot be passed to the host");
+  if (failed) {
+    lua_pushlstring(L, ctx->scratch.data(), ctx->scratch.size());
+    return lua_error(L);
+  }
+  pushJson(L, ctx->hostValue, 0, false);
+  return 1;
+}
+
+int logFunction(lua_State* L);
+
+// Publishes the run's host functions (and the logger) as globals or fields of global tables.
+int installHostFunctions(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  const auto& functions = ctx->call->hostFunctions;
+  auto publish = [L](const QByteArray& name) {
+    // The function is on top of the stack.
+    const int dot = name.indexOf('.');
+    if (dot < 0) {
+      lua_setglobal(L, name.constData());
+      return;
+    }
+    const QByteArray table = name.left(dot);
+    const QByteArray field = name.mid(dot + 1);
+    if (lua_getglobal(L, table.constData()) != LUA_TTABLE) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushvalue(L, -1);
+      lua_setglobal(L, table.constData());
+    }
+    lua_insert(L, -2);
+    lua_setfield(L, -2, field.constData());
+    lua_pop(L, 1);
+  };
+  for (std::size_t i = 0; i < functions.size(); ++i) {
+    lua_pushinteger(L, static_cast<lua_Integer>(i));
+    lua_pushcclosure(L, hostFunction, 1);
+    publish(functions[i].name.toUtf8());
+  }
+  if (ctx->call->globalLog) {
+    lua_pushcfunction(L, logFunction);
+    publish("log");
+    lua_pushcfunction(L, logFunction);
+    publish("logger.log");
+  }
+  return 0;
+}
+
+int tracebackHandler(lua_State* L) {
+  RunContext* ctx = contextOf(L);
+  const char* message = lua_tostring(L, 1);
+  luaL_traceback(L, L, message, 1);
+  std::size_t n = 0;
+  const char* text = lua_tolstring(L, -1, &n);
+  try {
+    ctx->traceback.assign(text, n);
+  } catch (...) {
+  }
+  lua_pop(L, 1);
+  return 1;
+}
+
 void removeGlobal(lua_State* L, const char* name) {
   lua_pushnil(L);
   lua_setglobal(L, name);
@@ -524,6 +658,22 @@ int openSandbox(lua_State* L) {
 
   lua_pushlightuserdata(L, &nullSentinel);
   lua_setglobal(L, "null");
+  lua_newtable(L);
+  lua_pushliteral(L, "object");
+  lua_setfield(L, -2, "__name");
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &objectMarker);
+  lua_newtable(L);
+  lua_pushliteral(L, "array");
+  lua_setfield(L, -2, "__name");
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &arrayMarker);
+  lua_newtable(L);
+  lua_pushlightuserdata(L, &nullSentinel);
+  lua_setfield(L, -2, "null");
+  lua_pushcfunction(L, jsonObject);
+  lua_setfield(L, -2, "object");
+  lua_pushcfunction(L, jsonArray);
+  lua_setfield(L, -2, "array");
+  lua_setglobal(L, "json");
   lua_pushcfunction(L, valueTextFunction);
   lua_setglobal(L, "__text");
   return 0;
@@ -623,6 +773,10 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   ctx.clock = limits.clock ? limits.clock : &ScriptClock::steady();
   ctx.cancelled = limits.cancelled;
   ctx.deadline = ctx.clock->now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.timeout);
+  if (limits.totalTimeout.count() > 0) {
+    ctx.hasTotalDeadline = true;
+    ctx.totalDeadline = ctx.clock->now() + std::chrono::duration_cast<std::chrono::nanoseconds>(limits.totalTimeout);
+  }
   ctx.cap = limits.memoryBytes;
   ctx.call = &call;
   ctx.functionName = call.function.toUtf8();
@@ -651,6 +805,10 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
 
   lua_pushcfunction(L, openSandbox);
   int status = lua_pcall(L, 0, 0, 0);
+  if (status == LUA_OK && (!call.hostFunctions.empty() || call.globalLog)) {
+    lua_pushcfunction(L, installHostFunctions);
+    status = lua_pcall(L, 0, 0, 0);
+  }
   if (status == LUA_OK) {
     lua_sethook(L, countHook, LUA_MASKCOUNT, kHookInstructions);
     for (const ScriptChunk& chunk : call.chunks) {
@@ -661,13 +819,18 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
         status = luaL_loadbufferx(L, bytecode->data(), bytecode->size(), name.constData(), "b");
       else
         status = luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), name.constData(), "t");
-      if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+      if (status != LUA_OK) {
+        result.compileError = status == LUA_ERRSYNTAX;
+        break;
+      }
+      status = lua_pcall(L, 0, 0, 0);
       if (status != LUA_OK) break;
     }
   }
   if (status == LUA_OK) {
+    lua_pushcfunction(L, tracebackHandler);
     lua_pushcfunction(L, callEntry);
-    status = lua_pcall(L, 0, 1, 0);
+    status = lua_pcall(L, 0, 1, 1);
   }
   if (status == LUA_OK) {
     try {
@@ -682,6 +845,8 @@ ScriptRunResult runScript(const ScriptCall& call, const ScriptLimits& limits) {
   lua_settop(L, 0);
   lua_close(L);
   result.logs = std::move(ctx.logs);
+  result.stoppedBy = result.failure == ScriptFailure::timedOut ? ctx.stop : ScriptStop::none;
+  if (!result.ok()) result.traceback = QString::fromStdString(ctx.traceback);
   return result;
 }
 
