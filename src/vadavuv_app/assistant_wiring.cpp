@@ -67,6 +67,13 @@ class AppAssistantScreens : public assistant_tools::AssistantScreens {
   ServiceRegistry* registry_;
 };
 
+// Until user scripts are registered, sessions come as they are stored.
+class NoSessionScripts : public training::AbstractSessionScriptSource {
+ public:
+  std::vector<training::SessionScript> sessionScripts() override { return {}; }
+  training::SessionScriptResult evaluateSingle(const training::SessionScript&, const Json&) override { return {}; }
+};
+
 std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(ServiceRegistry* reg) {
   auto s = std::make_shared<assistant_tools::AssistantToolServices>();
   s->database = [reg]() -> db::Database* { return reg->tryFind<db::VadavuvDatabase>().get(); };
@@ -79,9 +86,9 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
   s->readiness = [reg]() -> std::shared_ptr<const wellness::ReadinessDataSource> { return reg->tryFind<wellness::ReadinessDataSource>(); };
   s->sessionMap = [reg](const QString& id) -> std::optional<Json> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
-    auto scripts = reg->tryFind<training::AbstractSessionScriptSource>();
+    std::shared_ptr<training::AbstractSessionScriptSource> scripts = reg->tryFind<training::AbstractSessionScriptSource>();
     if (!database) throw std::runtime_error("The database is not available");
-    if (!scripts) throw std::runtime_error("The session scripts are not available");
+    if (!scripts) scripts = std::make_shared<NoSessionScripts>();
     return training::getTrainingSessionByIdAsMap(*database, training::trainingServicesFrom(*reg), *scripts)(id);
   };
   s->sessionsStartingBetween = [reg](const DateTime& from, const DateTime& to) {
@@ -159,7 +166,9 @@ void registerAssistantServices(ServiceRegistry& registry) {
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
     std::weak_ptr<assistant::AgentChatSessionStore> weak = chats;
-    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, history] {
+    QObject::connect(app, &QCoreApplication::aboutToQuit, app, [weak, history, mcp] {
+      // Assistant code still running stops at its next check.
+      mcp->cancelRunningCode();
       if (auto c = weak.lock()) c->flushAll();
       history->waitForIdle();
     });

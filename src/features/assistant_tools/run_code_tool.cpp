@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -228,9 +229,11 @@ assistant::AsyncAgentTool runCodeTool(const assistant::MCP* mcp, RunCodeLimits l
       return;
     }
     // Its own thread: a run waits for its tools, which must not wait for a pool slot it holds.
-    std::thread([call = std::move(call), scriptLimits, finish, app]() mutable {
+    QPointer<QCoreApplication> target(app);
+    std::thread([call = std::move(call), scriptLimits, finish, target]() mutable {
       auto result = std::make_shared<scripting::ScriptRunResult>(scripting::runScript(call, scriptLimits));
-      QMetaObject::invokeMethod(app, [finish, result] { finish(*result); }, Qt::QueuedConnection);
+      // After the application is gone nobody waits for the answer.
+      if (target) QMetaObject::invokeMethod(target.data(), [finish, result] { finish(*result); }, Qt::QueuedConnection);
     }).detach();
   };
 }
