@@ -8,6 +8,7 @@
 #include <lua5.4/lualib.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <cstdio>
@@ -35,6 +36,9 @@ constexpr unsigned kTimeMagic = 0x7473u;
 char nullSentinel = 0;
 // Markers of the empty tables json.object() and json.array() make (registry keys).
 char objectMarker = 0;
+// The metatable of host maps that keep their key order, and the weak table of their orders.
+char orderedMarker = 0;
+char keyOrders = 0;
 char arrayMarker = 0;
 
 class SteadyClock : public ScriptClock {
@@ -358,7 +362,31 @@ Json tableToJson(lua_State* L, int idx, int depth) {
     entries.emplace_back(keyText(L, lua_gettop(L) - 1), toJson(L, lua_gettop(L), depth + 1));
     lua_pop(L, 1);
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::map<std::string, std::size_t> rank;
+  if (hasMarker(L, idx, &orderedMarker)) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &keyOrders);
+    lua_pushvalue(L, idx);
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TTABLE) {
+      const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, -1));
+      for (lua_Integer i = 1; i <= n; ++i) {
+        lua_rawgeti(L, -1, i);
+        std::size_t len = 0;
+        const char* k = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &len) : nullptr;
+        if (k) rank.emplace(std::string(k, len), static_cast<std::size_t>(i));
+        lua_pop(L, 1);
+      }
+    }
+    lua_pop(L, 2);
+  }
+  const auto rankOf = [&rank](const std::string& key) {
+    const auto it = rank.find(key);
+    return it == rank.end() ? std::numeric_limits<std::size_t>::max() : it->second;
+  };
+  std::stable_sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+    const std::size_t ra = rankOf(a.first), rb = rankOf(b.first);
+    return ra != rb ? ra < rb : a.first < b.first;
+  });
   Json map = Json::object();
   for (auto& [key, value] : entries) map[key] = std::move(value);
   return map;
@@ -397,6 +425,85 @@ void pushJsonObject(lua_State* L, const Json& value, int depth) {
     pushJson(L, it.value(), depth + 1, false);
     lua_rawset(L, -3);
   }
+  if (value.size() < 2 || !contextOf(L)->call->keepHostKeyOrder) return;
+  // The order beside the map (weakly), and the metatable whose __pairs follows it.
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &keyOrders);
+  lua_pushvalue(L, -2);
+  lua_createtable(L, static_cast<int>(std::min<std::size_t>(value.size(), 1 << 20)), 0);
+  lua_Integer i = 1;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (it.value().is_null()) continue;
+    lua_pushlstring(L, it.key().data(), it.key().size());
+    lua_rawseti(L, -2, i++);
+  }
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &orderedMarker);
+  lua_setmetatable(L, -2);
+}
+
+// The iterator of an ordered map: upvalues order list, position, set of listed keys, whether
+// the listed keys are done (then raw next over the rest).
+int orderedNext(lua_State* L) {
+  lua_settop(L, 2);
+  if (!lua_toboolean(L, lua_upvalueindex(4))) {
+    lua_Integer pos = lua_tointeger(L, lua_upvalueindex(2));
+    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, lua_upvalueindex(1)));
+    while (++pos <= n) {
+      lua_rawgeti(L, lua_upvalueindex(1), pos);
+      lua_pushvalue(L, -1);
+      lua_rawget(L, 1);
+      if (!lua_isnil(L, -1)) {
+        lua_pushinteger(L, pos);
+        lua_replace(L, lua_upvalueindex(2));
+        return 2;
+      }
+      lua_pop(L, 2);
+    }
+    lua_pushinteger(L, pos);
+    lua_replace(L, lua_upvalueindex(2));
+    lua_pushboolean(L, 1);
+    lua_replace(L, lua_upvalueindex(4));
+    lua_pushnil(L);
+    lua_replace(L, 2);
+  }
+  // The keys the script added, in the table's own order.
+  lua_pushvalue(L, 2);
+  while (lua_next(L, 1) != 0) {
+    lua_pushvalue(L, -2);
+    lua_rawget(L, lua_upvalueindex(3));
+    const bool listed = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    if (!listed) return 2;
+    lua_pop(L, 1);
+  }
+  return 0;
+}
+
+int orderedPairs(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &keyOrders);
+  lua_pushvalue(L, 1);
+  lua_rawget(L, -2);
+  if (lua_type(L, -1) != LUA_TTABLE) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+  }
+  lua_remove(L, -2);
+  const int list = lua_gettop(L);
+  lua_pushinteger(L, 0);
+  lua_newtable(L);
+  const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, list));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    lua_rawgeti(L, list, i);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+  }
+  lua_pushboolean(L, 0);
+  lua_pushcclosure(L, orderedNext, 4);
+  lua_pushvalue(L, 1);
+  lua_pushnil(L);
+  return 3;
 }
 
 void pushJson(lua_State* L, const Json& value, int depth, bool inList) {
@@ -666,6 +773,16 @@ int openSandbox(lua_State* L) {
   lua_pushliteral(L, "array");
   lua_setfield(L, -2, "__name");
   lua_rawsetp(L, LUA_REGISTRYINDEX, &arrayMarker);
+  lua_newtable(L);
+  lua_pushcfunction(L, orderedPairs);
+  lua_setfield(L, -2, "__pairs");
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &orderedMarker);
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushliteral(L, "k");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &keyOrders);
   lua_newtable(L);
   lua_pushlightuserdata(L, &nullSentinel);
   lua_setfield(L, -2, "null");

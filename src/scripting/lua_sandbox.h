@@ -64,6 +64,9 @@ struct ScriptCall {
   std::vector<ScriptHostFunction> hostFunctions;
   // Also publish the logger as the global log(x) and as logger.log(x).
   bool globalLog = false;
+  // Maps the script is given iterate (pairs) in the host's key order, and come back in it with
+  // the keys the script added after them in text order.
+  bool keepHostKeyOrder = false;
 };
 
 enum class ScriptFailure { none, error, timedOut, outOfMemory };

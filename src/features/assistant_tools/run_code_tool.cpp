@@ -186,6 +186,7 @@ assistant::AsyncAgentTool runCodeTool(const assistant::MCP* mcp, RunCodeLimits l
     call.function = QStringLiteral("main");
     call.withLogCallback = false;
     call.globalLog = true;
+    call.keepHostKeyOrder = true;
     RunState* st = state.get();
     call.hostFunctions.push_back(scripting::ScriptHostFunction{
         QStringLiteral("call_tool"), [mcp, st](const std::vector<Json>& args) -> Json {

@@ -59,6 +59,21 @@ end
   EXPECT_EQ(rows("SELECT count(*) FROM abstract_tags WHERE custom_name = 'Hill'"), 1) << "the first run's tool call was made";
 }
 
+TEST_F(AssistantToolsTest, MapsKeepTheHostsKeyOrderInTheCodeAndBack) {
+  const Json r = ok("run_code", Json{{"code", R"(
+function main()
+  local rows = sqlite_query({sql = "SELECT 1 AS zeta, 2 AS alpha, 3 AS mid"})
+  local keys = {}
+  for k in pairs(rows[1]) do keys[#keys + 1] = k end
+  rows[1].extra = 4
+  rows[1].alpha = nil
+  return {keys = keys, row = rows[1]}
+end
+)"}});
+  EXPECT_EQ(r["result"]["keys"], Json::array({"zeta", "alpha", "mid"}));
+  EXPECT_EQ(r["result"]["row"].dump(), R"({"zeta":1,"mid":3,"extra":4})");
+}
+
 TEST_F(AssistantToolsTest, CodeFaultsComeBackAsReportsPointingAtTheLineSent) {
   struct Case {
     const char* name;
