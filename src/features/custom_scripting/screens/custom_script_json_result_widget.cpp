@@ -13,6 +13,7 @@ namespace vadavuv::custom_scripting {
 namespace {
 
 constexpr int kIndentPx = 16;
+constexpr int kArrowPx = 18;
 
 struct LeafLook {
   QString text;
@@ -106,10 +107,13 @@ void JsonTreeWidget::addNode(const Json& value, const QString& key, int depth) {
   if (expandable) {
     auto* arrow = new QToolButton(row);
     arrow->setAutoRaise(true);
+    arrow->setFixedSize(kArrowPx, kArrowPx);
     arrow->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     arrow->setAccessibleName(open ? QStringLiteral("Collapse %1").arg(key) : QStringLiteral("Expand %1").arg(key));
     connect(arrow, &QToolButton::clicked, this, [this, path] { setExpanded(path, !isExpanded(path)); });
     line->addWidget(arrow);
+  } else {
+    line->addSpacing(kArrowPx);  // keys line up with their siblings' behind the arrows
   }
   if (!key.isEmpty()) line->addWidget(new QLabel(key + QStringLiteral(": "), row));
   if (expandable) {

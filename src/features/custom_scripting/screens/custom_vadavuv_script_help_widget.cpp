@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vadavuv::custom_scripting {
@@ -47,7 +48,17 @@ CustomCodeBlock::CustomCodeBlock(QString code, QWidget* parent) : QFrame(parent)
   text->setTextFormat(Qt::PlainText);
   text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  grid->addWidget(text, 0, 0, 2, 1);
+  // Long lines scroll inside their block; the page itself never grows wider than its window.
+  auto* lines = new QScrollArea(this);
+  lines->setFrameShape(QFrame::NoFrame);
+  lines->setWidget(text);
+  lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  lines->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  lines->setFixedHeight(text->sizeHint().height() + lines->horizontalScrollBar()->sizeHint().height() + 4);
+  lines->viewport()->setAutoFillBackground(false);
+  text->setAutoFillBackground(false);
+  grid->addWidget(lines, 0, 0, 2, 1);
   auto* copy = new ui::VadavuvIconButton(ui::LucideIcon::copy, 16, true, this);
   copy->setTooltipText(QStringLiteral("Copy code"));
   copy->setOnPressed([this] { QGuiApplication::clipboard()->setText(code_); });
@@ -60,6 +71,7 @@ CustomVadavuvScriptHelpWidget::CustomVadavuvScriptHelpWidget(QWidget* parent) : 
   setObjectName(QStringLiteral("customScriptHelp"));
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* page = new QWidget(this);
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(20, 16, 20, 20);
