@@ -92,6 +92,7 @@ void JsonTreeWidget::rebuild() {
   rowsLeft_ = kMaxRows;
   addNode(data_, QString(), 0);
   static_cast<QVBoxLayout*>(layout())->addWidget(body_);
+  body_->show();  // a layout shows a late child only on a later turn of the event loop
 }
 
 void JsonTreeWidget::addNode(const Json& value, const QString& key, int depth) {

@@ -824,6 +824,7 @@ void CustomScriptTextField::renderOutput() {
       if (!resultTree_) {
         resultTree_ = new JsonTreeWidget(value, QStringLiteral("Script Result"), resultText_->parentWidget());
         resultHolder_->addWidget(resultTree_);
+        resultTree_->show();
       }
     } else {
       resultText_->setText(value.is_string() ? QString::fromStdString(value.get<std::string>()) : core::valueText(value));
