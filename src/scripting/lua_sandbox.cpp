@@ -95,8 +95,12 @@ void* cappedAlloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
 ScriptStop pastDeadline(const RunContext* ctx) {
   if (ctx->cancelled && ctx->cancelled->load(std::memory_order_relaxed)) return ScriptStop::cancelled;
   const auto now = ctx->clock->now();
-  if (now >= ctx->deadline) return ScriptStop::scriptTime;
-  if (ctx->hasTotalDeadline && now >= ctx->totalDeadline) return ScriptStop::totalTime;
+  const bool script = now >= ctx->deadline;
+  const bool total = ctx->hasTotalDeadline && now >= ctx->totalDeadline;
+  // Both passed between two checks: the one passed first.
+  if (script && total) return ctx->totalDeadline < ctx->deadline ? ScriptStop::totalTime : ScriptStop::scriptTime;
+  if (script) return ScriptStop::scriptTime;
+  if (total) return ScriptStop::totalTime;
   return ScriptStop::none;
 }
 

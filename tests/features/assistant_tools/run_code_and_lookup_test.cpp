@@ -145,6 +145,25 @@ TEST_F(AssistantToolsTest, CodeIsStoppedAtItsTimeAndMemoryLimitsAndByCancel) {
     EXPECT_TRUE(QString::fromStdString((*map)["error"].get<std::string>()).startsWith(QStringLiteral("Execution error:\n") + c.message));
   }
 
+  // Tool time is not script time, but it counts toward the whole run.
+  SteppingClock totalClock;
+  RunCodeLimits total;
+  total.clock = &totalClock;
+  total.totalTime = std::chrono::seconds(10);
+  auto looping = runCodeTool(mcp_.get(), total);
+  std::optional<Json> stopped;
+  looping(Json{{"code", "function main()\n  while true do get_users_tags() end\nend"}}, [&](assistant::ToolReply reply) { stopped = reply.value; });
+  ASSERT_TRUE(test::pumpUntil([&] { return stopped.has_value(); }));
+  EXPECT_EQ((*stopped)["structured_errors"].back()["message"], "time limit of 10 s for the whole run reached");
+
+  // Logs stop at 10,000 lines; the run goes on.
+  auto logging = runCodeTool(mcp_.get());
+  std::optional<Json> logged;
+  logging(Json{{"code", "function main()\n  for i = 1, 12000 do log(i) end\n  return 1\nend"}}, [&](assistant::ToolReply reply) { logged = reply.value; });
+  ASSERT_TRUE(test::pumpUntil([&] { return logged.has_value(); }));
+  EXPECT_EQ((*logged)["result"], 1);
+  EXPECT_EQ((*logged)["logs"].size(), 10000u);
+
   // Cancel: the run waits inside a tool that never answers until the chat cancels.
   RunCodeLimits steady;
   mcp_ = std::make_unique<assistant::MCP>();
