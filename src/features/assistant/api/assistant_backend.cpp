@@ -1,5 +1,6 @@
 #include "features/assistant/api/assistant_backend.h"
 
+#include "http/http_timers.h"
 #include "http/streamed_post.h"
 #include "utils/json_reader.h"
 #include "vadavuv_logger/log_manager.h"
@@ -309,10 +310,92 @@ Json AssistantBackend::hydrationTranscript(const AgentConversation& conversation
   return out;
 }
 
+namespace {
+
+// One turn's requests: a failure that escapes a request (a lookup of the address or the token
+// that throws) is tried again after 1, 2 and 3 s; failures a request reports itself are events
+// and end the turn.
+class RetryingStream : public AssistantStream {
+ public:
+  using Perform = std::function<std::unique_ptr<AssistantStream>(AssistantBackend::StreamCallbacks)>;
+
+  RetryingStream(Perform perform, AssistantBackend::StreamCallbacks callbacks, std::shared_ptr<http::HttpTimers> timers,
+                 QObject* context)
+      : perform_(std::move(perform)), callbacks_(std::move(callbacks)), timers_(std::move(timers)), context_(context) {}
+  ~RetryingStream() override { cancel(); }
+
+  void attempt() {
+    try {
+      inner_ = perform_(callbacks_);
+    } catch (const std::exception& e) {
+      failed(QString::fromUtf8(e.what()));
+    }
+  }
+
+  void cancel() override {
+    alive_.reset();
+    wait_.reset();
+    if (inner_) inner_->cancel();
+    inner_.reset();
+  }
+
+ private:
+  void failed(const QString& error) {
+    ++retryCount_;
+    getLogger().warning(QStringLiteral("Streaming attempt %1 failed: ").arg(retryCount_) + error);
+    std::weak_ptr<int> alive = alive_;
+    if (retryCount_ <= kMaxRetries) {
+      getLogger().debug(QStringLiteral("Retrying streaming in %1ms").arg(retryCount_ * 1000));
+      wait_ = timers_->start(std::chrono::milliseconds(retryCount_ * 1000), context_, [this, alive] {
+        if (!alive.expired()) attempt();
+      });
+      return;
+    }
+    getLogger().warning(QStringLiteral("Max retries exceeded for streaming request"));
+    const SSEEvent exhausted = SSEEvent::failure(
+        QStringLiteral("Streaming failed after 3 attempts. Please try switching to HTTP mode"),
+        Json{{"type", "transport_error"}, {"stage", "retry_exhausted"}, {"retryCount", retryCount_}, {"maxRetries", kMaxRetries}});
+    auto callbacks = callbacks_;
+    QMetaObject::invokeMethod(
+        context_,
+        [alive, callbacks, exhausted] {
+          if (alive.expired()) return;
+          if (callbacks.onEvent) callbacks.onEvent(exhausted);
+          if (callbacks.onEnd) callbacks.onEnd();
+        },
+        Qt::QueuedConnection);
+  }
+
+  static constexpr int kMaxRetries = 3;
+  Perform perform_;
+  AssistantBackend::StreamCallbacks callbacks_;
+  std::shared_ptr<http::HttpTimers> timers_;
+  QObject* context_;
+  std::unique_ptr<AssistantStream> inner_;
+  std::unique_ptr<http::HttpTimer> wait_;
+  int retryCount_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace
+
 std::unique_ptr<AssistantStream> AssistantBackend::openStream(const QString& sessionId, const QString& userInput,
                                                               const std::optional<Json>& context,
                                                               const std::optional<Json>& confirmationResponse,
                                                               StreamCallbacks callbacks) {
+  auto perform = [this, sessionId, userInput, context, confirmationResponse](StreamCallbacks cb) {
+    return performStreamingRequest(sessionId, userInput, context, confirmationResponse, std::move(cb));
+  };
+  auto timers = options_.timers ? options_.timers : http::realHttpTimers();
+  auto stream = std::make_unique<RetryingStream>(std::move(perform), std::move(callbacks), std::move(timers), this);
+  stream->attempt();
+  return stream;
+}
+
+std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const QString& sessionId, const QString& userInput,
+                                                                           const std::optional<Json>& context,
+                                                                           const std::optional<Json>& confirmationResponse,
+                                                                           StreamCallbacks callbacks) {
   const AssistantTarget t = target(QStringLiteral("/agentic/chat/stream"), true);
   auto* runner = new http::StreamedPost(network_, options_.timers, this);
   auto stream = std::make_unique<PostStream>(runner);

@@ -96,6 +96,11 @@ class AssistantBackend : public QObject {
   static Json hydrationTranscript(const AgentConversation& conversation);
 
  private:
+  // One request of a turn; throws only when a lookup fails before the request is sent.
+  std::unique_ptr<AssistantStream> performStreamingRequest(const QString& sessionId, const QString& userInput,
+                                                           const std::optional<Json>& context,
+                                                           const std::optional<Json>& confirmationResponse,
+                                                           StreamCallbacks callbacks);
   void post(const AssistantTarget& target, const QByteArray& body, std::chrono::milliseconds sendTimeout,
             std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done);
 

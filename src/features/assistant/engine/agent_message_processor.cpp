@@ -1,6 +1,7 @@
 #include "features/assistant/engine/agent_message_processor.h"
 
 #include "features/assistant/api/assistant_backend.h"
+#include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/engine/mcp_service.h"
 #include "features/assistant/state/agent_chat_state.h"
 #include "vadavuv_logger/log_manager.h"
@@ -61,6 +62,36 @@ void AgentMessageProcessor::sendMessageWithStreaming(std::optional<Json> confirm
     return;
   }
   startTurn(std::move(request));
+}
+
+void AgentMessageProcessor::handleConfirmationOptionSelected(const ConfirmationRequestData& request, const QString& messageId,
+                                                             const ConfirmationOption& option, std::function<void(bool)> done) {
+  const auto* conversation = notifier_->current();
+  if (!conversation) return;
+  const QString conversationId = conversation->id;
+  if (const AgentMessage* m = conversation->message(messageId)) {
+    AgentMessage copy = *m;
+    copy.confirmationRequest = request.withSubmitting(option.id).toJson();
+    notifier_->updateMessage(messageId, copy);
+  }
+  const Json payload{{"confirmationId", ps(request.confirmationId)}, {"optionId", ps(option.id)}};
+  std::weak_ptr<int> alive = alive_;
+  sendMessageWithStreaming(payload, option.label, option.label, {},
+                           [this, alive, conversationId, messageId, optionId = option.id, done](bool ok) {
+                             if (!alive.expired()) {
+                               const auto* current = notifier_->current();
+                               if (!current || current->id != conversationId) {
+                                 getLogger().warning(
+                                     QStringLiteral("Conversation changed during confirmation response, skipping final state update"));
+                               } else if (const AgentMessage* m = current->message(messageId); m && m->confirmation()) {
+                                 AgentMessage copy = *m;
+                                 const auto c = *m->confirmation();
+                                 copy.confirmationRequest = (ok ? c.withAnswered(optionId) : c.withFailure(optionId)).toJson();
+                                 notifier_->updateMessage(messageId, copy);
+                               }
+                             }
+                             if (done) done(ok);
+                           });
 }
 
 void AgentMessageProcessor::startTurn(Request request) {
@@ -408,6 +439,8 @@ void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, 
     result.arguments = arguments;
     result.toolCallId = callId;
   } else {
+    // A widget the tool shows belongs to this chat.
+    AgentWidgetRenderStream::OriginScope origin(this);
     result = mcp_->mcp().execute(ToolCall{name, arguments, callId}, &overrides_);
   }
   // A tool may have asked the user in a dialog; the turn may have been cancelled meanwhile.

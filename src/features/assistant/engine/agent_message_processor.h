@@ -45,6 +45,10 @@ class AgentMessageProcessor : public QObject {
   void sendMessageWithStreaming(std::optional<Json> confirmationResponse, const QString& backendText,
                                 const QString& displayText, std::vector<AgentAttachment> attachments,
                                 std::function<void(bool)> done = {});
+  // Answers the assistant's question on `messageId` with the option: a turn with the answer, the
+  // request then marked answered (or failed) when the same conversation is still shown.
+  void handleConfirmationOptionSelected(const ConfirmationRequestData& request, const QString& messageId,
+                                        const ConfirmationOption& option, std::function<void(bool)> done = {});
   void cancelCurrentStreamingRequest();
   bool turnRunning() const { return turn_ != nullptr; }
 

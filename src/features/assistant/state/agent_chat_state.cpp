@@ -1,5 +1,6 @@
 #include "features/assistant/state/agent_chat_state.h"
 
+#include "features/assistant/history/chat_history_provider.h"
 #include "features/assistant/history/chat_history_repository.h"
 #include "http/http_timers.h"
 #include "vadavuv_logger/log_manager.h"
@@ -48,6 +49,57 @@ void AgentChatStateNotifier::removeMessage(const QString& id) {
   if (state_.currentConversation) updateConversation(state_.currentConversation->removeMessage(id));
 }
 
+void AgentChatStateNotifier::removeMessagesFromPoint(const QString& id) {
+  if (!state_.currentConversation) return;
+  const auto& messages = state_.currentConversation->messages;
+  if (std::none_of(messages.begin(), messages.end(), [&](const AgentMessage& m) { return m.id == id; })) return;
+  updateConversation(state_.currentConversation->removeMessagesFromPoint(id));
+}
+
+void AgentChatStateNotifier::setHistoryProvider(ChatHistoryProvider* provider) { provider_ = provider; }
+
+ChatHistoryProvider* AgentChatStateNotifier::historyProvider() const { return provider_.data(); }
+
+void AgentChatStateNotifier::deleteConversation(const QString& id) {
+  std::erase_if(state_.conversations, [&](const AgentConversation& c) { return c.id == id; });
+  if (state_.currentConversation && state_.currentConversation->id == id) {
+    if (pendingSave_ && pendingSave_->id == id) {
+      // A deleted conversation is not written back by its pending save.
+      if (autoSave_) autoSave_->cancel();
+      autoSave_.reset();
+      pendingSave_.reset();
+    }
+    if (state_.conversations.empty()) {
+      state_.currentConversation.reset();
+    } else {
+      state_.currentConversation = state_.conversations.back();
+    }
+  }
+  Q_EMIT changed();
+}
+
+void AgentChatStateNotifier::deleteConversationFromHistory(const QString& id, std::function<void(const QString&)> done) {
+  if (pendingSave_ && pendingSave_->id == id) {
+    if (autoSave_) autoSave_->cancel();
+    autoSave_.reset();
+    pendingSave_.reset();
+  }
+  deleteConversation(id);
+  auto report = [id, done](const QString& error) {
+    if (!error.isEmpty()) {
+      getLogger().warning(QStringLiteral("Failed to delete conversation ") + id + QStringLiteral(" from history: ") + error);
+    }
+    if (done) done(error);
+  };
+  if (provider_) {
+    provider_->deleteConversation(id, report);
+  } else if (history_) {
+    history_->deleteConversation(id, report);
+  } else if (done) {
+    done({});
+  }
+}
+
 void AgentChatStateNotifier::updateConversation(const AgentConversation& conversation) {
   for (auto& c : state_.conversations) {
     if (c.id == conversation.id) c = conversation;
@@ -58,7 +110,7 @@ void AgentChatStateNotifier::updateConversation(const AgentConversation& convers
 }
 
 void AgentChatStateNotifier::scheduleAutoSave(const AgentConversation& conversation) {
-  if (!autoSaveOn_ || !history_) return;
+  if (!autoSaveOn_ || (!history_ && !provider_)) return;
   if (autoSave_) autoSave_->cancel();
   pendingSave_ = conversation;
   QPointer<AgentChatStateNotifier> self(this);
@@ -71,7 +123,12 @@ void AgentChatStateNotifier::scheduleAutoSave(const AgentConversation& conversat
 }
 
 void AgentChatStateNotifier::save(const AgentConversation& conversation) {
-  if (history_) history_->saveConversation(conversation);
+  // A failed save keeps the conversation in memory; the next change saves it again.
+  if (provider_) {
+    provider_->saveConversation(conversation);
+  } else if (history_) {
+    history_->saveConversation(conversation);
+  }
 }
 
 void AgentChatStateNotifier::persistCurrentConversationNow() {
@@ -92,12 +149,12 @@ void AgentChatStateNotifier::flushPendingSave() {
 }
 
 void AgentChatStateNotifier::loadConversationFromHistory(const QString& id, std::function<void(bool)> done) {
-  if (!history_) {
+  if (!history_ && !provider_) {
     if (done) done(false);
     return;
   }
   QPointer<AgentChatStateNotifier> self(this);
-  history_->loadConversation(id, [self, id, done](std::optional<AgentConversation> loaded, const QString& error) {
+  auto onLoaded = [self, id, done](std::optional<AgentConversation> loaded, const QString& error) {
     if (!self || !loaded) {
       if (!error.isEmpty()) getLogger().warning(QStringLiteral("Failed to load conversation ") + id + QStringLiteral(": ") + error);
       if (done) done(false);
@@ -117,7 +174,12 @@ void AgentChatStateNotifier::loadConversationFromHistory(const QString& id, std:
     if (marked) self->save(c);
     Q_EMIT self->changed();
     if (done) done(true);
-  });
+  };
+  if (provider_) {
+    provider_->loadConversation(id, [onLoaded](std::optional<AgentConversation> c) { onLoaded(std::move(c), {}); });
+  } else {
+    history_->loadConversation(id, onLoaded);
+  }
 }
 
 void AgentChatStateNotifier::clearAllConversations() {

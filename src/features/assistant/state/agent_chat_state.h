@@ -3,6 +3,7 @@
 #include "features/assistant/model/agent_records.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@ class HttpTimers;
 
 namespace vadavuv::assistant {
 
+class ChatHistoryProvider;
 class ChatHistoryRepository;
 
 struct AgentChatState {
@@ -53,12 +55,22 @@ class AgentChatStateNotifier : public QObject {
   void addMessage(const AgentMessage& message);
   void updateMessage(const QString& id, const AgentMessage& message);
   void removeMessage(const QString& id);
+  // The message and every later one.
+  void removeMessagesFromPoint(const QString& id);
   void updateConversation(const AgentConversation& conversation);
   void persistCurrentConversationNow();
   // Writes a pending autosave now (closing, quitting).
   void flushPendingSave();
   void loadConversationFromHistory(const QString& id, std::function<void(bool)> done);
   void clearAllConversations();
+  // Out of memory only; when it was current, the last remaining one becomes current.
+  void deleteConversation(const QString& id);
+  // Out of memory, then its file and index entry; `done(error)`.
+  void deleteConversationFromHistory(const QString& id, std::function<void(const QString& error)> done = {});
+  // The chat window's history list: saves, loads and deletes then go through it so the list
+  // follows them. Without one they go to the repository directly.
+  void setHistoryProvider(ChatHistoryProvider* provider);
+  ChatHistoryProvider* historyProvider() const;
 
   void setLoading(bool loading);
   void setError(std::optional<QString> error);
@@ -78,6 +90,7 @@ class AgentChatStateNotifier : public QObject {
   std::unique_ptr<http::HttpTimer> autoSave_;
   std::optional<AgentConversation> pendingSave_;
   bool autoSaveOn_ = true;
+  QPointer<ChatHistoryProvider> provider_;
 };
 
 }  // namespace vadavuv::assistant
