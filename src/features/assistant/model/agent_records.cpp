@@ -153,26 +153,6 @@ QString generateAgentId(const QString& prefix) {
   return prefix + QStringLiteral("_%1_%2_%3").arg(ms).arg(counter).arg(random);
 }
 
-// ---- attachments ----
-
-Json AgentAttachment::toJson() const {
-  return Json{{"id", rs(id)}, {"type", rs(type)}, {"title", rs(title)}, {"metadata", metadata}};
-}
-
-AgentAttachment AgentAttachment::fromJson(const Json& json) {
-  if (!json.is_object()) fail("an attachment must be an object");
-  AgentAttachment a;
-  a.id = requiredText(json, "id");
-  a.type = requiredText(json, "type");
-  a.title = optionalText(json, "title").value_or(QString());
-  a.metadata = optionalObject(json, "metadata").value_or(Json::object());
-  return a;
-}
-
-Json AgentAttachment::contextJson() const {
-  return Json{{"type", rs(type)}, {"id", rs(id)}, {"title", rs(title)}, {"data", metadata}};
-}
-
 // ---- content blocks ----
 
 QString AssistantContentBlock::type() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/assistant/model/agent_attachment.h"
 #include "utils/date_time.h"
 #include "utils/json.h"
 
@@ -15,20 +16,6 @@ namespace vadavuv::assistant {
 class AgentRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// Context handed along with a prompt (a dashboard widget, say); the id tells duplicates apart.
-struct AgentAttachment {
-  QString id;
-  QString type;
-  QString title;
-  Json metadata = Json::object();
-
-  Json toJson() const;
-  static AgentAttachment fromJson(const Json& json);
-  // What the backend is told about it.
-  Json contextJson() const;
-  bool operator==(const AgentAttachment&) const = default;
 };
 
 enum class AgentMessageType { user, assistant, system, tool, error, elicitation };
