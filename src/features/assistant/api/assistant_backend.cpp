@@ -9,6 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
+#include <deque>
+
 namespace vadavuv::assistant {
 namespace {
 
@@ -428,7 +430,14 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
     SseLineReader reader;
     QByteArray errorBody;
     bool done = false;
+    // A large read is taken in pieces, one per turn of the event loop, so a burst of events
+    // never holds the window; the end waits for the last piece.
+    std::deque<QByteArray> backlog;
+    bool draining = false;
+    std::optional<http::StreamedPostEnd> endAfterBacklog;
+    std::function<void(const http::StreamedPostEnd&)> finish;
   };
+  constexpr qsizetype kPiece = 4096;
   auto state = std::make_shared<ReadState>();
   QPointer<AssistantBackend> self(this);
   const QUrl url = t.url;
@@ -437,23 +446,62 @@ std::unique_ptr<AssistantStream> AssistantBackend::performStreamingRequest(const
     state->status = status;
     state->headers = headers;
   };
-  cb.onData = [state, shared, runner](const QByteArray& chunk) {
+  auto drain = std::make_shared<std::function<void()>>();
+  std::weak_ptr<std::function<void()>> weakDrain = drain;
+  *drain = [state, shared, runner, weakDrain] {
+    if (state->backlog.empty()) {
+      state->draining = false;
+      if (state->endAfterBacklog) {
+        const auto end = *state->endAfterBacklog;
+        state->endAfterBacklog.reset();
+        state->finish(end);
+      }
+      return;
+    }
+    state->draining = true;
+    const QByteArray piece = std::move(state->backlog.front());
+    state->backlog.pop_front();
+    if (!state->done) {
+      for (const auto& event : state->reader.feed(piece)) {
+        if (state->done) break;
+        if (shared->onEvent) shared->onEvent(event);
+        if (event.type == SSEEventType::done) {
+          // Reading stops at done; what follows is not ours to read.
+          state->done = true;
+          state->backlog.clear();
+          QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection);
+        }
+      }
+    }
+    // The queued call keeps the drain alive: the request drops its callbacks once it has ended.
+    QPointer<http::StreamedPost> alive(runner);
+    QMetaObject::invokeMethod(
+        runner,
+        [alive, next = weakDrain.lock()] {
+          if (alive && next) (*next)();
+        },
+        Qt::QueuedConnection);
+  };
+  cb.onData = [state, drain](const QByteArray& chunk) {
     if (state->done) return;
     if (state->status != 200) {
       if (state->errorBody.size() < 64 * 1024) state->errorBody.append(chunk.left(64 * 1024 - state->errorBody.size()));
       return;
     }
-    for (const auto& event : state->reader.feed(chunk)) {
-      if (state->done) break;
-      if (shared->onEvent) shared->onEvent(event);
-      if (event.type == SSEEventType::done) {
-        // Reading stops at done; what follows is not ours to read.
-        state->done = true;
-        QMetaObject::invokeMethod(runner, [runner] { runner->abort(); }, Qt::QueuedConnection);
-      }
-    }
+    for (qsizetype at = 0; at < chunk.size(); at += kPiece) state->backlog.push_back(chunk.mid(at, kPiece));
+    if (!state->draining) (*drain)();
   };
-  cb.onEnd = [state, shared, self, url](const http::StreamedPostEnd& end) {
+  cb.onEnd = [state](const http::StreamedPostEnd& end) {
+    if (state->draining || !state->backlog.empty()) {
+      state->endAfterBacklog = end;
+      return;
+    }
+    state->finish(end);
+  };
+  std::weak_ptr<ReadState> weakState = state;
+  state->finish = [weakState, shared, self, url](const http::StreamedPostEnd& end) {
+    const auto state = weakState.lock();
+    if (!state) return;
     auto emitEvent = [&](const SSEEvent& e) {
       if (shared->onEvent) shared->onEvent(e);
     };

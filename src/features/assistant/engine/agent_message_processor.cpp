@@ -6,6 +6,7 @@
 #include "features/assistant/state/agent_chat_state.h"
 #include "vadavuv_logger/log_manager.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -32,8 +33,13 @@ struct AgentMessageProcessor::Turn {
   // Reading has stopped (done, or a retry began).
   bool stopped = false;
   bool pumping = false;
+  bool resumeQueued = false;
   int attempt = 0;
 };
+
+namespace {
+constexpr qint64 kSliceMs = 8;
+}
 
 AgentMessageProcessor::AgentMessageProcessor(AgentChatStateNotifier* notifier, std::shared_ptr<MCPService> mcp,
                                              std::shared_ptr<ToolApprovalManager> approvals, QObject* parent)
@@ -107,6 +113,7 @@ void AgentMessageProcessor::runAttempt() {
   t.streamEnded = false;
   t.busy = false;
   t.stopped = false;
+  t.resumeQueued = false;
   t.sawError = false;
   t.results.clear();
   if (!notifier_->current()) notifier_->createConversation();
@@ -167,9 +174,24 @@ void AgentMessageProcessor::onStreamEnd(int attempt) {
 }
 
 void AgentMessageProcessor::pump() {
-  if (!turn_ || turn_->pumping) return;
+  if (!turn_ || turn_->pumping || turn_->resumeQueued) return;
   turn_->pumping = true;
+  QElapsedTimer slice;
+  slice.start();
   while (turn_ && !turn_->busy && !turn_->queue.empty()) {
+    if (slice.elapsed() >= kSliceMs) {
+      // A burst of events is applied in slices, so the window keeps drawing between them.
+      turn_->pumping = false;
+      turn_->resumeQueued = true;
+      const int attempt = turn_->attempt;
+      std::weak_ptr<int> alive = alive_;
+      QTimer::singleShot(0, this, [this, alive, attempt] {
+        if (alive.expired() || !turn_ || turn_->attempt != attempt) return;
+        turn_->resumeQueued = false;
+        pump();
+      });
+      return;
+    }
     SSEEvent event = std::move(turn_->queue.front());
     turn_->queue.pop_front();
     if (turn_->recoveryAllowed && MCPService::shouldRecoverSessionFromEvent(event) && canRetry()) {
@@ -199,11 +221,8 @@ const AgentMessage* AgentMessageProcessor::turnMessage() const {
 }
 
 void AgentMessageProcessor::updateTurnMessage(const std::function<void(AgentMessage&)>& change) {
-  const AgentMessage* message = turnMessage();
-  if (!message) return;
-  AgentMessage copy = *message;
-  change(copy);
-  notifier_->updateMessage(copy.id, copy);
+  if (!turnMessage()) return;
+  notifier_->mutateMessage(turn_->messageId, change);
 }
 
 void AgentMessageProcessor::handleEvent(const SSEEvent& event) {

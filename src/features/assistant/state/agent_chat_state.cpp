@@ -24,7 +24,54 @@ AgentChatStateNotifier::AgentChatStateNotifier(std::shared_ptr<ChatHistoryReposi
 
 AgentChatStateNotifier::~AgentChatStateNotifier() { flushPendingSave(); }
 
+const AgentChatState& AgentChatStateNotifier::state() const {
+  syncList();
+  return state_;
+}
+
+void AgentChatStateNotifier::syncList() const {
+  if (!listStale_) return;
+  listStale_ = false;
+  if (!state_.currentConversation) return;
+  for (auto& c : state_.conversations) {
+    if (c.id == state_.currentConversation->id) c = *state_.currentConversation;
+  }
+}
+
+const AgentConversation* AgentChatStateNotifier::find(const QString& id) const {
+  if (state_.currentConversation && state_.currentConversation->id == id) return &*state_.currentConversation;
+  syncList();
+  for (const auto& c : state_.conversations) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+void AgentChatStateNotifier::cancelPendingSave() {
+  if (autoSave_) autoSave_->cancel();
+  autoSave_.reset();
+  pendingSave_.reset();
+}
+
+void AgentChatStateNotifier::mutateMessage(const QString& id, const std::function<void(AgentMessage&)>& change) {
+  if (!state_.currentConversation) return;
+  AgentConversation& c = *state_.currentConversation;
+  bool found = false;
+  for (auto& m : c.messages) {
+    if (m.id != id) continue;
+    change(m);
+    found = true;
+  }
+  if (!found) return;
+  c.updatedAt = DateTime::now();
+  ++c.conversationRevision;
+  listStale_ = true;
+  scheduleAutoSave(c.id);
+  Q_EMIT changed();
+}
+
 void AgentChatStateNotifier::createConversation(std::optional<Json> context) {
+  syncList();
   AgentConversation c = AgentConversation::create(std::move(context));
   state_.conversations.push_back(c);
   state_.currentConversation = std::move(c);
@@ -42,7 +89,16 @@ void AgentChatStateNotifier::addMessage(const AgentMessage& message) {
 }
 
 void AgentChatStateNotifier::updateMessage(const QString& id, const AgentMessage& message) {
-  if (state_.currentConversation) updateConversation(state_.currentConversation->updateMessage(id, message));
+  if (!state_.currentConversation) return;
+  AgentConversation& c = *state_.currentConversation;
+  for (auto& m : c.messages) {
+    if (m.id == id) m = message;
+  }
+  c.updatedAt = DateTime::now();
+  ++c.conversationRevision;
+  listStale_ = true;
+  scheduleAutoSave(c.id);
+  Q_EMIT changed();
 }
 
 void AgentChatStateNotifier::removeMessage(const QString& id) {
@@ -61,14 +117,11 @@ void AgentChatStateNotifier::setHistoryProvider(ChatHistoryProvider* provider) {
 ChatHistoryProvider* AgentChatStateNotifier::historyProvider() const { return provider_.data(); }
 
 void AgentChatStateNotifier::deleteConversation(const QString& id) {
+  syncList();
   std::erase_if(state_.conversations, [&](const AgentConversation& c) { return c.id == id; });
   if (state_.currentConversation && state_.currentConversation->id == id) {
-    if (pendingSave_ && pendingSave_->id == id) {
-      // A deleted conversation is not written back by its pending save.
-      if (autoSave_) autoSave_->cancel();
-      autoSave_.reset();
-      pendingSave_.reset();
-    }
+    // A deleted conversation is not written back by its pending save.
+    if (pendingSave_ == id) cancelPendingSave();
     if (state_.conversations.empty()) {
       state_.currentConversation.reset();
     } else {
@@ -79,11 +132,7 @@ void AgentChatStateNotifier::deleteConversation(const QString& id) {
 }
 
 void AgentChatStateNotifier::deleteConversationFromHistory(const QString& id, std::function<void(const QString&)> done) {
-  if (pendingSave_ && pendingSave_->id == id) {
-    if (autoSave_) autoSave_->cancel();
-    autoSave_.reset();
-    pendingSave_.reset();
-  }
+  if (pendingSave_ == id) cancelPendingSave();
   deleteConversation(id);
   auto report = [id, done](const QString& error) {
     if (!error.isEmpty()) {
@@ -101,24 +150,28 @@ void AgentChatStateNotifier::deleteConversationFromHistory(const QString& id, st
 }
 
 void AgentChatStateNotifier::updateConversation(const AgentConversation& conversation) {
+  listStale_ = false;
   for (auto& c : state_.conversations) {
     if (c.id == conversation.id) c = conversation;
   }
   state_.currentConversation = conversation;
-  scheduleAutoSave(conversation);
+  scheduleAutoSave(conversation.id);
   Q_EMIT changed();
 }
 
-void AgentChatStateNotifier::scheduleAutoSave(const AgentConversation& conversation) {
+void AgentChatStateNotifier::scheduleAutoSave(const QString& conversationId) {
   if (!autoSaveOn_ || (!history_ && !provider_)) return;
+  // A change to another conversation within the delay writes the earlier one's pending save at
+  // once rather than dropping it.
+  if (pendingSave_ && *pendingSave_ != conversationId) flushPendingSave();
   if (autoSave_) autoSave_->cancel();
-  pendingSave_ = conversation;
+  pendingSave_ = conversationId;
   QPointer<AgentChatStateNotifier> self(this);
   autoSave_ = timers_->start(kAutoSaveDelay, this, [self] {
     if (!self || !self->pendingSave_) return;
-    auto conversation = std::move(*self->pendingSave_);
+    const QString id = *self->pendingSave_;
     self->pendingSave_.reset();
-    self->save(conversation);
+    if (const auto* c = self->find(id)) self->save(*c);
   });
 }
 
@@ -133,9 +186,7 @@ void AgentChatStateNotifier::save(const AgentConversation& conversation) {
 
 void AgentChatStateNotifier::persistCurrentConversationNow() {
   if (!state_.currentConversation) return;
-  if (autoSave_) autoSave_->cancel();
-  autoSave_.reset();
-  pendingSave_.reset();
+  cancelPendingSave();
   save(*state_.currentConversation);
 }
 
@@ -143,9 +194,9 @@ void AgentChatStateNotifier::flushPendingSave() {
   if (autoSave_) autoSave_->cancel();
   autoSave_.reset();
   if (!pendingSave_) return;
-  auto conversation = std::move(*pendingSave_);
+  const QString id = *pendingSave_;
   pendingSave_.reset();
-  save(conversation);
+  if (const auto* c = find(id)) save(*c);
 }
 
 void AgentChatStateNotifier::loadConversationFromHistory(const QString& id, std::function<void(bool)> done) {
@@ -162,6 +213,7 @@ void AgentChatStateNotifier::loadConversationFromHistory(const QString& id, std:
     }
     auto marked = loaded->markInterruptedTurns();
     const AgentConversation& c = marked ? *marked : *loaded;
+    self->syncList();
     bool found = false;
     for (auto& existing : self->state_.conversations) {
       if (existing.id == c.id) {
@@ -184,6 +236,7 @@ void AgentChatStateNotifier::loadConversationFromHistory(const QString& id, std:
 
 void AgentChatStateNotifier::clearAllConversations() {
   flushPendingSave();
+  listStale_ = false;
   state_.conversations.clear();
   state_.currentConversation.reset();
   Q_EMIT changed();
