@@ -702,5 +702,69 @@ TEST(AssistantChatSessions, TheInitialMessageIsSentOncePerChatAndOnlyChangesAreW
   EXPECT_FALSE(tracker.hasSignificantChanges(list));
 }
 
+TEST(AssistantTurn, ABurstOfEventsArrivesWholeAndInOrderAndAttachmentsTravelAsContext) {
+  Engine e;
+  // Thousands of deltas in one read, multi-byte characters cut by the reader's pieces.
+  FakeAssistantBackend::Turn burst;
+  QString expected;
+  burst.body = FakeAssistantBackend::data(Json{{"type", "assistant_message_start"}});
+  for (int i = 0; i < 3000; ++i) {
+    const QString piece = QStringLiteral("é€%1 ").arg(i);
+    expected += piece;
+    burst.body += FakeAssistantBackend::delta(piece);
+  }
+  burst.body += FakeAssistantBackend::done() + FakeAssistantBackend::delta("after done");
+  e.fake.queueTurn(burst);
+  auto chat = e.chat();
+  const AgentAttachment widget = WidgetAttachment{"w7", "Weekly distance", QString("chart"), std::nullopt};
+  bool ended = false;
+  bool ok = false;
+  chat->send("compare", {widget}, {}, [&](bool r) { ended = true; ok = r; });
+  ASSERT_TRUE(pumpUntil([&] { return ended; }));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Engine::last(chat).content, expected);
+  EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::completed);
+  ASSERT_EQ(Engine::last(chat).assistantContentBlocks.size(), 1u);
+
+  const QString input = QString::fromStdString(e.fake.streamRequests()[0]["user_input"].get<std::string>());
+  EXPECT_TRUE(input.contains(
+      "compare\n\n<user_attached_context>\n"
+      R"({"attachments":[{"type":"widget","id":"w7","widgetName":"Weekly distance","widgetType":"chart"}]})"
+      "\n</user_attached_context>"))
+      << input.toStdString();
+  const AgentMessage& user = chat->conversation()->messages[0];
+  ASSERT_EQ(user.attachments.size(), 1u);
+  EXPECT_EQ(user.attachments[0].getDisplayName(), "Widget: Weekly distance");
+  EXPECT_EQ(user.content, "compare");
+}
+
+TEST(ChatHistory, ChangesCloseTogetherSaveOnceAndAnotherConversationsChangeSavesTheFirstAtOnce) {
+  Engine e;
+  AgentChatStateNotifier notifier(e.history, e.timers);
+  notifier.createConversation();
+  const QString first = notifier.current()->id;
+  for (const char* text : {"one", "two", "three"}) notifier.addMessage(AgentMessage::user(text));
+  e.timers->advance(std::chrono::milliseconds(499));
+  test::processPendingEvents();
+  EXPECT_FALSE(e.storedFile(first).is_object()) << "not before half a second";
+  e.timers->advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(pumpUntil([&] { return e.storedFile(first).is_object(); }));
+  EXPECT_EQ(e.storedFile(first)["messages"].size(), 3u);
+  EXPECT_EQ(e.storedFile(first)["title"], "one");
+
+  notifier.addMessage(AgentMessage::user("four"));
+  notifier.createConversation();
+  notifier.addMessage(AgentMessage::user("elsewhere"));
+  // The first conversation's change is written now, not dropped for the second's.
+  ASSERT_TRUE(pumpUntil([&] { return e.storedFile(first)["messages"].size() == 4; }));
+  const QString second = notifier.current()->id;
+  EXPECT_FALSE(e.storedFile(second).is_object());
+  notifier.flushPendingSave();
+  ASSERT_TRUE(pumpUntil([&] { return e.storedFile(second).is_object(); }));
+  // The list of conversations follows the in-place changes.
+  ASSERT_EQ(notifier.state().conversations.size(), 2u);
+  EXPECT_EQ(notifier.state().conversations[0].messages.size(), 4u);
+}
+
 }  // namespace
 }  // namespace vadavuv::assistant
