@@ -16,11 +16,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class QScrollArea;
 class QVBoxLayout;
 class QsciScintilla;
 
 namespace vadavuv::custom_scripting {
+
+class JsonTreeWidget;
 
 struct TestSessionChoice {
   QString id;
@@ -65,7 +67,9 @@ class CustomScriptTextField : public QWidget {
   std::optional<CustomVadavuvScript> selectedScript() const { return selected_; }
   std::optional<metrics::CustomScriptEvaluateResult> executionResult() const { return result_; }
   QStringList usedMetrics() const { return used_; }
-  QTreeWidget* resultTree() const { return resultTree_; }
+  // The result of the last run as a tree (a map or a list), else none.
+  JsonTreeWidget* resultTree() const { return resultTree_; }
+  QLabel* resultText() const { return resultText_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -143,7 +147,10 @@ class CustomScriptTextField : public QWidget {
   QLabel* outputBusy_ = nullptr;
   QLabel* errorsLabel_ = nullptr;
   QLabel* logsLabel_ = nullptr;
-  QTreeWidget* resultTree_ = nullptr;
+  QVBoxLayout* resultHolder_ = nullptr;
+  JsonTreeWidget* resultTree_ = nullptr;
+  QLabel* resultText_ = nullptr;
+  QScrollArea* logsScroll_ = nullptr;
 };
 
 // The scripting help, in Lua.
