@@ -488,10 +488,22 @@ TEST(AssistantTurn, AWidgetShownByATurnLandsOnlyInTheChatThatRanIt) {
   // Never stored: a reload shows none.
   EXPECT_FALSE(Engine::last(a).toJson().contains("renderedWidgets"));
 
+  // A tool that answers later still publishes from the chat that ran it.
+  std::function<void()> later;
+  {
+    AgentWidgetRenderStream::OriginScope running(a->processor());
+    later = AgentWidgetRenderStream::instance().bindToCurrentOrigin(
+        [] { AgentWidgetRenderStream::instance().publish(Json{{"title", "Later"}}); });
+  }
+  later();
+  ASSERT_EQ(Engine::last(a).renderedWidgets.size(), 2u);
+  EXPECT_EQ(Engine::last(a).renderedWidgets[1].vadavuvWidget["title"], "Later");
+  EXPECT_TRUE(Engine::last(b).renderedWidgets.empty());
+
   // Published outside any turn: every chat's last assistant message, or a new one.
   auto empty = e.chat("empty");
   AgentWidgetRenderStream::instance().publish(Json{{"title", "Sleep"}});
-  EXPECT_EQ(Engine::last(a).renderedWidgets.size(), 2u);
+  EXPECT_EQ(Engine::last(a).renderedWidgets.size(), 3u);
   EXPECT_EQ(Engine::last(b).renderedWidgets.size(), 1u);
   ASSERT_EQ(empty->conversation()->messages.size(), 1u);
   EXPECT_EQ(Engine::last(empty).type, AgentMessageType::assistant);

@@ -436,6 +436,8 @@ void AgentMessageProcessor::handleToolInstruction(const SSEEvent& event) {
 
 void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, const QString& callId,
                                     const std::optional<QString>& message, bool approved) {
+  // A widget the tool shows belongs to this chat.
+  AgentWidgetRenderStream::OriginScope origin(this);
   turn_->busy = true;
   const int attempt = turn_->attempt;
   updateTurnMessage([&](AgentMessage& m) {
@@ -458,8 +460,6 @@ void AgentMessageProcessor::runTool(const QString& name, const Json& arguments, 
     result.arguments = arguments;
     result.toolCallId = callId;
   } else {
-    // A widget the tool shows belongs to this chat.
-    AgentWidgetRenderStream::OriginScope origin(this);
     result = mcp_->mcp().execute(ToolCall{name, arguments, callId}, &overrides_);
   }
   // A tool may have asked the user in a dialog; the turn may have been cancelled meanwhile.

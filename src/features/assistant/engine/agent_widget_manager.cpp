@@ -31,6 +31,13 @@ void AgentWidgetRenderStream::publish(const Json& widgetSpec) {
   }
 }
 
+std::function<void()> AgentWidgetRenderStream::bindToCurrentOrigin(std::function<void()> work) const {
+  return [origin = origin_, work = std::move(work)] {
+    OriginScope scope(origin);
+    if (work) work();
+  };
+}
+
 AgentWidgetRenderStream::OriginScope::OriginScope(const void* origin) : previous_(instance().origin_) {
   instance().origin_ = origin;
 }

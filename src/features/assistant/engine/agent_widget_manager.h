@@ -23,6 +23,9 @@ class AgentWidgetRenderStream {
   // The widget specification map (the tool's own view of it).
   void publish(const Json& widgetSpec);
   const void* currentOrigin() const { return origin_; }
+  // `work` run later (a tool that answers asynchronously) still publishes from the origin of
+  // the moment it was bound.
+  std::function<void()> bindToCurrentOrigin(std::function<void()> work) const;
 
   // While alive, what is published comes from `origin`.
   class OriginScope {
