@@ -58,6 +58,14 @@ void AgentChatSession::startNewConversation(std::optional<Json> context) {
                                         });
 }
 
+void AgentChatSession::startNewSession(std::function<void(const QString&)> done) {
+  if (processor_) {
+    processor_->startNewSession(std::move(done));
+  } else if (done) {
+    done(QStringLiteral("The assistant is not available"));
+  }
+}
+
 void AgentChatSession::setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming) {
   overrides_ = std::move(overrides);
   if (processor_) processor_->setToolOverrides(overrides_);

@@ -57,6 +57,9 @@ class AgentChatSession : public QObject {
 
   // A fresh conversation bound to a fresh backend session; clears a failed turn's error.
   void startNewConversation(std::optional<Json> context);
+  // Before the user's message is sent again: a fresh backend session, not bound to this
+  // conversation, so the next turn rebuilds the session from the transcript.
+  void startNewSession(std::function<void(const QString& error)> done = {});
   // `selfConfirming`: overrides that ask the user themselves, so the chat does not ask again.
   void setToolOverrides(AgentToolOverrides overrides, std::set<QString> selfConfirming = {});
   const AgentToolOverrides& toolOverrides() const { return overrides_; }

@@ -286,11 +286,21 @@ TEST(AssistantTurn, ALostSessionIsRebuiltFromTheTranscriptAndTheTurnRepeatedOnce
   for (const auto& m : chat->conversation()->messages) users += m.type == AgentMessageType::user;
   EXPECT_EQ(users, 2);
 
+  // A fresh unbound session before a resend: the next turn rebuilds the conversation's own.
+  std::optional<QString> started;
+  chat->startNewSession([&](const QString& error) { started = error; });
+  ASSERT_TRUE(pumpUntil([&] { return started.has_value(); }));
+  EXPECT_TRUE(started->isEmpty());
+  EXPECT_EQ(e.fake.sessionStarts(), 2);
+  ASSERT_TRUE(e.turn(chat, "resent"));
+  EXPECT_EQ(e.fake.hydrations(), 2);
+  EXPECT_EQ(Engine::last(chat).content, "You said: resent");
+
   // Lost again on the repeat: no second repeat.
   e.fake.queueTurn({410, {}, false, false});
   e.fake.queueTurn({410, {}, false, false});
   ASSERT_TRUE(e.turn(chat, "third"));
-  EXPECT_EQ(e.fake.hydrations(), 2);
+  EXPECT_EQ(e.fake.hydrations(), 3);
   EXPECT_EQ(Engine::last(chat).status, AgentMessageStatus::failed);
 }
 

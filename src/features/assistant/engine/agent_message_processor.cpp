@@ -605,6 +605,22 @@ void AgentMessageProcessor::invalidateSession() {
   boundRevision_.reset();
 }
 
+void AgentMessageProcessor::startNewSession(std::function<void(const QString&)> done) {
+  invalidateSession();
+  std::weak_ptr<int> alive = alive_;
+  mcp_->backend().startSession([this, alive, done](const AssistantBackend::SessionAnswer& a) {
+    if (alive.expired()) return;
+    if (a.isFailure()) {
+      if (done) done(a.error());
+      return;
+    }
+    sessionId_ = a.value();
+    boundConversationId_.reset();
+    boundRevision_.reset();
+    if (done) done({});
+  });
+}
+
 void AgentMessageProcessor::ensureConversationSession(
     const AgentConversation& conversation, bool forceHydrate,
     std::function<void(std::optional<ConversationSessionBinding>, const QString&)> done) {

@@ -56,6 +56,9 @@ class AgentMessageProcessor : public QObject {
   void ensureConversationSession(const AgentConversation& conversation, bool forceHydrate,
                                  std::function<void(std::optional<ConversationSessionBinding>, const QString& error)> done);
   void invalidateSession();
+  // A fresh backend session bound to no conversation (before resending a user's message); the
+  // next turn binds its conversation again. `done(error)`: empty on success.
+  void startNewSession(std::function<void(const QString& error)> done = {});
   const std::optional<QString>& currentSessionId() const { return sessionId_; }
 
   static QString composeMessageWithAttachments(const QString& text, const std::vector<AgentAttachment>& attachments);
