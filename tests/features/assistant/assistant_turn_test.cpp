@@ -788,5 +788,29 @@ TEST(ChatHistory, ChangesCloseTogetherSaveOnceAndAnotherConversationsChangeSaves
   EXPECT_EQ(notifier.state().conversations[0].messages.size(), 4u);
 }
 
+TEST(AssistantTurn, ASettingsLookupThatFailsIsARequestsFailureNotACrash) {
+  test::FakeHttpServer server;
+  ASSERT_TRUE(server.start());
+  FakeAssistantBackend fake(server);
+  AssistantBackendOptions options;
+  options.baseUrl = server.baseUrl();
+  options.customAssistantUrl = []() -> QString { throw std::runtime_error("settings gone"); };
+  options.accessToken = []() -> std::optional<QString> { throw std::runtime_error("keyring locked"); };
+  AssistantBackend backend(std::move(options));
+  std::optional<AssistantBackend::JsonAnswer> widget;
+  backend.postJson("/ai/widget-generate", Json::object(), std::chrono::seconds(5), std::chrono::seconds(5),
+                   [&](const AssistantBackend::JsonAnswer& a) { widget = a; });
+  std::optional<bool> posted;
+  backend.sendToolResult(Json::object(), "s1", true, "c1", [&](bool ok) { posted = ok; });
+  std::optional<AssistantBackend::SessionAnswer> session;
+  backend.startSession([&](const AssistantBackend::SessionAnswer& a) { session = a; });
+  ASSERT_TRUE(pumpUntil([&] { return widget && posted && session; }));
+  EXPECT_NE(widget->transportError.indexOf("settings gone"), -1);
+  EXPECT_FALSE(*posted);
+  ASSERT_TRUE(session->isFailure());
+  EXPECT_NE(session->error().indexOf("keyring locked"), -1);
+  EXPECT_TRUE(server.requests().empty());
+}
+
 }  // namespace
 }  // namespace vadavuv::assistant

@@ -224,6 +224,16 @@ AssistantTarget AssistantBackend::target(const QString& path, bool assistantPath
   return t;
 }
 
+AssistantTarget AssistantBackend::safeTarget(const QString& path, bool assistantPath) const {
+  try {
+    return target(path, assistantPath);
+  } catch (const std::exception& e) {
+    AssistantTarget t;
+    t.refusal = QStringLiteral("The assistant address could not be read: ") + QString::fromUtf8(e.what());
+    return t;
+  }
+}
+
 void AssistantBackend::post(const AssistantTarget& target, const QByteArray& body, std::chrono::milliseconds sendTimeout,
                             std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done) {
   if (!target.refusal.isEmpty()) {
@@ -235,7 +245,14 @@ void AssistantBackend::post(const AssistantTarget& target, const QByteArray& bod
   request.url = target.url;
   request.body = body;
   request.headers = {{"Content-Type", "application/json"}};
-  if (target.sendToken && options_.accessToken) request.bearerToken = options_.accessToken();
+  try {
+    if (target.sendToken && options_.accessToken) request.bearerToken = options_.accessToken();
+  } catch (const std::exception& e) {
+    // A lookup that fails is this request's failure, never an exception in the event loop.
+    QMetaObject::invokeMethod(
+        this, [done, error = QString::fromUtf8(e.what())] { done(JsonAnswer{0, {}, error, false}); }, Qt::QueuedConnection);
+    return;
+  }
   request.sendTimeout = sendTimeout;
   request.receiveTimeout = receiveTimeout;
   request.maxBodyBytes = 16LL * 1024 * 1024;
@@ -256,7 +273,7 @@ void AssistantBackend::post(const AssistantTarget& target, const QByteArray& bod
 
 void AssistantBackend::postJson(const QString& path, const Json& body, std::chrono::milliseconds sendTimeout,
                                 std::chrono::milliseconds receiveTimeout, std::function<void(const JsonAnswer&)> done) {
-  post(target(path, true), QByteArray::fromStdString(body.dump()), sendTimeout, receiveTimeout, std::move(done));
+  post(safeTarget(path, true), QByteArray::fromStdString(body.dump()), sendTimeout, receiveTimeout, std::move(done));
 }
 
 namespace {
@@ -280,7 +297,7 @@ AssistantBackend::SessionAnswer sessionAnswerOf(const AssistantBackend::JsonAnsw
 
 void AssistantBackend::startSession(std::function<void(const SessionAnswer&)> done) {
   QPointer<AssistantBackend> self(this);
-  post(target(QStringLiteral("/v2/chat/session/start"), false), "{}", std::chrono::seconds(30), std::chrono::seconds(120),
+  post(safeTarget(QStringLiteral("/v2/chat/session/start"), false), "{}", std::chrono::seconds(30), std::chrono::seconds(120),
        [self, done](const JsonAnswer& a) {
          const auto answer = sessionAnswerOf(a, "Failed to start MCP session: ");
          if (answer.isFailure()) {
@@ -295,7 +312,7 @@ void AssistantBackend::startSession(std::function<void(const SessionAnswer&)> do
 
 void AssistantBackend::hydrateSession(const AgentConversation& conversation, std::function<void(const SessionAnswer&)> done) {
   const Json body{{"version", "v1"}, {"localConversationId", bs(conversation.id)}, {"transcript", hydrationTranscript(conversation)}};
-  post(target(QStringLiteral("/agentic/chat/session/hydrate"), false), QByteArray::fromStdString(body.dump()),
+  post(safeTarget(QStringLiteral("/agentic/chat/session/hydrate"), false), QByteArray::fromStdString(body.dump()),
        std::chrono::seconds(30), std::chrono::seconds(120), [done](const JsonAnswer& a) {
          const auto answer = sessionAnswerOf(a, "Failed to hydrate MCP session: ");
          if (answer.isFailure()) getLogger().error(QStringLiteral("Error hydrating session from local conversation"), answer.error());
@@ -565,7 +582,7 @@ void AssistantBackend::sendToolResult(const Json& result, const QString& session
                             : it->is_string()                   ? it->get<std::string>()
                                                                 : it->dump();
   }
-  post(target(QStringLiteral("/agentic/tool-result/") + QString::fromLatin1(QUrl::toPercentEncoding(sessionId)), true),
+  post(safeTarget(QStringLiteral("/agentic/tool-result/") + QString::fromLatin1(QUrl::toPercentEncoding(sessionId)), true),
        QByteArray::fromStdString(body.dump()), std::chrono::seconds(30), std::chrono::seconds(30), [done](const JsonAnswer& a) {
          const bool ok = a.transportError.isEmpty() && a.status == 200;
          if (!ok) {

@@ -65,6 +65,8 @@ class AssistantBackend : public QObject {
 
   // `assistantPath`: the stream, tool-result and widget paths, which follow the custom address.
   AssistantTarget target(const QString& path, bool assistantPath) const;
+  // The same, with a failing settings lookup as a refusal instead of an exception.
+  AssistantTarget safeTarget(const QString& path, bool assistantPath) const;
 
   using SessionAnswer = Result<QString, QString>;
   void startSession(std::function<void(const SessionAnswer&)> done);
