@@ -90,7 +90,8 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   // The imported run is the test session.
   auto* sessions = qobject_cast<QComboBox*>(app.find("Test Session", window));
   ASSERT_TRUE(sessions);
-  ASSERT_GT(sessions->count(), 0);
+  // The import may still be running when the editor opens: its session is offered once stored.
+  ASSERT_TRUE(app.waitFor([&] { return sessions->count() > 0; }));
   ASSERT_TRUE(app.click(sessions));
   ASSERT_TRUE(app.press(Qt::Key_Down));
   ASSERT_TRUE(app.press(Qt::Key_Return));

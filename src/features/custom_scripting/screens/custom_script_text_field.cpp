@@ -128,6 +128,8 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
     });
   }
   refreshSessions();
+  // A session imported while the editor is open is offered at once.
+  if (services_.watchSessions) services_.watchSessions(this, [this] { refreshSessions(); });
 }
 
 CustomScriptTextField::~CustomScriptTextField() {

@@ -39,6 +39,8 @@ struct CustomScriptEditorServices {
   std::function<int(std::function<void(const std::vector<CustomVadavuvScript>&)>)> subscribe;
   std::function<void(int)> unsubscribe;
   std::function<std::vector<TestSessionChoice>()> testSessions;
+  // Calls back after each change of the stored sessions (an import ending), while context lives.
+  std::function<void(QObject* context, std::function<void()> onChange)> watchSessions;
   std::function<std::optional<Json>(const QString& id)> sessionMap;
   std::function<void(QWidget* content, const QString& title)> openHelp;
 };
