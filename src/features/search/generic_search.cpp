@@ -153,46 +153,66 @@ std::vector<DaySpan> withDays(std::vector<DaySpan> spans, const std::vector<QDat
   return mergedSpans(std::move(spans));
 }
 
-// "(col >= ? AND col < ?) OR ..." for a column of stored seconds, a span a term.
+// "<local day of col> IN (...)" for a column of stored seconds: every day of the spans as its
+// local midnight, bound; SQLite looks each row up in the list instead of testing every span.
 QString secondsInSpans(const QString& column, const std::vector<DaySpan>& spans, db::SqlArgs& args) {
-  QStringList terms;
-  for (const DaySpan& s : spans) {
-    terms << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-    args.push_back(midnightSeconds(s.first));
-    args.push_back(midnightSeconds(s.last.addDays(1)));
-  }
-  return terms.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+  QStringList marks;
+  for (const DaySpan& s : spans)
+    for (QDate d = s.first; d <= s.last; d = d.addDays(1)) {
+      marks << QStringLiteral("?");
+      args.push_back(midnightSeconds(d));
+    }
+  if (marks.isEmpty()) return QStringLiteral("0");
+  return QStringLiteral("(CAST(strftime('%s', %1, 'unixepoch', 'localtime', 'start of day', 'utc') AS INTEGER) IN (%2))")
+      .arg(column, marks.join(QLatin1Char(',')));
 }
 
 // The same for a column of ISO-8601 day texts ("2024-05-04", or with a time after it).
 QString dayTextInSpans(const QString& column, const std::vector<DaySpan>& spans, db::SqlArgs& args) {
-  QStringList terms;
-  for (const DaySpan& s : spans) {
-    terms << QStringLiteral("(substr(%1, 1, 10) BETWEEN ? AND ?)").arg(column);
-    args.push_back(s.first.toString(Qt::ISODate));
-    args.push_back(s.last.toString(Qt::ISODate));
-  }
-  return terms.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+  QStringList marks;
+  for (const DaySpan& s : spans)
+    for (QDate d = s.first; d <= s.last; d = d.addDays(1)) {
+      marks << QStringLiteral("?");
+      args.push_back(d.toString(Qt::ISODate));
+    }
+  if (marks.isEmpty()) return QStringLiteral("0");
+  return QStringLiteral("(substr(%1, 1, 10) IN (%2))").arg(column, marks.join(QLatin1Char(',')));
 }
 
-// Runs `query` over the spans in parts below SQLite's variable limit, each part with the text
+// Spans cut into parts of at most this many days: one statement's share of SQLite's variables.
+constexpr qint64 kDaysPerStatement = 5000;
+std::vector<std::vector<DaySpan>> spanParts(const std::vector<DaySpan>& spans) {
+  std::vector<std::vector<DaySpan>> parts(1);
+  qint64 inPart = 0;
+  for (DaySpan s : spans) {
+    while (s.first <= s.last) {
+      if (inPart == kDaysPerStatement) {
+        parts.emplace_back();
+        inPart = 0;
+      }
+      const qint64 room = kDaysPerStatement - inPart;
+      const QDate last = std::min(s.last, s.first.addDays(room - 1));
+      parts.back().push_back({s.first, last});
+      inPart += s.first.daysTo(last) + 1;
+      s.first = last.addDays(1);
+    }
+  }
+  return parts;
+}
+
+// Runs `query` once per part of the spans (once when there are none), each part with the text
 // condition too, and keeps each key's first row (each part gives its newest kMaxRows).
-constexpr std::size_t kSpansPerStatement = 400;
 template <class Query>
 std::vector<db::Row> inSpanParts(const std::vector<DaySpan>& spans, const char* keyColumn, Query query) {
   std::vector<db::Row> rows;
   std::set<QString> seen;
-  std::size_t at = 0;
-  do {
-    const std::vector<DaySpan> part(spans.begin() + static_cast<std::ptrdiff_t>(std::min(at, spans.size())),
-                                    spans.begin() + static_cast<std::ptrdiff_t>(std::min(at + kSpansPerStatement, spans.size())));
+  for (const std::vector<DaySpan>& part : spanParts(spans)) {
     for (db::Row& row : query(part)) {
       const db::SqlValue* key = row.find(QString::fromLatin1(keyColumn));
       const QString k = key && !db::isNull(*key) ? db::sqlValueToString(*key) : QString();
       if (seen.insert(k).second) rows.push_back(std::move(row));
     }
-    at += kSpansPerStatement;
-  } while (at < spans.size());
+  }
   return rows;
 }
 
@@ -433,7 +453,12 @@ std::vector<QDate> searchDays(const QString& text, int currentYear) {
 
 std::vector<Json> performGenericSearch(db::Database& database, const QString& text) {
   const int year = QDate::currentDate().year();
-  const std::vector<QString> patterns = generateSearchPatterns(text, year);
+  // Dates are found through the days they name, which covers every stored form of a day; the
+  // texts of ids, names and notes are matched by the text itself (a day and month alone has
+  // no pattern of its own).
+  std::vector<QString> patterns = generateSearchPatterns(text, year);
+  if (patterns.front() != likePattern(text)) patterns.clear();
+  else patterns.resize(1);
   const std::vector<QDate> typedDays = searchDays(text, year);
   const std::vector<DaySpan> tagSpans = matchingTagSpans(database, patterns);
   const std::vector<DaySpan> spans = withDays(tagSpans, typedDays);
