@@ -43,8 +43,6 @@ class AssistantScreens {
 
 // A template the assistant wrote for the open template editor (nothing is stored).
 using TemplatePreviewSink = std::function<void(const planning::TrainingSessionTemplate&)>;
-// A widget specification to show in the chat.
-using WidgetSink = std::function<void(const Json& specification)>;
 
 // The services the tools reach; looked up on every call, so a missing one is an error of that
 // call only. Every member may be empty.
@@ -56,7 +54,6 @@ struct AssistantToolServices {
   std::function<core::QueryableMetricsProvider*()> metricsProvider;
   std::function<std::shared_ptr<AssistantScreens>()> screens;
   TemplatePreviewSink templatePreview;
-  WidgetSink showWidget;
   // One training session's map (sample series included); none when no session has the id.
   std::function<std::optional<Json>(const QString& sessionId)> sessionMap;
   // Ids of the sessions that started from `from` to `to`, both included.

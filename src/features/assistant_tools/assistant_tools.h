@@ -40,19 +40,6 @@ assistant::AgentTool openSleepSessionTool(std::shared_ptr<AssistantToolServices>
 assistant::AgentTool openDailyActivityTool(std::shared_ptr<AssistantToolServices> services);
 assistant::AgentTool dashboardWidgetTool(std::shared_ptr<AssistantToolServices> services);
 
-// Widgets show_widget shows, to whoever listens at that moment (the chat); on the user-interface
-// thread.
-class WidgetRenderStream {
- public:
-  int subscribe(std::function<void(const Json& specification)> listener);
-  void unsubscribe(int id);
-  void publish(const Json& specification);
-
- private:
-  int next_ = 1;
-  std::vector<std::pair<int, std::function<void(const Json&)>>> listeners_;
-};
-WidgetRenderStream& widgetRenderStream();
 
 // Templates create_training_template writes in editor mode, to the template editor listening
 // at that moment (nothing is stored); on the user-interface thread.

@@ -1,5 +1,6 @@
 #include "features/assistant_tools/run_code_tool.h"
 
+#include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant/model/agent_records.h"
 #include "features/assistant_tools/code_run_errors.h"
 #include "features/assistant_tools/tool_support.h"
@@ -59,7 +60,8 @@ struct RunState {
   std::vector<StructuredError> structured;
 };
 
-Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const QString& name, const Json& arguments) {
+Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const void* origin, const QString& name,
+                         const Json& arguments) {
   QElapsedTimer timer;
   timer.start();
   getLogger().debug(QStringLiteral("Executing tool: ") + name);
@@ -70,7 +72,9 @@ Json executeOnMainThread(const assistant::MCP* mcp, RunState& state, const QStri
   auto slot = std::make_shared<Slot>();
   auto* app = QCoreApplication::instance();
   RunState* st = &state;
-  auto start = [mcp, slot, st, name, arguments] {
+  auto start = [mcp, slot, st, origin, name, arguments] {
+    // What the code shows goes to the chat that ran it.
+    assistant::AgentWidgetRenderStream::OriginScope scope(origin);
     mcp->execute(assistant::ToolCall{name, arguments, std::nullopt}, nullptr, [slot, st](assistant::ToolExecutionResult r) {
       std::lock_guard lock(st->mutex);
       slot->result = std::move(r);
@@ -188,12 +192,13 @@ assistant::AsyncAgentTool runCodeTool(const assistant::MCP* mcp, RunCodeLimits l
     call.globalLog = true;
     call.keepHostKeyOrder = true;
     RunState* st = state.get();
+    const void* origin = assistant::AgentWidgetRenderStream::instance().currentOrigin();
     call.hostFunctions.push_back(scripting::ScriptHostFunction{
-        QStringLiteral("call_tool"), [mcp, st](const std::vector<Json>& args) -> Json {
+        QStringLiteral("call_tool"), [mcp, st, origin](const std::vector<Json>& args) -> Json {
           if (args.size() < 2) return Json();
           const QString name = args[0].is_string() ? str(args[0]) : QString();
           const Json toolArguments = args[1].is_object() ? args[1] : Json::object();
-          return executeOnMainThread(mcp, *st, name, toolArguments);
+          return executeOnMainThread(mcp, *st, origin, name, toolArguments);
         }});
     scripting::ScriptLimits scriptLimits;
     scriptLimits.timeout = limits.scriptTime;

@@ -1,5 +1,6 @@
 #include "features/assistant_tools/assistant_tools.h"
 
+#include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant_tools/tool_support.h"
 #include "vadavuv_logger/log_manager.h"
 
@@ -69,8 +70,8 @@ assistant::AgentTool showWidgetTool(std::shared_ptr<AssistantToolServices> servi
                     {"markdown_syntax", s(generateMarkdownSyntax(id, spec))},
                     {"message_to_user", "Widget can be embedded using the generated markdown syntax"}};
       }
-      widgetRenderStream().publish(spec);
-      if (services->showWidget) services->showWidget(spec);
+      // The chat whose turn runs the tool shows it.
+      assistant::AgentWidgetRenderStream::instance().publish(spec);
       return Json{{"success", true}, {"message_to_user", "Widget displayed successfully"}};
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error showing widget"), errorText(e));
@@ -87,26 +88,6 @@ assistant::AgentTool dashboardWidgetTool(std::shared_ptr<AssistantToolServices> 
                   {"message", "Unable to access dashboard system. Please ensure the app is initialized."}};
     return services->dashboardWidget(arguments);
   };
-}
-
-WidgetRenderStream& widgetRenderStream() {
-  static WidgetRenderStream stream;
-  return stream;
-}
-
-int WidgetRenderStream::subscribe(std::function<void(const Json&)> listener) {
-  const int id = next_++;
-  listeners_.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void WidgetRenderStream::unsubscribe(int id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void WidgetRenderStream::publish(const Json& spec) {
-  const auto now = listeners_;
-  for (const auto& [id, listener] : now) listener(spec);
 }
 
 }  // namespace vadavuv::assistant_tools

@@ -1,8 +1,10 @@
 // The registry's contract and the read-only SQL tool, on a temporary store.
 #include "assistant_tools_fixture.h"
 
+#include "features/assistant/engine/agent_widget_manager.h"
 #include "features/assistant_tools/sqlite_query_tool.h"
 #include "features/assistant_tools/tool_date_time.h"
+#include "features/assistant_tools/tool_support.h"
 #include "support/event_driving.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,50 @@ TEST_F(AssistantToolsTest, TheRegistryHoldsTheTwentyFiveToolsInTheirOrderAndKeep
   std::vector<std::string> keys;
   for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"tool_name", "result", "error", "timestamp", "success", "arguments"}));
+}
+
+TEST_F(AssistantToolsTest, AWidgetGoesToTheChatThatAskedOrIsWrittenForEmbedding) {
+  using assistant::AgentWidgetRenderStream;
+  std::vector<std::pair<const void*, Json>> shown;
+  const int listener = AgentWidgetRenderStream::instance().subscribe([&](const void* origin, const Json& spec) { shown.emplace_back(origin, spec); });
+  const int chat = 0;
+  const int code = 0;
+  {
+    AgentWidgetRenderStream::OriginScope scope(&chat);
+    EXPECT_EQ(ok("show_widget", Json{{"version", 2}, {"title", "T"}, {"explanation", "why"}}),
+              (Json{{"success", true}, {"message_to_user", "Widget displayed successfully"}}));
+  }
+  {
+    // Code shows its widgets in the chat that ran it, though they come later.
+    AgentWidgetRenderStream::OriginScope scope(&code);
+    std::optional<assistant::ToolExecutionResult> ran;
+    mcp_->execute(assistant::ToolCall{"run_code", Json{{"code", "function main() return show_widget({version = 2, title = 'C'}) end"}}, std::nullopt},
+                  nullptr, [&](assistant::ToolExecutionResult r) { ran = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return ran.has_value(); }));
+  }
+  AgentWidgetRenderStream::instance().unsubscribe(listener);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].first, &chat);
+  EXPECT_EQ(shown[0].second, (Json{{"version", 2}, {"title", "T"}}));
+  EXPECT_EQ(shown[1].first, &code);
+  EXPECT_EQ(shown[1].second["title"], "C");
+
+  const Json embedded = ok("show_widget", Json{{"vadavuv_widget", {{"version", 2}, {"id", "w1"}, {"x", 3}}}, {"embed_in_markdown", true}});
+  EXPECT_EQ(embedded["widget_id"], "w1");
+  EXPECT_EQ(embedded["markdown_syntax"],
+            R"(@@widget[w1] {"version":2,"title":"Embedded Widget","layout":{"x":0,"y":0,"z":0,"width":2,"height":2}})");
+  const Json unnamed = ok("show_widget", Json{{"vadavuv_widget", "{\"version\": 2}"}, {"embed_in_markdown", true}});
+  EXPECT_EQ(unnamed["widget_id"], s(QStringLiteral("widget_%1").arg(now_.milliseconds())));
+  struct Case {
+    Json arguments;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {Json{{"version", 1}, {"title", "T"}}, "Invalid argument(s): vadavuv_widget parameter is required"},
+      {Json{{"vadavuv_widget", 5}}, "Invalid argument(s): vadavuv_widget parameter must be either a Map or JSON string, got: int"},
+      {Json{{"vadavuv_widget", "[1]"}}, "Invalid argument(s): Invalid JSON string for vadavuv_widget parameter: the text is not one JSON object"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call("show_widget", c.arguments).error, QString(c.error)) << c.arguments.dump();
 }
 
 TEST(ToolDateTime, TextsReadAsTheToolsRulesSay) {
