@@ -1,6 +1,8 @@
 // Assistant code in the sandbox, the lookups and the pages the tools open.
 #include "assistant_tools_fixture.h"
 
+#include "core/metric_availability.h"
+#include "core/queryable_metrics_provider.h"
 #include "features/assistant_tools/code_run_errors.h"
 #include "scripting/lua_sandbox.h"
 #include "support/event_driving.h"
@@ -233,6 +235,30 @@ TEST_F(AssistantToolsTest, PagesOpenByIdByStartTimeOrByDayAndTheirFaultsAreNamed
       EXPECT_TRUE(screens->opened.isEmpty());
     }
   }
+}
+
+TEST_F(AssistantToolsTest, MetricsAreListedByDomainWithWhatHasData) {
+  storeSession("a", QDateTime(QDate(2025, 1, 1), QTime(7, 0)), 60);
+  auto provider = std::make_shared<core::QueryableMetricsProvider>(std::make_shared<core::DatabaseAvailabilityProbe>(*db_, duck_));
+  services_->metricsProvider = [provider] { return provider.get(); };
+  const Json sleep = ok("get_users_metrics", Json{{"domain", "SLEEP"}, {"onlyAvailable", false}});
+  ASSERT_EQ(sleep["domains"].size(), 1u);
+  const Json& domain = sleep["domains"]["sleep"];
+  EXPECT_EQ(domain["available"], domain["total"]);
+  EXPECT_GT(domain["total"].get<int>(), 0);
+  for (const auto& m : domain["metrics"]) {
+    EXPECT_EQ(m["hasData"], false) << m.dump();
+    EXPECT_EQ(m["integrations"], Json::array()) << m.dump();
+  }
+  std::vector<std::string> keys;
+  for (auto it = domain["metrics"][0].begin(); it != domain["metrics"][0].end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"variable", "description", "hasData", "integrations", "isIntraDay", "isCategorizable", "kind",
+                                            "validRollups"}));
+  const Json none = ok("get_users_metrics", Json{{"search", "no metric is called this"}});
+  EXPECT_EQ(none.dump(), R"({"domains":{},"totalAvailable":0,"totalMetrics":0,"activeIntegrations":[],"summary":"You have 0 metrics with data. "})");
+  EXPECT_TRUE(call("get_users_metrics", Json{{"onlyAvailable", "true"}}).error->startsWith("Error executing tool get_users_metrics: "));
+  const Json training = ok("get_users_metrics", Json{{"domain", "training"}});
+  EXPECT_TRUE(training["summary"].get<std::string>().find("training: ") != std::string::npos) << training["summary"];
 }
 
 TEST_F(AssistantToolsTest, LookupsListSportTypesAndSessionsWithoutTheirSamples) {
