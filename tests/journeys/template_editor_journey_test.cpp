@@ -1,0 +1,189 @@
+// Planning › "New Template" (the speed dial's item on a phone): a template is built in the editor
+// by clicks and typing, its preview follows, and Save writes the templates file, its tag rows
+// and, with FIT export on, its workout file in the folder the editor shows.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+
+#include "dependency_injection/service_registry.h"
+#include "features/planning/calendar/calendar_state.h"
+#include "features/planning/model/planning_settings.h"
+#include "features/planning/repositories/file_planning_repositories.h"
+#include "features/planning/repositories/planning_settings_repository.h"
+#include "features/planning/screens/planning_page.h"
+#include "features/planning/screens/template_editor/complex_template_editor.h"
+#include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
+#include "features/planning/screens/template_preview/training_template_graph_widget.h"
+#include "features/planning/screens/template_sidebar.h"
+#include "features/planning/state/planning_state.h"
+#include "features/tags/template_tags.h"
+#include "data/vadavuv_database.h"
+#include "navigation/mobile/speed_dial_fab.h"
+#include "support/journey_driver.h"
+#include "vadavuv_ui_library/input/vadavuv_time_field.h"
+
+namespace vadavuv::test {
+namespace {
+
+using planning::AbstractTrainingSessionTemplateRepository;
+
+// A kit drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
+void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
+  ASSERT_TRUE(dropdown);
+  if (app.isPhone()) {
+    ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(dropdown)); },
+                              [&](QWidget* picker) { ASSERT_TRUE(app.click(label, picker)); }));
+    return;
+  }
+  auto* select = app.find<QComboBox>("dropdownSelect", dropdown);
+  ASSERT_TRUE(select);
+  const int steps = select->findText(label) - std::max(0, select->currentIndex());
+  EXPECT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click(select)); },
+                            [&](QWidget*) {
+                              for (int i = 0; i < std::abs(steps); ++i)
+                                EXPECT_TRUE(app.press(steps > 0 ? Qt::Key_Down : Qt::Key_Up));
+                              EXPECT_TRUE(app.press(Qt::Key_Return));
+                            }));
+}
+
+class TemplateEditorJourney : public ::testing::TestWithParam<QSize> {
+ protected:
+  std::vector<planning::TrainingSessionTemplate> templatesFile(JourneyDriver& app) {
+    auto repository = std::dynamic_pointer_cast<planning::FileTrainingSessionTemplateRepository>(
+        app.registry().find<AbstractTrainingSessionTemplateRepository>());
+    if (!repository) return {};
+    planning::FileTrainingSessionTemplateRepository fresh(QFileInfo(repository->filePath()).absolutePath());
+    return fresh.getTemplates();
+  }
+  planning::PlanningPage* goToPlanning(JourneyDriver& app) {
+    if (app.isPhone()) {
+      EXPECT_TRUE(app.goByPagesSheet("Planning"));
+    } else {
+      EXPECT_TRUE(app.goBySidebar({"Planning"}));
+    }
+    auto* page = app.first<planning::PlanningPage>();
+    if (page) app.waitFor([&] { return page->calendarState()->loadedRange(planning::CalendarViewMode::month).has_value(); });
+    return page;
+  }
+  void openNewTemplate(JourneyDriver& app) {
+    if (!app.isPhone()) {
+      ASSERT_TRUE(app.click("New Template"));
+      return;
+    }
+    auto* fab = app.first<navigation::SpeedDialFab>();
+    ASSERT_TRUE(fab);
+    ASSERT_TRUE(app.clickAt(fab, fab->mainButtonCentre().toPoint()));
+    app.settle();
+    ASSERT_TRUE(app.clickAt(fab, fab->itemCentre(0).toPoint()));
+    app.fireTimers(fab);
+  }
+};
+
+TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkoutFile) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  planning::PlanningSettings fitOn;
+  fitOn.garminExportEnabled = true;
+  app.registry().find<planning::PlanningSettingsRepository>()->savePlanningSettings(fitOn);
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page) << "Planning shows no planning page";
+  openNewTemplate(app);
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }))
+      << "New Template opens no editor";
+  auto* editor = page->templateEditor();
+  EXPECT_TRUE(app.find("Create Template", editor));
+  // Wide, the editor takes the planning view's place; narrow, it is a page of its own.
+  EXPECT_EQ(editor->parentWidget() == page, !app.isPhone());
+
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Hill Repeats"));
+  ASSERT_TRUE(app.click("Add First Phase", editor));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
+  // The first phase: a 10-minute warm-up.
+  auto* warm = editor->phaseEditors().front();
+  ASSERT_TRUE(app.type(warm->nameField(), "Easy Start"));
+  ASSERT_TRUE(app.type(warm->durationTimeField()->minutesBox(), "10"));
+  chooseIn(app, app.find("intensity_class_", warm), "Warm Up");
+  ASSERT_TRUE(app.waitFor([&] {
+    return !editor->phases().empty() && editor->phases().front().intensityClass == planning::IntensityClass::warmUp;
+  }));
+  // The second: at 150-160 bpm.
+  ASSERT_TRUE(app.click("templateAddPhase", editor));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 2; }));
+  auto* work = editor->phaseEditors().back();
+  chooseIn(app, app.find("target_type_", work), "Heart Rate BPM");
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().back()->targetMinField() != nullptr; }));
+  work = editor->phaseEditors().back();
+  ASSERT_TRUE(app.type(work->targetMinField(), "150"));
+  ASSERT_TRUE(app.type(work->targetMaxField(), "160"));
+  // The preview follows once the typing has left the card and its delays have run: 15 minutes,
+  // the work at 155.
+  app.fireTimers(editor);
+  ASSERT_TRUE(app.click("Session Structure", editor));
+  app.fireTimers(editor);
+  app.settle();
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto& points = editor->preview()->chartData().points;
+    return !points.empty() && points.back().timeMinutes == 15.0 && points.back().intensity == 155.0;
+  })) << "the preview does not show what was typed: " << [&] {
+    QString all;
+    for (const auto& s : editor->phases()) all += s.toString() + QLatin1Char('\n');
+    return all.toStdString();
+  }();
+
+  // A tag typed into the tag field waits for Save.
+  ASSERT_TRUE(app.click("Add tag", editor));
+  app.fireTimers(editor);
+  app.settle();
+  ASSERT_TRUE(app.type(app.find("Tag name", editor), "Hills"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+  app.fireTimers(editor);
+  ASSERT_TRUE(app.waitFor([&] { return editor->pendingTagNames().size() == 1; }));
+
+  // The export path shown names the file the export writes.
+  const QString shown = editor->exportFilePath();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("_Hill_Repeats_workout.fit"))) << shown.toStdString();
+  ASSERT_TRUE(app.click("templateEditorSave", editor));
+
+  ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).size() == 1; })) << "Save wrote no template";
+  const auto saved = templatesFile(app).front();
+  EXPECT_EQ(saved.title, "Hill Repeats");
+  ASSERT_EQ(saved.structure.size(), 2u);
+  EXPECT_EQ(saved.structure[0].name, "Easy Start");
+  EXPECT_EQ(saved.structure[0].intensityClass, planning::IntensityClass::warmUp);
+  EXPECT_EQ(saved.structure[0].length.value, 600.0);
+  ASSERT_TRUE(saved.structure[1].intensityTarget.has_value());
+  EXPECT_EQ(saved.structure[1].intensityTarget->unit, planning::IntensityUnit::heartRate);
+  EXPECT_EQ(saved.structure[1].intensityTarget->minValue, 150.0);
+  EXPECT_EQ(saved.structure[1].intensityTarget->maxValue, 160.0);
+  // Its tag: one row, the saved id.
+  ASSERT_EQ(saved.tagIds.size(), 1u);
+  const auto rows = tags::getTemplateTagsWithAbstractTag(*app.database(), saved.id);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().abstractTag.id, saved.tagIds.front());
+  EXPECT_EQ(rows.front().displayName(), "Hills");
+
+  // The workout file, in the folder the editor showed.
+  const QString folder = planning::PlanningSettings::getGarminExportPath(page->planningState()->services().appDirectory());
+  EXPECT_EQ(QFileInfo(shown).absolutePath(), QFileInfo(folder).absoluteFilePath());
+  ASSERT_TRUE(app.waitFor([&] {
+    return !QDir(folder).entryList({QStringLiteral("*_Hill_Repeats_workout.fit")}, QDir::Files).isEmpty();
+  })) << "no workout file in " << folder.toStdString();
+  const QString file = QDir(folder).entryList({QStringLiteral("*_Hill_Repeats_workout.fit")}, QDir::Files).front();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{4}_Hill_Repeats_workout\\.fit$")).match(file).hasMatch());
+  EXPECT_GT(QFileInfo(QDir(folder).filePath(file)).size(), 0);
+
+  // The editor has closed; the sidebar lists the new template.
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() == nullptr; }));
+  if (!app.isPhone()) EXPECT_TRUE(app.waitForWidget("Hill Repeats", page->sidebar()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TemplateEditorJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
+                         JourneyDriver::formName);
+
+}  // namespace
+}  // namespace vadavuv::test
