@@ -8,6 +8,7 @@
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/layout/flow_layout.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -67,6 +68,7 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
   hint_ = new QLabel(QStringLiteral("Add intensity targets to improve preview"), chart_);
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint_->setAlignment(Qt::AlignCenter);
+  chart_->installEventFilter(this);
   legend_ = new QWidget(content_);
   legend_->setObjectName(QStringLiteral("templatePreviewLegend"));
   new ui::FlowLayout(legend_, 16, 4);
@@ -87,6 +89,12 @@ TrainingTemplateGraphWidget::TrainingTemplateGraphWidget(std::vector<WorkoutStep
 }
 
 TrainingTemplateGraphWidget::~TrainingTemplateGraphWidget() = default;
+
+bool TrainingTemplateGraphWidget::eventFilter(QObject* watched, QEvent* event) {
+  // The hint lies centred over the chart whatever its size.
+  if (watched == chart_ && event->type() == QEvent::Resize) hint_->setGeometry(0, 0, chart_->width(), chart_->height());
+  return QWidget::eventFilter(watched, event);
+}
 
 const athlete::AthleteSettings* TrainingTemplateGraphWidget::settings() const { return lastSettings_.get(); }
 

@@ -47,6 +47,9 @@ class TrainingTemplateGraphWidget : public QWidget {
   // Times the chart data has been computed (once per change of steps, unit or settings).
   int dataBuilds() const { return builds_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void rebuild();
   void draw();
