@@ -20,7 +20,12 @@
 #include "features/planning/screens/template_editor/phase_editor/phase_editor.h"
 #include "features/planning/screens/template_preview/training_template_graph_widget.h"
 #include "features/planning/screens/template_sidebar.h"
+#include "features/assistant/screens/agent_chat_app.h"
+#include "features/planning/screens/template_editor/template_editor_assistant.h"
 #include "features/planning/state/planning_state.h"
+#include "features/planning/state/template_editor_updates.h"
+#include "support/fake_assistant_backend.h"
+#include "support/fake_vadavuv_backend.h"
 #include "features/tags/template_tags.h"
 #include "data/vadavuv_database.h"
 #include "navigation/mobile/speed_dial_fab.h"
@@ -31,6 +36,7 @@ namespace vadavuv::test {
 namespace {
 
 using planning::AbstractTrainingSessionTemplateRepository;
+using Json = nlohmann::ordered_json;
 
 // A kit drop-down set to `label`: on the desktop its list, on a phone the picker sheet it opens.
 void chooseIn(JourneyDriver& app, QWidget* dropdown, const QString& label) {
@@ -180,6 +186,60 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   // The editor has closed; the sidebar lists the new template.
   ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() == nullptr; }));
   if (!app.isPhone()) EXPECT_TRUE(app.waitForWidget("Hill Repeats", page->sidebar()));
+}
+
+TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsProposalWaitsForSave) {
+  JourneyDriver app(GetParam());
+  FakeAssistantBackend assistant(app.backend().backend());
+  ASSERT_TRUE(app.start());
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  openNewTemplate(app);
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr; }));
+  auto* editor = page->templateEditor();
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Base Ride"));
+  ASSERT_TRUE(app.click("vadavuv.ai", editor));
+  app.settle();
+  ASSERT_TRUE(editor->isAssistantShown());
+  auto* chat = qobject_cast<assistant::AgentChatApp*>(editor->assistantPanel());
+  ASSERT_TRUE(chat) << "vadavuv.ai opens no chat";
+  ASSERT_TRUE(app.type(app.find("agentChatField", chat), "Add 10min warm-up"));
+  ASSERT_TRUE(app.press(Qt::Key_Return));
+
+  // The backend gets the framed message with the editor's template; the conversation keeps the
+  // words as typed.
+  ASSERT_TRUE(app.waitFor([&] { return !assistant.streamRequests().empty(); })) << "nothing was sent";
+  const QString sent = QString::fromStdString(assistant.streamRequests().back()["user_input"].get<std::string>());
+  const QString framed = planning::aiTemplateEditMessageDecorator(QStringLiteral("Add 10min warm-up"), QStringLiteral("@"));
+  const QString before = framed.section(QLatin1Char('@'), 0, 0), after = framed.section(QLatin1Char('@'), 1);
+  EXPECT_TRUE(sent.startsWith(before)) << sent.toStdString();
+  EXPECT_TRUE(sent.endsWith(after)) << sent.toStdString();
+  const Json shown = Json::parse(sent.mid(before.size(), sent.size() - before.size() - after.size()).toStdString());
+  EXPECT_EQ(shown["title"], "Base Ride");
+  EXPECT_TRUE(QString::fromStdString(shown["id"].get<std::string>()).startsWith("temp_"));
+  ASSERT_TRUE(chat->session()->conversation());
+  EXPECT_EQ(chat->session()->conversation()->messages.front().content, "Add 10min warm-up");
+
+  // The tool's proposal fills the fields; nothing is stored before Save.
+  planning::TrainingSessionTemplate proposal(QStringLiteral("p"), QStringLiteral("Base Ride with Warm-up"),
+                                             planning::WorkoutType::bike, QDateTime::currentDateTime());
+  planning::WorkoutStep warm;
+  warm.name = QStringLiteral("Warm-up");
+  warm.intensityClass = planning::IntensityClass::warmUp;
+  warm.length = {planning::LengthUnit::second, 600};
+  proposal.structure = {warm};
+  app.registry().find<planning::TemplateEditorUpdates>()->publish(proposal);
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
+  EXPECT_TRUE(app.find("Base Ride with Warm-up", editor) || editor->currentTemplateJson().contains("Base Ride with Warm-up"));
+  EXPECT_TRUE(templatesFile(app).empty());
+  ASSERT_TRUE(app.click("Collapse to side", editor));
+  app.settle();
+  EXPECT_FALSE(editor->isAssistantShown());
+  ASSERT_TRUE(app.click("templateEditorSave", editor));
+  ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).size() == 1; }));
+  EXPECT_EQ(templatesFile(app).front().title, "Base Ride with Warm-up");
+  EXPECT_EQ(templatesFile(app).front().workoutType, planning::WorkoutType::bike);
+  EXPECT_EQ(templatesFile(app).front().structure.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TemplateEditorJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
