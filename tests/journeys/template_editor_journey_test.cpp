@@ -3,6 +3,7 @@
 // and, with FIT export on, its workout file in the folder the editor shows.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -240,6 +241,73 @@ TEST_P(TemplateEditorJourney, TheAssistantGetsTheTemplateWithTheMessageAndItsPro
   EXPECT_EQ(templatesFile(app).front().title, "Base Ride with Warm-up");
   EXPECT_EQ(templatesFile(app).front().workoutType, planning::WorkoutType::bike);
   EXPECT_EQ(templatesFile(app).front().structure.size(), 1u);
+}
+
+TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStoresTheChange) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  planning::TrainingSessionTemplate t(QStringLiteral("tpl-tempo"), QStringLiteral("Tempo Run"), planning::WorkoutType::run,
+                                      QDateTime::currentDateTime());
+  t.garminWorkoutId = QStringLiteral("4711");
+  planning::WorkoutStep main;
+  main.name = QStringLiteral("Main");
+  main.length = {planning::LengthUnit::second, 1200};
+  t.structure = {main};
+  const QString tag = tags::getOrCreateAbstractTagIdsByName(*app.database(), {QStringLiteral("Threshold")},
+                                                            [] { return QStringLiteral("tag-threshold"); }).front();
+  t.tagIds = {tag};
+  app.registry().find<AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+  tags::setTemplateTags(*app.database(), t.id, {tag});
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  const auto openEdit = [&] {
+    if (!app.isPhone()) {
+      ASSERT_TRUE(app.waitForWidget("Tempo Run", page->sidebar()));
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Actions", page->sidebar())); },
+                                [&](QWidget*) { ASSERT_TRUE(app.click("Edit")); }));
+    } else {
+      ASSERT_TRUE(app.withModal([&] { ASSERT_TRUE(app.click("Templates")); },
+                                [&](QWidget* sheet) { ASSERT_TRUE(app.click("Edit", sheet)); }));
+    }
+    ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr && JourneyDriver::isShown(page->templateEditor()); }));
+  };
+  const auto rows = [&] {
+    QStringList ids;
+    for (const auto& r : tags::getTemplateTagsWithAbstractTag(*app.database(), t.id)) ids << r.abstractTag.id;
+    return ids;
+  };
+
+  // Back after removing the tag and renaming: file and rows as they were.
+  openEdit();
+  auto* editor = page->templateEditor();
+  EXPECT_TRUE(app.find("Edit Template", editor));
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Tempo Run Long"));
+  auto* chip = app.find("Threshold", editor);
+  ASSERT_TRUE(chip) << "the template's tag is not shown";
+  ASSERT_TRUE(app.click(chip->parentWidget()->findChild<QAbstractButton*>()));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->tagIds().empty(); }));
+  ASSERT_TRUE(app.click("Back to Planning", editor));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() == nullptr; }));
+  EXPECT_EQ(templatesFile(app).front().title, "Tempo Run");
+  EXPECT_EQ(templatesFile(app).front().tagIds, std::vector<QString>{tag});
+  EXPECT_EQ(rows(), QStringList{tag});
+
+  // Update: the new title, no tag in the file or the rows, the Garmin workout kept.
+  openEdit();
+  editor = page->templateEditor();
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Tempo Run Long"));
+  chip = app.find("Threshold", editor);
+  ASSERT_TRUE(chip);
+  ASSERT_TRUE(app.click(chip->parentWidget()->findChild<QAbstractButton*>()));
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor()->tagIds().empty(); }));
+  ASSERT_TRUE(app.click("templateEditorSave", editor));
+  ASSERT_TRUE(app.waitFor([&] { return templatesFile(app).front().title == "Tempo Run Long"; }));
+  const auto saved = templatesFile(app).front();
+  EXPECT_TRUE(saved.tagIds.empty());
+  EXPECT_TRUE(rows().isEmpty());
+  EXPECT_EQ(saved.garminWorkoutId, QStringLiteral("4711"));
+  EXPECT_EQ(saved.structure.size(), 1u);
+  EXPECT_TRUE(saved.modifiedDate.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TemplateEditorJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
