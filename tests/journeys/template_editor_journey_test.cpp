@@ -310,6 +310,23 @@ TEST_P(TemplateEditorJourney, EditOpensAStoredTemplateBackKeepsItAndUpdateStores
   EXPECT_TRUE(saved.modifiedDate.has_value());
 }
 
+TEST_P(TemplateEditorJourney, QuittingWithTheEditorOpenStoresNothing) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  auto* page = goToPlanning(app);
+  ASSERT_TRUE(page);
+  openNewTemplate(app);
+  ASSERT_TRUE(app.waitFor([&] { return page->templateEditor() != nullptr; }));
+  auto* editor = page->templateEditor();
+  ASSERT_TRUE(app.type(app.find("template_create_name_field", editor), "Unsaved"));
+  ASSERT_TRUE(app.click("Add First Phase", editor));
+  ASSERT_TRUE(app.waitFor([&] { return editor->phaseEditors().size() == 1; }));
+  // A change still waiting in the card, the focus in its field.
+  ASSERT_TRUE(app.type(editor->phaseEditors().front()->nameField(), "Typing"));
+  ASSERT_TRUE(app.restart());
+  EXPECT_TRUE(templatesFile(app).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, TemplateEditorJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
                          JourneyDriver::formName);
 

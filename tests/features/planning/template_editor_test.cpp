@@ -20,6 +20,7 @@
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -221,6 +222,10 @@ class TemplateEditorTest : public fixtures::TrainingStorageTest {
     s.database = db_.get();
     s.updates = &updates;
     s.now = [] { return QDateTime(QDate(2025, 3, 14), QTime(7, 30)); };
+    s.openFolder = [this](const QString& f) {
+      opened << f;
+      return true;
+    };
     editor = std::make_unique<ComplexTemplateEditor>(std::move(s), std::move(t), [this] { ++closed; });
     editor->resize(1600, 1000);
     editor->show();
@@ -245,6 +250,7 @@ class TemplateEditorTest : public fixtures::TrainingStorageTest {
   TemplateEditorUpdates updates;
   std::unique_ptr<ComplexTemplateEditor> editor;
   int closed = 0;
+  QStringList opened;
 };
 
 TEST_F(TemplateEditorTest, TheTitleIsCheckedBeforeAnythingIsSaved) {
@@ -331,6 +337,24 @@ TEST_F(TemplateEditorTest, SaveTakesTheChangeStillWaitingInACard) {
   EXPECT_EQ(stored().front().structure.front().name, "Main Set");
 }
 
+TEST_F(TemplateEditorTest, ClosingWithChangesWaitingInTheCardsStoresNothing) {
+  open();
+  typeInto(title(), "Tempo");
+  editor->addPhase();
+  editor->addPhase();
+  editor->addSubPhase(1);
+  test::processPendingEvents();
+  auto cards = editor->phaseEditors();
+  ASSERT_EQ(cards.size(), 2u);
+  cards.back()->toggleSubPhases();
+  typeInto(cards.front()->nameField(), "Waiting");
+  typeInto(cards.back()->subPhaseEditors().front()->nameField(), "Also waiting");
+  EXPECT_TRUE(cards.front()->hasPendingUpdate());
+  editor.reset();
+  test::processPendingEvents();
+  EXPECT_TRUE(stored().empty());
+}
+
 TEST_F(TemplateEditorTest, AProposalFillsTheFieldsAndStoresNothing) {
   open();
   TrainingSessionTemplate proposal(QStringLiteral("x"), QStringLiteral("5K Run"), WorkoutType::bike, QDateTime::currentDateTime());
@@ -370,6 +394,10 @@ TEST_F(TemplateEditorTest, TheExportPathIsTheFileTheExporterWrites) {
   const QString folder = PlanningSettings::getGarminExportPath(this->folder.path());
   EXPECT_EQ(editor->exportFilePath(), folder + QStringLiteral("/2025-03-14_0730_TempoHills_workout.fit"));
   EXPECT_TRUE(editor->findChild<QWidget*>("templateExportSection")->isVisible());
+  auto* box = editor->findChild<QWidget*>("templateExportPath");
+  QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+  EXPECT_EQ(opened, QStringList{folder});
+  EXPECT_TRUE(QDir(folder).exists());
 }
 
 TEST_F(TemplateEditorTest, TheAssistantSeesTheEditorsStateAsAFreshTemplate) {

@@ -94,11 +94,9 @@ void PlanningPage::openTemplateEditor(const std::optional<TrainingSessionTemplat
 }
 
 PlanningPage::~PlanningPage() {
-  if (editor_) {
-    auto* navigator = navigation::PageNavigator::current();
-    if (navigator && navigator->pageHolding(editor_)) navigator->removePage(navigator->pageHolding(editor_));
-    else delete editor_.data();
-  }
+  // A pushed editor goes with its page (the navigator may be on its way out itself: not asked).
+  if (editor_ && editor_->parentWidget() == this) delete editor_.data();
+  else if (editor_) editor_->deleteLater();
   if (hover_) {
     hover_->clearHover();
     hover_->dispose();

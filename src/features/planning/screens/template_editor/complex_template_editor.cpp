@@ -25,6 +25,7 @@
 #include "vadavuv_ui_library/vadavuv_icon/vadavuv_icon_svg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -133,12 +134,19 @@ class PhaseListWidget : public QWidget {
   std::function<void(int, int)> onMove_;
 };
 
-QString exportFileTitle(const QString& title) {
-  static const QRegularExpression kUnsafe(QStringLiteral("[^\\w\\s-]"));
-  QString t = title.trimmed();
-  t.remove(kUnsafe);
-  return t.isEmpty() ? QStringLiteral("template") : t;
-}
+// A box that runs its action on a click.
+class ClickableBox : public QWidget {
+ public:
+  ClickableBox(std::function<void()> onClick, QWidget* parent) : QWidget(parent), onClick_(std::move(onClick)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick_) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
 
 }  // namespace
 
@@ -152,7 +160,11 @@ QString workoutTypeDisplayName(WorkoutType type) {
 
 ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, std::optional<TrainingSessionTemplate> editing,
                                              std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), editing_(std::move(editing)), onClose_(std::move(onClose)) {
+    : QWidget(parent),
+      services_(std::move(services)),
+      planning_(services_.planning),
+      editing_(std::move(editing)),
+      onClose_(std::move(onClose)) {
   setObjectName(QStringLiteral("templateEditor"));
   if (!services_.now) services_.now = [] { return QDateTime::currentDateTime(); };
   if (!services_.newTagId) services_.newTagId = [] { return Uuid().v4(); };
@@ -241,7 +253,7 @@ ComplexTemplateEditor::ComplexTemplateEditor(TemplateEditorServices services, st
   });
   if (services_.updates)
     connect(services_.updates, &TemplateEditorUpdates::proposed, this, &ComplexTemplateEditor::applyProposal);
-  if (services_.planning) connect(services_.planning, &PlanningState::changed, this, [this] { refreshExportPath(); });
+  if (planning_) connect(planning_, &PlanningState::changed, this, [this] { refreshExportPath(); });
   refreshCards();
   refreshTags();
   refreshExportPath();
@@ -376,30 +388,12 @@ void ComplexTemplateEditor::buildProperties() {
   auto* exportColumn = new QVBoxLayout(exportSection_);
   exportColumn->setContentsMargins(0, 8, 0, 0);
   exportColumn->addWidget(heading(QStringLiteral("Template Export"), exportSection_, 14));
-  auto* box = new QWidget(exportSection_);
-  box->setObjectName(QStringLiteral("templateExportPath"));
-  box->setCursor(Qt::PointingHandCursor);
-  box->setToolTip(QStringLiteral("Click to open export folder in file explorer"));
-  auto* boxColumn = new QVBoxLayout(box);
-  boxColumn->setContentsMargins(8, 8, 8, 8);
-  boxColumn->addWidget(fieldCaption(QStringLiteral("FIT Export Path"), box));
-  exportPath_ = new QLabel(box);
-  exportPath_->setObjectName(QStringLiteral("templateExportPathText"));
-  exportPath_->setWordWrap(true);
-  QFont mono(QStringLiteral("monospace"));
-  mono.setStyleHint(QFont::Monospace);
-  mono.setUnderline(true);
-  mono.setPixelSize(12);
-  exportPath_->setFont(mono);
-  exportPath_->setTextInteractionFlags(Qt::NoTextInteraction);
-  boxColumn->addWidget(exportPath_);
-  auto* open = new ui::VadavuvTextButton(QStringLiteral("Open export folder"), box);
-  open->setObjectName(QStringLiteral("templateExportOpen"));
-  open->setOnPressed([this] {
+  auto* box = new ClickableBox([this] {
     const QString folder = QFileInfo(exportFilePath()).absolutePath();
     bool ok = false;
     try {
-      ok = !folder.isEmpty() && services_.openFolder(folder);
+      // The folder is made by the first export; opened before that, it is made now.
+      ok = !folder.isEmpty() && QDir().mkpath(folder) && services_.openFolder(folder);
     } catch (const std::exception& e) {
       getLogger().error(QStringLiteral("Error opening file location"), QString::fromUtf8(e.what()));
     }
@@ -407,8 +401,24 @@ void ComplexTemplateEditor::buildProperties() {
       getLogger().error(QStringLiteral("Error opening file location"));
       notify(QStringLiteral("Error"), QStringLiteral("Could not open file location"), true);
     }
-  });
-  boxColumn->addWidget(open, 0, Qt::AlignLeft);
+  }, exportSection_);
+  box->setObjectName(QStringLiteral("templateExportPath"));
+  box->setCursor(Qt::PointingHandCursor);
+  box->setToolTip(QStringLiteral("Click to open export folder in file explorer"));
+  box->setAccessibleName(QStringLiteral("FIT Export Path"));
+  auto* boxColumn = new QVBoxLayout(box);
+  boxColumn->setContentsMargins(8, 8, 8, 8);
+  boxColumn->addWidget(fieldCaption(QStringLiteral("FIT Export Path"), box));
+  exportPath_ = new QLabel(box);
+  exportPath_->setObjectName(QStringLiteral("templateExportPathText"));
+  exportPath_->setWordWrap(true);
+  exportPath_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QFont mono(QStringLiteral("monospace"));
+  mono.setStyleHint(QFont::Monospace);
+  mono.setUnderline(true);
+  mono.setPixelSize(12);
+  exportPath_->setFont(mono);
+  boxColumn->addWidget(exportPath_);
   exportColumn->addWidget(box);
   column->addWidget(exportSection_);
 }
@@ -762,7 +772,7 @@ void ComplexTemplateEditor::removeTagById(const QString& abstractTagId) {
 }
 
 QString ComplexTemplateEditor::exportFilePath() const {
-  if (!services_.planning || !services_.planning->settings().garminExportEnabled) return {};
+  if (!planning_ || !planning_->settings().garminExportEnabled) return {};
   const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
   if (dir.isEmpty()) return {};
   TrainingSessionTemplate t = currentTemplate(false);
@@ -772,12 +782,11 @@ QString ComplexTemplateEditor::exportFilePath() const {
 }
 
 void ComplexTemplateEditor::refreshExportPath() {
-  const bool on = services_.planning && services_.planning->settings().garminExportEnabled;
+  const bool on = planning_ && planning_->settings().garminExportEnabled;
   exportSection_->setVisible(on);
   if (!on) return;
   const QString dir = services_.appDirectory ? services_.appDirectory() : QString();
   exportPath_->setText(dir.isEmpty() ? QStringLiteral("Loading app directory...") : exportFilePath());
-  Q_UNUSED(exportFileTitle);
 }
 
 TrainingSessionTemplate ComplexTemplateEditor::currentTemplate(bool forAssistant) const {
@@ -830,7 +839,7 @@ bool ComplexTemplateEditor::saveTemplate() {
     refreshSaveControl();
     return false;
   }
-  if (!services_.planning) return false;
+  if (!planning_) return false;
   // Every change still waiting in a card is part of what is saved.
   flushCards();
   saving_ = true;
@@ -861,7 +870,7 @@ bool ComplexTemplateEditor::saveTemplate() {
     TrainingSessionTemplate record = currentTemplate(false);
     record.tagIds = valid;
     if (editing_) record.modifiedDate = now();
-    const bool ok = editing_ ? services_.planning->updateTemplate(record) : services_.planning->saveTemplate(record);
+    const bool ok = editing_ ? planning_->updateTemplate(record) : planning_->saveTemplate(record);
     if (ok && !record.id.isEmpty() && services_.database) {
       try {
         QStringList ids;

@@ -130,6 +130,8 @@ class ComplexTemplateEditor : public QWidget {
   void notify(const QString& title, const QString& message, bool error);
 
   TemplateEditorServices services_;
+  // The page's state; gone when the page is, before a pushed editor.
+  QPointer<PlanningState> planning_;
   std::optional<TrainingSessionTemplate> editing_;
   std::function<void()> onClose_;
   std::vector<PhaseNode> nodes_;
