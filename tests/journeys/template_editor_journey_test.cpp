@@ -30,7 +30,11 @@
 #include "features/tags/template_tags.h"
 #include "data/vadavuv_database.h"
 #include "navigation/mobile/speed_dial_fab.h"
+#include "features/planning/repositories/planning_repositories.h"
+#include "features/training/screens/details_view/training_session_details.h"
+#include "journeys/training_file_steps.h"
 #include "support/journey_driver.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
 
 namespace vadavuv::test {
@@ -325,6 +329,55 @@ TEST_P(TemplateEditorJourney, QuittingWithTheEditorOpenStoresNothing) {
   ASSERT_TRUE(app.type(editor->phaseEditors().front()->nameField(), "Typing"));
   ASSERT_TRUE(app.restart());
   EXPECT_TRUE(templatesFile(app).empty());
+}
+
+TEST_P(TemplateEditorJourney, ALinkedSessionsDetailsPageDrawsThePlansTemplate) {
+  JourneyDriver app(GetParam());
+  ASSERT_TRUE(app.start());
+  const QString path = writeMorningRunFit(app.home());
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_TRUE(importTrainingFile(app, path));
+  QString sessionId;
+  ASSERT_TRUE(app.waitFor([&] {
+    const auto rows = app.database()->select(QStringLiteral("SELECT id FROM training_sessions"));
+    if (rows.empty()) return false;
+    sessionId = std::get<QString>(*rows.front().find(u"id"));
+    return true;
+  }));
+  // The run was planned from a template and linked to it.
+  planning::TrainingSessionTemplate t(QStringLiteral("tpl-easy"), QStringLiteral("Easy Run"), planning::WorkoutType::run,
+                                      QDateTime::currentDateTime());
+  planning::WorkoutStep easy;
+  easy.name = QStringLiteral("Easy");
+  easy.length = {planning::LengthUnit::second, 1800};
+  easy.intensityTarget = planning::IntensityTarget{planning::IntensityUnit::heartRate, 140, 130.0, 150.0};
+  t.structure = {easy};
+  app.registry().find<AbstractTrainingSessionTemplateRepository>()->saveTemplate(t);
+  const QDateTime day(QDate(2024, 3, 10), QTime(9, 0));
+  app.registry().find<planning::AbstractPlannedTrainingSessionRepository>()->savePlannedSession(
+      planning::PlannedTrainingSession(QStringLiteral("planned-easy"), t.id, day, day));
+  ASSERT_TRUE(app.registry().find<planning::AbstractSessionLinkRepository>()->createSessionLink(
+      {QStringLiteral("link-easy"), QStringLiteral("planned-easy"), sessionId, planning::SessionLinkType::manual, day,
+       std::nullopt}));
+
+  QWidget* view = app.waitForWidget("View Session");
+  ASSERT_TRUE(view) << "no notice offers to view the imported session";
+  ASSERT_TRUE(app.click(view));
+  training::TrainingSessionDetails* details = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    details = app.first<training::TrainingSessionDetails>();
+    return details && app.find("Show Template Graph", details);
+  })) << "the details page offers no template graph";
+  ASSERT_TRUE(app.click("Show Template Graph", details));
+  planning::TrainingTemplateGraphWidget* graph = nullptr;
+  ASSERT_TRUE(app.waitFor([&] {
+    graph = app.first<planning::TrainingTemplateGraphWidget>(details);
+    return graph != nullptr;
+  })) << "Show Template Graph draws nothing";
+  ASSERT_FALSE(graph->chartData().points.empty());
+  EXPECT_EQ(graph->chartData().points.back().timeMinutes, 30.0);
+  EXPECT_EQ(graph->chartData().points.front().intensity, 140.0);
+  EXPECT_EQ(graph->chart()->height(), 400);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TemplateEditorJourney, ::testing::Values(JourneyDriver::desktop(), JourneyDriver::phone()),
