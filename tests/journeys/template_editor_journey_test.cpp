@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -155,6 +157,9 @@ TEST_P(TemplateEditorJourney, ATemplateIsBuiltByHandAndSavedWithItsTagAndWorkout
   app.fireTimers(editor);
   ASSERT_TRUE(app.waitFor([&] { return editor->pendingTagNames().size() == 1; }));
 
+  // Nothing is cut off sideways: the editor fits the window.
+  for (auto* area : editor->findChildren<QAbstractScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+    if (JourneyDriver::isShown(area)) EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
   // The export path shown names the file the export writes.
   const QString shown = editor->exportFilePath();
   EXPECT_TRUE(shown.endsWith(QStringLiteral("_Hill_Repeats_workout.fit"))) << shown.toStdString();

@@ -287,6 +287,9 @@ void PhaseEditor::buildHeader(QVBoxLayout* column) {
   name_->setObjectName(QStringLiteral("phaseNameField"));
   name_->setAccessibleName(QStringLiteral("Phase Name"));
   name_->setText(nameText_);
+  // The name gives way first on a narrow window.
+  name_->setMinimumWidth(60);
+  name_->setSizePolicy(QSizePolicy::Ignored, name_->sizePolicy().verticalPolicy());
   connect(name_, &ui::VadavuvDenseTextField::textChanged, this, [this](const QString& text) {
     if (text == nameText_) return;
     nameText_ = text;
