@@ -15,6 +15,7 @@
 #include "features/tags/template_tags.h"
 #include "support/event_driving.h"
 #include "support/training_storage_fixture.h"
+#include "vadavuv_ui_library/charts/chart_view.h"
 #include "vadavuv_ui_library/dropdown/vadavuv_dropdown_button.h"
 #include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "vadavuv_ui_library/input/vadavuv_time_field.h"
@@ -22,6 +23,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,6 +286,31 @@ TEST_F(TemplateEditorTest, PhasesAreAddedNamedAndReordered) {
   EXPECT_EQ(block.repeatCondition->value, 3.0);
 }
 
+TEST_F(TemplateEditorTest, APhaseDroppedBelowTheOthersMovesThere) {
+  open();
+  for (int i = 0; i < 3; ++i) editor->addPhase();
+  test::processPendingEvents();
+  auto* list = editor->findChild<QWidget*>("templatePhaseList");
+  ASSERT_TRUE(list);
+  QMimeData mime;
+  mime.setData("application/x-vadavuv-phase-index", "0");
+  list->layout()->activate();
+  QList<QWidget*> rows;
+  for (auto* row : list->findChildren<QWidget*>("phaseRow", Qt::FindDirectChildrenOnly))
+    if (row->isVisible()) rows << row;
+  ASSERT_EQ(rows.size(), 3);
+  int bottom = 0;
+  for (auto* row : rows) bottom = std::max(bottom, row->geometry().bottom());
+  const QPoint below(list->width() / 2, bottom - 2);
+  QDropEvent drop(below, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  // Straight to the list: outside a running drag the application holds drop events back.
+  static_cast<QObject*>(list)->event(&drop);
+  test::processPendingEvents();
+  QStringList names;
+  for (const auto& p : editor->phases()) names << p.name;
+  EXPECT_EQ(names, (QStringList{"New Phase 2", "New Phase 3", "New Phase 1"}));
+}
+
 TEST_F(TemplateEditorTest, ANewTemplatesTagsAreNamedOnceAndLinkedAtSave) {
   const QString existing = existingTag(QStringLiteral("Threshold"));
   open();
@@ -406,6 +434,34 @@ TEST_F(TemplateEditorTest, TheAssistantSeesTheEditorsStateAsAFreshTemplate) {
   EXPECT_TRUE(QString::fromStdString(j.at("id").get<std::string>()).startsWith(QStringLiteral("temp_")));
   EXPECT_TRUE(j.at("structure").empty());
   EXPECT_EQ(j.at("title"), "");
+}
+
+TEST(TrainingTemplateGraphWidgetTest, ChartDataIsBuiltPerChangeNotPerPaintAndTheTooltipReadsIt) {
+  std::vector<WorkoutStep> steps{plain("Warm", 600), plain("Run", 600), plain("Bike", 600)};
+  steps[1].intensityTarget = IntensityTarget{IntensityUnit::pace, 300, 290.0, 310.0};
+  steps[2].intensityTarget = IntensityTarget{IntensityUnit::power, 250, {}, {}};
+  TrainingTemplateGraphWidget graph(steps, 300, nullptr);
+  graph.resize(900, 420);
+  graph.show();
+  test::processPendingEvents();
+  EXPECT_EQ(graph.availableUnits(), (QStringList{"pace", "power"}));
+  EXPECT_EQ(graph.selectedUnit(), "power");
+  const int builds = graph.dataBuilds();
+  for (int i = 0; i < 3; ++i) {
+    graph.chart()->replotNow();
+    graph.repaint();
+  }
+  EXPECT_EQ(graph.dataBuilds(), builds) << "drawing again computed the chart data again";
+  graph.selectUnit(QStringLiteral("pace"));
+  EXPECT_EQ(graph.dataBuilds(), builds + 1);
+  // Faster paces higher: the pace axis is inverted.
+  graph.chart()->replotNow();
+  EXPECT_LT(graph.chart()->valueToPixel(ui::kPrimaryValueAxis, 4.9), graph.chart()->valueToPixel(ui::kPrimaryValueAxis, 5.1));
+  graph.chart()->showTrackballAt(15.0);
+  const QString tip = graph.chart()->trackballTooltipText();
+  EXPECT_TRUE(tip.contains("Time: 15:00")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("Step: Run")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("5:00")) << tip.toStdString();
 }
 
 }  // namespace
