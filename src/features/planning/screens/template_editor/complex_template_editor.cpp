@@ -642,6 +642,11 @@ void ComplexTemplateEditor::refreshCards() {
 
 void ComplexTemplateEditor::refreshPreview() {
   previewSection_->setVisible(!nodes_.empty());
+  // Drawn once per change of the phases, however many views of it ask.
+  std::vector<std::pair<int, int>> now;
+  for (const auto& n : nodes_) now.emplace_back(n.id, n.revision);
+  if (previewed_ == now) return;
+  previewed_ = std::move(now);
   preview_->setSteps(phases());
 }
 

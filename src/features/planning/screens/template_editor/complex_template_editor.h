@@ -144,6 +144,8 @@ class ComplexTemplateEditor : public QWidget {
   bool flushing_ = false;
   bool filling_ = false;
   std::vector<Card> cards_;
+  // The phases (id, revision) the preview was last drawn from.
+  std::optional<std::vector<std::pair<int, int>>> previewed_;
 
   QTimer* titleTimer_ = nullptr;
   QVariantAnimation* animation_ = nullptr;
