@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QDropEvent>
@@ -133,6 +134,38 @@ TEST_F(PhaseEditorTest, RebuildsKeepWhatTheCardHasNoControlFor) {
     editor->chooseTargetType(IntensityUnit::none);
     EXPECT_FALSE(sent.back().intensityTarget) << c.label;
   }
+}
+
+TEST_F(PhaseEditorTest, AnotherTargetKindEmptiesTheBoundsAndWaitsForOne) {
+  WorkoutStep phase = plain("Tempo");
+  phase.intensityTarget = IntensityTarget{IntensityUnit::heartRate, 150, 140.0, 160.0};
+  open(phase);
+  EXPECT_EQ(editor->targetMinField()->text(), "140.0");
+  editor->chooseTargetType(IntensityUnit::power);
+  EXPECT_TRUE(sent.empty()) << "a kind without bounds rebuilt the phase";
+  ASSERT_TRUE(editor->targetMinField());
+  EXPECT_TRUE(editor->targetMinField()->text().isEmpty());
+  EXPECT_TRUE(editor->targetMaxField()->text().isEmpty());
+  typeInto(editor->targetMaxField(), "250");
+  editor->flushPending();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.back().intensityTarget->unit, IntensityUnit::power);
+  EXPECT_EQ(sent.back().intensityTarget->value, 250.0);
+  EXPECT_FALSE(sent.back().intensityTarget->minValue);
+}
+
+TEST_F(PhaseEditorTest, TheRepeatKindChangesItsCaptionAtOnceAndKeepsTheTypedNumber) {
+  WorkoutStep phase = withAddedSubPhase(plain("Block"));
+  phase.repeatCondition = RepeatCondition::stepCount(4);
+  open(phase);
+  editor->chooseRepeatType(RepeatConditionType::distance);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent.back().repeatCondition->type, RepeatConditionType::distance);
+  EXPECT_EQ(sent.back().repeatCondition->value, 4000.0);
+  QStringList labels;
+  for (auto* l : editor->findChild<QWidget*>("repeatConditionBox")->findChildren<QLabel*>()) labels << l->text();
+  EXPECT_TRUE(labels.contains("Distance"));
+  EXPECT_TRUE(labels.contains("km"));
 }
 
 TEST_F(PhaseEditorTest, NegativeNumbersAreRefusedUnderTheField) {
