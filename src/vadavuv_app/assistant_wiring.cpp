@@ -12,6 +12,7 @@
 #include "core/vadavuv_metric_query.h"
 #include "features/activity/screens/details/open_activity_details.h"
 #include "features/planning/repositories/planning_repositories.h"
+#include "features/planning/state/template_editor_updates.h"
 #include "features/sleep/data/sleep_queries.h"
 #include "features/sleep/screens/details/open_sleep_details.h"
 #include "features/training/data/queries/session_map_query.h"
@@ -108,6 +109,9 @@ std::shared_ptr<assistant_tools::AssistantToolServices> assistantToolServices(Se
     if (integration && !known.contains(*integration)) return ids;
     for (const auto& night : sleep::getSleepForDate(*database, QDateTime(day, QTime(0, 0)), integration)) ids.push_back(night.id);
     return ids;
+  };
+  s->templatePreview = [reg](const planning::TrainingSessionTemplate& proposal) {
+    if (auto updates = reg->tryFind<planning::TemplateEditorUpdates>()) updates->publish(proposal);
   };
   s->dashboardWidget = [reg](const Json& arguments) -> Json {
     auto controller = reg->tryFind<home::HomePageController>();

@@ -41,7 +41,7 @@ class AssistantScreens {
   virtual void openDailyActivity(const QDate& day, const std::optional<QString>& integration, const QString& title) = 0;
 };
 
-// A template the assistant wrote for the open template editor (nothing is stored).
+// A template the assistant wrote for the open template editors (nothing is stored).
 using TemplatePreviewSink = std::function<void(const planning::TrainingSessionTemplate&)>;
 
 // The services the tools reach; looked up on every call, so a missing one is an error of that

@@ -41,20 +41,6 @@ assistant::AgentTool openDailyActivityTool(std::shared_ptr<AssistantToolServices
 assistant::AgentTool dashboardWidgetTool(std::shared_ptr<AssistantToolServices> services);
 
 
-// Templates create_training_template writes in editor mode, to the template editor listening
-// at that moment (nothing is stored); on the user-interface thread.
-class TemplateEditorPreviewStream {
- public:
-  int subscribe(std::function<void(const planning::TrainingSessionTemplate&)> listener);
-  void unsubscribe(int id);
-  void publish(const planning::TrainingSessionTemplate& preview);
-  bool hasListeners() const { return !listeners_.empty(); }
-
- private:
-  int next_ = 1;
-  std::vector<std::pair<int, std::function<void(const planning::TrainingSessionTemplate&)>>> listeners_;
-};
-TemplateEditorPreviewStream& templateEditorPreviewStream();
 
 // "@@widget[<id>] <compact JSON>" of a specification for an assistant answer.
 QString generateMarkdownSyntax(const QString& id, const Json& specification);

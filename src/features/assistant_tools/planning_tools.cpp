@@ -184,7 +184,7 @@ assistant::AgentTool createTrainingTemplateTool(std::shared_ptr<AssistantToolSer
       t.structure = std::move(steps);
       t.structureDisplayUnit = unit;
       if (editorMode) {
-        templateEditorPreviewStream().publish(t);
+        // To the template editors open now; nothing is stored.
         if (services->templatePreview) services->templatePreview(t);
         getLogger().info(QStringLiteral("Template updated in editor mode: ") + t.title);
         return Json{{"success", true}, {"editor_mode", true}, {"template_title", s(t.title)}, {"action", "previewed"}};
@@ -689,26 +689,6 @@ assistant::AgentTool deletePlannedSessionTool(std::shared_ptr<AssistantToolServi
       return deletionFailure(errorText(e), QStringLiteral("Failed to delete planned training session(s): "));
     }
   };
-}
-
-TemplateEditorPreviewStream& templateEditorPreviewStream() {
-  static TemplateEditorPreviewStream stream;
-  return stream;
-}
-
-int TemplateEditorPreviewStream::subscribe(std::function<void(const planning::TrainingSessionTemplate&)> listener) {
-  const int id = next_++;
-  listeners_.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void TemplateEditorPreviewStream::unsubscribe(int id) {
-  std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void TemplateEditorPreviewStream::publish(const planning::TrainingSessionTemplate& preview) {
-  const auto now = listeners_;
-  for (const auto& [id, listener] : now) listener(preview);
 }
 
 }  // namespace vadavuv::assistant_tools

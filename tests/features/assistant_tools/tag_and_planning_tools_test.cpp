@@ -123,10 +123,9 @@ TEST_F(AssistantToolsTest, TemplatesAreCreatedWithMinutesInSecondsOrPreviewedAnd
   EXPECT_EQ(stored[0].structure[0].toMap()["length"]["value"], 450);
 
   std::vector<QString> previews;
-  const int listener = templateEditorPreviewStream().subscribe([&](const TrainingSessionTemplate& t) { previews.push_back(t.title); });
+  services_->templatePreview = [&](const TrainingSessionTemplate& t) { previews.push_back(t.title); };
   EXPECT_EQ(ok("create_training_template", Json{{"title", "Draft"}, {"workoutType", "bike"}, {"structure", {runStep(1)}}, {"editor_mode", true}}),
             (Json{{"success", true}, {"editor_mode", true}, {"template_title", "Draft"}, {"action", "previewed"}}));
-  templateEditorPreviewStream().unsubscribe(listener);
   EXPECT_EQ(previews, std::vector<QString>{"Draft"});
   EXPECT_EQ(templates_->getTemplates().size(), 1u);
 
