@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "l10n/app_localizations.h"
+#include "vadavuv_ui_library/button/vadavuv_button.h"
 #include "vadavuv_ui_library/card/vadavuv_card.h"
 #include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/theme/theme_controller.h"
@@ -148,16 +149,35 @@ StorageTransitionAction showCompact(const StorageTransitionAnalysis& analysis, Q
     if (!part.isEmpty()) parts << part;
   }
   const bool hasBackup = analysis.latestICloudBackup.has_value();
+  // An action sheet: the summaries, then one full-width button per choice, "Decide Later" last.
+  const auto& theme = ui::currentTheme();
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("storageTransitionSheet"));
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(16, 0, 16, 0);
+  layout->setSpacing(8);
+  auto* message = textLabel(parts.join(QStringLiteral("\n\n")), theme.bodySmall.font(), content);
+  message->setObjectName(QStringLiteral("storageTransitionSheetMessage"));
+  message->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(message);
+  layout->addSpacing(8);
+  const QString labels[] = {kThisDevice.in(fi), (hasBackup ? kRestore : kRestoreUnavailable).in(fi), kLater.in(fi)};
+  std::vector<ui::VadavuvButton*> buttons;
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new ui::VadavuvButton(labels[i], content);
+    if (i == 2) button->setObjectName(QStringLiteral("storageTransitionSheetCancel"));
+    layout->addWidget(button);
+    buttons.push_back(button);
+  }
   ui::VadavuvDialogConfig config;
   config.title = kTitle.in(fi);
-  config.message = parts.join(QStringLiteral("\n\n"));
   config.useBottomSheet = true;
   config.barrierDismissible = false;
-  config.actions = std::vector<ui::VadavuvDialogButtonSpec>{
-      {kThisDevice.in(fi), ui::VadavuvDialogActionStyle::primary},
-      {(hasBackup ? kRestore : kRestoreUnavailable).in(fi), ui::VadavuvDialogActionStyle::primary},
-      {kLater.in(fi), ui::VadavuvDialogActionStyle::cancel}};
-  ui::VadavuvDialog dialog(context, nullptr, std::move(config));
+  ui::VadavuvDialog dialog(context, content, std::move(config));
+  for (int i = 0; i < 3; ++i) {
+    ui::VadavuvDialog* d = &dialog;
+    buttons[static_cast<std::size_t>(i)]->setOnPressed([d, i] { d->pick(i); });
+  }
   switch (dialog.run()) {
     case 0: return StorageTransitionAction::useLocalAndUpload;
     case 1: return hasBackup ? StorageTransitionAction::restoreFromICloud : StorageTransitionAction::decideLater;
