@@ -6,6 +6,8 @@
 #include "features/dashboard/data/abstract_dashboard_repository.h"
 #include "features/onboarding/onboarding_wizard_screen.h"
 #include "features/settings/data/repositories/file_athlete_settings_repository.h"
+#include "l10n/locale_provider.h"
+#include "platform/preferences_store.h"
 #include "support/journey_driver.h"
 #include "vadavuv_app/app_content.h"
 #include "vadavuv_app/vadavuv_app.h"
@@ -65,6 +67,42 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
                                     [](const auto& d) { return d.name == "Running Dashboard"; });
   ASSERT_NE(running, dashboards.end()) << "no dashboard from the chosen template";
   EXPECT_FALSE(running->widgets.empty());
+}
+
+// With Finnish chosen, the wizard speaks Finnish (its shared buttons and field labels stay English).
+TEST_P(OnboardingJourney, TheWizardInFinnish) {
+  JourneyDriver app(GetParam());
+  app.setNewUser(true);
+  platform::preferencesStore()->setString(l10n::LocaleProvider::kPreferenceKey, "fi");
+  ASSERT_TRUE(app.start());
+  ASSERT_TRUE(app.waitForWidget("Tervetuloa Vadavuviin!"));
+  ASSERT_TRUE(app.click("Aloita"));
+  ASSERT_TRUE(app.waitForWidget("Mitä voit tehdä Vadavuvilla?"));
+  EXPECT_TRUE(app.find("Luo ja hallitse harjoitussuunnitelmia"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Luo tilisi"));
+  EXPECT_TRUE(app.find("Sähköposti"));
+  ASSERT_TRUE(app.click("Ohita toistaiseksi"));
+  ASSERT_TRUE(app.waitForWidget("Connect your integrations"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Määritä harjoitusalueesi"));
+  ASSERT_TRUE(app.type("Max HR (bpm)", "185"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Luo ensimmäinen koontinäyttösi"));
+  EXPECT_TRUE(app.find("Aloita tyhjällä koontinäytöllä"));
+  ASSERT_TRUE(app.click("Continue"));
+  ASSERT_TRUE(app.waitForWidget("Tekoäly osaa:"));
+  EXPECT_TRUE(app.find("Miten nukuin viime viikolla?"));
+  ASSERT_TRUE(app.click("Finish"));
+  ASSERT_TRUE(app.waitFor([&] { return !app.root()->content()->isShowingOnboarding(); }));
+  auto repository = std::dynamic_pointer_cast<athlete::FileAthleteSettingsRepository>(
+      app.registry().find<athlete::AbstractAthleteSettingsRepository>());
+  ASSERT_TRUE(repository);
+  athlete::FileAthleteSettingsRepository onDisk(repository->settingsDirectory(), /*bypassDiskInTests=*/false);
+  const auto stored = onDisk.loadStoredAthleteSettings();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->maxHeartRate, 185);
+  EXPECT_TRUE(stored->onboardingCompleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopAndPhone, OnboardingJourney,
