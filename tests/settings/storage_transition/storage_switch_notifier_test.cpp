@@ -190,6 +190,36 @@ TEST_F(StorageSwitchTest, ASwitchThatCannotCompleteKeepsLocalStorage) {
   }
 }
 
+// A merge that stops half way (the drive refuses one file) leaves this machine's files as they
+// were and local storage in force; the next attempt completes the move.
+TEST_F(StorageSwitchTest, AMergeCutShortKeepsEveryLocalFileAndLocalStorage) {
+  start();
+  const QDir local(localFolder());
+  write(local.filePath("custom_metrics.json"), R"([{"id":"m"}])");
+  write(local.filePath("custom_scripts.json"), R"([{"id":"s"}])");
+  write(local.filePath("dashboards/d.json"), R"({"id":"d"})");
+  const QByteArray metrics = read(local.filePath("custom_metrics.json"));
+  const QByteArray scripts = read(local.filePath("custom_scripts.json"));
+  const QString blocked = QDir(cloudFolder()).filePath("custom_scripts.json.tmp");
+  ASSERT_TRUE(QDir().mkpath(blocked + "/in-the-way"));
+  answer(2);
+  notifier->useICloudDrive(&window);
+  EXPECT_EQ(toasts, (QStringList{"Preparing iCloud Drive", "Error"}));
+  EXPECT_EQ(backup->runs, 0) << "nothing is uploaded before the configuration moved";
+  EXPECT_EQ(stored(), StorageLocation::defaultLocation);
+  EXPECT_EQ(read(local.filePath("custom_metrics.json")), metrics);
+  EXPECT_EQ(read(local.filePath("custom_scripts.json")), scripts);
+  EXPECT_EQ(read(local.filePath("dashboards/d.json")), R"({"id":"d"})");
+
+  ASSERT_TRUE(QDir(blocked).removeRecursively());
+  toasts.clear();
+  notifier->useICloudDrive(&window);
+  EXPECT_EQ(toasts, (QStringList{"Preparing iCloud Drive", "iCloud Drive Enabled"}));
+  EXPECT_EQ(stored(), StorageLocation::iCloudDrive);
+  EXPECT_EQ(read(QDir(cloudFolder()).filePath("custom_scripts.json")), scripts);
+  EXPECT_EQ(read(QDir(cloudFolder()).filePath("dashboards/d.json")), R"({"id":"d"})");
+}
+
 TEST_F(StorageSwitchTest, DecidingLaterOrAnUnavailableDriveChangesNothing) {
   start();
   answer(0);  // "Decide Later"
