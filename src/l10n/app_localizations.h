@@ -73,6 +73,11 @@ enum class OnboardingText {
   aiWidgets,
   aiMetrics,
   aiInsights,
+  integrationsTitle,
+  integrationsBody,
+  integrationsSignIn,
+  integrationsLater,
+  integrationWorking,
 };
 
 // The application's texts in one language. English and Finnish implement it.

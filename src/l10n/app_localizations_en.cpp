@@ -121,6 +121,11 @@ QString AppLocalizationsEn::onboardingText(OnboardingText text) const {
     case OnboardingText::aiWidgets: return QString::fromUtf8("Create custom widgets from natural language");
     case OnboardingText::aiMetrics: return QString::fromUtf8("Help you understand your metrics");
     case OnboardingText::aiInsights: return QString::fromUtf8("Provide training insights");
+    case OnboardingText::integrationsTitle: return QString::fromUtf8("Connect Your Fitness Devices");
+    case OnboardingText::integrationsBody: return QString::fromUtf8("Choose the integrations you'd like to set up");
+    case OnboardingText::integrationsSignIn: return QString::fromUtf8("Sign in to enable cloud integrations during onboarding. Intervals.icu and Apple Health can be connected without signing in.");
+    case OnboardingText::integrationsLater: return QString::fromUtf8("You can add integrations later from Settings");
+    case OnboardingText::integrationWorking: return QString::fromUtf8("Working on integration setup...");
   }
   return {};
 }

@@ -35,7 +35,7 @@ TEST_P(OnboardingJourney, ANewUserFinishesTheWizardIntoTheShell) {
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Create your account"));
   ASSERT_TRUE(app.click("Skip for now"));
-  ASSERT_TRUE(app.waitForWidget("Connect your integrations"));
+  ASSERT_TRUE(app.waitForWidget("Connect Your Fitness Devices"));
   ASSERT_TRUE(app.click("Continue"));
 
   ASSERT_TRUE(app.waitForWidget("Configure Your Training Zones"));
@@ -112,7 +112,8 @@ TEST_P(OnboardingJourney, TheWizardInFinnish) {
   ASSERT_TRUE(app.waitForWidget("Luo tilisi"));
   EXPECT_TRUE(app.find("Sähköposti"));
   ASSERT_TRUE(app.click("Ohita toistaiseksi"));
-  ASSERT_TRUE(app.waitForWidget("Connect your integrations"));
+  ASSERT_TRUE(app.waitForWidget("Yhdistä liikuntalaitteesi"));
+  EXPECT_TRUE(app.find("Voit lisätä integraatioita myöhemmin asetuksista"));
   ASSERT_TRUE(app.click("Continue"));
   ASSERT_TRUE(app.waitForWidget("Määritä harjoitusalueesi"));
   ASSERT_TRUE(app.type("Max HR (bpm)", "185"));

@@ -9,7 +9,7 @@ namespace {
 TEST(OnboardingTexts, EveryTextHasItsFinnishForm) {
   const auto& en = lookupAppLocalizations("en");
   const auto& fi = lookupAppLocalizations("fi");
-  for (int i = static_cast<int>(OnboardingText::welcomeTitle); i <= static_cast<int>(OnboardingText::aiInsights); ++i) {
+  for (int i = static_cast<int>(OnboardingText::welcomeTitle); i <= static_cast<int>(OnboardingText::integrationWorking); ++i) {
     const auto text = static_cast<OnboardingText>(i);
     SCOPED_TRACE(i);
     EXPECT_FALSE(en.onboardingText(text).isEmpty());

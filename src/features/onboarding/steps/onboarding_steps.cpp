@@ -349,21 +349,19 @@ IntegrationsStep::IntegrationsStep(OnboardingController& controller, QWidget* pa
   setObjectName(QStringLiteral("integrationsStep"));
   auto* outer = stepLayout(this);
   auto* column = scrollingColumn(this, outer);
-  column->addWidget(headline(QStringLiteral("Connect your integrations"), this));
-  column->addWidget(bodyText(QStringLiteral("Bring in your training, sleep and recovery data."), this));
+  column->addWidget(headline(onboardingText(O::integrationsTitle), this));
+  column->addWidget(bodyText(onboardingText(O::integrationsBody), this));
+  if (!controller_.isSignedIn()) {
+    column->addWidget(new VadavuvInfoBox(bodyText(onboardingText(O::integrationsSignIn), this), this));
+  }
   auto* list = new QWidget(this);
   rows_ = new QVBoxLayout(list);
   rows_->setContentsMargins(0, 0, 0, 0);
   column->addWidget(list);
-  if (!controller_.isSignedIn()) {
-    column->addWidget(new VadavuvInfoBox(
-        bodyText(QStringLiteral("Sign in to connect Polar, Oura and Garmin. Intervals.icu connects with its own API key."),
-                 this),
-        this));
-  }
   column->addStretch(1);
   outer->addWidget(new StepNavigationButtons(
       false, [&controller] { controller.nextStep(); }, [&controller] { controller.nextStep(); }, this));
+  outer->addWidget(faint(onboardingText(O::integrationsLater), this), 0, Qt::AlignHCenter);
   connect(&controller_, &OnboardingController::changed, this, &IntegrationsStep::refresh);
   refresh();
 }
@@ -389,7 +387,12 @@ void IntegrationsStep::refresh() {
     texts->addWidget(name);
     const bool connected = controller_.isIntegrationConnected(integration.name);
     const auto reason = controller_.getIntegrationDisabledReason(integration.name);
-    texts->addWidget(faint(connected ? QStringLiteral("Connected") : reason.value_or(QStringLiteral("Not connected")), row));
+    const bool loading = controller_.isIntegrationLoading(integration.name);
+    texts->addWidget(faint(reason                ? *reason
+                           : loading           ? onboardingText(O::integrationWorking)
+                           : connected         ? QStringLiteral("Connected")
+                                               : QStringLiteral("Not connected"),
+                           row));
     layout->addLayout(texts, 1);
     if (!connected) {
       auto* connect = new ui::VadavuvButton(
