@@ -318,8 +318,14 @@ void SettingsNotifier::useDefaultDirectory(QWidget* context) {
     const bool moves = !from.isEmpty() && !to.isEmpty() && QDir::cleanPath(from) != QDir::cleanPath(to);
     // What was made on the drive comes along before the local folder is in force again.
     if (moves) coordinatorFor(this, services_.storageSwitch).mergeICloudConfigIntoLocal(settings_, next);
-    persistStorageSwitch(next);
+    // Recorded first: a kill right after the save still brings later changes along.
     if (moves) recordPendingStorageMerge(from, to);
+    try {
+      persistStorageSwitch(next);
+    } catch (...) {
+      if (moves) clearPendingStorageMerge();
+      throw;
+    }
   } catch (const std::exception& e) {
     getLogger().error(QStringLiteral("Error setting default directory: ") + errorText(e), errorText(e));
     toast(QStringLiteral("Error"), QStringLiteral("Failed to switch to local storage: ") + errorText(e),
@@ -386,8 +392,8 @@ void SettingsNotifier::uploadTransition(QWidget* context) {
     try {
       SettingsChanges c;
       c.lastICloudBackup = DateTime::now();
-      persistStorageSwitch(StorageTransitionCoordinator::iCloudSettingsOf(settings_).copyWith(c));
       recordPendingStorageMerge(from, to);
+      persistStorageSwitch(StorageTransitionCoordinator::iCloudSettingsOf(settings_).copyWith(c));
       toast(pick(fi, "iCloud Drive Enabled", "iCloud Drive käytössä"),
             pick(fi,
                  "Local configuration was merged into iCloud and the current database was uploaded. Restart the app "
@@ -396,6 +402,7 @@ void SettingsNotifier::uploadTransition(QWidget* context) {
                  "Käynnistä sovellus uudelleen viimeistelläksesi vaihdon."),
             SnackbarKind::success);
     } catch (const std::exception& e) {
+      clearPendingStorageMerge();
       getLogger().error(QStringLiteral("Error setting iCloud Drive: ") + errorText(e), errorText(e));
       toast(QStringLiteral("Error"), QStringLiteral("Failed to enable iCloud Drive: ") + errorText(e),
             SnackbarKind::error);
@@ -415,8 +422,13 @@ void SettingsNotifier::restoreTransition(QWidget* context) {
   const QString to = settingsDirectoryFor(cloud);
   SettingsChanges c;
   c.lastICloudRestore = DateTime::now();
-  persistStorageSwitch(cloud.copyWith(c));
   recordPendingStorageMerge(from, to);
+  try {
+    persistStorageSwitch(cloud.copyWith(c));
+  } catch (...) {
+    clearPendingStorageMerge();
+    throw;
+  }
   const bool restored = services_.storageSwitch->showRestore(context, isPhoneSized(context));
   if (restored) return;
   getLogger().info(QStringLiteral("Storage transition restore cancelled or failed, reverting settings"));
