@@ -104,7 +104,11 @@ TEST_P(StorageSwitchJourney, ToICloudDriveWithThisDevicesDataAndBack) {
            notifier(app)->settings().storageLocation == settings::StorageLocation::iCloudDrive;
   })) << app.log().filter("torage").join("\n").toStdString();
   EXPECT_TRUE(app.waitForWidget("iCloud Drive Enabled"));
-  if (!app.isPhone()) EXPECT_TRUE(app.waitForWidget("storageRestartNotice"));
+  if (app.isPhone()) {
+    EXPECT_TRUE(app.waitForWidget("You changed the storage location. Please restart the app for changes to take effect."));
+  } else {
+    EXPECT_TRUE(app.waitForWidget("storageRestartNotice"));
+  }
   EXPECT_FALSE(QDir(QDir(cloud_.path()).filePath("Backups")).entryList({"*.meta.json"}, QDir::Files).isEmpty())
       << "the database went to the drive first";
   EXPECT_TRUE(QFileInfo::exists(QDir(cloudSettings()).filePath("custom_metrics.json")));

@@ -67,8 +67,12 @@ QWidget* buildGeneral(const SettingsPageServices& services) {
     else if (index == 1) n->useICloudDrive(context);
   });
   *storageTile = storageRow;
-  sections.push_back(new IosSettingsSection(QStringLiteral("Storage Location"), {storageRow},
-                                            storageLocationFooter(s.storageLocation)));
+  // After a switch, the footer says what the desktop page's notice says.
+  sections.push_back(new IosSettingsSection(
+      QStringLiteral("Storage Location"), {storageRow},
+      notifier.storageLocationChanged()
+          ? QStringLiteral("You changed the storage location. Please restart the app for changes to take effect.")
+          : storageLocationFooter(s.storageLocation)));
   if (s.backupLocation != BackupLocation::none) {
     const std::vector<ICloudBackupFrequency> offered{ICloudBackupFrequency::afterSync, ICloudBackupFrequency::manual,
                                                      ICloudBackupFrequency::daily};
