@@ -257,8 +257,8 @@ TEST_F(StorageSwitchTest, RestoringSwitchesAndACancelledRestorePutsLocalStorageB
 TEST_F(StorageSwitchTest, WithoutABackupTheRestoreButtonDoesNothing) {
   storage->latest.reset();
   start();
-  answer(1);
-  ui::VadavuvDialog::setOpenHookForTesting([this](QDialog* d) {
+  // The desktop dialog: the button stays but does nothing.
+  ui::VadavuvDialog::setOpenHookForTesting([](QDialog* d) {
     auto* dialog = qobject_cast<ui::VadavuvDialog*>(d);
     EXPECT_FALSE(dialog->actionButtons()[1]->isEnabled());
     dialog->chooseAction(1);
@@ -266,7 +266,22 @@ TEST_F(StorageSwitchTest, WithoutABackupTheRestoreButtonDoesNothing) {
     dialog->chooseAction(0);
   });
   notifier->useICloudDrive(&window);
+  // The phone sheet: the button says so, and choosing it decides later.
+  window.resize(500, 900);
+  QStringList labels;
+  ui::VadavuvDialog::setOpenHookForTesting([&labels](QDialog* d) {
+    QAbstractButton* unavailable = nullptr;
+    for (auto* b : d->findChildren<QAbstractButton*>()) {
+      labels << b->text();
+      if (b->text() == "Use iCloud Backup (Unavailable)") unavailable = b;
+    }
+    ASSERT_TRUE(unavailable);
+    unavailable->click();
+  });
+  notifier->useICloudDrive(&window);
+  EXPECT_TRUE(labels.contains("Use This Device Data") && labels.contains("Decide Later")) << labels.join(", ").toStdString();
   EXPECT_TRUE(storage->restoreShown.empty());
+  EXPECT_TRUE(toasts.isEmpty());
   EXPECT_EQ(stored(), StorageLocation::defaultLocation);
 }
 
