@@ -147,6 +147,8 @@ QWidget* buildStorageCard(const SettingsPageServices& services) {
                            s.storageLocation == StorageLocation::iCloudDrive, !notifier.isSwitchingStorage());
   QObject::connect(cloud, &QRadioButton::clicked, cloud, [weakNotifier, cloud] {
     if (auto n = weakNotifier.lock()) {
+      // The entry shows the location in force, not the one asked about, while the dialog is up.
+      cloud->setChecked(n->settings().storageLocation == StorageLocation::iCloudDrive);
       n->useICloudDrive(cloud->window());
       // A switch that did not happen leaves the entries as the settings stand.
       Q_EMIT n->changed();
