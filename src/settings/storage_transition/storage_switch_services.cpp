@@ -35,7 +35,12 @@ bool finishPendingStorageMerge() {
     return true;
   }
   try {
-    if (QFileInfo(from).isDir() && QFileInfo(to).isDir() && from != to) {
+    // The drive's folder may be away for now (offline, not mounted): the merge waits for it.
+    if (QFileInfo(from).isDir() && !QFileInfo(to).isDir()) {
+      getLogger().info(QStringLiteral("The storage switch's configuration merge waits for ") + to);
+      return true;
+    }
+    if (QFileInfo(from).isDir() && from != to) {
       const auto result = StorageTransitionConfigMergeService().mergeLocalIntoICloud(to, from);
       getLogger().info(QStringLiteral("Configuration changed before the storage switch took effect was merged: "
                                       "conflicts=") +

@@ -153,6 +153,11 @@ TEST_F(StorageSwitchTest, UsingThisDeviceMovesTheConfigurationUploadsAndThenSwit
   write(QDir(localFolder()).filePath("custom_metrics.json"), R"([{"id":"mine"},{"id":"late"}])");
   EXPECT_TRUE(finishPendingStorageMerge());
   EXPECT_EQ(read(QDir(cloudFolder()).filePath("custom_metrics.json")), R"([{"id":"mine"},{"id":"late"}])");
+  // A folder that is away keeps the merge for a later start.
+  recordPendingStorageMerge(localFolder(), dir.filePath("Away"));
+  EXPECT_TRUE(finishPendingStorageMerge());
+  EXPECT_TRUE(prefs->contains("storage_transition_pending_merge"));
+  clearPendingStorageMerge();
   write(QDir(localFolder()).filePath("custom_metrics.json"), R"([{"id":"after"}])");
   EXPECT_TRUE(finishPendingStorageMerge());
   EXPECT_EQ(read(QDir(cloudFolder()).filePath("custom_metrics.json")), R"([{"id":"mine"},{"id":"late"}])")
