@@ -1,5 +1,7 @@
 #include "features/search/generic_search.h"
 
+#include "features/search/search_conditions.h"
+
 #include "data/table/database.h"
 #include "features/sleep/model/sleep_session_search_result.h"
 #include "utils/util.h"
@@ -15,6 +17,8 @@
 namespace vadavuv::search {
 
 namespace {
+
+using namespace conditions;
 
 constexpr int kMaxRows = 100;
 
@@ -111,108 +115,41 @@ std::map<qint64, Json> tagsByDay(db::Database& database, const std::vector<qint6
   return out;
 }
 
-// "(c1 LIKE ? OR c2 LIKE ? ...)" over every pattern, the patterns bound in order.
-QString likeAny(const QStringList& columns, const std::vector<QString>& patterns, db::SqlArgs& args) {
-  QStringList terms;
-  for (const QString& p : patterns) {
-    for (const QString& c : columns) {
-      terms << c + QStringLiteral(" LIKE ? ESCAPE '\\'");
-      args.push_back(p);
+// Spans cut into parts of at most this many days: one statement's share of SQLite's variables.
+constexpr qint64 kDaysPerStatement = 5000;
+std::vector<std::vector<DaySpan>> spanParts(const std::vector<DaySpan>& spans) {
+  std::vector<std::vector<DaySpan>> parts(1);
+  qint64 inPart = 0;
+  for (DaySpan s : spans) {
+    while (s.first <= s.last) {
+      if (inPart == kDaysPerStatement) {
+        parts.emplace_back();
+        inPart = 0;
+      }
+      const qint64 room = kDaysPerStatement - inPart;
+      const QDate last = std::min(s.last, s.first.addDays(room - 1));
+      parts.back().push_back({s.first, last});
+      inPart += s.first.daysTo(last) + 1;
+      s.first = last.addDays(1);
     }
   }
-  return terms.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+  return parts;
 }
 
-// One span of whole local days, both ends included.
-struct DaySpan {
-  QDate first;
-  QDate last;
-};
-
-// Stored seconds of a local midnight.
-qint64 midnightSeconds(const QDate& day) { return day.startOfDay().toSecsSinceEpoch(); }
-
-// Spans that touch or overlap are joined, so a tag type placed on many days binds few values.
-std::vector<DaySpan> mergedSpans(std::vector<DaySpan> spans) {
-  std::sort(spans.begin(), spans.end(), [](const DaySpan& a, const DaySpan& b) { return a.first < b.first; });
-  std::vector<DaySpan> out;
-  for (const DaySpan& s : spans) {
-    if (!out.empty() && s.first <= out.back().last.addDays(1)) {
-      out.back().last = std::max(out.back().last, s.last);
-    } else {
-      out.push_back(s);
-    }
-  }
-  return out;
-}
-
-// The typed days (one for a full date, eleven for a day and month) as spans of one day each,
-// joined with the day spans of the matching tags.
-std::vector<DaySpan> withDays(std::vector<DaySpan> spans, const std::vector<QDate>& days) {
-  for (const QDate& d : days) spans.push_back({d, d});
-  return mergedSpans(std::move(spans));
-}
-
-// "(col >= ? AND col < ?) OR ..." for a column of stored seconds, a span a term.
-QString secondsInSpans(const QString& column, const std::vector<DaySpan>& spans, db::SqlArgs& args) {
-  QStringList terms;
-  for (const DaySpan& s : spans) {
-    terms << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(column);
-    args.push_back(midnightSeconds(s.first));
-    args.push_back(midnightSeconds(s.last.addDays(1)));
-  }
-  return terms.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
-// The same for a column of ISO-8601 day texts ("2024-05-04", or with a time after it).
-QString dayTextInSpans(const QString& column, const std::vector<DaySpan>& spans, db::SqlArgs& args) {
-  QStringList terms;
-  for (const DaySpan& s : spans) {
-    terms << QStringLiteral("(substr(%1, 1, 10) BETWEEN ? AND ?)").arg(column);
-    args.push_back(s.first.toString(Qt::ISODate));
-    args.push_back(s.last.toString(Qt::ISODate));
-  }
-  return terms.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
-// Runs `query` over the spans in parts below SQLite's variable limit, each part with the text
+// Runs `query` once per part of the spans (once when there are none), each part with the text
 // condition too, and keeps each key's first row (each part gives its newest kMaxRows).
-constexpr std::size_t kSpansPerStatement = 400;
 template <class Query>
 std::vector<db::Row> inSpanParts(const std::vector<DaySpan>& spans, const char* keyColumn, Query query) {
   std::vector<db::Row> rows;
   std::set<QString> seen;
-  std::size_t at = 0;
-  do {
-    const std::vector<DaySpan> part(spans.begin() + static_cast<std::ptrdiff_t>(std::min(at, spans.size())),
-                                    spans.begin() + static_cast<std::ptrdiff_t>(std::min(at + kSpansPerStatement, spans.size())));
+  for (const std::vector<DaySpan>& part : spanParts(spans)) {
     for (db::Row& row : query(part)) {
       const db::SqlValue* key = row.find(QString::fromLatin1(keyColumn));
       const QString k = key && !db::isNull(*key) ? db::sqlValueToString(*key) : QString();
       if (seen.insert(k).second) rows.push_back(std::move(row));
     }
-    at += kSpansPerStatement;
-  } while (at < spans.size());
-  return rows;
-}
-
-// The day spans of the tags whose own id, type code or custom name matches a pattern: from the
-// local day of their first day to that of their last (older rows kept times in those columns).
-std::vector<DaySpan> matchingTagSpans(db::Database& database, const std::vector<QString>& patterns) {
-  db::SqlArgs args;
-  const QString where = likeAny({QStringLiteral("t.id"), QStringLiteral("a.tag_type_code"), QStringLiteral("a.custom_name")},
-                                patterns, args);
-  std::vector<DaySpan> spans;
-  for (const auto& row : database.select(
-           QStringLiteral("SELECT t.start_day AS start_day, t.end_day AS end_day FROM tags t "
-                          "JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE %1 LIMIT 20000")
-               .arg(where),
-           args)) {
-    const QDate first = QDateTime::fromSecsSinceEpoch(integerOf(row, "start_day").value_or(0)).date();
-    const QDate last = QDateTime::fromSecsSinceEpoch(integerOf(row, "end_day").value_or(0)).date();
-    spans.push_back({first, std::max(first, last)});
   }
-  return mergedSpans(std::move(spans));
+  return rows;
 }
 
 // The Oura, Polar and Garmin nights whose id, type, day or device contain a pattern, or whose
@@ -433,7 +370,12 @@ std::vector<QDate> searchDays(const QString& text, int currentYear) {
 
 std::vector<Json> performGenericSearch(db::Database& database, const QString& text) {
   const int year = QDate::currentDate().year();
-  const std::vector<QString> patterns = generateSearchPatterns(text, year);
+  // Dates are found through the days they name, which covers every stored form of a day; the
+  // texts of ids, names and notes are matched by the text itself (a day and month alone has
+  // no pattern of its own).
+  std::vector<QString> patterns = generateSearchPatterns(text, year);
+  if (patterns.front() != likePattern(text)) patterns.clear();
+  else patterns.resize(1);
   const std::vector<QDate> typedDays = searchDays(text, year);
   const std::vector<DaySpan> tagSpans = matchingTagSpans(database, patterns);
   const std::vector<DaySpan> spans = withDays(tagSpans, typedDays);
