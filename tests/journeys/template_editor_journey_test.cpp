@@ -32,6 +32,7 @@
 #include "features/tags/template_tags.h"
 #include "data/vadavuv_database.h"
 #include "navigation/mobile/speed_dial_fab.h"
+#include "vadavuv_ui_library/input/vadavuv_text_field.h"
 #include "features/planning/repositories/planning_repositories.h"
 #include "features/training/screens/details_view/training_session_details.h"
 #include "journeys/training_file_steps.h"
