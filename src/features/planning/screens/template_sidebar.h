@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace vadavuv::ui {
@@ -120,7 +121,7 @@ class TemplateSidebar : public QWidget {
   QString query_;
   std::vector<TemplateCardSlot*> slots_;
   std::vector<TemplateCardSlot*> shown_;
-  class QScrollArea* scroll_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
   bool buildScheduled_ = false;
   QWidget* emptyState_ = nullptr;
   quint64 cardsRevision_ = 0;
