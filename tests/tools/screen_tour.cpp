@@ -1,5 +1,5 @@
 // A tour of the running application for looking at its screens: the real root on a temporary
-// home with a year of imported nights and days and a session every five days, shown at the
+// home with a year of imported nights and days and a session every fortnight, shown at the
 // width given (SCREEN_TOUR_WIDTH, default 500) and grabbed into SCREEN_TOUR_DIR (default
 // /tmp/screen_tour) at every sidebar destination or phone page and in the main dialogs.
 //
@@ -15,7 +15,14 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "export_generator.h"
+#include "features/explorer/sleep/sleep_explorer_page.h"
+#include "features/explorer/sleep/sleep_explorer_side_list.h"
+#include "features/explorer/training/explorer_controller.h"
+#include "features/explorer/training/session_explorer_page.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
@@ -51,9 +58,9 @@ void shoot(JourneyDriver& app, const QString& name, QWidget* widget = nullptr) {
 
 void importExport(JourneyDriver& app) {
   const std::int64_t first =
-      QDateTime(QDate::currentDate().addDays(-360), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
+      QDateTime(QDate::currentDate().addDays(-345), QTime(7, 0), Qt::UTC).toMSecsSinceEpoch();
   const bench::GeneratedExports exports =
-      bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 73, 1, QDate::currentDate().year() - 1, first);
+      bench::generateExports(QDir(app.home()).filePath(QStringLiteral("exports")), 24, 1, QDate::currentDate().year() - 1, first);
   (void)app.withModals(
       [&] { EXPECT_TRUE(app.goByMenu({"File", "Import Account Export…"})); },
       {[&](QWidget* picker) { EXPECT_TRUE(app.click("Polar", picker)); },
@@ -122,6 +129,32 @@ TEST(ScreenTour, Walk) {
       continue;
     }
     shoot(app, s.name);
+    // The workbenches with something on them.
+    if (s.name == "02_sessions") {
+      if (auto* page = app.first<explorer::SessionExplorerPageWithDrawer>()) {
+        const auto& rows = page->state()->sessionRows();
+        QStringList ids;
+        for (std::size_t i = 0; i < rows.size() && i < 2; ++i) ids << QString::fromStdString(rows[i].value("id", std::string()));
+        if (!ids.isEmpty()) page->state()->addMultipleToWorkbench(ids);
+        shoot(app, s.name + QStringLiteral("_workbench"));
+      }
+    }
+    if (s.name == "03_sleep") {
+      if (auto* page = app.first<explorer::SleepExplorerPageWithDrawer>()) {
+        page->sideList()->activateRow(0);
+        linger(app, 500);
+        const auto& rows = page->sideList()->model()->rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          if (!rows[i].header) {
+            page->sideList()->activateRow(int(i));
+            break;
+          }
+        }
+        shoot(app, s.name + QStringLiteral("_workbench"));
+        page->pageScroll()->verticalScrollBar()->setValue(page->pageScroll()->verticalScrollBar()->maximum());
+        shoot(app, s.name + QStringLiteral("_workbench_scrolled"));
+      }
+    }
   }
 
   // The main dialogs: Home's add widget and add dashboard.

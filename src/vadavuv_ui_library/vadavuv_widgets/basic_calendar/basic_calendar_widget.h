@@ -62,7 +62,7 @@ class BasicCalendarWidget : public QWidget {
   // The open day popup or hover card; null when none.
   QWidget* openOverlay() const { return overlay_.data(); }
   void openDayPopup(const QDate& day, const QRect& cell);
-  void showHoverCard(const CalendarSession& session, QWidget* block);
+  void showHoverCard(const CalendarSession& session, QWidget* block, bool dayPage = false);
   void closeOverlay();
 
   void next();
