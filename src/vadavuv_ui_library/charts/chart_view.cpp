@@ -516,6 +516,11 @@ void ChartView::setXTickStep(double step) {
   d_->queueReplot();
 }
 
+void ChartView::setXClockSteps(bool on) {
+  d_->xTicker->clockSteps = on;
+  d_->queueReplot();
+}
+
 void ChartView::setXLabelFormatter(std::function<QString(double)> formatter) {
   d_->xTicker->formatter = std::move(formatter);
   d_->queueReplot();
