@@ -23,6 +23,8 @@
 #include "features/explorer/sleep/sleep_explorer_side_list.h"
 #include "features/explorer/training/explorer_controller.h"
 #include "features/explorer/training/session_explorer_page.h"
+#include "features/training/screens/use_cases/open_training_session/open_training_session.h"
+#include "navigation/commands/command_dialog.h"
 #include "support/journey_driver.h"
 #include "vadavuv_ui_library/checkbox/vadavuv_checkbox.h"
 
@@ -137,6 +139,10 @@ TEST(ScreenTour, Walk) {
         for (std::size_t i = 0; i < rows.size() && i < 2; ++i) ids << QString::fromStdString(rows[i].value("id", std::string()));
         if (!ids.isEmpty()) page->state()->addMultipleToWorkbench(ids);
         shoot(app, s.name + QStringLiteral("_workbench"));
+        if (!ids.isEmpty()) {
+          training::openTrainingSessionDetailsById(ids.front());
+          shoot(app, QStringLiteral("30_session_details"));
+        }
       }
     }
     if (s.name == "03_sleep") {
@@ -153,10 +159,25 @@ TEST(ScreenTour, Walk) {
         shoot(app, s.name + QStringLiteral("_workbench"));
         page->pageScroll()->verticalScrollBar()->setValue(page->pageScroll()->verticalScrollBar()->maximum());
         shoot(app, s.name + QStringLiteral("_workbench_scrolled"));
+        auto items = page->sideList()->contextMenuItems(1);
+        if (!items.empty()) {
+          items[0].onTap();
+          shoot(app, QStringLiteral("31_sleep_details"));
+        }
       }
     }
   }
 
+  // A phone's settings pages, from the Settings tab's rows.
+  if (phone) {
+    for (const QString& row : {QStringLiteral("Athlete"), QStringLiteral("Custom Metrics"), QStringLiteral("Tags"),
+                               QStringLiteral("Custom Scripts")}) {
+      if (!app.goByTabBar("Settings")) break;
+      linger(app, 300);
+      if (!app.click(row)) continue;
+      shoot(app, QStringLiteral("40_settings_") + QString(row).replace(QLatin1Char(' '), QLatin1Char('_')).toLower());
+    }
+  }
   // The main dialogs: Home's add widget and add dashboard.
   app.goBySidebar({"Home"});
   if (phone) app.goByTabBar("Home");
@@ -190,7 +211,11 @@ TEST(ScreenTour, Walk) {
       EXPECT_TRUE(app.click("editDashboardButton"));
     }
   }
-  shootDialog(app, QStringLiteral("23_palette"), [&] { (void)app.openPaletteAndSearch(QStringLiteral("sleep")); });
+  if (app.openPaletteAndSearch(QStringLiteral("sleep"))) {
+    shoot(app, QStringLiteral("23_palette"));
+    if (auto* palette = static_cast<QWidget*>(app.shownPalette())) shoot(app, QStringLiteral("23_palette_alone"), palette);
+    app.press(Qt::Key_Escape);
+  }
 }
 
 }  // namespace
