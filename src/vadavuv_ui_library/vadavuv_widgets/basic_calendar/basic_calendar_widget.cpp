@@ -147,10 +147,10 @@ QString weekBlockDurationText(qint64 seconds) {
   return QString::number(h) + u'h' + QString::number(m) + u'm';
 }
 
-QPoint hoverCardPosition(const QRect& block, const QSize& window) {
+QPoint hoverCardPosition(const QRect& block, const QSize& window, int cardWidth) {
   const int x = block.x(), y = block.y(), w = block.width();
   int dx = w + 8;
-  if (x + w + 8 + 240 > window.width() - 16) dx = -248;
+  if (x + w + 8 + cardWidth > window.width() - 16) dx = -(cardWidth + 8);
   int dy = 0;
   if (y + 120 > window.height() - 16) dy = window.height() - y - 120 - 16;
   if (y + dy < 16) dy = 16 - y;
@@ -682,7 +682,9 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
   card->setObjectName(QStringLiteral("calendarHoverCard"));
   card->setAttribute(Qt::WA_StyledBackground);
   card->setStyleSheet(overlayStyle(QStringLiteral("calendarHoverCard")));
-  card->setFixedWidth(240);
+  // The day page's cards are 220 px wide, the week's 240.
+  const int cardWidth = dayPage ? 220 : 240;
+  card->setFixedWidth(cardWidth);
   card->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* col = new QVBoxLayout(card);
   QString title = session.templateTitle.value_or(session.title);
@@ -699,7 +701,7 @@ void BasicCalendarWidget::showHoverCard(const CalendarSession& session, QWidget*
                        card, QStringLiteral("calendarHoverCardStatus")));
   card->adjustSize();
   const QRect inWindow(block->mapTo(win, QPoint(0, 0)), block->size());
-  card->move(hoverCardPosition(inWindow, win->size()));
+  card->move(hoverCardPosition(inWindow, win->size(), cardWidth));
   card->show();
   card->raise();
   overlay_ = card;

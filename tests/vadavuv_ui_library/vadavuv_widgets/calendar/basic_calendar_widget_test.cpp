@@ -68,6 +68,16 @@ TEST(BasicCalendarTexts, HoverCardAndPopupPlacement) {
       {QRect(100, 5, 80, 40), QSize(1600, 1000), QPoint(188, 16)},       // kept below the top
   };
   for (const auto& c : cases) EXPECT_EQ(hoverCardPosition(c.block, c.window), c.at) << c.block.x() << "," << c.block.y();
+  // The day page's 220 px card: 8 px right of the session card, or 228 px left of it once it
+  // would reach within 16 px of the window's right edge.
+  const std::vector<Case> dayCards = {
+      {QRect(100, 200, 600, 50), QSize(1600, 1000), QPoint(708, 200)},
+      {QRect(1130, 200, 220, 50), QSize(1600, 1000), QPoint(1358, 200)},  // 1130 + 220 + 8 + 220 = 1578
+      {QRect(1140, 200, 220, 50), QSize(1600, 1000), QPoint(912, 200)},   // 1588 > 1584: to the left
+      {QRect(100, 950, 600, 50), QSize(1600, 1000), QPoint(708, 864)},
+  };
+  for (const auto& c : dayCards)
+    EXPECT_EQ(hoverCardPosition(c.block, c.window, 220), c.at) << c.block.x() << "," << c.block.y();
   EXPECT_EQ(dayPopupPosition(QRect(100, 100, 50, 50), QSize(200, 100), QSize(500, 900)), QPoint(24, 153));
   EXPECT_EQ(dayPopupPosition(QRect(400, 820, 50, 50), QSize(200, 100), QSize(500, 900)), QPoint(292, 716));
 }
