@@ -142,6 +142,7 @@ TEST(ScreenTour, Walk) {
         if (!ids.isEmpty()) {
           training::openTrainingSessionDetailsById(ids.front());
           shoot(app, QStringLiteral("30_session_details"));
+          if (phone) (void)app.click("Back");
         }
       }
     }
@@ -163,6 +164,7 @@ TEST(ScreenTour, Walk) {
         if (!items.empty()) {
           items[0].onTap();
           shoot(app, QStringLiteral("31_sleep_details"));
+          if (phone) (void)app.click("Back");
         }
       }
     }
@@ -176,6 +178,7 @@ TEST(ScreenTour, Walk) {
       linger(app, 300);
       if (!app.click(row)) continue;
       shoot(app, QStringLiteral("40_settings_") + QString(row).replace(QLatin1Char(' '), QLatin1Char('_')).toLower());
+      (void)app.click("Back");
     }
   }
   // The main dialogs: Home's add widget and add dashboard.
