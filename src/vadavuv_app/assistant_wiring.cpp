@@ -105,6 +105,11 @@ void registerAssistantServices(ServiceRegistry& registry) {
     changes.allowAiToolCallsByDefault = true;
     settings->updateSettings(settings->settings().copyWith(changes));
   };
+  services.info = [](const QString& title, const QString& message) {
+    QWidget* context = navigation::PageNavigator::current();
+    if (!context) context = QApplication::activeWindow();
+    if (context) ui::showVadavuvInfoSnackbar(context, title, message);
+  };
   auto chats = std::make_shared<assistant::AgentChatSessionStore>(std::move(services));
   // A turn's end saved half a second later must not be lost to a quit.
   if (auto* app = QCoreApplication::instance()) {
