@@ -27,7 +27,7 @@
 namespace vadavuv::test {
 namespace {
 
-QRect inWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+QRect phonePagesRectInWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
 
 TEST(PhonePagesJourney, TheTabBarMarksOnlyItsOwnPages) {
   JourneyDriver app(JourneyDriver::phone());
@@ -72,18 +72,18 @@ TEST(PhonePagesJourney, TheSessionsExplorerOpensOnItsTable) {
   ASSERT_TRUE(sidebar && table);
   // Shut: nothing of the sidebar stands over the table, and its filter is not shown.
   EXPECT_TRUE(workbench->isExplorerSidebarCollapsed());
-  EXPECT_FALSE(inWindow(sidebar).intersects(inWindow(table)));
+  EXPECT_FALSE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
   EXPECT_FALSE(JourneyDriver::isShown(workbench->filterEditor()));
 
   // The user opens it: the filter is there, over the table; shut again, the table is free.
   ASSERT_TRUE(app.click("expandExplorerSidebar", page));
   app.settle();
   EXPECT_TRUE(JourneyDriver::isShown(workbench->filterEditor()));
-  EXPECT_TRUE(inWindow(sidebar).intersects(inWindow(table)));
+  EXPECT_TRUE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
   ASSERT_TRUE(app.click("collapseExplorerSidebar", page));
   app.settle();
   EXPECT_FALSE(JourneyDriver::isShown(workbench->filterEditor()));
-  EXPECT_FALSE(inWindow(sidebar).intersects(inWindow(table)));
+  EXPECT_FALSE(phonePagesRectInWindow(sidebar).intersects(phonePagesRectInWindow(table)));
 }
 
 TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
@@ -139,8 +139,8 @@ TEST(PhonePagesJourney, ANightOnTheSleepWorkbenchShowsItsGraphWhole) {
     app.settle();
   }
   ASSERT_EQ(pageBar->value(), pageBar->maximum());
-  const QRect graph = inWindow(workbench->graphRegion());
-  EXPECT_TRUE(inWindow(page->pageScroll()->viewport()).contains(graph))
+  const QRect graph = phonePagesRectInWindow(workbench->graphRegion());
+  EXPECT_TRUE(phonePagesRectInWindow(page->pageScroll()->viewport()).contains(graph))
       << "the graph region is cut by the page's bottom edge";
   EXPECT_GE(graph.height(), 260);
   EXPECT_TRUE(JourneyDriver::isShown(workbench->graph()));
