@@ -91,6 +91,14 @@ void shootDialog(JourneyDriver& app, const QString& name, const std::function<vo
   });
 }
 
+// The pre-made Sleep Dashboard chosen in the open new-dashboard dialog.
+void addSleepDashboard(JourneyDriver& app, QWidget* dialog) {
+  EXPECT_TRUE(app.click("Pre-made", dialog));
+  app.settle();
+  EXPECT_TRUE(app.click("premadeRow2", dialog));
+  EXPECT_TRUE(app.click("Add", dialog));
+}
+
 TEST(ScreenTour, Walk) {
   const int width = tourWidth();
   JourneyDriver app(QSize(width, width < 850 ? 900 : 1000));
@@ -200,8 +208,9 @@ TEST(ScreenTour, Walk) {
                            {[&](QWidget* sheet) { EXPECT_TRUE(app.click("addSheetDashboard", sheet)); },
                             [&](QWidget* dialog) {
                               shoot(app, QStringLiteral("22_add_dashboard"), dialog);
-                              app.press(Qt::Key_Escape);
+                              addSleepDashboard(app, dialog);
                             }});
+      shoot(app, QStringLiteral("24_sleep_dashboard"));
     }
   } else {
     if (app.find("editDashboardButton")) {
@@ -212,6 +221,11 @@ TEST(ScreenTour, Walk) {
       if (!add) add = app.find("emptyStateAddWidget");
       if (add) shootDialog(app, QStringLiteral("21_add_widget"), [&] { EXPECT_TRUE(app.click(add)); });
       EXPECT_TRUE(app.click("editDashboardButton"));
+    }
+    if (app.find("createDashboardButton")) {
+      (void)app.withModal([&] { EXPECT_TRUE(app.click("createDashboardButton")); },
+                          [&](QWidget* dialog) { addSleepDashboard(app, dialog); });
+      shoot(app, QStringLiteral("24_sleep_dashboard"));
     }
   }
   if (app.openPaletteAndSearch(QStringLiteral("sleep"))) {
