@@ -62,7 +62,11 @@ SessionDetailCard::SessionDetailCard(CalendarSession session, std::function<void
   });
 }
 
-QString SessionDetailCard::titleText() const { return session_.title; }
+QString SessionDetailCard::titleText() const {
+  // A planned session without a title is named as its hover card names it, not left blank.
+  if (session_.title.isEmpty() && session_.isPlanned) return QStringLiteral("Planned Session");
+  return session_.title;
+}
 
 QString SessionDetailCard::timeText() const {
   QString text = QLocale().toString(session_.startTime, QLocale::ShortFormat);
@@ -80,7 +84,7 @@ QColor SessionDetailCard::titleColor() const {
 QSize SessionDetailCard::sizeHint() const {
   const QFontMetrics title(cardBoldFont(font(), 14));
   const QFontMetrics time(cardPlainFont(font(), 12));
-  return {std::max(title.horizontalAdvance(session_.title), time.horizontalAdvance(timeText())) + 2 * kCardPadding,
+  return {std::max(title.horizontalAdvance(titleText()), time.horizontalAdvance(timeText())) + 2 * kCardPadding,
           title.height() + 4 + time.height() + 2 * kCardPadding};
 }
 
@@ -114,7 +118,7 @@ void SessionDetailCard::paintEvent(QPaintEvent*) {
   p.setFont(titleFont);
   p.setPen(titleColor());
   p.drawText(QRect(kCardPadding, kCardPadding, inner, title.height()), Qt::AlignLeft | Qt::AlignVCenter,
-             title.elidedText(session_.title, Qt::ElideRight, inner));
+             title.elidedText(titleText(), Qt::ElideRight, inner));
   const QFont timeFont = cardPlainFont(font(), 12);
   p.setFont(timeFont);
   p.setPen(cardMix(cardAlpha(scheme.onSurface, 0.7), cardAlpha(scheme.primary, 0.8), level_));
@@ -241,7 +245,8 @@ std::vector<QRect> TagChipRow::layoutChips(int width) const {
   for (int i = 0; i < texts.size(); ++i) {
     const bool overflow = i >= kMaxChips;
     // A chip: 8 px padding, the 8 px dot and 6 px to the name (the "+n" pill has no dot).
-    int w = overflow ? bold.horizontalAdvance(texts[i]) + 16 : 8 + 8 + 6 + fm.horizontalAdvance(texts[i]) + 8;
+    // (4 px of slack: an exact fit can still elide.)
+    int w = overflow ? bold.horizontalAdvance(texts[i]) + 16 : 8 + 8 + 6 + fm.horizontalAdvance(texts[i]) + 8 + 4;
     w = std::min(w, most);
     if (x > 0 && x + w > most) {
       x = 0;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QTest>
 #include <QVariantAnimation>
@@ -258,6 +259,7 @@ TEST(BasicCalendarDayPage, SessionCardsMetricsAndTagChips) {
   EXPECT_EQ(cards[0]->titleText(), "Morning run");
   EXPECT_EQ(cards[0]->timeText(), QLocale().toString(QTime(7, 5), QLocale::ShortFormat) + "  95m");
   EXPECT_EQ(dayCardDurationText(59), "0m");
+  EXPECT_EQ(cards[1]->titleText(), "Planned Session") << "an untitled planned session is named, not blank";
   EXPECT_EQ(cards[0]->cursor().shape(), Qt::PointingHandCursor);
 
   // The hover's colours, stepped through the animation.
@@ -303,6 +305,10 @@ TEST(BasicCalendarDayPage, SessionCardsMetricsAndTagChips) {
   EXPECT_EQ(chips->chipTexts(), QStringList({"tag0", "tag1", "tag2", "tag3", "tag4", "+2"}));
   TagChipRow five({{"a", Qt::red}, {"b", Qt::red}, {"c", Qt::red}, {"d", Qt::red}, {"e", Qt::red}});
   EXPECT_EQ(five.chipTexts().size(), 5);
+  // Wide enough, every chip holds its whole name.
+  chips->setFixedWidth(900);
+  const QFontMetrics names(chips->font());
+  for (int i = 0; i < 5; ++i) EXPECT_GE(chips->chipRect(i).width(), 8 + 8 + 6 + 8 + names.horizontalAdvance("tag0")) << i;
   // Narrow, the chips flow onto further lines 4 px apart.
   chips->setFixedWidth(120);
   EXPECT_GT(chips->chipRect(5).top(), chips->chipRect(0).top());
