@@ -150,7 +150,11 @@ TEST(ScreenTour, Walk) {
         if (!ids.isEmpty()) {
           training::openTrainingSessionDetailsById(ids.front());
           shoot(app, QStringLiteral("30_session_details"));
-          if (phone) (void)app.click("Back");
+          if (phone) {
+            (void)app.click("Back");
+          } else {
+            (void)app.click("closeWindowButton");
+          }
         }
       }
     }
@@ -172,7 +176,11 @@ TEST(ScreenTour, Walk) {
         if (!items.empty()) {
           items[0].onTap();
           shoot(app, QStringLiteral("31_sleep_details"));
-          if (phone) (void)app.click("Back");
+          if (phone) {
+            (void)app.click("Back");
+          } else {
+            (void)app.click("closeWindowButton");
+          }
         }
       }
     }
