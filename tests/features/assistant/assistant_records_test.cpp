@@ -260,6 +260,22 @@ TEST(AgentAttachments, EachKindKeepsItsStoredFormAndSendsItsContextForm) {
             "Long run on 16.03.2025");
 }
 
+// A widget attached by the earlier form of the side panel still reads, as the typed widget kind.
+TEST(AgentAttachments, AWidgetSavedInTheEarlierFormStillReads) {
+  const Json old = Json::parse(R"({"id":"w1","type":"widget","title":"Distance","metadata":{"widget_id":"w1",)"
+                               R"("widget_name":"Distance","widget_type":"chart","configuration":{"title":"Distance"}}})");
+  const AgentAttachment a = AgentAttachment::fromJson(old);
+  const auto* w = a.as<WidgetAttachment>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->widgetId, "w1");
+  EXPECT_EQ(w->widgetName, "Distance");
+  EXPECT_EQ(w->widgetType, std::optional<QString>("chart"));
+  ASSERT_TRUE(w->widgetConfig);
+  EXPECT_EQ((*w->widgetConfig)["title"], "Distance");
+  EXPECT_EQ(AgentAttachment::fromJson(a.toJson()), a);  // and is written in the typed form from then on
+  EXPECT_THROW(AgentAttachment::fromJson(Json::parse(R"({"type":"widget","metadata":{}})")), std::exception);
+}
+
 TEST(AgentAttachments, StoredIdsAreRemadeAndBadAttachmentsMakeTheConversationUnreadable) {
   // The id of a day comes from its date, whatever the file said.
   const AgentAttachment day = AgentAttachment::fromJson(

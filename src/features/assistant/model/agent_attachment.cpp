@@ -270,6 +270,20 @@ AgentAttachment AgentAttachment::fromJson(const Json& json) {
       return DailyActivityAttachment{attTime(json, "date"), attOptInt(json, "steps"), attOptInt(json, "caloriesBurned"),
                                      attOptInt(json, "activeMinutes"), attOptText(json, "integration"), attOptTags(json)};
     case AgentAttachmentType::widget:
+      // Conversations saved before the typed kinds kept a widget as {id, title, metadata}.
+      if (!json.contains("widgetId") && json.contains("metadata") && json["metadata"].is_object()) {
+        const Json& m = json["metadata"];
+        const auto textOr = [](const Json& map, const char* key, const QString& fallback) {
+          const auto it = map.find(key);
+          return it != map.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : fallback;
+        };
+        const QString id = textOr(m, "widget_id", textOr(json, "id", QString()));
+        if (id.isEmpty()) attFail("a widget attachment needs its widget's id");
+        const auto config = m.find("configuration");
+        return WidgetAttachment{id, textOr(m, "widget_name", textOr(json, "title", QString())),
+                                m.contains("widget_type") ? std::optional(textOr(m, "widget_type", QString())) : std::nullopt,
+                                config != m.end() && config->is_object() ? std::optional(*config) : std::nullopt};
+      }
       return WidgetAttachment{attText(json, "widgetId"), attText(json, "widgetName"), attOptText(json, "widgetType"),
                               attOptObject(json, "widgetConfig")};
     case AgentAttachmentType::trainingSessionTemplate:
