@@ -14,6 +14,11 @@ class JourneyDriver;
 // morning_run.fit into `folder`; its path, empty when it could not be written.
 QString writeMorningRunFit(const QString& folder);
 
+// A 30-minute run starting at `startIso` (UTC) along one 5 km track north from Helsinki's
+// centre, a record with its position every ten seconds, written as `fileName` into `folder`: two
+// of them on other days are each other's similar sessions. Its path, empty when not written.
+QString writeTrackRunFit(const QString& folder, const QString& fileName, const char* startIso);
+
 // Imports `path` as a user does: File › Import Training File… on the desktop, the home page's
 // "Import Training File…" on a phone (which has no menu bar of its own), the picker given the path.
 ::testing::AssertionResult importTrainingFile(JourneyDriver& app, const QString& path);

@@ -368,22 +368,26 @@ bool SimilarSessionsDialogContent::assignTagsToSelectedSessions() {
   assigning_ = true;
   refreshFooter();
   int stored = 0;
-  bool ok = true;
   try {
     if (!services_.tags) throw std::runtime_error("no tag storage");
     stored = services_.tags->assignTags(similar_sessions::assignmentRows(selectedSessions_, selectedTags_, services_.newId));
-    const QString message = stored == 0 ? similar_sessions::flowTexts().selectedSessionsAlreadyTagged()
-                                        : similar_sessions::flowTexts().tagsAssignedToSelectedSessions(stored);
-    ui::showVadavuvSuccessSnackbar(this, similar_sessions::flowTexts().successTitle(), message);
   } catch (const std::exception& e) {
-    ok = false;
     getLogger().error(QStringLiteral("Error assigning tags: ") + QString::fromUtf8(e.what()), QString::fromUtf8(e.what()));
-    ui::showVadavuvErrorSnackbar(this, similar_sessions::flowTexts().errorTitle(), similar_sessions::flowTexts().failedToAssignTags(QString::fromUtf8(e.what())));
+    ui::showVadavuvErrorSnackbar(this, similar_sessions::flowTexts().errorTitle(),
+                                 similar_sessions::flowTexts().failedToAssignTags(QString::fromUtf8(e.what())));
+    assigning_ = false;
+    refreshFooter();
+    return false;
   }
   assigning_ = false;
   refreshFooter();
-  if (ok) Q_EMIT assigned(stored);
-  return ok;
+  const QString message = stored == 0 ? similar_sessions::flowTexts().selectedSessionsAlreadyTagged()
+                                      : similar_sessions::flowTexts().tagsAssignedToSelectedSessions(stored);
+  // The dialog or sheet closes first, so the notice shows on the window beneath and stays.
+  QPointer<SimilarSessionsDialogContent> self(this);
+  Q_EMIT assigned(stored);
+  ui::showVadavuvSuccessSnackbar(self ? self.data() : nullptr, similar_sessions::flowTexts().successTitle(), message);
+  return true;
 }
 
 SimilarSessionsQueryBody::SimilarSessionsQueryBody(QString sessionId, std::vector<TagModel> initialTags,
