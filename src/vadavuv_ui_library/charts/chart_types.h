@@ -97,6 +97,8 @@ struct ChartLineSeriesSpec {
   double fillOpacity = 0.3;  // of the line colour, for either fill
   bool inLegend = true;
   bool tracked = true;  // takes part in the trackball
+  // A step line: each value holds until the next point (planned targets), instead of a slope.
+  bool stepLeft = false;
 };
 
 // Vertical bars centred on their x values (category indices, say), drawn from 0 to y; a NaN y

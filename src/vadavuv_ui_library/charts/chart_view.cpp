@@ -648,6 +648,7 @@ int ChartView::addLineSeries(const ChartLineSeriesSpec& spec) {
   s.graph->setPen(pen);
   s.graph->setName(spec.name);
   if (spec.width <= 0.0) s.graph->setLineStyle(QCPGraph::lsNone);  // markers only
+  else if (spec.stepLeft) s.graph->setLineStyle(QCPGraph::lsStepLeft);
   if (spec.markerSize > 0.0)
     s.graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, line, line, spec.markerSize));
   const bool fillsToSeries = spec.fillToSeries >= 0 && spec.fillToSeries < static_cast<int>(d_->series.size()) &&
