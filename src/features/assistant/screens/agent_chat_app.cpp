@@ -442,6 +442,10 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   setAttachments(options_.attachments);
   renderMessages();
   if (!signedIn()) stack_->setCurrentWidget(signInNotice_);
+  // The phone layout follows the window's width, not the chat's.
+  new ui::WindowWidthWatcher(this, [self] {
+    if (self) self->updateLayout();
+  });
 }
 
 AgentChatApp::~AgentChatApp() {
@@ -598,7 +602,7 @@ void AgentChatApp::showHistoryDialog() {
     auto list = std::make_shared<std::vector<ConversationMetadata>>(std::move(loaded));
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("agentChatHistoryDialog"));
-    content->setMinimumWidth(ui::isMobileSize(self) ? 300 : 480);
+    content->setMinimumWidth(ui::app_layout::isMobileSize(self) ? 300 : 480);
     auto* column = new QVBoxLayout(content);
     auto* search = new QLineEdit(content);
     search->setObjectName(QStringLiteral("agentChatHistorySearch"));
@@ -813,7 +817,7 @@ std::vector<AgentMessageWidget*> AgentChatApp::messageViews() const {
 void AgentChatApp::updateLayout() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   const bool empty = !conversation || conversation->messages.empty();
-  const bool narrow = ui::isMobileSize(this);
+  const bool narrow = ui::app_layout::isMobileSize(this);
   scroll_->setVisible(!empty);
   empty_->setVisible(empty);
   // The composer is the same widget in both layouts: its text and focus carry over.

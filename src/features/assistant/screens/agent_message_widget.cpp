@@ -266,6 +266,7 @@ void AgentMessageWidget::rebuild() {
   MarkdownWidgetRegistry::instance().release(this);
   content_ = message_.type == AgentMessageType::user ? buildUser(this) : buildAssistant(this);
   column_->addWidget(content_);
+  content_->show();
   // Views not used any more go now.
   for (auto it = embedViews_.begin(); it != embedViews_.end();) {
     if (it->second && !it->second->parent()) {
@@ -319,6 +320,7 @@ QWidget* AgentMessageWidget::buildWidgetView(const QString& embedId, const std::
   const QString key = embedId + QChar(0x1F) + QString::fromStdString(spec->dump());
   if (auto it = embedViews_.find(key); it != embedViews_.end() && it->second) {
     it->second->setParent(parent);
+    it->second->show();
     return it->second;
   }
   auto* card = new MessageCard(theme.colorScheme.surfaceContainerLow, parent, theme.colorScheme.outlineVariant);
