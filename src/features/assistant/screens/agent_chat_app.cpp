@@ -701,6 +701,10 @@ bool AgentChatApp::eventFilter(QObject* watched, QEvent* event) {
   if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
     if (static_cast<QWheelEvent*>(event)->angleDelta().y() > 0) userScrolledAway_ = true;
   }
+  if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    const int side = std::max(8, (scroll_->viewport()->width() - 700) / 2);
+    messageColumn_->setContentsMargins(side, 8, side, 8);
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -818,6 +822,10 @@ void AgentChatApp::updateLayout() {
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
   const bool empty = !conversation || conversation->messages.empty();
   const bool narrow = ui::app_layout::isMobileSize(this);
+  // Messages in a column at most 700 px wide, centred.
+  const int side = std::max(8, (scroll_->viewport()->width() - 700) / 2);
+  messageColumn_->setContentsMargins(side, 8, side, 8);
+  suggestions_->setFixedWidth(std::max(200, std::min(600, width() - 32)));
   scroll_->setVisible(!empty);
   empty_->setVisible(empty);
   // The composer is the same widget in both layouts: its text and focus carry over.
@@ -863,7 +871,6 @@ void AgentChatApp::renderMessages() {
       auto it = views_.find(message.id);
       if (it == views_.end()) {
         auto* view = new AgentMessageWidget(message, &actions_, messages_);
-        view->setMaximumWidth(700);
         it = views_.emplace(message.id, view).first;
       } else {
         it->second->setMessage(message);
@@ -885,10 +892,9 @@ void AgentChatApp::renderMessages() {
   std::vector<AgentMessageWidget*> shown = messageViews();
   if (shown != ordered) {
     while (QLayoutItem* item = messageColumn_->takeAt(0)) delete item;
-    for (auto* view : ordered) messageColumn_->addWidget(view, 0, Qt::AlignHCenter);
+    for (auto* view : ordered) messageColumn_->addWidget(view);
     messageColumn_->addStretch(1);
   }
-  for (auto* view : ordered) view->setMinimumWidth(std::min(700, std::max(200, scroll_->viewport()->width() - 24)));
   updateLayout();
 }
 

@@ -115,14 +115,15 @@ void VadavuvMarkdownBody::rebuild() {
     }
     const QUrl url(QStringLiteral("vadavuv-math:%1").arg(images.size()));
     images.emplace_back(url, image->image);
-    const QString ref = QStringLiteral("![%1](%2)").arg(escapeMarkdown(segment.source), url.toString());
+    const QString ref = QStringLiteral("![%1](%2)").arg(display ? QStringLiteral("display formula") : QStringLiteral("formula"),
+                                                        url.toString());
     markdown += display ? QStringLiteral("\n\n") + ref + QStringLiteral("\n\n") : ref;
   }
   QTextDocument* doc = document();
-  doc->clear();
+  doc->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  // After the import, which clears the document's resources.
   for (const auto& [url, image] : images) doc->addResource(QTextDocument::ImageResource, url, image);
   formulaImages_ = int(images.size());
-  doc->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
   // Code in the monospace face on a tinted ground; inline formulas sit on the baseline.
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const bool fence = block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
@@ -146,6 +147,13 @@ void VadavuvMarkdownBody::rebuild() {
       if (f.isImageFormat()) {
         f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         change = true;
+        // A formula on its own line stands centred.
+        if (f.toImageFormat().property(QTextFormat::ImageAltText).toString() == QLatin1String("display formula")) {
+          QTextCursor c(block);
+          QTextBlockFormat bf = block.blockFormat();
+          bf.setAlignment(Qt::AlignHCenter);
+          c.setBlockFormat(bf);
+        }
       }
       if (change) {
         QTextCursor c(doc);
