@@ -2,7 +2,12 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/assistant/agent_chat_session.h"
+#include "common_components/controller_utils/widget_controller_registry.h"
 #include "features/assistant/screens/agent_chat_app.h"
+#include "features/assistant/screens/agent_message_widget.h"
+#include "features/home/dashboard_widget/dashboard_widget_services.h"
+#include "features/home/dashboard_widget/vadavuv_widget_widget.h"
+#include "widget_spec/widget_spec_v2/vadavuv_widget_spec_v2.h"
 #include "navigation/commands/command_services.h"
 #include "navigation/main_navigation_controller.h"
 #include "navigation/page_table.h"
@@ -10,6 +15,7 @@
 #include "navigation/vadavuv_navigator.h"
 
 #include <QDateTime>
+#include <QVBoxLayout>
 
 namespace vadavuv::app {
 namespace {
@@ -48,6 +54,31 @@ class ChatAssistantLauncher : public ui::components::AssistantLauncher {
   std::weak_ptr<MainNavigationController> navigation_;
 };
 
+// A widget the assistant shows: the dashboards' tile content over controllers of its own, so the
+// chat never touches a dashboard tile's controller and its controllers go with the view.
+class ChatWidgetView : public QWidget {
+ public:
+  ChatWidgetView(const home::DashboardWidgetServices& services, const ui::VadavuvWidgetSpecV2& spec, QWidget* parent)
+      : QWidget(parent), controllers_(std::make_unique<ui::components::WidgetControllerRegistry>()) {
+    setObjectName(QStringLiteral("agentChatWidgetView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QString tag = QStringLiteral("chat_embed_") + spec.id + QStringLiteral("_") +
+                        QString::number(reinterpret_cast<quintptr>(this), 16);
+    tile_ = new home::VadavuvWidgetWidget(services, *controllers_, spec, false, tag, this);
+    column->addWidget(tile_);
+    setMinimumHeight(220);
+  }
+  ~ChatWidgetView() override {
+    // The tile reads the controllers while it goes.
+    delete tile_;
+  }
+
+ private:
+  std::unique_ptr<ui::components::WidgetControllerRegistry> controllers_;
+  QWidget* tile_ = nullptr;
+};
+
 }  // namespace
 
 QWidget* buildAssistantPage(ServiceRegistry& registry) {
@@ -67,6 +98,11 @@ QWidget* buildAssistantPage(ServiceRegistry& registry) {
 
 void registerAssistantChatLauncher(ServiceRegistry& registry, std::weak_ptr<MainNavigationController> navigation) {
   ServiceRegistry* reg = &registry;
+  assistant::setChatWidgetViewFactory([reg](const Json& map, QWidget* parent) -> QWidget* {
+    ui::VadavuvWidgetSpecV2 spec = ui::VadavuvWidgetSpecV2::fromMap(map);
+    if (spec.id.isEmpty()) spec.id = QStringLiteral("chat_widget");
+    return new ChatWidgetView(home::dashboardWidgetServicesFrom(*reg), spec, parent);
+  });
   assistant::setChatSignInCheck([reg] {
     auto signIn = reg->tryFind<navigation::SignInState>();
     return signIn && signIn->signedInUser().has_value();

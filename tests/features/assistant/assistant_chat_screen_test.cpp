@@ -90,6 +90,19 @@ TEST(EmbeddedContent, TextIsCutIntoMarkdownWidgetsAndQuestionsInReadingOrder) {
   EXPECT_EQ(bad[0].prompt, "Q");
 }
 
+TEST(EmbeddedContent, MarkdownIsCutAtBlankLinesOutsideFencedCode) {
+  const std::vector<std::pair<QString, QStringList>> cases = {
+      {"One paragraph ", {"One paragraph "}},
+      {"A\n\nB", {"A", "B"}},
+      {"A\n\n\n  \nB\nC", {"A", "B\nC"}},
+      {"- one\n- two\n\nAfter", {"- one\n- two", "After"}},
+      {"```\ncode\n\nmore\n```\n\nText", {"```\ncode\n\nmore\n```", "Text"}},
+      {"", {}},
+      {"\n\n", {}},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(embed::splitParagraphs(text), expected) << text.toStdString();
+}
+
 // ---- the message view ----
 
 struct Recorder {
@@ -160,6 +173,14 @@ TEST(AgentMessageView, AStreamedDeltaChangesOnlyTheTextAndAWidgetKeepsItsView) {
   auto bodies = view.findChildren<ui::VadavuvMarkdownBody*>("agentChatAssistantText");
   ASSERT_EQ(bodies.size(), 2);
   EXPECT_EQ(bodies[1]->markdownText(), "It was fast today.");
+  // A new paragraph is a body of its own; the ones before it are left as they are.
+  m.content += "\n\nNext";
+  view.setMessage(m);
+  EXPECT_EQ(view.rebuildCount(), builds);
+  bodies = view.findChildren<ui::VadavuvMarkdownBody*>("agentChatAssistantText");
+  ASSERT_EQ(bodies.size(), 3);
+  EXPECT_EQ(bodies[1]->markdownText(), "It was fast today.");
+  EXPECT_EQ(bodies[2]->markdownText(), "Next");
   EXPECT_EQ(child(&view, "agentChatWidget"), card);
   EXPECT_EQ(MarkdownWidgetRegistry::instance().holders("pace"), 1);
 
@@ -441,6 +462,40 @@ TEST(AgentChat, MessagesFollowTheEndUntilTheUserScrollsBack) {
   processPendingEvents();
   processPendingEvents();
   EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(AgentChat, ALongConversationBuildsItsLastMessagesAndEarlierOnesAtTheTop) {
+  ChatFixture f;
+  auto session = f.store->session("long");
+  session->notifier().createConversation();
+  AgentConversation c = *session->conversation();
+  for (int i = 0; i < kInitialMessageViews + 15; ++i) {
+    AgentMessage m = AgentMessage::user(QString("Message %1").arg(i));
+    m.id = QString("m%1").arg(i);
+    c.messages.push_back(m);
+  }
+  session->notifier().updateConversation(c);
+  AgentChatAppOptions options;
+  options.chatInstanceKey = "long";
+  AgentChatApp chat(f.store, options);
+  chat.resize(900, 500);
+  chat.show();
+  processPendingEvents();
+  ASSERT_EQ(chat.messageViews().size(), std::size_t(kInitialMessageViews));
+  EXPECT_EQ(chat.messageViews().front()->message().id, "m15");
+  auto* scroll = chat.findChild<QScrollArea*>("agentChatMessages");
+  QWidget* viewport = scroll->viewport();
+  // The user wheels up to the first built message; the earlier ones come in above it.
+  for (int i = 0; i < 200 && chat.messageViews().size() < c.messages.size(); ++i) {
+    QWheelEvent up(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 480), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &up);
+    processPendingEvents();
+  }
+  ASSERT_EQ(chat.messageViews().size(), c.messages.size());
+  EXPECT_EQ(chat.messageViews().front()->message().id, "m0");
+  // What was on screen stayed: the view did not jump to the new top or to the end.
+  EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+  EXPECT_LT(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
 }
 
 TEST(AgentChat, WithoutSignInTheChatAsksForItAndSendsNothing) {

@@ -359,13 +359,21 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
   // Follows the end while the user has not scrolled back to read.
   QScrollBar* bar = scroll_->verticalScrollBar();
   connect(bar, &QScrollBar::rangeChanged, this, [this](int, int max) {
-    if (!userScrolledAway_) scroll_->verticalScrollBar()->setValue(max);
+    QScrollBar* b = scroll_->verticalScrollBar();
+    if (anchor_) {
+      // Earlier messages went in above: what the user reads stays in place.
+      b->setValue(anchor_->y() - anchorOffset_);
+    } else if (!userScrolledAway_) {
+      b->setValue(max);
+    }
     lastScrollMax_ = max;
   });
   connect(bar, &QScrollBar::valueChanged, this, [this](int value) {
     if (value >= scroll_->verticalScrollBar()->maximum() - 50) userScrolledAway_ = false;
+    if (value == 0 && userScrolledAway_) loadEarlier();
   });
   connect(bar, &QScrollBar::actionTriggered, this, [this](int action) {
+    anchor_.clear();
     if (action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderPageStepSub ||
         action == QAbstractSlider::SliderToMinimum || action == QAbstractSlider::SliderMove) {
       QScrollBar* b = scroll_->verticalScrollBar();
@@ -691,6 +699,30 @@ void AgentChatApp::showHistoryDialog() {
   });
 }
 
+void AgentChatApp::loadEarlier() {
+  if (firstBuilt_ == 0 || loadingEarlier_) return;
+  loadingEarlier_ = true;
+  QPointer<AgentChatApp> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (!self) return;
+    if (self->firstBuilt_ == 0) {
+      self->loadingEarlier_ = false;
+      return;
+    }
+    const auto views = self->messageViews();
+    if (!views.empty()) {
+      if (self->anchor_) self->anchor_->removeEventFilter(self);
+      self->anchor_ = views.front();
+      self->anchorOffset_ = views.front()->y() - self->scroll_->verticalScrollBar()->value();
+      // It moves down as the earlier messages are laid out above it; the view follows it.
+      views.front()->installEventFilter(self);
+    }
+    self->firstBuilt_ = std::max(0, self->firstBuilt_ - 20);
+    self->renderMessages();
+    self->loadingEarlier_ = false;
+  });
+}
+
 void AgentChatApp::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   updateLayout();
@@ -699,7 +731,15 @@ void AgentChatApp::resizeEvent(QResizeEvent* event) {
 bool AgentChatApp::eventFilter(QObject* watched, QEvent* event) {
   // Scrolling back to read stops the chat from following the end.
   if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
-    if (static_cast<QWheelEvent*>(event)->angleDelta().y() > 0) userScrolledAway_ = true;
+    if (static_cast<QWheelEvent*>(event)->angleDelta().y() > 0) {
+      userScrolledAway_ = true;
+      if (scroll_->verticalScrollBar()->value() == 0) loadEarlier();
+    }
+    if (anchor_) anchor_->removeEventFilter(this);
+    anchor_.clear();
+  }
+  if (anchor_ && watched == anchor_ && event->type() == QEvent::Move) {
+    scroll_->verticalScrollBar()->setValue(anchor_->y() - anchorOffset_);
   }
   if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
     const int side = std::max(8, (scroll_->viewport()->width() - 700) / 2);
@@ -866,7 +906,13 @@ void AgentChatApp::renderMessages() {
   std::set<QString> present;
   std::vector<AgentMessageWidget*> ordered;
   if (conversation) {
-    for (const auto& message : conversation->messages) {
+    if (conversation->id != builtConversationId_) {
+      builtConversationId_ = conversation->id;
+      firstBuilt_ = std::max(0, int(conversation->messages.size()) - kInitialMessageViews);
+    }
+    firstBuilt_ = std::min(firstBuilt_, int(conversation->messages.size()));
+    for (size_t i = size_t(firstBuilt_); i < conversation->messages.size(); ++i) {
+      const auto& message = conversation->messages[i];
       present.insert(message.id);
       auto it = views_.find(message.id);
       if (it == views_.end()) {

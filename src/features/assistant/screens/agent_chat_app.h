@@ -4,6 +4,7 @@
 #include "features/assistant/model/agent_records.h"
 #include "features/assistant/screens/agent_message_widget.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -148,6 +149,8 @@ class AgentChatApp : public QWidget {
   void retryMessage(const QString& id);
   void deleteMessage(const QString& id);
   void scrollToEndSoon();
+  // Builds up to 20 earlier messages above the first one shown.
+  void loadEarlier();
   void toast(const QString& title, const QString& message, bool error = false);
 
   AgentChatAppOptions options_;
@@ -174,6 +177,16 @@ class AgentChatApp : public QWidget {
   bool userScrolledAway_ = false;
   bool suggestionsFaded_ = false;
   int lastScrollMax_ = 0;
+  // Views are built from this message on; scrolling to the top builds earlier ones.
+  int firstBuilt_ = 0;
+  QString builtConversationId_;
+  bool loadingEarlier_ = false;
+  // The message the user read when earlier ones came in above it, and where it stood.
+  QPointer<QWidget> anchor_;
+  int anchorOffset_ = 0;
 };
+
+// How many of a conversation's last messages the chat builds at first.
+inline constexpr int kInitialMessageViews = 30;
 
 }  // namespace vadavuv::assistant

@@ -237,17 +237,42 @@ void AgentMessageWidget::setMessage(const AgentMessage& message) {
   rebuild();
 }
 
+QWidget* AgentMessageWidget::addMarkdownBody(MarkdownPiece& piece, const QString& text) {
+  auto* body = new ui::VadavuvMarkdownBody(piece.holder);
+  body->setObjectName(QStringLiteral("agentChatAssistantText"));
+  auto style = ui::createVadavuvMarkdownStyleSheet();
+  style.text = piece.color;
+  body->setStyleSheetData(style);
+  body->setMarkdownText(text);
+  piece.holder->layout()->addWidget(body);
+  body->show();
+  piece.bodies.push_back(body);
+  return body;
+}
+
 void AgentMessageWidget::updateTexts() {
-  std::vector<QString> texts;
+  std::vector<QStringList> texts;
   for (const auto& piece : embed::splitEmbeddedContent(message_.content)) {
-    if (piece.kind == embed::Piece::Kind::markdown) texts.push_back(piece.text);
+    if (piece.kind == embed::Piece::Kind::markdown) texts.push_back(embed::splitParagraphs(piece.text));
   }
   if (texts.size() != markdownPieces_.size()) {
     rebuild();
     return;
   }
   for (size_t i = 0; i < texts.size(); ++i) {
-    if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(markdownPieces_[i].data())) body->setMarkdownText(texts[i]);
+    auto& piece = markdownPieces_[i];
+    if (!piece.holder || texts[i].size() < qsizetype(piece.bodies.size())) {
+      rebuild();
+      return;
+    }
+    // Earlier paragraphs rarely change; the last one grows; new ones are appended.
+    for (qsizetype b = 0; b < texts[i].size(); ++b) {
+      if (b < qsizetype(piece.bodies.size())) {
+        if (auto* body = qobject_cast<ui::VadavuvMarkdownBody*>(piece.bodies[size_t(b)].data())) body->setMarkdownText(texts[i][b]);
+      } else {
+        addMarkdownBody(piece, texts[i][b]);
+      }
+    }
   }
 }
 
@@ -447,14 +472,18 @@ QWidget* AgentMessageWidget::buildAssistant(QWidget* parent) {
                                ? theme.colorScheme.error
                                : theme.colorScheme.onSurface;
   auto addMarkdown = [&](const QString& text) {
-    auto* body = new ui::VadavuvMarkdownBody(box);
-    body->setObjectName(QStringLiteral("agentChatAssistantText"));
-    auto style = ui::createVadavuvMarkdownStyleSheet();
-    style.text = textColor;
-    body->setStyleSheetData(style);
-    body->setMarkdownText(text);
-    column->addWidget(body);
-    markdownPieces_.push_back(body);
+    MarkdownPiece piece;
+    piece.holder = new QWidget(box);
+    piece.holder->setObjectName(QStringLiteral("agentChatMarkdownPiece"));
+    auto* pieceColumn = new QVBoxLayout(piece.holder);
+    pieceColumn->setContentsMargins(0, 0, 0, 0);
+    pieceColumn->setSpacing(8);
+    piece.color = textColor;
+    const QStringList paragraphs = embed::splitParagraphs(text);
+    for (const QString& paragraph : paragraphs) addMarkdownBody(piece, paragraph);
+    if (paragraphs.isEmpty()) addMarkdownBody(piece, QString());
+    column->addWidget(piece.holder);
+    markdownPieces_.push_back(std::move(piece));
   };
   const auto pieces = embed::splitEmbeddedContent(message_.content);
   for (const auto& piece : pieces) {

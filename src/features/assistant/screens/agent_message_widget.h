@@ -94,7 +94,14 @@ class AgentMessageWidget : public QWidget {
   QWidget* content_ = nullptr;
   QString key_;
   int rebuilds_ = 0;
-  std::vector<QPointer<QWidget>> markdownPieces_;
+  // Each markdown piece: its holder and one body per paragraph.
+  struct MarkdownPiece {
+    QPointer<QWidget> holder;
+    std::vector<QPointer<QWidget>> bodies;
+    QColor color;
+  };
+  std::vector<MarkdownPiece> markdownPieces_;
+  QWidget* addMarkdownBody(MarkdownPiece& piece, const QString& text);
   // Views of embedded widgets, kept for the life of this view (keyed by id and specification).
   std::map<QString, QPointer<QWidget>> embedViews_;
   std::map<QString, bool> expandedCalls_, rejectingCalls_, expandedResults_;

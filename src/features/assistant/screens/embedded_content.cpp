@@ -164,4 +164,29 @@ std::vector<Piece> splitEmbeddedContent(const QString& text) {
   return out;
 }
 
+QStringList splitParagraphs(const QString& markdown) {
+  QStringList out;
+  const QStringList lines = markdown.split('\n');
+  QStringList current;
+  bool fence = false;
+  bool blankRun = false;
+  for (const QString& line : lines) {
+    if (line.trimmed().startsWith(QStringLiteral("```"))) fence = !fence;
+    const bool blank = !fence && line.trimmed().isEmpty();
+    if (blank) {
+      blankRun = true;
+      continue;
+    }
+    if (blankRun && !current.isEmpty()) {
+      out << current.join('\n');
+      current.clear();
+    }
+    blankRun = false;
+    current << line;
+  }
+  if (!current.isEmpty()) out << current.join('\n');
+  if (out.size() <= 1) return markdown.trimmed().isEmpty() ? QStringList() : QStringList{markdown};
+  return out;
+}
+
 }  // namespace vadavuv::assistant::embed

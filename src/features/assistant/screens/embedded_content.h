@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -32,5 +33,9 @@ struct Piece {
 // them is trimmed and empty pieces are left out. An unbalanced object (a streamed answer not yet
 // complete) stays in the text that follows.
 std::vector<Piece> splitEmbeddedContent(const QString& text);
+
+// Markdown cut at blank lines outside fenced code, so that a streamed answer redraws only its
+// last paragraph. One paragraph comes back as it is.
+QStringList splitParagraphs(const QString& markdown);
 
 }  // namespace vadavuv::assistant::embed

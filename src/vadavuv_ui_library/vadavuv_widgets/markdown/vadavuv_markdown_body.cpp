@@ -120,11 +120,14 @@ void VadavuvMarkdownBody::rebuild() {
     markdown += display ? QStringLiteral("\n\n") + ref + QStringLiteral("\n\n") : ref;
   }
   QTextDocument* doc = document();
-  doc->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-  // After the import, which clears the document's resources.
-  for (const auto& [url, image] : images) doc->addResource(QTextDocument::ImageResource, url, image);
+  images_.clear();
+  for (const auto& [url, image] : images) images_[url.toString()] = image;
   formulaImages_ = int(images.size());
-  // Code in the monospace face on a tinted ground; inline formulas sit on the baseline.
+  doc->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  // Code in the monospace face on a tinted ground; inline formulas sit on the baseline. One edit
+  // block: the document is laid out once, at its end.
+  QTextCursor edit(doc);
+  edit.beginEditBlock();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     const bool fence = block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
                        block.blockFormat().nonBreakableLines();
@@ -163,6 +166,7 @@ void VadavuvMarkdownBody::rebuild() {
       }
     }
   }
+  edit.endEditBlock();
   fitHeight();
 }
 
@@ -181,6 +185,8 @@ QString VadavuvMarkdownBody::plainText() const {
 int VadavuvMarkdownBody::heightForWidth(int width) const {
   QTextDocument* doc = document();
   const qreal old = doc->textWidth();
+  // Laid out at this width already: no layout twice.
+  if (qFuzzyCompare(old, qreal(std::max(1, width - 2 * frameWidth())))) return int(std::ceil(doc->size().height())) + 2 * frameWidth();
   doc->setTextWidth(std::max(1, width - 2 * frameWidth()));
   const int h = int(std::ceil(doc->size().height())) + 2 * frameWidth();
   doc->setTextWidth(old);
@@ -193,6 +199,12 @@ QSize VadavuvMarkdownBody::sizeHint() const {
 }
 
 QSize VadavuvMarkdownBody::minimumSizeHint() const { return {40, heightForWidth(std::max(width(), 100))}; }
+
+QVariant VadavuvMarkdownBody::loadResource(int type, const QUrl& name) {
+  if (type != QTextDocument::ImageResource) return {};
+  const auto it = images_.find(name.toString());
+  return it == images_.end() ? QVariant() : QVariant(it->second);
+}
 
 void VadavuvMarkdownBody::resizeEvent(QResizeEvent* event) {
   QTextBrowser::resizeEvent(event);

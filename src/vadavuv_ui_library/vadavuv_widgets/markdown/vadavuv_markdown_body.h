@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include <functional>
+#include <map>
 
 namespace vadavuv::ui {
 
@@ -49,12 +51,15 @@ class VadavuvMarkdownBody : public QTextBrowser {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Only the formulas' own images: a markdown image never reads a file or the network.
+  QVariant loadResource(int type, const QUrl& name) override;
 
  private:
   void rebuild();
   void fitHeight();
 
   QString text_;
+  std::map<QString, QImage> images_;
   VadavuvMarkdownStyleSheet style_;
   int formulaImages_ = 0;
   int lastHeight_ = -1;
