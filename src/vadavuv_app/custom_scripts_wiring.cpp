@@ -56,6 +56,10 @@ custom_scripting::CustomScriptEditorServices editorServices(ServiceRegistry& reg
     }
     return out;
   };
+  s.watchSessions = [reg](QObject* context, std::function<void()> onChange) {
+    if (auto database = reg->tryFind<db::VadavuvDatabase>())
+      database->watch({QStringLiteral("training_sessions")}, context, std::move(onChange));
+  };
   s.sessionMap = [reg](const QString& id) -> std::optional<Json> {
     auto database = reg->tryFind<db::VadavuvDatabase>();
     if (!database) return std::nullopt;

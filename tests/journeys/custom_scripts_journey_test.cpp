@@ -6,12 +6,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QClipboard>
 
 #include "core/vadavuv_metric_query.h"
 #include "dependency_injection/service_registry.h"
 #include "features/custom_scripting/repository/custom_script_repository.h"
 #include "features/custom_scripting/screens/custom_script_text_field.h"
+#include "features/custom_scripting/screens/custom_script_json_result_widget.h"
 #include "features/metrics/custom_metrics/repository/custom_metric_repository.h"
 #include "local_http_api/local_http_api_server.h"
 #include "settings/settings_model/settings_model.h"
@@ -89,7 +90,8 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   // The imported run is the test session.
   auto* sessions = qobject_cast<QComboBox*>(app.find("Test Session", window));
   ASSERT_TRUE(sessions);
-  ASSERT_GT(sessions->count(), 0);
+  // The import may still be running when the editor opens: its session is offered once stored.
+  ASSERT_TRUE(app.waitFor([&] { return sessions->count() > 0; }));
   ASSERT_TRUE(app.click(sessions));
   ASSERT_TRUE(app.press(Qt::Key_Down));
   ASSERT_TRUE(app.press(Qt::Key_Return));
@@ -103,7 +105,12 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
   EXPECT_EQ(result.logs, QStringList{"minutes"});
   ASSERT_TRUE(result.originalResult.is_array() && !result.originalResult.empty()) << result.originalResult.dump();
   EXPECT_NEAR(result.originalResult[0]["custom.hr_tss"].get<double>(), 50.0, 1e-9);  // 1800 s / 36
-  EXPECT_TRUE(editor->resultTree()->isVisible());
+  ASSERT_TRUE(editor->resultTree() && JourneyDriver::isShown(editor->resultTree()));
+  // The result opens collapsed; its arrows open the list, then the session's map.
+  EXPECT_FALSE(app.find("custom.hr_tss: ", editor->resultTree()));
+  ASSERT_TRUE(app.click("Expand ", editor->resultTree()));
+  ASSERT_TRUE(app.click("Expand 0", editor->resultTree()));
+  EXPECT_TRUE(app.waitForWidget("custom.hr_tss: ", editor->resultTree()));
 
   ASSERT_TRUE(app.click("Save", window));
   auto store = app.registry().find<custom_scripting::FileCustomScriptRepository>();
@@ -146,6 +153,16 @@ TEST_P(CustomScriptsJourney, ASessionScriptIsTypedRunSavedAndBecomesAMetric) {
         if (JourneyDriver::isShown(help)) return true;
     return false;
   }));
+
+  // Each example copies with its own button.
+  QWidget* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QWidget* h : top->findChildren<QWidget*>("customScriptHelp"))
+      if (JourneyDriver::isShown(h)) help = h;
+  ASSERT_TRUE(help);
+  QApplication::clipboard()->clear();
+  ASSERT_TRUE(app.click("Copy code", help));
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("function mySessionScript")) << QApplication::clipboard()->text().toStdString();
 
   if (app.isPhone()) {
     // The help page stands over the editor; its back arrow returns.

@@ -5,6 +5,7 @@
 #include "utils/util.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -110,18 +111,146 @@ std::map<qint64, Json> tagsByDay(db::Database& database, const std::vector<qint6
   return out;
 }
 
-// The Oura and Polar nights whose id, type, day (Oura) or day, device (Polar) contain the text,
-// or whose provider day is the one typed.
-std::vector<sleep::SleepSessionSearchResult> searchSleeps(db::Database& database, const QString& pattern,
-                                                          const QString& typedDay) {
+// "(c1 LIKE ? OR c2 LIKE ? ...)" over every pattern, the patterns bound in order.
+QString likeAny(const QStringList& columns, const std::vector<QString>& patterns, db::SqlArgs& args) {
+  QStringList terms;
+  for (const QString& p : patterns) {
+    for (const QString& c : columns) {
+      terms << c + QStringLiteral(" LIKE ? ESCAPE '\\'");
+      args.push_back(p);
+    }
+  }
+  return terms.isEmpty() ? QStringLiteral("0") : QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+// One span of whole local days, both ends included.
+struct DaySpan {
+  QDate first;
+  QDate last;
+};
+
+// Stored seconds of a local midnight.
+qint64 midnightSeconds(const QDate& day) { return day.startOfDay().toSecsSinceEpoch(); }
+
+// Spans that touch or overlap are joined, so a tag type placed on many days binds few values.
+std::vector<DaySpan> mergedSpans(std::vector<DaySpan> spans) {
+  std::sort(spans.begin(), spans.end(), [](const DaySpan& a, const DaySpan& b) { return a.first < b.first; });
+  std::vector<DaySpan> out;
+  for (const DaySpan& s : spans) {
+    if (!out.empty() && s.first <= out.back().last.addDays(1)) {
+      out.back().last = std::max(out.back().last, s.last);
+    } else {
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+// The typed days (one for a full date, eleven for a day and month) as spans of one day each,
+// joined with the day spans of the matching tags.
+std::vector<DaySpan> withDays(std::vector<DaySpan> spans, const std::vector<QDate>& days) {
+  for (const QDate& d : days) spans.push_back({d, d});
+  return mergedSpans(std::move(spans));
+}
+
+// "<local day of col> IN (...)" for a column of stored seconds: every day of the spans as its
+// local midnight, bound; SQLite looks each row up in the list instead of testing every span.
+QString secondsInSpans(const QString& column, const std::vector<DaySpan>& spans, db::SqlArgs& args) {
+  QStringList marks;
+  for (const DaySpan& s : spans)
+    for (QDate d = s.first; d <= s.last; d = d.addDays(1)) {
+      marks << QStringLiteral("?");
+      args.push_back(midnightSeconds(d));
+    }
+  if (marks.isEmpty()) return QStringLiteral("0");
+  return QStringLiteral("(CAST(strftime('%s', %1, 'unixepoch', 'localtime', 'start of day', 'utc') AS INTEGER) IN (%2))")
+      .arg(column, marks.join(QLatin1Char(',')));
+}
+
+// The same for a column of ISO-8601 day texts ("2024-05-04", or with a time after it).
+QString dayTextInSpans(const QString& column, const std::vector<DaySpan>& spans, db::SqlArgs& args) {
+  QStringList marks;
+  for (const DaySpan& s : spans)
+    for (QDate d = s.first; d <= s.last; d = d.addDays(1)) {
+      marks << QStringLiteral("?");
+      args.push_back(d.toString(Qt::ISODate));
+    }
+  if (marks.isEmpty()) return QStringLiteral("0");
+  return QStringLiteral("(substr(%1, 1, 10) IN (%2))").arg(column, marks.join(QLatin1Char(',')));
+}
+
+// Spans cut into parts of at most this many days: one statement's share of SQLite's variables.
+constexpr qint64 kDaysPerStatement = 5000;
+std::vector<std::vector<DaySpan>> spanParts(const std::vector<DaySpan>& spans) {
+  std::vector<std::vector<DaySpan>> parts(1);
+  qint64 inPart = 0;
+  for (DaySpan s : spans) {
+    while (s.first <= s.last) {
+      if (inPart == kDaysPerStatement) {
+        parts.emplace_back();
+        inPart = 0;
+      }
+      const qint64 room = kDaysPerStatement - inPart;
+      const QDate last = std::min(s.last, s.first.addDays(room - 1));
+      parts.back().push_back({s.first, last});
+      inPart += s.first.daysTo(last) + 1;
+      s.first = last.addDays(1);
+    }
+  }
+  return parts;
+}
+
+// Runs `query` once per part of the spans (once when there are none), each part with the text
+// condition too, and keeps each key's first row (each part gives its newest kMaxRows).
+template <class Query>
+std::vector<db::Row> inSpanParts(const std::vector<DaySpan>& spans, const char* keyColumn, Query query) {
+  std::vector<db::Row> rows;
+  std::set<QString> seen;
+  for (const std::vector<DaySpan>& part : spanParts(spans)) {
+    for (db::Row& row : query(part)) {
+      const db::SqlValue* key = row.find(QString::fromLatin1(keyColumn));
+      const QString k = key && !db::isNull(*key) ? db::sqlValueToString(*key) : QString();
+      if (seen.insert(k).second) rows.push_back(std::move(row));
+    }
+  }
+  return rows;
+}
+
+// The day spans of the tags whose own id, type code or custom name matches a pattern: from the
+// local day of their first day to that of their last (older rows kept times in those columns).
+std::vector<DaySpan> matchingTagSpans(db::Database& database, const std::vector<QString>& patterns) {
+  db::SqlArgs args;
+  const QString where = likeAny({QStringLiteral("t.id"), QStringLiteral("a.tag_type_code"), QStringLiteral("a.custom_name")},
+                                patterns, args);
+  std::vector<DaySpan> spans;
+  for (const auto& row : database.select(
+           QStringLiteral("SELECT t.start_day AS start_day, t.end_day AS end_day FROM tags t "
+                          "JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE %1 LIMIT 20000")
+               .arg(where),
+           args)) {
+    const QDate first = QDateTime::fromSecsSinceEpoch(integerOf(row, "start_day").value_or(0)).date();
+    const QDate last = QDateTime::fromSecsSinceEpoch(integerOf(row, "end_day").value_or(0)).date();
+    spans.push_back({first, std::max(first, last)});
+  }
+  return mergedSpans(std::move(spans));
+}
+
+// The Oura, Polar and Garmin nights whose id, type, day or device contain a pattern, or whose
+// provider day lies in a span (a typed day, a matching tag's days).
+std::vector<sleep::SleepSessionSearchResult> searchSleeps(db::Database& database, const std::vector<QString>& patterns,
+                                                          const std::vector<DaySpan>& spans) {
   std::vector<sleep::SleepSessionSearchResult> out;
   const auto dayOf = [](const QString& text) { return tryParseIsoDateTime(text).value_or(QDateTime()); };
-  for (const auto& row : database.select(
-           QStringLiteral("SELECT id, type, day, total_sleep_duration, sleep_score FROM oura_sleeps "
-                          "WHERE id LIKE ?1 ESCAPE '\\' OR type LIKE ?1 ESCAPE '\\' OR day LIKE ?1 ESCAPE '\\' "
-                          "OR day = ?2 ORDER BY day DESC LIMIT %1")
-               .arg(kMaxRows),
-           {pattern, typedDay})) {
+  for (const auto& row : inSpanParts(spans, "id", [&](const std::vector<DaySpan>& part) {
+         db::SqlArgs args;
+         const QString text = likeAny({QStringLiteral("id"), QStringLiteral("type"), QStringLiteral("day")}, patterns, args);
+         const QString days = dayTextInSpans(QStringLiteral("day"), part, args);
+         return database.select(QStringLiteral("SELECT id, type, day, total_sleep_duration, sleep_score FROM oura_sleeps "
+                                               "WHERE %1 OR %2 ORDER BY day DESC LIMIT %3")
+                                    .arg(text, days)
+                                    .arg(kMaxRows),
+                                args);
+       })) {
     sleep::SleepSessionSearchResult r;
     r.id = textOf(row, "id");
     r.type = textOf(row, "type");
@@ -131,12 +260,16 @@ std::vector<sleep::SleepSessionSearchResult> searchSleeps(db::Database& database
     r.integration = QStringLiteral("oura");
     out.push_back(std::move(r));
   }
-  for (const auto& row : database.select(
-           QStringLiteral("SELECT date, deep_sleep, light_sleep, rem_sleep, sleep_score FROM polar_sleeps "
-                          "WHERE date LIKE ?1 ESCAPE '\\' OR device_id LIKE ?1 ESCAPE '\\' OR date = ?2 "
-                          "ORDER BY date DESC LIMIT %1")
-               .arg(kMaxRows),
-           {pattern, typedDay})) {
+  for (const auto& row : inSpanParts(spans, "date", [&](const std::vector<DaySpan>& part) {
+         db::SqlArgs args;
+         const QString text = likeAny({QStringLiteral("date"), QStringLiteral("device_id")}, patterns, args);
+         const QString days = dayTextInSpans(QStringLiteral("date"), part, args);
+         return database.select(QStringLiteral("SELECT date, deep_sleep, light_sleep, rem_sleep, sleep_score FROM polar_sleeps "
+                                               "WHERE %1 OR %2 ORDER BY date DESC LIMIT %3")
+                                    .arg(text, days)
+                                    .arg(kMaxRows),
+                                args);
+       })) {
     sleep::SleepSessionSearchResult r;
     r.id = textOf(row, "date");
     r.type = QStringLiteral("long_sleep");
@@ -147,50 +280,87 @@ std::vector<sleep::SleepSessionSearchResult> searchSleeps(db::Database& database
     r.integration = QStringLiteral("polar");
     out.push_back(std::move(r));
   }
+  for (const auto& row : inSpanParts(spans, "summary_id", [&](const std::vector<DaySpan>& part) {
+         db::SqlArgs args;
+         const QString text = likeAny({QStringLiteral("summary_id"), QStringLiteral("calendar_date")}, patterns, args);
+         const QString days = dayTextInSpans(QStringLiteral("calendar_date"), part, args);
+         return database.select(QStringLiteral("SELECT summary_id, calendar_date, duration_in_seconds, sleep_score "
+                                               "FROM garmin_sleeps WHERE %1 OR %2 ORDER BY calendar_date DESC LIMIT %3")
+                                    .arg(text, days)
+                                    .arg(kMaxRows),
+                                args);
+       })) {
+    sleep::SleepSessionSearchResult r;
+    r.id = textOf(row, "summary_id");
+    r.type = QStringLiteral("sleep");
+    r.date = dayOf(textOf(row, "calendar_date"));
+    r.duration = integerOf(row, "duration_in_seconds").value_or(0);
+    r.sleepScore = integerOf(row, "sleep_score");
+    r.integration = QStringLiteral("garmin");
+    out.push_back(std::move(r));
+  }
   return out;
 }
 
-// The Oura days whose id contains the text, and the Oura and Polar days on the typed day or
-// inside the day span of a tag whose type matches the text (a Polar day found by a tag only
-// when its id contains the text too). `dayStart`..`dayEnd` is the typed day in stored seconds.
-// A session tag stored before the day columns held midnights carries its start and end times
-// there: a day is inside the span when the span starts before the next local midnight and ends
-// on or after the day's own.
-std::vector<Json> searchActivityDays(db::Database& database, const QString& pattern, qint64 dayStart, qint64 dayEnd) {
+// The Oura and Garmin days whose id contains a pattern or that lie in a span (typed days, the
+// days of matching tags), and the Polar days on a typed day, or inside a tag's span when their
+// id contains the text too.
+std::vector<Json> searchActivityDays(db::Database& database, const std::vector<QString>& patterns,
+                                     const std::vector<QDate>& typedDays, const std::vector<DaySpan>& tagSpans) {
   std::vector<Json> out;
-  const auto add = [&out](const db::Row& row, const QString& id, const char* dayColumn, const char* steps,
+  const auto add = [&out](const db::Row& row, const QString& id, const char* dayColumn, qint64 calories, qint64 steps,
                           const char* integration) {
     Json r = Json::object();
     r["id"] = utf8(id);
     const auto day = integerOf(row, dayColumn);
     r["date"] = day ? Json(utf8(QDateTime::fromSecsSinceEpoch(*day).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz"))))
                     : Json();
-    r["calories"] = integerOf(row, "calories").value_or(0);
-    r["steps"] = integerOf(row, steps).value_or(0);
+    r["calories"] = calories;
+    r["steps"] = steps;
     r["integration"] = integration;
     r["resultType"] = "activity";
     out.push_back(std::move(r));
   };
-  const QString taggedDay = QStringLiteral(
-      "EXISTS (SELECT 1 FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id "
-      "WHERE (a.tag_type_code LIKE ?1 ESCAPE '\\' OR a.custom_name LIKE ?1 ESCAPE '\\') "
-      "AND t.end_day >= %1 "
-      "AND t.start_day < CAST(strftime('%s', %1, 'unixepoch', 'localtime', 'start of day', '+1 day', 'utc') AS INTEGER))");
-  for (const auto& row : database.select(
-           QStringLiteral("SELECT id, day, total_calories AS calories, steps FROM oura_activity_summary "
-                          "WHERE id LIKE ?1 ESCAPE '\\' OR (day BETWEEN ?2 AND ?3) OR %1 ORDER BY day DESC LIMIT %2")
-               .arg(taggedDay.arg(QStringLiteral("day")))
-               .arg(kMaxRows),
-           {pattern, dayStart, dayEnd}))
-    add(row, textOf(row, "id"), "day", "steps", "oura");
-  for (const auto& row : database.select(
-           QStringLiteral("SELECT id, date, calories, active_steps FROM polar_activity_summary "
-                          "WHERE (date BETWEEN ?2 AND ?3) OR (%1 AND CAST(id AS TEXT) LIKE ?1 ESCAPE '\\') "
-                          "ORDER BY date DESC LIMIT %2")
-               .arg(taggedDay.arg(QStringLiteral("date")))
-               .arg(kMaxRows),
-           {pattern, dayStart, dayEnd}))
-    add(row, QString::number(integerOf(row, "id").value_or(0)), "date", "active_steps", "polar");
+  const std::vector<DaySpan> spans = withDays(tagSpans, typedDays);
+  for (const auto& row : inSpanParts(spans, "id", [&](const std::vector<DaySpan>& part) {
+         db::SqlArgs args;
+         const QString text = likeAny({QStringLiteral("id")}, patterns, args);
+         const QString days = secondsInSpans(QStringLiteral("day"), part, args);
+         return database.select(QStringLiteral("SELECT id, day, total_calories AS calories, steps FROM oura_activity_summary "
+                                               "WHERE %1 OR %2 ORDER BY day DESC LIMIT %3")
+                                    .arg(text, days)
+                                    .arg(kMaxRows),
+                                args);
+       }))
+    add(row, textOf(row, "id"), "day", integerOf(row, "calories").value_or(0), integerOf(row, "steps").value_or(0), "oura");
+  for (const auto& row : inSpanParts(spans, "summary_id", [&](const std::vector<DaySpan>& part) {
+         db::SqlArgs args;
+         const QString text = likeAny({QStringLiteral("summary_id")}, patterns, args);
+         const QString days = secondsInSpans(QStringLiteral("day"), part, args);
+         return database.select(QStringLiteral("SELECT summary_id, day, active_kilocalories + bmr_kilocalories AS calories, "
+                                               "steps FROM garmin_daily_activity_entities WHERE %1 OR %2 "
+                                               "ORDER BY day DESC LIMIT %3")
+                                    .arg(text, days)
+                                    .arg(kMaxRows),
+                                args);
+       }))
+    add(row, textOf(row, "summary_id"), "day", integerOf(row, "calories").value_or(0), integerOf(row, "steps").value_or(0),
+        "garmin");
+  // Polar's days have no text of their own: a tag's span finds one only when its id holds the text.
+  const std::vector<DaySpan> typed = withDays({}, typedDays);
+  for (const auto& row : inSpanParts(withDays(tagSpans, {}), "id", [&](const std::vector<DaySpan>& part) {
+         db::SqlArgs args;
+         const QString onTypedDay = secondsInSpans(QStringLiteral("date"), typed, args);
+         const QString inTag = secondsInSpans(QStringLiteral("date"), part, args);
+         const QString idText = likeAny({QStringLiteral("CAST(id AS TEXT)")}, patterns, args);
+         return database.select(QStringLiteral("SELECT id, date, calories, active_steps FROM polar_activity_summary "
+                                               "WHERE %1 OR (%2 AND %3) ORDER BY date DESC LIMIT %4")
+                                    .arg(onTypedDay, inTag, idText)
+                                    .arg(kMaxRows),
+                                args);
+       }))
+    add(row, QString::number(integerOf(row, "id").value_or(0)), "date", integerOf(row, "calories").value_or(0),
+        integerOf(row, "active_steps").value_or(0), "polar");
   return out;
 }
 
@@ -203,6 +373,7 @@ std::optional<qint64> resultSortKey(const Json& row) {
   if (!parsed) return std::nullopt;
   return parsed->toMSecsSinceEpoch();
 }
+
 
 }  // namespace
 
@@ -233,25 +404,82 @@ std::optional<QDate> parseSearchDate(const QString& text) {
   return std::nullopt;
 }
 
-std::vector<Json> performGenericSearch(db::Database& database, const QString& text) {
-  const QString pattern = likePattern(text.trimmed());
-  // A named day covers the machine's local calendar day.
-  qint64 dayStart = 1, dayEnd = 0;  // an empty range unless a date was typed
-  if (auto date = parseSearchDate(text)) {
-    dayStart = date->startOfDay(QTimeZone::systemTimeZone()).toSecsSinceEpoch();
-    dayEnd = date->addDays(1).startOfDay(QTimeZone::systemTimeZone()).toSecsSinceEpoch() - 1;
+std::vector<QString> generateSearchPatterns(const QString& text, int currentYear) {
+  static const QRegularExpression full(QStringLiteral("^(\\d{1,2})[.-](\\d{1,2})[.-](\\d{4})$"));
+  static const QRegularExpression dayMonth(QStringLiteral("^(\\d{1,2})[.-](\\d{1,2})$"));
+  const auto forms = [](const QString& day, const QString& month, const QString& year) {
+    const QString d2 = day.rightJustified(2, QLatin1Char('0')), m2 = month.rightJustified(2, QLatin1Char('0'));
+    std::vector<QString> out;
+    for (const auto& [d, m] : {std::pair{day, month}, std::pair{d2, m2}}) {
+      for (const QString& sep : {QStringLiteral("-"), QStringLiteral("/")}) out.push_back(QStringLiteral("%%1%2%3%2%4%").arg(year, sep, m, d));
+      for (const QString& sep : {QStringLiteral("-"), QStringLiteral("/")}) out.push_back(QStringLiteral("%%1%2%3%2%4%").arg(d, sep, m, year));
+    }
+    return out;
+  };
+  std::vector<QString> patterns;
+  if (const auto m = full.match(text); m.hasMatch()) {
+    patterns.push_back(likePattern(text));
+    for (QString& f : forms(m.captured(1), m.captured(2), m.captured(3))) patterns.push_back(std::move(f));
+  } else if (const auto m2 = dayMonth.match(text); m2.hasMatch()) {
+    for (int year = currentYear - 5; year <= currentYear + 5; ++year)
+      for (QString& f : forms(m2.captured(1), m2.captured(2), QString::number(year))) patterns.push_back(std::move(f));
+  } else {
+    patterns.push_back(likePattern(text));
   }
-  const auto rows = database.select(
-      QStringLiteral(
-          "SELECT s.id AS id, s.type AS type, s.integration AS integration, s.total_distance AS distance, "
-          "s.duration_seconds AS duration, s.hr_average AS hr, s.start_time AS start_time "
-          "FROM training_sessions s WHERE s.type LIKE ?1 ESCAPE '\\' OR s.integration LIKE ?1 ESCAPE '\\' "
-          "OR s.notes LIKE ?1 ESCAPE '\\' OR (s.start_time BETWEEN ?2 AND ?3) OR s.id IN ("
-          "SELECT t.session_id FROM tags t JOIN abstract_tags a ON a.id = t.abstract_tag_id "
-          "WHERE a.tag_type_code LIKE ?1 ESCAPE '\\' OR a.custom_name LIKE ?1 ESCAPE '\\') "
-          "ORDER BY s.start_time IS NULL, s.start_time DESC LIMIT %1")
-          .arg(kMaxRows),
-      {pattern, dayStart, dayEnd});
+  return patterns;
+}
+
+std::vector<QString> generateSearchPatterns(const QString& text) {
+  return generateSearchPatterns(text, QDate::currentDate().year());
+}
+
+std::vector<QDate> searchDays(const QString& text, int currentYear) {
+  if (auto date = parseSearchDate(text)) return {*date};
+  static const QRegularExpression full(QStringLiteral("^(\\d{1,2})[.-](\\d{1,2})[.-](\\d{4})$"));
+  if (const auto m = full.match(text); m.hasMatch()) {
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return d.isValid() ? std::vector<QDate>{d} : std::vector<QDate>{};
+  }
+  static const QRegularExpression dayMonth(QStringLiteral("^(\\d{1,2})[.-](\\d{1,2})$"));
+  std::vector<QDate> days;
+  if (const auto m = dayMonth.match(text); m.hasMatch()) {
+    for (int year = currentYear - 5; year <= currentYear + 5; ++year) {
+      const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+      if (d.isValid()) days.push_back(d);
+    }
+  }
+  return days;
+}
+
+std::vector<Json> performGenericSearch(db::Database& database, const QString& text) {
+  const int year = QDate::currentDate().year();
+  // Dates are found through the days they name, which covers every stored form of a day; the
+  // texts of ids, names and notes are matched by the text itself (a day and month alone has
+  // no pattern of its own).
+  std::vector<QString> patterns = generateSearchPatterns(text, year);
+  if (patterns.front() != likePattern(text)) patterns.clear();
+  else patterns.resize(1);
+  const std::vector<QDate> typedDays = searchDays(text, year);
+  const std::vector<DaySpan> tagSpans = matchingTagSpans(database, patterns);
+  const std::vector<DaySpan> spans = withDays(tagSpans, typedDays);
+  const auto rows = inSpanParts(spans, "id", [&](const std::vector<DaySpan>& part) {
+    db::SqlArgs args;
+    const QString text = likeAny({QStringLiteral("s.type"), QStringLiteral("s.integration"), QStringLiteral("s.notes")},
+                                 patterns, args);
+    const QString days = secondsInSpans(QStringLiteral("s.start_time"), part, args);
+    const QString tagged = likeAny({QStringLiteral("t.id"), QStringLiteral("a.tag_type_code"), QStringLiteral("a.custom_name")},
+                                   patterns, args);
+    return database.select(
+        QStringLiteral(
+            "SELECT s.id AS id, s.type AS type, s.integration AS integration, s.total_distance AS distance, "
+            "s.duration_seconds AS duration, s.hr_average AS hr, s.start_time AS start_time "
+            "FROM training_sessions s WHERE %1 OR %2 OR s.id IN (SELECT t.session_id FROM tags t "
+            "JOIN abstract_tags a ON a.id = t.abstract_tag_id WHERE t.session_id IS NOT NULL AND %3) "
+            "ORDER BY s.start_time IS NULL, s.start_time DESC LIMIT %4")
+            .arg(text, days, tagged)
+            .arg(kMaxRows),
+        args);
+  });
   QStringList ids;
   for (const auto& row : rows) ids << textOf(row, "id");
   auto tags = tagsBySession(database, ids);
@@ -276,12 +504,11 @@ std::vector<Json> performGenericSearch(db::Database& database, const QString& te
     out.push_back(std::move(r));
   }
 
-  const auto typed = parseSearchDate(text);
-  const auto sleeps = searchSleeps(database, pattern, typed ? typed->toString(Qt::ISODate) : QString());
+  const auto sleeps = searchSleeps(database, patterns, spans);
   std::vector<qint64> days;
   for (const auto& s : sleeps)
     if (s.date.isValid()) days.push_back(s.date.toSecsSinceEpoch());
-  auto activityDays = searchActivityDays(database, pattern, dayStart, dayEnd);
+  auto activityDays = searchActivityDays(database, patterns, typedDays, tagSpans);
   const auto activityDay = [](const Json& r) -> std::optional<qint64> {
     const auto it = r.find("date");
     if (it == r.end() || !it->is_string()) return std::nullopt;

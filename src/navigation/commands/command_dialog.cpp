@@ -1,5 +1,8 @@
 #include "navigation/commands/command_dialog.h"
 
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -190,6 +193,7 @@ std::vector<Command> CommandDialog::withAsk(const QString& text, std::vector<Com
 
 void CommandDialog::filterCommands(const QString& text) {
   debounce_->stop();
+  answerPending_ = false;  // an answer still on its way is for an older text
   if (text.isEmpty()) {
     showList(withAsk(QString(), given_));
     return;
@@ -197,29 +201,58 @@ void CommandDialog::filterCommands(const QString& text) {
   debounce_->start();
 }
 
-bool CommandDialog::isSearchPending() const { return debounce_->isActive(); }
+bool CommandDialog::isSearchPending() const { return debounce_->isActive() || answerPending_; }
 
 void CommandDialog::flushSearchDebounce() {
-  if (!debounce_->isActive()) return;
-  debounce_->stop();
-  runSearch();
+  if (debounce_->isActive()) {
+    debounce_->stop();
+    runSearch();
+  }
+  if (!answerPending_) return;
+  searchInFlight_.waitForFinished();
+  showSearchAnswer(searchSerial_, searchInFlight_.result());
 }
 
 void CommandDialog::runSearch() {
   const QString text = field_->text();
   if (text.isEmpty()) return;
   // A pasted page of text is cut: the stores search patterns of bounded size only.
-  const bool cut = text.size() > kMaxCommandSearchLength;
+  searchCut_ = text.size() > kMaxCommandSearchLength;
+  const QString searched = searchCut_ ? text.left(kMaxCommandSearchLength) : text;
+  searchText_ = text;
+  const quint64 serial = ++searchSerial_;
+  answerPending_ = true;
+  // The stores are read on a worker, so typing never waits for them.
+  std::function<std::vector<Json>()> task;
+  if (services_.search) task = services_.search->searchTask(searched);
+  searchInFlight_ = QtConcurrent::run([task = std::move(task)] {
+    SearchAnswer answer;
+    try {
+      if (task) answer.rows = task();
+    } catch (const std::exception& e) {
+      answer.failure = QString::fromUtf8(e.what());
+    }
+    return answer;
+  });
+  // A watcher the dialog owns: a dialog closed before the answer hears nothing.
+  auto* watcher = new QFutureWatcher<SearchAnswer>(this);
+  connect(watcher, &QFutureWatcher<SearchAnswer>::finished, this, [this, watcher, serial] {
+    watcher->deleteLater();
+    showSearchAnswer(serial, watcher->result());
+  });
+  watcher->setFuture(searchInFlight_);
+}
+
+void CommandDialog::showSearchAnswer(quint64 serial, SearchAnswer answer) {
+  if (!answerPending_ || serial != searchSerial_) return;
+  answerPending_ = false;
+  // The field may have changed while the search ran.
+  if (field_->text() != searchText_) return;
+  const QString text = searchText_;
+  const bool cut = searchCut_;
   const QString searched = cut ? text.left(kMaxCommandSearchLength) : text;
-  std::vector<Json> results;
-  std::optional<QString> failure;
-  try {
-    if (services_.search) results = services_.search->search(searched);
-  } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
-  }
-  // The search may have run while the field changed again.
-  if (field_->text() != text) return;
+  std::vector<Json> results = std::move(answer.rows);
+  const std::optional<QString> failure = std::move(answer.failure);
   const QString needle = searched.toLower();
   std::vector<Command> list;
   if (cut) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QFuture>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "navigation/commands/command.h"
@@ -48,8 +50,9 @@ class CommandDialog : public QDialog {
   int selectedIndex() const { return selected_; }
   void setSelectedIndex(int index);
 
-  // Runs a pending search now instead of after its pause (tests).
+  // Runs a pending search now instead of after its pause and waits for its answer (tests).
   void flushSearchDebounce();
+  // A search waits for its pause or for its answer from the worker.
   bool isSearchPending() const;
   // Ends the entrance slide and fade at once (tests).
   void finishEntrance();
@@ -68,6 +71,11 @@ class CommandDialog : public QDialog {
  private:
   void filterCommands(const QString& text);
   void runSearch();
+  struct SearchAnswer {
+    std::vector<Json> rows;
+    std::optional<QString> failure;
+  };
+  void showSearchAnswer(quint64 serial, SearchAnswer answer);
   void showList(std::vector<Command> list);
   void rebuildRows();
   void placePanel();
@@ -88,6 +96,12 @@ class CommandDialog : public QDialog {
   QVBoxLayout* listLayout_;
   QWidget* sheetHandle_ = nullptr;
   QTimer* debounce_;
+  // The search running on a worker; an answer for an older text than the field's is dropped.
+  QFuture<SearchAnswer> searchInFlight_;
+  quint64 searchSerial_ = 0;
+  bool answerPending_ = false;
+  QString searchText_;
+  bool searchCut_ = false;
   QVariantAnimation* entrance_;
   double entranceOffset_ = 0;
   double sheetHeightRatio_ = 0.65;

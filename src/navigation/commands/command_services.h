@@ -30,6 +30,11 @@ class CommandSearchProvider {
   virtual ~CommandSearchProvider() = default;
   // Result rows, newest first; each with "resultType" and "integration". May throw.
   virtual std::vector<Json> search(const QString& text) = 0;
+  // The search of `text` as work for a worker thread: what it needs of this thread (a store
+  // looked up in the registry, say) is read now, on the calling one.
+  virtual std::function<std::vector<Json>()> searchTask(const QString& text) {
+    return [this, text] { return search(text); };
+  }
   virtual void openTrainingSession(const QString& id) = 0;
   virtual void openSleep(const QString& id, const QString& integration, const QString& title) = 0;
   virtual void openActivity(const QDate& day, const QString& integration, const QString& title) = 0;

@@ -266,6 +266,88 @@ TEST_F(GenericSearchTest, ActivityDaysInsideATagsSpanAreFoundByItsNameHoweverIts
   }
 }
 
+// Garmin's nights and days are found as the other providers' are: by their id, their day typed
+// in full or as a day and month, and the days of a matching tag.
+TEST_F(GenericSearchTest, GarminNightsAndDaysAreFoundByTextDayAndMonthAndTag) {
+  db_->execute(QStringLiteral(
+      "INSERT INTO garmin_sleeps (summary_id, calendar_date, duration_in_seconds, total_nap_duration_in_seconds, "
+      "start_time, end_time, start_time_offset_in_seconds, unmeasurable_sleep_in_seconds, "
+      "deep_sleep_duration_in_seconds, light_sleep_duration_in_seconds, rem_sleep_in_seconds, awake_duration_in_seconds, "
+      "sleep_levels_map, validation, sleep_score) VALUES ('gs-77', '2024-05-04', 27000, 0, 0, 0, 0, 0, 0, 0, 0, 0, '{}', "
+      "'ENHANCED', 81)"));
+  activity::testing::store(*db_, activity::testing::garminDay(QDateTime(QDate(2024, 5, 4), QTime(0, 0)), "gd-5"));
+  activity::testing::store(*db_, activity::testing::garminDay(QDateTime(QDate(2024, 5, 9), QTime(0, 0)), "gd-9"));
+  const struct {
+    const char* text;
+    QStringList ids;
+  } cases[] = {
+      {"gs-7", {"gs-77"}},
+      {"GD-", {"gd-9", "gd-5"}},
+      {"4.5.2024", {stored.id, "gs-77", "gd-5"}},
+      {"04-05-2024", {stored.id, "gs-77", "gd-5"}},
+      {"4.5", {stored.id, "gs-77", "gd-5"}},  // 2024 lies within five years of today
+      {"race day", {stored.id, "gs-77", "gd-5"}},
+      {"9.5", {"gd-9"}},
+      {"4/5", {}},  // not a date: the separator is not one of a typed date's
+  };
+  for (const auto& c : cases) {
+    QStringList ids = idsFor(QString::fromUtf8(c.text));
+    EXPECT_EQ(ids, c.ids) << c.text;
+  }
+  const auto rows = performGenericSearch(*db_, QStringLiteral("gs-77"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["resultType"], "sleep");
+  EXPECT_EQ(rows[0]["integration"], "garmin");
+  EXPECT_EQ(rows[0]["duration"], 27000);
+  const auto day = performGenericSearch(*db_, QStringLiteral("gd-5"));
+  ASSERT_EQ(day.size(), 1u);
+  EXPECT_EQ(day[0]["calories"], 2400);
+  EXPECT_EQ(day[0]["integration"], "garmin");
+  ASSERT_EQ(day[0]["tags"].size(), 1u);  // the session's tag marks its day
+}
+
+// A tag type placed on a thousand separate days binds its spans in parts below SQLite's limit,
+// and every day it marks is found.
+TEST_F(GenericSearchTest, ATagOnAThousandDaysIsSearchedInParts) {
+  db_->execute(QStringLiteral("INSERT INTO abstract_tags (id, tag_type_code, custom_name, integration, color) "
+                              "VALUES ('sick-type', 'sick', 'Sick', 'vadavuv', '#f00')"));
+  const QDate first(2020, 1, 1);
+  for (int i = 0; i < 1000; ++i) {
+    const qint64 day = first.addDays(2 * i).startOfDay().toSecsSinceEpoch();
+    db_->execute(QStringLiteral("INSERT INTO tags (id, abstract_tag_id, start_time, end_time, start_day, end_day, "
+                                "session_id, comment, integration) VALUES (?, 'sick-type', ?, ?, ?, ?, NULL, NULL, 'vadavuv')"),
+                 {QStringLiteral("sick-%1").arg(i), day, day, day, day});
+  }
+  activity::testing::store(*db_, activity::testing::ouraDay(first.addDays(1998).startOfDay(), "last-marked"));
+  activity::testing::store(*db_, activity::testing::ouraDay(first.addDays(1999).startOfDay(), "unmarked"));
+  const QStringList ids = idsFor(QStringLiteral("sick"));
+  EXPECT_TRUE(ids.contains("last-marked"));
+  EXPECT_FALSE(ids.contains("unmarked"));
+  // A tag's own id matches too.
+  EXPECT_TRUE(idsFor(QStringLiteral("sick-999")).contains("last-marked"));
+}
+
+TEST(SearchPatternsTest, DatesWidenIntoTheirStoredForms) {
+  const auto p = generateSearchPatterns(QStringLiteral("5.3.2024"), 2026);
+  ASSERT_EQ(p.size(), 9u);
+  EXPECT_EQ(p.front(), "%5.3.2024%");
+  EXPECT_EQ(p[1], "%2024-3-5%");
+  EXPECT_EQ(p[4], "%5/3/2024%");
+  EXPECT_EQ(p[5], "%2024-03-05%");
+  EXPECT_EQ(p.back(), "%05/03/2024%");
+
+  const auto dayMonth = generateSearchPatterns(QStringLiteral("5-3"), 2026);
+  ASSERT_EQ(dayMonth.size(), 88u);
+  EXPECT_EQ(dayMonth.front(), "%2021-3-5%");
+  EXPECT_EQ(dayMonth.back(), "%05/03/2031%");
+  EXPECT_EQ(std::count(dayMonth.begin(), dayMonth.end(), QStringLiteral("%5-3%")), 0);
+
+  for (const char* plain : {"5/3", " 5.3", "5.3.24", "run_"})
+    EXPECT_EQ(generateSearchPatterns(QString::fromUtf8(plain), 2026), std::vector<QString>{likePattern(QString::fromUtf8(plain))})
+        << plain;
+  EXPECT_EQ(searchDays(QStringLiteral("29.2"), 2026), (std::vector<QDate>{QDate(2024, 2, 29), QDate(2028, 2, 29)}));
+}
+
 TEST(SearchDateTest, DayForms) {
   EXPECT_EQ(parseSearchDate(QStringLiteral("2024-05-01")), QDate(2024, 5, 1));
   EXPECT_EQ(parseSearchDate(QStringLiteral(" 1.5.2024 ")), QDate(2024, 5, 1));

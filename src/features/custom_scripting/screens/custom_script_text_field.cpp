@@ -3,6 +3,8 @@
 #include "common_components/snackbar/app_snackbar.h"
 #include "core/query_row.h"
 #include "features/custom_scripting/editor/lua_formatter.h"
+#include "features/custom_scripting/screens/custom_script_json_result_widget.h"
+#include "features/custom_scripting/screens/custom_vadavuv_script_help_widget.h"
 #include "features/metrics/custom_metrics/custom_metric.h"
 #include "utils/date_time.h"
 #include "utils/name_validation.h"
@@ -31,10 +33,9 @@
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSet>
-#include <QTextBrowser>
 #include <QThreadPool>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QScrollArea>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vadavuv::custom_scripting {
@@ -98,27 +99,6 @@ void clearLayout(QLayout* layout) {
   }
 }
 
-QString valueText(const Json& value) {
-  if (value.is_null()) return QStringLiteral("null");
-  if (value.is_string()) return QLatin1Char('"') + QString::fromStdString(value.get<std::string>()) + QLatin1Char('"');
-  return core::valueText(value);
-}
-
-void addTreeNode(QTreeWidgetItem* parent, QTreeWidget* tree, const QString& key, const Json& value) {
-  auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-  item->setText(0, key);
-  if (value.is_object()) {
-    item->setText(1, QStringLiteral("Object (%1)").arg(value.size()));
-    for (auto it = value.begin(); it != value.end(); ++it) addTreeNode(item, tree, QString::fromStdString(it.key()), it.value());
-  } else if (value.is_array()) {
-    item->setText(1, QStringLiteral("Array (%1)").arg(value.size()));
-    for (std::size_t i = 0; i < value.size(); ++i) addTreeNode(item, tree, QString::number(i), value[i]);
-  } else {
-    item->setText(1, valueText(value));
-    item->setFont(1, monospace());
-  }
-}
-
 }  // namespace
 
 CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services, QWidget* parent)
@@ -148,6 +128,8 @@ CustomScriptTextField::CustomScriptTextField(CustomScriptEditorServices services
     });
   }
   refreshSessions();
+  // A session imported while the editor is open is offered at once.
+  if (services_.watchSessions) services_.watchSessions(this, [this] { refreshSessions(); });
 }
 
 CustomScriptTextField::~CustomScriptTextField() {
@@ -401,16 +383,35 @@ void CustomScriptTextField::buildUi() {
   errorsLabel_->setStyleSheet(QStringLiteral("background: #fdecea; color: #b71c1c; padding: 6px;"));
   errorsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   ol->addWidget(errorsLabel_);
-  logsLabel_ = wrapped(QString(), output);
+  logsLabel_ = new QLabel(output);
   logsLabel_->setFont(monospace());
+  logsLabel_->setTextFormat(Qt::PlainText);
   logsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  ol->addWidget(logsLabel_);
-  resultTree_ = new QTreeWidget(output);
-  resultTree_->setObjectName(QStringLiteral("scriptResult"));
-  resultTree_->setColumnCount(2);
-  resultTree_->setHeaderLabels({QStringLiteral("Script Result"), QString()});
-  resultTree_->setMinimumHeight(160);
-  ol->addWidget(resultTree_);
+  logsLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  auto* logsBox = new QFrame(output);
+  logsBox->setObjectName(QStringLiteral("scriptLogs"));
+  logsBox->setFrameShape(QFrame::StyledPanel);
+  auto* logsColumn = new QVBoxLayout(logsBox);
+  logsColumn->setContentsMargins(8, 6, 8, 6);
+  auto* logsTitle = new QLabel(QStringLiteral("🐞 <b>Script Logs:</b>"), logsBox);
+  logsColumn->addWidget(logsTitle);
+  // Long logs scroll inside their box, at most 200 px high.
+  logsScroll_ = new QScrollArea(logsBox);
+  logsScroll_->setWidgetResizable(true);
+  logsScroll_->setFrameShape(QFrame::NoFrame);
+  logsScroll_->setMaximumHeight(200);
+  logsScroll_->setWidget(logsLabel_);
+  logsColumn->addWidget(logsScroll_);
+  ol->addWidget(logsBox);
+  resultHolder_ = new QVBoxLayout();
+  resultHolder_->setContentsMargins(0, 0, 0, 0);
+  ol->addLayout(resultHolder_);
+  resultText_ = wrapped(QString(), output);
+  resultText_->setObjectName(QStringLiteral("scriptResultText"));
+  resultText_->setFont(monospace());
+  resultText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  resultText_->hide();
+  ol->addWidget(resultText_);
   ol->addStretch();
 
   auto* body = new QWidget(this);
@@ -795,10 +796,17 @@ void CustomScriptTextField::renderOutput() {
   sessionBox_->setVisible(type_ == ScriptType::session);
   dateBox_->setVisible(type_ == ScriptType::date);
   outputBusy_->setVisible(executing_);
-  resultTree_->clear();
   errorsLabel_->hide();
-  logsLabel_->hide();
-  resultTree_->setVisible(false);
+  logsScroll_->parentWidget()->hide();
+  resultText_->hide();
+  // A tree stays while its result does, so what the user opened stays open across redraws; a
+  // new run starts with every node collapsed.
+  const bool sameResult = resultTree_ && result_ && !executing_ && resultTree_->data() == result_->originalResult;
+  if (resultTree_ && !sameResult) {
+    resultTree_->hide();
+    resultTree_->deleteLater();
+    resultTree_ = nullptr;
+  }
   if (executing_) return;
   if (result_) {
     if (!result_->errors.isEmpty()) {
@@ -810,11 +818,20 @@ void CustomScriptTextField::renderOutput() {
         code_->markerAdd(m.captured(1).toInt() - 1, kErrorMarker);
     }
     if (!result_->logs.isEmpty()) {
-      logsLabel_->setText(QStringLiteral("Script Logs:\n") + result_->logs.join(QLatin1Char('\n')));
-      logsLabel_->show();
+      logsLabel_->setText(result_->logs.join(QLatin1Char('\n')));
+      logsScroll_->parentWidget()->show();
     }
-    addTreeNode(nullptr, resultTree_, QStringLiteral("result"), result_->originalResult);
-    resultTree_->setVisible(true);
+    const Json& value = result_->originalResult;
+    if (value.is_object() || value.is_array()) {
+      if (!resultTree_) {
+        resultTree_ = new JsonTreeWidget(value, QStringLiteral("Script Result"), resultText_->parentWidget());
+        resultHolder_->addWidget(resultTree_);
+        resultTree_->show();
+      }
+    } else {
+      resultText_->setText(value.is_string() ? QString::fromStdString(value.get<std::string>()) : core::valueText(value));
+      resultText_->show();
+    }
   }
   if (executionError_) {
     errorsLabel_->setText(QStringLiteral("Error: ") + executionError_->toHtmlEscaped());
@@ -899,12 +916,6 @@ end
 )");
 }
 
-QWidget* createCustomScriptHelpWidget() {
-  auto* browser = new QTextBrowser();
-  browser->setObjectName(QStringLiteral("customScriptHelp"));
-  browser->setMarkdown(customScriptHelpMarkdown());
-  browser->setOpenExternalLinks(false);
-  return browser;
-}
+QWidget* createCustomScriptHelpWidget() { return new CustomVadavuvScriptHelpWidget(); }
 
 }  // namespace vadavuv::custom_scripting

@@ -16,11 +16,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
+class QScrollArea;
 class QVBoxLayout;
 class QsciScintilla;
 
 namespace vadavuv::custom_scripting {
+
+class JsonTreeWidget;
 
 struct TestSessionChoice {
   QString id;
@@ -37,6 +39,8 @@ struct CustomScriptEditorServices {
   std::function<int(std::function<void(const std::vector<CustomVadavuvScript>&)>)> subscribe;
   std::function<void(int)> unsubscribe;
   std::function<std::vector<TestSessionChoice>()> testSessions;
+  // Calls back after each change of the stored sessions (an import ending), while context lives.
+  std::function<void(QObject* context, std::function<void()> onChange)> watchSessions;
   std::function<std::optional<Json>(const QString& id)> sessionMap;
   std::function<void(QWidget* content, const QString& title)> openHelp;
 };
@@ -65,7 +69,9 @@ class CustomScriptTextField : public QWidget {
   std::optional<CustomVadavuvScript> selectedScript() const { return selected_; }
   std::optional<metrics::CustomScriptEvaluateResult> executionResult() const { return result_; }
   QStringList usedMetrics() const { return used_; }
-  QTreeWidget* resultTree() const { return resultTree_; }
+  // The result of the last run as a tree (a map or a list), else none.
+  JsonTreeWidget* resultTree() const { return resultTree_; }
+  QLabel* resultText() const { return resultText_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -143,7 +149,10 @@ class CustomScriptTextField : public QWidget {
   QLabel* outputBusy_ = nullptr;
   QLabel* errorsLabel_ = nullptr;
   QLabel* logsLabel_ = nullptr;
-  QTreeWidget* resultTree_ = nullptr;
+  QVBoxLayout* resultHolder_ = nullptr;
+  JsonTreeWidget* resultTree_ = nullptr;
+  QLabel* resultText_ = nullptr;
+  QScrollArea* logsScroll_ = nullptr;
 };
 
 // The scripting help, in Lua.

@@ -24,6 +24,7 @@ namespace vadavuv::core {
 class QueryableMetricsProvider;
 }
 namespace vadavuv::training {
+class AbstractSessionScriptSource;
 class SessionTagStore;
 }
 namespace vadavuv::ui {
@@ -58,6 +59,8 @@ struct SessionExplorerServices {
   std::function<void(QObject* context, std::function<void()> onChange)> watchSessions;
   // The application's hover bus; the chart time spans update its elapsed-time subscriptions.
   std::shared_ptr<ui::ChartHoverBus> hoverBus;
+  // The user's session scripts, offered as variables of the workbench graph; none offers none.
+  std::shared_ptr<training::AbstractSessionScriptSource> sessionScripts;
 };
 
 // Everything one sessions explorer page shows: the table rows, the column choice, filters,
@@ -68,6 +71,9 @@ class SessionExplorerState : public QObject {
 
  public:
   explicit SessionExplorerState(SessionExplorerServices services, QObject* parent = nullptr);
+  const std::shared_ptr<training::AbstractSessionScriptSource>& sessionScripts() const {
+    return services_.sessionScripts;
+  }
   ~SessionExplorerState() override;
 
   // Readies the catalogue and starts the first table load.

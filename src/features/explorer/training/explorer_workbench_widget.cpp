@@ -74,7 +74,7 @@ SessionExplorerWorkbenchWidget::SessionExplorerWorkbenchWidget(SessionExplorerSt
   syncTimer_->setSingleShot(true);
   syncTimer_->setInterval(kSyncDelayMs);
   connect(syncTimer_, &QTimer::timeout, this, [this] { syncWorkbenchToSelection(); });
-  graphProvider_ = new training::TrainingMultiSessionGraphProvider(nullptr, this);
+  graphProvider_ = new training::TrainingMultiSessionGraphProvider(state_->sessionScripts(), this);
   buildUi();
   connect(state_, &SessionExplorerState::changed, this, [this] { refresh(); });
   refresh();

@@ -53,6 +53,7 @@ class SessionExplorerWorkbenchWidget : public QWidget {
   ui::VadavuvDataTableWithColumnSelector* table() const { return table_; }
   QString resultsText() const;
   WorkbenchSection* workbenchSection() const { return workbench_; }
+  training::TrainingMultiSessionGraphProvider* graphProvider() const { return graphProvider_; }
   QTimer* workbenchSyncTimer() const { return syncTimer_; }
   ui::components::QuerableMetricsDropdown2* addColumnBox() const { return addColumn_; }
   ui::components::FilterInput* filterEditor() const { return filterEditor_; }

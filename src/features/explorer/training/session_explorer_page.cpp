@@ -1,5 +1,7 @@
 #include "features/explorer/training/session_explorer_page.h"
 
+#include "features/training/data/queries/session_script_source.h"
+
 #include "common_components/graph/simple_graph/simple_graph_with_query.h"
 #include "core/queryable_metrics_provider.h"
 #include "core/vadavuv_metric_query.h"
@@ -232,6 +234,7 @@ QWidget* buildSessionExplorerPage(ServiceRegistry& registry, MyRoutesTabBuilder 
     };
   }
   services.metrics = registry.tryFind<core::QueryableMetricsProvider>();
+  services.sessionScripts = registry.tryFind<training::AbstractSessionScriptSource>();
   SessionContextMenuServices menu;
   menu.openSession = [](const QString& id) { training::openTrainingSessionDetailsById(id); };
   if (auto database = registry.tryFind<db::VadavuvDatabase>()) {

@@ -10,6 +10,14 @@ std::vector<Json> DatabaseCommandSearch::search(const QString& text) {
   return performGenericSearch(*database, text);
 }
 
+std::function<std::vector<Json>()> DatabaseCommandSearch::searchTask(const QString& text) {
+  db::Database* database = database_ ? database_() : nullptr;
+  return [database, text]() -> std::vector<Json> {
+    if (!database || text.trimmed().isEmpty()) return {};
+    return performGenericSearch(*database, text);
+  };
+}
+
 void DatabaseCommandSearch::openTrainingSession(const QString& id) {
   if (openTraining_) openTraining_(id);
 }

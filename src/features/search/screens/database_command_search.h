@@ -25,6 +25,7 @@ class DatabaseCommandSearch : public ui::components::CommandSearchProvider {
         openActivity_(std::move(openActivity)) {}
 
   std::vector<Json> search(const QString& text) override;
+  std::function<std::vector<Json>()> searchTask(const QString& text) override;
   void openTrainingSession(const QString& id) override;
   void openSleep(const QString& id, const QString& integration, const QString& title) override {
     if (openSleep_) openSleep_(id, integration, title);

@@ -20,6 +20,8 @@
 
 #include "dependency_injection/service_registry.h"
 #include "features/training/screens/components/graph/graph_time_span_listener.h"
+#include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
+#include "features/training/data/queries/session_script_source.h"
 #include "l10n/app_localizations.h"
 #include "vadavuv_ui_library/charts/chart_sync/chart_hover_bus.h"
 #include "vadavuv_ui_library/charts/chart_view.h"
@@ -388,6 +390,28 @@ TEST_F(ExplorerPageTest, GraphTimeSpansReachTheStateAndTheHoverBus) {
   // Once the page is gone its state is too: the listener refuses instead of writing into it.
   built.reset();
   EXPECT_THROW(listener->setSessionStartTime(QStringLiteral("ride"), start), std::runtime_error);
+  registry.reset();
+}
+
+// The workbench graph offers the user's session scripts as variables, from the application's
+// script source.
+TEST_F(ExplorerPageTest, TheWorkbenchGraphOffersTheUsersSessionScripts) {
+  class OneScript : public training::AbstractSessionScriptSource {
+   public:
+    std::vector<training::SessionScript> sessionScripts() override { return {{"s1", "hr_tss"}}; }
+    training::SessionScriptResult evaluateSingle(const training::SessionScript&, const Json&) override { return {}; }
+  };
+  auto& registry = ServiceRegistry::instance();
+  registry.reset();
+  registry.put<training::AbstractSessionScriptSource>(std::make_shared<OneScript>());
+  std::unique_ptr<QWidget> built(buildSessionExplorerPage(registry, {}));
+  auto* page = qobject_cast<SessionExplorerPageWithDrawer*>(built.get());
+  ASSERT_NE(page, nullptr);
+  training::TrainingMultiSessionGraphProvider* provider = page->workbench()->graphProvider();
+  provider->initialize({Json{{"id", "a"}}}, std::nullopt);
+  ASSERT_EQ(provider->localSessionScripts().size(), 1u);
+  EXPECT_EQ(provider->localSessionScripts()[0].name, "hr_tss");
+  built.reset();
   registry.reset();
 }
 

@@ -37,7 +37,7 @@ SessionComparisonView::SessionComparisonView(std::vector<TrainingSession> sessio
     : QWidget(parent),
       sessions_(std::move(sessions)),
       services_(std::move(services)),
-      provider_(new TrainingMultiSessionGraphProvider(nullptr, this)),
+      provider_(new TrainingMultiSessionGraphProvider(services_.scripts, this)),
       hover_(new GraphHoverPositionNotifier(this)) {
   setObjectName(QStringLiteral("sessionComparisonView"));
   auto* column = new QVBoxLayout(this);

@@ -5,12 +5,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QHBoxLayout;
 
 namespace vadavuv::training {
 
+class AbstractSessionScriptSource;
 class GraphHoverPositionNotifier;
 class TrainingMultiSessionGraph;
 class TrainingMultiSessionGraphProvider;
@@ -20,6 +22,8 @@ struct SessionComparisonServices {
   std::function<std::vector<TrainingSession>()> listSessions;
   // The sessions with these ids with their samples.
   std::function<std::vector<TrainingSession>(const QStringList& ids)> loadSessions;
+  // The user's session scripts, offered as chart variables; none offers none.
+  std::shared_ptr<AbstractSessionScriptSource> scripts;
 };
 
 // A bench of sessions compared on one chart: a chip per session in its colour (removable), a

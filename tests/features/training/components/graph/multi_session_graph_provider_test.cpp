@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "support/event_driving.h"
 #include "support/signal_count.h"
 
 #include "features/training/screens/components/graph/multi_session_graph_data.h"
 #include "features/training/screens/components/graph/training_multi_session_graph_provider.h"
 
 #include <QCoreApplication>
+
+#include <atomic>
 #include <QDateTime>
 
 namespace vadavuv::training {
@@ -283,6 +286,7 @@ TEST_F(ProviderTest, ScriptVariablesBecomeSeriesWithTheirOwnColour) {
   withScripts.initialize(twoSessions(), std::nullopt);
   ASSERT_EQ(withScripts.localSessionScripts().size(), 1u);
   withScripts.toggleVariable("effort");
+  ASSERT_TRUE(test::pumpUntil([&] { return !withScripts.hasScriptRunsPending(); }));
   EXPECT_TRUE(withScripts.availableChipVariables().contains("effort"));
   // Seven default colours minus three available standard variables: palette entry 4 (red).
   EXPECT_EQ(withScripts.variableColors().value("effort"), TrainingMultiSessionGraphProvider::sessionColorPalette()[4]);
@@ -292,6 +296,38 @@ TEST_F(ProviderTest, ScriptVariablesBecomeSeriesWithTheirOwnColour) {
   ASSERT_EQ(series[1].points.size(), 2u);
   EXPECT_EQ(series[1].points[0].x, 0);
   EXPECT_EQ(series[1].points[1].x, 3);
+}
+
+// A script runs off the UI thread: the chart answers at once and draws its series once the
+// output is in, each output computed once per session.
+TEST_F(ProviderTest, AScriptRunsOffTheUiThreadAndOncePerSession) {
+  class GatedScripts : public FakeScripts {
+   public:
+    SessionScriptResult evaluateSingle(const SessionScript& script, const Json& map) override {
+      ++runs;
+      gate.wait(false);
+      return FakeScripts::evaluateSingle(script, map);
+    }
+    std::atomic<bool> gate{false};
+    std::atomic<int> runs{0};
+  };
+  auto scripts = std::make_shared<GatedScripts>();
+  scripts->list = {{"1", "effort"}};
+  scripts->output = Json::array({Json{{"time", t0 + 3000}, {"value", 7}}});
+  TrainingMultiSessionGraphProvider provider(scripts);
+  provider.initialize(twoSessions(), std::nullopt);
+  provider.toggleVariable("effort");  // returns while both runs wait at the gate
+  EXPECT_TRUE(provider.hasScriptRunsPending());
+  provider.setXAxisMode(TrainingGraphXAxisDisplayMode::timeOfDay);  // a redraw starts nothing new
+  scripts->gate = true;
+  scripts->gate.notify_all();
+  ASSERT_TRUE(test::pumpUntil([&] { return !provider.hasScriptRunsPending(); }));
+  EXPECT_EQ(scripts->runs.load(), 2);
+  const auto& series = provider.chartSeries();
+  EXPECT_EQ(std::count_if(series.begin(), series.end(), [](const auto& s) { return s.name.contains("Effort"); }), 2);
+  provider.setXAxisMode(TrainingGraphXAxisDisplayMode::timeFromStart);
+  EXPECT_FALSE(provider.hasScriptRunsPending());
+  EXPECT_EQ(scripts->runs.load(), 2);
 }
 
 TEST_F(ProviderTest, AFailingScriptLoadStillBuildsTheStandardSeries) {

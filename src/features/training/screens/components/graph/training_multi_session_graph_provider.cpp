@@ -4,7 +4,9 @@
 #include "vadavuv_logger/log_manager.h"
 #include "vadavuv_ui_library/utils/formatters.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
 #include <QSet>
 
 #include <algorithm>
@@ -83,8 +85,33 @@ void TrainingMultiSessionGraphProvider::initialize(std::vector<Json> sessionMaps
   }
 }
 
+void TrainingMultiSessionGraphProvider::startScriptRun(const SessionScript& script, const Json& map,
+                                                       const QString& cacheKey) {
+  if (scriptRunsPending_.contains(cacheKey)) return;
+  scriptRunsPending_.insert(cacheKey);
+  std::weak_ptr<bool> alive = alive_;
+  QThreadPool::globalInstance()->start([this, alive, scripts = scripts_, script, map, cacheKey] {
+    SessionScriptResult result;
+    try {
+      result = scripts->evaluateSingle(script, map);
+    } catch (const std::exception& e) {
+      result.errors << QString::fromUtf8(e.what());
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, alive, cacheKey, result = std::move(result)]() mutable {
+          if (!alive.lock() || !scriptRunsPending_.remove(cacheKey)) return;
+          scriptResults_.insert(cacheKey, std::move(result));
+          regenerate();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
 void TrainingMultiSessionGraphProvider::loadScripts() {
   localSessionScripts_.clear();
+  scriptResults_.clear();
+  scriptRunsPending_.clear();
   if (scripts_) {
     try {
       localSessionScripts_ = scripts_->sessionScripts();
@@ -246,7 +273,13 @@ std::vector<MultiSessionPoint> TrainingMultiSessionGraphProvider::scriptPoints(c
   if (xAxisMode_ == TrainingGraphXAxisDisplayMode::timeFromStart && !earliest) return points;
   const QString prefix = QStringLiteral("Custom script '%1' for session '%2' ").arg(name, sessionId);
   try {
-    const SessionScriptResult result = scripts_->evaluateSingle(*script, map);
+    const QString cacheKey = name + QChar(0x1f) + sessionId;
+    const auto cached = scriptResults_.constFind(cacheKey);
+    if (cached == scriptResults_.constEnd()) {
+      startScriptRun(*script, map, cacheKey);
+      return points;
+    }
+    const SessionScriptResult& result = cached.value();
     if (!result.value.is_object()) {
       getLogger().error(QStringLiteral("Custom script '%1' evaluation for session '%2' returned empty list or "
                                        "evaluation error.")

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointF>
 #include <QStringList>
@@ -85,6 +86,8 @@ class TrainingMultiSessionGraphProvider : public QObject {
   const std::vector<Json>& sessionMaps() const { return sessionMaps_; }
   const QHash<QString, QColor>& variableColors() const { return variableColors_; }
   const std::vector<SessionScript>& localSessionScripts() const { return localSessionScripts_; }
+  // Whether a script's output is still being computed for a session on the chart.
+  bool hasScriptRunsPending() const { return !scriptRunsPending_.isEmpty(); }
   const std::vector<MultiSessionSeries>& chartSeries() const { return chartSeries_; }
   bool isLoading() const { return isLoading_; }
   bool isScriptVariable(const QString& variable) const;
@@ -105,6 +108,7 @@ class TrainingMultiSessionGraphProvider : public QObject {
   void notifyLater();
 
   std::vector<MultiSessionPoint> pointsFor(const Json& map, int index, const QString& variable, bool logMissing);
+  void startScriptRun(const SessionScript& script, const Json& map, const QString& cacheKey);
   std::vector<MultiSessionPoint> scriptPoints(const Json& map, const QString& variable, const QString& sessionId);
   std::optional<MultiSessionSeries> averageSeries(const QString& variable, bool secondary);
   std::vector<MultiSessionSeries> mixedSeries();
@@ -125,6 +129,11 @@ class TrainingMultiSessionGraphProvider : public QObject {
   QHash<QString, QColor> variableColors_;
   std::shared_ptr<AbstractSessionScriptSource> scripts_;
   std::vector<SessionScript> localSessionScripts_;
+  // Script outputs per script name and session id: scripts run on the worker pool (one may run
+  // up to its time-out), and the chart is drawn again as each output comes in.
+  QHash<QString, SessionScriptResult> scriptResults_;
+  QSet<QString> scriptRunsPending_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<MultiSessionSeries> chartSeries_;
   bool isLoading_ = true;
   bool scriptsInitialized_ = false;

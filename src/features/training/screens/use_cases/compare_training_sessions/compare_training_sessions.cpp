@@ -4,6 +4,7 @@
 #include "dependency_injection/service_registry.h"
 #include "features/training/screens/comparison/session_comparison_view.h"
 #include "features/training/data/queries/session_queries.h"
+#include "features/training/data/queries/session_script_source.h"
 #include "features/training/screens/use_cases/open_training_session/open_training_session.h"
 #include "features/training/use_cases/training_services_lookup.h"
 
@@ -23,6 +24,7 @@ SessionComparisonView* buildSessionComparison(const QString& sessionId) {
   comparison.loadSessions = [database, services](const QStringList& ids) {
     return getTrainingSessionsByIds(*database, services, ids)();
   };
+  comparison.scripts = registry.tryFind<AbstractSessionScriptSource>();
   return new SessionComparisonView(comparison.loadSessions({sessionId}), comparison);
 }
 
