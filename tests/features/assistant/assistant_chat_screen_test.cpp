@@ -7,9 +7,15 @@
 #include "features/assistant/state/agent_chat_state.h"
 #include "support/event_driving.h"
 #include "support/manual_http_timers.h"
+#include "vadavuv_ui_library/dialog/vadavuv_dialog.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <QPlainTextEdit>
@@ -496,6 +502,48 @@ TEST(AgentChat, ALongConversationBuildsItsLastMessagesAndEarlierOnesAtTheTop) {
   // What was on screen stayed: the view did not jump to the new top or to the end.
   EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
   EXPECT_LT(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+}
+
+TEST(AgentChat, ClearAllSaysTheConversationsStayAndCopyFillsTheClipboard) {
+  ChatFixture f;
+  AgentChatAppOptions options;
+  options.chatInstanceKey = "clear";
+  options.showAppBar = true;
+  AgentChatApp chat(f.store, options);
+  chat.resize(900, 600);
+  chat.show();
+  AgentMessage m = AgentMessage::user("Keep me");
+  chat.session()->notifier().addMessage(m);
+  processPendingEvents();
+
+  QGuiApplication::clipboard()->clear();
+  ASSERT_TRUE(press(&chat, "agentChatCopyConversation"));
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith("Conversation: ")) << copied.toStdString();
+  EXPECT_TRUE(copied.endsWith(")\nKeep me")) << copied.toStdString();
+
+  QString shownText;
+  bool answered = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    for (auto* label : dialog->findChildren<QLabel*>()) shownText += label->text() + "\n";
+    auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
+    if (!kit) return;
+    const auto buttons = kit->actionButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+      if (buttons[i]->text() == "Clear All") {
+        answered = true;
+        kit->chooseAction(i);
+      }
+    }
+  });
+  chat.clearAllConversations();
+  ui::VadavuvDialog::setOpenHookForTesting({});
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(shownText.contains("Remove all conversations from this chat? They stay in Chat History.")) << shownText.toStdString();
+  EXPECT_FALSE(shownText.contains("cannot be undone"));
+  EXPECT_FALSE(chat.session()->conversation());
+  EXPECT_FALSE(chat.input()->field()->isEnabled());
+  EXPECT_EQ(chat.input()->field()->placeholderText(), "Start a new conversation first");
 }
 
 TEST(AgentChat, WithoutSignInTheChatAsksForItAndSendsNothing) {

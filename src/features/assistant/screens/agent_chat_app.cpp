@@ -116,7 +116,18 @@ std::map<QString, QString>& autoSent() {
   return sent;
 }
 
-bool isStreamingMessage(const AgentMessage& m) { return m.isStreaming || m.status == AgentMessageStatus::streaming; }
+// A failure inside a click is shown and logged; escaping the event handler would end the program.
+void guarded(QWidget* context, const QString& what, const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    getLogger().error(what, QString::fromUtf8(e.what()));
+    if (context) ui::showVadavuvErrorSnackbar(context, QStringLiteral("Error"), what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+  } catch (...) {
+    getLogger().error(what);
+    if (context) ui::showVadavuvErrorSnackbar(context, QStringLiteral("Error"), what);
+  }
+}
 
 }  // namespace
 
@@ -267,22 +278,26 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
 
   actions_.widgetActions = options_.widgetActions;
   actions_.retry = [self](const QString& id) {
-    if (self) self->retryMessage(id);
+    if (self) guarded(self, QStringLiteral("Error retrying the message"), [&] { self->retryMessage(id); });
   };
   actions_.remove = [self](const QString& id) {
-    if (self) self->deleteMessage(id);
+    if (self) guarded(self, QStringLiteral("Error deleting the message"), [&] { self->deleteMessage(id); });
   };
   actions_.approve = [self](const QString& id) {
-    if (self && self->session_) self->session_->approveToolCall(id);
+    if (self && self->session_) guarded(self, QStringLiteral("Error approving the tool call"), [&] { self->session_->approveToolCall(id); });
   };
   actions_.reject = [self](const QString& id, std::optional<QString> instructions) {
-    if (self && self->session_) self->session_->rejectToolCall(id, std::move(instructions));
+    if (self && self->session_) {
+      guarded(self, QStringLiteral("Error rejecting the tool call"), [&] { self->session_->rejectToolCall(id, std::move(instructions)); });
+    }
   };
   actions_.approveAndDontAskAgain = [self](const QString& id) {
     if (!self || !self->session_) return;
-    self->session_->approvals().approveAndDontAskAgain(id);
-    ui::showVadavuvInfoSnackbar(self, QStringLiteral("Auto-approval Enabled"),
-                                QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
+    guarded(self, QStringLiteral("Error approving the tool call"), [&] {
+      self->session_->approvals().approveAndDontAskAgain(id);
+      ui::showVadavuvInfoSnackbar(self, QStringLiteral("Auto-approval Enabled"),
+                                  QStringLiteral("AI tool calls will now be approved automatically. You can change this in Settings."));
+    });
   };
   actions_.injectText = [self](const QString& text) {
     if (self && self->input_) self->input_->injectText(text);
@@ -480,9 +495,9 @@ QWidget* AgentChatApp::buildAppBar() {
     button->setObjectName(name);
     button->setTooltipText(tooltip);
     // Menus and dialogs open after the click has finished.
-    button->setOnPressed([self, action] {
-      QTimer::singleShot(0, self, [self, action] {
-        if (self) action();
+    button->setOnPressed([self, action, tooltip] {
+      QTimer::singleShot(0, self, [self, action, tooltip] {
+        if (self) guarded(self, QStringLiteral("Error in ") + tooltip, action);
       });
     });
     row->addWidget(button);
