@@ -12,6 +12,7 @@
 #include "features/home/controllers/home_page_controller.h"
 #include "navigation/commands/command_dialog.h"
 #include "navigation/commands/command_row.h"
+#include "navigation/sign_in_state.h"
 #include "vadavuv_ui_library/vadavuv_widgets/markdown/vadavuv_markdown_body.h"
 
 #include <QClipboard>
@@ -45,10 +46,20 @@ const QString kChatUserPassword = QStringLiteral("juoksu-2024");
       return ::testing::AssertionFailure() << "the sign-in form stayed open";
     return ::testing::AssertionSuccess();
   };
+  // Signed in once the account's profile is there, as the account areas show it.
+  auto signedIn = [&app]() -> ::testing::AssertionResult {
+    if (!app.waitFor([&] {
+          auto state = app.registry().tryFind<navigation::SignInState>();
+          return state && state->signedInUser().has_value();
+        }))
+      return ::testing::AssertionFailure() << "the sign-in never completed";
+    return ::testing::AssertionSuccess();
+  };
   if (app.isPhone()) {
     if (auto ok = app.click("phoneSignInButton"); !ok) return ok;
     app.settle();
-    return fill(nullptr);
+    if (auto ok = fill(nullptr); !ok) return ok;
+    return signedIn();
   }
   ::testing::AssertionResult pressed = ::testing::AssertionSuccess();
   ::testing::AssertionResult filled = ::testing::AssertionFailure() << "no sign-in dialog opened";
@@ -56,7 +67,9 @@ const QString kChatUserPassword = QStringLiteral("juoksu-2024");
                               [&](QWidget* dialog) { filled = fill(dialog); });
       !ok)
     return ok;
-  return pressed ? filled : pressed;
+  if (!pressed) return pressed;
+  if (!filled) return filled;
+  return signedIn();
 }
 
 Json readJson(const QString& path) {
@@ -182,16 +195,20 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   ui::components::CommandDialog* palette = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (palette = app.shownPalette()) != nullptr; })) << "Ctrl+Shift+P opened no palette";
   app.settle();
-  ASSERT_TRUE(app.typeHere(question));
+  // Into the palette's own field (the keys may still be on their way to it as it opens).
+  auto* paletteField = app.first<QLineEdit>(palette);
+  ASSERT_TRUE(paletteField);
+  ASSERT_TRUE(app.type(paletteField, question));
   app.fireTimers(palette);
   app.settle();
   ui::components::CommandRow* ask = nullptr;
   ASSERT_TRUE(app.waitFor([&] {
+    ask = nullptr;
     for (auto* row : palette->rows()) {
-      if (JourneyDriver::isShown(row) && row->isAskLine()) ask = row;
+      if (JourneyDriver::isShown(row) && row->isAskLine() && row->secondaryLine() == "Ask: " + question) ask = row;
     }
     return ask != nullptr;
-  })) << "no \"Ask vadavuv.ai\" line";
+  })) << "no \"Ask vadavuv.ai\" line for the question";
   if (app.isPhone()) {
     ASSERT_TRUE(app.click(ask));
   } else {
@@ -218,7 +235,10 @@ TEST_P(AssistantChatJourney, ThePaletteAsksAndAnApprovedToolCallIsKeptWithTheAns
   // The write waits for the user with the answer so far shown.
   QWidget* approve = nullptr;
   ASSERT_TRUE(app.waitFor([&] { return (approve = app.find("agentChatApprove", chat)) != nullptr; }))
-      << "no approval card for the dashboard write";
+      << "no approval card for the dashboard write; stream requests " << assistant.streamRequests().size() << ", chats "
+      << app.findAll(chatName).size() << ", messages "
+      << (chat->session()->conversation() ? chat->session()->conversation()->messages.size() : 0) << "\n"
+      << app.log().mid(std::max<qsizetype>(0, app.log().size() - 30)).join("\n").toStdString();
   ASSERT_EQ(assistant.streamRequests().size(), 1u) << "the question went more than once";
   EXPECT_NE(assistant.streamRequests()[0]["user_input"].get<std::string>().find(question.toStdString()), std::string::npos);
   EXPECT_TRUE(app.find("Tool Approval Required", chat));

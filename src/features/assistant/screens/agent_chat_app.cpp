@@ -455,9 +455,9 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
     // The palette's question goes once, after the chat is shown.
     const QString initial = options_.initialMessage.trimmed();
     if (!initial.isEmpty() && options_.autoSendInitialMessage && autoSent()[options_.chatInstanceKey] != initial) {
-      autoSent()[options_.chatInstanceKey] = initial;
-      QTimer::singleShot(0, this, [self, initial] {
-        if (self) self->send(initial);
+      pendingInitial_ = initial;
+      QTimer::singleShot(0, this, [self] {
+        if (self) self->sendPendingInitial();
       });
     }
   }
@@ -712,6 +712,15 @@ void AgentChatApp::showHistoryDialog() {
     options.actions = {{QStringLiteral("Close"), 0, ui::VadavuvDialogActionStyle::cancel}};
     ui::VadavuvDialog::show<int>(self, content, options);
   });
+}
+
+void AgentChatApp::sendPendingInitial() {
+  // Waits for the sign-in; sent once the user is signed in.
+  if (pendingInitial_.isEmpty() || !signedIn() || !session_ || !session_->conversation()) return;
+  const QString text = pendingInitial_;
+  pendingInitial_.clear();
+  autoSent()[options_.chatInstanceKey] = text;
+  send(text);
 }
 
 void AgentChatApp::loadEarlier() {

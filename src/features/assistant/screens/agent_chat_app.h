@@ -130,7 +130,10 @@ class AgentChatApp : public QWidget {
   // The user has scrolled away from the end: automatic scrolling waits until they are back.
   bool userScrolledAway() const { return userScrolledAway_; }
   // The sign-in state changed.
-  void refreshSignIn() { renderMessages(); }
+  void refreshSignIn() {
+    renderMessages();
+    sendPendingInitial();
+  }
 
  Q_SIGNALS:
   void conversationChanged();
@@ -149,6 +152,7 @@ class AgentChatApp : public QWidget {
   void retryMessage(const QString& id);
   void deleteMessage(const QString& id);
   void scrollToEndSoon();
+  void sendPendingInitial();
   // Builds up to 20 earlier messages above the first one shown.
   void loadEarlier();
   void toast(const QString& title, const QString& message, bool error = false);
@@ -181,6 +185,8 @@ class AgentChatApp : public QWidget {
   int firstBuilt_ = 0;
   QString builtConversationId_;
   bool loadingEarlier_ = false;
+  // The host's first question, until it is sent.
+  QString pendingInitial_;
   // The message the user read when earlier ones came in above it, and where it stood.
   QPointer<QWidget> anchor_;
   int anchorOffset_ = 0;
