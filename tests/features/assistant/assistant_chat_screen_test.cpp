@@ -308,6 +308,49 @@ TEST(AgentMessageView, ToolResultsOpenTheirJsonAndAQuestionFillsTheComposer) {
   EXPECT_EQ(r.calls, QStringList({"inject Compare with last month"}));
 }
 
+TEST(AgentChat, ThePlanOverTheComposerIsTheRunningAnswersElseTheLastOnes) {
+  auto withPlan = [](const QString& id, AgentMessageStatus status, bool plan, AgentMessageType type = AgentMessageType::assistant) {
+    AgentMessage m = AgentMessage::assistant();
+    m.id = id;
+    m.type = type;
+    m.status = status;
+    m.isStreaming = status == AgentMessageStatus::streaming;
+    if (plan) m.planSteps.push_back(PlanStep{"s1", "Read the sleep data", PlanStepStatus::inProgress});
+    return m;
+  };
+  struct Case {
+    const char* name;
+    std::vector<AgentMessage> messages;
+    std::optional<QString> processing;
+    QString expected;  // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"none without messages", {}, std::nullopt, ""},
+      {"the last answer's plan", {withPlan("a", AgentMessageStatus::completed, true)}, std::nullopt, "a"},
+      {"a cancelled plan is not shown", {withPlan("a", AgentMessageStatus::cancelled, true)}, std::nullopt, ""},
+      {"a user message has none", {withPlan("u", AgentMessageStatus::sent, true, AgentMessageType::user)}, std::nullopt, ""},
+      {"the running answer before the last",
+       {withPlan("a", AgentMessageStatus::streaming, true), withPlan("b", AgentMessageStatus::completed, true)}, QString("a"), "a"},
+      {"a running answer without a plan falls back to the last",
+       {withPlan("b", AgentMessageStatus::completed, true), withPlan("a", AgentMessageStatus::streaming, false)}, QString("a"), ""},
+      {"the last one when the running one has no plan",
+       {withPlan("a", AgentMessageStatus::streaming, false), withPlan("b", AgentMessageStatus::completed, true)}, QString("a"), "b"},
+  };
+  for (const auto& c : cases) {
+    AgentChatState state;
+    if (!c.messages.empty()) {
+      AgentConversation conversation;
+      conversation.messages = c.messages;
+      state.currentConversation = conversation;
+    }
+    state.currentProcessingMessageId = c.processing;
+    const AgentMessage* plan = stickyPlanMessage(state);
+    EXPECT_EQ(plan ? plan->id : QString(), c.expected) << c.name;
+  }
+  EXPECT_TRUE(isPlanExecuting(withPlan("x", AgentMessageStatus::pendingApproval, true)));
+  EXPECT_FALSE(isPlanExecuting(withPlan("x", AgentMessageStatus::completed, true)));
+}
+
 // ---- history ----
 
 AgentConversation conversationForCopy() {
@@ -544,6 +587,82 @@ TEST(AgentChat, ClearAllSaysTheConversationsStayAndCopyFillsTheClipboard) {
   EXPECT_FALSE(chat.session()->conversation());
   EXPECT_FALSE(chat.input()->field()->isEnabled());
   EXPECT_EQ(chat.input()->field()->placeholderText(), "Start a new conversation first");
+}
+
+TEST(AgentChat, TheHistoryDialogSearchesAndDeletesStoredConversations) {
+  ChatFixture f;
+  auto history = f.store->services().history;
+  QStringList ids;
+  for (const QString& title : {QString("Morning run"), QString("Sleep score")}) {
+    AgentConversation c = AgentConversation::create(std::nullopt);
+    c.title = title;
+    c.messages.push_back(AgentMessage::user(title));
+    history->saveConversation(c);
+    ids << c.id;
+  }
+  history->waitForIdle();
+  AgentChatAppOptions options;
+  options.chatInstanceKey = "history";
+  options.showAppBar = true;
+  AgentChatApp chat(f.store, options);
+  chat.resize(900, 600);
+  chat.show();
+
+  auto shownRows = [](QWidget* dialog) {
+    QStringList names;
+    for (auto* w : dialog->findChildren<QWidget*>()) {
+      if (w->objectName().startsWith("agentChatHistoryRow_") && w->isVisible()) names << w->objectName().mid(20);
+    }
+    return names;
+  };
+  QStringList all, searched, afterDelete;
+  bool closed = false;
+  ui::VadavuvDialog::setOpenHookForTesting([&](QDialog* dialog) {
+    if (!dialog->findChild<QWidget*>("agentChatHistoryDialog")) {
+      // The delete confirmation.
+      auto* kit = qobject_cast<ui::VadavuvDialog*>(dialog);
+      const auto buttons = kit->actionButtons();
+      for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->text() == "Delete") kit->chooseAction(i);
+      }
+      return;
+    }
+    all = shownRows(dialog);
+    auto* search = dialog->findChild<QLineEdit*>("agentChatHistorySearch");
+    QTest::keyClicks(search, "SLEEP");
+    processPendingEvents();
+    searched = shownRows(dialog);
+    search->clear();
+    processPendingEvents();
+    for (auto* w : dialog->findChildren<QWidget*>("agentChatHistoryRow_" + ids[0])) {
+      if (!w->isVisible()) continue;
+      auto* remove = w->findChild<QWidget*>("agentChatHistoryDelete");
+      QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
+      break;
+    }
+    test::pumpUntil([&] { return shownRows(dialog).size() == 1; });
+    afterDelete = shownRows(dialog);
+    dialog->reject();
+    closed = true;
+  });
+  chat.showHistoryDialog();
+  ASSERT_TRUE(test::pumpUntil([&] { return closed; }));
+  ui::VadavuvDialog::setOpenHookForTesting({});
+  all.sort();
+  QStringList both = ids;
+  both.sort();
+  EXPECT_EQ(all, both);
+  EXPECT_EQ(searched, QStringList({ids[1]}));
+  EXPECT_EQ(afterDelete, QStringList({ids[1]}));
+  std::vector<ConversationMetadata> stored;
+  bool loaded = false;
+  history->getAllMetadata([&](std::vector<ConversationMetadata> list) {
+    stored = std::move(list);
+    loaded = true;
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return loaded; }));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].title, "Sleep score");
 }
 
 TEST(AgentChat, WithoutSignInTheChatAsksForItAndSendsNothing) {

@@ -238,7 +238,10 @@ void AgentChatInputWidget::injectText(const QString& text) {
 void AgentChatInputWidget::setAttachments(const std::vector<AgentAttachment>& attachments) {
   auto* row = static_cast<QHBoxLayout*>(chips_->layout());
   while (QLayoutItem* item = row->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
+    if (item->widget()) {
+      item->widget()->hide();
+      item->widget()->deleteLater();
+    }
     delete item;
   }
   const auto& theme = ui::currentTheme();
@@ -416,13 +419,25 @@ AgentChatApp::AgentChatApp(std::shared_ptr<AgentChatSessionStore> store, AgentCh
     self->input_->setAttachments(self->pending_);
   };
   inputHolder_ = new QWidget(chatPage_);
-  auto* inputRow = new QHBoxLayout(inputHolder_);
+  auto* inputStack = new QVBoxLayout(inputHolder_);
+  inputStack->setContentsMargins(0, 0, 0, 0);
+  inputStack->setSpacing(8);
+  planHeader_ = new QLabel(inputHolder_);
+  planHeader_->setObjectName(QStringLiteral("agentChatPlanHeader"));
+  planHeader_->setWordWrap(true);
+  planHeader_->setMaximumWidth(700);
+  planHeader_->setFont(theme.labelMedium.font());
+  planHeader_->setContentsMargins(12, 6, 12, 6);
+  planHeader_->hide();
+  inputStack->addWidget(planHeader_, 0, Qt::AlignHCenter);
+  auto* inputRow = new QHBoxLayout;
   inputRow->setContentsMargins(0, 0, 0, 0);
   input_ = new AgentChatInputWidget(std::move(inputOptions), inputHolder_);
   input_->setMinimumHeight(48);
   input_->setMaximumWidth(700);
   input_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   inputRow->addWidget(input_);
+  inputStack->addLayout(inputRow);
 
   suggestions_ = new QWidget(chatPage_);
   suggestions_->setObjectName(QStringLiteral("agentChatSuggestions"));
@@ -645,7 +660,11 @@ void AgentChatApp::showHistoryDialog() {
     *fill = [self, list, rowsColumn, rows, search, history, weakFill] {
       const auto& theme = ui::currentTheme();
       while (QLayoutItem* item = rowsColumn->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        // Gone from sight now; deleted once this dialog's loop is left.
+        if (item->widget()) {
+          item->widget()->hide();
+          item->widget()->deleteLater();
+        }
         delete item;
       }
       const auto shown = searchConversations(*list, search->text());
@@ -924,9 +943,49 @@ void AgentChatApp::updateLayout() {
   }
 }
 
+const AgentMessage* stickyPlanMessage(const AgentChatState& state) {
+  if (!state.currentConversation || state.currentConversation->messages.empty()) return nullptr;
+  const auto& messages = state.currentConversation->messages;
+  auto holdsPlan = [](const AgentMessage& m) {
+    return m.type == AgentMessageType::assistant && m.status != AgentMessageStatus::cancelled && !m.planSteps.empty();
+  };
+  if (state.currentProcessingMessageId) {
+    for (const auto& m : messages) {
+      if (m.id != *state.currentProcessingMessageId) continue;
+      if (holdsPlan(m)) return &m;
+      break;
+    }
+  }
+  return holdsPlan(messages.back()) ? &messages.back() : nullptr;
+}
+
+bool isPlanExecuting(const AgentMessage& m) {
+  return m.isStreaming || m.status == AgentMessageStatus::streaming || m.status == AgentMessageStatus::toolProgress ||
+         m.status == AgentMessageStatus::processing || m.status == AgentMessageStatus::pendingApproval;
+}
+
 void AgentChatApp::renderMessages() {
   stack_->setCurrentWidget(signedIn() ? chatPage_ : signInNotice_);
   const AgentConversation* conversation = session_ ? session_->conversation() : nullptr;
+  // The plan of the running (or last) answer stands over the composer.
+  const AgentMessage* plan = session_ ? stickyPlanMessage(session_->notifier().state()) : nullptr;
+  if (plan) {
+    int done = 0;
+    QStringList lines;
+    for (const auto& step : plan->planSteps) {
+      if (step.status == PlanStepStatus::completed) ++done;
+      const QString mark = step.status == PlanStepStatus::completed ? QStringLiteral("✓")
+                           : step.status == PlanStepStatus::inProgress ? QStringLiteral("›")
+                                                                      : QStringLiteral("○");
+      lines << mark + QStringLiteral(" ") + step.title;
+    }
+    planHeader_->setText((isPlanExecuting(*plan) ? QStringLiteral("Working on the plan (%1 / %2)")
+                                                 : QStringLiteral("Plan (%1 / %2)"))
+                             .arg(done)
+                             .arg(plan->planSteps.size()) +
+                         QStringLiteral("\n") + lines.join('\n'));
+  }
+  planHeader_->setVisible(plan != nullptr);
   std::set<QString> present;
   std::vector<AgentMessageWidget*> ordered;
   if (conversation) {

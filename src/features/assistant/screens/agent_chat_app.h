@@ -98,6 +98,12 @@ void setChatSignInCheck(std::function<bool()> signedIn);
 // The sign-in state changed: open chats look again.
 void notifyChatSignInChanged();
 
+struct AgentChatState;
+// The assistant message whose plan the chat keeps over its composer: the one being processed, else
+// the last one, when it is an assistant message with plan steps that was not cancelled.
+const AgentMessage* stickyPlanMessage(const AgentChatState& state);
+bool isPlanExecuting(const AgentMessage& message);
+
 // The four example prompts of an empty conversation.
 const QStringList& exampleChatPrompts();
 
@@ -175,6 +181,7 @@ class AgentChatApp : public QWidget {
   QWidget* suggestions_ = nullptr;
   QWidget* inputHolder_ = nullptr;
   AgentChatInputWidget* input_ = nullptr;
+  QLabel* planHeader_ = nullptr;
   std::map<QString, AgentMessageWidget*> views_;
   bool startFlag_ = false;
   bool renderPending_ = false;
